@@ -1,0 +1,1 @@
+// The precompiled header is built once from this file and reused by every target.

@@ -1,0 +1,47 @@
+#include "platform/base/date.h"
+#include "platform/base/text.h"
+#include "platform/base/value.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+TEST(Text, Cp1252RoundTripAndUpper)
+{
+    const QString s = QStringLiteral("Café € Œuvre ÿ");
+    EXPECT_EQ(text::fromCp1252(text::toCp1252(s)), s);
+    EXPECT_EQ(text::toCp1252(QStringLiteral("€")), QByteArray("\x80"));
+    EXPECT_EQ(text::upper(QStringLiteral("café œ ÿ ß")), QStringLiteral("CAFÉ Œ Ÿ ß"));
+    EXPECT_FALSE(text::isCp1252(QStringLiteral("日本")));
+}
+
+TEST(Text, PaddedComparisonIgnoresTrailingBlanks)
+{
+    EXPECT_EQ(text::comparePadded(QStringLiteral("abc"), QStringLiteral("abc   ")), 0);
+    EXPECT_LT(text::comparePadded(QStringLiteral("ab"), QStringLiteral("abc")), 0);
+    EXPECT_LT(text::comparePadded(QStringLiteral("Z"), QStringLiteral("a")), 0);
+    EXPECT_EQ(text::padRight(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(text::padLeft(QStringLiteral("7"), 3), QStringLiteral("  7"));
+}
+
+TEST(Value, BlanksAndOrdering)
+{
+    EXPECT_TRUE(Value(QStringLiteral("   ")).isEmpty());
+    EXPECT_TRUE(Value(QDate()).isEmpty());
+    EXPECT_LT(Value(QDate()), Value(QDate(1900, 1, 1)));
+    EXPECT_EQ(Value(Decimal::of("1.50")), Value(Decimal::of("1.5")));
+    EXPECT_EQ(Value::memo(QStringLiteral("x")), Value(QStringLiteral("x ")));
+    EXPECT_EQ(Value::blank(ValueType::Number).type(), ValueType::Number);
+}
+
+TEST(Dates, TwoDigitYearWindow)
+{
+    // Between current year - 79 and current year + 20.
+    EXPECT_EQ(dates::expandYear(26, 2026), 2026);
+    EXPECT_EQ(dates::expandYear(46, 2026), 2046);
+    EXPECT_EQ(dates::expandYear(47, 2026), 1947);
+    EXPECT_EQ(dates::expandYear(99, 2026), 1999);
+    EXPECT_EQ(dates::fromDmy(QStringLiteral("28/12/26"), 2026), QDate(2026, 12, 28));
+    EXPECT_FALSE(dates::fromDmy(QStringLiteral("31/02/2026"), 2026).isValid());
+    EXPECT_EQ(dates::lastOfMonth(2028, 2), QDate(2028, 2, 29));
+}
