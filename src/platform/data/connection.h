@@ -1,0 +1,77 @@
+// The seam between the data layer and an SQL engine. Two engines stand behind it: SQLite (one file per
+// dossier, several programs on one machine) and PostgreSQL (several workstations). Everything above this
+// header behaves the same on both.
+#pragma once
+
+#include "platform/base/error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace orv::data {
+
+enum class Dialect { Sqlite, Postgres };
+
+// A value as the engine sees it. Texts carry numbers and dates in the forms described in docs/storage.md.
+using SqlValue = std::variant<std::monostate, qint64, QString, QByteArray>;
+
+class Statement {
+public:
+    virtual ~Statement() = default;
+    // Binds the parameters (one per "?" in the text, in order) and runs the statement from the start.
+    virtual void execute(const std::vector<SqlValue>& params) = 0;
+    // Moves to the next result row; false when there is none.
+    virtual bool next() = 0;
+    [[nodiscard]] virtual int columnCount() const = 0;
+    [[nodiscard]] virtual SqlValue column(int i) const = 0;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    [[nodiscard]] virtual qint64 changes() const = 0;
+    // Ends the current run so that locks and cursors are released.
+    virtual void finish() = 0;
+};
+
+struct ColumnInfo {
+    QString name;
+    QString sqlType;   // as the engine reports it, lower case
+};
+
+// Cross-process locks on 64-bit keys, held by this process until released or until it dies.
+class LockBackend {
+public:
+    virtual ~LockBackend() = default;
+    virtual bool tryLock(qint64 key, bool exclusive) = 0;
+    virtual void unlock(qint64 key, bool exclusive) = 0;
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+    [[nodiscard]] virtual Dialect dialect() const = 0;
+    // Statements are prepared once and kept by the caller; the text uses "?" for parameters.
+    virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
+    virtual void exec(const QString& sql) = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    [[nodiscard]] virtual bool tableExists(const QString& table) = 0;
+    [[nodiscard]] virtual std::vector<ColumnInfo> columns(const QString& table) = 0;
+    [[nodiscard]] virtual std::vector<QString> indexes(const QString& table) = 0;
+    [[nodiscard]] virtual std::vector<QString> tablesInDatabase() = 0;
+    // Checks the database file or server for damage; empty when all is well.
+    [[nodiscard]] virtual QString integrityCheck() = 0;
+
+    virtual LockBackend& locks() = 0;
+    // A readable name for messages: the file or the server and database.
+    [[nodiscard]] virtual QString description() const = 0;
+};
+
+// Opens an engine from a connection text: "sqlite:<path>" or "postgres:<libpq conninfo>".
+std::unique_ptr<Connection> openConnection(const QString& target);
+std::unique_ptr<Connection> openSqlite(const QString& path);
+std::unique_ptr<Connection> openPostgres(const QString& conninfo);
+
+}  // namespace orv::data

@@ -1,0 +1,113 @@
+// In-memory cursors: typed rows with index orders and stable sorting (equal keys stay in record order).
+// Lists, prints and statistics run one query into a cursor and read it here.
+#pragma once
+
+#include "platform/data/area.h"
+
+#include <memory>
+#include <vector>
+
+namespace orv::data {
+
+class Database;
+
+// The structure of a cursor, built at run time: the same field types and tags as a table.
+class CursorDef : public TableDef {
+public:
+    explicit CursorDef(const QString& name);
+    // A copy of a table's fields (and, with `withTags`, its tags).
+    static std::unique_ptr<CursorDef> like(const TableDef& table, const QString& name, bool withTags = true);
+
+    using TableDef::addField;
+    int add(const QString& name, FieldType type, int width = 0, int decimals = 0);
+    int addTag(const QString& name, const std::vector<Segment>& segments);
+    void copyTag(const TagDef& tag);
+};
+
+class Cursor : public Area {
+public:
+    Cursor(std::unique_ptr<CursorDef> def, const QString& alias);
+    ~Cursor() override;
+
+    [[nodiscard]] const TableDef& table() const override { return *def_; }
+    [[nodiscard]] CursorDef& definition() { return *def_; }
+
+    void setOrder(int tag) override;
+    using Area::setOrder;
+    [[nodiscard]] int order() const override { return order_; }
+    [[nodiscard]] const TagDef* orderDef() const override;
+    int addTemporaryOrder(const TagDef& tag) override;
+
+    void goTop() override;
+    void goBottom() override;
+    void skip(int n = 1) override;
+    bool goTo(qint64 recno) override;
+    bool seek(const QString& key, bool exact) override;
+    using Area::seek;
+    [[nodiscard]] bool eof() const override { return currentRow_ < 0; }
+    [[nodiscard]] bool bof() const override { return bof_; }
+    [[nodiscard]] bool found() const override { return found_; }
+    [[nodiscard]] qint64 recno() const override;
+    [[nodiscard]] qint64 count() override;
+
+    void setFilter(Filter f) override;
+    [[nodiscard]] const Filter& filter() const override { return filter_; }
+    void setRange(const QString& low, const QString& high) override;
+    void clearRange() override;
+    [[nodiscard]] std::optional<std::pair<QString, QString>> range() const override { return range_; }
+
+    [[nodiscard]] const Record& current() const override;
+    void setValue(int field, const Value& v) override;
+    using Area::setValue;
+    void append() override;
+    void remove() override;
+    void recall() override;
+
+    // Cursors are always their own buffer: commit and revert act on the rows' change marks only.
+    void setBuffering(Buffering) override {}
+    [[nodiscard]] Buffering buffering() const override { return Buffering::Table; }
+    void commit(bool force = false) override;
+    void revert() override;
+    [[nodiscard]] bool hasPending() const override;
+    [[nodiscard]] Record original() const override;
+
+    bool tryLock() override { return !eof(); }
+    void unlock() override {}
+    [[nodiscard]] bool isLocked() const override { return !eof(); }
+
+    // Every row, deleted ones included, in record order (recno - 1 is the index).
+    [[nodiscard]] const std::vector<Record>& rows() const { return rows_; }
+    [[nodiscard]] qint64 rowCount() const { return static_cast<qint64>(rows_.size()); }
+    // Adds a row as it is (a query filling the cursor); its change marks are cleared.
+    void addRow(Record r);
+    void clear();
+    // Called after every change of a row, with the row as it was and as it is now; views write through it.
+    std::function<void(const Record& before, const Record& after)> onChange;
+    std::function<void()> onCommit;
+
+protected:
+    void restorePosition(qint64 recno, bool eof, bool bof) override;
+
+private:
+    void rebuild() const;
+    [[nodiscard]] bool visible(const Record& r) const;
+    void invalidate() { dirty_ = true; }
+    void positionOn(qint64 index);
+
+    std::unique_ptr<CursorDef> def_;
+    std::vector<Record> rows_;
+    std::vector<Record> originals_;
+    std::vector<TagDef> tempTags_;
+    int order_ = -1;
+    Filter filter_;
+    std::optional<std::pair<QString, QString>> range_;
+    mutable std::vector<qint64> visible_;  // row indexes in the current order
+    mutable bool dirty_ = true;
+    qint64 pos_ = -1;       // index into visible_
+    qint64 currentRow_ = -1; // index into rows_ of the row the pointer stands on
+    bool bof_ = true;
+    bool found_ = false;
+    Record blank_;
+};
+
+}  // namespace orv::data

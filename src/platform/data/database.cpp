@@ -1,0 +1,746 @@
+#include "platform/data/database.h"
+
+#include "platform/base/text.h"
+#include "platform/data/storage.h"
+
+namespace orv::data {
+
+using storage::quoteIdentifier;
+
+namespace {
+
+QString fieldSignature(const FieldDef& f)
+{
+    return QStringLiteral("%1|%2|%3").arg(QChar(static_cast<char>(f.type))).arg(f.width).arg(f.decimals);
+}
+
+qint64 asInt(const SqlValue& v)
+{
+    if (const auto* i = std::get_if<qint64>(&v))
+        return *i;
+    if (const auto* s = std::get_if<QString>(&v))
+        return s->toLongLong();
+    return 0;
+}
+
+QString asText(const SqlValue& v)
+{
+    if (const auto* s = std::get_if<QString>(&v))
+        return *s;
+    if (const auto* i = std::get_if<qint64>(&v))
+        return QString::number(*i);
+    return {};
+}
+
+QString opSql(TagCondition::Op op)
+{
+    switch (op) {
+    case TagCondition::Op::Equal: return QStringLiteral("=");
+    case TagCondition::Op::NotEqual: return QStringLiteral("<>");
+    case TagCondition::Op::Less: return QStringLiteral("<");
+    case TagCondition::Op::LessEqual: return QStringLiteral("<=");
+    case TagCondition::Op::Greater: return QStringLiteral(">");
+    case TagCondition::Op::GreaterEqual: return QStringLiteral(">=");
+    }
+    return QStringLiteral("=");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : db_(&db) { db_->begin(); }
+
+Transaction::~Transaction()
+{
+    if (open_) {
+        try {
+            db_->rollback();
+        } catch (...) {  // a rollback on a connection that went away has nothing left to undo
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    db_->commit();
+}
+
+void Transaction::rollback()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    db_->rollback();
+}
+
+// ---------------------------------------------------------------- Database
+
+std::shared_ptr<Database> Database::open(const QString& target, const Dictionary& dictionary)
+{
+    auto db = std::shared_ptr<Database>(new Database(openConnection(target), target, dictionary));
+    db->ensureMeta();
+    return db;
+}
+
+Database::Database(std::unique_ptr<Connection> connection, const QString& target, const Dictionary& dictionary)
+    : connection_(std::move(connection)), dialect_(connection_->dialect()), target_(target), dictionary_(&dictionary)
+{
+}
+
+Database::~Database()
+{
+    statements_.clear();
+    while (depth_ > 0) {
+        try {
+            rollback();
+        } catch (...) {
+            break;
+        }
+    }
+}
+
+Statement& Database::statement(const QString& sql)
+{
+    auto it = statements_.find(sql);
+    if (it == statements_.end())
+        it = statements_.emplace(sql, connection_->prepare(sql)).first;
+    return *it->second;
+}
+
+void Database::begin()
+{
+    if (depth_ == 0)
+        connection_->begin();
+    else
+        connection_->exec(QStringLiteral("SAVEPOINT orv_sp%1").arg(depth_));
+    ++depth_;
+}
+
+void Database::commit()
+{
+    if (depth_ <= 0)
+        throw Error(ErrorKind::Internal, "Geen open transactie");
+    --depth_;
+    if (depth_ == 0) {
+        try {
+            connection_->commit();
+        } catch (...) {
+            try {
+                connection_->rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+    } else {
+        connection_->exec(QStringLiteral("RELEASE SAVEPOINT orv_sp%1").arg(depth_));
+    }
+}
+
+void Database::rollback()
+{
+    if (depth_ <= 0)
+        return;
+    --depth_;
+    if (depth_ == 0)
+        connection_->rollback();
+    else
+        connection_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT orv_sp%1; RELEASE SAVEPOINT orv_sp%1").arg(depth_));
+}
+
+void Database::ensureMeta()
+{
+    if (connection_->tableExists(QStringLiteral("orv_tables")))
+        return;
+    Transaction tx(*this);
+    connection_->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS orv_tables (name TEXT PRIMARY KEY, number INTEGER NOT NULL UNIQUE)"));
+    connection_->exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS orv_fields (table_name TEXT NOT NULL, field_name TEXT NOT NULL, signature TEXT NOT NULL, "
+        "PRIMARY KEY (table_name, field_name))"));
+    connection_->exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS orv_tags (table_name TEXT NOT NULL, tag_name TEXT NOT NULL, signature TEXT NOT NULL, "
+        "PRIMARY KEY (table_name, tag_name))"));
+    tx.commit();
+}
+
+bool Database::tableExists(const TableDef& table) { return connection_->tableExists(table.name()); }
+
+qint64 Database::tableNumber(const TableDef& table)
+{
+    auto it = tableNumbers_.find(table.name());
+    if (it != tableNumbers_.end())
+        return it->second;
+    Statement& st = statement(QStringLiteral("SELECT number FROM orv_tables WHERE name = ?"));
+    st.execute({table.name()});
+    qint64 n = 0;
+    if (st.next())
+        n = asInt(st.column(0));
+    st.finish();
+    if (n == 0) {
+        Transaction tx(*this);
+        Statement& mx = statement(QStringLiteral("SELECT COALESCE(MAX(number), 0) + 1 FROM orv_tables"));
+        mx.execute({});
+        mx.next();
+        n = asInt(mx.column(0));
+        mx.finish();
+        statement(QStringLiteral("INSERT INTO orv_tables (name, number) VALUES (?, ?)")).execute({table.name(), n});
+        tx.commit();
+    }
+    tableNumbers_[table.name()] = n;
+    return n;
+}
+
+QString Database::indexName(const TableDef& table, const TagDef& tag) const { return table.name() + QStringLiteral("__") + tag.name; }
+
+QString Database::indexSql(const TableDef& table, const TagDef& tag) const
+{
+    QStringList cols;
+    for (const auto& s : tag.segments)
+        cols << storage::segmentSql(table, s);
+    if (tag.unique == TagDef::Unique::No)
+        cols << QStringLiteral("rec_no");
+    QStringList where;
+    if (tag.unique == TagDef::Unique::AmongLive)
+        where << QStringLiteral("rec_deleted = 0");
+    for (const auto& c : tag.conditions)
+        where << QStringLiteral("%1 %2 %3").arg(quoteIdentifier(table.field(c.field).name), opSql(c.op),
+                                                storage::literal(dialect_, table.field(c.field), c.value));
+    QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                      .arg(tag.unique != TagDef::Unique::No ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(indexName(table, tag)),
+                           quoteIdentifier(table.name()), cols.join(QStringLiteral(", ")));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+void Database::createTable(const TableDef& table)
+{
+    QStringList cols;
+    if (dialect_ == Dialect::Sqlite)
+        cols << QStringLiteral("rec_no INTEGER PRIMARY KEY AUTOINCREMENT") << QStringLiteral("rec_deleted INTEGER NOT NULL DEFAULT 0");
+    else
+        cols << QStringLiteral("rec_no bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+             << QStringLiteral("rec_deleted smallint NOT NULL DEFAULT 0");
+    for (const auto& f : table.fields())
+        cols << QStringLiteral("%1 %2 NOT NULL DEFAULT %3").arg(quoteIdentifier(f.name), storage::columnType(dialect_, f), storage::blankLiteral(dialect_, f));
+    connection_->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", "))));
+}
+
+void Database::createIndexes(const TableDef& table)
+{
+    for (const auto& tag : table.tags()) {
+        try {
+            connection_->exec(indexSql(table, tag));
+        } catch (const Error& e) {
+            if (e.kind() == ErrorKind::DuplicateKey || e.kind() == ErrorKind::RuleRefused)
+                throw Error(ErrorKind::DuplicateKey,
+                            QStringLiteral("Index %1 van %2 kan niet gemaakt worden: dubbele sleutels").arg(tag.name, table.name()));
+            throw;
+        }
+    }
+}
+
+void Database::writeMeta(const TableDef& table)
+{
+    statement(QStringLiteral("DELETE FROM orv_fields WHERE table_name = ?")).execute({table.name()});
+    statement(QStringLiteral("DELETE FROM orv_tags WHERE table_name = ?")).execute({table.name()});
+    for (const auto& f : table.fields())
+        statement(QStringLiteral("INSERT INTO orv_fields (table_name, field_name, signature) VALUES (?, ?, ?)"))
+            .execute({table.name(), f.name, fieldSignature(f)});
+    for (const auto& t : table.tags())
+        statement(QStringLiteral("INSERT INTO orv_tags (table_name, tag_name, signature) VALUES (?, ?, ?)"))
+            .execute({table.name(), t.name, indexSql(table, t)});
+}
+
+StructureReport Database::checkStructure(const TableDef& table)
+{
+    StructureReport r;
+    r.table = table.name();
+    if (!connection_->tableExists(table.name())) {
+        r.missing = true;
+        return r;
+    }
+    std::map<QString, QString> fieldMeta, tagMeta;
+    {
+        Statement& st = statement(QStringLiteral("SELECT field_name, signature FROM orv_fields WHERE table_name = ?"));
+        st.execute({table.name()});
+        while (st.next())
+            fieldMeta[asText(st.column(0))] = asText(st.column(1));
+        st.finish();
+        Statement& tg = statement(QStringLiteral("SELECT tag_name, signature FROM orv_tags WHERE table_name = ?"));
+        tg.execute({table.name()});
+        while (tg.next())
+            tagMeta[asText(tg.column(0))] = asText(tg.column(1));
+        tg.finish();
+    }
+    std::set<QString> columns;
+    for (const auto& c : connection_->columns(table.name()))
+        columns.insert(c.name.toLower());
+    for (const auto& f : table.fields()) {
+        if (!columns.count(f.name)) {
+            r.changes << QStringLiteral("veld %1: ontbreekt").arg(f.name);
+            continue;
+        }
+        auto it = fieldMeta.find(f.name);
+        if (it == fieldMeta.end())
+            r.changes << QStringLiteral("veld %1: structuur onbekend").arg(f.name);
+        else if (it->second != fieldSignature(f))
+            r.changes << QStringLiteral("veld %1: %2 -> %3").arg(f.name, it->second, fieldSignature(f));
+    }
+    std::set<QString> indexes;
+    for (const auto& i : connection_->indexes(table.name()))
+        indexes.insert(i.toLower());
+    for (const auto& t : table.tags()) {
+        auto it = tagMeta.find(t.name);
+        if (!indexes.count(indexName(table, t).toLower()))
+            r.changes << QStringLiteral("index %1: ontbreekt").arg(t.name);
+        else if (it == tagMeta.end() || it->second != indexSql(table, t))
+            r.changes << QStringLiteral("index %1: gewijzigd").arg(t.name);
+    }
+    for (const auto& i : indexes)
+        if (i.startsWith(table.name() + QStringLiteral("__")) && table.tagIndex(i.mid(table.name().size() + 2)) < 0)
+            r.changes << QStringLiteral("index %1: overbodig").arg(i);
+    return r;
+}
+
+void Database::updateStructure(const TableDef& table)
+{
+    StructureReport r = checkStructure(table);
+    if (r.current())
+        return;
+    Transaction tx(*this);
+    if (r.missing) {
+        createTable(table);
+        createIndexes(table);
+        writeMeta(table);
+        tx.commit();
+        tableNumber(table);
+        return;
+    }
+    std::map<QString, QString> fieldMeta;
+    {
+        Statement& st = statement(QStringLiteral("SELECT field_name, signature FROM orv_fields WHERE table_name = ?"));
+        st.execute({table.name()});
+        while (st.next())
+            fieldMeta[asText(st.column(0))] = asText(st.column(1));
+        st.finish();
+    }
+    const auto existing = connection_->columns(table.name());
+    std::set<QString> columns;
+    for (const auto& c : existing)
+        columns.insert(c.name.toLower());
+    bool rebuild = false;
+    for (const auto& f : table.fields()) {
+        if (!columns.count(f.name))
+            continue;
+        auto it = fieldMeta.find(f.name);
+        if (it == fieldMeta.end() || it->second == fieldSignature(f))
+            continue;
+        const QStringList parts = it->second.split(QLatin1Char('|'));
+        const bool sameType = parts.value(0) == QString(QChar(static_cast<char>(f.type)));
+        const bool textual = f.type == FieldType::Char || f.type == FieldType::Memo;
+        // A wider or narrower text needs no change of the column: widths live in the dictionary.
+        if (!(sameType && textual))
+            rebuild = true;
+    }
+    for (const auto& i : connection_->indexes(table.name()))
+        if (i.toLower().startsWith(table.name() + QStringLiteral("__")))
+            connection_->exec(QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(i)));
+    if (rebuild) {
+        rebuildTable(table, existing);
+    } else {
+        for (const auto& f : table.fields())
+            if (!columns.count(f.name))
+                connection_->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 NOT NULL DEFAULT %4")
+                                      .arg(quoteIdentifier(table.name()), quoteIdentifier(f.name), storage::columnType(dialect_, f),
+                                           storage::blankLiteral(dialect_, f)));
+    }
+    createIndexes(table);
+    writeMeta(table);
+    tx.commit();
+}
+
+// Copies the table into a new one of the dictionary's structure, value by value through C++, so that a
+// changed type or scale converts exactly. Record numbers and deletion marks are kept.
+void Database::rebuildTable(const TableDef& table, const std::vector<ColumnInfo>& existing)
+{
+    std::map<QString, FieldDef> oldDefs;
+    {
+        Statement& st = statement(QStringLiteral("SELECT field_name, signature FROM orv_fields WHERE table_name = ?"));
+        st.execute({table.name()});
+        while (st.next()) {
+            const QStringList parts = asText(st.column(1)).split(QLatin1Char('|'));
+            FieldDef f;
+            f.name = asText(st.column(0));
+            f.type = static_cast<FieldType>(parts.value(0).isEmpty() ? 'C' : parts.value(0).at(0).toLatin1());
+            f.width = parts.value(1).toInt();
+            f.decimals = parts.value(2).toInt();
+            oldDefs[f.name] = f;
+        }
+        st.finish();
+    }
+    qint64 lastRecno = 0;
+    if (dialect_ == Dialect::Sqlite) {
+        Statement& st = statement(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+        st.execute({table.name()});
+        if (st.next())
+            lastRecno = asInt(st.column(0));
+        st.finish();
+    } else {
+        Statement& st = statement(QStringLiteral("SELECT last_value FROM pg_sequences WHERE sequencename = ?"));
+        st.execute({table.name() + QStringLiteral("_rec_no_seq")});
+        if (st.next())
+            lastRecno = asInt(st.column(0));
+        st.finish();
+    }
+    const QString old = table.name() + QStringLiteral("__old");
+    connection_->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(table.name()), quoteIdentifier(old)));
+    if (dialect_ == Dialect::Postgres) {
+        // The identity sequence keeps the old table's name; give it a new one so the new table can have its own.
+        connection_->exec(QStringLiteral("ALTER SEQUENCE IF EXISTS %1 RENAME TO %2")
+                              .arg(quoteIdentifier(table.name() + QStringLiteral("_rec_no_seq")), quoteIdentifier(old + QStringLiteral("_rec_no_seq"))));
+    }
+    createTable(table);
+
+    QStringList oldCols{QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
+    std::vector<const FieldDef*> sources;
+    std::vector<int> targets;
+    for (const auto& c : existing) {
+        const QString name = c.name.toLower();
+        int i = table.fieldIndex(name);
+        if (i < 0 || name == QLatin1String("rec_no") || name == QLatin1String("rec_deleted"))
+            continue;
+        auto it = oldDefs.find(name);
+        if (it == oldDefs.end())
+            continue;
+        oldCols << quoteIdentifier(name);
+        sources.push_back(&it->second);
+        targets.push_back(i);
+    }
+    QStringList insertCols{QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
+    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+    for (int t : targets) {
+        insertCols << quoteIdentifier(table.field(t).name);
+        marks << QStringLiteral("?");
+    }
+    auto read = connection_->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rec_no").arg(oldCols.join(QStringLiteral(", ")), quoteIdentifier(old)));
+    auto write = connection_->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(quoteIdentifier(table.name()), insertCols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    read->execute({});
+    while (read->next()) {
+        std::vector<SqlValue> params{read->column(0), read->column(1)};
+        for (size_t k = 0; k < sources.size(); ++k) {
+            Value v = storage::decode(dialect_, *sources[k], read->column(static_cast<int>(k) + 2));
+            const FieldDef& target = table.field(targets[k]);
+            if (valueTypeOf(target.type) != v.type() && !(v.type() == ValueType::Text && target.type == FieldType::Memo)) {
+                // A changed type: text to number and back by their readable forms.
+                if (target.type == FieldType::Numeric || target.type == FieldType::Integer)
+                    v = Value(Decimal::parse(text::trim(v.text())).value_or(v.number()));
+                else if (target.type == FieldType::Char || target.type == FieldType::Memo)
+                    v = Value(v.type() == ValueType::Number ? v.number().toString() : v.text());
+                else
+                    v = target.blank();
+            }
+            params.push_back(storage::encode(dialect_, target, v));
+        }
+        write->execute(params);
+    }
+    read->finish();
+    read.reset();
+    write.reset();
+    statements_.clear();
+    connection_->exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(old)));
+    if (dialect_ == Dialect::Sqlite) {
+        statement(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?")).execute({lastRecno, table.name()});
+    } else if (lastRecno > 0) {
+        Statement& st = statement(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rec_no'), GREATEST(?, (SELECT COALESCE(MAX(rec_no), 1) FROM %1)))")
+                                      .arg(quoteIdentifier(table.name())));
+        st.execute({table.name(), QString::number(lastRecno)});
+        st.finish();
+    }
+}
+
+void Database::updateAll(const std::function<void(const QString&)>& progress)
+{
+    for (const TableDef* t : dictionary_->tables()) {
+        if (progress)
+            progress(t->name());
+        updateStructure(*t);
+        tableNumber(*t);
+    }
+}
+
+void Database::pack(const TableDef& table)
+{
+    Transaction tx(*this);
+    statement(QStringLiteral("DELETE FROM %1 WHERE rec_deleted <> 0").arg(quoteIdentifier(table.name()))).execute({});
+    tx.commit();
+}
+
+void Database::zap(const TableDef& table)
+{
+    Transaction tx(*this);
+    statement(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.name()))).execute({});
+    tx.commit();
+}
+
+void Database::reindex(const TableDef& table)
+{
+    Transaction tx(*this);
+    for (const auto& i : connection_->indexes(table.name()))
+        if (i.toLower().startsWith(table.name() + QStringLiteral("__")))
+            connection_->exec(QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(i)));
+    createIndexes(table);
+    writeMeta(table);
+    tx.commit();
+}
+
+QString Database::integrityCheck() { return connection_->integrityCheck(); }
+
+// ---------------------------------------------------------------- locks
+
+qint64 Database::lockKey(const TableDef& table, qint64 recno) { return (tableNumber(table) << 40) | (recno & ((qint64(1) << 40) - 1)); }
+
+bool Database::tryLockRecord(LockOwner owner, const TableDef& table, qint64 recno)
+{
+    const qint64 key = lockKey(table, recno);
+    const qint64 tkey = lockKey(table, 0);
+    auto held = recordLocks_.find(key);
+    if (held != recordLocks_.end()) {
+        if (held->second.owner != owner)
+            return false;
+        ++held->second.count;
+        return true;
+    }
+    auto tl = tableLocks_.find(tkey);
+    if (tl != tableLocks_.end() && tl->second.owner != owner)
+        return false;
+    auto& shares = tableShares_[tkey];
+    const bool haveTableShare = !shares.empty() || tl != tableLocks_.end();
+    if (!haveTableShare && !connection_->locks().tryLock(tkey, false))
+        return false;
+    if (!connection_->locks().tryLock(key, true)) {
+        if (!haveTableShare)
+            connection_->locks().unlock(tkey, false);
+        if (shares.empty())
+            tableShares_.erase(tkey);
+        return false;
+    }
+    ++shares[owner];
+    recordLocks_[key] = {owner, 1};
+    return true;
+}
+
+void Database::unlockRecord(LockOwner owner, const TableDef& table, qint64 recno)
+{
+    const qint64 key = lockKey(table, recno);
+    const qint64 tkey = lockKey(table, 0);
+    auto held = recordLocks_.find(key);
+    if (held == recordLocks_.end() || held->second.owner != owner)
+        return;
+    if (--held->second.count > 0)
+        return;
+    recordLocks_.erase(held);
+    connection_->locks().unlock(key, true);
+    auto& shares = tableShares_[tkey];
+    if (--shares[owner] <= 0)
+        shares.erase(owner);
+    if (shares.empty()) {
+        tableShares_.erase(tkey);
+        if (!tableLocks_.count(tkey))
+            connection_->locks().unlock(tkey, false);
+    }
+}
+
+bool Database::isLockedBy(LockOwner owner, const TableDef& table, qint64 recno) const
+{
+    auto it = tableNumbers_.find(table.name());
+    if (it == tableNumbers_.end())
+        return false;
+    auto held = recordLocks_.find((it->second << 40) | recno);
+    return held != recordLocks_.end() && held->second.owner == owner;
+}
+
+bool Database::tryLockTable(LockOwner owner, const TableDef& table)
+{
+    const qint64 tkey = lockKey(table, 0);
+    auto tl = tableLocks_.find(tkey);
+    if (tl != tableLocks_.end()) {
+        if (tl->second.owner != owner)
+            return false;
+        ++tl->second.count;
+        return true;
+    }
+    auto shares = tableShares_.find(tkey);
+    if (shares != tableShares_.end()) {
+        for (const auto& [o, n] : shares->second)
+            if (o != owner)
+                return false;
+        // Only this owner's record locks hold the table: trade the shared hold for an exclusive one.
+        connection_->locks().unlock(tkey, false);
+        if (!connection_->locks().tryLock(tkey, true)) {
+            connection_->locks().tryLock(tkey, false);
+            return false;
+        }
+    } else if (!connection_->locks().tryLock(tkey, true)) {
+        return false;
+    }
+    tableLocks_[tkey] = {owner, 1};
+    return true;
+}
+
+void Database::unlockTable(LockOwner owner, const TableDef& table)
+{
+    const qint64 tkey = lockKey(table, 0);
+    auto tl = tableLocks_.find(tkey);
+    if (tl == tableLocks_.end() || tl->second.owner != owner)
+        return;
+    if (--tl->second.count > 0)
+        return;
+    tableLocks_.erase(tl);
+    connection_->locks().unlock(tkey, true);
+    if (tableShares_.count(tkey))
+        connection_->locks().tryLock(tkey, false);
+}
+
+void Database::releaseAll(LockOwner owner)
+{
+    std::vector<qint64> keys;
+    for (const auto& [k, h] : recordLocks_)
+        if (h.owner == owner)
+            keys.push_back(k);
+    for (qint64 k : keys) {
+        recordLocks_.erase(k);
+        connection_->locks().unlock(k, true);
+        const qint64 tkey = k & ~((qint64(1) << 40) - 1);
+        auto& shares = tableShares_[tkey];
+        shares.erase(owner);
+        if (shares.empty()) {
+            tableShares_.erase(tkey);
+            if (!tableLocks_.count(tkey))
+                connection_->locks().unlock(tkey, false);
+        }
+    }
+    std::vector<qint64> tables;
+    for (const auto& [k, h] : tableLocks_)
+        if (h.owner == owner)
+            tables.push_back(k);
+    for (qint64 k : tables) {
+        tableLocks_.erase(k);
+        connection_->locks().unlock(k, true);
+        if (tableShares_.count(k))
+            connection_->locks().tryLock(k, false);
+    }
+}
+
+// ---------------------------------------------------------------- rows
+
+QString Database::selectList(const TableDef& table, const QString& prefix)
+{
+    QStringList cols{prefix + QStringLiteral("rec_no"), prefix + QStringLiteral("rec_deleted")};
+    for (const auto& f : table.fields())
+        cols << prefix + quoteIdentifier(f.name);
+    return cols.join(QStringLiteral(", "));
+}
+
+Record Database::rowFrom(const TableDef& table, const Statement& st, int first)
+{
+    Record r(table);
+    r.setRecno(asInt(st.column(first)));
+    r.setDeleted(asInt(st.column(first + 1)) != 0);
+    for (int i = 0; i < table.fieldCount(); ++i)
+        r.load(i, storage::decode(dialect_, table.field(i), st.column(first + 2 + i)));
+    return r;
+}
+
+std::optional<Record> Database::readRow(const TableDef& table, qint64 recno)
+{
+    Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE rec_no = ?").arg(selectList(table), quoteIdentifier(table.name())));
+    st.execute({recno});
+    std::optional<Record> r;
+    if (st.next())
+        r = rowFrom(table, st);
+    st.finish();
+    return r;
+}
+
+void Database::checkRules(const TableDef& table, const Record& row) const
+{
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        const FieldDef& f = table.field(i);
+        if (f.rule && !f.rule(row.value(i)))
+            throw Error(ErrorKind::RuleRefused, f.ruleText.isEmpty() ? QStringLiteral("Ongeldige waarde in %1").arg(f.caption.isEmpty() ? f.name : f.caption) : f.ruleText);
+    }
+    for (const auto& rule : table.rules())
+        if (rule.check && !rule.check(row))
+            throw Error(ErrorKind::RuleRefused, rule.text);
+}
+
+qint64 Database::insertRow(const TableDef& table, const Record& row)
+{
+    checkRules(table, row);
+    QStringList cols, marks;
+    std::vector<SqlValue> params;
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        cols << quoteIdentifier(table.field(i).name);
+        marks << QStringLiteral("?");
+        params.push_back(storage::encode(dialect_, table.field(i), row.value(i)));
+    }
+    cols << QStringLiteral("rec_deleted");
+    marks << QStringLiteral("?");
+    params.emplace_back(qint64(row.deleted() ? 1 : 0));
+    Statement& st = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rec_no")
+                                  .arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    st.execute(params);
+    qint64 recno = 0;
+    if (st.next())
+        recno = asInt(st.column(0));
+    st.finish();
+    return recno;
+}
+
+void Database::updateRow(const TableDef& table, const Record& row, const Record* original, bool changedOnly)
+{
+    checkRules(table, row);
+    QStringList sets, checks;
+    std::vector<SqlValue> params, checkParams;
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        if (changedOnly && !row.changed(i))
+            continue;
+        const FieldDef& f = table.field(i);
+        sets << QStringLiteral("%1 = ?").arg(quoteIdentifier(f.name));
+        params.push_back(storage::encode(dialect_, f, row.value(i)));
+        if (original) {
+            checks << QStringLiteral("%1 = ?").arg(quoteIdentifier(f.name));
+            checkParams.push_back(storage::encode(dialect_, f, original->value(i)));
+        }
+    }
+    if (sets.isEmpty())
+        return;
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rec_no = ?").arg(quoteIdentifier(table.name()), sets.join(QStringLiteral(", ")));
+    params.emplace_back(row.recno());
+    if (!checks.isEmpty())
+        sql += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
+    params.insert(params.end(), checkParams.begin(), checkParams.end());
+    Statement& st = statement(sql);
+    st.execute(params);
+    if (st.changes() == 0) {
+        if (!readRow(table, row.recno()))
+            throw Error(ErrorKind::Missing, QStringLiteral("Record %1 van %2 bestaat niet meer").arg(row.recno()).arg(table.name()));
+        if (original)
+            throw Error(ErrorKind::Conflict, QStringLiteral("Record %1 van %2 werd intussen door een andere gebruiker gewijzigd").arg(row.recno()).arg(table.name()));
+    }
+}
+
+void Database::setDeleted(const TableDef& table, qint64 recno, bool deleted)
+{
+    Statement& st = statement(QStringLiteral("UPDATE %1 SET rec_deleted = ? WHERE rec_no = ?").arg(quoteIdentifier(table.name())));
+    st.execute({qint64(deleted ? 1 : 0), recno});
+    if (st.changes() == 0)
+        throw Error(ErrorKind::Missing, QStringLiteral("Record %1 van %2 bestaat niet meer").arg(recno).arg(table.name()));
+}
+
+}  // namespace orv::data

@@ -1,0 +1,141 @@
+// A dossier's database: one connection, its dictionary, its prepared statements, transactions, record
+// locks and the structure of its tables.
+#pragma once
+
+#include "platform/data/connection.h"
+#include "platform/data/dictionary.h"
+#include "platform/data/record.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <memory>
+
+namespace orv::data {
+
+class Database;
+
+// What a structure check found for one table; empty `changes` means the table is current.
+struct StructureReport {
+    QString table;
+    bool missing = false;
+    QStringList changes;   // readable lines: "veld kl_naam: breedte 30 -> 40"
+    [[nodiscard]] bool current() const { return !missing && changes.isEmpty(); }
+};
+
+// Whatever writes several rows is one short transaction. Nested transactions become savepoints. A
+// transaction that is not committed is rolled back when it goes out of scope.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Database* db_;
+    bool open_ = true;
+};
+
+// Who holds a lock inside this process: each data session is its own owner, so that two sessions of
+// one program see each other's locks as they see those of other programs.
+using LockOwner = const void*;
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    // "sqlite:<file>" or "postgres:<conninfo>"; a plain path means SQLite.
+    static std::shared_ptr<Database> open(const QString& target, const Dictionary& dictionary = Dictionary::program());
+    ~Database();
+
+    [[nodiscard]] Connection& connection() { return *connection_; }
+    [[nodiscard]] Dialect dialect() const { return dialect_; }
+    [[nodiscard]] const Dictionary& dictionary() const { return *dictionary_; }
+    [[nodiscard]] const QString& target() const { return target_; }
+
+    // A prepared statement for the text, prepared once per database and kept.
+    Statement& statement(const QString& sql);
+
+    // --- transactions (prefer the Transaction guard) ---
+    void begin();
+    void commit();
+    void rollback();
+    [[nodiscard]] int transactionDepth() const { return depth_; }
+
+    // --- structure ---
+    StructureReport checkStructure(const TableDef& table);
+    // Brings one table up to the dictionary without losing a value; one transaction per table, so an
+    // interrupted run is finished by the next.
+    void updateStructure(const TableDef& table);
+    // Every table of the dictionary; `progress` gets each table's name before it is done.
+    void updateAll(const std::function<void(const QString&)>& progress = {});
+    [[nodiscard]] bool tableExists(const TableDef& table);
+    // Removes the rows marked deleted; record numbers of the others stay.
+    void pack(const TableDef& table);
+    // Rebuilds the indexes of a table (after a crash or a damaged index).
+    void reindex(const TableDef& table);
+    // Removes every row of a table at once.
+    void zap(const TableDef& table);
+    // Engine's own integrity check over the whole database; empty when all is well.
+    QString integrityCheck();
+    // Stable number of a table, used for lock keys; assigned when the table is created.
+    qint64 tableNumber(const TableDef& table);
+
+    // --- locks ---
+    bool tryLockRecord(LockOwner owner, const TableDef& table, qint64 recno);
+    void unlockRecord(LockOwner owner, const TableDef& table, qint64 recno);
+    [[nodiscard]] bool isLockedBy(LockOwner owner, const TableDef& table, qint64 recno) const;
+    bool tryLockTable(LockOwner owner, const TableDef& table);
+    void unlockTable(LockOwner owner, const TableDef& table);
+    // Releases every lock the owner holds (a data session closing).
+    void releaseAll(LockOwner owner);
+
+    // --- rows by record number (the work areas and views build on these) ---
+    // The row with that record number, deleted or not; nullopt when it does not exist.
+    std::optional<Record> readRow(const TableDef& table, qint64 recno);
+    // Inserts the row and returns its new record number. Checks field and table rules.
+    qint64 insertRow(const TableDef& table, const Record& row);
+    // Writes the changed fields of `row` (all fields when `changedOnly` is false). With `original`, the
+    // write happens only while the stored values of those fields still equal the original ones, and a
+    // row that changed meanwhile raises Conflict. Missing raises Missing.
+    void updateRow(const TableDef& table, const Record& row, const Record* original, bool changedOnly = true);
+    void setDeleted(const TableDef& table, qint64 recno, bool deleted);
+
+    // Checks field and table rules; throws RuleRefused with the rule's text.
+    void checkRules(const TableDef& table, const Record& row) const;
+
+    // SELECT list of every field of a table, in field order, behind `rec_no, rec_deleted`.
+    QString selectList(const TableDef& table, const QString& prefix = {});
+    // Reads a row from a statement whose columns are selectList(table) starting at `first`.
+    Record rowFrom(const TableDef& table, const Statement& st, int first = 0);
+
+private:
+    Database(std::unique_ptr<Connection> connection, const QString& target, const Dictionary& dictionary);
+    void ensureMeta();
+    void createTable(const TableDef& table);
+    void createIndexes(const TableDef& table);
+    void rebuildTable(const TableDef& table, const std::vector<ColumnInfo>& existing);
+    QString indexName(const TableDef& table, const TagDef& tag) const;
+    QString indexSql(const TableDef& table, const TagDef& tag) const;
+    void writeMeta(const TableDef& table);
+    qint64 lockKey(const TableDef& table, qint64 recno);
+
+    struct Held {
+        LockOwner owner;
+        int count;
+    };
+
+    std::unique_ptr<Connection> connection_;
+    Dialect dialect_;
+    QString target_;
+    const Dictionary* dictionary_;
+    std::map<QString, std::unique_ptr<Statement>> statements_;
+    std::map<QString, qint64> tableNumbers_;
+    std::map<qint64, Held> recordLocks_;        // key -> holder
+    std::map<qint64, std::map<LockOwner, int>> tableShares_;  // table key -> owners holding record locks
+    std::map<qint64, Held> tableLocks_;
+    int depth_ = 0;
+};
+
+}  // namespace orv::data

@@ -1,0 +1,67 @@
+#include "platform/data/record.h"
+
+#include "platform/base/error.h"
+
+namespace orv::data {
+
+Record::Record(const TableDef& table) : table_(&table)
+{
+    values_.reserve(table.fields().size());
+    for (const auto& f : table.fields())
+        values_.push_back(f.blank());
+    changed_.assign(values_.size(), false);
+}
+
+void Record::setValue(int field, const Value& v)
+{
+    const FieldDef& f = table_->field(field);
+    Value n = f.normalise(v);
+    auto& slot = values_.at(static_cast<size_t>(field));
+    if (compare(slot, n) != 0 || slot.type() != n.type()) {
+        slot = std::move(n);
+        changed_.at(static_cast<size_t>(field)) = true;
+    }
+}
+
+const Value& Record::value(const QString& field) const
+{
+    int i = table_ ? table_->fieldIndex(field) : -1;
+    if (i < 0)
+        throw Error(ErrorKind::Missing, QStringLiteral("Veld %1 bestaat niet").arg(field));
+    return value(i);
+}
+
+void Record::setValue(const QString& field, const Value& v)
+{
+    int i = table_ ? table_->fieldIndex(field) : -1;
+    if (i < 0)
+        throw Error(ErrorKind::Missing, QStringLiteral("Veld %1 bestaat niet").arg(field));
+    setValue(i, v);
+}
+
+bool Record::anyChanged() const { return std::find(changed_.begin(), changed_.end(), true) != changed_.end(); }
+
+void Record::clearChanges() { changed_.assign(changed_.size(), false); }
+
+void Record::copyByName(const Record& other)
+{
+    if (!table_ || !other.table_)
+        return;
+    for (int i = 0; i < other.table_->fieldCount(); ++i) {
+        int j = table_->fieldIndex(other.table_->field(i).name);
+        if (j >= 0)
+            setValue(j, other.value(i));
+    }
+}
+
+bool sameValues(const Record& a, const Record& b)
+{
+    if (a.values_.size() != b.values_.size())
+        return false;
+    for (size_t i = 0; i < a.values_.size(); ++i)
+        if (compare(a.values_[i], b.values_[i]) != 0)
+            return false;
+    return true;
+}
+
+}  // namespace orv::data

@@ -1,0 +1,327 @@
+// The SQLite engine: one database file per dossier, safe for several programs on one machine.
+#include "platform/base/text.h"
+#include "platform/data/connection.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orv::data {
+namespace {
+
+Error sqliteError(sqlite3* db, int rc, const QString& context)
+{
+    const int base = rc & 0xff;
+    QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (!context.isEmpty())
+        msg = context + QStringLiteral(": ") + msg;
+    switch (base) {
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return Error(ErrorKind::DuplicateKey, msg);
+        return Error(ErrorKind::RuleRefused, msg);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Error(ErrorKind::Locked, msg);
+    case SQLITE_FULL: return Error(ErrorKind::Io, QStringLiteral("Schijf vol: ") + msg);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return Error(ErrorKind::Corrupt, msg);
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return Error(ErrorKind::Io, msg);
+    default: return Error(ErrorKind::Internal, msg);
+    }
+}
+
+void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!bytes) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray out = text::upper(QString::fromUtf8(bytes, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+
+    void execute(const std::vector<SqlValue>& params) override
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
+            const SqlValue& p = params[i];
+            if (std::holds_alternative<qint64>(p)) {
+                sqlite3_bind_int64(stmt_, n, std::get<qint64>(p));
+            } else if (const auto* s = std::get_if<QString>(&p)) {
+                QByteArray utf8 = s->toUtf8();
+                sqlite3_bind_text(stmt_, n, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            } else if (const auto* b = std::get_if<QByteArray>(&p)) {
+                sqlite3_bind_blob(stmt_, n, b->constData(), static_cast<int>(b->size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_null(stmt_, n);
+            }
+        }
+        pending_ = true;
+        step();
+    }
+
+    bool next() override
+    {
+        if (pending_) {
+            pending_ = false;
+            return hasRow_;
+        }
+        if (!hasRow_)
+            return false;
+        step();
+        pending_ = false;
+        return hasRow_;
+    }
+
+    [[nodiscard]] int columnCount() const override { return sqlite3_column_count(stmt_); }
+
+    [[nodiscard]] SqlValue column(int i) const override
+    {
+        switch (sqlite3_column_type(stmt_, i)) {
+        case SQLITE_INTEGER: return static_cast<qint64>(sqlite3_column_int64(stmt_, i));
+        case SQLITE_FLOAT: return QString::number(sqlite3_column_double(stmt_, i), 'g', 17);
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)), sqlite3_column_bytes(stmt_, i));
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
+        default: return std::monostate{};
+        }
+    }
+
+    [[nodiscard]] qint64 changes() const override { return changes_; }
+
+    void finish() override
+    {
+        sqlite3_reset(stmt_);
+        hasRow_ = false;
+        pending_ = false;
+    }
+
+private:
+    void step()
+    {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            hasRow_ = true;
+            return;
+        }
+        hasRow_ = false;
+        if (rc == SQLITE_DONE) {
+            changes_ = sqlite3_changes64(db_);
+            sqlite3_reset(stmt_);
+            return;
+        }
+        Error e = sqliteError(db_, sqlite3_extended_errcode(db_), {});
+        sqlite3_reset(stmt_);
+        throw e;
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    bool hasRow_ = false;
+    bool pending_ = false;
+    qint64 changes_ = 0;
+};
+
+// Byte-range locks on a lock file beside the database. Open-file-description locks belong to the open
+// file, not to the process, so they are not dropped when another descriptor of the same file is closed,
+// and the kernel releases them when the process dies.
+class LockFileBackend final : public LockBackend {
+public:
+    explicit LockFileBackend(const QString& path)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            throw Error(ErrorKind::Io, QStringLiteral("Slotbestand %1 kan niet geopend worden: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    ~LockFileBackend() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    bool tryLock(qint64 key, bool exclusive) override { return apply(key, exclusive ? F_WRLCK : F_RDLCK); }
+    void unlock(qint64 key, bool) override { apply(key, F_UNLCK); }
+
+private:
+    bool apply(qint64 key, short type)
+    {
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(key);
+        fl.l_len = 1;
+        fl.l_pid = 0;
+        for (;;) {
+            if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EACCES)
+                return false;
+            throw Error(ErrorKind::Io, QStringLiteral("Slot mislukt: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
+    }
+    int fd_ = -1;
+};
+
+class SqliteConnection final : public Connection {
+public:
+    explicit SqliteConnection(const QString& path) : path_(path)
+    {
+        const QByteArray file = QFile::encodeName(path);
+        int rc = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            Error e = sqliteError(db_, rc, QStringLiteral("Database %1").arg(path));
+            sqlite3_close_v2(db_);
+            throw e;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 15000);
+        sqlite3_create_function_v2(db_, "orv_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   upperFunction, nullptr, nullptr, nullptr);
+        try {
+            // A damaged file shows itself at the first read.
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+            exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } catch (...) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            throw;
+        }
+        locks_ = std::make_unique<LockFileBackend>(path + QStringLiteral(".lck"));
+    }
+
+    ~SqliteConnection() override
+    {
+        locks_.reset();
+        if (db_)
+            sqlite3_close_v2(db_);
+    }
+
+    [[nodiscard]] Dialect dialect() const override { return Dialect::Sqlite; }
+
+    std::unique_ptr<Statement> prepare(const QString& sql) override
+    {
+        QByteArray text = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            throw sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
+        return std::make_unique<SqliteStatement>(db_, stmt);
+    }
+
+    void exec(const QString& sql) override
+    {
+        char* err = nullptr;
+        int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            sqlite3_free(err);
+            throw sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
+        }
+    }
+
+    void begin() override { exec(QStringLiteral("BEGIN IMMEDIATE")); }
+    void commit() override { exec(QStringLiteral("COMMIT")); }
+    void rollback() override
+    {
+        if (!sqlite3_get_autocommit(db_))
+            exec(QStringLiteral("ROLLBACK"));
+    }
+
+    bool tableExists(const QString& table) override
+    {
+        auto st = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
+        st->execute({table.toLower()});
+        bool found = st->next();
+        st->finish();
+        return found;
+    }
+
+    std::vector<ColumnInfo> columns(const QString& table) override
+    {
+        std::vector<ColumnInfo> out;
+        auto st = prepare(QStringLiteral("SELECT name, lower(type) FROM pragma_table_info(?) ORDER BY cid"));
+        st->execute({table.toLower()});
+        while (st->next())
+            out.push_back({std::get<QString>(st->column(0)), std::get<QString>(st->column(1))});
+        return out;
+    }
+
+    std::vector<QString> indexes(const QString& table) override
+    {
+        std::vector<QString> out;
+        auto st = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"));
+        st->execute({table.toLower()});
+        while (st->next())
+            out.push_back(std::get<QString>(st->column(0)));
+        return out;
+    }
+
+    std::vector<QString> tablesInDatabase() override
+    {
+        std::vector<QString> out;
+        auto st = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        st->execute({});
+        while (st->next())
+            out.push_back(std::get<QString>(st->column(0)));
+        return out;
+    }
+
+    QString integrityCheck() override
+    {
+        QStringList problems;
+        try {
+            auto st = prepare(QStringLiteral("PRAGMA integrity_check"));
+            st->execute({});
+            while (st->next()) {
+                QString line = std::get<QString>(st->column(0));
+                if (line != QLatin1String("ok"))
+                    problems << line;
+            }
+        } catch (const Error& e) {
+            problems << e.message();
+        }
+        return problems.join(QLatin1Char('\n'));
+    }
+
+    LockBackend& locks() override { return *locks_; }
+    [[nodiscard]] QString description() const override { return path_; }
+
+private:
+    QString path_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<LockFileBackend> locks_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> openSqlite(const QString& path) { return std::make_unique<SqliteConnection>(path); }
+
+std::unique_ptr<Connection> openConnection(const QString& target)
+{
+    if (target.startsWith(QLatin1String("sqlite:")))
+        return openSqlite(target.mid(7));
+    if (target.startsWith(QLatin1String("postgres:")))
+        return openPostgres(target.mid(9));
+    return openSqlite(target);
+}
+
+}  // namespace orv::data

@@ -1,0 +1,22 @@
+// How values are stored in SQL: the column types and the conversion of each field type, per engine.
+// docs/storage.md describes the forms.
+#pragma once
+
+#include "platform/data/connection.h"
+#include "platform/data/dictionary.h"
+
+namespace orv::data::storage {
+
+QString columnType(Dialect d, const FieldDef& f);
+// The column's value for a field; text cut and trimmed, numbers rounded to the field's decimals.
+SqlValue encode(Dialect d, const FieldDef& f, const Value& v);
+Value decode(Dialect d, const FieldDef& f, const SqlValue& v);
+// The SQL literal of the blank value (column defaults).
+QString blankLiteral(Dialect d, const FieldDef& f);
+// A constant as an SQL literal, for the fixed conditions of tags (values come from the declarations).
+QString literal(Dialect d, const FieldDef& f, const Value& v);
+// The SQL expression of an index segment: the column, or orv_upper(column).
+QString segmentSql(const TableDef& t, const Segment& s);
+QString quoteIdentifier(const QString& name);
+
+}  // namespace orv::data::storage

@@ -1,0 +1,783 @@
+#include "platform/data/workarea.h"
+
+#include "platform/base/text.h"
+#include "platform/data/session.h"
+#include "platform/data/storage.h"
+
+#include <QThread>
+#include <limits>
+
+namespace orv::data {
+
+using storage::quoteIdentifier;
+
+namespace {
+constexpr int kTemporaryBase = 1000;
+// Upper bound for "begins with": above every character a text can hold.
+const QString kHighest = QString::fromUcs4(U"\U0010FFFF");
+}  // namespace
+
+WorkArea::WorkArea(DataSession& session, std::shared_ptr<Database> db, const TableDef& table, QString alias)
+    : Area(std::move(alias)), session_(&session), db_(std::move(db)), table_(&table), current_(table)
+{
+    bindExact(&session.exactRef());
+    bindShowDeleted(&session.showDeletedRef());
+    goTop();
+}
+
+WorkArea::~WorkArea() = default;
+
+const TagDef* WorkArea::tagFor(int order) const
+{
+    if (order < 0)
+        return nullptr;
+    if (order >= kTemporaryBase)
+        return &tempTags_.at(static_cast<size_t>(order - kTemporaryBase));
+    return &table_->tagDef(order);
+}
+
+const TagDef* WorkArea::orderDef() const { return tagFor(order_); }
+
+void WorkArea::setOrder(int tag)
+{
+    if (tag >= 0 && tag < kTemporaryBase && tag >= static_cast<int>(table_->tags().size()))
+        throw Error(ErrorKind::Missing, QStringLiteral("Index %1 bestaat niet in %2").arg(tag).arg(table_->name()));
+    order_ = tag;
+    // The pointer stays on its row; only the order of moving changes.
+}
+
+int WorkArea::addTemporaryOrder(const TagDef& tag)
+{
+    tempTags_.push_back(tag);
+    return kTemporaryBase + static_cast<int>(tempTags_.size()) - 1;
+}
+
+std::vector<QString> WorkArea::segmentSql() const
+{
+    std::vector<QString> out;
+    if (const TagDef* tag = orderDef())
+        for (const auto& s : tag->segments)
+            out.push_back(storage::segmentSql(*table_, s));
+    return out;
+}
+
+SqlValue WorkArea::encodeSegment(size_t i, const Value& v) const
+{
+    const TagDef* tag = orderDef();
+    const Segment& s = tag->segments.at(i);
+    return storage::encode(db_->dialect(), table_->field(s.field), v);
+}
+
+std::vector<Value> WorkArea::keyValues(const Record& r) const
+{
+    std::vector<Value> out;
+    if (const TagDef* tag = orderDef())
+        for (const auto& s : tag->segments) {
+            Value v = table_->field(s.field).normalise(r.value(s.field));
+            out.push_back(s.upper ? Value(text::upper(v.text())) : v);
+        }
+    return out;
+}
+
+qint64 WorkArea::orderRecno(qint64 recno) const
+{
+    // New rows come after the stored ones, in the order they were added.
+    return recno < 0 ? std::numeric_limits<qint64>::max() / 2 - recno : recno;
+}
+
+WorkArea::Position WorkArea::positionOf(const Record& r) const { return {keyValues(r), orderRecno(r.recno())}; }
+
+int WorkArea::comparePositions(const Position& a, const Position& b) const
+{
+    for (size_t i = 0; i < a.key.size() && i < b.key.size(); ++i) {
+        int c = compare(a.key[i], b.key[i]);
+        if (c != 0)
+            return c;
+    }
+    return a.recno < b.recno ? -1 : (a.recno > b.recno ? 1 : 0);
+}
+
+QString WorkArea::baseWhere(std::vector<SqlValue>& params) const
+{
+    QStringList where;
+    if (!showDeleted())
+        where << QStringLiteral("rec_deleted = 0");
+    if (const TagDef* tag = orderDef()) {
+        for (const auto& c : tag->conditions)
+            where << QStringLiteral("%1 %2 %3")
+                         .arg(quoteIdentifier(table_->field(c.field).name),
+                              [&] {
+                                  switch (c.op) {
+                                  case TagCondition::Op::Equal: return QStringLiteral("=");
+                                  case TagCondition::Op::NotEqual: return QStringLiteral("<>");
+                                  case TagCondition::Op::Less: return QStringLiteral("<");
+                                  case TagCondition::Op::LessEqual: return QStringLiteral("<=");
+                                  case TagCondition::Op::Greater: return QStringLiteral(">");
+                                  case TagCondition::Op::GreaterEqual: return QStringLiteral(">=");
+                                  }
+                                  return QStringLiteral("=");
+                              }(),
+                              storage::literal(db_->dialect(), table_->field(c.field), c.value));
+        if (range_) {
+            const auto segs = segmentSql();
+            auto low = keys::split(*table_, *tag, range_->first);
+            auto high = keys::split(*table_, *tag, range_->second);
+            if (!low.values.empty()) {
+                QStringList cols, marks;
+                for (size_t i = 0; i < low.values.size(); ++i) {
+                    cols << segs[i];
+                    marks << QStringLiteral("?");
+                }
+                where << QStringLiteral("%1 >= ?").arg(segs[0]);
+                params.push_back(encodeSegment(0, low.values[0]));
+                where << QStringLiteral("(%1) >= (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                for (size_t i = 0; i < low.values.size(); ++i)
+                    params.push_back(encodeSegment(i, low.values[i]));
+            }
+            if (!high.values.empty()) {
+                QStringList cols, marks;
+                for (size_t i = 0; i < high.values.size(); ++i) {
+                    cols << segs[i];
+                    marks << QStringLiteral("?");
+                }
+                where << QStringLiteral("(%1) <= (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                for (size_t i = 0; i < high.values.size(); ++i) {
+                    const bool last = i + 1 == high.values.size();
+                    const FieldDef& f = table_->field(tag->segments[i].field);
+                    if (last && (f.type == FieldType::Char || f.type == FieldType::Memo))
+                        params.emplace_back(high.values[i].text() + kHighest);  // keys that begin with the bound
+                    else
+                        params.push_back(encodeSegment(i, high.values[i]));
+                }
+            }
+        }
+    }
+    if (!filter_.sql.isEmpty()) {
+        where << QLatin1Char('(') + filter_.sql + QLatin1Char(')');
+        params.insert(params.end(), filter_.params.begin(), filter_.params.end());
+    }
+    return where.isEmpty() ? QStringLiteral("1=1") : where.join(QStringLiteral(" AND "));
+}
+
+QString WorkArea::orderBy(bool ascending) const
+{
+    const QString dir = ascending ? QString() : QStringLiteral(" DESC");
+    QStringList cols;
+    for (const auto& s : segmentSql())
+        cols << s + dir;
+    cols << QStringLiteral("rec_no") + dir;
+    return cols.join(QStringLiteral(", "));
+}
+
+std::optional<Record> WorkArea::fetchOne(const QString& sql, const std::vector<SqlValue>& params)
+{
+    Statement& st = db_->statement(sql);
+    st.execute(params);
+    std::optional<Record> r;
+    if (st.next())
+        r = db_->rowFrom(*table_, st);
+    st.finish();
+    return r;
+}
+
+std::optional<Record> WorkArea::dbNeighbour(const Position* from, bool forward)
+{
+    std::vector<SqlValue> params;
+    QString where = baseWhere(params);
+    if (from) {
+        const auto segs = segmentSql();
+        QStringList cols, marks;
+        std::vector<SqlValue> keyParams;
+        if (!segs.empty()) {
+            // The leading single-column bound lets the engine walk the index (measured: the row-value
+            // comparison alone scans on SQLite).
+            where += QStringLiteral(" AND %1 %2 ?").arg(segs[0], forward ? QStringLiteral(">=") : QStringLiteral("<="));
+            params.push_back(encodeSegment(0, from->key[0]));
+        }
+        for (size_t i = 0; i < segs.size(); ++i) {
+            cols << segs[i];
+            marks << QStringLiteral("?");
+            keyParams.push_back(encodeSegment(i, from->key[i]));
+        }
+        cols << QStringLiteral("rec_no");
+        marks << QStringLiteral("?");
+        // A new row's place is after every stored row with the same key.
+        keyParams.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
+        where += QStringLiteral(" AND (%1) %2 (%3)").arg(cols.join(QStringLiteral(", ")), forward ? QStringLiteral(">") : QStringLiteral("<"), marks.join(QStringLiteral(", ")));
+        params.insert(params.end(), keyParams.begin(), keyParams.end());
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                            .arg(db_->selectList(*table_), quoteIdentifier(table_->name()), where, orderBy(forward));
+    return fetchOne(sql, params);
+}
+
+bool WorkArea::visibleInC(const Record& r) const
+{
+    if (r.deleted() && !showDeleted())
+        return false;
+    if (const TagDef* tag = orderDef()) {
+        if (!keys::conditionsHold(*table_, *tag, r))
+            return false;
+        if (range_) {
+            const QString key = keys::keyText(*table_, *tag, r);
+            const QString low = range_->first, high = range_->second;
+            if (text::comparePadded(key, low) < 0)
+                return false;
+            if (text::comparePadded(key.left(high.size()), high) > 0)
+                return false;
+        }
+    }
+    if (filter_.full)
+        return filter_.full(r);
+    return true;
+}
+
+bool WorkArea::passesResidual(const Record& r) const { return !filter_.residual || filter_.residual(r); }
+
+std::optional<Record> WorkArea::pendingNeighbour(const Position* from, bool forward) const
+{
+    std::optional<Record> best;
+    std::optional<Position> bestPos;
+    for (const auto& [recno, p] : pending_) {
+        if (!p.isNew || !visibleInC(p.row))
+            continue;
+        Position pos = positionOf(p.row);
+        if (from) {
+            int c = comparePositions(pos, *from);
+            if (forward ? c <= 0 : c >= 0)
+                continue;
+        }
+        if (!bestPos || (forward ? comparePositions(pos, *bestPos) < 0 : comparePositions(pos, *bestPos) > 0)) {
+            best = p.row;
+            bestPos = pos;
+        }
+    }
+    return best;
+}
+
+Record WorkArea::overlay(Record r) const
+{
+    auto it = pending_.find(r.recno());
+    if (it != pending_.end())
+        return it->second.row;
+    return r;
+}
+
+bool WorkArea::step(const Position* from, bool forward)
+{
+    std::optional<Position> at;
+    if (from)
+        at = *from;
+    for (;;) {
+        std::optional<Record> stored = dbNeighbour(at ? &*at : nullptr, forward);
+        std::optional<Record> added = pending_.empty() ? std::nullopt : pendingNeighbour(at ? &*at : nullptr, forward);
+        std::optional<Record> next;
+        if (stored && added) {
+            int c = comparePositions(positionOf(*stored), positionOf(*added));
+            next = (forward ? c < 0 : c > 0) ? stored : added;
+        } else {
+            next = stored ? stored : added;
+        }
+        if (!next)
+            return false;
+        Record shown = overlay(*next);
+        at = positionOf(*next);
+        if (shown.deleted() && !showDeleted())
+            continue;
+        if (!passesResidual(shown))
+            continue;
+        setCurrent(std::move(shown));
+        return true;
+    }
+}
+
+void WorkArea::setCurrent(Record r)
+{
+    current_ = std::move(r);
+    eof_ = false;
+    bof_ = false;
+}
+
+void WorkArea::setEof()
+{
+    current_ = Record(*table_);
+    eof_ = true;
+    bof_ = false;
+}
+
+void WorkArea::setBof()
+{
+    // At the beginning of file the pointer stands on the first row (or nowhere when there is none).
+    bool any = step(nullptr, true);
+    bof_ = true;
+    eof_ = !any;
+    if (!any)
+        current_ = Record(*table_);
+}
+
+void WorkArea::leaveRow()
+{
+    if (buffering_ == Buffering::Row && !pending_.empty())
+        commit(false);
+}
+
+void WorkArea::goTop()
+{
+    leaveRow();
+    found_ = false;
+    if (!step(nullptr, true))
+        setEof(), bof_ = true;
+}
+
+void WorkArea::goBottom()
+{
+    leaveRow();
+    found_ = false;
+    if (!step(nullptr, false))
+        setEof(), bof_ = true;
+}
+
+void WorkArea::skip(int n)
+{
+    leaveRow();
+    found_ = false;
+    if (n == 0) {
+        if (!eof_)
+            if (auto r = current_.recno() < 0 ? std::optional<Record>(current_) : db_->readRow(*table_, current_.recno()))
+                setCurrent(overlay(*r));
+        return;
+    }
+    const bool forward = n > 0;
+    int steps = n > 0 ? n : -n;
+    if (eof_) {
+        if (forward)
+            return;
+        // Backwards from end of file: the last row is one step.
+        if (!step(nullptr, false)) {
+            setBof();
+            return;
+        }
+        --steps;
+    } else if (bof_ && !forward) {
+        return;
+    }
+    while (steps-- > 0) {
+        Position from = positionOf(current_);
+        if (!step(&from, forward)) {
+            if (forward) {
+                setEof();
+            } else {
+                setBof();
+            }
+            return;
+        }
+    }
+}
+
+bool WorkArea::goTo(qint64 recno)
+{
+    leaveRow();
+    found_ = false;
+    if (recno < 0) {
+        auto it = pending_.find(recno);
+        if (it == pending_.end())
+            return false;
+        setCurrent(it->second.row);
+        return true;
+    }
+    auto r = db_->readRow(*table_, recno);
+    if (!r)
+        return false;
+    setCurrent(overlay(std::move(*r)));
+    return true;
+}
+
+bool WorkArea::seek(const QString& key, bool exact)
+{
+    const TagDef* tag = orderDef();
+    if (!tag)
+        throw Error(ErrorKind::Invalid, QStringLiteral("Geen index actief in %1").arg(alias()));
+    leaveRow();
+    auto split = keys::split(*table_, *tag, key);
+    // The key as the index holds it: upper-cased segments upper-cased.
+    QString wanted;
+    for (size_t i = 0; i < split.values.size(); ++i) {
+        const Segment& s = tag->segments[i];
+        const bool last = i + 1 == split.values.size();
+        QString part = keys::segmentText(table_->field(s.field), s.upper, split.values[i]);
+        if (last && split.partial)
+            part = key.mid(wanted.size());
+        if (s.upper)
+            part = text::upper(part);
+        wanted += part;
+    }
+    if (split.values.empty())
+        wanted = key;
+
+    std::optional<Position> from;
+    if (!split.values.empty()) {
+        // Stand just before the first row whose key is at least the wanted one.
+        Position p;
+        p.key = split.values;
+        const auto segs = segmentSql();
+        for (size_t i = p.key.size(); i < segs.size(); ++i) {
+            const FieldDef& f = table_->field(tag->segments[i].field);
+            p.key.push_back(Value::blank(valueTypeOf(f.type)));
+        }
+        p.recno = 0;
+        from = p;
+    }
+    // Lower bound on the leading segments only: the remaining ones start at their blank value, which is
+    // the lowest, so the neighbour after (key..., blank..., 0) is the first candidate.
+    bool moved = step(from ? &*from : nullptr, true);
+    if (!moved) {
+        setEof();
+        found_ = false;
+        return false;
+    }
+    const QString have = keys::keyText(*table_, *tag, current_);
+    if (exact)
+        found_ = text::trimRight(have) == text::trimRight(wanted);
+    else
+        found_ = have.startsWith(wanted);
+    return found_;
+}
+
+qint64 WorkArea::count()
+{
+    std::vector<SqlValue> params;
+    QString where = baseWhere(params);
+    qint64 n = 0;
+    if (!filter_.residual && pending_.empty()) {
+        Statement& st = db_->statement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(quoteIdentifier(table_->name()), where));
+        st.execute(params);
+        if (st.next()) {
+            SqlValue v = st.column(0);
+            n = std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : std::get<QString>(v).toLongLong();
+        }
+        st.finish();
+        return n;
+    }
+    SavedState keep(*this);
+    for (goTop(); !eof(); skip())
+        ++n;
+    return n;
+}
+
+void WorkArea::setFilter(Filter f)
+{
+    filter_ = std::move(f);
+}
+
+void WorkArea::setRange(const QString& low, const QString& high) { range_ = std::make_pair(low, high); }
+
+void WorkArea::clearRange() { range_.reset(); }
+
+void WorkArea::restorePosition(qint64 recno, bool eof, bool bof)
+{
+    if (eof) {
+        setEof();
+        return;
+    }
+    if (recno != 0 && recno != current_.recno() && !goTo(recno))
+        return;
+    if (bof)
+        bof_ = true;
+}
+
+void WorkArea::ensureOtherOwnerHasNoLock(qint64 recno)
+{
+    if (recno <= 0)
+        return;
+    if (db_->isLockedBy(session_, *table_, recno))
+        return;
+    if (!db_->tryLockRecord(session_, *table_, recno))
+        throw Error(ErrorKind::Locked, QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+    db_->unlockRecord(session_, *table_, recno);
+}
+
+void WorkArea::writeUnbuffered(const Record& row, bool deletedChanged)
+{
+    ensureOtherOwnerHasNoLock(row.recno());
+    Transaction tx(*db_);
+    if (row.anyChanged())
+        db_->updateRow(*table_, row, nullptr, true);
+    if (deletedChanged)
+        db_->setDeleted(*table_, row.recno(), row.deleted());
+    tx.commit();
+    session_->tableWritten(*table_, this);
+}
+
+void WorkArea::setValue(int field, const Value& v)
+{
+    if (eof_)
+        throw Error(ErrorKind::Invalid, QStringLiteral("Geen record in %1 (einde van het bestand)").arg(alias()));
+    if (buffering_ == Buffering::None) {
+        Record row = current_;
+        row.clearChanges();
+        row.setValue(field, v);
+        if (!row.anyChanged())
+            return;
+        writeUnbuffered(row, false);
+        row.clearChanges();
+        current_ = std::move(row);
+        return;
+    }
+    auto it = pending_.find(current_.recno());
+    if (it == pending_.end()) {
+        Record original = current_;
+        original.clearChanges();
+        it = pending_.emplace(current_.recno(), Pending{original, original, false}).first;
+    }
+    it->second.row.setValue(field, v);
+    current_ = it->second.row;
+}
+
+void WorkArea::append()
+{
+    leaveRow();
+    Record row(*table_);
+    if (buffering_ == Buffering::None) {
+        Transaction tx(*db_);
+        qint64 recno = db_->insertRow(*table_, row);
+        tx.commit();
+        row.setRecno(recno);
+        session_->tableWritten(*table_, this);
+    } else {
+        row.setRecno(nextNew_--);
+        Record original = row;
+        pending_.emplace(row.recno(), Pending{original, row, true});
+    }
+    found_ = false;
+    setCurrent(std::move(row));
+}
+
+void WorkArea::appendRecord(const Record& r)
+{
+    if (buffering_ != Buffering::None) {
+        Area::appendRecord(r);
+        return;
+    }
+    leaveRow();
+    Record row(*table_);
+    row.copyByName(r);
+    Transaction tx(*db_);
+    qint64 recno = db_->insertRow(*table_, row);
+    tx.commit();
+    row.setRecno(recno);
+    row.clearChanges();
+    session_->tableWritten(*table_, this);
+    found_ = false;
+    setCurrent(std::move(row));
+}
+
+void WorkArea::remove()
+{
+    if (eof_)
+        return;
+    if (buffering_ == Buffering::None) {
+        Record row = current_;
+        row.clearChanges();
+        row.setDeleted(true);
+        writeUnbuffered(row, true);
+        current_.setDeleted(true);
+        return;
+    }
+    auto it = pending_.find(current_.recno());
+    if (it == pending_.end()) {
+        Record original = current_;
+        original.clearChanges();
+        it = pending_.emplace(current_.recno(), Pending{original, original, false}).first;
+    }
+    it->second.row.setDeleted(true);
+    current_ = it->second.row;
+}
+
+void WorkArea::recall()
+{
+    if (eof_)
+        return;
+    if (buffering_ == Buffering::None) {
+        Record row = current_;
+        row.clearChanges();
+        row.setDeleted(false);
+        writeUnbuffered(row, true);
+        current_.setDeleted(false);
+        return;
+    }
+    auto it = pending_.find(current_.recno());
+    if (it == pending_.end()) {
+        Record original = current_;
+        original.clearChanges();
+        it = pending_.emplace(current_.recno(), Pending{original, original, false}).first;
+    }
+    it->second.row.setDeleted(false);
+    current_ = it->second.row;
+}
+
+void WorkArea::setBuffering(Buffering b)
+{
+    if (b == buffering_)
+        return;
+    if (!pending_.empty())
+        commit(false);
+    buffering_ = b;
+}
+
+std::vector<qint64> WorkArea::pendingRecnos() const
+{
+    std::vector<qint64> out;
+    for (const auto& [recno, p] : pending_)
+        out.push_back(recno);
+    return out;
+}
+
+void WorkArea::commit(bool force)
+{
+    if (pending_.empty())
+        return;
+    std::map<qint64, qint64> inserted;
+    {
+        Transaction tx(*db_);
+        for (auto& [recno, p] : pending_) {
+            if (p.isNew) {
+                if (p.row.deleted())
+                    continue;
+                inserted[recno] = db_->insertRow(*table_, p.row);
+                continue;
+            }
+            ensureOtherOwnerHasNoLock(recno);
+            if (p.row.anyChanged())
+                db_->updateRow(*table_, p.row, force ? nullptr : &p.original, true);
+            else if (!force && !db_->readRow(*table_, recno))
+                throw Error(ErrorKind::Missing, QStringLiteral("Record %1 van %2 bestaat niet meer").arg(recno).arg(table_->name()));
+            if (p.row.deleted() != p.original.deleted())
+                db_->setDeleted(*table_, recno, p.row.deleted());
+        }
+        tx.commit();
+    }
+    const qint64 shown = current_.recno();
+    pending_.clear();
+    if (!eof_) {
+        auto it = inserted.find(shown);
+        qint64 recno = it != inserted.end() ? it->second : shown;
+        if (shown < 0 && it == inserted.end()) {
+            setEof();  // a new row that was deleted again before the commit
+        } else {
+            current_.setRecno(recno);
+            current_.clearChanges();
+        }
+    }
+    session_->tableWritten(*table_, this);
+}
+
+void WorkArea::revert()
+{
+    const qint64 shown = current_.recno();
+    auto it = pending_.find(shown);
+    const bool wasPending = it != pending_.end();
+    pending_.clear();
+    if (!eof_ && wasPending) {
+        if (shown < 0) {
+            setEof();
+        } else if (auto r = db_->readRow(*table_, shown)) {
+            setCurrent(std::move(*r));
+        }
+    }
+}
+
+Record WorkArea::original() const
+{
+    auto it = pending_.find(current_.recno());
+    if (it != pending_.end())
+        return it->second.original;
+    return current_;
+}
+
+bool WorkArea::tryLock()
+{
+    if (eof_)
+        return false;
+    const qint64 recno = current_.recno();
+    if (recno < 0)
+        return true;
+    if (!db_->tryLockRecord(session_, *table_, recno))
+        return false;
+    // What is edited must be what is stored: read the row again under the lock.
+    auto fresh = db_->readRow(*table_, recno);
+    if (!fresh) {
+        db_->unlockRecord(session_, *table_, recno);
+        return false;
+    }
+    auto it = pending_.find(recno);
+    if (it == pending_.end()) {
+        setCurrent(std::move(*fresh));
+    } else {
+        fresh->clearChanges();
+        it->second.original = *fresh;
+    }
+    return true;
+}
+
+void WorkArea::unlock()
+{
+    if (!eof_ && current_.recno() > 0)
+        db_->unlockRecord(session_, *table_, current_.recno());
+}
+
+bool WorkArea::isLocked() const
+{
+    return !eof_ && (current_.recno() < 0 || db_->isLockedBy(session_, *table_, current_.recno()));
+}
+
+bool WorkArea::tryLockTable() { return db_->tryLockTable(session_, *table_); }
+
+void WorkArea::unlockTable() { db_->unlockTable(session_, *table_); }
+
+WorkArea::RowLock& WorkArea::RowLock::operator=(RowLock&& o) noexcept
+{
+    if (this != &o) {
+        release();
+        area_ = o.area_;
+        recno_ = o.recno_;
+        o.area_ = nullptr;
+    }
+    return *this;
+}
+
+void WorkArea::RowLock::release()
+{
+    if (area_) {
+        area_->db_->unlockRecord(area_->session_, *area_->table_, recno_);
+        area_ = nullptr;
+    }
+}
+
+WorkArea::RowLock WorkArea::lockWaiting(const std::function<bool(int)>& keepTrying)
+{
+    if (eof_)
+        return {};
+    const qint64 recno = current_.recno();
+    int attempts = 0;
+    while (!tryLock()) {
+        ++attempts;
+        if (keepTrying && !keepTrying(attempts))
+            return {};
+        if (!db_->readRow(*table_, recno))
+            return {};
+        QThread::msleep(attempts < 10 ? 2 : 20);
+    }
+    return RowLock(this, recno);
+}
+
+void WorkArea::refresh()
+{
+    if (eof_ || current_.recno() < 0)
+        return;
+    if (pending_.count(current_.recno()))
+        return;
+    if (auto r = db_->readRow(*table_, current_.recno()))
+        setCurrent(std::move(*r));
+}
+
+}  // namespace orv::data

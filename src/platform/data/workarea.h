@@ -1,0 +1,147 @@
+// A work area over a table of the database: SQL keyset paging with cached prepared statements; no table
+// is loaded whole and no step counts rows.
+#pragma once
+
+#include "platform/data/area.h"
+#include "platform/data/database.h"
+
+#include <map>
+
+namespace orv::data {
+
+class DataSession;
+
+class WorkArea final : public Area {
+public:
+    WorkArea(DataSession& session, std::shared_ptr<Database> db, const TableDef& table, QString alias);
+    ~WorkArea() override;
+
+    [[nodiscard]] const TableDef& table() const override { return *table_; }
+    [[nodiscard]] Database& database() const { return *db_; }
+    [[nodiscard]] DataSession& session() const { return *session_; }
+
+    void setOrder(int tag) override;
+    using Area::setOrder;
+    [[nodiscard]] int order() const override { return order_; }
+    [[nodiscard]] const TagDef* orderDef() const override;
+    int addTemporaryOrder(const TagDef& tag) override;
+
+    void goTop() override;
+    void goBottom() override;
+    void skip(int n = 1) override;
+    bool goTo(qint64 recno) override;
+    bool seek(const QString& key, bool exact) override;
+    using Area::seek;
+    [[nodiscard]] bool eof() const override { return eof_; }
+    [[nodiscard]] bool bof() const override { return bof_; }
+    [[nodiscard]] bool found() const override { return found_; }
+    [[nodiscard]] qint64 recno() const override { return eof_ ? 0 : current_.recno(); }
+    [[nodiscard]] qint64 count() override;
+
+    void setFilter(Filter f) override;
+    [[nodiscard]] const Filter& filter() const override { return filter_; }
+    void setRange(const QString& low, const QString& high) override;
+    void clearRange() override;
+    [[nodiscard]] std::optional<std::pair<QString, QString>> range() const override { return range_; }
+
+    [[nodiscard]] const Record& current() const override { return current_; }
+    void setValue(int field, const Value& v) override;
+    using Area::setValue;
+    void append() override;
+    void appendRecord(const Record& r) override;
+    void remove() override;
+    void recall() override;
+
+    void setBuffering(Buffering b) override;
+    [[nodiscard]] Buffering buffering() const override { return buffering_; }
+    void commit(bool force = false) override;
+    void revert() override;
+    [[nodiscard]] bool hasPending() const override { return !pending_.empty(); }
+    [[nodiscard]] Record original() const override;
+    // Record numbers of the rows with pending changes, new rows (negative numbers) included.
+    [[nodiscard]] std::vector<qint64> pendingRecnos() const;
+
+    bool tryLock() override;
+    void unlock() override;
+    [[nodiscard]] bool isLocked() const override;
+    bool tryLockTable();
+    void unlockTable();
+
+    // A lock on the current row that waits until it is had; released at the end of its scope.
+    // `keepTrying` is asked after each refused attempt (the number of attempts so far); returning false gives
+    // up, and the lock is then not held. Without it the wait has no limit.
+    class RowLock {
+    public:
+        RowLock() = default;
+        RowLock(WorkArea* area, qint64 recno) : area_(area), recno_(recno) {}
+        RowLock(RowLock&& o) noexcept : area_(o.area_), recno_(o.recno_) { o.area_ = nullptr; }
+        RowLock& operator=(RowLock&& o) noexcept;
+        ~RowLock() { release(); }
+        [[nodiscard]] bool held() const { return area_ != nullptr; }
+        explicit operator bool() const { return held(); }
+        void release();
+
+    private:
+        WorkArea* area_ = nullptr;
+        qint64 recno_ = 0;
+    };
+    RowLock lockWaiting(const std::function<bool(int attempts)>& keepTrying = {});
+
+    // Forgets cached positions after another area of the session wrote to the same table.
+    void refresh();
+
+protected:
+    void restorePosition(qint64 recno, bool eof, bool bof) override;
+
+private:
+    struct Pending {
+        Record original;
+        Record row;
+        bool isNew = false;
+    };
+    struct Position {
+        std::vector<Value> key;
+        qint64 recno = 0;
+    };
+
+    [[nodiscard]] const TagDef* tagFor(int order) const;
+    QString baseWhere(std::vector<SqlValue>& params) const;
+    QString orderBy(bool ascending) const;
+    [[nodiscard]] std::vector<QString> segmentSql() const;
+    [[nodiscard]] std::vector<Value> keyValues(const Record& r) const;
+    [[nodiscard]] Position positionOf(const Record& r) const;
+    [[nodiscard]] int comparePositions(const Position& a, const Position& b) const;
+    std::optional<Record> fetchOne(const QString& sql, const std::vector<SqlValue>& params);
+    std::optional<Record> dbNeighbour(const Position* from, bool forward);
+    std::optional<Record> pendingNeighbour(const Position* from, bool forward) const;
+    [[nodiscard]] bool visibleInC(const Record& r) const;
+    [[nodiscard]] bool passesResidual(const Record& r) const;
+    [[nodiscard]] Record overlay(Record r) const;
+    // Moves to the next visible row after `from` (nullptr: from the start) in the given direction.
+    bool step(const Position* from, bool forward);
+    void setCurrent(Record r);
+    void setEof();
+    void setBof();
+    void leaveRow();
+    void writeUnbuffered(const Record& row, bool deletedChanged);
+    [[nodiscard]] qint64 orderRecno(qint64 recno) const;
+    SqlValue encodeSegment(size_t i, const Value& v) const;
+    void ensureOtherOwnerHasNoLock(qint64 recno);
+
+    DataSession* session_;
+    std::shared_ptr<Database> db_;
+    const TableDef* table_;
+    int order_ = -1;
+    std::vector<TagDef> tempTags_;
+    Filter filter_;
+    std::optional<std::pair<QString, QString>> range_;
+    Record current_;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool found_ = false;
+    Buffering buffering_ = Buffering::None;
+    std::map<qint64, Pending> pending_;
+    qint64 nextNew_ = -1;
+};
+
+}  // namespace orv::data

@@ -1,0 +1,339 @@
+#include "fixture.h"
+
+#include "platform/base/error.h"
+#include "platform/data/cursor.h"
+
+using namespace orv;
+using namespace orv::data;
+using orv::test::addKlant;
+using orv::test::klant;
+
+namespace {
+
+class WorkAreaTest : public orv::test::EngineTest {
+protected:
+    void fill()
+    {
+        addKlant(*session, "000040", "Delhaize", "10.50", true, QDate(2026, 3, 1));
+        addKlant(*session, "000020", "aldi", "-2.5", false, QDate(2026, 1, 15));
+        addKlant(*session, "000030", "Colruyt", "0", true, QDate(2026, 1, 15));
+        addKlant(*session, "000010", "Bakker Émile", "1234567.89", true, QDate());
+    }
+    QStringList codes(Area& a)
+    {
+        QStringList out;
+        for (a.goTop(); !a.eof(); a.skip())
+            out << a[klant().code];
+        return out;
+    }
+};
+
+TEST_P(WorkAreaTest, ValuesOfEveryTypeComeBackAsStored)
+{
+    auto& k = session->select(klant());
+    k.append();
+    k.set(klant().code, QStringLiteral("A1   "));
+    k.set(klant().naam, QStringLiteral("Café 'O' \"Bar\" [x] 100%"));
+    k.set(klant().saldo, Decimal::of("1.005"));
+    k.set(klant().datum, QDate(2026, 12, 28));
+    k.set(klant().actief, true);
+    k.set(klant().memo_, QStringLiteral("lijn 1\nlijn 2   "));
+    const qint64 recno = k.recno();
+
+    DataSession other(openDb());
+    auto& o = other.select(klant());
+    ASSERT_TRUE(o.goTo(recno));
+    EXPECT_EQ(o[klant().code], QStringLiteral("A1"));
+    EXPECT_EQ(o[klant().naam], QStringLiteral("Café 'O' \"Bar\" [x] 100%"));
+    EXPECT_EQ(o[klant().saldo], Decimal::of("1.01"));  // rounded half away from zero to the field
+    EXPECT_EQ(o[klant().datum], QDate(2026, 12, 28));
+    EXPECT_TRUE(o[klant().actief]);
+    EXPECT_EQ(o[klant().memo_], QStringLiteral("lijn 1\nlijn 2   "));
+    EXPECT_THROW(o.set(klant().saldo, Decimal::of("1e12")), Error);  // too wide for N(12,2)
+}
+
+TEST_P(WorkAreaTest, OrdersSeekAndSkipBothWays)
+{
+    fill();
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    EXPECT_EQ(codes(k), (QStringList{"000010", "000020", "000030", "000040"}));
+    k.setOrder(klant().byNaam);  // upper-cased: aldi sorts among the capitals
+    EXPECT_EQ(codes(k), (QStringList{"000020", "000010", "000030", "000040"}));
+    k.goBottom();
+    EXPECT_EQ(k[klant().code], QStringLiteral("000040"));
+    k.skip(-1);
+    EXPECT_EQ(k[klant().code], QStringLiteral("000030"));
+    k.skip(-5);
+    EXPECT_TRUE(k.bof());
+    k.goBottom();
+    k.skip(1);
+    EXPECT_TRUE(k.eof());
+    k.skip(-1);
+    EXPECT_EQ(k[klant().code], QStringLiteral("000040"));
+
+    // Dates with codes as a second segment; the empty date sorts lowest.
+    k.setOrder(klant().byDatum);
+    EXPECT_EQ(codes(k), (QStringList{"000010", "000020", "000030", "000040"}));
+    EXPECT_TRUE(k.seek(QStringLiteral("20260115000030")));
+    EXPECT_EQ(k[klant().code], QStringLiteral("000030"));
+
+    // Conditional tag: only active customers.
+    k.setOrder(klant().actieven);
+    EXPECT_EQ(codes(k), (QStringList{"000010", "000030", "000040"}));
+}
+
+TEST_P(WorkAreaTest, SeekExactPrefixAndNear)
+{
+    fill();
+    addKlant(*session, "000100", "Aldi Noord", "0");
+    auto& k = session->select(klant());
+    struct Case {
+        const char* key;
+        bool exact;
+        bool found;
+        const char* standsOn;
+    } cases[] = {
+        {"00002", false, true, "000020"},  {"00002", true, false, "000020"}, {"000020", true, true, "000020"},
+        {"000025", false, false, "000030"}, {"000999", false, false, ""},     {"00010", false, true, "000100"},
+    };
+    k.setOrder(klant().byCode);
+    for (const auto& c : cases) {
+        EXPECT_EQ(k.seek(QString::fromLatin1(c.key), c.exact), c.found) << c.key << " exact " << c.exact;
+        EXPECT_EQ(k.eof() ? QString() : k[klant().code], QString::fromLatin1(c.standsOn)) << c.key;
+    }
+    k.setOrder(klant().byNaam);
+    EXPECT_TRUE(k.seek(QStringLiteral("ALDI")));
+    EXPECT_EQ(k[klant().code], QStringLiteral("000020"));
+    EXPECT_TRUE(k.seek(QStringLiteral("aldi n")));  // the key is upper-cased as the tag is
+    EXPECT_EQ(k[klant().code], QStringLiteral("000100"));
+    EXPECT_TRUE(k.seek(QStringLiteral("BAKKER É")));
+}
+
+TEST_P(WorkAreaTest, DeletedRowsHiddenShownAndRecalled)
+{
+    fill();
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    ASSERT_TRUE(k.seek(QStringLiteral("000020")));
+    k.remove();
+    EXPECT_TRUE(k.isDeleted());
+    EXPECT_EQ(codes(k), (QStringList{"000010", "000030", "000040"}));
+    EXPECT_EQ(k.count(), 3);
+    session->setShowDeleted(true);
+    EXPECT_EQ(codes(k), (QStringList{"000010", "000020", "000030", "000040"}));
+    ASSERT_TRUE(k.seek(QStringLiteral("000020")));
+    k.recall();
+    session->setShowDeleted(false);
+    EXPECT_EQ(k.count(), 4);
+    // The unique tag holds against deleted rows too.
+    k.seek(QStringLiteral("000020"));
+    k.remove();
+    EXPECT_THROW(addKlant(*session, "000020", "again"), Error);
+    db->pack(klant());
+    addKlant(*session, "000020", "again");
+}
+
+TEST_P(WorkAreaTest, ScanThatDeletesAndAppendsAsItGoes)
+{
+    fill();
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    WorkArea& writer = session->open(klant(), QStringLiteral("writer"));
+    int seen = 0;
+    for (k.goTop(); !k.eof(); k.skip()) {
+        ++seen;
+        if (k[klant().code] == QLatin1String("000020"))
+            k.remove();
+        if (k[klant().code] == QLatin1String("000030")) {
+            Record r(klant());
+            r.set(klant().code, QStringLiteral("000035"));  // lands after the pointer: is seen
+            writer.appendRecord(r);
+            r.set(klant().code, QStringLiteral("000005"));  // lands before it: is not
+            writer.appendRecord(r);
+        }
+    }
+    EXPECT_EQ(seen, 5);
+    EXPECT_EQ(codes(k), (QStringList{"000005", "000010", "000030", "000035", "000040"}));
+}
+
+TEST_P(WorkAreaTest, FilterRangeAndSavedState)
+{
+    fill();
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    k.setFilter(Filter::predicate([](const Record& r) { return r[klant().saldo] >= Decimal(0); }, QStringLiteral("saldo >= 0")));
+    EXPECT_EQ(codes(k), (QStringList{"000010", "000030", "000040"}));
+    {
+        SavedState keep(k);
+        k.clearFilter();
+        k.setOrder(klant().byNaam);
+        k.setRange(QStringLiteral("B"), QStringLiteral("C"));
+        EXPECT_EQ(codes(k), (QStringList{"000010", "000030"}));
+        k.goBottom();
+    }
+    EXPECT_EQ(k.order(), klant().byCode.index);
+    EXPECT_EQ(k.filter().text, QStringLiteral("saldo >= 0"));
+    EXPECT_FALSE(k.range());
+    EXPECT_EQ(codes(k), (QStringList{"000010", "000030", "000040"}));
+
+    // A filter in SQL with its parameters.
+    Filter f;
+    f.sql = QStringLiteral("naam >= ?");
+    f.params = {QStringLiteral("C")};
+    k.setFilter(f);
+    EXPECT_EQ(codes(k), (QStringList{"000020", "000030", "000040"}));  // bytewise: "aldi" > "C"
+}
+
+TEST_P(WorkAreaTest, TemporaryOrderIsPrivateToTheArea)
+{
+    fill();
+    auto& k = session->select(klant());
+    TagDef bySaldo;
+    bySaldo.name = QStringLiteral("tmp_saldo");
+    bySaldo.segments = {{klant().saldo.index, false}};
+    k.setOrder(k.addTemporaryOrder(bySaldo));
+    EXPECT_EQ(codes(k), (QStringList{"000020", "000030", "000040", "000010"}));
+    WorkArea& other = session->open(klant(), QStringLiteral("other"));
+    EXPECT_EQ(other.order(), -1);
+    k.goTop();
+    EXPECT_EQ(k.keyOf(klant().byCode, k.current()), QStringLiteral("000020"));
+}
+
+TEST_P(WorkAreaTest, RowBufferingKeepsChangesUntilCommitAndChecksConflicts)
+{
+    fill();
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    k.setBuffering(Buffering::Table);
+    ASSERT_TRUE(k.seek(QStringLiteral("000030")));
+    k.set(klant().naam, QStringLiteral("Colruyt NV"));
+    EXPECT_TRUE(k.current().changed(klant().naam.index));
+    EXPECT_FALSE(k.current().changed(klant().saldo.index));
+    EXPECT_EQ(k.original()[klant().naam], QStringLiteral("Colruyt"));
+    k.append();
+    k.set(klant().code, QStringLiteral("000025"));
+    EXPECT_EQ(codes(k), (QStringList{"000010", "000020", "000025", "000030", "000040"}));
+
+    DataSession other(openDb());
+    auto& o = other.select(klant());
+    o.setOrder(klant().byCode);
+    EXPECT_EQ(codes(o).size(), 4);  // nothing stored yet
+    ASSERT_TRUE(o.seek(QStringLiteral("000030")));
+    o.set(klant().naam, QStringLiteral("Colruyt Group"));  // somebody else wrote meanwhile
+
+    try {
+        k.commit(false);
+        FAIL() << "a conflict must be reported";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Conflict);
+    }
+    EXPECT_TRUE(k.hasPending());
+    EXPECT_EQ(codes(o).size(), 4);  // nothing half written
+    k.commit(true);
+    EXPECT_FALSE(k.hasPending());
+    ASSERT_TRUE(o.seek(QStringLiteral("000030")));
+    o.skip(0);
+    EXPECT_EQ(o[klant().naam], QStringLiteral("Colruyt NV"));
+    EXPECT_EQ(codes(o).size(), 5);
+
+    k.seek(QStringLiteral("000040"));
+    k.set(klant().naam, QStringLiteral("weg"));
+    k.revert();
+    EXPECT_EQ(k[klant().naam], QStringLiteral("Delhaize"));
+}
+
+TEST_P(WorkAreaTest, RecordLocksAreSeenByOtherSessionsAndReleased)
+{
+    fill();
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    ASSERT_TRUE(k.seek(QStringLiteral("000020")));
+    ASSERT_TRUE(k.tryLock());
+    EXPECT_TRUE(k.tryLock());  // re-entrant
+
+    DataSession other(db);  // another session of the same program
+    auto& o = other.select(klant());
+    o.setOrder(klant().byCode);
+    ASSERT_TRUE(o.seek(QStringLiteral("000020")));
+    EXPECT_FALSE(o.tryLock());
+    try {
+        o.set(klant().naam, QStringLiteral("x"));
+        FAIL() << "writing a row locked elsewhere must be refused";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Locked);
+    }
+    EXPECT_FALSE(o.tryLockTable());
+    k.unlock();
+    EXPECT_FALSE(o.tryLock());  // still held once
+    k.unlock();
+    EXPECT_TRUE(o.tryLock());
+    EXPECT_FALSE(k.tryLockTable());
+    o.unlock();
+    EXPECT_TRUE(k.tryLockTable());
+    EXPECT_FALSE(o.tryLock());
+    k.unlockTable();
+    {
+        auto lock = o.lockWaiting();
+        EXPECT_TRUE(lock.held());
+        EXPECT_FALSE(k.tryLock());
+    }
+    EXPECT_TRUE(k.tryLock());
+}
+
+TEST_P(WorkAreaTest, NestedTransactionsAndTypedErrors)
+{
+    auto& k = session->select(klant());
+    {
+        Transaction outer(*db);
+        addKlant(*session, "000001", "kept");
+        {
+            Transaction inner(*db);
+            addKlant(*session, "000002", "dropped");
+        }  // rolled back to its savepoint
+        outer.commit();
+    }
+    k.setOrder(klant().byCode);
+    EXPECT_EQ(codes(k), QStringList{"000001"});
+    try {
+        addKlant(*session, "000001", "twice");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::DuplicateKey);
+    }
+    // The session goes on after the error.
+    addKlant(*session, "000003", "next");
+    EXPECT_EQ(k.count(), 2);
+}
+
+TEST_P(WorkAreaTest, CursorsSortStablyAndSeek)
+{
+    fill();
+    auto def = CursorDef::like(klant(), QStringLiteral("c_klant"), true);
+    auto cursor = std::make_unique<Cursor>(std::move(def), QStringLiteral("c_klant"));
+    auto& k = session->select(klant());
+    for (k.goTop(); !k.eof(); k.skip())
+        cursor->addRow(k.current());
+    Cursor& c = session->addCursor(std::move(cursor));
+    TagDef byDatum;
+    byDatum.name = QStringLiteral("d");
+    byDatum.segments = {{klant().datum.index, false}};
+    c.setOrder(c.addTemporaryOrder(byDatum));
+    QStringList seen;
+    for (c.goTop(); !c.eof(); c.skip())
+        seen << c[klant().code];
+    // Equal dates keep record order: 000020 was added before 000030.
+    EXPECT_EQ(seen, (QStringList{"000010", "000020", "000030", "000040"}));
+    c.setOrder(klant().byCode);
+    EXPECT_TRUE(c.seek(QStringLiteral("00003")));
+    EXPECT_EQ(c[klant().naam], QStringLiteral("Colruyt"));
+    c.set(klant().saldo, 5);
+    EXPECT_TRUE(c.hasPending());
+    c.revert();
+    EXPECT_FALSE(c.hasPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WorkAreaTest, ::testing::ValuesIn(orv::test::engines()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
