@@ -20,7 +20,7 @@ namespace {
 constexpr char kCodePage1252 = 0x57;
 constexpr int kMemoBlockSize = 64;
 constexpr int kMemoHeaderSize = 512;
-constexpr int kBacklinkSize = 263;  // the extended header's room for a container path
+constexpr int kBacklinkSize = 263; // the extended header's room for a container path
 constexpr qint64 kMsPerDay = 86400000;
 
 // --- Bytes -------------------------------------------------------------------------------------
@@ -84,8 +84,8 @@ QString entryIgnoringCase(const QString& dir, const QString& name)
 {
     if (QFileInfo::exists(dir + QLatin1Char('/') + name))
         return name;
-    const QStringList entries =
-        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0)
             return e;
@@ -121,22 +121,34 @@ QString withSuffix(const QString& path, const QString& suffix)
 
 [[noreturn]] void corrupt(const QString& path, const QString& what)
 {
-    throw Error(ErrorKind::Corrupt, QStringLiteral("Tabelbestand %1 is beschadigd: %2").arg(QDir::toNativeSeparators(path), what));
+    throw Error(ErrorKind::Corrupt,
+                QStringLiteral("Tabelbestand %1 is beschadigd: %2").arg(QDir::toNativeSeparators(path), what));
 }
 
-bool isExtendedVersion(int version) { return version == 0x30 || version == 0x31 || version == 0x32; }
+bool isExtendedVersion(int version)
+{
+    return version == 0x30 || version == 0x31 || version == 0x32;
+}
 
 int fixedWidth(FieldType type, bool extended)
 {
     switch (type) {
-    case FieldType::Date: return 8;
-    case FieldType::Logical: return 1;
-    case FieldType::Memo: return extended ? 4 : 10;
-    case FieldType::Integer: return 4;
-    case FieldType::DateTime: return 8;
-    case FieldType::Currency: return 8;
-    case FieldType::Double: return 8;
-    default: return 0;
+    case FieldType::Date:
+        return 8;
+    case FieldType::Logical:
+        return 1;
+    case FieldType::Memo:
+        return extended ? 4 : 10;
+    case FieldType::Integer:
+        return 4;
+    case FieldType::DateTime:
+        return 8;
+    case FieldType::Currency:
+        return 8;
+    case FieldType::Double:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -145,7 +157,7 @@ bool isKnownType(char c)
     return QByteArray("CNFDLMITYB").contains(c);
 }
 
-}  // namespace
+} // namespace
 
 // --- Reader ------------------------------------------------------------------------------------
 
@@ -183,11 +195,13 @@ void Reader::Impl::open(const QString& given)
 {
     path = findIgnoringCase(given);
     if (path.isEmpty())
-        throw Error(ErrorKind::Missing, QStringLiteral("Tabelbestand %1 niet gevonden").arg(QDir::toNativeSeparators(given)));
+        throw Error(ErrorKind::Missing,
+                    QStringLiteral("Tabelbestand %1 niet gevonden").arg(QDir::toNativeSeparators(given)));
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(ErrorKind::Io, QStringLiteral("Tabelbestand %1 kan niet gelezen worden: %2")
-                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Tabelbestand %1 kan niet gelezen worden: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
     const qint64 size = file.size();
     const QByteArray h = file.read(32);
     if (h.size() < 32)
@@ -227,6 +241,11 @@ void Reader::Impl::open(const QString& given)
         f.type = static_cast<FieldType>(d[11]);
         f.width = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
+        if (f.type == FieldType::Character) {
+            // Text wider than 255 keeps the high byte of its width where decimals would be.
+            f.width += 256 * f.decimals;
+            f.decimals = 0;
+        }
         if (f.name.isEmpty())
             corrupt(path, QStringLiteral("veld %1 zonder naam").arg(fields.size() + 1));
         if (f.width == 0)
@@ -253,8 +272,8 @@ void Reader::Impl::open(const QString& given)
 void Reader::Impl::openMemo()
 {
     const bool dbtFirst = version == 0x83 || version == 0x8B || version == 0x8E || version == 0xCB;
-    const QStringList suffixes = dbtFirst ? QStringList{QStringLiteral("dbt"), QStringLiteral("fpt")}
-                                          : QStringList{QStringLiteral("fpt"), QStringLiteral("dbt")};
+    const QStringList suffixes = dbtFirst ? QStringList {QStringLiteral("dbt"), QStringLiteral("fpt")}
+                                          : QStringList {QStringLiteral("fpt"), QStringLiteral("dbt")};
     for (const QString& s : suffixes) {
         memoPath = findIgnoringCase(withSuffix(path, s));
         if (!memoPath.isEmpty())
@@ -265,8 +284,9 @@ void Reader::Impl::openMemo()
                     QStringLiteral("Memobestand bij %1 niet gevonden").arg(QDir::toNativeSeparators(path)));
     memo.setFileName(memoPath);
     if (!memo.open(QIODevice::ReadOnly))
-        throw Error(ErrorKind::Io, QStringLiteral("Memobestand %1 kan niet gelezen worden: %2")
-                                       .arg(QDir::toNativeSeparators(memoPath), memo.errorString()));
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Memobestand %1 kan niet gelezen worden: %2")
+                        .arg(QDir::toNativeSeparators(memoPath), memo.errorString()));
     memoSize = memo.size();
     const QByteArray h = memo.read(kMemoHeaderSize);
     if (h.size() < kMemoHeaderSize)
@@ -337,7 +357,8 @@ Value Reader::Impl::decode(int field, const char* p, qint64 recno) const
     const Field& f = fields[field];
     const QByteArray raw(p, f.width);
     switch (f.type) {
-    case FieldType::Character: return Value(text::fromCp1252(trimmedRight(raw)));
+    case FieldType::Character:
+        return Value(text::fromCp1252(trimmedRight(raw)));
     case FieldType::Numeric:
     case FieldType::Float: {
         const QByteArray t = trimmed(raw);
@@ -359,7 +380,8 @@ Value Reader::Impl::decode(int field, const char* p, qint64 recno) const
             bad(field, recno, QStringLiteral("geen datum: '%1'").arg(QString::fromLatin1(t)));
         return Value(date);
     }
-    case FieldType::Logical: return Value(QByteArray("TtYy").contains(raw[0]));
+    case FieldType::Logical:
+        return Value(QByteArray("TtYy").contains(raw[0]));
     case FieldType::Memo: {
         qint64 block = 0;
         if (f.width == 4) {
@@ -374,7 +396,8 @@ Value Reader::Impl::decode(int field, const char* p, qint64 recno) const
         }
         return readMemo(block, field, recno);
     }
-    case FieldType::Integer: return Value(Decimal(static_cast<long long>(static_cast<qint32>(le32(p)))));
+    case FieldType::Integer:
+        return Value(Decimal(static_cast<long long>(static_cast<qint32>(le32(p)))));
     case FieldType::Currency: {
         const auto scaled = static_cast<qint64>(le32(p) | (static_cast<quint64>(le32(p + 4)) << 32));
         return Value(Decimal::fromScaled(scaled, 4));
@@ -411,12 +434,18 @@ Value Reader::Impl::decode(int field, const char* p, qint64 recno) const
     return Value(raw);
 }
 
-Reader::Reader(const QString& path) : d_(std::make_unique<Impl>()) { d_->open(path); }
+Reader::Reader(const QString& path) : d_(std::make_unique<Impl>())
+{
+    d_->open(path);
+}
 Reader::~Reader() = default;
 Reader::Reader(Reader&&) noexcept = default;
 Reader& Reader::operator=(Reader&&) noexcept = default;
 
-const std::vector<Field>& Reader::fields() const { return d_->fields; }
+const std::vector<Field>& Reader::fields() const
+{
+    return d_->fields;
+}
 
 int Reader::fieldIndex(const QString& name) const
 {
@@ -426,15 +455,19 @@ int Reader::fieldIndex(const QString& name) const
     return -1;
 }
 
-qint64 Reader::recordCount() const { return d_->count; }
+qint64 Reader::recordCount() const
+{
+    return d_->count;
+}
 
 Record Reader::record(qint64 index) const
 {
     if (index < 0 || index >= d_->count)
-        throw Error(ErrorKind::Invalid, QStringLiteral("Record %1 bestaat niet in %2 (%3 records)")
-                                            .arg(index + 1)
-                                            .arg(QDir::toNativeSeparators(d_->path))
-                                            .arg(d_->count));
+        throw Error(ErrorKind::Invalid,
+                    QStringLiteral("Record %1 bestaat niet in %2 (%3 records)")
+                        .arg(index + 1)
+                        .arg(QDir::toNativeSeparators(d_->path))
+                        .arg(d_->count));
     d_->file.seek(d_->headerLength + index * d_->recordLength);
     const QByteArray raw = d_->file.read(d_->recordLength);
     if (raw.size() != d_->recordLength)
@@ -449,11 +482,26 @@ Record Reader::record(qint64 index) const
     return r;
 }
 
-int Reader::version() const { return d_->version; }
-int Reader::codePageMark() const { return d_->codePage; }
-QDate Reader::lastUpdate() const { return d_->lastUpdate; }
-QString Reader::path() const { return d_->path; }
-QString Reader::memoPath() const { return d_->memoPath; }
+int Reader::version() const
+{
+    return d_->version;
+}
+int Reader::codePageMark() const
+{
+    return d_->codePage;
+}
+QDate Reader::lastUpdate() const
+{
+    return d_->lastUpdate;
+}
+QString Reader::path() const
+{
+    return d_->path;
+}
+QString Reader::memoPath() const
+{
+    return d_->memoPath;
+}
 
 // --- Writer ------------------------------------------------------------------------------------
 
@@ -489,8 +537,8 @@ void Writer::Impl::checkStructure()
     if (fields.empty() || fields.size() > 255)
         throw Error(ErrorKind::Invalid, QStringLiteral("Een tabel heeft 1 tot 255 velden, niet %1").arg(fields.size()));
     for (const Field& f : fields)
-        if (f.type == FieldType::Integer || f.type == FieldType::DateTime || f.type == FieldType::Currency ||
-            f.type == FieldType::Double)
+        if (f.type == FieldType::Integer || f.type == FieldType::DateTime || f.type == FieldType::Currency
+            || f.type == FieldType::Double)
             extended = true;
     bool hasMemo = false;
     QStringList names;
@@ -499,10 +547,12 @@ void Writer::Impl::checkStructure()
             throw Error(ErrorKind::Invalid, QStringLiteral("Veld %1: %2").arg(f.name, what));
         };
         f.name = f.name.toUpper();
-        bool nameOk = !f.name.isEmpty() && f.name.size() <= 10 && f.name[0] >= QLatin1Char('A') && f.name[0] <= QLatin1Char('Z');
+        bool nameOk = !f.name.isEmpty() && f.name.size() <= 10 && f.name[0] >= QLatin1Char('A')
+            && f.name[0] <= QLatin1Char('Z');
         for (QChar c : f.name)
-            nameOk = nameOk && ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                                (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_'));
+            nameOk = nameOk
+                && ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                    || c == QLatin1Char('_'));
         if (!nameOk)
             invalid(QStringLiteral("een veldnaam is 1 tot 10 letters, cijfers of _, beginnend met een letter"));
         if (names.contains(f.name))
@@ -516,13 +566,14 @@ void Writer::Impl::checkStructure()
                 invalid(QStringLiteral("breedte %1, dit type heeft breedte %2").arg(f.width).arg(fixed));
             f.width = fixed;
         }
-        const bool hasDecimals = f.type == FieldType::Numeric || f.type == FieldType::Float || f.type == FieldType::Double;
+        const bool hasDecimals
+            = f.type == FieldType::Numeric || f.type == FieldType::Float || f.type == FieldType::Double;
         if (f.decimals != 0 && !hasDecimals)
             invalid(QStringLiteral("dit type heeft geen decimalen"));
         if (f.type == FieldType::Character && (f.width < 1 || f.width > 254))
             invalid(QStringLiteral("breedte %1, tekst heeft 1 tot 254 tekens").arg(f.width));
-        if ((f.type == FieldType::Numeric || f.type == FieldType::Float) &&
-            (f.width < 1 || f.width > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.width - 2)))
+        if ((f.type == FieldType::Numeric || f.type == FieldType::Float)
+            && (f.width < 1 || f.width > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.width - 2)))
             invalid(QStringLiteral("breedte %1 met %2 decimalen kan niet").arg(f.width).arg(f.decimals));
         if (f.type == FieldType::Double && (f.decimals < 0 || f.decimals > 18))
             invalid(QStringLiteral("%1 decimalen kan niet").arg(f.decimals));
@@ -534,16 +585,17 @@ void Writer::Impl::checkStructure()
     headerLength = 32 + 32 * static_cast<int>(fields.size()) + 1 + (extended ? kBacklinkSize : 0);
     if (hasMemo) {
         const QString suffix = QFileInfo(path).suffix();
-        memoPath = withSuffix(path, suffix == suffix.toUpper() && !suffix.isEmpty() ? QStringLiteral("FPT")
-                                                                                     : QStringLiteral("fpt"));
+        memoPath = withSuffix(
+            path, suffix == suffix.toUpper() && !suffix.isEmpty() ? QStringLiteral("FPT") : QStringLiteral("fpt"));
     }
 }
 
 void Writer::Impl::write(QSaveFile& f, const QByteArray& bytes) const
 {
     if (f.write(bytes) != bytes.size())
-        throw Error(ErrorKind::Io, QStringLiteral("Schrijven naar %1 mislukt: %2")
-                                       .arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Schrijven naar %1 mislukt: %2")
+                        .arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
 }
 
 QByteArray Writer::Impl::header() const
@@ -580,14 +632,16 @@ QByteArray Writer::Impl::encodeText(const Value& v, const Field& f, bool fixed) 
     QString s = fixed ? text::trimRight(v.text()) : v.text();
     if (!options.replaceUnmappable && !text::isCp1252(s)) {
         const auto bad = std::find_if(s.begin(), s.end(), [](QChar c) { return !text::isCp1252(QString(c)); });
-        refuse(ErrorKind::Invalid, f, QStringLiteral("het teken '%1' (U+%2) bestaat niet in code page 1252")
-                                          .arg(*bad)
-                                          .arg(bad->unicode(), 4, 16, QLatin1Char('0')));
+        refuse(ErrorKind::Invalid, f,
+               QStringLiteral("het teken '%1' (U+%2) bestaat niet in code page 1252")
+                   .arg(*bad)
+                   .arg(bad->unicode(), 4, 16, QLatin1Char('0')));
     }
     QByteArray b = text::toCp1252(s);
     if (fixed && b.size() > f.width) {
         if (!options.cutText)
-            refuse(ErrorKind::Overflow, f, QStringLiteral("tekst van %1 tekens, ten hoogste %2").arg(b.size()).arg(f.width));
+            refuse(ErrorKind::Overflow, f,
+                   QStringLiteral("tekst van %1 tekens, ten hoogste %2").arg(b.size()).arg(f.width));
         b.truncate(f.width);
     }
     return b;
@@ -598,15 +652,15 @@ void Writer::Impl::encode(const Value& v, int field, char* out, QByteArray& memo
     const Field& f = fields[field];
     if (v.isNull()) {
         // Binary types are blank as zero bytes, the others as blanks.
-        const bool binary = f.type == FieldType::Integer || f.type == FieldType::Currency ||
-                            f.type == FieldType::Double || f.type == FieldType::DateTime ||
-                            (f.type == FieldType::Memo && extended);
+        const bool binary = f.type == FieldType::Integer || f.type == FieldType::Currency || f.type == FieldType::Double
+            || f.type == FieldType::DateTime || (f.type == FieldType::Memo && extended);
         std::memset(out, binary ? '\0' : ' ', static_cast<size_t>(f.width));
         return;
     }
     const auto expect = [&](ValueType type, const char* what) {
         if (v.type() != type)
-            refuse(ErrorKind::Invalid, f, QStringLiteral("%1 verwacht, niet %2").arg(QLatin1String(what), v.debugText()));
+            refuse(ErrorKind::Invalid, f,
+                   QStringLiteral("%1 verwacht, niet %2").arg(QLatin1String(what), v.debugText()));
     };
     switch (f.type) {
     case FieldType::Character: {
@@ -615,16 +669,19 @@ void Writer::Impl::encode(const Value& v, int field, char* out, QByteArray& memo
         std::memcpy(out, b.constData(), static_cast<size_t>(b.size()));
         return;
     }
-    case FieldType::Memo: memoText = encodeText(v, f, false); return;
+    case FieldType::Memo:
+        memoText = encodeText(v, f, false);
+        return;
     case FieldType::Numeric:
     case FieldType::Float: {
         expect(ValueType::Number, "een getal");
         const QByteArray s = v.number().toString(f.decimals).toLatin1();
         if (s.size() > f.width)
-            refuse(ErrorKind::Overflow, f, QStringLiteral("%1 past niet in %2 posities met %3 decimalen")
-                                               .arg(QString::fromLatin1(s))
-                                               .arg(f.width)
-                                               .arg(f.decimals));
+            refuse(ErrorKind::Overflow, f,
+                   QStringLiteral("%1 past niet in %2 posities met %3 decimalen")
+                       .arg(QString::fromLatin1(s))
+                       .arg(f.width)
+                       .arg(f.decimals));
         std::memset(out, ' ', static_cast<size_t>(f.width - s.size()));
         std::memcpy(out + f.width - s.size(), s.constData(), static_cast<size_t>(s.size()));
         return;
@@ -641,12 +698,16 @@ void Writer::Impl::encode(const Value& v, int field, char* out, QByteArray& memo
         std::memcpy(out, d.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData(), 8);
         return;
     }
-    case FieldType::Logical: expect(ValueType::Logical, "ja of nee"); *out = v.logical() ? 'T' : 'F'; return;
+    case FieldType::Logical:
+        expect(ValueType::Logical, "ja of nee");
+        *out = v.logical() ? 'T' : 'F';
+        return;
     case FieldType::Integer: {
         expect(ValueType::Number, "een getal");
         const Decimal n = v.number().round(0);
         if (n < Decimal(-2147483647LL - 1) || n > Decimal(2147483647LL))
-            refuse(ErrorKind::Overflow, f, QStringLiteral("%1 past niet in een geheel getal van 4 bytes").arg(n.toString()));
+            refuse(ErrorKind::Overflow, f,
+                   QStringLiteral("%1 past niet in een geheel getal van 4 bytes").arg(n.toString()));
         putLe(out, static_cast<quint64>(n.toInt()), 4);
         return;
     }
@@ -693,14 +754,16 @@ Writer::Writer(const QString& path, std::vector<Field> fields, WriteOptions opti
     d_->checkStructure();
     d_->file = std::make_unique<QSaveFile>(path);
     if (!d_->file->open(QIODevice::WriteOnly))
-        throw Error(ErrorKind::Io, QStringLiteral("Tabelbestand %1 kan niet aangemaakt worden: %2")
-                                       .arg(QDir::toNativeSeparators(path), d_->file->errorString()));
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Tabelbestand %1 kan niet aangemaakt worden: %2")
+                        .arg(QDir::toNativeSeparators(path), d_->file->errorString()));
     d_->write(*d_->file, QByteArray(d_->headerLength, '\0'));
     if (!d_->memoPath.isEmpty()) {
         d_->memo = std::make_unique<QSaveFile>(d_->memoPath);
         if (!d_->memo->open(QIODevice::WriteOnly))
-            throw Error(ErrorKind::Io, QStringLiteral("Memobestand %1 kan niet aangemaakt worden: %2")
-                                           .arg(QDir::toNativeSeparators(d_->memoPath), d_->memo->errorString()));
+            throw Error(ErrorKind::Io,
+                        QStringLiteral("Memobestand %1 kan niet aangemaakt worden: %2")
+                            .arg(QDir::toNativeSeparators(d_->memoPath), d_->memo->errorString()));
         d_->write(*d_->memo, QByteArray(kMemoHeaderSize, '\0'));
     }
 }
@@ -718,15 +781,23 @@ Writer::~Writer()
 Writer::Writer(Writer&&) noexcept = default;
 Writer& Writer::operator=(Writer&&) noexcept = default;
 
-const std::vector<Field>& Writer::fields() const { return d_->fields; }
-qint64 Writer::recordCount() const { return d_->count; }
+const std::vector<Field>& Writer::fields() const
+{
+    return d_->fields;
+}
+qint64 Writer::recordCount() const
+{
+    return d_->count;
+}
 
 qint64 Writer::append(const std::vector<Value>& values, bool deleted)
 {
     if (d_->closed)
-        throw Error(ErrorKind::Invalid, QStringLiteral("Tabel %1 is al gesloten").arg(QDir::toNativeSeparators(d_->path)));
+        throw Error(ErrorKind::Invalid,
+                    QStringLiteral("Tabel %1 is al gesloten").arg(QDir::toNativeSeparators(d_->path)));
     if (values.size() != d_->fields.size())
-        throw Error(ErrorKind::Invalid, QStringLiteral("%1 waarden voor %2 velden").arg(values.size()).arg(d_->fields.size()));
+        throw Error(ErrorKind::Invalid,
+                    QStringLiteral("%1 waarden voor %2 velden").arg(values.size()).arg(d_->fields.size()));
     if (d_->count >= 0xFFFFFFFFLL)
         throw Error(ErrorKind::Overflow, QStringLiteral("Te veel records"));
     QByteArray rec(d_->recordLength, ' ');
@@ -786,13 +857,15 @@ void Writer::close()
         d_->memo->seek(0);
         d_->write(*d_->memo, h);
         if (!d_->memo->commit())
-            throw Error(ErrorKind::Io, QStringLiteral("Memobestand %1 kan niet weggeschreven worden: %2")
-                                           .arg(QDir::toNativeSeparators(d_->memoPath), d_->memo->errorString()));
+            throw Error(ErrorKind::Io,
+                        QStringLiteral("Memobestand %1 kan niet weggeschreven worden: %2")
+                            .arg(QDir::toNativeSeparators(d_->memoPath), d_->memo->errorString()));
     }
     if (!d_->file->commit())
-        throw Error(ErrorKind::Io, QStringLiteral("Tabelbestand %1 kan niet weggeschreven worden: %2")
-                                       .arg(QDir::toNativeSeparators(d_->path), d_->file->errorString()));
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Tabelbestand %1 kan niet weggeschreven worden: %2")
+                        .arg(QDir::toNativeSeparators(d_->path), d_->file->errorString()));
     d_->closed = true;
 }
 
-}  // namespace orv::dbf
+} // namespace orv::dbf

@@ -17,23 +17,23 @@ enum class FieldType : char {
     Float = 'F',
     Date = 'D',
     Logical = 'L',
-    Memo = 'M',      // text in the memo file; the table holds the block number
-    Integer = 'I',   // 4 bytes, little endian
-    DateTime = 'T',  // day number and milliseconds, 4 bytes each
-    Currency = 'Y',  // 8 bytes, ten-thousandths
-    Double = 'B',    // 8 bytes, a binary floating point number
+    Memo = 'M', // text in the memo file; the table holds the block number
+    Integer = 'I', // 4 bytes, little endian
+    DateTime = 'T', // day number and milliseconds, 4 bytes each
+    Currency = 'Y', // 8 bytes, ten-thousandths
+    Double = 'B', // 8 bytes, a binary floating point number
 };
 
 struct Field {
-    QString name;  // at most 10 characters; stored in upper case
+    QString name; // at most 10 characters; stored in upper case
     FieldType type = FieldType::Character;
-    int width = 0;     // 0 takes the fixed width of D, L, M, I, T, Y and B
-    int decimals = 0;  // N, F and B only
+    int width = 0; // 0 takes the fixed width of D, L, M, I, T, Y and B
+    int decimals = 0; // N, F and B only
 };
 
 struct Record {
     bool deleted = false;
-    std::vector<Value> values;  // one per field, in field order
+    std::vector<Value> values; // one per field, in field order
 };
 
 // Reads a table file. The file and its memo file are found whatever the letter case of their
@@ -57,11 +57,11 @@ public:
     // Record `index` counted from 0, deleted ones included.
     [[nodiscard]] Record record(qint64 index) const;
 
-    [[nodiscard]] int version() const;       // the first byte of the file
-    [[nodiscard]] int codePageMark() const;  // 0x57 or 0x03 for code page 1252; 0 when not marked
-    [[nodiscard]] QDate lastUpdate() const;  // null when the header holds no valid date
-    [[nodiscard]] QString path() const;      // the file as found on disk
-    [[nodiscard]] QString memoPath() const;  // empty without memo file
+    [[nodiscard]] int version() const; // the first byte of the file
+    [[nodiscard]] int codePageMark() const; // 0x57 or 0x03 for code page 1252; 0 when not marked
+    [[nodiscard]] QDate lastUpdate() const; // null when the header holds no valid date
+    [[nodiscard]] QString path() const; // the file as found on disk
+    [[nodiscard]] QString memoPath() const; // empty without memo file
 
 private:
     struct Impl;
@@ -104,4 +104,4 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-}  // namespace orv::dbf
+} // namespace orv::dbf

@@ -13,11 +13,17 @@
 #include <ostream>
 
 namespace orv {
-void PrintTo(const Value& v, std::ostream* os) { *os << v.debugText().toStdString(); }
-}  // namespace orv
+void PrintTo(const Value& v, std::ostream* os)
+{
+    *os << v.debugText().toStdString();
+}
+} // namespace orv
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << s.toStdString();
+}
 QT_END_NAMESPACE
 
 using namespace orv;
@@ -68,9 +74,10 @@ std::vector<dbf::Record> readAll(const QString& path)
     return all;
 }
 
-const QString kLongNote = QStringLiteral("Œuvre complète — prijs in € ") + QString(80, QLatin1Char('x')) + QStringLiteral("\r\neinde");
+const QString kLongNote
+    = QStringLiteral("Œuvre complète — prijs in € ") + QString(80, QLatin1Char('x')) + QStringLiteral("\r\neinde");
 
-}  // namespace
+} // namespace
 
 TEST(Dbf, EveryTypeRoundTripsThroughOurReaderAndDbfread)
 {
@@ -79,16 +86,17 @@ TEST(Dbf, EveryTypeRoundTripsThroughOurReaderAndDbfread)
     clock::set(QDateTime(QDate(2026, 12, 28), QTime(9, 0)));
     const QDateTime moment(QDate(2026, 12, 28), QTime(14, 30, 15));
     {
-        dbf::Writer w(path, {{QStringLiteral("naam"), FieldType::Character, 20},
-                             {QStringLiteral("PRIJS"), FieldType::Numeric, 10, 2},
-                             {QStringLiteral("KORTING"), FieldType::Float, 6, 3},
-                             {QStringLiteral("DATUM"), FieldType::Date},
-                             {QStringLiteral("ACTIEF"), FieldType::Logical},
-                             {QStringLiteral("NOTA"), FieldType::Memo},
-                             {QStringLiteral("AANTAL"), FieldType::Integer},
-                             {QStringLiteral("TIJD"), FieldType::DateTime},
-                             {QStringLiteral("BEDRAG"), FieldType::Currency},
-                             {QStringLiteral("GEWICHT"), FieldType::Double, 0, 2}});
+        dbf::Writer w(path,
+                      {{QStringLiteral("naam"), FieldType::Character, 20},
+                       {QStringLiteral("PRIJS"), FieldType::Numeric, 10, 2},
+                       {QStringLiteral("KORTING"), FieldType::Float, 6, 3},
+                       {QStringLiteral("DATUM"), FieldType::Date},
+                       {QStringLiteral("ACTIEF"), FieldType::Logical},
+                       {QStringLiteral("NOTA"), FieldType::Memo},
+                       {QStringLiteral("AANTAL"), FieldType::Integer},
+                       {QStringLiteral("TIJD"), FieldType::DateTime},
+                       {QStringLiteral("BEDRAG"), FieldType::Currency},
+                       {QStringLiteral("GEWICHT"), FieldType::Double, 0, 2}});
         w.append({QStringLiteral("Café € Œuvre"), Decimal::of("1234.5"), Decimal::of("-0.125"), QDate(2026, 12, 28),
                   true, Value::memo(kLongNote), -42, moment, Decimal::of("12.3456"), Decimal::of("0.1")});
         w.append(std::vector<Value>(10));
@@ -110,9 +118,16 @@ TEST(Dbf, EveryTypeRoundTripsThroughOurReaderAndDbfread)
 
     const dbf::Record first = r.record(0);
     EXPECT_FALSE(first.deleted);
-    const std::vector<Value> expected = {QStringLiteral("Café € Œuvre"), Decimal::of("1234.5"), Decimal::of("-0.125"),
-                                         QDate(2026, 12, 28), true, Value::memo(kLongNote), -42, moment,
-                                         Decimal::of("12.3456"), Decimal::of("0.1")};
+    const std::vector<Value> expected = {QStringLiteral("Café € Œuvre"),
+                                         Decimal::of("1234.5"),
+                                         Decimal::of("-0.125"),
+                                         QDate(2026, 12, 28),
+                                         true,
+                                         Value::memo(kLongNote),
+                                         -42,
+                                         moment,
+                                         Decimal::of("12.3456"),
+                                         Decimal::of("0.1")};
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(first.values[i], expected[i]) << "field " << i;
     EXPECT_EQ(first.values[5].type(), ValueType::Memo);
@@ -130,10 +145,12 @@ TEST(Dbf, EveryTypeRoundTripsThroughOurReaderAndDbfread)
     const QString note = kLongNote;
     const QStringList lines = readWithDbfread(path);
     const QStringList want = {
-        QStringLiteral("'Café € Œuvre'|1234.5|-0.125|2026-12-28|True|'%1'|-42|2026-12-28T14:30:15|Decimal('12.3456')|0.1")
+        QStringLiteral(
+            "'Café € Œuvre'|1234.5|-0.125|2026-12-28|True|'%1'|-42|2026-12-28T14:30:15|Decimal('12.3456')|0.1")
             .arg(QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"))),
         QStringLiteral("''|None|None|None|None|None|0|None|Decimal('0')|0.0"),
-        QStringLiteral("*'weg'|7.0|0.0|2000-02-29|False|'tweede'|2147483647|2026-12-28T14:30:15|Decimal('-0.0001')|3.0"),
+        QStringLiteral(
+            "*'weg'|7.0|0.0|2000-02-29|False|'tweede'|2147483647|2026-12-28T14:30:15|Decimal('-0.0001')|3.0"),
     };
     EXPECT_EQ(lines.join(QLatin1Char('\n')), want.join(QLatin1Char('\n')));
 }
@@ -156,7 +173,7 @@ TEST(Dbf, ClassicMemoTableIsFoundInAnyLetterCase)
     EXPECT_EQ(r.fields()[1].width, 10);
     EXPECT_TRUE(r.memoPath().endsWith(QStringLiteral("Import/LIJST.FPT")));
     EXPECT_EQ(r.record(0).values[1], Value::memo(kLongNote));
-    EXPECT_EQ(r.record(1).values, (std::vector<Value>{QStringLiteral("B2"), Value::memo(QStringLiteral("kort"))}));
+    EXPECT_EQ(r.record(1).values, (std::vector<Value> {QStringLiteral("B2"), Value::memo(QStringLiteral("kort"))}));
 
     const QStringList lines = readWithDbfread(r.path());
     ASSERT_EQ(lines.size(), 2);
@@ -219,7 +236,7 @@ struct Fixture {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Dbf, ReadsAHandMadeTable)
 {
@@ -232,11 +249,13 @@ TEST(Dbf, ReadsAHandMadeTable)
     EXPECT_EQ(r.fieldIndex(QStringLiteral("GEEN")), -1);
 
     const auto all = readAll(r.path());
-    EXPECT_EQ(all[0].values, (std::vector<Value>{QStringLiteral("Café €"), Decimal::of("12.50"), QDate(2026, 12, 28),
-                                                 true, Value::memo(QStringLiteral("Eerste nota"))}));
+    EXPECT_EQ(all[0].values,
+              (std::vector<Value> {QStringLiteral("Café €"), Decimal::of("12.50"), QDate(2026, 12, 28), true,
+                                   Value::memo(QStringLiteral("Eerste nota"))}));
     EXPECT_TRUE(all[1].deleted);
     EXPECT_EQ(all[1].values[1], Value(-3));
-    EXPECT_EQ(all[2].values, (std::vector<Value>{QString(), 0, QDate(), false, Value::memo(QString(600, QLatin1Char('z')))}));
+    EXPECT_EQ(all[2].values,
+              (std::vector<Value> {QString(), 0, QDate(), false, Value::memo(QString(600, QLatin1Char('z')))}));
     EXPECT_THROW((void)r.record(3), Error);
 }
 
@@ -246,7 +265,7 @@ TEST(Dbf, DamagedFilesAreRefused)
         for (int i = 0; i < bytes; ++i)
             b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     };
-    const int rec1 = Fixture::kHeaderLength;  // first record
+    const int rec1 = Fixture::kHeaderLength; // first record
     struct Case {
         const char* what;
         std::function<void(Fixture&)> damage;
@@ -264,7 +283,8 @@ TEST(Dbf, DamagedFilesAreRefused)
         {"no deletion flag", [&](Fixture& f) { f.dbf[rec1] = 'X'; }, ErrorKind::Corrupt},
         {"comma in a number", [&](Fixture& f) { f.dbf[rec1 + 11 + 5] = ','; }, ErrorKind::Corrupt},
         {"month 13", [&](Fixture& f) { f.dbf.replace(rec1 + 19, 8, "20261328"); }, ErrorKind::Corrupt},
-        {"memo block beyond its file", [&](Fixture& f) { f.dbf.replace(rec1 + 28, 10, "       999"); }, ErrorKind::Corrupt},
+        {"memo block beyond its file", [&](Fixture& f) { f.dbf.replace(rec1 + 28, 10, "       999"); },
+         ErrorKind::Corrupt},
         {"memo file too short", [](Fixture& f) { f.dbt.truncate(100); }, ErrorKind::Corrupt},
         {"memo file missing", [](Fixture& f) { f.dbt.clear(); }, ErrorKind::Missing},
     };
@@ -282,6 +302,22 @@ TEST(Dbf, DamagedFilesAreRefused)
     }
 }
 
+TEST(Dbf, NoByteOfHeaderOrRecordCrashesTheReader)
+{
+    // Any damage either reads or gives orv::Error; never a crash or a read out of range.
+    QTemporaryDir dir;
+    const Fixture good;
+    for (qsizetype at = 0; at < Fixture::kHeaderLength + Fixture::kRecordLength; ++at)
+        for (char b : {'\x00', '\xFF', '\x7F'}) {
+            Fixture f = good;
+            f.dbf[at] = b;
+            f.write(dir.path());
+            try {
+                (void)readAll(dir.filePath(QStringLiteral("artikels.dbf")));
+            } catch (const Error&) { }
+        }
+}
+
 TEST(Dbf, DamagedFoxProMemoIsRefused)
 {
     QTemporaryDir dir;
@@ -293,7 +329,7 @@ TEST(Dbf, DamagedFoxProMemoIsRefused)
     }
     QByteArray fpt = load(dir.filePath(QStringLiteral("t.fpt")));
     ASSERT_EQ(fpt.size(), 512 + 64);
-    fpt[512 + 4] = '\x7F';  // a length far beyond the file
+    fpt[512 + 4] = '\x7F'; // a length far beyond the file
     save(dir.filePath(QStringLiteral("t.fpt")), fpt);
     try {
         (void)readAll(path);
@@ -336,7 +372,7 @@ TEST(Dbf, WriterRefusesValuesThatDoNotFit)
             }
         }
         EXPECT_EQ(w.recordCount(), 0);
-        w.append({QStringLiteral("abc  "), Decimal::of("-99.994"), -5});  // trailing blanks do not count
+        w.append({QStringLiteral("abc  "), Decimal::of("-99.994"), -5}); // trailing blanks do not count
         // Dropped without close(): nothing reaches the disk.
     }
     EXPECT_FALSE(QFile::exists(path));
@@ -348,7 +384,7 @@ TEST(Dbf, WriterRefusesValuesThatDoNotFit)
     }
     const auto all = readAll(path);
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].values, (std::vector<Value>{QStringLiteral("?ód?-"), Decimal::of("1.01"), 3}));
+    EXPECT_EQ(all[0].values, (std::vector<Value> {QStringLiteral("?ód?-"), Decimal::of("1.01"), 3}));
 }
 
 TEST(Dbf, WriterRefusesAnUnfitStructure)
