@@ -27,7 +27,10 @@ void Area::setOrder(const QString& tagName)
     setOrder(i);
 }
 
-bool Area::seek(const QString& key) { return seek(key, exact()); }
+bool Area::seek(const QString& key)
+{
+    return seek(key, exact());
+}
 
 bool Area::seek(const Tag& tag, const QString& key, bool exact)
 {
@@ -84,7 +87,10 @@ void Area::restore(const AreaState& s)
     restorePosition(s.recno, s.eof, s.bof);
 }
 
-QString Area::keyOf(int tag, const Record& r) const { return keys::keyText(table(), table().tagDef(tag), r); }
+QString Area::keyOf(int tag, const Record& r) const
+{
+    return keys::keyText(table(), table().tagDef(tag), r);
+}
 
 namespace keys {
 
@@ -96,13 +102,19 @@ QString segmentText(const FieldDef& f, bool upper, const Value& v)
         QString s = text::padRight(v.text(), f.width);
         return upper ? text::upper(s) : s;
     }
-    case FieldType::Numeric: return text::padLeft(v.number().toString(f.decimals), f.width);
-    case FieldType::Integer: return text::padLeft(v.number().toString(0), 11);
-    case FieldType::Date: return dates::toKey(v.date());
+    case FieldType::Numeric:
+        return text::padLeft(v.number().toString(f.decimals), f.width);
+    case FieldType::Integer:
+        return text::padLeft(v.number().toString(0), 11);
+    case FieldType::Date:
+        return dates::toKey(v.date());
     case FieldType::DateTime:
-        return v.dateTime().isValid() ? v.dateTime().toString(QStringLiteral("yyyyMMddHHmmss")) : QString(14, QLatin1Char(' '));
-    case FieldType::Logical: return v.logical() ? QStringLiteral("T") : QStringLiteral("F");
-    case FieldType::Blob: return {};
+        return v.dateTime().isValid() ? v.dateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
+                                      : QString(14, QLatin1Char(' '));
+    case FieldType::Logical:
+        return v.logical() ? QStringLiteral("T") : QStringLiteral("F");
+    case FieldType::Blob:
+        return {};
     }
     return {};
 }
@@ -126,13 +138,27 @@ Split split(const TableDef& t, const TagDef& tag, const QString& key)
         int width = 0;
         switch (f.type) {
         case FieldType::Char:
-        case FieldType::Memo: width = f.width; break;
-        case FieldType::Numeric: width = f.width; break;
-        case FieldType::Integer: width = 11; break;
-        case FieldType::Date: width = 8; break;
-        case FieldType::DateTime: width = 14; break;
-        case FieldType::Logical: width = 1; break;
-        case FieldType::Blob: width = 0; break;
+        case FieldType::Memo:
+            width = f.width;
+            break;
+        case FieldType::Numeric:
+            width = f.width;
+            break;
+        case FieldType::Integer:
+            width = 11;
+            break;
+        case FieldType::Date:
+            width = 8;
+            break;
+        case FieldType::DateTime:
+            width = 14;
+            break;
+        case FieldType::Logical:
+            width = 1;
+            break;
+        case FieldType::Blob:
+            width = 0;
+            break;
         }
         const QString part = key.mid(pos, width);
         pos += width;
@@ -163,10 +189,14 @@ Split split(const TableDef& t, const TagDef& tag, const QString& key)
         case FieldType::DateTime:
             if (!whole)
                 return out;
-            out.values.emplace_back(part.trimmed().isEmpty() ? QDateTime() : QDateTime::fromString(part, QStringLiteral("yyyyMMddHHmmss")));
+            out.values.emplace_back(
+                part.trimmed().isEmpty() ? QDateTime() : QDateTime::fromString(part, QStringLiteral("yyyyMMddHHmmss")));
             break;
-        case FieldType::Logical: out.values.emplace_back(part == QLatin1String("T") || part == QLatin1String("Y")); break;
-        case FieldType::Blob: return out;
+        case FieldType::Logical:
+            out.values.emplace_back(part == QLatin1String("T") || part == QLatin1String("Y"));
+            break;
+        case FieldType::Blob:
+            return out;
         }
     }
     return out;
@@ -178,12 +208,24 @@ bool conditionsHold(const TableDef& t, const TagDef& tag, const Record& r)
         int cmp = compare(r.value(c.field), c.value);
         bool ok = true;
         switch (c.op) {
-        case TagCondition::Op::Equal: ok = cmp == 0; break;
-        case TagCondition::Op::NotEqual: ok = cmp != 0; break;
-        case TagCondition::Op::Less: ok = cmp < 0; break;
-        case TagCondition::Op::LessEqual: ok = cmp <= 0; break;
-        case TagCondition::Op::Greater: ok = cmp > 0; break;
-        case TagCondition::Op::GreaterEqual: ok = cmp >= 0; break;
+        case TagCondition::Op::Equal:
+            ok = cmp == 0;
+            break;
+        case TagCondition::Op::NotEqual:
+            ok = cmp != 0;
+            break;
+        case TagCondition::Op::Less:
+            ok = cmp < 0;
+            break;
+        case TagCondition::Op::LessEqual:
+            ok = cmp <= 0;
+            break;
+        case TagCondition::Op::Greater:
+            ok = cmp > 0;
+            break;
+        case TagCondition::Op::GreaterEqual:
+            ok = cmp >= 0;
+            break;
         }
         if (!ok)
             return false;
@@ -192,5 +234,5 @@ bool conditionsHold(const TableDef& t, const TagDef& tag, const Record& r)
     return true;
 }
 
-}  // namespace keys
-}  // namespace orv::data
+} // namespace keys
+} // namespace orv::data

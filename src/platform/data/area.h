@@ -66,7 +66,7 @@ public:
     // Seeks a padded key in the current order. Exact: the whole key must equal it (trailing blanks not
     // counting); else any key that begins with it. A miss stands on the next higher key, or at end of file.
     virtual bool seek(const QString& key, bool exact) = 0;
-    bool seek(const QString& key);                 // with the session's exact setting
+    bool seek(const QString& key); // with the session's exact setting
     bool seek(const Tag& tag, const QString& key, bool exact = false);
     [[nodiscard]] virtual bool eof() const = 0;
     [[nodiscard]] virtual bool bof() const = 0;
@@ -77,7 +77,7 @@ public:
 
     // --- filter and key range ---
     virtual void setFilter(Filter f) = 0;
-    void clearFilter() { setFilter(Filter{}); }
+    void clearFilter() { setFilter(Filter {}); }
     [[nodiscard]] virtual const Filter& filter() const = 0;
     // Limits the area to the keys of the current order from `low` to `high` (a key that begins with
     // `high` is still in range).
@@ -90,19 +90,11 @@ public:
     [[nodiscard]] virtual const Record& current() const = 0;
     [[nodiscard]] const Value& value(int field) const { return current().value(field); }
     [[nodiscard]] const Value& value(const QString& field) const { return current().value(field); }
-    template <class T>
-    [[nodiscard]] T operator[](const Field<T>& f) const
-    {
-        return current()[f];
-    }
+    template <class T> [[nodiscard]] T operator[](const Field<T>& f) const { return current()[f]; }
     // Changes a field of the current row: at once in an unbuffered area, else pending until commit.
     virtual void setValue(int field, const Value& v) = 0;
     void setValue(const QString& field, const Value& v);
-    template <class T, class V>
-    void set(const Field<T>& f, const V& v)
-    {
-        setValue(f.index, Value(v));
-    }
+    template <class T, class V> void set(const Field<T>& f, const V& v) { setValue(f.index, Value(v)); }
     // Copies the fields of the same name from a record object into the current row.
     void gather(const Record& r);
     // A blank new row, which becomes current.
@@ -143,7 +135,7 @@ public:
     [[nodiscard]] bool showDeleted() const { return showDeleted_ && *showDeleted_; }
 
 protected:
-    explicit Area(QString alias) : alias_(std::move(alias)) {}
+    explicit Area(QString alias) : alias_(std::move(alias)) { }
     virtual void restorePosition(qint64 recno, bool eof, bool bof) = 0;
 
 private:
@@ -155,13 +147,13 @@ private:
 // Saves an area's order, filter, range and position, and puts them back at the end of the scope.
 class SavedState {
 public:
-    explicit SavedState(Area& area) : area_(&area), state_(area.state()) {}
+    explicit SavedState(Area& area) : area_(&area), state_(area.state()) { }
     ~SavedState()
     {
         if (area_) {
             try {
                 area_->restore(state_);
-            } catch (...) {  // restoring never throws out of a destructor
+            } catch (...) { // restoring never throws out of a destructor
             }
         }
     }
@@ -187,6 +179,6 @@ struct Split {
 };
 Split split(const TableDef& t, const TagDef& tag, const QString& key);
 bool conditionsHold(const TableDef& t, const TagDef& tag, const Record& r);
-}  // namespace keys
+} // namespace keys
 
-}  // namespace orv::data
+} // namespace orv::data

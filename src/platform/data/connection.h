@@ -35,7 +35,7 @@ public:
 
 struct ColumnInfo {
     QString name;
-    QString sqlType;   // as the engine reports it, lower case
+    QString sqlType; // as the engine reports it, lower case
 };
 
 // Cross-process locks on 64-bit keys, held by this process until released or until it dies.
@@ -74,4 +74,4 @@ std::unique_ptr<Connection> openConnection(const QString& target);
 std::unique_ptr<Connection> openSqlite(const QString& path);
 std::unique_ptr<Connection> openPostgres(const QString& conninfo);
 
-}  // namespace orv::data
+} // namespace orv::data

@@ -5,7 +5,7 @@
 
 namespace orv::data {
 
-CursorDef::CursorDef(const QString& name) : TableDef(name.toLatin1().constData()) {}
+CursorDef::CursorDef(const QString& name) : TableDef(name.toLatin1().constData()) { }
 
 std::unique_ptr<CursorDef> CursorDef::like(const TableDef& table, const QString& name, bool withTags)
 {
@@ -46,7 +46,9 @@ void CursorDef::copyTag(const TagDef& tag)
     stored = tag;
 }
 
-Cursor::Cursor(std::unique_ptr<CursorDef> def, const QString& alias) : Area(alias.toLower()), def_(std::move(def)), blank_(*def_) {}
+Cursor::Cursor(std::unique_ptr<CursorDef> def, const QString& alias)
+    : Area(alias.toLower()), def_(std::move(def)), blank_(*def_)
+{ }
 
 Cursor::~Cursor() = default;
 
@@ -122,7 +124,8 @@ void Cursor::positionOn(qint64 index)
 {
     rebuild();
     pos_ = index;
-    currentRow_ = index >= 0 && index < static_cast<qint64>(visible_.size()) ? visible_[static_cast<size_t>(index)] : -1;
+    currentRow_
+        = index >= 0 && index < static_cast<qint64>(visible_.size()) ? visible_[static_cast<size_t>(index)] : -1;
 }
 
 void Cursor::goTop()
@@ -146,7 +149,10 @@ void Cursor::skip(int n)
 {
     rebuild();
     found_ = false;
-    if (dirty_ || (currentRow_ >= 0 && (pos_ < 0 || pos_ >= static_cast<qint64>(visible_.size()) || visible_[static_cast<size_t>(pos_)] != currentRow_))) {
+    if (dirty_
+        || (currentRow_ >= 0
+            && (pos_ < 0 || pos_ >= static_cast<qint64>(visible_.size())
+                || visible_[static_cast<size_t>(pos_)] != currentRow_))) {
         auto it = std::find(visible_.begin(), visible_.end(), currentRow_);
         if (it != visible_.end())
             pos_ = it - visible_.begin();
@@ -212,7 +218,10 @@ bool Cursor::seek(const QString& key, bool exact)
     return found_;
 }
 
-qint64 Cursor::recno() const { return currentRow_ < 0 ? 0 : currentRow_ + 1; }
+qint64 Cursor::recno() const
+{
+    return currentRow_ < 0 ? 0 : currentRow_ + 1;
+}
 
 qint64 Cursor::count()
 {
@@ -238,7 +247,10 @@ void Cursor::clearRange()
     invalidate();
 }
 
-const Record& Cursor::current() const { return currentRow_ < 0 ? blank_ : rows_[static_cast<size_t>(currentRow_)]; }
+const Record& Cursor::current() const
+{
+    return currentRow_ < 0 ? blank_ : rows_[static_cast<size_t>(currentRow_)];
+}
 
 void Cursor::setValue(int field, const Value& v)
 {
@@ -258,7 +270,7 @@ void Cursor::append()
     r.setRecno(static_cast<qint64>(rows_.size()) + 1);
     rows_.push_back(r);
     Record original(*def_);
-    original.setRecno(-1);  // marks a row added since loading
+    original.setRecno(-1); // marks a row added since loading
     originals_.push_back(original);
     invalidate();
     rebuild();
@@ -310,7 +322,7 @@ void Cursor::revert()
     std::vector<Record> keptOriginals;
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (originals_[i].recno() < 0)
-            continue;  // added since loading
+            continue; // added since loading
         Record r = originals_[i];
         r.setRecno(static_cast<qint64>(kept.size()) + 1);
         kept.push_back(r);
@@ -371,4 +383,4 @@ void Cursor::restorePosition(qint64 recno, bool eof, bool bof)
     bof_ = bof;
 }
 
-}  // namespace orv::data
+} // namespace orv::data

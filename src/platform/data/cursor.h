@@ -64,7 +64,7 @@ public:
     void recall() override;
 
     // Cursors are always their own buffer: commit and revert act on the rows' change marks only.
-    void setBuffering(Buffering) override {}
+    void setBuffering(Buffering) override { }
     [[nodiscard]] Buffering buffering() const override { return Buffering::Table; }
     void commit(bool force = false) override;
     void revert() override;
@@ -72,7 +72,7 @@ public:
     [[nodiscard]] Record original() const override;
 
     bool tryLock() override { return !eof(); }
-    void unlock() override {}
+    void unlock() override { }
     [[nodiscard]] bool isLocked() const override { return !eof(); }
 
     // Every row, deleted ones included, in record order (recno - 1 is the index).
@@ -101,13 +101,13 @@ private:
     int order_ = -1;
     Filter filter_;
     std::optional<std::pair<QString, QString>> range_;
-    mutable std::vector<qint64> visible_;  // row indexes in the current order
+    mutable std::vector<qint64> visible_; // row indexes in the current order
     mutable bool dirty_ = true;
-    qint64 pos_ = -1;       // index into visible_
+    qint64 pos_ = -1; // index into visible_
     qint64 currentRow_ = -1; // index into rows_ of the row the pointer stands on
     bool bof_ = true;
     bool found_ = false;
     Record blank_;
 };
 
-}  // namespace orv::data
+} // namespace orv::data

@@ -35,28 +35,37 @@ QString asText(const SqlValue& v)
 QString opSql(TagCondition::Op op)
 {
     switch (op) {
-    case TagCondition::Op::Equal: return QStringLiteral("=");
-    case TagCondition::Op::NotEqual: return QStringLiteral("<>");
-    case TagCondition::Op::Less: return QStringLiteral("<");
-    case TagCondition::Op::LessEqual: return QStringLiteral("<=");
-    case TagCondition::Op::Greater: return QStringLiteral(">");
-    case TagCondition::Op::GreaterEqual: return QStringLiteral(">=");
+    case TagCondition::Op::Equal:
+        return QStringLiteral("=");
+    case TagCondition::Op::NotEqual:
+        return QStringLiteral("<>");
+    case TagCondition::Op::Less:
+        return QStringLiteral("<");
+    case TagCondition::Op::LessEqual:
+        return QStringLiteral("<=");
+    case TagCondition::Op::Greater:
+        return QStringLiteral(">");
+    case TagCondition::Op::GreaterEqual:
+        return QStringLiteral(">=");
     }
     return QStringLiteral("=");
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : db_(&db) { db_->begin(); }
+Transaction::Transaction(Database& db) : db_(&db)
+{
+    db_->begin();
+}
 
 Transaction::~Transaction()
 {
     if (open_) {
         try {
             db_->rollback();
-        } catch (...) {  // a rollback on a connection that went away has nothing left to undo
+        } catch (...) { // a rollback on a connection that went away has nothing left to undo
         }
     }
 }
@@ -88,8 +97,7 @@ std::shared_ptr<Database> Database::open(const QString& target, const Dictionary
 
 Database::Database(std::unique_ptr<Connection> connection, const QString& target, const Dictionary& dictionary)
     : connection_(std::move(connection)), dialect_(connection_->dialect()), target_(target), dictionary_(&dictionary)
-{
-}
+{ }
 
 Database::~Database()
 {
@@ -131,8 +139,7 @@ void Database::commit()
         } catch (...) {
             try {
                 connection_->rollback();
-            } catch (...) {
-            }
+            } catch (...) { }
             throw;
         }
     } else {
@@ -156,17 +163,21 @@ void Database::ensureMeta()
     if (connection_->tableExists(QStringLiteral("orv_tables")))
         return;
     Transaction tx(*this);
-    connection_->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS orv_tables (name TEXT PRIMARY KEY, number INTEGER NOT NULL UNIQUE)"));
     connection_->exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS orv_fields (table_name TEXT NOT NULL, field_name TEXT NOT NULL, signature TEXT NOT NULL, "
-        "PRIMARY KEY (table_name, field_name))"));
-    connection_->exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS orv_tags (table_name TEXT NOT NULL, tag_name TEXT NOT NULL, signature TEXT NOT NULL, "
-        "PRIMARY KEY (table_name, tag_name))"));
+        "CREATE TABLE IF NOT EXISTS orv_tables (name TEXT PRIMARY KEY, number INTEGER NOT NULL UNIQUE)"));
+    connection_->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS orv_fields (table_name TEXT NOT NULL, field_name TEXT "
+                                     "NOT NULL, signature TEXT NOT NULL, "
+                                     "PRIMARY KEY (table_name, field_name))"));
+    connection_->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS orv_tags (table_name TEXT NOT NULL, tag_name TEXT NOT "
+                                     "NULL, signature TEXT NOT NULL, "
+                                     "PRIMARY KEY (table_name, tag_name))"));
     tx.commit();
 }
 
-bool Database::tableExists(const TableDef& table) { return connection_->tableExists(table.name()); }
+bool Database::tableExists(const TableDef& table)
+{
+    return connection_->tableExists(table.name());
+}
 
 qint64 Database::tableNumber(const TableDef& table)
 {
@@ -193,7 +204,10 @@ qint64 Database::tableNumber(const TableDef& table)
     return n;
 }
 
-QString Database::indexName(const TableDef& table, const TagDef& tag) const { return table.name() + QStringLiteral("__") + tag.name; }
+QString Database::indexName(const TableDef& table, const TagDef& tag) const
+{
+    return table.name() + QStringLiteral("__") + tag.name;
+}
 
 QString Database::indexSql(const TableDef& table, const TagDef& tag) const
 {
@@ -206,11 +220,13 @@ QString Database::indexSql(const TableDef& table, const TagDef& tag) const
     if (tag.unique == TagDef::Unique::AmongLive)
         where << QStringLiteral("rec_deleted = 0");
     for (const auto& c : tag.conditions)
-        where << QStringLiteral("%1 %2 %3").arg(quoteIdentifier(table.field(c.field).name), opSql(c.op),
-                                                storage::literal(dialect_, table.field(c.field), c.value));
+        where << QStringLiteral("%1 %2 %3")
+                     .arg(quoteIdentifier(table.field(c.field).name), opSql(c.op),
+                          storage::literal(dialect_, table.field(c.field), c.value));
     QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                      .arg(tag.unique != TagDef::Unique::No ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(indexName(table, tag)),
-                           quoteIdentifier(table.name()), cols.join(QStringLiteral(", ")));
+                      .arg(tag.unique != TagDef::Unique::No ? QStringLiteral("UNIQUE ") : QString(),
+                           quoteIdentifier(indexName(table, tag)), quoteIdentifier(table.name()),
+                           cols.join(QStringLiteral(", ")));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return sql;
@@ -220,13 +236,16 @@ void Database::createTable(const TableDef& table)
 {
     QStringList cols;
     if (dialect_ == Dialect::Sqlite)
-        cols << QStringLiteral("rec_no INTEGER PRIMARY KEY AUTOINCREMENT") << QStringLiteral("rec_deleted INTEGER NOT NULL DEFAULT 0");
+        cols << QStringLiteral("rec_no INTEGER PRIMARY KEY AUTOINCREMENT")
+             << QStringLiteral("rec_deleted INTEGER NOT NULL DEFAULT 0");
     else
         cols << QStringLiteral("rec_no bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
              << QStringLiteral("rec_deleted smallint NOT NULL DEFAULT 0");
     for (const auto& f : table.fields())
-        cols << QStringLiteral("%1 %2 NOT NULL DEFAULT %3").arg(quoteIdentifier(f.name), storage::columnType(dialect_, f), storage::blankLiteral(dialect_, f));
-    connection_->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", "))));
+        cols << QStringLiteral("%1 %2 NOT NULL DEFAULT %3")
+                    .arg(quoteIdentifier(f.name), storage::columnType(dialect_, f), storage::blankLiteral(dialect_, f));
+    connection_->exec(
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", "))));
 }
 
 void Database::createIndexes(const TableDef& table)
@@ -237,7 +256,8 @@ void Database::createIndexes(const TableDef& table)
         } catch (const Error& e) {
             if (e.kind() == ErrorKind::DuplicateKey || e.kind() == ErrorKind::RuleRefused)
                 throw Error(ErrorKind::DuplicateKey,
-                            QStringLiteral("Index %1 van %2 kan niet gemaakt worden: dubbele sleutels").arg(tag.name, table.name()));
+                            QStringLiteral("Index %1 van %2 kan niet gemaakt worden: dubbele sleutels")
+                                .arg(tag.name, table.name()));
             throw;
         }
     }
@@ -308,6 +328,8 @@ StructureReport Database::checkStructure(const TableDef& table)
 
 void Database::updateStructure(const TableDef& table)
 {
+    columns_.erase(table.name());
+    statements_.clear();
     StructureReport r = checkStructure(table);
     if (r.current())
         return;
@@ -355,8 +377,8 @@ void Database::updateStructure(const TableDef& table)
         for (const auto& f : table.fields())
             if (!columns.count(f.name))
                 connection_->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 NOT NULL DEFAULT %4")
-                                      .arg(quoteIdentifier(table.name()), quoteIdentifier(f.name), storage::columnType(dialect_, f),
-                                           storage::blankLiteral(dialect_, f)));
+                                      .arg(quoteIdentifier(table.name()), quoteIdentifier(f.name),
+                                           storage::columnType(dialect_, f), storage::blankLiteral(dialect_, f)));
     }
     createIndexes(table);
     writeMeta(table);
@@ -397,15 +419,17 @@ void Database::rebuildTable(const TableDef& table, const std::vector<ColumnInfo>
         st.finish();
     }
     const QString old = table.name() + QStringLiteral("__old");
-    connection_->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(table.name()), quoteIdentifier(old)));
+    connection_->exec(
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(table.name()), quoteIdentifier(old)));
     if (dialect_ == Dialect::Postgres) {
         // The identity sequence keeps the old table's name; give it a new one so the new table can have its own.
         connection_->exec(QStringLiteral("ALTER SEQUENCE IF EXISTS %1 RENAME TO %2")
-                              .arg(quoteIdentifier(table.name() + QStringLiteral("_rec_no_seq")), quoteIdentifier(old + QStringLiteral("_rec_no_seq"))));
+                              .arg(quoteIdentifier(table.name() + QStringLiteral("_rec_no_seq")),
+                                   quoteIdentifier(old + QStringLiteral("_rec_no_seq"))));
     }
     createTable(table);
 
-    QStringList oldCols{QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
+    QStringList oldCols {QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
     std::vector<const FieldDef*> sources;
     std::vector<int> targets;
     for (const auto& c : existing) {
@@ -420,22 +444,25 @@ void Database::rebuildTable(const TableDef& table, const std::vector<ColumnInfo>
         sources.push_back(&it->second);
         targets.push_back(i);
     }
-    QStringList insertCols{QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
-    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+    QStringList insertCols {QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
+    QStringList marks {QStringLiteral("?"), QStringLiteral("?")};
     for (int t : targets) {
         insertCols << quoteIdentifier(table.field(t).name);
         marks << QStringLiteral("?");
     }
-    auto read = connection_->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rec_no").arg(oldCols.join(QStringLiteral(", ")), quoteIdentifier(old)));
+    auto read = connection_->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rec_no")
+                                         .arg(oldCols.join(QStringLiteral(", ")), quoteIdentifier(old)));
     auto write = connection_->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(quoteIdentifier(table.name()), insertCols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+                                          .arg(quoteIdentifier(table.name()), insertCols.join(QStringLiteral(", ")),
+                                               marks.join(QStringLiteral(", "))));
     read->execute({});
     while (read->next()) {
-        std::vector<SqlValue> params{read->column(0), read->column(1)};
+        std::vector<SqlValue> params {read->column(0), read->column(1)};
         for (size_t k = 0; k < sources.size(); ++k) {
             Value v = storage::decode(dialect_, *sources[k], read->column(static_cast<int>(k) + 2));
             const FieldDef& target = table.field(targets[k]);
-            if (valueTypeOf(target.type) != v.type() && !(v.type() == ValueType::Text && target.type == FieldType::Memo)) {
+            if (valueTypeOf(target.type) != v.type()
+                && !(v.type() == ValueType::Text && target.type == FieldType::Memo)) {
                 // A changed type: text to number and back by their readable forms.
                 if (target.type == FieldType::Numeric || target.type == FieldType::Integer)
                     v = Value(Decimal::parse(text::trim(v.text())).value_or(v.number()));
@@ -454,9 +481,11 @@ void Database::rebuildTable(const TableDef& table, const std::vector<ColumnInfo>
     statements_.clear();
     connection_->exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(old)));
     if (dialect_ == Dialect::Sqlite) {
-        statement(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?")).execute({lastRecno, table.name()});
+        statement(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"))
+            .execute({lastRecno, table.name()});
     } else if (lastRecno > 0) {
-        Statement& st = statement(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rec_no'), GREATEST(?, (SELECT COALESCE(MAX(rec_no), 1) FROM %1)))")
+        Statement& st = statement(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rec_no'), GREATEST(?, "
+                                                 "(SELECT COALESCE(MAX(rec_no), 1) FROM %1)))")
                                       .arg(quoteIdentifier(table.name())));
         st.execute({table.name(), QString::number(lastRecno)});
         st.finish();
@@ -498,11 +527,17 @@ void Database::reindex(const TableDef& table)
     tx.commit();
 }
 
-QString Database::integrityCheck() { return connection_->integrityCheck(); }
+QString Database::integrityCheck()
+{
+    return connection_->integrityCheck();
+}
 
 // ---------------------------------------------------------------- locks
 
-qint64 Database::lockKey(const TableDef& table, qint64 recno) { return (tableNumber(table) << 40) | (recno & ((qint64(1) << 40) - 1)); }
+qint64 Database::lockKey(const TableDef& table, qint64 recno)
+{
+    return (tableNumber(table) << 40) | (recno & ((qint64(1) << 40) - 1));
+}
 
 bool Database::tryLockRecord(LockOwner owner, const TableDef& table, qint64 recno)
 {
@@ -638,11 +673,31 @@ void Database::releaseAll(LockOwner owner)
 
 // ---------------------------------------------------------------- rows
 
+bool Database::hasColumn(const TableDef& table, int field)
+{
+    const FieldDef& f = table.field(field);
+    if (!f.optional)
+        return true;
+    auto it = columns_.find(table.name());
+    if (it == columns_.end()) {
+        std::set<QString> names;
+        for (const auto& c : connection_->columns(table.name()))
+            names.insert(c.name.toLower());
+        it = columns_.emplace(table.name(), std::move(names)).first;
+    }
+    return it->second.count(f.name) > 0;
+}
+
 QString Database::selectList(const TableDef& table, const QString& prefix)
 {
-    QStringList cols{prefix + QStringLiteral("rec_no"), prefix + QStringLiteral("rec_deleted")};
-    for (const auto& f : table.fields())
-        cols << prefix + quoteIdentifier(f.name);
+    QStringList cols {prefix + QStringLiteral("rec_no"), prefix + QStringLiteral("rec_deleted")};
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        const FieldDef& f = table.field(i);
+        if (hasColumn(table, i))
+            cols << prefix + quoteIdentifier(f.name);
+        else
+            cols << storage::blankLiteral(dialect_, f);
+    }
     return cols.join(QStringLiteral(", "));
 }
 
@@ -658,7 +713,8 @@ Record Database::rowFrom(const TableDef& table, const Statement& st, int first)
 
 std::optional<Record> Database::readRow(const TableDef& table, qint64 recno)
 {
-    Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE rec_no = ?").arg(selectList(table), quoteIdentifier(table.name())));
+    Statement& st = statement(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rec_no = ?").arg(selectList(table), quoteIdentifier(table.name())));
     st.execute({recno});
     std::optional<Record> r;
     if (st.next())
@@ -672,7 +728,10 @@ void Database::checkRules(const TableDef& table, const Record& row) const
     for (int i = 0; i < table.fieldCount(); ++i) {
         const FieldDef& f = table.field(i);
         if (f.rule && !f.rule(row.value(i)))
-            throw Error(ErrorKind::RuleRefused, f.ruleText.isEmpty() ? QStringLiteral("Ongeldige waarde in %1").arg(f.caption.isEmpty() ? f.name : f.caption) : f.ruleText);
+            throw Error(ErrorKind::RuleRefused,
+                        f.ruleText.isEmpty()
+                            ? QStringLiteral("Ongeldige waarde in %1").arg(f.caption.isEmpty() ? f.name : f.caption)
+                            : f.ruleText);
     }
     for (const auto& rule : table.rules())
         if (rule.check && !rule.check(row))
@@ -685,6 +744,8 @@ qint64 Database::insertRow(const TableDef& table, const Record& row)
     QStringList cols, marks;
     std::vector<SqlValue> params;
     for (int i = 0; i < table.fieldCount(); ++i) {
+        if (!hasColumn(table, i))
+            continue;
         cols << quoteIdentifier(table.field(i).name);
         marks << QStringLiteral("?");
         params.push_back(storage::encode(dialect_, table.field(i), row.value(i)));
@@ -692,8 +753,9 @@ qint64 Database::insertRow(const TableDef& table, const Record& row)
     cols << QStringLiteral("rec_deleted");
     marks << QStringLiteral("?");
     params.emplace_back(qint64(row.deleted() ? 1 : 0));
-    Statement& st = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rec_no")
-                                  .arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    Statement& st = statement(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rec_no")
+            .arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     st.execute(params);
     qint64 recno = 0;
     if (st.next())
@@ -708,7 +770,7 @@ void Database::updateRow(const TableDef& table, const Record& row, const Record*
     QStringList sets, checks;
     std::vector<SqlValue> params, checkParams;
     for (int i = 0; i < table.fieldCount(); ++i) {
-        if (changedOnly && !row.changed(i))
+        if ((changedOnly && !row.changed(i)) || !hasColumn(table, i))
             continue;
         const FieldDef& f = table.field(i);
         sets << QStringLiteral("%1 = ?").arg(quoteIdentifier(f.name));
@@ -720,7 +782,8 @@ void Database::updateRow(const TableDef& table, const Record& row, const Record*
     }
     if (sets.isEmpty())
         return;
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rec_no = ?").arg(quoteIdentifier(table.name()), sets.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rec_no = ?")
+                      .arg(quoteIdentifier(table.name()), sets.join(QStringLiteral(", ")));
     params.emplace_back(row.recno());
     if (!checks.isEmpty())
         sql += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
@@ -729,18 +792,24 @@ void Database::updateRow(const TableDef& table, const Record& row, const Record*
     st.execute(params);
     if (st.changes() == 0) {
         if (!readRow(table, row.recno()))
-            throw Error(ErrorKind::Missing, QStringLiteral("Record %1 van %2 bestaat niet meer").arg(row.recno()).arg(table.name()));
+            throw Error(ErrorKind::Missing,
+                        QStringLiteral("Record %1 van %2 bestaat niet meer").arg(row.recno()).arg(table.name()));
         if (original)
-            throw Error(ErrorKind::Conflict, QStringLiteral("Record %1 van %2 werd intussen door een andere gebruiker gewijzigd").arg(row.recno()).arg(table.name()));
+            throw Error(ErrorKind::Conflict,
+                        QStringLiteral("Record %1 van %2 werd intussen door een andere gebruiker gewijzigd")
+                            .arg(row.recno())
+                            .arg(table.name()));
     }
 }
 
 void Database::setDeleted(const TableDef& table, qint64 recno, bool deleted)
 {
-    Statement& st = statement(QStringLiteral("UPDATE %1 SET rec_deleted = ? WHERE rec_no = ?").arg(quoteIdentifier(table.name())));
+    Statement& st = statement(
+        QStringLiteral("UPDATE %1 SET rec_deleted = ? WHERE rec_no = ?").arg(quoteIdentifier(table.name())));
     st.execute({qint64(deleted ? 1 : 0), recno});
     if (st.changes() == 0)
-        throw Error(ErrorKind::Missing, QStringLiteral("Record %1 van %2 bestaat niet meer").arg(recno).arg(table.name()));
+        throw Error(ErrorKind::Missing,
+                    QStringLiteral("Record %1 van %2 bestaat niet meer").arg(recno).arg(table.name()));
 }
 
-}  // namespace orv::data
+} // namespace orv::data

@@ -8,8 +8,8 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 
 namespace orv::data {
 
@@ -19,7 +19,7 @@ class Database;
 struct StructureReport {
     QString table;
     bool missing = false;
-    QStringList changes;   // readable lines: "veld kl_naam: breedte 30 -> 40"
+    QStringList changes; // readable lines: "veld kl_naam: breedte 30 -> 40"
     [[nodiscard]] bool current() const { return !missing && changes.isEmpty(); }
 };
 
@@ -105,6 +105,10 @@ public:
     // Checks field and table rules; throws RuleRefused with the rule's text.
     void checkRules(const TableDef& table, const Record& row) const;
 
+    // Whether the table's column exists in this database (an optional field may be missing in a dossier
+    // that was not brought up to date).
+    bool hasColumn(const TableDef& table, int field);
+
     // SELECT list of every field of a table, in field order, behind `rec_no, rec_deleted`.
     QString selectList(const TableDef& table, const QString& prefix = {});
     // Reads a row from a statement whose columns are selectList(table) starting at `first`.
@@ -132,10 +136,11 @@ private:
     const Dictionary* dictionary_;
     std::map<QString, std::unique_ptr<Statement>> statements_;
     std::map<QString, qint64> tableNumbers_;
-    std::map<qint64, Held> recordLocks_;        // key -> holder
-    std::map<qint64, std::map<LockOwner, int>> tableShares_;  // table key -> owners holding record locks
+    std::map<QString, std::set<QString>> columns_;
+    std::map<qint64, Held> recordLocks_; // key -> holder
+    std::map<qint64, std::map<LockOwner, int>> tableShares_; // table key -> owners holding record locks
     std::map<qint64, Held> tableLocks_;
     int depth_ = 0;
 };
 
-}  // namespace orv::data
+} // namespace orv::data

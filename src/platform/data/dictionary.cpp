@@ -8,14 +8,21 @@ namespace orv::data {
 ValueType valueTypeOf(FieldType type)
 {
     switch (type) {
-    case FieldType::Char: return ValueType::Text;
-    case FieldType::Memo: return ValueType::Memo;
+    case FieldType::Char:
+        return ValueType::Text;
+    case FieldType::Memo:
+        return ValueType::Memo;
     case FieldType::Numeric:
-    case FieldType::Integer: return ValueType::Number;
-    case FieldType::Logical: return ValueType::Logical;
-    case FieldType::Date: return ValueType::Date;
-    case FieldType::DateTime: return ValueType::DateTime;
-    case FieldType::Blob: return ValueType::Blob;
+    case FieldType::Integer:
+        return ValueType::Number;
+    case FieldType::Logical:
+        return ValueType::Logical;
+    case FieldType::Date:
+        return ValueType::Date;
+    case FieldType::DateTime:
+        return ValueType::DateTime;
+    case FieldType::Blob:
+        return ValueType::Blob;
     }
     return ValueType::Null;
 }
@@ -34,7 +41,8 @@ Value FieldDef::normalise(const Value& v) const
             s.truncate(width);
         return Value(text::trimRight(s));
     }
-    case FieldType::Memo: return Value::memo(v.text());
+    case FieldType::Memo:
+        return Value::memo(v.text());
     case FieldType::Numeric: {
         Decimal d = v.number().round(decimals);
         const int integerDigits = width - (decimals > 0 ? decimals + 1 : 0);
@@ -43,13 +51,17 @@ Value FieldDef::normalise(const Value& v) const
             for (int i = 0; i < integerDigits; ++i)
                 limit *= 10;
             if (d.abs() >= limit)
-                throw Error(ErrorKind::Overflow, QStringLiteral("Getal te groot voor veld %1: %2").arg(name, d.toString()));
+                throw Error(ErrorKind::Overflow,
+                            QStringLiteral("Getal te groot voor veld %1: %2").arg(name, d.toString()));
         }
         return Value(d);
     }
-    case FieldType::Integer: return Value(v.number().round(0));
-    case FieldType::Logical: return Value(v.logical());
-    case FieldType::Date: return Value(v.date());
+    case FieldType::Integer:
+        return Value(v.number().round(0));
+    case FieldType::Logical:
+        return Value(v.logical());
+    case FieldType::Date:
+        return Value(v.date());
     case FieldType::DateTime: {
         QDateTime t = v.dateTime();
         if (t.isValid()) {
@@ -58,7 +70,8 @@ Value FieldDef::normalise(const Value& v) const
         }
         return Value(t);
     }
-    case FieldType::Blob: return Value(v.bytes());
+    case FieldType::Blob:
+        return Value(v.bytes());
     }
     return v;
 }
@@ -69,11 +82,21 @@ int TagDef::keyWidth(const TableDef& table) const
     for (const auto& s : segments) {
         const FieldDef& f = table.field(s.field);
         switch (f.type) {
-        case FieldType::Date: w += 8; break;
-        case FieldType::DateTime: w += 14; break;
-        case FieldType::Logical: w += 1; break;
-        case FieldType::Integer: w += 11; break;
-        default: w += f.width; break;
+        case FieldType::Date:
+            w += 8;
+            break;
+        case FieldType::DateTime:
+            w += 14;
+            break;
+        case FieldType::Logical:
+            w += 1;
+            break;
+        case FieldType::Integer:
+            w += 11;
+            break;
+        default:
+            w += f.width;
+            break;
         }
     }
     return w;
@@ -88,8 +111,7 @@ SegmentSpec upper(const TextField& f)
 
 TableDef::TableDef(const char* name, const char* caption)
     : name_(QString::fromLatin1(name).toLower()), caption_(caption ? QString::fromUtf8(caption) : QString())
-{
-}
+{ }
 
 int TableDef::fieldIndex(const QString& name) const
 {
@@ -135,7 +157,7 @@ FieldDef makeField(const char* name, FieldType type, int width, int decimals, co
     f.caption = caption ? QString::fromUtf8(caption) : QString();
     return f;
 }
-}  // namespace
+} // namespace
 
 TextField TableDef::text(const char* name, int width, const char* caption)
 {
@@ -216,7 +238,8 @@ Tag TableDef::primaryTag(const char* name, std::initializer_list<SegmentSpec> se
 
 void TableDef::addCondition(const Tag& tag, int field, TagCondition::Op op, const Value& value)
 {
-    tags_.at(static_cast<size_t>(tag.index)).conditions.push_back({field, op, fields_.at(static_cast<size_t>(field)).normalise(value)});
+    tags_.at(static_cast<size_t>(tag.index))
+        .conditions.push_back({field, op, fields_.at(static_cast<size_t>(field)).normalise(value)});
 }
 
 void TableDef::tableRule(std::function<bool(const Record&)> check, const QString& text)
@@ -224,7 +247,10 @@ void TableDef::tableRule(std::function<bool(const Record&)> check, const QString
     rules_.push_back({std::move(check), text});
 }
 
-const TagDef& Tag::def() const { return table->tagDef(index); }
+const TagDef& Tag::def() const
+{
+    return table->tagDef(index);
+}
 
 Dictionary& Dictionary::program()
 {
@@ -247,4 +273,4 @@ const TableDef* Dictionary::find(const QString& name) const
     return nullptr;
 }
 
-}  // namespace orv::data
+} // namespace orv::data

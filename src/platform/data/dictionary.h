@@ -27,9 +27,9 @@ class Record;
 class TableDef;
 
 enum class FieldType : char {
-    Char = 'C',      // text of a fixed width; stored without trailing blanks
-    Memo = 'M',      // long text
-    Numeric = 'N',   // exact number with a width and decimals
+    Char = 'C', // text of a fixed width; stored without trailing blanks
+    Memo = 'M', // long text
+    Numeric = 'N', // exact number with a width and decimals
     Integer = 'I',
     Logical = 'L',
     Date = 'D',
@@ -40,16 +40,16 @@ enum class FieldType : char {
 ValueType valueTypeOf(FieldType type);
 
 struct FieldDef {
-    QString name;       // lower case, as the SQL column
+    QString name; // lower case, as the SQL column
     FieldType type = FieldType::Char;
-    int width = 0;      // characters, or digits including the decimals for numbers
+    int width = 0; // characters, or digits including the decimals for numbers
     int decimals = 0;
     QString caption;
-    bool optional = false;   // a column that older dossiers may lack; reads give the blank value
+    bool optional = false; // a column that older dossiers may lack; reads give the blank value
     // Field rule: refuses a value that makes it false, with `ruleText` as the message.
     std::function<bool(const Value&)> rule;
     QString ruleText;
-    Value defaultValue;      // blank of the type unless set
+    Value defaultValue; // blank of the type unless set
 
     [[nodiscard]] Value blank() const;
     // The value as this field stores it: text cut to the width and stripped of trailing blanks, numbers
@@ -72,9 +72,9 @@ struct TagCondition {
 };
 
 struct TagDef {
-    QString name;                  // lower case
+    QString name; // lower case
     std::vector<Segment> segments;
-    std::vector<TagCondition> conditions;  // all must hold (AND)
+    std::vector<TagCondition> conditions; // all must hold (AND)
     enum class Unique { No, AmongLive, AlsoDeleted } unique = Unique::No;
     bool primary = false;
 
@@ -82,15 +82,14 @@ struct TagDef {
     [[nodiscard]] int keyWidth(const TableDef& table) const;
 };
 
-template <class T>
-struct Field {
+template <class T> struct Field {
     int index = -1;
     const TableDef* table = nullptr;
     [[nodiscard]] const FieldDef& def() const;
     [[nodiscard]] const QString& name() const { return def().name; }
 };
-using TextField = Field<QString>;     // Char and Memo
-using NumField = Field<Decimal>;      // Numeric and Integer
+using TextField = Field<QString>; // Char and Memo
+using NumField = Field<Decimal>; // Numeric and Integer
 using BoolField = Field<bool>;
 using DateField = Field<QDate>;
 using DateTimeField = Field<QDateTime>;
@@ -105,11 +104,11 @@ struct Tag {
 
 // One segment as written in a declaration: a field, or upper(field).
 struct SegmentSpec {
-    SegmentSpec(const TextField& f) : field(f.index) {}      // NOLINT
-    SegmentSpec(const NumField& f) : field(f.index) {}       // NOLINT
-    SegmentSpec(const BoolField& f) : field(f.index) {}      // NOLINT
-    SegmentSpec(const DateField& f) : field(f.index) {}      // NOLINT
-    SegmentSpec(const DateTimeField& f) : field(f.index) {}  // NOLINT
+    SegmentSpec(const TextField& f) : field(f.index) { } // NOLINT
+    SegmentSpec(const NumField& f) : field(f.index) { } // NOLINT
+    SegmentSpec(const BoolField& f) : field(f.index) { } // NOLINT
+    SegmentSpec(const DateField& f) : field(f.index) { } // NOLINT
+    SegmentSpec(const DateTimeField& f) : field(f.index) { } // NOLINT
     int field;
     bool upper = false;
 };
@@ -155,8 +154,7 @@ protected:
     Tag uniqueTag(const char* name, std::initializer_list<SegmentSpec> segments, bool alsoAgainstDeleted = true);
     Tag primaryTag(const char* name, std::initializer_list<SegmentSpec> segments);
     // Makes the tag conditional: only rows for which the field compares so with the value are in it.
-    template <class T>
-    void where(const Tag& tag, const Field<T>& field, TagCondition::Op op, const Value& value)
+    template <class T> void where(const Tag& tag, const Field<T>& field, TagCondition::Op op, const Value& value)
     {
         addCondition(tag, field.index, op, value);
     }
@@ -170,13 +168,11 @@ protected:
         f.ruleText = text;
     }
     void tableRule(std::function<bool(const Record&)> check, const QString& text);
-    template <class T>
-    void setOptional(const Field<T>& field)
+    template <class T> void setOptional(const Field<T>& field)
     {
         fields_.at(static_cast<size_t>(field.index)).optional = true;
     }
-    template <class T>
-    void setDefault(const Field<T>& field, const Value& value)
+    template <class T> void setDefault(const Field<T>& field, const Value& value)
     {
         fields_.at(static_cast<size_t>(field.index)).defaultValue = value;
     }
@@ -193,8 +189,7 @@ private:
     std::vector<TableRule> rules_;
 };
 
-template <class T>
-const FieldDef& Field<T>::def() const
+template <class T> const FieldDef& Field<T>::def() const
 {
     return table->field(index);
 }
@@ -213,8 +208,7 @@ private:
 };
 
 // Declares `instance` as the one object of a table class and registers it in the program's dictionary.
-template <class T>
-const T& declareTable()
+template <class T> const T& declareTable()
 {
     static const T* table = [] {
         auto* t = new T();
@@ -224,4 +218,4 @@ const T& declareTable()
     return *table;
 }
 
-}  // namespace orv::data
+} // namespace orv::data

@@ -39,9 +39,15 @@ void Record::setValue(const QString& field, const Value& v)
     setValue(i, v);
 }
 
-bool Record::anyChanged() const { return std::find(changed_.begin(), changed_.end(), true) != changed_.end(); }
+bool Record::anyChanged() const
+{
+    return std::find(changed_.begin(), changed_.end(), true) != changed_.end();
+}
 
-void Record::clearChanges() { changed_.assign(changed_.size(), false); }
+void Record::clearChanges()
+{
+    changed_.assign(changed_.size(), false);
+}
 
 void Record::copyByName(const Record& other)
 {
@@ -64,4 +70,4 @@ bool sameValues(const Record& a, const Record& b)
     return true;
 }
 
-}  // namespace orv::data
+} // namespace orv::data

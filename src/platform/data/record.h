@@ -24,13 +24,8 @@ public:
     [[nodiscard]] const Value& value(const QString& field) const;
     void setValue(const QString& field, const Value& v);
 
-    template <class T>
-    [[nodiscard]] T operator[](const Field<T>& f) const;
-    template <class T, class V>
-    void set(const Field<T>& f, const V& v)
-    {
-        setValue(f.index, Value(v));
-    }
+    template <class T> [[nodiscard]] T operator[](const Field<T>& f) const;
+    template <class T, class V> void set(const Field<T>& f, const V& v) { setValue(f.index, Value(v)); }
 
     [[nodiscard]] bool changed(int field) const { return changed_.at(static_cast<size_t>(field)); }
     [[nodiscard]] bool anyChanged() const;
@@ -58,8 +53,7 @@ private:
     bool deleted_ = false;
 };
 
-template <class T>
-T Record::operator[](const Field<T>& f) const
+template <class T> T Record::operator[](const Field<T>& f) const
 {
     const Value& v = value(f.index);
     if constexpr (std::is_same_v<T, QString>)
@@ -76,4 +70,4 @@ T Record::operator[](const Field<T>& f) const
         return v.bytes();
 }
 
-}  // namespace orv::data
+} // namespace orv::data

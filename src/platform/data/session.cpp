@@ -4,7 +4,7 @@
 
 namespace orv::data {
 
-DataSession::DataSession(std::shared_ptr<Database> db) : db_(std::move(db)) {}
+DataSession::DataSession(std::shared_ptr<Database> db) : db_(std::move(db)) { }
 
 DataSession::~DataSession()
 {
@@ -106,9 +106,12 @@ std::map<QString, std::shared_ptr<Database>>& opened()
     static std::map<QString, std::shared_ptr<Database>> m;
     return m;
 }
-}  // namespace
+} // namespace
 
-void Dossiers::setResolver(std::function<QString(const QString&)> r) { resolver() = std::move(r); }
+void Dossiers::setResolver(std::function<QString(const QString&)> r)
+{
+    resolver() = std::move(r);
+}
 
 std::shared_ptr<Database> Dossiers::open(const QString& dossier)
 {
@@ -126,6 +129,9 @@ std::shared_ptr<Database> Dossiers::open(const QString& dossier)
     return db;
 }
 
-void Dossiers::forget() { opened().clear(); }
+void Dossiers::forget()
+{
+    opened().clear();
+}
 
-}  // namespace orv::data
+} // namespace orv::data

@@ -26,9 +26,7 @@ public:
 
     // The table's work area, opened when it is not open yet; it becomes the current area.
     WorkArea& select(const TableDef& table);
-    template <class T>
-    WorkArea& select(const T& table)
-        requires std::is_base_of_v<TableDef, T>
+    template <class T> WorkArea& select(const T& table) requires std::is_base_of_v<TableDef, T>
     {
         return select(static_cast<const TableDef&>(table));
     }
@@ -57,7 +55,7 @@ public:
 
 private:
     std::shared_ptr<Database> db_;
-    std::map<QString, std::unique_ptr<Area>> areas_;  // by lower-case alias
+    std::map<QString, std::unique_ptr<Area>> areas_; // by lower-case alias
     Area* current_ = nullptr;
     bool exact_ = false;
     bool showDeleted_ = false;
@@ -72,4 +70,4 @@ public:
     static void forget();
 };
 
-}  // namespace orv::data
+} // namespace orv::data

@@ -28,7 +28,7 @@ QString asText(const SqlValue& v)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 QString quoteIdentifier(const QString& name)
 {
@@ -41,15 +41,23 @@ QString columnType(Dialect d, const FieldDef& f)
 {
     const bool pg = d == Dialect::Postgres;
     switch (f.type) {
-    case FieldType::Char: return pg ? QStringLiteral("text COLLATE \"C\"") : QStringLiteral("TEXT");
-    case FieldType::Memo: return pg ? QStringLiteral("text COLLATE \"C\"") : QStringLiteral("TEXT");
+    case FieldType::Char:
+        return pg ? QStringLiteral("text COLLATE \"C\"") : QStringLiteral("TEXT");
+    case FieldType::Memo:
+        return pg ? QStringLiteral("text COLLATE \"C\"") : QStringLiteral("TEXT");
     case FieldType::Numeric:
-        return pg ? QStringLiteral("numeric(%1,%2)").arg(std::max(f.width, f.decimals + 1)).arg(f.decimals) : QStringLiteral("INTEGER");
-    case FieldType::Integer: return pg ? QStringLiteral("bigint") : QStringLiteral("INTEGER");
-    case FieldType::Logical: return pg ? QStringLiteral("smallint") : QStringLiteral("INTEGER");
-    case FieldType::Date: return pg ? QStringLiteral("date") : QStringLiteral("TEXT");
-    case FieldType::DateTime: return pg ? QStringLiteral("timestamp") : QStringLiteral("TEXT");
-    case FieldType::Blob: return pg ? QStringLiteral("bytea") : QStringLiteral("BLOB");
+        return pg ? QStringLiteral("numeric(%1,%2)").arg(std::max(f.width, f.decimals + 1)).arg(f.decimals)
+                  : QStringLiteral("INTEGER");
+    case FieldType::Integer:
+        return pg ? QStringLiteral("bigint") : QStringLiteral("INTEGER");
+    case FieldType::Logical:
+        return pg ? QStringLiteral("smallint") : QStringLiteral("INTEGER");
+    case FieldType::Date:
+        return pg ? QStringLiteral("date") : QStringLiteral("TEXT");
+    case FieldType::DateTime:
+        return pg ? QStringLiteral("timestamp") : QStringLiteral("TEXT");
+    case FieldType::Blob:
+        return pg ? QStringLiteral("bytea") : QStringLiteral("BLOB");
     }
     return QStringLiteral("TEXT");
 }
@@ -60,18 +68,24 @@ SqlValue encode(Dialect d, const FieldDef& f, const Value& value)
     const bool pg = d == Dialect::Postgres;
     switch (f.type) {
     case FieldType::Char:
-    case FieldType::Memo: return v.text();
+    case FieldType::Memo:
+        return v.text();
     case FieldType::Numeric:
         if (pg)
             return v.number().toString(f.decimals);
         return v.number().toScaled(f.decimals);
-    case FieldType::Integer: return pg ? SqlValue(v.number().toString(0)) : SqlValue(v.number().toScaled(0));
-    case FieldType::Logical: return pg ? SqlValue(QString::number(v.logical() ? 1 : 0)) : SqlValue(qint64(v.logical() ? 1 : 0));
-    case FieldType::Date: return dateText(d, v.date());
-    case FieldType::DateTime: return dateTimeText(d, v.dateTime());
-    case FieldType::Blob: return v.bytes();
+    case FieldType::Integer:
+        return pg ? SqlValue(v.number().toString(0)) : SqlValue(v.number().toScaled(0));
+    case FieldType::Logical:
+        return pg ? SqlValue(QString::number(v.logical() ? 1 : 0)) : SqlValue(qint64(v.logical() ? 1 : 0));
+    case FieldType::Date:
+        return dateText(d, v.date());
+    case FieldType::DateTime:
+        return dateTimeText(d, v.dateTime());
+    case FieldType::Blob:
+        return v.bytes();
     }
-    return std::monostate{};
+    return std::monostate {};
 }
 
 Value decode(Dialect d, const FieldDef& f, const SqlValue& v)
@@ -79,11 +93,14 @@ Value decode(Dialect d, const FieldDef& f, const SqlValue& v)
     if (std::holds_alternative<std::monostate>(v))
         return f.blank().isNull() ? Value::blank(valueTypeOf(f.type)) : Value::blank(valueTypeOf(f.type));
     switch (f.type) {
-    case FieldType::Char: return Value(asText(v));
-    case FieldType::Memo: return Value::memo(asText(v));
+    case FieldType::Char:
+        return Value(asText(v));
+    case FieldType::Memo:
+        return Value::memo(asText(v));
     case FieldType::Numeric:
         if (const auto* i = std::get_if<qint64>(&v))
-            return Value(d == Dialect::Sqlite ? Decimal::fromScaled(*i, f.decimals) : Decimal(static_cast<long long>(*i)));
+            return Value(d == Dialect::Sqlite ? Decimal::fromScaled(*i, f.decimals)
+                                              : Decimal(static_cast<long long>(*i)));
         return Value(Decimal::parse(asText(v)).value_or(Decimal()));
     case FieldType::Integer:
         if (const auto* i = std::get_if<qint64>(&v))
@@ -130,7 +147,8 @@ QString literal(Dialect d, const FieldDef& f, const Value& v)
     if (const auto* t = std::get_if<QString>(&s)) {
         QString q = *t;
         q.replace(QLatin1Char('\''), QStringLiteral("''"));
-        if (d == Dialect::Postgres && (f.type == FieldType::Numeric || f.type == FieldType::Integer || f.type == FieldType::Logical))
+        if (d == Dialect::Postgres
+            && (f.type == FieldType::Numeric || f.type == FieldType::Integer || f.type == FieldType::Logical))
             return q;
         QString lit = QLatin1Char('\'') + q + QLatin1Char('\'');
         if (d == Dialect::Postgres && f.type == FieldType::Date)
@@ -145,7 +163,10 @@ QString literal(Dialect d, const FieldDef& f, const Value& v)
     return QStringLiteral("NULL");
 }
 
-QString blankLiteral(Dialect d, const FieldDef& f) { return literal(d, f, f.blank()); }
+QString blankLiteral(Dialect d, const FieldDef& f)
+{
+    return literal(d, f, f.blank());
+}
 
 QString segmentSql(const TableDef& t, const Segment& s)
 {
@@ -153,4 +174,4 @@ QString segmentSql(const TableDef& t, const Segment& s)
     return s.upper ? QStringLiteral("orv_upper(%1)").arg(col) : col;
 }
 
-}  // namespace orv::data::storage
+} // namespace orv::data::storage

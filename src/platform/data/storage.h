@@ -19,4 +19,4 @@ QString literal(Dialect d, const FieldDef& f, const Value& v);
 QString segmentSql(const TableDef& t, const Segment& s);
 QString quoteIdentifier(const QString& name);
 
-}  // namespace orv::data::storage
+} // namespace orv::data::storage

@@ -15,7 +15,7 @@ namespace {
 constexpr int kTemporaryBase = 1000;
 // Upper bound for "begins with": above every character a text can hold.
 const QString kHighest = QString::fromUcs4(U"\U0010FFFF");
-}  // namespace
+} // namespace
 
 WorkArea::WorkArea(DataSession& session, std::shared_ptr<Database> db, const TableDef& table, QString alias)
     : Area(std::move(alias)), session_(&session), db_(std::move(db)), table_(&table), current_(table)
@@ -36,7 +36,10 @@ const TagDef* WorkArea::tagFor(int order) const
     return &table_->tagDef(order);
 }
 
-const TagDef* WorkArea::orderDef() const { return tagFor(order_); }
+const TagDef* WorkArea::orderDef() const
+{
+    return tagFor(order_);
+}
 
 void WorkArea::setOrder(int tag)
 {
@@ -85,7 +88,10 @@ qint64 WorkArea::orderRecno(qint64 recno) const
     return recno < 0 ? std::numeric_limits<qint64>::max() / 2 - recno : recno;
 }
 
-WorkArea::Position WorkArea::positionOf(const Record& r) const { return {keyValues(r), orderRecno(r.recno())}; }
+WorkArea::Position WorkArea::positionOf(const Record& r) const
+{
+    return {keyValues(r), orderRecno(r.recno())};
+}
 
 int WorkArea::comparePositions(const Position& a, const Position& b) const
 {
@@ -105,19 +111,26 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params) const
     if (const TagDef* tag = orderDef()) {
         for (const auto& c : tag->conditions)
             where << QStringLiteral("%1 %2 %3")
-                         .arg(quoteIdentifier(table_->field(c.field).name),
-                              [&] {
-                                  switch (c.op) {
-                                  case TagCondition::Op::Equal: return QStringLiteral("=");
-                                  case TagCondition::Op::NotEqual: return QStringLiteral("<>");
-                                  case TagCondition::Op::Less: return QStringLiteral("<");
-                                  case TagCondition::Op::LessEqual: return QStringLiteral("<=");
-                                  case TagCondition::Op::Greater: return QStringLiteral(">");
-                                  case TagCondition::Op::GreaterEqual: return QStringLiteral(">=");
-                                  }
-                                  return QStringLiteral("=");
-                              }(),
-                              storage::literal(db_->dialect(), table_->field(c.field), c.value));
+                         .arg(
+                             quoteIdentifier(table_->field(c.field).name),
+                             [&] {
+                                 switch (c.op) {
+                                 case TagCondition::Op::Equal:
+                                     return QStringLiteral("=");
+                                 case TagCondition::Op::NotEqual:
+                                     return QStringLiteral("<>");
+                                 case TagCondition::Op::Less:
+                                     return QStringLiteral("<");
+                                 case TagCondition::Op::LessEqual:
+                                     return QStringLiteral("<=");
+                                 case TagCondition::Op::Greater:
+                                     return QStringLiteral(">");
+                                 case TagCondition::Op::GreaterEqual:
+                                     return QStringLiteral(">=");
+                                 }
+                                 return QStringLiteral("=");
+                             }(),
+                             storage::literal(db_->dialect(), table_->field(c.field), c.value));
         if (range_) {
             const auto segs = segmentSql();
             auto low = keys::split(*table_, *tag, range_->first);
@@ -130,7 +143,8 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params) const
                 }
                 where << QStringLiteral("%1 >= ?").arg(segs[0]);
                 params.push_back(encodeSegment(0, low.values[0]));
-                where << QStringLiteral("(%1) >= (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                where << QStringLiteral("(%1) >= (%2)")
+                             .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
                 for (size_t i = 0; i < low.values.size(); ++i)
                     params.push_back(encodeSegment(i, low.values[i]));
             }
@@ -140,12 +154,13 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params) const
                     cols << segs[i];
                     marks << QStringLiteral("?");
                 }
-                where << QStringLiteral("(%1) <= (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                where << QStringLiteral("(%1) <= (%2)")
+                             .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
                 for (size_t i = 0; i < high.values.size(); ++i) {
                     const bool last = i + 1 == high.values.size();
                     const FieldDef& f = table_->field(tag->segments[i].field);
                     if (last && (f.type == FieldType::Char || f.type == FieldType::Memo))
-                        params.emplace_back(high.values[i].text() + kHighest);  // keys that begin with the bound
+                        params.emplace_back(high.values[i].text() + kHighest); // keys that begin with the bound
                     else
                         params.push_back(encodeSegment(i, high.values[i]));
                 }
@@ -203,7 +218,9 @@ std::optional<Record> WorkArea::dbNeighbour(const Position* from, bool forward)
         marks << QStringLiteral("?");
         // A new row's place is after every stored row with the same key.
         keyParams.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
-        where += QStringLiteral(" AND (%1) %2 (%3)").arg(cols.join(QStringLiteral(", ")), forward ? QStringLiteral(">") : QStringLiteral("<"), marks.join(QStringLiteral(", ")));
+        where += QStringLiteral(" AND (%1) %2 (%3)")
+                     .arg(cols.join(QStringLiteral(", ")), forward ? QStringLiteral(">") : QStringLiteral("<"),
+                          marks.join(QStringLiteral(", ")));
         params.insert(params.end(), keyParams.begin(), keyParams.end());
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
@@ -232,7 +249,10 @@ bool WorkArea::visibleInC(const Record& r) const
     return true;
 }
 
-bool WorkArea::passesResidual(const Record& r) const { return !filter_.residual || filter_.residual(r); }
+bool WorkArea::passesResidual(const Record& r) const
+{
+    return !filter_.residual || filter_.residual(r);
+}
 
 std::optional<Record> WorkArea::pendingNeighbour(const Position* from, bool forward) const
 {
@@ -343,7 +363,8 @@ void WorkArea::skip(int n)
     found_ = false;
     if (n == 0) {
         if (!eof_)
-            if (auto r = current_.recno() < 0 ? std::optional<Record>(current_) : db_->readRow(*table_, current_.recno()))
+            if (auto r
+                = current_.recno() < 0 ? std::optional<Record>(current_) : db_->readRow(*table_, current_.recno()))
                 setCurrent(overlay(*r));
         return;
     }
@@ -449,7 +470,8 @@ qint64 WorkArea::count()
     QString where = baseWhere(params);
     qint64 n = 0;
     if (!filter_.residual && pending_.empty()) {
-        Statement& st = db_->statement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(quoteIdentifier(table_->name()), where));
+        Statement& st = db_->statement(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(quoteIdentifier(table_->name()), where));
         st.execute(params);
         if (st.next()) {
             SqlValue v = st.column(0);
@@ -469,9 +491,15 @@ void WorkArea::setFilter(Filter f)
     filter_ = std::move(f);
 }
 
-void WorkArea::setRange(const QString& low, const QString& high) { range_ = std::make_pair(low, high); }
+void WorkArea::setRange(const QString& low, const QString& high)
+{
+    range_ = std::make_pair(low, high);
+}
 
-void WorkArea::clearRange() { range_.reset(); }
+void WorkArea::clearRange()
+{
+    range_.reset();
+}
 
 void WorkArea::restorePosition(qint64 recno, bool eof, bool bof)
 {
@@ -527,7 +555,7 @@ void WorkArea::setValue(int field, const Value& v)
     if (it == pending_.end()) {
         Record original = current_;
         original.clearChanges();
-        it = pending_.emplace(current_.recno(), Pending{original, original, false}).first;
+        it = pending_.emplace(current_.recno(), Pending {original, original, false}).first;
     }
     it->second.row.setValue(field, v);
     current_ = it->second.row;
@@ -546,7 +574,7 @@ void WorkArea::append()
     } else {
         row.setRecno(nextNew_--);
         Record original = row;
-        pending_.emplace(row.recno(), Pending{original, row, true});
+        pending_.emplace(row.recno(), Pending {original, row, true});
     }
     found_ = false;
     setCurrent(std::move(row));
@@ -587,7 +615,7 @@ void WorkArea::remove()
     if (it == pending_.end()) {
         Record original = current_;
         original.clearChanges();
-        it = pending_.emplace(current_.recno(), Pending{original, original, false}).first;
+        it = pending_.emplace(current_.recno(), Pending {original, original, false}).first;
     }
     it->second.row.setDeleted(true);
     current_ = it->second.row;
@@ -609,7 +637,7 @@ void WorkArea::recall()
     if (it == pending_.end()) {
         Record original = current_;
         original.clearChanges();
-        it = pending_.emplace(current_.recno(), Pending{original, original, false}).first;
+        it = pending_.emplace(current_.recno(), Pending {original, original, false}).first;
     }
     it->second.row.setDeleted(false);
     current_ = it->second.row;
@@ -650,7 +678,8 @@ void WorkArea::commit(bool force)
             if (p.row.anyChanged())
                 db_->updateRow(*table_, p.row, force ? nullptr : &p.original, true);
             else if (!force && !db_->readRow(*table_, recno))
-                throw Error(ErrorKind::Missing, QStringLiteral("Record %1 van %2 bestaat niet meer").arg(recno).arg(table_->name()));
+                throw Error(ErrorKind::Missing,
+                            QStringLiteral("Record %1 van %2 bestaat niet meer").arg(recno).arg(table_->name()));
             if (p.row.deleted() != p.original.deleted())
                 db_->setDeleted(*table_, recno, p.row.deleted());
         }
@@ -662,7 +691,7 @@ void WorkArea::commit(bool force)
         auto it = inserted.find(shown);
         qint64 recno = it != inserted.end() ? it->second : shown;
         if (shown < 0 && it == inserted.end()) {
-            setEof();  // a new row that was deleted again before the commit
+            setEof(); // a new row that was deleted again before the commit
         } else {
             current_.setRecno(recno);
             current_.clearChanges();
@@ -730,9 +759,15 @@ bool WorkArea::isLocked() const
     return !eof_ && (current_.recno() < 0 || db_->isLockedBy(session_, *table_, current_.recno()));
 }
 
-bool WorkArea::tryLockTable() { return db_->tryLockTable(session_, *table_); }
+bool WorkArea::tryLockTable()
+{
+    return db_->tryLockTable(session_, *table_);
+}
 
-void WorkArea::unlockTable() { db_->unlockTable(session_, *table_); }
+void WorkArea::unlockTable()
+{
+    db_->unlockTable(session_, *table_);
+}
 
 WorkArea::RowLock& WorkArea::RowLock::operator=(RowLock&& o) noexcept
 {
@@ -780,4 +815,4 @@ void WorkArea::refresh()
         setCurrent(std::move(*r));
 }
 
-}  // namespace orv::data
+} // namespace orv::data

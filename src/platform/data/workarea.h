@@ -73,7 +73,7 @@ public:
     class RowLock {
     public:
         RowLock() = default;
-        RowLock(WorkArea* area, qint64 recno) : area_(area), recno_(recno) {}
+        RowLock(WorkArea* area, qint64 recno) : area_(area), recno_(recno) { }
         RowLock(RowLock&& o) noexcept : area_(o.area_), recno_(o.recno_) { o.area_ = nullptr; }
         RowLock& operator=(RowLock&& o) noexcept;
         ~RowLock() { release(); }
@@ -144,4 +144,4 @@ private:
     qint64 nextNew_ = -1;
 };
 
-}  // namespace orv::data
+} // namespace orv::data

@@ -23,7 +23,7 @@ const data::Dictionary& testDictionary()
 
 std::vector<std::string> engines()
 {
-    std::vector<std::string> out{"sqlite"};
+    std::vector<std::string> out {"sqlite"};
     if (!qEnvironmentVariableIsEmpty("ORV_TEST_PG"))
         out.emplace_back("postgres");
     return out;
@@ -57,14 +57,17 @@ void EngineTest::TearDown()
         try {
             auto admin = data::openPostgres(qEnvironmentVariable("ORV_TEST_PG"));
             admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgSchema_));
-        } catch (...) {
-        }
+        } catch (...) { }
     }
 }
 
-std::shared_ptr<data::Database> EngineTest::openDb() const { return data::Database::open(target_, testDictionary()); }
+std::shared_ptr<data::Database> EngineTest::openDb() const
+{
+    return data::Database::open(target_, testDictionary());
+}
 
-qint64 addKlant(data::DataSession& s, const QString& code, const QString& naam, const char* saldo, bool actief, QDate datum)
+qint64 addKlant(data::DataSession& s, const QString& code, const QString& naam, const char* saldo, bool actief,
+                QDate datum)
 {
     auto& k = s.select(klant());
     data::Record r(klant());
@@ -77,4 +80,4 @@ qint64 addKlant(data::DataSession& s, const QString& code, const QString& naam, 
     return k.recno();
 }
 
-}  // namespace orv::test
+} // namespace orv::test

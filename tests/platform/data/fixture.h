@@ -10,7 +10,7 @@
 namespace orv::test {
 
 struct Klant : data::TableDef {
-    Klant() : TableDef("tst_klant", "Klanten") {}
+    Klant() : TableDef("tst_klant", "Klanten") { }
     data::TextField code = text("code", 6, "Code");
     data::TextField naam = text("naam", 30, "Naam");
     data::NumField saldo = number("saldo", 12, 2, "Saldo");
@@ -51,7 +51,7 @@ private:
 };
 
 // Adds a customer row through the session's work area; returns its record number.
-qint64 addKlant(data::DataSession& s, const QString& code, const QString& naam, const char* saldo = "0", bool actief = true,
-                QDate datum = {});
+qint64 addKlant(data::DataSession& s, const QString& code, const QString& naam, const char* saldo = "0",
+                bool actief = true, QDate datum = {});
 
-}  // namespace orv::test
+} // namespace orv::test

@@ -45,11 +45,11 @@ TEST_P(WorkAreaTest, ValuesOfEveryTypeComeBackAsStored)
     ASSERT_TRUE(o.goTo(recno));
     EXPECT_EQ(o[klant().code], QStringLiteral("A1"));
     EXPECT_EQ(o[klant().naam], QStringLiteral("Café 'O' \"Bar\" [x] 100%"));
-    EXPECT_EQ(o[klant().saldo], Decimal::of("1.01"));  // rounded half away from zero to the field
+    EXPECT_EQ(o[klant().saldo], Decimal::of("1.01")); // rounded half away from zero to the field
     EXPECT_EQ(o[klant().datum], QDate(2026, 12, 28));
     EXPECT_TRUE(o[klant().actief]);
     EXPECT_EQ(o[klant().memo_], QStringLiteral("lijn 1\nlijn 2   "));
-    EXPECT_THROW(o.set(klant().saldo, Decimal::of("1e12")), Error);  // too wide for N(12,2)
+    EXPECT_THROW(o.set(klant().saldo, Decimal::of("1e12")), Error); // too wide for N(12,2)
 }
 
 TEST_P(WorkAreaTest, OrdersSeekAndSkipBothWays)
@@ -57,9 +57,9 @@ TEST_P(WorkAreaTest, OrdersSeekAndSkipBothWays)
     fill();
     auto& k = session->select(klant());
     k.setOrder(klant().byCode);
-    EXPECT_EQ(codes(k), (QStringList{"000010", "000020", "000030", "000040"}));
-    k.setOrder(klant().byNaam);  // upper-cased: aldi sorts among the capitals
-    EXPECT_EQ(codes(k), (QStringList{"000020", "000010", "000030", "000040"}));
+    EXPECT_EQ(codes(k), (QStringList {"000010", "000020", "000030", "000040"}));
+    k.setOrder(klant().byNaam); // upper-cased: aldi sorts among the capitals
+    EXPECT_EQ(codes(k), (QStringList {"000020", "000010", "000030", "000040"}));
     k.goBottom();
     EXPECT_EQ(k[klant().code], QStringLiteral("000040"));
     k.skip(-1);
@@ -74,13 +74,13 @@ TEST_P(WorkAreaTest, OrdersSeekAndSkipBothWays)
 
     // Dates with codes as a second segment; the empty date sorts lowest.
     k.setOrder(klant().byDatum);
-    EXPECT_EQ(codes(k), (QStringList{"000010", "000020", "000030", "000040"}));
+    EXPECT_EQ(codes(k), (QStringList {"000010", "000020", "000030", "000040"}));
     EXPECT_TRUE(k.seek(QStringLiteral("20260115000030")));
     EXPECT_EQ(k[klant().code], QStringLiteral("000030"));
 
     // Conditional tag: only active customers.
     k.setOrder(klant().actieven);
-    EXPECT_EQ(codes(k), (QStringList{"000010", "000030", "000040"}));
+    EXPECT_EQ(codes(k), (QStringList {"000010", "000030", "000040"}));
 }
 
 TEST_P(WorkAreaTest, SeekExactPrefixAndNear)
@@ -94,7 +94,7 @@ TEST_P(WorkAreaTest, SeekExactPrefixAndNear)
         bool found;
         const char* standsOn;
     } cases[] = {
-        {"00002", false, true, "000020"},  {"00002", true, false, "000020"}, {"000020", true, true, "000020"},
+        {"00002", false, true, "000020"},   {"00002", true, false, "000020"}, {"000020", true, true, "000020"},
         {"000025", false, false, "000030"}, {"000999", false, false, ""},     {"00010", false, true, "000100"},
     };
     k.setOrder(klant().byCode);
@@ -105,7 +105,7 @@ TEST_P(WorkAreaTest, SeekExactPrefixAndNear)
     k.setOrder(klant().byNaam);
     EXPECT_TRUE(k.seek(QStringLiteral("ALDI")));
     EXPECT_EQ(k[klant().code], QStringLiteral("000020"));
-    EXPECT_TRUE(k.seek(QStringLiteral("aldi n")));  // the key is upper-cased as the tag is
+    EXPECT_TRUE(k.seek(QStringLiteral("aldi n"))); // the key is upper-cased as the tag is
     EXPECT_EQ(k[klant().code], QStringLiteral("000100"));
     EXPECT_TRUE(k.seek(QStringLiteral("BAKKER É")));
 }
@@ -118,10 +118,10 @@ TEST_P(WorkAreaTest, DeletedRowsHiddenShownAndRecalled)
     ASSERT_TRUE(k.seek(QStringLiteral("000020")));
     k.remove();
     EXPECT_TRUE(k.isDeleted());
-    EXPECT_EQ(codes(k), (QStringList{"000010", "000030", "000040"}));
+    EXPECT_EQ(codes(k), (QStringList {"000010", "000030", "000040"}));
     EXPECT_EQ(k.count(), 3);
     session->setShowDeleted(true);
-    EXPECT_EQ(codes(k), (QStringList{"000010", "000020", "000030", "000040"}));
+    EXPECT_EQ(codes(k), (QStringList {"000010", "000020", "000030", "000040"}));
     ASSERT_TRUE(k.seek(QStringLiteral("000020")));
     k.recall();
     session->setShowDeleted(false);
@@ -147,14 +147,14 @@ TEST_P(WorkAreaTest, ScanThatDeletesAndAppendsAsItGoes)
             k.remove();
         if (k[klant().code] == QLatin1String("000030")) {
             Record r(klant());
-            r.set(klant().code, QStringLiteral("000035"));  // lands after the pointer: is seen
+            r.set(klant().code, QStringLiteral("000035")); // lands after the pointer: is seen
             writer.appendRecord(r);
-            r.set(klant().code, QStringLiteral("000005"));  // lands before it: is not
+            r.set(klant().code, QStringLiteral("000005")); // lands before it: is not
             writer.appendRecord(r);
         }
     }
     EXPECT_EQ(seen, 5);
-    EXPECT_EQ(codes(k), (QStringList{"000005", "000010", "000030", "000035", "000040"}));
+    EXPECT_EQ(codes(k), (QStringList {"000005", "000010", "000030", "000035", "000040"}));
 }
 
 TEST_P(WorkAreaTest, FilterRangeAndSavedState)
@@ -162,27 +162,28 @@ TEST_P(WorkAreaTest, FilterRangeAndSavedState)
     fill();
     auto& k = session->select(klant());
     k.setOrder(klant().byCode);
-    k.setFilter(Filter::predicate([](const Record& r) { return r[klant().saldo] >= Decimal(0); }, QStringLiteral("saldo >= 0")));
-    EXPECT_EQ(codes(k), (QStringList{"000010", "000030", "000040"}));
+    k.setFilter(Filter::predicate([](const Record& r) { return r[klant().saldo] >= Decimal(0); },
+                                  QStringLiteral("saldo >= 0")));
+    EXPECT_EQ(codes(k), (QStringList {"000010", "000030", "000040"}));
     {
         SavedState keep(k);
         k.clearFilter();
         k.setOrder(klant().byNaam);
         k.setRange(QStringLiteral("B"), QStringLiteral("C"));
-        EXPECT_EQ(codes(k), (QStringList{"000010", "000030"}));
+        EXPECT_EQ(codes(k), (QStringList {"000010", "000030"}));
         k.goBottom();
     }
     EXPECT_EQ(k.order(), klant().byCode.index);
     EXPECT_EQ(k.filter().text, QStringLiteral("saldo >= 0"));
     EXPECT_FALSE(k.range());
-    EXPECT_EQ(codes(k), (QStringList{"000010", "000030", "000040"}));
+    EXPECT_EQ(codes(k), (QStringList {"000010", "000030", "000040"}));
 
     // A filter in SQL with its parameters.
     Filter f;
     f.sql = QStringLiteral("naam >= ?");
     f.params = {QStringLiteral("C")};
     k.setFilter(f);
-    EXPECT_EQ(codes(k), (QStringList{"000020", "000030", "000040"}));  // bytewise: "aldi" > "C"
+    EXPECT_EQ(codes(k), (QStringList {"000020", "000030", "000040"})); // bytewise: "aldi" > "C"
 }
 
 TEST_P(WorkAreaTest, TemporaryOrderIsPrivateToTheArea)
@@ -193,7 +194,7 @@ TEST_P(WorkAreaTest, TemporaryOrderIsPrivateToTheArea)
     bySaldo.name = QStringLiteral("tmp_saldo");
     bySaldo.segments = {{klant().saldo.index, false}};
     k.setOrder(k.addTemporaryOrder(bySaldo));
-    EXPECT_EQ(codes(k), (QStringList{"000020", "000030", "000040", "000010"}));
+    EXPECT_EQ(codes(k), (QStringList {"000020", "000030", "000040", "000010"}));
     WorkArea& other = session->open(klant(), QStringLiteral("other"));
     EXPECT_EQ(other.order(), -1);
     k.goTop();
@@ -213,14 +214,14 @@ TEST_P(WorkAreaTest, RowBufferingKeepsChangesUntilCommitAndChecksConflicts)
     EXPECT_EQ(k.original()[klant().naam], QStringLiteral("Colruyt"));
     k.append();
     k.set(klant().code, QStringLiteral("000025"));
-    EXPECT_EQ(codes(k), (QStringList{"000010", "000020", "000025", "000030", "000040"}));
+    EXPECT_EQ(codes(k), (QStringList {"000010", "000020", "000025", "000030", "000040"}));
 
     DataSession other(openDb());
     auto& o = other.select(klant());
     o.setOrder(klant().byCode);
-    EXPECT_EQ(codes(o).size(), 4);  // nothing stored yet
+    EXPECT_EQ(codes(o).size(), 4); // nothing stored yet
     ASSERT_TRUE(o.seek(QStringLiteral("000030")));
-    o.set(klant().naam, QStringLiteral("Colruyt Group"));  // somebody else wrote meanwhile
+    o.set(klant().naam, QStringLiteral("Colruyt Group")); // somebody else wrote meanwhile
 
     try {
         k.commit(false);
@@ -229,7 +230,7 @@ TEST_P(WorkAreaTest, RowBufferingKeepsChangesUntilCommitAndChecksConflicts)
         EXPECT_EQ(e.kind(), ErrorKind::Conflict);
     }
     EXPECT_TRUE(k.hasPending());
-    EXPECT_EQ(codes(o).size(), 4);  // nothing half written
+    EXPECT_EQ(codes(o).size(), 4); // nothing half written
     k.commit(true);
     EXPECT_FALSE(k.hasPending());
     ASSERT_TRUE(o.seek(QStringLiteral("000030")));
@@ -250,9 +251,9 @@ TEST_P(WorkAreaTest, RecordLocksAreSeenByOtherSessionsAndReleased)
     k.setOrder(klant().byCode);
     ASSERT_TRUE(k.seek(QStringLiteral("000020")));
     ASSERT_TRUE(k.tryLock());
-    EXPECT_TRUE(k.tryLock());  // re-entrant
+    EXPECT_TRUE(k.tryLock()); // re-entrant
 
-    DataSession other(db);  // another session of the same program
+    DataSession other(db); // another session of the same program
     auto& o = other.select(klant());
     o.setOrder(klant().byCode);
     ASSERT_TRUE(o.seek(QStringLiteral("000020")));
@@ -265,7 +266,7 @@ TEST_P(WorkAreaTest, RecordLocksAreSeenByOtherSessionsAndReleased)
     }
     EXPECT_FALSE(o.tryLockTable());
     k.unlock();
-    EXPECT_FALSE(o.tryLock());  // still held once
+    EXPECT_FALSE(o.tryLock()); // still held once
     k.unlock();
     EXPECT_TRUE(o.tryLock());
     EXPECT_FALSE(k.tryLockTable());
@@ -290,11 +291,11 @@ TEST_P(WorkAreaTest, NestedTransactionsAndTypedErrors)
         {
             Transaction inner(*db);
             addKlant(*session, "000002", "dropped");
-        }  // rolled back to its savepoint
+        } // rolled back to its savepoint
         outer.commit();
     }
     k.setOrder(klant().byCode);
-    EXPECT_EQ(codes(k), QStringList{"000001"});
+    EXPECT_EQ(codes(k), QStringList {"000001"});
     try {
         addKlant(*session, "000001", "twice");
         FAIL();
@@ -323,7 +324,7 @@ TEST_P(WorkAreaTest, CursorsSortStablyAndSeek)
     for (c.goTop(); !c.eof(); c.skip())
         seen << c[klant().code];
     // Equal dates keep record order: 000020 was added before 000030.
-    EXPECT_EQ(seen, (QStringList{"000010", "000020", "000030", "000040"}));
+    EXPECT_EQ(seen, (QStringList {"000010", "000020", "000030", "000040"}));
     c.setOrder(klant().byCode);
     EXPECT_TRUE(c.seek(QStringLiteral("00003")));
     EXPECT_EQ(c[klant().naam], QStringLiteral("Colruyt"));
@@ -336,4 +337,4 @@ TEST_P(WorkAreaTest, CursorsSortStablyAndSeek)
 INSTANTIATE_TEST_SUITE_P(Engines, WorkAreaTest, ::testing::ValuesIn(orv::test::engines()),
                          [](const auto& info) { return info.param; });
 
-}  // namespace
+} // namespace

@@ -5,7 +5,8 @@ namespace orv::data {
 
 std::unique_ptr<Connection> openPostgres(const QString& conninfo)
 {
-    throw Error(ErrorKind::Unavailable, QStringLiteral("PostgreSQL is niet beschikbaar in deze versie (%1)").arg(conninfo));
+    throw Error(ErrorKind::Unavailable,
+                QStringLiteral("PostgreSQL is niet beschikbaar in deze versie (%1)").arg(conninfo));
 }
 
-}  // namespace orv::data
+} // namespace orv::data

@@ -25,15 +25,20 @@ Error sqliteError(sqlite3* db, int rc, const QString& context)
             return Error(ErrorKind::DuplicateKey, msg);
         return Error(ErrorKind::RuleRefused, msg);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Error(ErrorKind::Locked, msg);
-    case SQLITE_FULL: return Error(ErrorKind::Io, QStringLiteral("Schijf vol: ") + msg);
+    case SQLITE_LOCKED:
+        return Error(ErrorKind::Locked, msg);
+    case SQLITE_FULL:
+        return Error(ErrorKind::Io, QStringLiteral("Schijf vol: ") + msg);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return Error(ErrorKind::Corrupt, msg);
+    case SQLITE_NOTADB:
+        return Error(ErrorKind::Corrupt, msg);
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
-    case SQLITE_PERM: return Error(ErrorKind::Io, msg);
-    default: return Error(ErrorKind::Internal, msg);
+    case SQLITE_PERM:
+        return Error(ErrorKind::Io, msg);
+    default:
+        return Error(ErrorKind::Internal, msg);
     }
 }
 
@@ -50,7 +55,7 @@ void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) { }
     ~SqliteStatement() override { sqlite3_finalize(stmt_); }
 
     void execute(const std::vector<SqlValue>& params) override
@@ -93,13 +98,17 @@ public:
     [[nodiscard]] SqlValue column(int i) const override
     {
         switch (sqlite3_column_type(stmt_, i)) {
-        case SQLITE_INTEGER: return static_cast<qint64>(sqlite3_column_int64(stmt_, i));
-        case SQLITE_FLOAT: return QString::number(sqlite3_column_double(stmt_, i), 'g', 17);
+        case SQLITE_INTEGER:
+            return static_cast<qint64>(sqlite3_column_int64(stmt_, i));
+        case SQLITE_FLOAT:
+            return QString::number(sqlite3_column_double(stmt_, i), 'g', 17);
         case SQLITE_TEXT:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)), sqlite3_column_bytes(stmt_, i));
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                                     sqlite3_column_bytes(stmt_, i));
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
-        default: return std::monostate{};
+        default:
+            return std::monostate {};
         }
     }
 
@@ -147,7 +156,9 @@ public:
     {
         fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0)
-            throw Error(ErrorKind::Io, QStringLiteral("Slotbestand %1 kan niet geopend worden: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            throw Error(ErrorKind::Io,
+                        QStringLiteral("Slotbestand %1 kan niet geopend worden: %2")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
     ~LockFileBackend() override
     {
@@ -161,7 +172,7 @@ public:
 private:
     bool apply(qint64 key, short type)
     {
-        struct flock fl {};
+        struct flock fl { };
         fl.l_type = type;
         fl.l_whence = SEEK_SET;
         fl.l_start = static_cast<off_t>(key);
@@ -174,7 +185,8 @@ private:
                 continue;
             if (errno == EAGAIN || errno == EACCES)
                 return false;
-            throw Error(ErrorKind::Io, QStringLiteral("Slot mislukt: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            throw Error(ErrorKind::Io,
+                        QStringLiteral("Slot mislukt: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
         }
     }
     int fd_ = -1;
@@ -185,7 +197,8 @@ public:
     explicit SqliteConnection(const QString& path) : path_(path)
     {
         const QByteArray file = QFile::encodeName(path);
-        int rc = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = sqlite3_open_v2(file.constData(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             Error e = sqliteError(db_, rc, QStringLiteral("Database %1").arg(path));
             sqlite3_close_v2(db_);
@@ -222,7 +235,8 @@ public:
     {
         QByteArray text = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &stmt, nullptr);
         if (rc != SQLITE_OK)
             throw sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
         return std::make_unique<SqliteStatement>(db_, stmt);
@@ -268,7 +282,8 @@ public:
     std::vector<QString> indexes(const QString& table) override
     {
         std::vector<QString> out;
-        auto st = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"));
+        auto st = prepare(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"));
         st->execute({table.toLower()});
         while (st->next())
             out.push_back(std::get<QString>(st->column(0)));
@@ -278,7 +293,8 @@ public:
     std::vector<QString> tablesInDatabase() override
     {
         std::vector<QString> out;
-        auto st = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        auto st = prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
         st->execute({});
         while (st->next())
             out.push_back(std::get<QString>(st->column(0)));
@@ -311,9 +327,12 @@ private:
     std::unique_ptr<LockFileBackend> locks_;
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<Connection> openSqlite(const QString& path) { return std::make_unique<SqliteConnection>(path); }
+std::unique_ptr<Connection> openSqlite(const QString& path)
+{
+    return std::make_unique<SqliteConnection>(path);
+}
 
 std::unique_ptr<Connection> openConnection(const QString& target)
 {
@@ -324,4 +343,4 @@ std::unique_ptr<Connection> openConnection(const QString& target)
     return openSqlite(target);
 }
 
-}  // namespace orv::data
+} // namespace orv::data
