@@ -310,6 +310,11 @@ void Cursor::commit(bool)
 {
     if (onCommit)
         onCommit();
+    acceptChanges();
+}
+
+void Cursor::acceptChanges()
+{
     for (size_t i = 0; i < rows_.size(); ++i) {
         rows_[i].clearChanges();
         originals_[i] = rows_[i];

@@ -77,6 +77,12 @@ public:
 
     // Every row, deleted ones included, in record order (recno - 1 is the index).
     [[nodiscard]] const std::vector<Record>& rows() const { return rows_; }
+    // The rows as they were loaded; a row added since has record number -1 here.
+    [[nodiscard]] const std::vector<Record>& originalRows() const { return originals_; }
+    // Takes the present rows as the loaded state (after their changes were written elsewhere).
+    void acceptChanges();
+    // Sets a value without change marks or notification (a view filling in a stored record number).
+    void loadValue(qint64 row, int field, const Value& v) { rows_.at(static_cast<size_t>(row)).load(field, v); }
     [[nodiscard]] qint64 rowCount() const { return static_cast<qint64>(rows_.size()); }
     // Adds a row as it is (a query filling the cursor); its change marks are cleared.
     void addRow(Record r);

@@ -11,11 +11,18 @@ const Klant& klant()
     return k;
 }
 
+const Order& order()
+{
+    static const Order o;
+    return o;
+}
+
 const data::Dictionary& testDictionary()
 {
     static data::Dictionary d = [] {
         data::Dictionary dict;
         dict.add(klant());
+        dict.add(order());
         return dict;
     }();
     return d;

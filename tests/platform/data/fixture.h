@@ -27,7 +27,17 @@ struct Klant : data::TableDef {
     }();
 };
 
+struct Order : data::TableDef {
+    Order() : TableDef("tst_order", "Orders") { }
+    data::TextField nr = text("nr", 8, "Nummer");
+    data::TextField klant = text("klant", 6, "Klant");
+    data::NumField bedrag = number("bedrag", 12, 2, "Bedrag");
+    data::Tag byNr = primaryTag("nr", {nr});
+    data::Tag byKlant = tag("klant", {klant});
+};
+
 const Klant& klant();
+const Order& order();
 const data::Dictionary& testDictionary();
 
 // Where the tests run: "sqlite" always, "postgres" when ORV_TEST_PG names a server.

@@ -1,0 +1,487 @@
+#include "platform/data/query.h"
+
+#include "platform/base/text.h"
+#include "platform/data/session.h"
+#include "platform/data/storage.h"
+
+namespace orv::data {
+
+using storage::quoteIdentifier;
+
+namespace {
+
+const QString kHighest = QString::fromUcs4(U"\U0010FFFF");
+
+Cond compareCond(const Col& a, const QString& op, std::optional<Value> v, std::optional<QString> p, std::optional<Col> c = {})
+{
+    auto n = std::make_shared<Cond::Node>();
+    n->kind = Cond::Node::Compare;
+    n->op = op;
+    n->left = a;
+    n->rightValue = std::move(v);
+    n->rightParam = std::move(p);
+    n->rightCol = std::move(c);
+    return Cond(n);
+}
+
+QString colSql(const Col& c)
+{
+    QString s = quoteIdentifier(c.alias) + QLatin1Char('.') + quoteIdentifier(c.def().name);
+    return c.upper ? QStringLiteral("orv_upper(%1)").arg(s) : s;
+}
+
+}  // namespace
+
+Cond Cond::raw(QString sql)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Raw;
+    n->op = std::move(sql);
+    return Cond(n);
+}
+
+Cond operator&&(const Cond& a, const Cond& b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    auto n = std::make_shared<Cond::Node>();
+    n->kind = Cond::Node::And;
+    n->a = a.node();
+    n->b = b.node();
+    return Cond(n);
+}
+
+Cond operator||(const Cond& a, const Cond& b)
+{
+    auto n = std::make_shared<Cond::Node>();
+    n->kind = Cond::Node::Or;
+    n->a = a.node();
+    n->b = b.node();
+    return Cond(n);
+}
+
+Cond operator!(const Cond& a)
+{
+    auto n = std::make_shared<Cond::Node>();
+    n->kind = Cond::Node::Not;
+    n->a = a.node();
+    return Cond(n);
+}
+
+Cond operator==(const Col& a, const Col& b) { return compareCond(a, QStringLiteral("="), {}, {}, b); }
+Cond operator==(const Col& a, const Value& v) { return compareCond(a, QStringLiteral("="), v, {}); }
+Cond operator==(const Col& a, const Param& p) { return compareCond(a, QStringLiteral("="), {}, p.name); }
+Cond operator!=(const Col& a, const Value& v) { return compareCond(a, QStringLiteral("<>"), v, {}); }
+Cond operator!=(const Col& a, const Param& p) { return compareCond(a, QStringLiteral("<>"), {}, p.name); }
+Cond operator<(const Col& a, const Value& v) { return compareCond(a, QStringLiteral("<"), v, {}); }
+Cond operator<(const Col& a, const Param& p) { return compareCond(a, QStringLiteral("<"), {}, p.name); }
+Cond operator<=(const Col& a, const Value& v) { return compareCond(a, QStringLiteral("<="), v, {}); }
+Cond operator<=(const Col& a, const Param& p) { return compareCond(a, QStringLiteral("<="), {}, p.name); }
+Cond operator>(const Col& a, const Value& v) { return compareCond(a, QStringLiteral(">"), v, {}); }
+Cond operator>(const Col& a, const Param& p) { return compareCond(a, QStringLiteral(">"), {}, p.name); }
+Cond operator>=(const Col& a, const Value& v) { return compareCond(a, QStringLiteral(">="), v, {}); }
+Cond operator>=(const Col& a, const Param& p) { return compareCond(a, QStringLiteral(">="), {}, p.name); }
+
+Cond in(const Col& a, std::vector<Value> values)
+{
+    auto n = std::make_shared<Cond::Node>();
+    n->kind = Cond::Node::In;
+    n->left = a;
+    n->list = std::move(values);
+    return Cond(n);
+}
+
+Cond beginsWith(const Col& a, const Value& v)
+{
+    auto n = std::make_shared<Cond::Node>();
+    n->kind = Cond::Node::Prefix;
+    n->left = a;
+    n->rightValue = v;
+    return Cond(n);
+}
+
+Cond beginsWith(const Col& a, const Param& p)
+{
+    auto n = std::make_shared<Cond::Node>();
+    n->kind = Cond::Node::Prefix;
+    n->left = a;
+    n->rightParam = p.name;
+    return Cond(n);
+}
+
+Col Query::TableRef::col(const QString& field) const
+{
+    int i = table_->fieldIndex(field);
+    if (i < 0)
+        throw Error(ErrorKind::Missing, QStringLiteral("Veld %1 bestaat niet in %2").arg(field, table_->name()));
+    return Col{alias_, table_, i};
+}
+
+std::vector<Col> Query::TableRef::all() const
+{
+    std::vector<Col> out;
+    for (int i = 0; i < table_->fieldCount(); ++i)
+        out.push_back(Col{alias_, table_, i});
+    return out;
+}
+
+Query::TableRef Query::from(const TableDef& t, const QString& alias)
+{
+    TableRef ref(&t, alias.isEmpty() ? t.name() : alias.toLower());
+    tables_.insert(tables_.begin(), Joined{ref, Joined::From, {}});
+    return ref;
+}
+
+Query::TableRef Query::join(const TableDef& t, const Cond& on, const QString& alias)
+{
+    TableRef ref(&t, alias.isEmpty() ? t.name() : alias.toLower());
+    tables_.push_back(Joined{ref, Joined::Inner, on});
+    return ref;
+}
+
+Query::TableRef Query::leftJoin(const TableDef& t, const Cond& on, const QString& alias)
+{
+    TableRef ref(&t, alias.isEmpty() ? t.name() : alias.toLower());
+    tables_.push_back(Joined{ref, Joined::Left, on});
+    return ref;
+}
+
+Query& Query::where(const Cond& c)
+{
+    where_.push_back(c);
+    return *this;
+}
+
+Query& Query::where(std::function<bool(const Record&)> routine)
+{
+    routines_.push_back(std::move(routine));
+    return *this;
+}
+
+Query& Query::select(const Col& c, const QString& as)
+{
+    selected_.push_back({c, as});
+    return *this;
+}
+
+Query& Query::select(const std::vector<Col>& cols)
+{
+    for (const auto& c : cols)
+        selected_.push_back({c, {}});
+    return *this;
+}
+
+Query& Query::orderBy(const Col& c, bool ascending)
+{
+    order_.emplace_back(c, ascending);
+    return *this;
+}
+
+Query& Query::showDeleted(bool on)
+{
+    showDeleted_ = on;
+    return *this;
+}
+
+Query& Query::bind(const QString& name, const Value& v)
+{
+    params_[name] = v;
+    return *this;
+}
+
+const std::vector<std::pair<QString, const TableDef*>> Query::tableAliases() const
+{
+    std::vector<std::pair<QString, const TableDef*>> out;
+    for (const auto& t : tables_)
+        out.emplace_back(t.ref.alias(), &t.ref.table());
+    return out;
+}
+
+SqlValue Query::bound(const Col& c, const Value& v) const
+{
+    Value value = c.upper ? Value(text::upper(v.text())) : v;
+    return storage::encode(db_->dialect(), c.def(), value);
+}
+
+QString Query::render(const Cond::Node& n, std::vector<SqlValue>& params) const
+{
+    auto rightValue = [&](const Cond::Node& node) -> Value {
+        if (node.rightValue)
+            return *node.rightValue;
+        auto it = params_.find(*node.rightParam);
+        if (it == params_.end())
+            throw Error(ErrorKind::Missing, QStringLiteral("Parameter %1 heeft geen waarde").arg(*node.rightParam));
+        return it->second;
+    };
+    switch (n.kind) {
+    case Cond::Node::Raw: return QLatin1Char('(') + n.op + QLatin1Char(')');
+    case Cond::Node::And: return QStringLiteral("(%1 AND %2)").arg(render(*n.a, params), render(*n.b, params));
+    case Cond::Node::Or: return QStringLiteral("(%1 OR %2)").arg(render(*n.a, params), render(*n.b, params));
+    case Cond::Node::Not: return QStringLiteral("(NOT %1)").arg(render(*n.a, params));
+    case Cond::Node::Compare:
+        if (n.rightCol)
+            return QStringLiteral("%1 %2 %3").arg(colSql(n.left), n.op, colSql(*n.rightCol));
+        params.push_back(bound(n.left, rightValue(n)));
+        return QStringLiteral("%1 %2 ?").arg(colSql(n.left), n.op);
+    case Cond::Node::In: {
+        if (n.list.empty())
+            return QStringLiteral("(1=0)");
+        QStringList marks;
+        for (const auto& v : n.list) {
+            params.push_back(bound(n.left, v));
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("%1 IN (%2)").arg(colSql(n.left), marks.join(QStringLiteral(", ")));
+    }
+    case Cond::Node::Prefix: {
+        Value v = rightValue(n);
+        QString s = n.left.upper ? text::upper(v.text()) : v.text();
+        params.emplace_back(s);
+        params.emplace_back(s + kHighest);
+        return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(colSql(n.left));
+    }
+    }
+    return {};
+}
+
+QString Query::sql(std::vector<SqlValue>* outParams) const
+{
+    if (tables_.empty() || tables_.front().kind != Joined::From)
+        throw Error(ErrorKind::Invalid, "Query zonder hoofdtabel");
+    std::vector<SqlValue> params;
+    QStringList cols;
+    std::vector<Selected> sel = selected_;
+    if (sel.empty())
+        for (const auto& c : main().all())
+            sel.push_back({c, {}});
+    for (const auto& s : sel)
+        cols << colSql(s.col);
+    for (const auto& t : tables_)
+        cols << quoteIdentifier(t.ref.alias()) + QStringLiteral(".rec_no");
+    cols << quoteIdentifier(main().alias()) + QStringLiteral(".rec_deleted");
+
+    QString from = quoteIdentifier(main().table().name()) + QLatin1Char(' ') + quoteIdentifier(main().alias());
+    QStringList where;
+    if (!showDeleted_)
+        where << quoteIdentifier(main().alias()) + QStringLiteral(".rec_deleted = 0");
+    for (size_t i = 1; i < tables_.size(); ++i) {
+        const auto& t = tables_[i];
+        QString on = render(*t.on.node(), params);
+        on += QStringLiteral(" AND %1.rec_deleted = 0").arg(quoteIdentifier(t.ref.alias()));
+        from += QStringLiteral(" %1 JOIN %2 %3 ON %4")
+                    .arg(t.kind == Joined::Left ? QStringLiteral("LEFT") : QStringLiteral("INNER"), quoteIdentifier(t.ref.table().name()),
+                         quoteIdentifier(t.ref.alias()), on);
+    }
+    for (const auto& c : where_)
+        if (!c.empty())
+            where << render(*c.node(), params);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), from);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QStringList order;
+    for (const auto& [c, asc] : order_)
+        order << colSql(c) + (asc ? QString() : QStringLiteral(" DESC"));
+    order << quoteIdentifier(main().alias()) + QStringLiteral(".rec_no");
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (outParams)
+        *outParams = std::move(params);
+    return sql;
+}
+
+std::unique_ptr<Cursor> Query::run(const QString& cursorName)
+{
+    std::vector<SqlValue> params;
+    const QString text = sql(&params);
+    std::vector<Selected> sel = selected_;
+    if (sel.empty())
+        for (const auto& c : main().all())
+            sel.push_back({c, {}});
+
+    auto def = std::make_unique<CursorDef>(cursorName);
+    std::vector<const FieldDef*> sources;
+    for (const auto& s : sel) {
+        FieldDef f = s.col.def();
+        f.name = s.as.isEmpty() ? f.name : s.as.toLower();
+        if (def->fieldIndex(f.name) >= 0)
+            f.name = s.col.alias + QLatin1Char('_') + f.name;
+        f.rule = nullptr;
+        f.optional = false;
+        def->addField(f);
+        sources.push_back(&s.col.def());
+    }
+    for (const auto& t : tables_)
+        def->add(QStringLiteral("_rec_") + t.ref.alias(), FieldType::Integer);
+    auto cursor = std::make_unique<Cursor>(std::move(def), cursorName);
+
+    Statement& st = db_->statement(text);
+    st.execute(params);
+    const int n = static_cast<int>(sel.size());
+    const CursorDef& cd = cursor->definition();
+    while (st.next()) {
+        Record r(cd);
+        for (int i = 0; i < n; ++i)
+            r.load(i, storage::decode(db_->dialect(), *sources[static_cast<size_t>(i)], st.column(i)));
+        for (size_t k = 0; k < tables_.size(); ++k) {
+            SqlValue v = st.column(n + static_cast<int>(k));
+            qint64 recno = std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
+                           : std::holds_alternative<QString>(v) ? std::get<QString>(v).toLongLong()
+                                                                : 0;
+            r.load(n + static_cast<int>(k), Value(Decimal(static_cast<long long>(recno))));
+        }
+        SqlValue del = st.column(n + static_cast<int>(tables_.size()));
+        r.setDeleted(std::holds_alternative<qint64>(del) ? std::get<qint64>(del) != 0
+                                                          : (std::holds_alternative<QString>(del) && std::get<QString>(del) == QLatin1String("1")));
+        bool keep = true;
+        for (const auto& routine : routines_)
+            if (!routine(r)) {
+                keep = false;
+                break;
+            }
+        if (keep)
+            cursor->addRow(std::move(r));
+    }
+    st.finish();
+    cursor->goTop();
+    return cursor;
+}
+
+// ---------------------------------------------------------------- View
+
+View::View(DataSession& session, Query query, const QString& alias, Mode mode, std::vector<QString> updatable)
+    : session_(&session), query_(std::move(query)), alias_(alias.toLower()), mode_(mode), updatable_(std::move(updatable))
+{
+    if (updatable_.empty())
+        updatable_.push_back(query_.main().alias());
+    for (auto& u : updatable_)
+        u = u.toLower();
+}
+
+View::~View() = default;
+
+Cursor& View::requery()
+{
+    auto cursor = query_.run(alias_);
+    mappings_.clear();
+    recnoFields_.clear();
+    std::vector<Query::Selected> sel = query_.selected();
+    if (sel.empty())
+        for (const auto& c : query_.main().all())
+            sel.push_back({c, {}});
+    for (size_t i = 0; i < sel.size(); ++i) {
+        const Col& c = sel[i].col;
+        if (std::find(updatable_.begin(), updatable_.end(), c.alias) != updatable_.end() && !c.upper)
+            mappings_.push_back({static_cast<int>(i), c.alias, c.table, c.field});
+    }
+    for (const auto& [alias, table] : query_.tableAliases())
+        recnoFields_[alias] = cursor->table().fieldIndex(QStringLiteral("_rec_") + alias);
+
+    cursor->onChange = [this](const Record& before, const Record& after) {
+        if (mode_ == Mode::WriteThrough)
+            writeRow(before, after, &before);
+    };
+    cursor->onCommit = [this] { commit(false); };
+    cursor_ = &session_->addCursor(std::move(cursor));
+    return *cursor_;
+}
+
+void View::writeRow(const Record& before, const Record& after, const Record* original)
+{
+    Database& db = session_->database();
+    const QString mainAlias = updatable_.front();
+    const qint64 mainRecno = after.isValid() ? after.value(recnoFields_.at(mainAlias)).number().toInt() : 0;
+
+    if (!before.isValid() || (original && original->recno() < 0)) {
+        // A new row goes into the first updatable table.
+        if (after.deleted())
+            return;
+        const TableDef* table = nullptr;
+        for (const auto& m : mappings_)
+            if (m.alias == mainAlias)
+                table = m.table;
+        if (!table)
+            return;
+        Record row(*table);
+        for (const auto& m : mappings_)
+            if (m.alias == mainAlias)
+                row.setValue(m.field, after.value(m.cursorField));
+        const qint64 recno = db.insertRow(*table, row);
+        cursor_->loadValue(after.recno() - 1, recnoFields_.at(mainAlias), Value(Decimal(static_cast<long long>(recno))));
+        return;
+    }
+    if (mainRecno == 0)
+        return;  // a new row whose insert is still to come
+    std::map<QString, std::pair<Record, Record>> perTable;  // alias -> (row, original)
+    for (const auto& m : mappings_) {
+        if (compare(after.value(m.cursorField), original->value(m.cursorField)) == 0)
+            continue;
+        auto it = perTable.find(m.alias);
+        if (it == perTable.end()) {
+            Record row(*m.table), orig(*m.table);
+            const qint64 recno = after.value(recnoFields_.at(m.alias)).number().toInt();
+            row.setRecno(recno);
+            orig.setRecno(recno);
+            it = perTable.emplace(m.alias, std::make_pair(row, orig)).first;
+        }
+        it->second.first.setValue(m.field, after.value(m.cursorField));
+        it->second.second.load(m.field, original->value(m.cursorField));
+    }
+    for (auto& [alias, rows] : perTable) {
+        const qint64 recno = rows.first.recno();
+        if (recno <= 0)
+            continue;
+        if (!db.isLockedBy(session_, *rows.first.table(), recno)) {
+            if (!db.tryLockRecord(session_, *rows.first.table(), recno))
+                throw Error(ErrorKind::Locked, QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+            db.unlockRecord(session_, *rows.first.table(), recno);
+        }
+        db.updateRow(*rows.first.table(), rows.first, mode_ == Mode::WorkingCopy && original ? &rows.second : nullptr, true);
+    }
+    if (after.deleted() != original->deleted()) {
+        for (const auto& m : mappings_)
+            if (m.alias == mainAlias) {
+                db.setDeleted(*m.table, mainRecno, after.deleted());
+                break;
+            }
+    }
+}
+
+void View::commit(bool force)
+{
+    if (!cursor_)
+        return;
+    Database& db = session_->database();
+    const auto& rows = cursor_->rows();
+    const auto& originals = cursor_->originalRows();
+    const Mode keep = mode_;
+    {
+        Transaction tx(db);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Record& row = rows[i];
+            const Record& orig = originals[i];
+            const bool isNew = orig.recno() < 0;
+            if (!isNew && !row.anyChanged() && row.deleted() == orig.deleted())
+                continue;
+            if (force)
+                mode_ = Mode::WriteThrough;  // no conflict check
+            try {
+                writeRow(isNew ? Record() : orig, row, &orig);
+            } catch (...) {
+                mode_ = keep;
+                throw;
+            }
+            mode_ = keep;
+        }
+        tx.commit();
+    }
+    cursor_->acceptChanges();
+}
+
+void View::revert()
+{
+    if (cursor_)
+        cursor_->revert();
+}
+
+}  // namespace orv::data

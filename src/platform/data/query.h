@@ -1,0 +1,198 @@
+// Parameterised queries over the dictionary's tables, with outer joins, run into an in-memory cursor;
+// and updatable views over such a query (write-through or working copy, also over a join).
+//
+//     Query q(db);
+//     auto h = q.from(f_hfpx);
+//     auto k = q.leftJoin(klpx, q.col(klpx.kl_cod) == h.col(f_hfpx.hf_klt));
+//     q.where(h.col(f_hfpx.hf_dat) >= Param("van")).orderBy(h.col(f_hfpx.hf_nr));
+//     q.select(h.all()).select(k.col(klpx.kl_naam));
+//     auto cursor = q.bind("van", QDate(2026, 1, 1)).run("lijst");
+#pragma once
+
+#include "platform/data/cursor.h"
+#include "platform/data/database.h"
+
+#include <functional>
+#include <memory>
+
+namespace orv::data {
+
+class DataSession;
+
+// A column of a table in a query: the table's alias there and the field.
+struct Col {
+    QString alias;
+    const TableDef* table = nullptr;
+    int field = -1;
+    bool upper = false;
+    [[nodiscard]] const FieldDef& def() const { return table->field(field); }
+    [[nodiscard]] Col upperCased() const
+    {
+        Col c = *this;
+        c.upper = true;
+        return c;
+    }
+};
+
+// A named parameter, bound when the query runs.
+struct Param {
+    explicit Param(QString n) : name(std::move(n)) {}
+    QString name;
+};
+
+// A condition over columns, constants and parameters; rendered to SQL with bound values.
+class Cond {
+public:
+    Cond() = default;
+    // A condition written in SQL by the program (never with user text in it).
+    static Cond raw(QString sql);
+    [[nodiscard]] bool empty() const { return !node_; }
+
+    friend Cond operator&&(const Cond& a, const Cond& b);
+    friend Cond operator||(const Cond& a, const Cond& b);
+    friend Cond operator!(const Cond& a);
+
+    struct Node;
+    explicit Cond(std::shared_ptr<Node> n) : node_(std::move(n)) {}
+    [[nodiscard]] const std::shared_ptr<Node>& node() const { return node_; }
+
+private:
+    std::shared_ptr<Node> node_;
+};
+
+struct Cond::Node {
+    enum Kind { Raw, Compare, And, Or, Not, In, Prefix } kind = Raw;
+    QString op;              // Raw: the SQL; Compare: =, <>, <, <=, >, >=
+    Col left;
+    std::optional<Col> rightCol;
+    std::optional<Value> rightValue;
+    std::optional<QString> rightParam;
+    std::vector<Value> list;   // In
+    std::shared_ptr<Node> a, b;
+};
+
+Cond operator==(const Col& a, const Col& b);
+Cond operator==(const Col& a, const Value& v);
+Cond operator==(const Col& a, const Param& p);
+Cond operator!=(const Col& a, const Value& v);
+Cond operator!=(const Col& a, const Param& p);
+Cond operator<(const Col& a, const Value& v);
+Cond operator<(const Col& a, const Param& p);
+Cond operator<=(const Col& a, const Value& v);
+Cond operator<=(const Col& a, const Param& p);
+Cond operator>(const Col& a, const Value& v);
+Cond operator>(const Col& a, const Param& p);
+Cond operator>=(const Col& a, const Value& v);
+Cond operator>=(const Col& a, const Param& p);
+Cond in(const Col& a, std::vector<Value> values);
+// Text that begins with the value (the value is a parameter, never a pattern).
+Cond beginsWith(const Col& a, const Value& v);
+Cond beginsWith(const Col& a, const Param& p);
+
+class Query {
+public:
+    explicit Query(Database& db) : db_(&db) {}
+
+    // A table of the query; returns a handle to name its columns.
+    class TableRef {
+    public:
+        TableRef() = default;
+        TableRef(const TableDef* t, QString alias) : table_(t), alias_(std::move(alias)) {}
+        template <class T>
+        [[nodiscard]] Col col(const Field<T>& f) const
+        {
+            return Col{alias_, table_, f.index};
+        }
+        [[nodiscard]] Col col(const QString& field) const;
+        [[nodiscard]] std::vector<Col> all() const;
+        [[nodiscard]] const TableDef& table() const { return *table_; }
+        [[nodiscard]] const QString& alias() const { return alias_; }
+
+    private:
+        const TableDef* table_ = nullptr;
+        QString alias_;
+    };
+
+    TableRef from(const TableDef& t, const QString& alias = {});
+    TableRef join(const TableDef& t, const Cond& on, const QString& alias = {});
+    TableRef leftJoin(const TableDef& t, const Cond& on, const QString& alias = {});
+    Query& where(const Cond& c);
+    // A routine as a predicate: evaluated per row in C++ on the result (after the SQL part).
+    Query& where(std::function<bool(const Record&)> routine);
+    Query& select(const Col& c, const QString& as = {});
+    Query& select(const std::vector<Col>& cols);
+    Query& orderBy(const Col& c, bool ascending = true);
+    Query& showDeleted(bool on = true);
+    Query& bind(const QString& name, const Value& v);
+
+    // Runs the query into a new cursor of that name. Rows of an outer join without a partner give blanks.
+    std::unique_ptr<Cursor> run(const QString& cursorName);
+    // The SQL text and parameters as they would run (for tests and diagnostics).
+    QString sql(std::vector<SqlValue>* params = nullptr) const;
+
+    struct Selected {
+        Col col;
+        QString as;
+    };
+    [[nodiscard]] const std::vector<Selected>& selected() const { return selected_; }
+    [[nodiscard]] const TableRef& main() const { return tables_.front().ref; }
+    [[nodiscard]] const std::vector<std::pair<QString, const TableDef*>> tableAliases() const;
+
+private:
+    struct Joined {
+        TableRef ref;
+        enum Kind { From, Inner, Left } kind;
+        Cond on;
+    };
+    QString render(const Cond::Node& n, std::vector<SqlValue>& params) const;
+    SqlValue bound(const Col& c, const Value& v) const;
+
+    Database* db_;
+    std::vector<Joined> tables_;
+    std::vector<Cond> where_;
+    std::vector<std::function<bool(const Record&)>> routines_;
+    std::vector<Selected> selected_;
+    std::vector<std::pair<Col, bool>> order_;
+    std::map<QString, Value> params_;
+    bool showDeleted_ = false;
+    friend class View;
+};
+
+// An updatable view: a query whose rows can be changed, added and deleted, and written back to the
+// tables they came from. Write-through writes each change at once; a working copy keeps the changes
+// until commit(), which writes them all in one transaction and refuses rows that others changed meanwhile.
+class View {
+public:
+    enum class Mode { WriteThrough, WorkingCopy };
+    // `updatable`: the aliases of the tables whose fields may be written; the first is where new rows go.
+    View(DataSession& session, Query query, const QString& alias, Mode mode, std::vector<QString> updatable = {});
+    ~View();
+
+    // Binds the parameter and runs the query again; the cursor under the alias holds the rows.
+    Cursor& requery();
+    Query& query() { return query_; }
+    [[nodiscard]] Cursor& cursor() const { return *cursor_; }
+    // Writes the working copy's changes. On an error nothing is written and the changes stay.
+    void commit(bool force = false);
+    void revert();
+
+private:
+    void writeRow(const Record& before, const Record& after, const Record* original);
+    struct Mapping {
+        int cursorField;
+        QString alias;
+        const TableDef* table;
+        int field;
+    };
+
+    DataSession* session_;
+    Query query_;
+    QString alias_;
+    Mode mode_;
+    std::vector<QString> updatable_;
+    std::vector<Mapping> mappings_;
+    std::map<QString, int> recnoFields_;   // alias -> cursor field holding that table's record number
+    Cursor* cursor_ = nullptr;
+};
+
+}  // namespace orv::data

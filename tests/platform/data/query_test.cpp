@@ -1,0 +1,142 @@
+#include "fixture.h"
+
+#include "platform/base/error.h"
+#include "platform/data/query.h"
+
+using namespace orv;
+using namespace orv::data;
+using orv::test::addKlant;
+using orv::test::klant;
+using orv::test::order;
+
+namespace {
+
+class QueryTest : public orv::test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        addKlant(*session, "000010", "Bakker", "0");
+        addKlant(*session, "000020", "O'Brien [50%]", "0");
+        auto& o = session->select(order());
+        auto add = [&](const char* nr, const char* klantCode, const char* bedrag) {
+            Record r(order());
+            r.set(order().nr, QString::fromLatin1(nr));
+            r.set(order().klant, QString::fromLatin1(klantCode));
+            r.set(order().bedrag, Decimal::of(bedrag));
+            o.appendRecord(r);
+        };
+        add("1", "000010", "100.00");
+        add("2", "000020", "20.50");
+        add("3", "000099", "7.25");  // a customer that does not exist
+        add("4", "000010", "0.10");
+    }
+
+};
+
+TEST_P(QueryTest, OuterJoinGivesBlanksAndParametersAreValues)
+{
+    Query q(*db);
+    auto o = q.from(order(), QStringLiteral("o"));
+    auto k = q.leftJoin(klant(), o.col(order().klant) == Col{QStringLiteral("k"), &klant(), klant().code.index}, QStringLiteral("k"));
+    q.select(o.col(order().nr)).select(o.col(order().bedrag)).select(k.col(klant().naam));
+    q.where(o.col(order().bedrag) >= Param("min")).orderBy(o.col(order().nr));
+    q.bind(QStringLiteral("min"), Decimal::of("5"));
+    auto c = q.run(QStringLiteral("lijst"));
+    QStringList rows;
+    for (c->goTop(); !c->eof(); c->skip())
+        rows << c->value(QStringLiteral("nr")).text() + QLatin1Char('|') + c->value(QStringLiteral("bedrag")).number().toString(2) + QLatin1Char('|') +
+                    c->value(QStringLiteral("naam")).text();
+    EXPECT_EQ(rows, (QStringList{"1|100.00|Bakker", "2|20.50|O'Brien [50%]", "3|7.25|"}));
+
+    // A user's text enters as a value: quotes and percent signs are just characters.
+    Query q2(*db);
+    auto kk = q2.from(klant());
+    q2.where(beginsWith(kk.col(klant().naam).upperCased(), Value(QStringLiteral("o'bRIEN [50"))));
+    EXPECT_EQ(q2.run(QStringLiteral("x"))->count(), 1);
+    Query q3(*db);
+    auto k3 = q3.from(klant());
+    q3.where(kk.col(klant().naam) == Param("unbound"));
+    (void)k3;
+    EXPECT_THROW(q3.run(QStringLiteral("y")), Error);
+}
+
+TEST_P(QueryTest, RoutinesAsPredicates)
+{
+    Query q(*db);
+    auto o = q.from(order());
+    q.where(o.col(order().klant) == Value(QStringLiteral("000010")));
+    q.where([](const Record& r) { return r.value(QStringLiteral("bedrag")).number() > Decimal(1); });
+    auto c = q.run(QStringLiteral("r"));
+    ASSERT_EQ(c->count(), 1);
+    EXPECT_EQ(c->value(QStringLiteral("nr")).text(), QStringLiteral("1"));
+}
+
+TEST_P(QueryTest, WorkingCopyViewOverAJoinWritesBackOnCommit)
+{
+    Query q(*db);
+    auto o = q.from(order(), QStringLiteral("o"));
+    auto k = q.join(klant(), o.col(order().klant) == Col{QStringLiteral("k"), &klant(), klant().code.index}, QStringLiteral("k"));
+    q.select(o.all()).select(k.col(klant().naam));
+    q.where(o.col(order().klant) == Param("klant"));
+    q.bind(QStringLiteral("klant"), QStringLiteral("000010"));
+    View view(*session, std::move(q), QStringLiteral("v_order"), View::Mode::WorkingCopy, {QStringLiteral("o"), QStringLiteral("k")});
+    Cursor& c = view.requery();
+    ASSERT_EQ(c.count(), 2);
+    c.goTop();
+    c.setValue(QStringLiteral("bedrag"), Decimal::of("150"));
+    c.setValue(QStringLiteral("naam"), QStringLiteral("Bakker NV"));  // a field of the joined table
+    c.skip();
+    c.remove();
+    c.append();
+    c.setValue(QStringLiteral("nr"), QStringLiteral("5"));
+    c.setValue(QStringLiteral("klant"), QStringLiteral("000010"));
+    c.setValue(QStringLiteral("bedrag"), Decimal::of("1.5"));
+
+    auto& orders = session->select(order());
+    orders.setOrder(order().byNr);
+    ASSERT_TRUE(orders.seek(QStringLiteral("1")));
+    EXPECT_EQ(orders[order().bedrag], Decimal(100));  // nothing written before commit
+
+    // Somebody else changes the header meanwhile: the commit is refused and nothing is half written.
+    DataSession other(openDb());
+    auto& oo = other.select(order());
+    oo.setOrder(order().byNr);
+    ASSERT_TRUE(oo.seek(QStringLiteral("1")));
+    oo.set(order().bedrag, Decimal(99));
+    EXPECT_THROW(view.commit(), Error);
+    EXPECT_FALSE(orders.seek(QStringLiteral("5")));
+    auto& kl = session->select(klant());
+    kl.setOrder(klant().byCode);
+    ASSERT_TRUE(kl.seek(QStringLiteral("000010")));
+    EXPECT_EQ(kl[klant().naam], QStringLiteral("Bakker"));
+
+    view.commit(true);
+    orders.seek(QStringLiteral("1"));
+    orders.skip(0);
+    EXPECT_EQ(orders[order().bedrag], Decimal(150));
+    EXPECT_FALSE(orders.seek(QStringLiteral("4")));  // deleted
+    EXPECT_TRUE(orders.seek(QStringLiteral("5")));
+    kl.seek(QStringLiteral("000010"));
+    kl.skip(0);
+    EXPECT_EQ(kl[klant().naam], QStringLiteral("Bakker NV"));
+    EXPECT_FALSE(c.hasPending());
+}
+
+TEST_P(QueryTest, WriteThroughViewWritesEachChangeAtOnce)
+{
+    Query q(*db);
+    auto o = q.from(order());
+    q.where(o.col(order().nr) == Value(QStringLiteral("2")));
+    View view(*session, std::move(q), QStringLiteral("v2"), View::Mode::WriteThrough);
+    Cursor& c = view.requery();
+    c.setValue(QStringLiteral("bedrag"), Decimal::of("21"));
+    auto& orders = session->select(order());
+    orders.setOrder(order().byNr);
+    ASSERT_TRUE(orders.seek(QStringLiteral("2")));
+    EXPECT_EQ(orders[order().bedrag], Decimal(21));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::ValuesIn(orv::test::engines()), [](const auto& info) { return info.param; });
+
+}  // namespace
