@@ -1,0 +1,125 @@
+#include "platform/os/ioerror.h"
+
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace orv::os {
+
+namespace {
+
+enum class Cause { DiskFull, Permission, Missing, InUse, Other };
+
+Cause causeOf(int code)
+{
+#ifdef _WIN32
+    switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return Cause::DiskFull;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return Cause::Permission;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return Cause::Missing;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return Cause::InUse;
+    default:
+        return Cause::Other;
+    }
+#else
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+        return Cause::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Cause::Permission;
+    case ENOENT:
+    case ENOTDIR:
+        return Cause::Missing;
+    case ETXTBSY:
+    case EBUSY:
+        return Cause::InUse;
+    default:
+        return Cause::Other;
+    }
+#endif
+}
+
+QString describe(int code)
+{
+#ifdef _WIN32
+    wchar_t* buffer = nullptr;
+    const DWORD n
+        = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    QString text = n > 0 ? QString::fromWCharArray(buffer, static_cast<int>(n)).trimmed() : QString::number(code);
+    LocalFree(buffer);
+    return text;
+#else
+    return QString::fromLocal8Bit(std::strerror(code));
+#endif
+}
+
+Error make(Cause cause, const QString& detail, const QString& action, const QString& path)
+{
+    const QString where = QDir::toNativeSeparators(path);
+    switch (cause) {
+    case Cause::DiskFull:
+        return Error(ErrorKind::Io, QStringLiteral("De schijf is vol: kan %1 niet %2.").arg(where, action));
+    case Cause::Permission:
+        return Error(ErrorKind::Io, QStringLiteral("Geen toegang: kan %1 niet %2.").arg(where, action));
+    case Cause::Missing:
+        return Error(ErrorKind::Io, QStringLiteral("Bestand of map bestaat niet: kan %1 niet %2.").arg(where, action));
+    case Cause::InUse:
+        return Error(ErrorKind::Io, QStringLiteral("Bestand is in gebruik: kan %1 niet %2.").arg(where, action));
+    case Cause::Other:
+        break;
+    }
+    return Error(ErrorKind::Io, QStringLiteral("Kan %1 niet %2: %3").arg(where, action, detail));
+}
+
+} // namespace
+
+Error systemError(int code, const QString& action, const QString& path)
+{
+    return make(causeOf(code), describe(code), action, path);
+}
+
+Error lastSystemError(const QString& action, const QString& path)
+{
+#ifdef _WIN32
+    return systemError(static_cast<int>(GetLastError()), action, path);
+#else
+    return systemError(errno, action, path);
+#endif
+}
+
+Error fileError(const QFileDevice& file, const QString& action)
+{
+    const QString path = file.fileName();
+    // QFileDevice keeps no errno; its message does, and the kind separates permissions.
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return make(Cause::Permission, file.errorString(), action, path);
+    case QFileDevice::ResizeError:
+    case QFileDevice::WriteError:
+        if (file.errorString().contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))
+            || file.errorString().contains(QLatin1String("space"), Qt::CaseInsensitive))
+            return make(Cause::DiskFull, file.errorString(), action, path);
+        break;
+    default:
+        break;
+    }
+    return make(Cause::Other, file.errorString(), action, path);
+}
+
+} // namespace orv::os
