@@ -134,7 +134,7 @@ bool reservedDevice(const QString& name)
     if (fixed.contains(stem))
         return true;
     return stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))
-           && stem.at(3) >= QLatin1Char('1') && stem.at(3) <= QLatin1Char('9');
+        && stem.at(3) >= QLatin1Char('1') && stem.at(3) <= QLatin1Char('9');
 }
 
 bool reservedChar(QChar c)
@@ -142,7 +142,7 @@ bool reservedChar(QChar c)
     return c.unicode() < 32 || QStringView(u"<>:\"/\\|?*").contains(c);
 }
 
-}  // namespace
+} // namespace
 
 QString normalizePath(const QString& path)
 {
@@ -189,7 +189,7 @@ QString resolvePath(const QString& base, const QString& path)
 {
     const QString p = normalizePath(absolute(base, path));
 #ifdef _WIN32
-    return p;  // the file system ignores letter case itself
+    return p; // the file system ignores letter case itself
 #else
     if (QFileInfo::exists(p))
         return p;
@@ -205,8 +205,8 @@ QString resolvePath(const QString& base, const QString& path)
             continue;
         }
         QString found;
-        const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                            | QDir::NoDotAndDotDot);
+        const QStringList entries
+            = QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& entry : entries) {
             if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                 found = entry;
@@ -281,4 +281,4 @@ QString containedPath(const QString& folder, const QString& relative)
     return normalizePath(slashes(folder) + QLatin1Char('/') + r);
 }
 
-}  // namespace orv::os
+} // namespace orv::os

@@ -41,4 +41,4 @@ bool isInside(const QString& folder, const QString& path);
 // when the name is absolute, carries a drive, or leads outside the folder.
 QString containedPath(const QString& folder, const QString& relative);
 
-}  // namespace orv::os
+} // namespace orv::os

@@ -18,7 +18,7 @@ void touch(const QString& path)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
 }
 
-}  // namespace
+} // namespace
 
 TEST(Paths, NormalizeAndJoin)
 {
@@ -31,7 +31,8 @@ TEST(Paths, NormalizeAndJoin)
                           Case {"\\\\server\\share\\x\\..\\y", "//server/share/y"}, Case {"/a//b/", "/a/b"}}) {
         EXPECT_EQ(normalizePath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
     }
-    EXPECT_EQ(joinPath(QStringLiteral("/srv/orv"), QStringLiteral("data\\x.dbf")), QStringLiteral("/srv/orv/data/x.dbf"));
+    EXPECT_EQ(joinPath(QStringLiteral("/srv/orv"), QStringLiteral("data\\x.dbf")),
+              QStringLiteral("/srv/orv/data/x.dbf"));
     EXPECT_EQ(joinPath(QStringLiteral("/srv/orv"), QStringLiteral("D:\\x")), QStringLiteral("D:/x"));
     EXPECT_EQ(joinPath(QStringLiteral("/srv/orv"), QStringLiteral("\\x")), QStringLiteral("/x"));
     EXPECT_TRUE(isAbsolutePath(QStringLiteral("\\\\server\\share")));
@@ -46,12 +47,15 @@ TEST(Paths, ResolveFindsFilesWhateverTheLetterCase)
     touch(base + QStringLiteral("/Rapporten/Factuur.lay"));
 
     EXPECT_EQ(resolvePath(base, QStringLiteral("Data\\KLPX.dbf")), base + QStringLiteral("/data/klpx.dbf"));
-    EXPECT_EQ(resolvePath(base, QStringLiteral("RAPPORTEN/factuur.LAY")), base + QStringLiteral("/Rapporten/Factuur.lay"));
-    EXPECT_EQ(resolvePath(base, QStringLiteral(".\\DATA\\..\\data\\Klpx.DBF")), base + QStringLiteral("/data/klpx.dbf"));
+    EXPECT_EQ(resolvePath(base, QStringLiteral("RAPPORTEN/factuur.LAY")),
+              base + QStringLiteral("/Rapporten/Factuur.lay"));
+    EXPECT_EQ(resolvePath(base, QStringLiteral(".\\DATA\\..\\data\\Klpx.DBF")),
+              base + QStringLiteral("/data/klpx.dbf"));
     // A new file keeps the case as written below the folders that exist.
     EXPECT_EQ(resolvePath(base, QStringLiteral("DATA\\Nieuw\\X.txt")), base + QStringLiteral("/data/Nieuw/X.txt"));
     // An absolute path from the settings, and a drive letter mapped to a folder.
-    EXPECT_EQ(resolvePath(QString(), base + QStringLiteral("\\DATA\\KLPX.DBF")), base + QStringLiteral("/data/klpx.dbf"));
+    EXPECT_EQ(resolvePath(QString(), base + QStringLiteral("\\DATA\\KLPX.DBF")),
+              base + QStringLiteral("/data/klpx.dbf"));
     setDriveRoot(QLatin1Char('k'), base);
     EXPECT_EQ(resolvePath(QStringLiteral("/elders"), QStringLiteral("K:\\Data\\KLPX.DBF")),
               base + QStringLiteral("/data/klpx.dbf"));
@@ -62,8 +66,8 @@ TEST(Paths, ValidAndSafeFileNames)
 {
     for (const char* good : {"factuur 2024.pdf", "Café-é.txt", ".hidden", "con2.txt", "a..b"})
         EXPECT_TRUE(validFileName(QString::fromUtf8(good))) << good;
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "C:x", "x?.txt", "a*b", "nul", "NUL.txt", "com1.log",
-                            "lpt9", "name.", "name ", "tab\there", "a|b", "<x>", "\"q\""})
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "C:x", "x?.txt", "a*b", "nul", "NUL.txt", "com1.log", "lpt9",
+                            "name.", "name ", "tab\there", "a|b", "<x>", "\"q\""})
         EXPECT_FALSE(validFileName(QString::fromUtf8(bad))) << bad;
 
     EXPECT_EQ(safeFileName(QStringLiteral("..\\..\\etc/passwd")), QStringLiteral(".._.._etc_passwd"));
