@@ -106,20 +106,24 @@ Error lastSystemError(const QString& action, const QString& path)
 Error fileError(const QFileDevice& file, const QString& action)
 {
     const QString path = file.fileName();
-    // QFileDevice keeps no errno; its message does, and the kind separates permissions.
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return make(Cause::Permission, file.errorString(), action, path);
-    case QFileDevice::ResizeError:
-    case QFileDevice::WriteError:
-        if (file.errorString().contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))
-            || file.errorString().contains(QLatin1String("space"), Qt::CaseInsensitive))
-            return make(Cause::DiskFull, file.errorString(), action, path);
-        break;
-    default:
-        break;
-    }
-    return make(Cause::Other, file.errorString(), action, path);
+    const QString text = file.errorString();
+    if (file.error() == QFileDevice::PermissionsError)
+        return make(Cause::Permission, text, action, path);
+    // QFileDevice keeps no error code, only the system's text for it.
+    const auto says = [&text](int code) { return text.contains(QString::fromLocal8Bit(std::strerror(code))); };
+#ifdef _WIN32
+    if (text.contains(QLatin1String("space on the disk"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("ruimte op de schijf"), Qt::CaseInsensitive) || says(ENOSPC))
+        return make(Cause::DiskFull, text, action, path);
+#else
+    if (says(ENOSPC) || says(EDQUOT))
+        return make(Cause::DiskFull, text, action, path);
+    if (says(EACCES) || says(EPERM) || says(EROFS))
+        return make(Cause::Permission, text, action, path);
+    if (says(ENOENT) || says(ENOTDIR))
+        return make(Cause::Missing, text, action, path);
+#endif
+    return make(Cause::Other, text, action, path);
 }
 
 } // namespace orv::os

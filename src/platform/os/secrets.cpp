@@ -1,6 +1,7 @@
 #include "platform/os/secrets.h"
 
 #include "platform/base/error.h"
+#include "platform/os/files.h"
 #include "platform/os/ioerror.h"
 #include "platform/os/paths.h"
 
@@ -116,18 +117,7 @@ QByteArray fromKeyText(const QString& text, int size)
     return decoded.size() == size ? decoded : QByteArray();
 }
 
-QByteArray readWhole(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw fileError(f, QStringLiteral("lezen"));
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw fileError(f, QStringLiteral("lezen"));
-    return data;
-}
-
-}  // namespace
+} // namespace
 
 void setSecretKeyFolder(const QString& folder)
 {
@@ -175,12 +165,13 @@ QString decryptSecret(const QString& stored)
         QByteArray plain(box.size() - overhead, Qt::Uninitialized);
         if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
                                        nonce + crypto_secretbox_NONCEBYTES,
-                                       static_cast<unsigned long long>(box.size() - crypto_secretbox_NONCEBYTES),
-                                       nonce, reinterpret_cast<const unsigned char*>(key.data()))
+                                       static_cast<unsigned long long>(box.size() - crypto_secretbox_NONCEBYTES), nonce,
+                                       reinterpret_cast<const unsigned char*>(key.data()))
             == 0)
             return QString::fromUtf8(plain);
     }
-    throw Error(ErrorKind::Corrupt, "Versleuteld gegeven kan niet gelezen worden: beschadigd of van een andere installatie");
+    throw Error(ErrorKind::Corrupt,
+                "Versleuteld gegeven kan niet gelezen worden: beschadigd of van een andere installatie");
 }
 
 QString hashPassword(const QString& password)
@@ -211,7 +202,7 @@ bool passwordHashIsOutdated(const QString& hash)
     const QByteArray h = hash.toLatin1();
     return crypto_pwhash_str_needs_rehash(h.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE)
-           != 0;
+        != 0;
 }
 
 SigningKeys makeSigningKeys()
@@ -241,7 +232,7 @@ QString signData(const QByteArray& data, const QString& secretKey)
 
 QString signFile(const QString& path, const QString& secretKey)
 {
-    return signData(readWhole(path), secretKey);
+    return signData(readFile(path), secretKey);
 }
 
 bool verifySignature(const QByteArray& data, const QByteArray& signature, const QString& publicKey)
@@ -258,7 +249,7 @@ bool verifySignature(const QByteArray& data, const QByteArray& signature, const 
                                        reinterpret_cast<const unsigned char*>(data.constData()),
                                        static_cast<unsigned long long>(data.size()),
                                        reinterpret_cast<const unsigned char*>(pk.constData()))
-           == 0;
+        == 0;
 }
 
 bool verifyFileSignature(const QString& path, const QByteArray& signature, const QString& publicKey)
@@ -279,4 +270,4 @@ bool verifyFileSignature(const QString& path, const QByteArray& signature, const
     return verifySignature(f.readAll(), signature, publicKey);
 }
 
-}  // namespace orv::os
+} // namespace orv::os

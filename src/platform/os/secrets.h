@@ -45,4 +45,4 @@ QString signFile(const QString& path, const QString& secretKey);
 bool verifySignature(const QByteArray& data, const QByteArray& signature, const QString& publicKey);
 bool verifyFileSignature(const QString& path, const QByteArray& signature, const QString& publicKey);
 
-}  // namespace orv::os
+} // namespace orv::os

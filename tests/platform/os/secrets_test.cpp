@@ -16,7 +16,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Secrets, EncryptedUnderTheInstallationKeyMadeOnFirstUse)
 {
@@ -31,7 +31,7 @@ TEST(Secrets, EncryptedUnderTheInstallationKeyMadeOnFirstUse)
     EXPECT_EQ(readAll(keyFile).size(), 32);
     EXPECT_TRUE(isEncrypted(stored));
     EXPECT_FALSE(stored.contains(QStringLiteral("chtwoord")));
-    EXPECT_NE(encryptSecret(secret), stored);  // a fresh nonce each time
+    EXPECT_NE(encryptSecret(secret), stored); // a fresh nonce each time
     EXPECT_EQ(decryptSecret(stored), secret);
     EXPECT_EQ(encryptSecret(QString()), QString());
     EXPECT_EQ(decryptSecret(QStringLiteral("oud wachtwoord")), QStringLiteral("oud wachtwoord"));
@@ -49,7 +49,8 @@ TEST(Secrets, EncryptedUnderTheInstallationKeyMadeOnFirstUse)
     EXPECT_THROW(decryptSecret(stored), Error);
     setSecretKeyFolder(install.path());
     QString damaged = stored;
-    damaged[damaged.size() - 3] = damaged.at(damaged.size() - 3) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    damaged[damaged.size() - 3]
+        = damaged.at(damaged.size() - 3) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     for (const QString& bad : {damaged, QStringLiteral("orv1:"), QStringLiteral("orv1:!!!")}) {
         try {
             decryptSecret(bad);
@@ -58,14 +59,14 @@ TEST(Secrets, EncryptedUnderTheInstallationKeyMadeOnFirstUse)
             EXPECT_EQ(e.kind(), ErrorKind::Corrupt);
         }
     }
-    EXPECT_EQ(readAll(keyFile), key);  // never replaced
+    EXPECT_EQ(readAll(keyFile), key); // never replaced
 }
 
 TEST(Secrets, PasswordHashesVerifyOnlyTheirPassword)
 {
     const QString hash = hashPassword(QStringLiteral("geheim"));
     EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
-    EXPECT_NE(hashPassword(QStringLiteral("geheim")), hash);  // salted
+    EXPECT_NE(hashPassword(QStringLiteral("geheim")), hash); // salted
     EXPECT_TRUE(verifyPassword(hash, QStringLiteral("geheim")));
     EXPECT_FALSE(verifyPassword(hash, QStringLiteral("Geheim")));
     EXPECT_FALSE(verifyPassword(QStringLiteral("geheim"), QStringLiteral("geheim")));
