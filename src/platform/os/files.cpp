@@ -32,4 +32,4 @@ void writeFile(const QString& path, const QByteArray& data)
         throw fileError(f, QStringLiteral("schrijven"));
 }
 
-}  // namespace orv::os
+} // namespace orv::os

@@ -12,4 +12,4 @@ QByteArray readFile(const QString& path);
 // leaves the old file as it was. Throws Error Io.
 void writeFile(const QString& path, const QByteArray& data);
 
-}  // namespace orv::os
+} // namespace orv::os

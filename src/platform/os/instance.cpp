@@ -35,7 +35,7 @@ QString stateFolder()
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 struct SingleInstance::Impl {
     QString name;
@@ -54,7 +54,7 @@ SingleInstance::SingleInstance(const QString& user, const QString& dossier) : d(
     const QString folder = stateFolder();
     d->lockPath = folder + QLatin1Char('/') + d->name + QStringLiteral(".lock");
 #ifdef _WIN32
-    d->serverName = d->name;  // a named pipe of this session
+    d->serverName = d->name; // a named pipe of this session
 #else
     d->serverName = folder + QLatin1Char('/') + d->name + QStringLiteral(".sock");
 #endif
@@ -149,4 +149,4 @@ void SingleInstance::onMessage(std::function<void(const QByteArray&)> handler)
     d->handler = std::move(handler);
 }
 
-}  // namespace orv::os
+} // namespace orv::os

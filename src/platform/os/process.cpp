@@ -8,8 +8,7 @@
 
 namespace orv::os {
 
-bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                  qint64* processId)
+bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder, qint64* processId)
 {
     QProcess process;
     process.setProgram(program);
@@ -54,4 +53,4 @@ bool openWithProgram(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-}  // namespace orv::os
+} // namespace orv::os

@@ -25,4 +25,4 @@ bool restartProgram(const QStringList& arguments);
 // nothing could open it.
 bool openWithProgram(const QString& path);
 
-}  // namespace orv::os
+} // namespace orv::os

@@ -40,12 +40,13 @@ void spin(const std::function<bool()>& done)
     loop.exec();
 }
 
-}  // namespace
+} // namespace
 
 TEST(SingleInstance, SecondStartReachesTheFirstAndItsLockDiesWithIt)
 {
     app();
-    const QString dossier = QStringLiteral("/srv/orvanda/Dossiers/Demo-") + QString::number(QCoreApplication::applicationPid());
+    const QString dossier
+        = QStringLiteral("/srv/orvanda/Dossiers/Demo-") + QString::number(QCoreApplication::applicationPid());
     auto first = std::make_unique<SingleInstance>(QStringLiteral("jan"), dossier);
     QByteArray received;
     first->onMessage([&](const QByteArray& m) { received = m; });
