@@ -15,7 +15,7 @@ void initOnce()
         throw Error(ErrorKind::Internal, "Netwerkbibliotheek kan niet starten");
 }
 
-}  // namespace
+} // namespace
 
 Easy::Easy(const Transport& transport) : timeoutMs_(transport.timeoutMs)
 {
@@ -105,25 +105,30 @@ long Easy::responseCode() const
 
 QString Easy::errorText(CURLcode code) const
 {
-    const QString detail = errorBuffer_[0] ? QString::fromUtf8(errorBuffer_).trimmed()
-                                           : QString::fromUtf8(curl_easy_strerror(code));
+    const QString detail
+        = errorBuffer_[0] ? QString::fromUtf8(errorBuffer_).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
     switch (code) {
     case CURLE_ABORTED_BY_CALLBACK:
         if (cancelled_)
             return QStringLiteral("Afgebroken");
         break;
-    case CURLE_COULDNT_RESOLVE_HOST: return QStringLiteral("Server niet gevonden: %1").arg(detail);
-    case CURLE_COULDNT_CONNECT: return QStringLiteral("Geen verbinding met de server: %1").arg(detail);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("Server niet gevonden: %1").arg(detail);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Geen verbinding met de server: %1").arg(detail);
     case CURLE_OPERATION_TIMEDOUT:
         return QStringLiteral("Geen antwoord van de server binnen %1 seconden").arg((timeoutMs_ + 999) / 1000);
-    case CURLE_LOGIN_DENIED: return QStringLiteral("Aanmelden geweigerd: gebruiker of paswoord onjuist");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("Aanmelden geweigerd: gebruiker of paswoord onjuist");
     case CURLE_USE_SSL_FAILED:
         return QStringLiteral("De server biedt geen beveiligde verbinding aan (TLS vereist): %1").arg(detail);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
         return QStringLiteral("Het certificaat van de server is niet te vertrouwen: %1").arg(detail);
-    case CURLE_SSL_CONNECT_ERROR: return QStringLiteral("Beveiligde verbinding mislukt: %1").arg(detail);
-    default: break;
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("Beveiligde verbinding mislukt: %1").arg(detail);
+    default:
+        break;
     }
     return detail;
 }
@@ -133,7 +138,7 @@ size_t Sink::write(char* ptr, size_t size, size_t count, void* self)
     auto* sink = static_cast<Sink*>(self);
     const size_t n = size * count;
     if (sink->data.size() + static_cast<qsizetype>(n) > sink->limit)
-        return 0;  // stops the transfer with a write error
+        return 0; // stops the transfer with a write error
     sink->data.append(ptr, static_cast<qsizetype>(n));
     return n;
 }
@@ -147,4 +152,4 @@ size_t Source::read(char* ptr, size_t size, size_t count, void* self)
     return n;
 }
 
-}  // namespace orv::net::detail
+} // namespace orv::net::detail

@@ -11,8 +11,8 @@ namespace orv::net::detail {
 
 // Settings every client passes on.
 struct Transport {
-    int timeoutMs = 30000;  // connecting, and each pause of the peer; a whole transfer may take longer
-    QString caFile;         // extra trusted certificates (an own certificate authority); empty: the system's
+    int timeoutMs = 30000; // connecting, and each pause of the peer; a whole transfer may take longer
+    QString caFile; // extra trusted certificates (an own certificate authority); empty: the system's
 };
 
 class Easy {
@@ -23,11 +23,7 @@ public:
     Easy& operator=(const Easy&) = delete;
 
     CURL* get() const { return handle_; }
-    template <typename T>
-    void set(CURLoption option, T value)
-    {
-        curl_easy_setopt(handle_, option, value);
-    }
+    template <typename T> void set(CURLoption option, T value) { curl_easy_setopt(handle_, option, value); }
     // Keeps the text alive for as long as the handle may read it.
     void setText(CURLoption option, const QString& text);
     void setBytes(CURLoption option, const QByteArray& bytes);
@@ -69,4 +65,4 @@ struct Source {
     static size_t read(char* ptr, size_t size, size_t count, void* self);
 };
 
-}  // namespace orv::net::detail
+} // namespace orv::net::detail

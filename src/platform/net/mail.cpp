@@ -62,7 +62,7 @@ bool plausibleAddress(const QString& a)
         return false;
     return std::none_of(a.begin(), a.end(), [](QChar c) {
         return c.unicode() <= 32 || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"')
-               || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('(') || c == QLatin1Char(')');
+            || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('(') || c == QLatin1Char(')');
     });
 }
 
@@ -202,7 +202,7 @@ QByteArray randomToken()
 QByteArray textPart(const MailMessage& m)
 {
     return QByteArray("Content-Type: text/") + (m.html ? "html" : "plain")
-           + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(crlf(m.body));
+        + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(crlf(m.body));
 }
 
 bool validHost(const QString& host)
@@ -217,7 +217,7 @@ MailResult failed(const QString& text)
     return MailResult {false, QStringLiteral("Verzenden mislukt: %1").arg(text)};
 }
 
-}  // namespace
+} // namespace
 
 MailAttachment MailAttachment::fromFile(const QString& path)
 {
@@ -240,7 +240,7 @@ QByteArray buildMail(const MailMessage& m, const QDateTime& date, const QByteArr
     const Address from = parseAddress(m.from);
     QByteArray out;
     out += "Date: " + (date.isValid() ? date : QDateTime::currentDateTime()).toString(Qt::RFC2822Date).toLatin1()
-           + "\r\n";
+        + "\r\n";
     out += addressHeader("From", {from});
     out += addressHeader("To", parseList(m.to));
     out += addressHeader("Cc", parseList(m.cc));
@@ -297,13 +297,14 @@ MailResult sendMail(const MailServer& server, const MailMessage& message)
         port = implicitTls ? 465 : (server.security == MailSecurity::StartTls && !server.user.isEmpty() ? 587 : 25);
 
     detail::Easy easy(detail::Transport {server.timeoutMs, server.caFile});
-    easy.setText(CURLOPT_URL,
-                 QStringLiteral("%1://%2:%3").arg(implicitTls ? QLatin1String("smtps") : QLatin1String("smtp"), host).arg(port));
+    easy.setText(
+        CURLOPT_URL,
+        QStringLiteral("%1://%2:%3").arg(implicitTls ? QLatin1String("smtps") : QLatin1String("smtp"), host).arg(port));
     easy.setText(CURLOPT_PROTOCOLS_STR, implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"));
     if (!implicitTls) {
         long use = CURLUSESSL_NONE;
         if (server.secure)
-            use = CURLUSESSL_ALL;  // STARTTLS or nothing
+            use = CURLUSESSL_ALL; // STARTTLS or nothing
         else if (server.security == MailSecurity::StartTls)
             use = CURLUSESSL_TRY;
         easy.set(CURLOPT_USE_SSL, use);
@@ -334,4 +335,4 @@ MailResult sendMail(const MailServer& server, const MailMessage& message)
     return MailResult {true, QString()};
 }
 
-}  // namespace orv::net
+} // namespace orv::net

@@ -10,35 +10,35 @@
 namespace orv::net {
 
 enum class MailSecurity {
-    Plain,     // no TLS (refused when `secure` is on)
-    StartTls,  // plain connection upgraded by STARTTLS
-    Tls,       // TLS from the first byte (port 465)
+    Plain, // no TLS (refused when `secure` is on)
+    StartTls, // plain connection upgraded by STARTTLS
+    Tls, // TLS from the first byte (port 465)
 };
 
 struct MailServer {
     QString host;
-    int port = 0;  // 0: 25, 587 for StartTls with a login, 465 for Tls
+    int port = 0; // 0: 25, 587 for StartTls with a login, 465 for Tls
     MailSecurity security = MailSecurity::StartTls;
     // TLS is required and the certificate verified; no fall-back to plain text. Off, StartTls upgrades only when
     // the server offers it (a certificate is still verified once TLS is on).
     bool secure = true;
-    QString user;  // empty: no login
+    QString user; // empty: no login
     QString password;
     int timeoutMs = 30000;
-    QString caFile;  // extra trusted certificates; empty: the system's
+    QString caFile; // extra trusted certificates; empty: the system's
 };
 
 struct MailAttachment {
-    QString fileName;     // as the receiver sees it
+    QString fileName; // as the receiver sees it
     QByteArray data;
-    QString contentType;  // empty: from the file name's extension
+    QString contentType; // empty: from the file name's extension
     // Reads the file; throws Error Io when it cannot.
     static MailAttachment fromFile(const QString& path);
 };
 
 struct MailMessage {
-    QString from;  // "Naam <adres>" or "adres"
-    QStringList to, cc, bcc;  // each entry may hold several addresses separated by ';' or ','
+    QString from; // "Naam <adres>" or "adres"
+    QStringList to, cc, bcc; // each entry may hold several addresses separated by ';' or ','
     QString replyTo;
     QString subject;
     QString body;
@@ -48,7 +48,7 @@ struct MailMessage {
 
 struct MailResult {
     bool ok = false;
-    QString error;  // empty on success
+    QString error; // empty on success
     explicit operator bool() const { return ok; }
 };
 
@@ -58,4 +58,4 @@ QStringList mailAddresses(const QStringList& entries);
 QByteArray buildMail(const MailMessage& message, const QDateTime& date = QDateTime(), const QByteArray& messageId = {});
 MailResult sendMail(const MailServer& server, const MailMessage& message);
 
-}  // namespace orv::net
+} // namespace orv::net

@@ -63,7 +63,7 @@ MailMessage invoiceMail()
     return m;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Mail, MessageArrivesOverStartTlsWithLoginAccentsAndAttachments)
 {
@@ -93,7 +93,7 @@ TEST(Mail, MessageArrivesOverStartTlsWithLoginAccentsAndAttachments)
     EXPECT_EQ(m[QStringLiteral("from")].toString(), message.from);
     EXPECT_EQ(m[QStringLiteral("to")].toString(), QStringLiteral("\"Janssens, Jan\" <jan@klant.be>, piet@klant.be"));
     EXPECT_EQ(m[QStringLiteral("cc")].toString(), QStringLiteral("kopie@firma.be"));
-    EXPECT_EQ(m[QStringLiteral("bcc")].toString(), QString());  // blind: only in the envelope
+    EXPECT_EQ(m[QStringLiteral("bcc")].toString(), QString()); // blind: only in the envelope
     EXPECT_FALSE(m[QStringLiteral("raw")].toString().contains(QStringLiteral("archief")));
     EXPECT_EQ(m[QStringLiteral("body_type")].toString(), QStringLiteral("text/plain"));
     QString body = message.body;
@@ -103,9 +103,11 @@ TEST(Mail, MessageArrivesOverStartTlsWithLoginAccentsAndAttachments)
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[0][QStringLiteral("filename")].toString(), QStringLiteral("Factuur é 12.pdf"));
     EXPECT_EQ(files[0][QStringLiteral("type")].toString(), QStringLiteral("application/pdf"));
-    EXPECT_EQ(QByteArray::fromBase64(files[0][QStringLiteral("data")].toString().toLatin1()), message.attachments[0].data);
+    EXPECT_EQ(QByteArray::fromBase64(files[0][QStringLiteral("data")].toString().toLatin1()),
+              message.attachments[0].data);
     EXPECT_EQ(files[1][QStringLiteral("filename")].toString(), QStringLiteral("lijst.csv"));
-    EXPECT_EQ(QByteArray::fromBase64(files[1][QStringLiteral("data")].toString().toLatin1()), message.attachments[1].data);
+    EXPECT_EQ(QByteArray::fromBase64(files[1][QStringLiteral("data")].toString().toLatin1()),
+              message.attachments[1].data);
 
     // A wrong password is refused with the server's reason.
     smtp.password = QStringLiteral("fout");
@@ -118,8 +120,9 @@ TEST(Mail, MessageArrivesOverStartTlsWithLoginAccentsAndAttachments)
 TEST(Mail, ImplicitTlsAndPlainAndNoFallBackWhenSecure)
 {
     const auto& cert = orv::testing::loopbackCertificate();
-    PythonServer tls(QStringLiteral("smtp_server.py"), {QStringLiteral("--mode"), QStringLiteral("tls"),
-                                                        QStringLiteral("--cert"), cert.cert, QStringLiteral("--key"), cert.key});
+    PythonServer tls(QStringLiteral("smtp_server.py"),
+                     {QStringLiteral("--mode"), QStringLiteral("tls"), QStringLiteral("--cert"), cert.cert,
+                      QStringLiteral("--key"), cert.key});
     MailMessage simple;
     simple.from = QStringLiteral("a@firma.be");
     simple.to = {QStringLiteral("b@klant.be")};
@@ -166,7 +169,8 @@ TEST(Mail, LineBreaksInAddressesAndSubjectCannotAddHeadersOrCommands)
     m.to = {QStringLiteral("b@klant.be")};
     ASSERT_TRUE(sendMail(serverFor(plain, MailSecurity::Plain, false), m).ok) << plain.log().toStdString();
     const QJsonObject got = received(plain).front();
-    EXPECT_EQ(got[QStringLiteral("subject")].toString(), QStringLiteral("Hallo  Bcc: stiekem@elders.be    vervalste tekst"));
+    EXPECT_EQ(got[QStringLiteral("subject")].toString(),
+              QStringLiteral("Hallo  Bcc: stiekem@elders.be    vervalste tekst"));
     EXPECT_EQ(got[QStringLiteral("bcc")].toString(), QString());
     EXPECT_EQ(strings(got[QStringLiteral("rcpt")]), QStringList {QStringLiteral("b@klant.be")});
     EXPECT_EQ(got[QStringLiteral("body")].toString(), QStringLiteral("x"));

@@ -10,7 +10,7 @@ namespace {
 
 const char* const python = "/usr/bin/python3";
 
-}  // namespace
+} // namespace
 
 PythonServer::PythonServer(const QString& script, const QStringList& arguments, bool withDir)
 {
@@ -24,8 +24,7 @@ PythonServer::PythonServer(const QString& script, const QStringList& arguments, 
         ADD_FAILURE() << "cannot start " << script.toStdString();
         return;
     }
-    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-    }
+    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) { }
     port_ = process_.readLine().trimmed().toInt();
     if (port_ <= 0)
         ADD_FAILURE() << script.toStdString() << " did not start: " << log().toStdString();
@@ -56,8 +55,9 @@ const Certificate& loopbackCertificate()
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                        QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
                        QStringLiteral("-nodes"), QStringLiteral("-keyout"), c.key, QStringLiteral("-out"), c.cert,
-                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
         if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
             ADD_FAILURE() << "openssl: " << openssl.readAll().toStdString();
         return c;
@@ -69,7 +69,7 @@ int closedPort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();  // closed again when `probe` goes
+    return probe.serverPort(); // closed again when `probe` goes
 }
 
-}  // namespace orv::testing
+} // namespace orv::testing

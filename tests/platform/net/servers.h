@@ -45,4 +45,4 @@ const Certificate& loopbackCertificate();
 // A port on which nothing listens.
 int closedPort();
 
-}  // namespace orv::testing
+} // namespace orv::testing
