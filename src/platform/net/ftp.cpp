@@ -23,7 +23,7 @@ bool validHost(const QString& host)
 bool validRemote(const QString& path)
 {
     return !path.trimmed().isEmpty() && !path.endsWith(QLatin1Char('/'))
-           && std::none_of(path.begin(), path.end(), [](QChar c) { return c.unicode() < 32; });
+        && std::none_of(path.begin(), path.end(), [](QChar c) { return c.unicode() < 32; });
 }
 
 QString url(const FtpServer& server, const QString& remotePath)
@@ -41,13 +41,17 @@ QString url(const FtpServer& server, const QString& remotePath)
             encoded += QLatin1Char('/');
         encoded += QString::fromLatin1(QUrl::toPercentEncoding(parts.at(i)));
     }
-    return QStringLiteral("ftp://%1:%2/%3").arg(server.host.trimmed()).arg(server.port > 0 ? server.port : 21).arg(encoded);
+    return QStringLiteral("ftp://%1:%2/%3")
+        .arg(server.host.trimmed())
+        .arg(server.port > 0 ? server.port : 21)
+        .arg(encoded);
 }
 
 void configure(detail::Easy& easy, const FtpServer& server)
 {
     easy.setText(CURLOPT_PROTOCOLS_STR, QStringLiteral("ftp"));
-    easy.set(CURLOPT_USE_SSL, static_cast<long>(server.security == FtpSecurity::Tls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+    easy.set(CURLOPT_USE_SSL,
+             static_cast<long>(server.security == FtpSecurity::Tls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     if (!server.user.isEmpty()) {
         easy.setText(CURLOPT_USERNAME, server.user);
         easy.setText(CURLOPT_PASSWORD, server.password);
@@ -68,7 +72,10 @@ QString incomplete(const QString& remotePath, qint64 received, qint64 expected)
 {
     if (expected < 0)
         return QStringLiteral("Onvolledige download van %1: %2 bytes ontvangen").arg(remotePath).arg(received);
-    return QStringLiteral("Onvolledige download van %1: %2 van %3 bytes ontvangen").arg(remotePath).arg(received).arg(expected);
+    return QStringLiteral("Onvolledige download van %1: %2 van %3 bytes ontvangen")
+        .arg(remotePath)
+        .arg(received)
+        .arg(expected);
 }
 
 struct FileSink {
@@ -97,7 +104,7 @@ struct FileSource {
     }
 };
 
-}  // namespace
+} // namespace
 
 TransferResult ftpDownload(const FtpServer& server, const QString& remotePath, const QString& localPath,
                            const TransferProgress& progress)
@@ -133,8 +140,8 @@ TransferResult ftpDownload(const FtpServer& server, const QString& remotePath, c
         easy.onProgress(progress, false);
     code = easy.perform();
     if (code != CURLE_OK) {
-        const QString text = sink.writeFailed ? os::fileError(file, QStringLiteral("schrijven")).message()
-                                              : easy.errorText(code);
+        const QString text
+            = sink.writeFailed ? os::fileError(file, QStringLiteral("schrijven")).message() : easy.errorText(code);
         file.cancelWriting();
         if (code == CURLE_REMOTE_FILE_NOT_FOUND)
             return failed(QStringLiteral("Bestand %1 niet gevonden op de server").arg(remotePath));
@@ -186,4 +193,4 @@ TransferResult ftpUpload(const FtpServer& server, const QString& localPath, cons
     return TransferResult {true, QString(), file.size()};
 }
 
-}  // namespace orv::net
+} // namespace orv::net

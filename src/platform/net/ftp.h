@@ -8,17 +8,17 @@ namespace orv::net {
 
 enum class FtpSecurity {
     None,
-    Tls,  // AUTH TLS required and the certificate verified; no fall-back to plain text
+    Tls, // AUTH TLS required and the certificate verified; no fall-back to plain text
 };
 
 struct FtpServer {
     QString host;
     int port = 21;
-    QString user;  // empty: anonymous
+    QString user; // empty: anonymous
     QString password;
     FtpSecurity security = FtpSecurity::None;
-    int timeoutMs = 30000;  // to connect, and for each pause of the server
-    QString caFile;         // extra trusted certificates; empty: the system's
+    int timeoutMs = 30000; // to connect, and for each pause of the server
+    QString caFile; // extra trusted certificates; empty: the system's
 };
 
 // Called while a file moves: bytes done and in all (0 while unknown). Returning false stops the transfer.
@@ -26,7 +26,7 @@ using TransferProgress = std::function<bool(qint64 done, qint64 total)>;
 
 struct TransferResult {
     bool ok = false;
-    QString error;  // empty on success
+    QString error; // empty on success
     qint64 bytes = 0;
     explicit operator bool() const { return ok; }
 };
@@ -40,4 +40,4 @@ TransferResult ftpDownload(const FtpServer& server, const QString& remotePath, c
 TransferResult ftpUpload(const FtpServer& server, const QString& localPath, const QString& remotePath,
                          const TransferProgress& progress = {});
 
-}  // namespace orv::net
+} // namespace orv::net

@@ -34,9 +34,9 @@ QByteArray pattern(int size)
 }
 
 struct FtpFixture {
-    PythonServer server {QStringLiteral("ftp_server.py"),
-                         {QStringLiteral("--user"), QStringLiteral("update"), QStringLiteral("--password"),
-                          QStringLiteral("gé heim")}};
+    PythonServer server {
+        QStringLiteral("ftp_server.py"),
+        {QStringLiteral("--user"), QStringLiteral("update"), QStringLiteral("--password"), QStringLiteral("gé heim")}};
     FtpServer login;
     QString root = server.dir() + QStringLiteral("/root");
     QTemporaryDir local;
@@ -54,7 +54,7 @@ struct FtpFixture {
     QStringList localFiles() const { return QDir(local.path()).entryList(QDir::Files | QDir::Hidden); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Ftp, DownloadArrivesWholeWithProgress)
 {
@@ -64,11 +64,11 @@ TEST(Ftp, DownloadArrivesWholeWithProgress)
     put(f.root + QStringLiteral("/versies/nieuw 2.txt"), "twee");
 
     qint64 seen = 0;
-    const TransferResult r = ftpDownload(f.login, QStringLiteral("meta.exe"), f.localFile("meta.exe"),
-                                         [&](qint64 done, qint64) {
-                                             seen = std::max(seen, done);
-                                             return true;
-                                         });
+    const TransferResult r
+        = ftpDownload(f.login, QStringLiteral("meta.exe"), f.localFile("meta.exe"), [&](qint64 done, qint64) {
+              seen = std::max(seen, done);
+              return true;
+          });
     ASSERT_TRUE(r.ok) << r.error.toStdString() << f.server.log().toStdString();
     EXPECT_EQ(r.bytes, data.size());
     EXPECT_EQ(seen, data.size());
