@@ -13,14 +13,15 @@ bool headerSafe(const QByteArray& text)
     return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
 }
 
-}  // namespace
+} // namespace
 
 HttpResponse httpRequest(const HttpRequest& request)
 {
     HttpResponse response;
     const QUrl address(request.url.trimmed(), QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || address.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!address.isValid() || address.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         response.error = QStringLiteral("Ongeldig adres: %1").arg(request.url);
         return response;
     }
@@ -29,7 +30,7 @@ HttpResponse httpRequest(const HttpRequest& request)
         headers << "Content-Type: " + request.contentType;
     for (const auto& [name, value] : request.headers)
         headers << name + ": " + value;
-    headers << "Expect:";  // no pause for "100 Continue" before the body
+    headers << "Expect:"; // no pause for "100 Continue" before the body
     if (!headerSafe(request.method) || !std::all_of(headers.begin(), headers.end(), headerSafe)) {
         response.error = QStringLiteral("Ongeldige kopregel in het verzoek");
         return response;
@@ -44,7 +45,7 @@ HttpResponse httpRequest(const HttpRequest& request)
     easy.set(CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     easy.set(CURLOPT_MAXREDIRS, 5L);
     easy.setText(CURLOPT_USERAGENT, QStringLiteral("Orvanda"));
-    easy.setText(CURLOPT_ACCEPT_ENCODING, QString());  // whatever the library can decode
+    easy.setText(CURLOPT_ACCEPT_ENCODING, QString()); // whatever the library can decode
     const QByteArray method = request.method.toUpper();
     if (method == "POST") {
         easy.set(CURLOPT_POST, 1L);
@@ -64,7 +65,8 @@ HttpResponse httpRequest(const HttpRequest& request)
 
     const CURLcode code = easy.perform();
     if (code != CURLE_OK) {
-        response.error = code == CURLE_WRITE_ERROR ? QStringLiteral("Antwoord van de server is te groot") : easy.errorText(code);
+        response.error
+            = code == CURLE_WRITE_ERROR ? QStringLiteral("Antwoord van de server is te groot") : easy.errorText(code);
         response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
         response.unreachable = code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST;
         return response;
@@ -96,4 +98,4 @@ HttpResponse httpPost(const QString& url, const QByteArray& body, const QByteArr
     return httpRequest(r);
 }
 
-}  // namespace orv::net
+} // namespace orv::net

@@ -51,7 +51,7 @@ std::optional<QString> disclosed(const std::optional<QString>& text)
     return t;
 }
 
-}  // namespace
+} // namespace
 
 QString vatCountry(const QString& country)
 {
@@ -119,7 +119,7 @@ VatCheck parseVatCheckResponse(int httpStatus, const QByteArray& body)
             if (target) {
                 const bool nil = xml.attributes().value(QLatin1String("http://www.w3.org/2001/XMLSchema-instance"),
                                                         QLatin1String("nil"))
-                                 == QLatin1String("true");
+                    == QLatin1String("true");
                 const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 if (!nil)
                     *target = text;
@@ -131,8 +131,9 @@ VatCheck parseVatCheckResponse(int httpStatus, const QByteArray& body)
     VatCheck r;
     if (xml.hasError() || !valid) {
         r.status = httpStatus >= 500 ? VatCheck::NoAnswer : VatCheck::NotChecked;
-        r.errorMessage = httpStatus >= 500 ? QStringLiteral("De controledienst is niet beschikbaar (fout %1), probeer later opnieuw").arg(httpStatus)
-                                           : QStringLiteral("Onverwacht antwoord van de controledienst");
+        r.errorMessage = httpStatus >= 500
+            ? QStringLiteral("De controledienst is niet beschikbaar (fout %1), probeer later opnieuw").arg(httpStatus)
+            : QStringLiteral("Onverwacht antwoord van de controledienst");
         return r;
     }
     const QString v = valid->trimmed().toLower();
@@ -175,8 +176,8 @@ VatCheck VatCheckClient::check(const QString& country, const QString& vatNumber)
     if (!response.answered()) {
         r.status = response.timedOut || response.unreachable ? VatCheck::NoAnswer : VatCheck::NotChecked;
         r.errorMessage = response.timedOut
-                             ? QStringLiteral("Geen antwoord van de controledienst binnen %1 seconden").arg((timeoutMs_ + 999) / 1000)
-                             : QStringLiteral("Controledienst niet bereikbaar: %1").arg(response.error);
+            ? QStringLiteral("Geen antwoord van de controledienst binnen %1 seconden").arg((timeoutMs_ + 999) / 1000)
+            : QStringLiteral("Controledienst niet bereikbaar: %1").arg(response.error);
     } else {
         r = parseVatCheckResponse(response.status, response.body);
     }
@@ -187,4 +188,4 @@ VatCheck VatCheckClient::check(const QString& country, const QString& vatNumber)
     return r;
 }
 
-}  // namespace orv::net
+} // namespace orv::net

@@ -11,17 +11,17 @@ namespace orv::net {
 // The result of one check. `status` keeps the values that callers store with the customer.
 struct VatCheck {
     enum Status {
-        NoAnswer = 0,    // the service did not answer or is busy: asking again later may work
-        NotChecked = 1,  // the data were refused or the answer was unreadable
+        NoAnswer = 0, // the service did not answer or is busy: asking again later may work
+        NotChecked = 1, // the data were refused or the answer was unreadable
         Valid = 2,
         Invalid = 3,
     };
     int status = NotChecked;
-    std::optional<QString> name;     // the registered name after a valid answer, when the service gives it
-    std::optional<QString> address;  // the registered address, likewise
-    QString errorMessage;            // what went wrong, for NoAnswer and NotChecked
-    QString countryCode;             // as asked ("EL" for Greece)
-    QString vatNumber;               // as asked: digits and letters only
+    std::optional<QString> name; // the registered name after a valid answer, when the service gives it
+    std::optional<QString> address; // the registered address, likewise
+    QString errorMessage; // what went wrong, for NoAnswer and NotChecked
+    QString countryCode; // as asked ("EL" for Greece)
+    QString vatNumber; // as asked: digits and letters only
     QDate requestDate;
 };
 
@@ -52,4 +52,4 @@ QByteArray vatCheckRequest(const QString& country, const QString& number);
 // Reads the service's answer (an HTTP status and its body).
 VatCheck parseVatCheckResponse(int httpStatus, const QByteArray& body);
 
-}  // namespace orv::net
+} // namespace orv::net

@@ -72,7 +72,9 @@ QByteArray loadOrCreateKey(const QString& path)
     QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
     temp.setAutoRemove(true);
     if (!temp.open())
-        throw fileError(temp, QStringLiteral("aanmaken"));
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Kan het sleutelbestand %1 niet aanmaken: %2")
+                        .arg(QDir::toNativeSeparators(path), temp.errorString()));
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     randombytes_buf(key.data(), static_cast<size_t>(key.size()));
     if (temp.write(key) != key.size() || !temp.flush())

@@ -24,7 +24,7 @@ QString base(const PythonServer& server)
     return QStringLiteral("http://127.0.0.1:%1").arg(server.port());
 }
 
-}  // namespace
+} // namespace
 
 TEST(Http, GetPostStatusAndLimits)
 {
@@ -86,7 +86,8 @@ TEST(VatCheck, AnswersOfTheServiceBecomeStatuses)
     EXPECT_EQ(asked[QStringLiteral("path")].toString(), QStringLiteral("/checkVatService"));
     EXPECT_TRUE(asked[QStringLiteral("headers")].toObject()[QStringLiteral("Content-Type")].toString().startsWith(
         QStringLiteral("text/xml")));
-    EXPECT_TRUE(asked[QStringLiteral("body")].toString().contains(QStringLiteral("<urn:vatNumber>0417497106</urn:vatNumber>")));
+    EXPECT_TRUE(
+        asked[QStringLiteral("body")].toString().contains(QStringLiteral("<urn:vatNumber>0417497106</urn:vatNumber>")));
 
     const VatCheck hidden = client.check(QStringLiteral("BE"), QStringLiteral("0999999999"));
     EXPECT_EQ(hidden.status, VatCheck::Valid);
@@ -110,7 +111,8 @@ TEST(VatCheck, AnswersOfTheServiceBecomeStatuses)
                           Case {"B1", "0417497106", VatCheck::NotChecked, "Ongeldig land"}}) {
         const VatCheck r = client.check(QString::fromUtf8(c.country), QString::fromUtf8(c.number));
         EXPECT_EQ(r.status, c.status) << c.number;
-        EXPECT_TRUE(r.errorMessage.contains(QString::fromUtf8(c.message))) << c.number << ": " << r.errorMessage.toStdString();
+        EXPECT_TRUE(r.errorMessage.contains(QString::fromUtf8(c.message)))
+            << c.number << ": " << r.errorMessage.toStdString();
         EXPECT_FALSE(r.name.has_value());
     }
 
@@ -118,11 +120,26 @@ TEST(VatCheck, AnswersOfTheServiceBecomeStatuses)
     EXPECT_EQ(client.check(QStringLiteral("BE"), QStringLiteral("0417497106")).status, VatCheck::NoAnswer);
 }
 
+TEST(VatCheck, OverHttpsOnlyWithATrustedCertificate)
+{
+    const auto& cert = orv::testing::loopbackCertificate();
+    PythonServer server(QStringLiteral("http_server.py"), {QStringLiteral("--tls"), cert.cert, cert.key});
+    VatCheckClient client;
+    client.setAddress(QStringLiteral("https://127.0.0.1:%1/checkVatService").arg(server.port()));
+    client.setTimeout(3000);
+    const VatCheck untrusted = client.check(QStringLiteral("BE"), QStringLiteral("0417497106"));
+    EXPECT_EQ(untrusted.status, VatCheck::NotChecked);
+    EXPECT_TRUE(untrusted.errorMessage.contains(QStringLiteral("certificaat"))) << untrusted.errorMessage.toStdString();
+    client.setCaFile(cert.cert);
+    EXPECT_EQ(client.check(QStringLiteral("BE"), QStringLiteral("0417497106")).status, VatCheck::Valid);
+}
+
 TEST(VatCheck, NumbersAndCountriesAsTheServiceKnowsThem)
 {
     EXPECT_EQ(vatCountry(QStringLiteral(" gr")), QStringLiteral("EL"));
     EXPECT_EQ(vatNumberOnly(QStringLiteral("GR"), QStringLiteral("EL-094259216")), QStringLiteral("094259216"));
-    EXPECT_EQ(vatNumberOnly(QStringLiteral("NL"), QStringLiteral("nl 8019.71.345.B01")), QStringLiteral("801971345B01"));
+    EXPECT_EQ(vatNumberOnly(QStringLiteral("NL"), QStringLiteral("nl 8019.71.345.B01")),
+              QStringLiteral("801971345B01"));
     EXPECT_EQ(vatNumberOnly(QStringLiteral("FR"), QStringLiteral("FRXX999999999")), QStringLiteral("XX999999999"));
     EXPECT_EQ(vatNumberOnly(QStringLiteral("BE"), QStringLiteral("0417<x>497106")), QStringLiteral("0417X497106"));
 }
