@@ -133,6 +133,13 @@ QString Easy::errorText(CURLcode code) const
     return detail;
 }
 
+bool validHost(const QString& host)
+{
+    return !host.isEmpty() && std::all_of(host.begin(), host.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_');
+    });
+}
+
 size_t Sink::write(char* ptr, size_t size, size_t count, void* self)
 {
     auto* sink = static_cast<Sink*>(self);

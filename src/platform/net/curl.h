@@ -51,6 +51,9 @@ private:
     static int progressThunk(void* self, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow);
 };
 
+// A host name or address that cannot carry anything else into an address (no '/', '@', blanks ...).
+bool validHost(const QString& host);
+
 // Writes a response into a byte array, refusing more than `limit` bytes.
 struct Sink {
     QByteArray data;

@@ -12,13 +12,6 @@ namespace orv::net {
 
 namespace {
 
-bool validHost(const QString& host)
-{
-    return !host.isEmpty() && std::all_of(host.begin(), host.end(), [](QChar c) {
-        return c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_');
-    });
-}
-
 // A line break in a name would end the FTP command and start another.
 bool validRemote(const QString& path)
 {
@@ -109,7 +102,7 @@ struct FileSource {
 TransferResult ftpDownload(const FtpServer& server, const QString& remotePath, const QString& localPath,
                            const TransferProgress& progress)
 {
-    if (!validHost(server.host.trimmed()))
+    if (!detail::validHost(server.host.trimmed()))
         return failed(QStringLiteral("Ongeldige servernaam \"%1\"").arg(server.host));
     if (!validRemote(remotePath))
         return failed(QStringLiteral("Ongeldige bestandsnaam op de server: %1").arg(remotePath));
@@ -161,7 +154,7 @@ TransferResult ftpDownload(const FtpServer& server, const QString& remotePath, c
 TransferResult ftpUpload(const FtpServer& server, const QString& localPath, const QString& remotePath,
                          const TransferProgress& progress)
 {
-    if (!validHost(server.host.trimmed()))
+    if (!detail::validHost(server.host.trimmed()))
         return failed(QStringLiteral("Ongeldige servernaam \"%1\"").arg(server.host));
     if (!validRemote(remotePath))
         return failed(QStringLiteral("Ongeldige bestandsnaam op de server: %1").arg(remotePath));

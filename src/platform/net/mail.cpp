@@ -205,13 +205,6 @@ QByteArray textPart(const MailMessage& m)
         + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(crlf(m.body));
 }
 
-bool validHost(const QString& host)
-{
-    return !host.isEmpty() && std::all_of(host.begin(), host.end(), [](QChar c) {
-        return c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_');
-    });
-}
-
 MailResult failed(const QString& text)
 {
     return MailResult {false, QStringLiteral("Verzenden mislukt: %1").arg(text)};
@@ -273,7 +266,7 @@ QByteArray buildMail(const MailMessage& m, const QDateTime& date, const QByteArr
 MailResult sendMail(const MailServer& server, const MailMessage& message)
 {
     const QString host = server.host.trimmed();
-    if (!validHost(host))
+    if (!detail::validHost(host))
         return failed(QStringLiteral("ongeldige servernaam \"%1\"").arg(flat(server.host)));
     QByteArray data;
     QStringList recipients;
