@@ -27,7 +27,7 @@ TEST(Paths, NormalizeAndJoin)
         const char* out;
     };
     for (const Case& c : {Case {"Data\\\\KLPX.dbf", "Data/KLPX.dbf"}, Case {"a\\.\\b\\..\\c", "a/c"},
-                          Case {"C:\\kivwin\\..\\..\\data", "C:/data"}, Case {"c:data", "C:/data"},
+                          Case {"C:\\orvanda\\..\\..\\data", "C:/data"}, Case {"c:data", "C:/data"},
                           Case {"\\\\server\\share\\x\\..\\y", "//server/share/y"}, Case {"/a//b/", "/a/b"}}) {
         EXPECT_EQ(normalizePath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
     }
