@@ -1,0 +1,56 @@
+#include "platform/os/process.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace orv::os {
+
+bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder, qint64* processId)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached(processId);
+}
+
+int runProgram(const QString& program, const QStringList& arguments, int timeoutMs, const QString& workingFolder)
+{
+    QProcess process;
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments, QIODevice::ReadOnly);
+    if (!process.waitForStarted())
+        return -1;
+    if (!process.waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool restartProgram(const QStringList& arguments)
+{
+    if (!QCoreApplication::instance())
+        return false;
+    return startProgram(QCoreApplication::applicationFilePath(), arguments, QCoreApplication::applicationDirPath());
+}
+
+bool openWithProgram(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    // Always a local file address: a name that looks like an address or a command stays a file name.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+} // namespace orv::os
