@@ -12,7 +12,8 @@ namespace {
 
 const QString kHighest = QString::fromUcs4(U"\U0010FFFF");
 
-Cond compareCond(const Col& a, const QString& op, std::optional<Value> v, std::optional<QString> p, std::optional<Col> c = {})
+Cond compareCond(const Col& a, const QString& op, std::optional<Value> v, std::optional<QString> p,
+                 std::optional<Col> c = {})
 {
     auto n = std::make_shared<Cond::Node>();
     n->kind = Cond::Node::Compare;
@@ -30,7 +31,7 @@ QString colSql(const Col& c)
     return c.upper ? QStringLiteral("orv_upper(%1)").arg(s) : s;
 }
 
-}  // namespace
+} // namespace
 
 Cond Cond::raw(QString sql)
 {
@@ -70,19 +71,58 @@ Cond operator!(const Cond& a)
     return Cond(n);
 }
 
-Cond operator==(const Col& a, const Col& b) { return compareCond(a, QStringLiteral("="), {}, {}, b); }
-Cond operator==(const Col& a, const Value& v) { return compareCond(a, QStringLiteral("="), v, {}); }
-Cond operator==(const Col& a, const Param& p) { return compareCond(a, QStringLiteral("="), {}, p.name); }
-Cond operator!=(const Col& a, const Value& v) { return compareCond(a, QStringLiteral("<>"), v, {}); }
-Cond operator!=(const Col& a, const Param& p) { return compareCond(a, QStringLiteral("<>"), {}, p.name); }
-Cond operator<(const Col& a, const Value& v) { return compareCond(a, QStringLiteral("<"), v, {}); }
-Cond operator<(const Col& a, const Param& p) { return compareCond(a, QStringLiteral("<"), {}, p.name); }
-Cond operator<=(const Col& a, const Value& v) { return compareCond(a, QStringLiteral("<="), v, {}); }
-Cond operator<=(const Col& a, const Param& p) { return compareCond(a, QStringLiteral("<="), {}, p.name); }
-Cond operator>(const Col& a, const Value& v) { return compareCond(a, QStringLiteral(">"), v, {}); }
-Cond operator>(const Col& a, const Param& p) { return compareCond(a, QStringLiteral(">"), {}, p.name); }
-Cond operator>=(const Col& a, const Value& v) { return compareCond(a, QStringLiteral(">="), v, {}); }
-Cond operator>=(const Col& a, const Param& p) { return compareCond(a, QStringLiteral(">="), {}, p.name); }
+Cond operator==(const Col& a, const Col& b)
+{
+    return compareCond(a, QStringLiteral("="), {}, {}, b);
+}
+Cond operator==(const Col& a, const Value& v)
+{
+    return compareCond(a, QStringLiteral("="), v, {});
+}
+Cond operator==(const Col& a, const Param& p)
+{
+    return compareCond(a, QStringLiteral("="), {}, p.name);
+}
+Cond operator!=(const Col& a, const Value& v)
+{
+    return compareCond(a, QStringLiteral("<>"), v, {});
+}
+Cond operator!=(const Col& a, const Param& p)
+{
+    return compareCond(a, QStringLiteral("<>"), {}, p.name);
+}
+Cond operator<(const Col& a, const Value& v)
+{
+    return compareCond(a, QStringLiteral("<"), v, {});
+}
+Cond operator<(const Col& a, const Param& p)
+{
+    return compareCond(a, QStringLiteral("<"), {}, p.name);
+}
+Cond operator<=(const Col& a, const Value& v)
+{
+    return compareCond(a, QStringLiteral("<="), v, {});
+}
+Cond operator<=(const Col& a, const Param& p)
+{
+    return compareCond(a, QStringLiteral("<="), {}, p.name);
+}
+Cond operator>(const Col& a, const Value& v)
+{
+    return compareCond(a, QStringLiteral(">"), v, {});
+}
+Cond operator>(const Col& a, const Param& p)
+{
+    return compareCond(a, QStringLiteral(">"), {}, p.name);
+}
+Cond operator>=(const Col& a, const Value& v)
+{
+    return compareCond(a, QStringLiteral(">="), v, {});
+}
+Cond operator>=(const Col& a, const Param& p)
+{
+    return compareCond(a, QStringLiteral(">="), {}, p.name);
+}
 
 Cond in(const Col& a, std::vector<Value> values)
 {
@@ -116,35 +156,35 @@ Col Query::TableRef::col(const QString& field) const
     int i = table_->fieldIndex(field);
     if (i < 0)
         throw Error(ErrorKind::Missing, QStringLiteral("Veld %1 bestaat niet in %2").arg(field, table_->name()));
-    return Col{alias_, table_, i};
+    return Col {alias_, table_, i};
 }
 
 std::vector<Col> Query::TableRef::all() const
 {
     std::vector<Col> out;
     for (int i = 0; i < table_->fieldCount(); ++i)
-        out.push_back(Col{alias_, table_, i});
+        out.push_back(Col {alias_, table_, i});
     return out;
 }
 
 Query::TableRef Query::from(const TableDef& t, const QString& alias)
 {
     TableRef ref(&t, alias.isEmpty() ? t.name() : alias.toLower());
-    tables_.insert(tables_.begin(), Joined{ref, Joined::From, {}});
+    tables_.insert(tables_.begin(), Joined {ref, Joined::From, {}});
     return ref;
 }
 
 Query::TableRef Query::join(const TableDef& t, const Cond& on, const QString& alias)
 {
     TableRef ref(&t, alias.isEmpty() ? t.name() : alias.toLower());
-    tables_.push_back(Joined{ref, Joined::Inner, on});
+    tables_.push_back(Joined {ref, Joined::Inner, on});
     return ref;
 }
 
 Query::TableRef Query::leftJoin(const TableDef& t, const Cond& on, const QString& alias)
 {
     TableRef ref(&t, alias.isEmpty() ? t.name() : alias.toLower());
-    tables_.push_back(Joined{ref, Joined::Left, on});
+    tables_.push_back(Joined {ref, Joined::Left, on});
     return ref;
 }
 
@@ -216,10 +256,14 @@ QString Query::render(const Cond::Node& n, std::vector<SqlValue>& params) const
         return it->second;
     };
     switch (n.kind) {
-    case Cond::Node::Raw: return QLatin1Char('(') + n.op + QLatin1Char(')');
-    case Cond::Node::And: return QStringLiteral("(%1 AND %2)").arg(render(*n.a, params), render(*n.b, params));
-    case Cond::Node::Or: return QStringLiteral("(%1 OR %2)").arg(render(*n.a, params), render(*n.b, params));
-    case Cond::Node::Not: return QStringLiteral("(NOT %1)").arg(render(*n.a, params));
+    case Cond::Node::Raw:
+        return QLatin1Char('(') + n.op + QLatin1Char(')');
+    case Cond::Node::And:
+        return QStringLiteral("(%1 AND %2)").arg(render(*n.a, params), render(*n.b, params));
+    case Cond::Node::Or:
+        return QStringLiteral("(%1 OR %2)").arg(render(*n.a, params), render(*n.b, params));
+    case Cond::Node::Not:
+        return QStringLiteral("(NOT %1)").arg(render(*n.a, params));
     case Cond::Node::Compare:
         if (n.rightCol)
             return QStringLiteral("%1 %2 %3").arg(colSql(n.left), n.op, colSql(*n.rightCol));
@@ -271,8 +315,8 @@ QString Query::sql(std::vector<SqlValue>* outParams) const
         QString on = render(*t.on.node(), params);
         on += QStringLiteral(" AND %1.rec_deleted = 0").arg(quoteIdentifier(t.ref.alias()));
         from += QStringLiteral(" %1 JOIN %2 %3 ON %4")
-                    .arg(t.kind == Joined::Left ? QStringLiteral("LEFT") : QStringLiteral("INNER"), quoteIdentifier(t.ref.table().name()),
-                         quoteIdentifier(t.ref.alias()), on);
+                    .arg(t.kind == Joined::Left ? QStringLiteral("LEFT") : QStringLiteral("INNER"),
+                         quoteIdentifier(t.ref.table().name()), quoteIdentifier(t.ref.alias()), on);
     }
     for (const auto& c : where_)
         if (!c.empty())
@@ -326,13 +370,14 @@ std::unique_ptr<Cursor> Query::run(const QString& cursorName)
         for (size_t k = 0; k < tables_.size(); ++k) {
             SqlValue v = st.column(n + static_cast<int>(k));
             qint64 recno = std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
-                           : std::holds_alternative<QString>(v) ? std::get<QString>(v).toLongLong()
-                                                                : 0;
+                : std::holds_alternative<QString>(v)         ? std::get<QString>(v).toLongLong()
+                                                             : 0;
             r.load(n + static_cast<int>(k), Value(Decimal(static_cast<long long>(recno))));
         }
         SqlValue del = st.column(n + static_cast<int>(tables_.size()));
-        r.setDeleted(std::holds_alternative<qint64>(del) ? std::get<qint64>(del) != 0
-                                                          : (std::holds_alternative<QString>(del) && std::get<QString>(del) == QLatin1String("1")));
+        r.setDeleted(std::holds_alternative<qint64>(del)
+                         ? std::get<qint64>(del) != 0
+                         : (std::holds_alternative<QString>(del) && std::get<QString>(del) == QLatin1String("1")));
         bool keep = true;
         for (const auto& routine : routines_)
             if (!routine(r)) {
@@ -350,7 +395,8 @@ std::unique_ptr<Cursor> Query::run(const QString& cursorName)
 // ---------------------------------------------------------------- View
 
 View::View(DataSession& session, Query query, const QString& alias, Mode mode, std::vector<QString> updatable)
-    : session_(&session), query_(std::move(query)), alias_(alias.toLower()), mode_(mode), updatable_(std::move(updatable))
+    : session_(&session), query_(std::move(query)), alias_(alias.toLower()), mode_(mode),
+      updatable_(std::move(updatable))
 {
     if (updatable_.empty())
         updatable_.push_back(query_.main().alias());
@@ -407,12 +453,13 @@ void View::writeRow(const Record& before, const Record& after, const Record* ori
             if (m.alias == mainAlias)
                 row.setValue(m.field, after.value(m.cursorField));
         const qint64 recno = db.insertRow(*table, row);
-        cursor_->loadValue(after.recno() - 1, recnoFields_.at(mainAlias), Value(Decimal(static_cast<long long>(recno))));
+        cursor_->loadValue(after.recno() - 1, recnoFields_.at(mainAlias),
+                           Value(Decimal(static_cast<long long>(recno))));
         return;
     }
     if (mainRecno == 0)
-        return;  // a new row whose insert is still to come
-    std::map<QString, std::pair<Record, Record>> perTable;  // alias -> (row, original)
+        return; // a new row whose insert is still to come
+    std::map<QString, std::pair<Record, Record>> perTable; // alias -> (row, original)
     for (const auto& m : mappings_) {
         if (compare(after.value(m.cursorField), original->value(m.cursorField)) == 0)
             continue;
@@ -436,7 +483,8 @@ void View::writeRow(const Record& before, const Record& after, const Record* ori
                 throw Error(ErrorKind::Locked, QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
             db.unlockRecord(session_, *rows.first.table(), recno);
         }
-        db.updateRow(*rows.first.table(), rows.first, mode_ == Mode::WorkingCopy && original ? &rows.second : nullptr, true);
+        db.updateRow(*rows.first.table(), rows.first, mode_ == Mode::WorkingCopy && original ? &rows.second : nullptr,
+                     true);
     }
     if (after.deleted() != original->deleted()) {
         for (const auto& m : mappings_)
@@ -464,7 +512,7 @@ void View::commit(bool force)
             if (!isNew && !row.anyChanged() && row.deleted() == orig.deleted())
                 continue;
             if (force)
-                mode_ = Mode::WriteThrough;  // no conflict check
+                mode_ = Mode::WriteThrough; // no conflict check
             try {
                 writeRow(isNew ? Record() : orig, row, &orig);
             } catch (...) {
@@ -484,4 +532,4 @@ void View::revert()
         cursor_->revert();
 }
 
-}  // namespace orv::data
+} // namespace orv::data

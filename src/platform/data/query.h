@@ -36,7 +36,7 @@ struct Col {
 
 // A named parameter, bound when the query runs.
 struct Param {
-    explicit Param(QString n) : name(std::move(n)) {}
+    explicit Param(QString n) : name(std::move(n)) { }
     QString name;
 };
 
@@ -53,7 +53,7 @@ public:
     friend Cond operator!(const Cond& a);
 
     struct Node;
-    explicit Cond(std::shared_ptr<Node> n) : node_(std::move(n)) {}
+    explicit Cond(std::shared_ptr<Node> n) : node_(std::move(n)) { }
     [[nodiscard]] const std::shared_ptr<Node>& node() const { return node_; }
 
 private:
@@ -62,12 +62,12 @@ private:
 
 struct Cond::Node {
     enum Kind { Raw, Compare, And, Or, Not, In, Prefix } kind = Raw;
-    QString op;              // Raw: the SQL; Compare: =, <>, <, <=, >, >=
+    QString op; // Raw: the SQL; Compare: =, <>, <, <=, >, >=
     Col left;
     std::optional<Col> rightCol;
     std::optional<Value> rightValue;
     std::optional<QString> rightParam;
-    std::vector<Value> list;   // In
+    std::vector<Value> list; // In
     std::shared_ptr<Node> a, b;
 };
 
@@ -91,18 +91,14 @@ Cond beginsWith(const Col& a, const Param& p);
 
 class Query {
 public:
-    explicit Query(Database& db) : db_(&db) {}
+    explicit Query(Database& db) : db_(&db) { }
 
     // A table of the query; returns a handle to name its columns.
     class TableRef {
     public:
         TableRef() = default;
-        TableRef(const TableDef* t, QString alias) : table_(t), alias_(std::move(alias)) {}
-        template <class T>
-        [[nodiscard]] Col col(const Field<T>& f) const
-        {
-            return Col{alias_, table_, f.index};
-        }
+        TableRef(const TableDef* t, QString alias) : table_(t), alias_(std::move(alias)) { }
+        template <class T> [[nodiscard]] Col col(const Field<T>& f) const { return Col {alias_, table_, f.index}; }
         [[nodiscard]] Col col(const QString& field) const;
         [[nodiscard]] std::vector<Col> all() const;
         [[nodiscard]] const TableDef& table() const { return *table_; }
@@ -191,8 +187,8 @@ private:
     Mode mode_;
     std::vector<QString> updatable_;
     std::vector<Mapping> mappings_;
-    std::map<QString, int> recnoFields_;   // alias -> cursor field holding that table's record number
+    std::map<QString, int> recnoFields_; // alias -> cursor field holding that table's record number
     Cursor* cursor_ = nullptr;
 };
 
-}  // namespace orv::data
+} // namespace orv::data

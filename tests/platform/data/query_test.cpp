@@ -28,26 +28,27 @@ protected:
         };
         add("1", "000010", "100.00");
         add("2", "000020", "20.50");
-        add("3", "000099", "7.25");  // a customer that does not exist
+        add("3", "000099", "7.25"); // a customer that does not exist
         add("4", "000010", "0.10");
     }
-
 };
 
 TEST_P(QueryTest, OuterJoinGivesBlanksAndParametersAreValues)
 {
     Query q(*db);
     auto o = q.from(order(), QStringLiteral("o"));
-    auto k = q.leftJoin(klant(), o.col(order().klant) == Col{QStringLiteral("k"), &klant(), klant().code.index}, QStringLiteral("k"));
+    auto k = q.leftJoin(klant(), o.col(order().klant) == Col {QStringLiteral("k"), &klant(), klant().code.index},
+                        QStringLiteral("k"));
     q.select(o.col(order().nr)).select(o.col(order().bedrag)).select(k.col(klant().naam));
     q.where(o.col(order().bedrag) >= Param("min")).orderBy(o.col(order().nr));
     q.bind(QStringLiteral("min"), Decimal::of("5"));
     auto c = q.run(QStringLiteral("lijst"));
     QStringList rows;
     for (c->goTop(); !c->eof(); c->skip())
-        rows << c->value(QStringLiteral("nr")).text() + QLatin1Char('|') + c->value(QStringLiteral("bedrag")).number().toString(2) + QLatin1Char('|') +
-                    c->value(QStringLiteral("naam")).text();
-    EXPECT_EQ(rows, (QStringList{"1|100.00|Bakker", "2|20.50|O'Brien [50%]", "3|7.25|"}));
+        rows << c->value(QStringLiteral("nr")).text() + QLatin1Char('|')
+                + c->value(QStringLiteral("bedrag")).number().toString(2) + QLatin1Char('|')
+                + c->value(QStringLiteral("naam")).text();
+    EXPECT_EQ(rows, (QStringList {"1|100.00|Bakker", "2|20.50|O'Brien [50%]", "3|7.25|"}));
 
     // A user's text enters as a value: quotes and percent signs are just characters.
     Query q2(*db);
@@ -76,16 +77,18 @@ TEST_P(QueryTest, WorkingCopyViewOverAJoinWritesBackOnCommit)
 {
     Query q(*db);
     auto o = q.from(order(), QStringLiteral("o"));
-    auto k = q.join(klant(), o.col(order().klant) == Col{QStringLiteral("k"), &klant(), klant().code.index}, QStringLiteral("k"));
+    auto k = q.join(klant(), o.col(order().klant) == Col {QStringLiteral("k"), &klant(), klant().code.index},
+                    QStringLiteral("k"));
     q.select(o.all()).select(k.col(klant().naam));
     q.where(o.col(order().klant) == Param("klant"));
     q.bind(QStringLiteral("klant"), QStringLiteral("000010"));
-    View view(*session, std::move(q), QStringLiteral("v_order"), View::Mode::WorkingCopy, {QStringLiteral("o"), QStringLiteral("k")});
+    View view(*session, std::move(q), QStringLiteral("v_order"), View::Mode::WorkingCopy,
+              {QStringLiteral("o"), QStringLiteral("k")});
     Cursor& c = view.requery();
     ASSERT_EQ(c.count(), 2);
     c.goTop();
     c.setValue(QStringLiteral("bedrag"), Decimal::of("150"));
-    c.setValue(QStringLiteral("naam"), QStringLiteral("Bakker NV"));  // a field of the joined table
+    c.setValue(QStringLiteral("naam"), QStringLiteral("Bakker NV")); // a field of the joined table
     c.skip();
     c.remove();
     c.append();
@@ -96,7 +99,7 @@ TEST_P(QueryTest, WorkingCopyViewOverAJoinWritesBackOnCommit)
     auto& orders = session->select(order());
     orders.setOrder(order().byNr);
     ASSERT_TRUE(orders.seek(QStringLiteral("1")));
-    EXPECT_EQ(orders[order().bedrag], Decimal(100));  // nothing written before commit
+    EXPECT_EQ(orders[order().bedrag], Decimal(100)); // nothing written before commit
 
     // Somebody else changes the header meanwhile: the commit is refused and nothing is half written.
     DataSession other(openDb());
@@ -115,7 +118,7 @@ TEST_P(QueryTest, WorkingCopyViewOverAJoinWritesBackOnCommit)
     orders.seek(QStringLiteral("1"));
     orders.skip(0);
     EXPECT_EQ(orders[order().bedrag], Decimal(150));
-    EXPECT_FALSE(orders.seek(QStringLiteral("4")));  // deleted
+    EXPECT_FALSE(orders.seek(QStringLiteral("4"))); // deleted
     EXPECT_TRUE(orders.seek(QStringLiteral("5")));
     kl.seek(QStringLiteral("000010"));
     kl.skip(0);
@@ -137,6 +140,7 @@ TEST_P(QueryTest, WriteThroughViewWritesEachChangeAtOnce)
     EXPECT_EQ(orders[order().bedrag], Decimal(21));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::ValuesIn(orv::test::engines()), [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::ValuesIn(orv::test::engines()),
+                         [](const auto& info) { return info.param; });
 
-}  // namespace
+} // namespace
