@@ -813,3 +813,12 @@ void Database::setDeleted(const TableDef& table, qint64 recno, bool deleted)
 }
 
 } // namespace orv::data
+
+namespace orv::data {
+
+void Database::deleteRowForGood(const TableDef& table, qint64 recno)
+{
+    statement(QStringLiteral("DELETE FROM %1 WHERE rec_no = ?").arg(quoteIdentifier(table.name()))).execute({recno});
+}
+
+} // namespace orv::data

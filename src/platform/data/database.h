@@ -101,6 +101,8 @@ public:
     // row that changed meanwhile raises Conflict. Missing raises Missing.
     void updateRow(const TableDef& table, const Record& row, const Record* original, bool changedOnly = true);
     void setDeleted(const TableDef& table, qint64 recno, bool deleted);
+    // Removes a row at once (a new row abandoned before it was ever saved), so its key is free again.
+    void deleteRowForGood(const TableDef& table, qint64 recno);
 
     // Checks field and table rules; throws RuleRefused with the rule's text.
     void checkRules(const TableDef& table, const Record& row) const;

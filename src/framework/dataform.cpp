@@ -1,0 +1,744 @@
+#include "framework/dataform.h"
+
+#include "framework/keyinput.h"
+#include "platform/base/clock.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/ui/messages.h"
+#include "session/app.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace orv::framework {
+
+using ui::MessageType;
+using ui::NavAction;
+using ui::showMessage;
+
+namespace {
+const QString kLocked = QStringLiteral("Record wordt gewijzigd door een andere gebruiker !");
+const QString kDeletedElsewhere = QStringLiteral("Dit record werd reeds door een andere gebruiker geschrapt");
+const QString kKeyDeleted = QStringLiteral("Code geschrapt, code kan slechts opnieuw gebruikt worden na reorganisatie !");
+}  // namespace
+
+DataForm::DataForm(QString name, const data::TableDef& table, const data::Tag& mainIndex, bool formfield)
+    : FormWindow(std::move(name)), table_(&table), mainIndex_(mainIndex), formfield_(formfield), record_(table), recordOld_(table)
+{
+    session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
+    area_ = &session_->select(table);
+    area_->setBuffering(data::Buffering::Table);
+    area_->setOrder(mainIndex_);
+    setStatus(1);
+}
+
+DataForm::~DataForm() = default;
+
+QString DataForm::keyOf(const data::Record& r) const { return text::trimRight(data::keys::keyText(*table_, mainIndex_.def(), r)); }
+
+QString DataForm::shownKey() const { return keyOf(formfield_ ? record_ : area_->current()); }
+
+void DataForm::noRights() const
+{
+    QString t = session::app().tr(QStringLiteral("_SYSTEEM.Geen rechten"), QString());
+    showMessage(t.isEmpty() ? QStringLiteral("Geen rechten") : t, MessageType::Warning);
+}
+
+std::unique_ptr<ui::Binding> DataForm::bind(const ui::FieldRef& field)
+{
+    if (!field.valid() || field.table != table_)
+        return FormWindow::bind(field);
+    const int i = field.index;
+    const data::FieldDef* def = &field.def();
+    if (formfield_)
+        return std::make_unique<ui::FunctionBinding>([this, i] { return record_.value(i); }, [this, i](const Value& v) { record_.setValue(i, v); },
+                                                     def);
+    return std::make_unique<ui::FunctionBinding>([this, i] { return area_->eof() ? table_->field(i).blank() : area_->value(i); },
+                                                 [this, i](const Value& v) {
+                                                     area_->setValue(i, v);
+                                                     record_ = area_->current();
+                                                 },
+                                                 def);
+}
+
+ui::ControlSpec DataForm::key(ui::FieldRef field)
+{
+    ui::ControlSpec spec = ui::text(field);
+    spec.factory([this](ui::FormWindow& form, QWidget* parent, const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
+        auto k = std::make_unique<KeyInput>(static_cast<DataForm&>(form), s.controlName(), form.bind(s.field()), parent);
+        k->validator = [this, raw = k.get()](const Value& v) -> QString {
+            if (status() != 3)
+                return {};
+            return acceptKey(raw->normalised(v.text()));
+        };
+        k->onLookup = [this, raw = k.get()] {
+            const QString form = raw->lookupForm.isEmpty() ? lookupForm : raw->lookupForm;
+            if (form.isEmpty())
+                return;
+            Value chosen = ui::FormRegistry::instance().openModal(form, {Value(raw->edit()->text())});
+            if (!chosen.text().trimmed().isEmpty()) {
+                raw->edit()->setText(chosen.text().trimmed());
+                focusNext();
+            }
+        };
+        keyInput_ = k.get();
+        return k;
+    });
+    return spec;
+}
+
+// ---------------------------------------------------------------- start and end
+
+bool DataForm::init()
+{
+    session::App& app = session::app();
+    if (!app.maker && app.permissions && app.rightsOf) {
+        auto rights = app.rightsOf(name().toUpper());
+        if (!rights) {
+            showMessage(QStringLiteral("Gebruikersrechten niet of verkeerd ingesteld !"), MessageType::Warning);
+            return false;
+        }
+        if (!rights->open) {
+            noRights();
+            return false;
+        }
+        allowEdit = allowEdit && rights->edit;
+        allowDelete = allowDelete && rights->remove;
+        allowAdd = allowAdd && rights->add;
+    }
+    const QString key = parameter(0).text();
+    if (!text::trim(key).isEmpty() && key != QLatin1String("-1")) {
+        setNavOrder();
+        area_->setOrder(mainIndex_);
+        area_->seek(key, false);
+        if (area_->eof())
+            area_->goBottom();
+        nvreread();
+        if (parameter(4).logical())
+            nvedit();
+    } else {
+        nvgolast();
+    }
+    return true;
+}
+
+bool DataForm::mayClose() { return status() == 1 || status() == 0 || status() == 9; }
+
+void DataForm::closing()
+{
+    if (session_)
+        session_->database().releaseAll(session_.get());
+}
+
+// ---------------------------------------------------------------- navigation
+
+void DataForm::setNavOrder()
+{
+    const int order = navIndex >= 0 ? navIndex : mainIndex_.index;
+    if (area_->order() != order)
+        area_->setOrder(order);
+}
+
+void DataForm::updateEnds()
+{
+    // Whether there is a row before and after the current one, in the navigation order.
+    if (area_->eof()) {
+        nvBof_ = nvEof_ = true;
+        nvTableEmpty_ = true;
+        return;
+    }
+    nvTableEmpty_ = false;
+    const qint64 here = area_->recno();
+    data::SavedState keep(*area_);
+    area_->skip(-1);
+    nvBof_ = area_->bof();
+    area_->goTo(here);
+    area_->skip(1);
+    nvEof_ = area_->eof();
+}
+
+void DataForm::nvreread()
+{
+    if (area_->eof() && !area_->bof())
+        area_->goBottom();
+    if (area_->eof()) {
+        record_ = data::Record(*table_);
+    } else {
+        if (!area_->hasPending())
+            area_->skip(0);  // the freshest values
+        record_ = area_->current();
+    }
+    updateEnds();
+    requeryDetail(false);
+    refreshAll();
+    recordSelected();
+}
+
+void DataForm::refreshAll()
+{
+    refreshControls();
+    stateChanged();
+}
+
+bool DataForm::position()
+{
+    if (status() != 1 || area_->eof())
+        return true;
+    const qint64 shown = record_.recno();
+    if (shown > 0 && area_->recno() == shown)
+        return true;
+    if (shown > 0 && area_->goTo(shown) && !area_->isDeleted())
+        return true;
+    const QString key = keyOf(record_);
+    area_->setOrder(mainIndex_);
+    if (!key.isEmpty() && area_->seek(key, true))
+        return true;
+    showMessage(QStringLiteral("Record werd niet gevonden"), MessageType::Warning);
+    return false;
+}
+
+void DataForm::nvgofirst()
+{
+    setNavOrder();
+    area_->goTop();
+    nvreread();
+}
+
+void DataForm::nvgolast()
+{
+    setNavOrder();
+    area_->goBottom();
+    nvreread();
+}
+
+void DataForm::nvgonext()
+{
+    setNavOrder();
+    if (!position())
+        return;
+    area_->skip(1);
+    if (area_->eof())
+        area_->goBottom();
+    nvreread();
+}
+
+void DataForm::nvgoprev()
+{
+    setNavOrder();
+    if (!position())
+        return;
+    area_->skip(-1);
+    if (area_->bof() && area_->eof())
+        area_->goTop();
+    nvreread();
+}
+
+bool DataForm::goTo(const QString& key)
+{
+    if (status() == 2 && (!nvsave() || status() == 2))
+        return false;
+    if (status() == 3)
+        return false;
+    area_->setOrder(mainIndex_);
+    area_->seek(key, false);
+    if (area_->eof())
+        area_->goBottom();
+    nvreread();
+    return true;
+}
+
+// ---------------------------------------------------------------- edit
+
+bool DataForm::nvedit()
+{
+    undoing_ = false;
+    if (!allowEdit || !beforeEdit()) {
+        noRights();
+        return false;
+    }
+    if (!permisEdit.isEmpty() && session::app().perUser && !session::app().perUser(permisEdit, true)) {
+        noRights();
+        return false;
+    }
+    if (area_->eof())
+        return false;
+    if (!position()) {
+        nvreread();
+        return false;
+    }
+    if (!area_->tryLock()) {
+        showMessage(kLocked, MessageType::Information);
+        return false;
+    }
+    // The row is read again under the lock: what is edited is what is stored.
+    if (area_->isDeleted()) {
+        area_->unlock();
+        showMessage(kDeletedElsewhere, MessageType::Warning);
+        nvreread();
+        return false;
+    }
+    editRec_ = area_->recno();
+    record_ = area_->current();
+    recordOld_ = record_;
+    requeryDetail(true);
+    setStatus(2);
+    afterEdit();
+    refreshAll();
+    focusNext();
+    return true;
+}
+
+bool DataForm::nvnew()
+{
+    if (!allowAdd) {
+        noRights();
+        return false;
+    }
+    if (status() != 1)
+        return false;
+    newRec_ = true;
+    record_ = data::Record(*table_);
+    recordOld_ = record_;
+    drawnKey_.clear();
+    setStatus(3);
+    refreshAll();
+    if (keyInput_) {
+        drawnKey_ = keyInput_->draw();
+        keyInput_->edit()->setText(drawnKey_);
+        focusControl(keyInput_);
+        keyInput_->edit()->selectAll();
+    }
+    return true;
+}
+
+QString DataForm::acceptKey(const QString& key)
+{
+    if (key.isEmpty())
+        return QStringLiteral("Ongeldige invoer !");
+    data::SavedState keep(*area_);
+    area_->setOrder(mainIndex_);
+    if (area_->seek(key, true)) {
+        keep.dismiss();
+        // An existing record: edit it, with its lock.
+        if (!drawnKey_.isEmpty() && drawnKey_ != key)
+            giveBackKey(drawnKey_);
+        setStatus(1);
+        creatie_ = false;
+        newRec_ = false;
+        nvreread();
+        if (!nvedit()) {
+            if (!drawnKey_.isEmpty())
+                giveBackKey(drawnKey_);
+            drawnKey_.clear();
+            nvreread();
+        }
+        return {};
+    }
+    if (mainIndex_.def().unique == data::TagDef::Unique::AlsoDeleted) {
+        data::DataSession& s = *session_;
+        const bool showDeleted = s.showDeleted();
+        s.setShowDeleted(true);
+        const bool held = area_->seek(key, true);
+        s.setShowDeleted(showDeleted);
+        if (held)
+            return kKeyDeleted;
+    }
+    keep.dismiss();
+    if (!drawnKey_.isEmpty() && drawnKey_ != key)
+        giveBackKey(drawnKey_);
+    drawnKey_ = key == drawnKey_ ? drawnKey_ : QString();
+    record_ = data::Record(*table_);
+    // The key's fields come from the key text, split over the main index's segments.
+    auto split = data::keys::split(*table_, mainIndex_.def(), key);
+    for (size_t i = 0; i < split.values.size(); ++i)
+        record_.setValue(mainIndex_.def().segments[i].field, split.values[i]);
+    if (!formfield_) {
+        // A form bound to the table appends the row at once; the unique index decides.
+        try {
+            data::Transaction tx(session_->database());
+            area_->appendRecord(record_);
+            area_->commit();
+            tx.commit();
+        } catch (const Error& e) {
+            area_->revert();
+            return e.kind() == ErrorKind::DuplicateKey ? kKeyDeleted : e.message();
+        }
+        area_->tryLock();
+        editRec_ = area_->recno();
+        record_ = area_->current();
+    }
+    creatie_ = true;
+    setStatus(2);
+    initValues();
+    requeryDetail(true);
+    onCreate();
+    refreshAll();
+    return {};
+}
+
+// ---------------------------------------------------------------- save
+
+void DataForm::stamp(data::Record& r, bool created) const
+{
+    const QString user = session::app().user;
+    const QDateTime now = clock::now();
+    auto set = [&](const char* field, const Value& v) {
+        int i = table_->fieldIndex(QString::fromLatin1(field));
+        if (i >= 0)
+            r.setValue(i, v);
+    };
+    if (created) {
+        set("created", now);
+        set("created_user", user);
+    } else {
+        set("updated", now);
+        set("updated_user", user);
+    }
+}
+
+bool DataForm::checkMandatory()
+{
+    for (const auto& c : controls()) {
+        if (!c->mandatory || !c->shown())
+            continue;
+        if (c->binding().read().isEmpty()) {
+            QString t = session::app().tr(QStringLiteral("_SYSTEEM.VERPLICHT VELD NIET INGEVOERD"), QString());
+            if (t.isEmpty())
+                t = QStringLiteral("Verplicht veld niet ingevoerd");
+            showMessage(c->caption.isEmpty() ? t : t + QStringLiteral(" : ") + c->caption, MessageType::Warning);
+            focusControl(c.get());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataForm::nvsave(bool noCheck)
+{
+    if (status() != 2)
+        return false;
+    Busy busy(*this);
+    if (!writebuffer() && !noCheck)
+        return false;
+    if (!noCheck) {
+        const QString msg = controleData();
+        if (!msg.isEmpty()) {
+            if (msg != QLatin1String("-1"))
+                showMessage(msg, MessageType::Warning);
+            return false;
+        }
+        if (!checkMandatory())
+            return false;
+    }
+    if (!beforeSave())
+        return false;
+    try {
+        data::Transaction tx(session_->database());
+        if (formfield_) {
+            stamp(record_, creatie_);
+            if (creatie_) {
+                area_->appendRecord(record_);
+            } else {
+                if (!area_->goTo(editRec_))
+                    throw Error(ErrorKind::Missing, kDeletedElsewhere);
+                area_->gather(record_);
+            }
+        } else {
+            area_->goTo(editRec_);
+            data::Record stamped = area_->current();
+            stamp(stamped, creatie_);
+            area_->gather(stamped);
+        }
+        area_->commit();
+        if (!storeViews())
+            throw Error(ErrorKind::Cancelled, QString());
+        tx.commit();
+    } catch (const Error& e) {
+        // The record stays as typed, with its lock; nothing was written.
+        area_->revert();
+        if (!e.message().isEmpty())
+            showMessage(e.kind() == ErrorKind::DuplicateKey ? kKeyDeleted : e.message(), MessageType::Warning);
+        return false;
+    }
+    const qint64 recno = area_->recno();
+    session_->database().releaseAll(session_.get());
+    creatie_ = false;
+    newRec_ = false;
+    drawnKey_.clear();
+    setStatus(1);
+    area_->goTo(recno);
+    nvreread();
+    afterSave();
+    return true;
+}
+
+bool DataForm::nvundo(bool ask)
+{
+    if (status() != 2 && status() != 3) {
+        requestClose();
+        return true;
+    }
+    if (ask) {
+        QString q = session::app().tr(QStringLiteral("_SYSTEEM.UPDATE12"), QStringLiteral("wenst u zeker wijzigingen ongedaan te maken ?"));
+        if (showMessage(q, MessageType::YesNo) != ui::AnswerYes) {
+            afterUndo(false);
+            return false;
+        }
+    }
+    beforeUndo();
+    undoing_ = true;
+    const bool wasNew = creatie_ || status() == 3;
+    if (creatie_ && !formfield_ && editRec_ > 0) {
+        // A row that was never saved is removed for good, so that its key can be used again.
+        try {
+            data::Transaction tx(session_->database());
+            deleteDetails();
+            session_->database().deleteRowForGood(*table_, editRec_);
+            tx.commit();
+        } catch (const Error& e) {
+            showMessage(e.message(), MessageType::Warning);
+        }
+    }
+    area_->revert();
+    session_->database().releaseAll(session_.get());
+    if (wasNew && !drawnKey_.isEmpty())
+        giveBackKey(drawnKey_);
+    drawnKey_.clear();
+    creatie_ = false;
+    newRec_ = false;
+    setStatus(1);
+    if (wasNew) {
+        if (creatie_ || status() == 1)
+            area_->goBottom();
+    } else if (editRec_ > 0) {
+        area_->goTo(editRec_);
+    }
+    nvreread();
+    undoing_ = false;
+    afterUndo(wasNew);
+    return true;
+}
+
+bool DataForm::nvdelete(bool noQuestion)
+{
+    if (status() != 1 || area_->eof())
+        return false;
+    if ((!allowDelete && !undoing_) ||
+        (!permisEdit.isEmpty() && session::app().perUser && !session::app().perUser(permisEdit, true))) {
+        noRights();
+        return false;
+    }
+    if (!position())
+        return false;
+    if (area_->isDeleted()) {
+        showMessage(kDeletedElsewhere, MessageType::Warning);
+        return false;
+    }
+    if (!area_->tryLock()) {
+        showMessage(kLocked, MessageType::Information);
+        return false;
+    }
+    struct Release {
+        DataForm* f;
+        ~Release() { f->session_->database().releaseAll(f->session_.get()); }
+    } release{this};
+    if (area_->isDeleted()) {
+        showMessage(kDeletedElsewhere, MessageType::Warning);
+        return false;
+    }
+    if (!noQuestion) {
+        QString q = session::app().tr(QStringLiteral("_SYSTEEM.DELETE"), QString());
+        if (q.isEmpty())
+            q = QStringLiteral("Wilt u zeker dit record schrappen");
+        if (showMessage(q, MessageType::YesNo) != ui::AnswerYes)
+            return false;
+    }
+    if (!beforeDelete())
+        return false;
+    const qint64 recno = area_->recno();
+    try {
+        data::Transaction tx(session_->database());
+        deleteDetails();
+        area_->goTo(recno);
+        data::Record stamped = area_->current();
+        int i = table_->fieldIndex(QStringLiteral("deleted"));
+        int j = table_->fieldIndex(QStringLiteral("deleted_user"));
+        if (i >= 0)
+            area_->setValue(i, clock::now());
+        if (j >= 0)
+            area_->setValue(j, session::app().user);
+        area_->remove();
+        area_->commit();
+        tx.commit();
+    } catch (const Error& e) {
+        area_->revert();
+        showMessage(e.kind() == ErrorKind::RuleRefused && e.message().isEmpty()
+                        ? QStringLiteral("Record heeft nog referentie's. Het kan niet worden geschrapt !")
+                        : e.message(),
+                    MessageType::Warning);
+        return false;
+    }
+    setNavOrder();
+    area_->goTo(recno);
+    area_->skip(1);
+    if (area_->eof())
+        area_->goBottom();
+    nvreread();
+    return true;
+}
+
+void DataForm::nvlocate()
+{
+    if (lookupForm.isEmpty() || status() != 1)
+        return;
+    Value chosen = ui::FormRegistry::instance().openModal(lookupForm, {Value(shownKey())});
+    if (!text::trim(chosen.text()).isEmpty())
+        goTo(chosen.text());
+}
+
+void DataForm::nvprint()
+{
+    if (printForm.isEmpty() || status() != 1 || nvTableEmpty_)
+        return;
+    if (!position())
+        return;
+    ui::FormRegistry::instance().open(printForm, {Value(shownKey())});
+}
+
+// ---------------------------------------------------------------- toolbar, menu and keys
+
+ui::NavState DataForm::navState() const
+{
+    ui::NavState s;
+    const int st = status();
+    const bool browsing = st == 1;
+    s.set(NavAction::First, browsing && !nvBof_);
+    s.set(NavAction::Previous, browsing && !nvBof_);
+    s.set(NavAction::Next, browsing && !nvEof_);
+    s.set(NavAction::Last, browsing && !nvEof_);
+    s.set(NavAction::Locate, browsing && !lookupForm.isEmpty() && !nvTableEmpty_);
+    s.set(NavAction::New, browsing && allowAdd);
+    s.set(NavAction::Edit, browsing && allowEdit && !nvTableEmpty_);
+    s.set(NavAction::Delete, browsing && allowDelete && !nvTableEmpty_);
+    s.set(NavAction::Copy, browsing && allowCopy && allowAdd && !nvTableEmpty_);
+    s.set(NavAction::Save, st == 2);
+    // A form bound to the table that edits a stored record can only save.
+    s.set(NavAction::Undo, st == 3 || (st == 2 && (formfield_ || creatie_)));
+    s.set(NavAction::Print, browsing && !printForm.isEmpty() && !nvTableEmpty_);
+    s.set(NavAction::Exit, browsing);
+    return s;
+}
+
+void DataForm::perform(NavAction action)
+{
+    if (!navState()[action])
+        return;
+    // A value being typed is stored first, exactly as if the user had left the field.
+    if (action != NavAction::Undo && !writebuffer())
+        return;
+    Busy busy(*this);
+    try {
+        switch (action) {
+        case NavAction::First: nvgofirst(); break;
+        case NavAction::Previous: nvgoprev(); break;
+        case NavAction::Next: nvgonext(); break;
+        case NavAction::Last: nvgolast(); break;
+        case NavAction::Locate: nvlocate(); break;
+        case NavAction::New: nvnew(); break;
+        case NavAction::Edit: nvedit(); break;
+        case NavAction::Save: nvsave(); break;
+        case NavAction::Undo: nvundo(); break;
+        case NavAction::Delete: nvdelete(); break;
+        case NavAction::Print: nvprint(); break;
+        case NavAction::Exit: requestClose(); break;
+        default: break;
+        }
+    } catch (const Error& e) {
+        showMessage(e.message(), MessageType::Warning);
+    }
+    stateChanged();
+}
+
+bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
+{
+    const bool plain = !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    const int st = status();
+    switch (key) {
+    case Qt::Key_F2:
+        if (st == 1) {
+            perform(NavAction::Locate);
+            return true;
+        }
+        break;
+    case Qt::Key_F3:
+        if (st == 1 && plain) {
+            perform(NavAction::Print);
+            return true;
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (plain) {
+            if (st == 2)
+                perform(NavAction::Save);
+            return true;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (plain) {
+            if (st == 2 || st == 3)
+                perform(NavAction::Undo);
+            return true;  // Esc does not close a browsing data form
+        }
+        break;
+    case Qt::Key_F5:
+        if (plain) {
+            if (st == 1)
+                perform(NavAction::New);
+            return true;
+        }
+        break;
+    case Qt::Key_F6:
+    case Qt::Key_PageUp:
+        if (plain && st == 1) {
+            perform(NavAction::Edit);
+            return true;
+        }
+        if (key == Qt::Key_F6)
+            return true;
+        break;
+    case Qt::Key_F7:
+        if (plain && st == 1) {
+            perform(NavAction::Delete);
+            return true;
+        }
+        break;
+    case Qt::Key_Home:
+        if ((mods & Qt::ControlModifier) && st == 1) {
+            perform(NavAction::First);
+            return true;
+        }
+        break;
+    case Qt::Key_End:
+        if ((mods & Qt::ControlModifier) && st == 1) {
+            perform(NavAction::Last);
+            return true;
+        }
+        break;
+    case Qt::Key_Left:
+        if ((mods & Qt::ControlModifier) && st == 1) {
+            perform(NavAction::Previous);
+            return true;
+        }
+        break;
+    case Qt::Key_Right:
+        if ((mods & Qt::ControlModifier) && st == 1) {
+            perform(NavAction::Next);
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return FormWindow::handleKey(key, mods);
+}
+
+}  // namespace orv::framework

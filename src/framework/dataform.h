@@ -1,0 +1,146 @@
+// The data-entry form: one record of a main table at a time, moved through browsing (1), typing the key
+// of a new record (3) and editing (2) by navigation, new, edit, save, undo and delete, under record
+// locks. Two ways of binding: to the form's record object (`formfield`), or directly to the table's
+// buffered row.
+//
+//     class LandenForm : public DataForm {
+//     public:
+//         LandenForm() : DataForm("landen", lnpx, lnpx.LnCod)
+//         {
+//             setCaption("Landen");
+//             build(Form{
+//                 {"Code", key(lnpx.ln_cod).series("LND")},
+//                 {"Omschrijving", text(lnpx.ln_oms)},
+//             });
+//         }
+//     };
+#pragma once
+
+#include "platform/data/session.h"
+#include "platform/ui/form.h"
+#include "platform/ui/navigation.h"
+
+#include <memory>
+
+namespace orv::framework {
+
+class KeyInput;
+
+class DataForm : public ui::FormWindow, public ui::Navigable {
+public:
+    DataForm(QString name, const data::TableDef& table, const data::Tag& mainIndex, bool formfield = true);
+    ~DataForm() override;
+
+    // --- what the form permits; the group's rights can only take these away ---
+    bool allowEdit = true;
+    bool allowAdd = true;
+    bool allowDelete = true;
+    bool allowCopy = false;
+    QString permisEdit;          // permission key needed to edit or delete
+    int navIndex = -1;           // tag that orders navigation; -1: the main index
+    QString lookupForm;          // the form F2 opens to find a record; it returns the key
+    QString printForm;           // the form F3 opens with the key
+
+    [[nodiscard]] bool formfield() const { return formfield_; }
+    [[nodiscard]] const data::TableDef& table() const { return *table_; }
+    [[nodiscard]] const data::Tag& mainIndex() const { return mainIndex_; }
+    [[nodiscard]] data::DataSession& dataSession() const { return *session_; }
+    [[nodiscard]] data::WorkArea& area() const { return *area_; }
+    // The record object: what the form shows and edits (formfield), else a copy of the current row.
+    [[nodiscard]] data::Record& record() { return record_; }
+    [[nodiscard]] const data::Record& record() const { return record_; }
+    [[nodiscard]] const data::Record& recordOld() const { return recordOld_; }
+    [[nodiscard]] bool creating() const override { return creatie_; }
+    [[nodiscard]] bool bof() const { return nvBof_; }
+    [[nodiscard]] bool eof() const { return nvEof_; }
+    [[nodiscard]] bool tableEmpty() const { return nvTableEmpty_; }
+    // The key of the record shown.
+    [[nodiscard]] QString shownKey() const;
+
+    // --- operations: the toolbar, the menu and the keys call these ---
+    void nvgofirst();
+    void nvgoprev();
+    void nvgonext();
+    void nvgolast();
+    bool nvedit();
+    bool nvnew();
+    // Saves the record; false leaves the form editing with what was typed.
+    bool nvsave(bool noCheck = false);
+    bool nvundo(bool ask = true);
+    bool nvdelete(bool noQuestion = false);
+    void nvlocate();
+    void nvprint();
+    // Shows the record with that key (the nearest following one when it does not exist).
+    bool goTo(const QString& key);
+    void nvreread();
+
+    [[nodiscard]] ui::NavState navState() const override;
+    void perform(ui::NavAction action) override;
+
+    // The master key control of the form (Status 3); set by key().
+    [[nodiscard]] KeyInput* keyInput() const { return keyInput_; }
+    // Called by the master key input when a key was typed in Status 3: moves onto the existing record in
+    // edit, or starts a new record. Returns the refusal message (empty: accepted; "-1": refused silently).
+    QString acceptKey(const QString& key);
+
+protected:
+    // The master key input of the main table.
+    ui::ControlSpec key(ui::FieldRef field);
+
+    // --- hooks; those without a body allow ---
+    virtual bool beforeEdit() { return true; }
+    virtual void afterEdit() {}
+    virtual void initValues() {}
+    virtual void onCreate() {}
+    // Checks the record before it is saved: empty valid, "-1" refused without message, else the message.
+    virtual QString controleData() { return {}; }
+    virtual bool beforeSave() { return true; }
+    virtual void afterSave() {}
+    // Stores the detail data after the header, inside the save's transaction; false refuses the save.
+    virtual bool storeViews() { return true; }
+    virtual void requeryDetail(bool force) { (void)force; }
+    virtual bool beforeDelete() { return true; }
+    // Deletes the detail data, inside the delete's transaction.
+    virtual void deleteDetails() {}
+    virtual void recordSelected() {}
+    virtual void beforeUndo() {}
+    virtual void afterUndo(bool created) { (void)created; }
+    // A drawn number that was not used is given back (numbering series of the key input).
+    virtual void giveBackKey(const QString& key) { (void)key; }
+
+    bool init() override;
+    bool mayClose() override;
+    void closing() override;
+    bool handleKey(int key, Qt::KeyboardModifiers mods) override;
+    std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override;
+
+private:
+    friend class KeyInput;
+    void setNavOrder();
+    void updateEnds();
+    bool position();
+    void refreshAll();
+    void stamp(data::Record& r, bool created) const;
+    bool checkMandatory();
+    void noRights() const;
+    [[nodiscard]] QString keyOf(const data::Record& r) const;
+
+    const data::TableDef* table_;
+    data::Tag mainIndex_;
+    bool formfield_;
+    std::unique_ptr<data::DataSession> session_;
+    data::WorkArea* area_ = nullptr;
+    data::Record record_;
+    data::Record recordOld_;
+    KeyInput* keyInput_ = nullptr;
+    bool creatie_ = false;
+    bool newRec_ = false;
+    bool undoing_ = false;
+    bool nvBof_ = true;
+    bool nvEof_ = true;
+    bool nvTableEmpty_ = true;
+    qint64 editRec_ = 0;
+    QString drawnKey_;
+};
+
+}  // namespace orv::framework

@@ -1,0 +1,154 @@
+// A control: one editor on a form, bound to a value (a member of the form's record object, a field of a
+// table's current row, or a variable), following the conventions every control shares: the form state in
+// which it may be edited, conditions for editing and showing, the administrator's switches, mandatory
+// marking, validation and one change hook.
+#pragma once
+
+#include "platform/base/value.h"
+#include "platform/data/dictionary.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace orv::ui {
+
+class FormWindow;
+
+// A field of a table as a control names it.
+struct FieldRef {
+    FieldRef() = default;
+    template <class T>
+    FieldRef(const data::Field<T>& f) : table(f.table), index(f.index)  // NOLINT
+    {
+    }
+    FieldRef(const data::TableDef* t, int i) : table(t), index(i) {}
+    [[nodiscard]] bool valid() const { return table && index >= 0; }
+    [[nodiscard]] const data::FieldDef& def() const { return table->field(index); }
+    const data::TableDef* table = nullptr;
+    int index = -1;
+};
+
+// Where a control's value lives.
+class Binding {
+public:
+    virtual ~Binding() = default;
+    [[nodiscard]] virtual Value read() const = 0;
+    // Stores a value; may throw orv::Error (a rule refused it, the row is locked).
+    virtual void write(const Value& v) = 0;
+    // The field's definition when the value is a field: type, width, decimals, caption.
+    [[nodiscard]] virtual const data::FieldDef* field() const { return nullptr; }
+};
+
+// A binding to a plain value held by the binding itself (dialog fields, variables).
+class ValueBinding final : public Binding {
+public:
+    explicit ValueBinding(Value initial = {}, const data::FieldDef* def = nullptr) : value_(std::move(initial)), def_(def) {}
+    [[nodiscard]] Value read() const override { return value_; }
+    void write(const Value& v) override { value_ = def_ ? def_->normalise(v) : v; }
+    [[nodiscard]] const data::FieldDef* field() const override { return def_; }
+
+private:
+    Value value_;
+    const data::FieldDef* def_;
+};
+
+// A binding through two functions.
+class FunctionBinding final : public Binding {
+public:
+    FunctionBinding(std::function<Value()> get, std::function<void(const Value&)> set, const data::FieldDef* def = nullptr)
+        : get_(std::move(get)), set_(std::move(set)), def_(def)
+    {
+    }
+    [[nodiscard]] Value read() const override { return get_(); }
+    void write(const Value& v) override { set_(v); }
+    [[nodiscard]] const data::FieldDef* field() const override { return def_; }
+
+private:
+    std::function<Value()> get_;
+    std::function<void(const Value&)> set_;
+    const data::FieldDef* def_;
+};
+
+class Control {
+public:
+    Control(FormWindow& form, QString name, std::unique_ptr<Binding> binding);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    [[nodiscard]] FormWindow& form() const { return *form_; }
+    [[nodiscard]] const QString& name() const { return name_; }
+    // The full path: the form's name, the containers' names and the control's, joined by ".".
+    [[nodiscard]] QString path() const;
+    void setContainerPath(const QString& p) { containerPath_ = p; }
+    [[nodiscard]] QWidget* widget() const { return widget_; }
+    [[nodiscard]] Binding& binding() const { return *binding_; }
+    [[nodiscard]] const data::FieldDef* field() const { return binding_->field(); }
+    // The widget that takes the focus (the editor inside a composite control).
+    [[nodiscard]] virtual QWidget* focusWidget() const { return widget_; }
+
+    // --- conventions ---
+    // The form state in which the control may be edited: 0 in every state, 9 in none. Default 2 (editing).
+    int editState = 2;
+    std::function<bool()> editOnlyIf;
+    std::function<bool()> showOnlyIf;
+    bool editOnCreate = false;    // editable only while the form creates a new record
+    bool mandatory = false;       // saving refuses an empty value
+    bool userEnabled = true;      // the administrator's switches from the stored properties
+    bool userVisible = true;
+    QString caption;              // the label's text (also the name of the field in messages)
+
+    // Validation: empty is valid, "-1" refuses without a message, any other text is the message shown.
+    std::function<QString(const Value&)> validator;
+    // The change hook: runs once after a changed value was stored, however the control was left.
+    std::function<void()> onChange;
+    std::function<void()> onEnter;
+    std::function<void()> onLeave;
+    // F2 or the lookup button: opens the control's lookup (key inputs and text boxes with one).
+    std::function<void()> onLookup;
+
+    // --- value ---
+    // What the editor shows, as a value of the bound type; nullopt when the text is no valid value
+    // (an impossible date, letters in a number).
+    [[nodiscard]] virtual std::optional<Value> displayed() const = 0;
+    virtual void display(const Value& v) = 0;
+    // Shows the bound value again (after a move to another record).
+    void load();
+    // True when the editor shows something else than the bound value.
+    [[nodiscard]] bool dirty() const;
+    // Validates what the editor shows and stores it; runs the change hook when the value changed.
+    // False when refused: the message was shown, nothing was stored, the focus belongs here.
+    bool commit();
+    // The validation alone: empty when valid (see validator).
+    [[nodiscard]] QString validate() const;
+
+    // Recomputes enabled and visible from the form's state and the conditions, and shows the value.
+    void refresh();
+    [[nodiscard]] bool editable() const;
+    [[nodiscard]] bool shown() const;
+
+    // --- properties by name (stored properties, the property editor, stored expressions) ---
+    [[nodiscard]] virtual QStringList propertyNames() const;
+    [[nodiscard]] virtual Value property(const QString& name) const;
+    virtual bool setProperty(const QString& name, const Value& v);
+
+protected:
+    void setWidget(QWidget* w);
+    virtual void applyEditable(bool editable) = 0;
+    // The type-specific check of what the editor shows (a date that exists, digits that fit).
+    [[nodiscard]] virtual QString checkDisplayed() const;
+
+private:
+    FormWindow* form_;
+    QString name_;
+    QString containerPath_;
+    std::unique_ptr<Binding> binding_;
+    QPointer<QWidget> widget_;
+    Value lastCommitted_;
+    bool committing_ = false;
+};
+
+}  // namespace orv::ui

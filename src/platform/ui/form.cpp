@@ -1,0 +1,460 @@
+#include "platform/ui/form.h"
+
+#include "platform/base/error.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orv::ui {
+
+// ---------------------------------------------------------------- focus manager
+
+// One focus order for every form: leaving a control validates it (a refusal keeps the focus there),
+// stores its value and runs its change hook once; entering a control runs its enter hook.
+class FocusManager : public QObject {
+public:
+    static FocusManager& instance()
+    {
+        static FocusManager* m = [] {
+            auto* fm = new FocusManager;
+            QObject::connect(qApp, &QApplication::focusChanged, fm, [fm](QWidget* old, QWidget* now) { fm->changed(old, now); });
+            return fm;
+        }();
+        return *m;
+    }
+
+    void registerControl(Control* c)
+    {
+        if (QWidget* w = c->focusWidget())
+            owners_[w] = c;
+    }
+    void unregisterForm(const FormWindow* f)
+    {
+        for (auto it = owners_.begin(); it != owners_.end();)
+            if (&it.value()->form() == f)
+                it = owners_.erase(it);
+            else
+                ++it;
+    }
+    Control* owner(QWidget* w) const
+    {
+        for (; w; w = w->parentWidget()) {
+            auto it = owners_.find(w);
+            if (it != owners_.end())
+                return it.value();
+        }
+        return nullptr;
+    }
+
+    // Leaves a control: validate, store, change hook, leave hook. False keeps the focus there.
+    bool leave(Control* c)
+    {
+        if (!c->commit())
+            return false;
+        if (c->onLeave)
+            c->onLeave();
+        return true;
+    }
+
+private:
+    void changed(QWidget* old, QWidget* now)
+    {
+        if (busy_)
+            return;
+        Control* from = owner(old);
+        Control* to = owner(now);
+        if (from == to)
+            return;
+        if (from && !from->form().closed()) {
+            busy_ = true;
+            const bool ok = leave(from);
+            busy_ = false;
+            if (!ok) {
+                QPointer<QWidget> back = from->focusWidget();
+                QTimer::singleShot(0, back, [back] {
+                    if (back)
+                        back->setFocus(Qt::OtherFocusReason);
+                });
+                return;
+            }
+            if (from->form().focused_ == from)
+                from->form().focused_ = nullptr;
+        }
+        if (to) {
+            to->form().focused_ = to;
+            if (to->onEnter)
+                to->onEnter();
+        }
+    }
+
+    QHash<QWidget*, Control*> owners_;
+    bool busy_ = false;
+};
+
+// ---------------------------------------------------------------- FormWindow
+
+namespace {
+ModalHandler& modalHandler()
+{
+    static ModalHandler h;
+    return h;
+}
+}  // namespace
+
+ModalHandler setModalHandler(ModalHandler handler)
+{
+    ModalHandler old = std::move(modalHandler());
+    modalHandler() = std::move(handler);
+    return old;
+}
+
+FormWindow::FormWindow(QString name, QWidget* parent) : QWidget(parent), name_(std::move(name))
+{
+    setObjectName(name_);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    FocusManager::instance();
+}
+
+FormWindow::~FormWindow()
+{
+    FocusManager::instance().unregisterForm(this);
+    controls_.clear();
+}
+
+void FormWindow::setStatus(int s)
+{
+    if (status_ == s)
+        return;
+    status_ = s;
+    stateChanged();
+}
+
+void FormWindow::setCaption(const QString& caption) { setWindowTitle(caption); }
+
+std::unique_ptr<Binding> FormWindow::bind(const FieldRef& field)
+{
+    const auto key = std::make_pair(field.table, field.index);
+    if (!values_.count(key))
+        values_[key] = field.valid() ? field.def().blank() : Value(QString());
+    const data::FieldDef* def = field.valid() ? &field.def() : nullptr;
+    return std::make_unique<FunctionBinding>([this, key] { return values_[key]; },
+                                             [this, key, def](const Value& v) { values_[key] = def ? def->normalise(v) : v; }, def);
+}
+
+Control& FormWindow::adopt(std::unique_ptr<Control> c)
+{
+    Control& ref = *c;
+    FocusManager::instance().registerControl(&ref);
+    if (QWidget* w = ref.focusWidget())
+        w->installEventFilter(this);
+    controls_.push_back(std::move(c));
+    ref.refresh();
+    return ref;
+}
+
+Control* FormWindow::control(const QString& name) const
+{
+    for (const auto& c : controls_)
+        if (c->name().compare(name, Qt::CaseInsensitive) == 0)
+            return c.get();
+    return nullptr;
+}
+
+bool FormWindow::writebuffer()
+{
+    if (!focused_ || inWritebuffer_)
+        return true;
+    inWritebuffer_ = true;
+    const bool ok = FocusManager::instance().leave(focused_);
+    inWritebuffer_ = false;
+    if (!ok && focused_->focusWidget())
+        focused_->focusWidget()->setFocus(Qt::OtherFocusReason);
+    return ok;
+}
+
+void FormWindow::focusControl(Control* c)
+{
+    if (c && c->focusWidget()) {
+        c->focusWidget()->setFocus(Qt::OtherFocusReason);
+        focused_ = c;
+    }
+}
+
+void FormWindow::focusNext(bool backwards)
+{
+    // The tab order is the order of creation: the order of the layout.
+    if (controls_.empty())
+        return;
+    auto it = std::find_if(controls_.begin(), controls_.end(), [this](const auto& c) { return c.get() == focused_; });
+    const auto n = static_cast<long>(controls_.size());
+    long i = it == controls_.end() ? -1 : it - controls_.begin();
+    for (long step = 0; step < n; ++step) {
+        i = backwards ? (i - 1 + n) % n : (i + 1) % n;
+        Control* c = controls_[static_cast<size_t>(i)].get();
+        if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this) &&
+            c->focusWidget()->focusPolicy() != Qt::NoFocus) {
+            focusControl(c);
+            return;
+        }
+    }
+}
+
+void FormWindow::refreshControls()
+{
+    for (const auto& c : controls_)
+        c->refresh();
+}
+
+bool FormWindow::start()
+{
+    try {
+        if (!init())
+            return false;
+    } catch (const Error& e) {
+        showMessage(e.message(), MessageType::Stop);
+        return false;
+    }
+    refreshControls();
+    return true;
+}
+
+bool FormWindow::handleKey(int key, Qt::KeyboardModifiers mods)
+{
+    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    if (enter || tab) {
+        // Enter moves to the next field, as Tab does; an edit box keeps its own Enter.
+        if (enter && focused_ && focused_->focusWidget() && focused_->focusWidget()->inherits("QPlainTextEdit"))
+            return false;
+        // The value is stored first: it may change the state of the form (a confirmed key).
+        if (!writebuffer())
+            return true;
+        focusNext(key == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
+        return true;
+    }
+    if (key == Qt::Key_F2 && focused_ && focused_->onLookup && focused_->editable()) {
+        focused_->onLookup();
+        return true;
+    }
+    return false;
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        try {
+            if (handleKey(k->key(), k->modifiers()))
+                return true;
+        } catch (const Error& err) {
+            showMessage(err.message(), MessageType::Warning);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* e)
+{
+    try {
+        if (handleKey(e->key(), e->modifiers())) {
+            e->accept();
+            return;
+        }
+    } catch (const Error& err) {
+        showMessage(err.message(), MessageType::Warning);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void FormWindow::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        stateChanged();
+}
+
+void FormWindow::stateChanged()
+{
+    if (onStateChanged)
+        onStateChanged(*this);
+}
+
+void FormWindow::requestClose()
+{
+    if (busy_ > 0) {
+        closePending_ = true;
+        return;
+    }
+    doClose();
+}
+
+void FormWindow::doClose()
+{
+    if (closed_)
+        return;
+    if (!mayClose())
+        return;
+    closed_ = true;
+    closing();
+    status_ = 9;
+    stateChanged();
+    FocusManager::instance().unregisterForm(this);
+    if (onClosed)
+        onClosed(*this);
+    hide();
+    if (QWidget* p = parentWidget(); p && p->inherits("QMdiSubWindow"))
+        p->close();
+    deleteLater();
+}
+
+void FormWindow::closeEvent(QCloseEvent* e)
+{
+    if (closed_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    requestClose();
+}
+
+FormWindow::Busy::Busy(FormWindow& f) : form_(&f) { ++f.busy_; }
+
+FormWindow::Busy::~Busy()
+{
+    if (!form_)
+        return;
+    if (--form_->busy_ == 0 && form_->closePending_) {
+        form_->closePending_ = false;
+        form_->doClose();
+    }
+}
+
+Value FormWindow::exec()
+{
+    modal_ = true;
+    if (modalHandler()) {
+        // A copy: the handler may install another one while it drives this form.
+        ModalHandler h = modalHandler();
+        QPointer<FormWindow> self(this);
+        h(*this);
+        Value r = self ? self->result : Value();
+        if (self && !self->closed_)
+            self->doClose();
+        return r;
+    }
+    Value out;
+    QEventLoop loop;
+    auto previous = onClosed;
+    onClosed = [&, previous](FormWindow& f) {
+        out = f.result;
+        if (previous)
+            previous(f);
+        loop.quit();
+    };
+    setWindowModality(Qt::ApplicationModal);
+    if (!parentWidget())
+        setWindowFlag(Qt::Dialog, true);
+    show();
+    raise();
+    activateWindow();
+    loop.exec();
+    return out;
+}
+
+// ---------------------------------------------------------------- FormRegistry
+
+FormRegistry& FormRegistry::instance()
+{
+    static FormRegistry r;
+    return r;
+}
+
+void FormRegistry::add(const QString& name, Factory factory) { factories_[name.toLower()] = std::move(factory); }
+
+bool FormRegistry::has(const QString& name) const { return factories_.count(name.toLower()) > 0; }
+
+QStringList FormRegistry::names() const
+{
+    QStringList out;
+    for (const auto& [n, f] : factories_)
+        out << n;
+    return out;
+}
+
+FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
+{
+    auto it = factories_.find(name.toLower());
+    if (it == factories_.end()) {
+        showMessage(QStringLiteral("Scherm %1 bestaat niet").arg(name), MessageType::Stop);
+        return nullptr;
+    }
+    std::unique_ptr<FormWindow> form = it->second();
+    form->parameters = std::move(args);
+    if (!form->start())
+        return nullptr;
+    FormWindow* f = form.release();
+    if (f->closed())
+        return nullptr;
+    open_.emplace_back(f);
+    auto previous = f->onClosed;
+    f->onClosed = [this, previous](FormWindow& closedForm) {
+        if (previous)
+            previous(closedForm);
+        open_.erase(std::remove_if(open_.begin(), open_.end(), [&](const auto& p) { return !p || p.data() == &closedForm; }), open_.end());
+        if (changed)
+            changed();
+    };
+    if (show)
+        show(*f);
+    else
+        f->show();
+    if (changed)
+        changed();
+    return f;
+}
+
+Value FormRegistry::openModal(const QString& name, std::vector<Value> args)
+{
+    auto it = factories_.find(name.toLower());
+    if (it == factories_.end()) {
+        showMessage(QStringLiteral("Scherm %1 bestaat niet").arg(name), MessageType::Stop);
+        return {};
+    }
+    std::unique_ptr<FormWindow> form = it->second();
+    form->parameters = std::move(args);
+    if (!form->start())
+        return {};
+    FormWindow* f = form.release();
+    open_.emplace_back(f);
+    Value r = f->exec();
+    open_.erase(std::remove_if(open_.begin(), open_.end(), [&](const auto& p) { return !p || p.data() == f; }), open_.end());
+    return r;
+}
+
+FormWindow* FormRegistry::find(const QString& name) const
+{
+    for (const auto& p : open_)
+        if (p && !p->closed() && p->name().compare(name, Qt::CaseInsensitive) == 0)
+            return p.data();
+    return nullptr;
+}
+
+std::vector<FormWindow*> FormRegistry::openForms() const
+{
+    std::vector<FormWindow*> out;
+    for (const auto& p : open_)
+        if (p && !p->closed())
+            out.push_back(p.data());
+    return out;
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,153 @@
+// The window of a form: a named object with controls built from a layout, one focus order that
+// validates and stores each value exactly once, hooks for its start and end, and closing deferred until
+// the running operation has ended.
+#pragma once
+
+#include "platform/ui/control.h"
+#include "platform/ui/layout.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orv::ui {
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(QString name, QWidget* parent = nullptr);
+    ~FormWindow() override;
+
+    [[nodiscard]] const QString& name() const { return name_; }
+    // 0 free form, 1 browsing, 2 editing, 3 typing the key of a new record, 9 closing.
+    [[nodiscard]] int status() const { return status_; }
+    void setStatus(int s);
+    // True while a new record is being created (editOnCreate controls).
+    [[nodiscard]] virtual bool creating() const { return false; }
+
+    void setCaption(const QString& caption);
+    [[nodiscard]] QString caption() const { return windowTitle(); }
+
+    // The values the form was opened with (up to nine), and the value it hands back when it closes.
+    std::vector<Value> parameters;
+    [[nodiscard]] Value parameter(size_t i) const { return i < parameters.size() ? parameters[i] : Value(); }
+    Value result;
+
+    // Builds the form's widgets and controls from a layout; may be called once.
+    void build(const layout::Node& root);
+    [[nodiscard]] Control* control(const QString& name) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    // Adds a control made elsewhere (a framework control placed by hand).
+    Control& adopt(std::unique_ptr<Control> c);
+    // Where a control's field is read and written. The plain form keeps one value per field; data forms
+    // bind to their record object or to the table row.
+    virtual std::unique_ptr<Binding> bind(const FieldRef& field);
+
+    // --- focus ---
+    [[nodiscard]] Control* focusedControl() const { return focused_; }
+    [[nodiscard]] bool isFocusedControl(const Control* c) const { return focused_ == c; }
+    // Stores what the focused control shows, as if the user left it (before a toolbar or menu action).
+    // False when its validation refused: the focus stays there and the action must not go on.
+    bool writebuffer();
+    void focusControl(Control* c);
+    // Moves the focus to the next editable control (Enter as in a form of fields).
+    void focusNext(bool backwards = false);
+    // Recomputes every control's state and shows the bound values.
+    void refreshControls();
+
+    // --- life ---
+    // Runs the start hook; false means the form refuses to open.
+    bool start();
+    // Closes the form now, or as soon as the running operation ends.
+    void requestClose();
+    [[nodiscard]] bool closed() const { return closed_; }
+    // Marks an operation as running: a close asked meanwhile waits until the last guard is gone.
+    class Busy {
+    public:
+        explicit Busy(FormWindow& f);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        QPointer<FormWindow> form_;
+    };
+    [[nodiscard]] bool busy() const { return busy_ > 0; }
+
+    // Shows the form and waits until it closes (a modal form); returns its result.
+    Value exec();
+    [[nodiscard]] bool isModal() const { return modal_; }
+
+    // Called by the main window and the toolbar whenever the form's state may have changed.
+    std::function<void(FormWindow&)> onStateChanged;
+    // Called once when the form is gone.
+    std::function<void(FormWindow&)> onClosed;
+
+protected:
+    // Hook: the form prepares itself; false refuses to open.
+    virtual bool init() { return true; }
+    // Hook: may the form close now? (a data form refuses while editing)
+    virtual bool mayClose() { return true; }
+    // Hook: the form is closing.
+    virtual void closing() {}
+    // Keys reach the form before its controls; true consumes the key.
+    virtual bool handleKey(int key, Qt::KeyboardModifiers mods);
+
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void stateChanged();
+
+private:
+    friend class FocusManager;
+    QWidget* buildNode(const layout::Node& n, QWidget* parent, const QString& containerPath);
+    void doClose();
+
+    QString name_;
+    int status_ = 0;
+    std::vector<std::unique_ptr<Control>> controls_;
+    Control* focused_ = nullptr;
+    int busy_ = 0;
+    bool closePending_ = false;
+    bool closed_ = false;
+    bool modal_ = false;
+    bool inWritebuffer_ = false;
+    std::vector<std::unique_ptr<Binding>> ownValues_;
+    std::map<std::pair<const data::TableDef*, int>, Value> values_;
+};
+
+// Tests take over modal forms: the handler drives the form and closes it; exec() then returns at once.
+using ModalHandler = std::function<void(FormWindow&)>;
+ModalHandler setModalHandler(ModalHandler handler);
+
+// Forms by name: open with arguments, find an open one, refuse to open, modal result. Subjects register
+// their forms in their module.cpp; screens of other subjects are reached only by name.
+class FormRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<FormWindow>()>;
+    static FormRegistry& instance();
+
+    void add(const QString& name, Factory factory);
+    [[nodiscard]] bool has(const QString& name) const;
+    [[nodiscard]] QStringList names() const;
+    // Opens the form with its arguments; nullptr when it refused to open (or does not exist). A form
+    // that opens modally (its own decision in init) has closed again when this returns.
+    FormWindow* open(const QString& name, std::vector<Value> args = {});
+    // Opens the form modally and returns its result; an empty value when it refused to open.
+    Value openModal(const QString& name, std::vector<Value> args = {});
+    [[nodiscard]] FormWindow* find(const QString& name) const;
+    [[nodiscard]] bool isOpen(const QString& name) const { return find(name) != nullptr; }
+    [[nodiscard]] std::vector<FormWindow*> openForms() const;
+
+    // Where opened forms are shown (the main window's work area); without one they are top-level windows.
+    std::function<void(FormWindow&)> show;
+    // Told after a form opened or closed (menus follow which forms are open).
+    std::function<void()> changed;
+
+private:
+    std::map<QString, Factory> factories_;
+    std::vector<QPointer<FormWindow>> open_;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,221 @@
+#include "platform/ui/layout.h"
+
+#include "platform/ui/form.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace orv::ui {
+
+ControlSpec text(FieldRef f) { return ControlSpec(ControlSpec::Kind::Text, f); }
+ControlSpec number(FieldRef f) { return ControlSpec(ControlSpec::Kind::Text, f); }
+ControlSpec date(FieldRef f) { return ControlSpec(ControlSpec::Kind::Date, f); }
+ControlSpec check(FieldRef f, const QString& t) { return ControlSpec(ControlSpec::Kind::Check, f).text(t); }
+ControlSpec memo(FieldRef f, int lines) { return ControlSpec(ControlSpec::Kind::Memo, f).lines(lines); }
+ControlSpec combo(FieldRef f, std::vector<ComboBox::Item> items) { return ControlSpec(ControlSpec::Kind::Combo, f).items(std::move(items)); }
+
+std::unique_ptr<Control> ControlSpec::create(FormWindow& form, QWidget* parent, const QString& label) const
+{
+    QString controlName = name_;
+    if (controlName.isEmpty())
+        controlName = field_.valid() ? field_.def().name : label.toLower().remove(QLatin1Char(' '));
+    std::unique_ptr<Control> c;
+    switch (kind_) {
+    case Kind::Text: {
+        auto t = std::make_unique<TextBox>(form, controlName, form.bind(field_), parent);
+        t->upperCase = upper_;
+        c = std::move(t);
+        break;
+    }
+    case Kind::Date: c = std::make_unique<DateBox>(form, controlName, form.bind(field_), parent); break;
+    case Kind::Check: c = std::make_unique<CheckBox>(form, controlName, form.bind(field_), parent, text_); break;
+    case Kind::Memo: c = std::make_unique<EditBox>(form, controlName, form.bind(field_), parent, lines_); break;
+    case Kind::Combo: c = std::make_unique<ComboBox>(form, controlName, form.bind(field_), parent, items_); break;
+    case Kind::Custom: {
+        ControlSpec named = *this;
+        named.name_ = controlName;
+        c = factory_(form, parent, named);
+        break;
+    }
+    }
+    if (upper_)
+        if (auto* t = dynamic_cast<TextBox*>(c.get()))
+            t->upperCase = true;
+    c->caption = label.isEmpty() && field_.valid() ? field_.def().caption : label;
+    if (editState_ >= 0)
+        c->editState = editState_;
+    if (onChange_)
+        c->onChange = onChange_;
+    if (onEnter_)
+        c->onEnter = onEnter_;
+    if (onLeave_)
+        c->onLeave = onLeave_;
+    if (lookup_)
+        c->onLookup = lookup_;
+    if (editOnlyIf_)
+        c->editOnlyIf = editOnlyIf_;
+    if (showOnlyIf_)
+        c->showOnlyIf = showOnlyIf_;
+    if (validate_)
+        c->validator = validate_;
+    c->mandatory = c->mandatory || mandatory_;
+    c->editOnCreate = c->editOnCreate || editOnCreate_;
+    if (into_)
+        into_(c.get());
+    return c;
+}
+
+namespace layout {
+
+Form::Form(std::initializer_list<Labeled> rows) : Node(Kind::Form)
+{
+    for (const auto& r : rows) {
+        labels.push_back(r.label);
+        children.push_back(r.node);
+    }
+}
+
+Row::Row(std::initializer_list<Node> items) : Node(Kind::Row) { children.assign(items.begin(), items.end()); }
+
+Column::Column(std::initializer_list<Node> items) : Node(Kind::Column) { children.assign(items.begin(), items.end()); }
+
+Group::Group(const QString& c, Node content) : Node(Kind::Group)
+{
+    caption = c;
+    children.push_back(std::move(content));
+}
+
+Page::Page(const QString& c, Node content, const QString& n) : Node(Kind::Page)
+{
+    caption = c;
+    name = n;
+    children.push_back(std::move(content));
+}
+
+Pages::Pages(std::initializer_list<Page> pages, const QString& n) : Node(Kind::Pages)
+{
+    name = n;
+    for (const auto& p : pages)
+        children.push_back(p);
+}
+
+Widget::Widget(std::function<QWidget*(QWidget*)> make) : Node(Kind::Widget) { widget = std::move(make); }
+
+Stretch::Stretch() : Node(Kind::Stretch) {}
+
+Buttons::Buttons(std::initializer_list<std::pair<QString, std::function<void()>>> b) : Node(Kind::Buttons) { buttons.assign(b.begin(), b.end()); }
+
+}  // namespace layout
+
+void FormWindow::build(const layout::Node& root)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 12, 12, 12);
+    outer->setSpacing(8);
+    outer->addWidget(buildNode(root, this, {}));
+}
+
+QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QString& containerPath)
+{
+    using Kind = layout::Node::Kind;
+    switch (n.kind) {
+    case Kind::Control: {
+        auto c = n.spec->create(*this, parent, n.caption);
+        c->setContainerPath(containerPath);
+        QWidget* w = c->widget();
+        adopt(std::move(c));
+        return w;
+    }
+    case Kind::Form: {
+        auto* box = new QWidget(parent);
+        auto* form = new QFormLayout(box);
+        form->setContentsMargins(0, 0, 0, 0);
+        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        form->setHorizontalSpacing(10);
+        form->setVerticalSpacing(6);
+        for (size_t i = 0; i < n.children.size(); ++i) {
+            layout::Node child = n.children[i];
+            if (child.kind == Kind::Control)
+                child.caption = n.labels[i];
+            QWidget* w = buildNode(child, box, containerPath);
+            if (n.labels[i].isEmpty()) {
+                form->addRow(w);
+            } else {
+                auto* label = new QLabel(n.labels[i], box);
+                label->setBuddy(w);
+                form->addRow(label, w);
+            }
+        }
+        return box;
+    }
+    case Kind::Row:
+    case Kind::Column: {
+        auto* box = new QWidget(parent);
+        QBoxLayout* l = n.kind == Kind::Row ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(n.kind == Kind::Row ? 6 : 10);
+        for (const auto& child : n.children) {
+            if (child.kind == Kind::Stretch) {
+                l->addStretch(1);
+                continue;
+            }
+            l->addWidget(buildNode(child, box, containerPath));
+        }
+        if (n.kind == Kind::Row)
+            l->addStretch(1);
+        return box;
+    }
+    case Kind::Group: {
+        auto* g = new QGroupBox(n.caption, parent);
+        auto* l = new QVBoxLayout(g);
+        l->addWidget(buildNode(n.children.front(), g, containerPath));
+        return g;
+    }
+    case Kind::Pages: {
+        auto* tabs = new QTabWidget(parent);
+        tabs->setObjectName(n.name);
+        const QString path = containerPath.isEmpty() ? n.name : containerPath + QLatin1Char('.') + n.name;
+        int index = 1;
+        for (const auto& page : n.children) {
+            auto* w = new QWidget(tabs);
+            const QString pageName = page.name.isEmpty() ? QStringLiteral("page%1").arg(index) : page.name;
+            w->setObjectName(pageName);
+            auto* l = new QVBoxLayout(w);
+            l->setContentsMargins(12, 12, 12, 12);
+            l->addWidget(buildNode(page.children.front(), w, path + QLatin1Char('.') + pageName));
+            l->addStretch(1);
+            tabs->addTab(w, page.caption);
+            ++index;
+        }
+        return tabs;
+    }
+    case Kind::Page: return buildNode(n.children.front(), parent, containerPath);
+    case Kind::Widget: return n.widget(parent);
+    case Kind::Stretch: return new QWidget(parent);
+    case Kind::Buttons: {
+        auto* box = new QWidget(parent);
+        auto* l = new QHBoxLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addStretch(1);
+        for (const auto& [label, action] : n.buttons) {
+            auto* b = new QPushButton(label, box);
+            auto run = action;
+            QObject::connect(b, &QPushButton::clicked, b, [this, run] {
+                if (writebuffer())
+                    run();
+            });
+            l->addWidget(b);
+        }
+        return box;
+    }
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace orv::ui

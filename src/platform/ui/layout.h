@@ -1,0 +1,159 @@
+// The layout builder: a form is one nested expression with the shape of its screen. A field's type,
+// width and mask come from the dictionary.
+//
+//     build(Pages{
+//         Page{"Klant", Form{
+//             {"Klant", key(f_hfpx.hf_klt).lookup("serklt").onChange([this] { takeOverCustomer(); })},
+//             {"Datum", date(f_hfpx.hf_dat)},
+//             {"Postcode", Row{text(klpx.kl_post), text(klpx.kl_gem)}},
+//         }},
+//         Page{"Lijnen", lines},
+//     });
+#pragma once
+
+#include "platform/ui/controls.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace orv::ui {
+
+class FormWindow;
+
+class ControlSpec {
+public:
+    enum class Kind { Text, Date, Check, Memo, Combo, Custom };
+    ControlSpec(Kind kind, FieldRef field) : kind_(kind), field_(field) {}
+
+    ControlSpec& name(const QString& n) { name_ = n; return *this; }
+    ControlSpec& onChange(std::function<void()> f) { onChange_ = std::move(f); return *this; }
+    ControlSpec& onEnter(std::function<void()> f) { onEnter_ = std::move(f); return *this; }
+    ControlSpec& onLeave(std::function<void()> f) { onLeave_ = std::move(f); return *this; }
+    ControlSpec& editOnlyIf(std::function<bool()> f) { editOnlyIf_ = std::move(f); return *this; }
+    ControlSpec& showOnlyIf(std::function<bool()> f) { showOnlyIf_ = std::move(f); return *this; }
+    ControlSpec& validate(std::function<QString(const Value&)> f) { validate_ = std::move(f); return *this; }
+    ControlSpec& lookup(std::function<void()> f) { lookup_ = std::move(f); return *this; }
+    ControlSpec& mandatory(bool on = true) { mandatory_ = on; return *this; }
+    ControlSpec& editOnCreate(bool on = true) { editOnCreate_ = on; return *this; }
+    // The form state in which it may be edited: 0 always, 9 never (default 2, editing).
+    ControlSpec& editState(int s) { editState_ = s; return *this; }
+    ControlSpec& readOnly() { editState_ = 9; return *this; }
+    ControlSpec& upper() { upper_ = true; return *this; }
+    ControlSpec& lines(int n) { lines_ = n; return *this; }
+    ControlSpec& items(std::vector<ComboBox::Item> i) { items_ = std::move(i); return *this; }
+    ControlSpec& text(const QString& t) { text_ = t; return *this; }
+    // Hands the created control back to the form that wants to keep a pointer to it.
+    template <class C>
+    ControlSpec& into(C** out)
+    {
+        into_ = [out](Control* c) { *out = dynamic_cast<C*>(c); };
+        return *this;
+    }
+    // Another kind of control (key input, grid ...): the factory makes it; the spec's settings are applied.
+    using Factory = std::function<std::unique_ptr<Control>(FormWindow& form, QWidget* parent, const ControlSpec& spec)>;
+    ControlSpec& factory(Factory f) { kind_ = Kind::Custom; factory_ = std::move(f); return *this; }
+
+    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] const FieldRef& field() const { return field_; }
+    [[nodiscard]] const QString& controlName() const { return name_; }
+    [[nodiscard]] int lineCount() const { return lines_; }
+    [[nodiscard]] const QString& checkText() const { return text_; }
+
+    // Makes the control on the form, applies every setting and returns it.
+    std::unique_ptr<Control> create(FormWindow& form, QWidget* parent, const QString& label) const;
+
+private:
+    Kind kind_;
+    FieldRef field_;
+    QString name_;
+    std::function<void()> onChange_, onEnter_, onLeave_, lookup_;
+    std::function<bool()> editOnlyIf_, showOnlyIf_;
+    std::function<QString(const Value&)> validate_;
+    bool mandatory_ = false;
+    bool editOnCreate_ = false;
+    int editState_ = -1;
+    bool upper_ = false;
+    int lines_ = 3;
+    QString text_;
+    std::vector<ComboBox::Item> items_;
+    std::function<void(Control*)> into_;
+    Factory factory_;
+};
+
+// Control specifications for a field.
+ControlSpec text(FieldRef f);
+ControlSpec number(FieldRef f);
+ControlSpec date(FieldRef f);
+ControlSpec check(FieldRef f, const QString& text = {});
+ControlSpec memo(FieldRef f, int lines = 3);
+ControlSpec combo(FieldRef f, std::vector<ComboBox::Item> items);
+
+namespace layout {
+
+struct Node;
+
+struct Labeled;
+
+struct Node {
+    enum class Kind { Control, Form, Row, Column, Group, Page, Pages, Widget, Stretch, Buttons };
+    Node(const ControlSpec& s) : kind(Kind::Control), spec(std::make_shared<ControlSpec>(s)) {}  // NOLINT
+    Node(ControlSpec&& s) : kind(Kind::Control), spec(std::make_shared<ControlSpec>(std::move(s))) {}  // NOLINT
+    explicit Node(Kind k) : kind(k) {}
+
+    Kind kind;
+    QString caption;
+    QString name;
+    std::shared_ptr<ControlSpec> spec;
+    std::vector<QString> labels;   // Form: one per child
+    std::vector<Node> children;
+    std::function<QWidget*(QWidget* parent)> widget;
+    std::vector<std::pair<QString, std::function<void()>>> buttons;
+};
+
+struct Labeled {
+    Labeled(const char* l, Node n) : label(QString::fromUtf8(l)), node(std::move(n)) {}
+    Labeled(const QString& l, Node n) : label(l), node(std::move(n)) {}
+    QString label;
+    Node node;
+};
+
+// Rows of a label and its controls, the labels aligned in one column.
+struct Form : Node {
+    Form(std::initializer_list<Labeled> rows);
+};
+// Controls side by side.
+struct Row : Node {
+    Row(std::initializer_list<Node> items);
+};
+// Parts one under another.
+struct Column : Node {
+    Column(std::initializer_list<Node> items);
+};
+// A framed group with a caption.
+struct Group : Node {
+    Group(const QString& caption, Node content);
+};
+struct Page : Node {
+    Page(const QString& caption, Node content, const QString& name = {});
+};
+struct Pages : Node {
+    Pages(std::initializer_list<Page> pages, const QString& name = QStringLiteral("pages"));
+};
+// A widget made by the form itself (a grid, a picture).
+struct Widget : Node {
+    explicit Widget(std::function<QWidget*(QWidget* parent)> make);
+};
+struct Stretch : Node {
+    Stretch();
+};
+// A row of buttons, right-aligned.
+struct Buttons : Node {
+    Buttons(std::initializer_list<std::pair<QString, std::function<void()>>> buttons);
+};
+
+}  // namespace layout
+}  // namespace orv::ui

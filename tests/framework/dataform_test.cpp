@@ -1,0 +1,247 @@
+#include "driver.h"
+
+#include "framework/dataform.h"
+#include "framework/keyinput.h"
+#include "platform/data/session.h"
+#include "session/app.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace orv;
+using namespace orv::framework;
+using namespace orv::ui::layout;
+using orv::test::Driver;
+
+namespace {
+
+struct Land : data::TableDef {
+    Land() : TableDef("tst_land", "Landen") {}
+    data::TextField code = text("ln_cod", 3, "Code");
+    data::TextField oms = text("ln_oms", 30, "Omschrijving");
+    data::NumField pct = number("ln_pct", 5, 2, "Percentage");
+    data::DateField sinds = date("ln_sinds", "Sinds");
+    data::BoolField eu = logical("ln_eu", "EU");
+    data::Tag byCode = uniqueTag("ln_cod", {code});
+};
+
+const Land& land()
+{
+    static const Land l;
+    return l;
+}
+
+// A code-table form as the program writes them: a few lines over the shared data form.
+class LandForm : public DataForm {
+public:
+    explicit LandForm(bool formfield) : DataForm(QStringLiteral("landen"), land(), land().byCode, formfield)
+    {
+        setCaption(QStringLiteral("Landen"));
+        build(Form{
+            {"Code", key(land().code).upper()},
+            {"Omschrijving", ui::text(land().oms).mandatory().onChange([this] { ++omsChanged; })},
+            {"Percentage", ui::number(land().pct).validate([](const Value& v) {
+                 return v.number() > Decimal(50) ? QStringLiteral("Percentage te groot") : QString();
+             })},
+            {"Sinds", ui::date(land().sinds)},
+            {"", ui::check(land().eu, QStringLiteral("Lid van de EU"))},
+        });
+    }
+    int omsChanged = 0;
+};
+
+class DataFormTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dict.add(land());
+        db = data::Database::open(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db")), dict);
+        db->updateAll();
+        session::app().setDatabase(db);
+        data::DataSession s(db);
+        auto& a = s.select(land());
+        for (auto [c, o] : {std::pair{"BE", "België"}, {"FR", "Frankrijk"}, {"NL", "Nederland"}}) {
+            data::Record r(land());
+            r.set(land().code, QString::fromLatin1(c));
+            r.set(land().oms, QString::fromUtf8(o));
+            a.appendRecord(r);
+        }
+    }
+    void TearDown() override { session::app().closeDatabase(); }
+
+    std::unique_ptr<LandForm> open()
+    {
+        auto f = std::make_unique<LandForm>(GetParam());
+        EXPECT_TRUE(f->start());
+        Driver::activate(*f);
+        return f;
+    }
+
+    QString stored(const QString& code)
+    {
+        data::DataSession s(db);
+        auto& a = s.select(land());
+        a.setOrder(land().byCode);
+        return a.seek(code, true) ? a[land().oms] : QStringLiteral("<missing>");
+    }
+
+    QTemporaryDir dir;
+    data::Dictionary dict;
+    std::shared_ptr<data::Database> db;
+    Driver drive;
+};
+
+TEST_P(DataFormTest, FindCreateEditSaveUndoAndDeleteByKeyboard)
+{
+    auto f = open();
+    EXPECT_EQ(drive.text(*f, "ln_cod"), QStringLiteral("NL"));  // opens on the last record
+    EXPECT_TRUE(f->eof());
+    drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(drive.text(*f, "ln_cod"), QStringLiteral("BE"));
+    EXPECT_TRUE(f->bof());
+    drive.key(*f, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(drive.text(*f, "ln_oms"), QStringLiteral("Frankrijk"));
+
+    // New: F5, type the key, Enter, fill in, PgDn.
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(f->status(), 3);
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("ln_cod"));
+    drive.type(*f, "de");
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(f->status(), 2);
+    EXPECT_TRUE(f->creating());
+    EXPECT_EQ(drive.text(*f, "ln_cod"), QStringLiteral("DE"));
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("ln_oms"));
+    drive.type(*f, QStringLiteral("Duitsland"));
+    drive.key(*f, Qt::Key_Tab);
+    drive.type(*f, "21,5");
+    drive.key(*f, Qt::Key_Tab);
+    drive.type(*f, "28/12/26");
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(stored("DE"), QStringLiteral("Duitsland"));
+    EXPECT_EQ(drive.text(*f, "ln_pct"), QStringLiteral("21,50"));
+    EXPECT_EQ(drive.text(*f, "ln_sinds"), QStringLiteral("28/12/2026"));
+
+    // Edit and save.
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->status(), 2);
+    drive.click(*f, "ln_oms");
+    drive.type(*f, QStringLiteral("Duitsland (BRD)"));
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(stored("DE"), QStringLiteral("Duitsland (BRD)"));
+
+    // A refused value keeps the focus and nothing is stored.
+    drive.key(*f, Qt::Key_F6);
+    drive.click(*f, "ln_pct");
+    drive.type(*f, "75");
+    drive.expectMessage("Percentage te groot");
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("ln_pct"));
+    drive.expectMessage("Percentage te groot");
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(f->status(), 2);
+    drive.type(*f, "5");
+    if (f->formfield()) {
+        // Undo: Esc, yes.
+        drive.expectMessage("ongedaan", ui::AnswerYes);
+        drive.key(*f, Qt::Key_Escape);
+        EXPECT_EQ(f->status(), 1);
+    } else {
+        // A form bound to the table leaves editing only by saving.
+        EXPECT_FALSE(f->navState()[ui::NavAction::Undo]);
+        drive.key(*f, Qt::Key_PageDown);
+        EXPECT_EQ(f->status(), 1);
+    }
+
+    // Delete: F7, yes.
+    drive.expectMessage("schrappen", ui::AnswerYes);
+    drive.key(*f, Qt::Key_F7);
+    EXPECT_EQ(stored("DE"), QStringLiteral("<missing>"));
+    drive.verifyMessages();
+
+    // A key held by a deleted row is refused until the table is packed.
+    drive.key(*f, Qt::Key_F5);
+    drive.type(*f, "DE");
+    drive.expectMessage("Code geschrapt");
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(f->status(), 3);
+    if (f->formfield()) {
+        drive.expectMessage("ongedaan", ui::AnswerYes);
+        drive.key(*f, Qt::Key_Escape);
+        EXPECT_EQ(f->status(), 1);
+    }
+    drive.verifyMessages();
+}
+
+TEST_P(DataFormTest, ChangeHookFiresOnceHoweverTheBoxIsLeft)
+{
+    auto f = open();
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const std::vector<Way> ways = {
+        {"Enter", [&] { drive.key(*f, Qt::Key_Return); }},
+        {"Tab", [&] { drive.key(*f, Qt::Key_Tab); }},
+        {"mouse", [&] { drive.click(*f, "ln_pct"); }},
+        {"toolbar", [&] { f->perform(ui::NavAction::Save); }},
+        {"hot key", [&] { drive.key(*f, Qt::Key_PageDown); }},
+    };
+    int n = 0;
+    for (const auto& way : ways) {
+        if (f->status() == 1)
+            drive.key(*f, Qt::Key_F6);
+        ASSERT_EQ(f->status(), 2) << way.name;
+        drive.click(*f, "ln_oms");
+        f->omsChanged = 0;
+        drive.type(*f, QStringLiteral("Nederland %1").arg(++n));
+        way.leave();
+        if (f->status() == 2)
+            f->perform(ui::NavAction::Save);
+        EXPECT_EQ(f->omsChanged, 1) << way.name;
+        EXPECT_EQ(stored("NL"), QStringLiteral("Nederland %1").arg(n)) << way.name;
+    }
+}
+
+TEST_P(DataFormTest, ASecondSessionEditingTheSameRecordIsRefused)
+{
+    auto first = open();
+    auto second = open();
+    drive.key(*first, Qt::Key_F6);
+    ASSERT_EQ(first->status(), 2);
+    drive.expectMessage("Record wordt gewijzigd door een andere gebruiker !");
+    drive.key(*second, Qt::Key_F6);
+    EXPECT_EQ(second->status(), 1);
+    drive.expectMessage("Record wordt gewijzigd door een andere gebruiker !");
+    drive.key(*second, Qt::Key_F7);
+    EXPECT_EQ(stored("NL"), QStringLiteral("Nederland"));
+    drive.key(*first, Qt::Key_PageDown);
+    drive.key(*second, Qt::Key_F6);
+    EXPECT_EQ(second->status(), 2);
+    drive.verifyMessages();
+}
+
+TEST_P(DataFormTest, AMandatoryFieldLeftEmptyStopsTheSave)
+{
+    auto f = open();
+    drive.key(*f, Qt::Key_F5);
+    drive.type(*f, "IT");
+    drive.key(*f, Qt::Key_Return);
+    drive.expectMessage("Verplicht veld niet ingevoerd");
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("ln_oms"));
+    drive.type(*f, QStringLiteral("Italië"));
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(stored("IT"), QStringLiteral("Italië"));
+    drive.verifyMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bindings, DataFormTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? std::string("recordobject") : std::string("tablerow"); });
+
+}  // namespace

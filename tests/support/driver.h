@@ -1,0 +1,51 @@
+// A small driver for screen tests: open a form, press keys, type into a control, click, answer the
+// messages the test expects and fail on any other, read what a control shows.
+#pragma once
+
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+
+#include <QString>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace orv::test {
+
+class Driver {
+public:
+    Driver();
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // The next message must contain `text`; it is answered with `answer`.
+    void expectMessage(const QString& text, int answer = ui::AnswerOk);
+    // Every expected message was shown.
+    void verifyMessages();
+    [[nodiscard]] const QStringList& shown() const { return shown_; }
+
+    // Presses a key on the widget that has the focus in the form (the form's own window when none).
+    void key(ui::FormWindow& form, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // Types text into the control with the focus.
+    void type(ui::FormWindow& form, const QString& text);
+    // Puts the focus in a control by clicking it with the mouse.
+    void click(ui::FormWindow& form, const QString& control);
+    // What a control shows.
+    [[nodiscard]] QString text(ui::FormWindow& form, const QString& control) const;
+    [[nodiscard]] QString focused(ui::FormWindow& form) const;
+    // Shows the window and makes it the active one, so that it takes the focus.
+    static void activate(QWidget& w);
+    // Lets queued events run (deferred focus changes, deleted windows).
+    static void settle();
+
+private:
+    struct Expected {
+        QString text;
+        int answer;
+    };
+    std::deque<Expected> expected_;
+    QStringList shown_;
+    ui::MessageHandler previous_;
+};
+
+}  // namespace orv::test
