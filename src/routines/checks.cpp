@@ -29,7 +29,7 @@ QString duplicateText(const CustomerRef& other, const char* what)
         .arg(nullTrim(other.code), orv::text::trim(other.name), QLatin1String(what));
 }
 
-}  // namespace
+} // namespace
 
 bool ControleBTW(const QString& country, const QString& number, const QString& customer, bool quiet,
                  const CustomerChecks& hooks)
@@ -37,12 +37,12 @@ bool ControleBTW(const QString& country, const QString& number, const QString& c
     const QString n = orv::text::trim(QString(number).remove(QLatin1Char('.')));
     if (orv::text::upper(orv::text::trim(country)) == QLatin1String("BE") && !n.isEmpty()) {
         const bool valid = n.size() == 10 && AllDigit(n) && (n[0] == QLatin1Char('0') || n[0] == QLatin1Char('1'))
-                           && mod97(n.left(8)) == 97 - n.mid(8, 2).toInt();
+            && mod97(n.left(8)) == 97 - n.mid(8, 2).toInt();
         if (!valid) {
             if (!quiet && hooks.notice) {
                 const bool french = orv::text::upper(orv::text::trim(hooks.language)) == QLatin1String("F");
-                hooks.notice(french ? QStringLiteral("N° TVA invalable") : QStringLiteral("Ongeldig ondernemingsnummer"),
-                             3);
+                hooks.notice(
+                    french ? QStringLiteral("N° TVA invalable") : QStringLiteral("Ongeldig ondernemingsnummer"), 3);
             }
             return false;
         }
@@ -65,7 +65,10 @@ bool Module97(const QString& number)
     return (r == 0 ? 97 : r) == check;
 }
 
-bool Controle_Belgisch_Reknr(const QString& account) { return Module97(account); }
+bool Controle_Belgisch_Reknr(const QString& account)
+{
+    return Module97(account);
+}
 
 std::optional<QString> Controle_Belgisch_Iban(const QString& iban)
 {
@@ -168,4 +171,4 @@ void gemeente(QString& postalCode, QString& town, const PostalTowns& towns)
     postalCode = code;
 }
 
-}  // namespace orv::routines
+} // namespace orv::routines

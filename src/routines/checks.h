@@ -11,13 +11,13 @@
 namespace orv::routines {
 
 struct CustomerRef {
-    QString code;  // kl_cod
-    QString name;  // kl_nam
+    QString code; // kl_cod
+    QString name; // kl_nam
 };
 
 // What the checks need from the session and the customer table.
 struct CustomerChecks {
-    QString language;  // the session's language: "F" gives the French notice
+    QString language; // the session's language: "F" gives the French notice
     // A transient notice shown for `seconds`.
     std::function<void(const QString& text, int seconds)> notice;
     // A plain information message.
@@ -63,4 +63,4 @@ using PostalTowns = std::function<QStringList(const QString& postalCode)>;
 // upper case, and the code is cleared.
 void gemeente(QString& postalCode, QString& town, const PostalTowns& towns);
 
-}  // namespace orv::routines
+} // namespace orv::routines

@@ -64,7 +64,7 @@ std::vector<int> encode(const QString& t, int start)
             values.push_back(c - 32);
             ++i;
         } else {
-            ++i;  // not representable: left out
+            ++i; // not representable: left out
         }
     }
     return values;
@@ -101,7 +101,7 @@ QString readableLine(const QString& t)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QString Code128(const QString& text, int returnType)
 {
@@ -122,4 +122,4 @@ QString Code128(const QString& text, int returnType)
     return out + check + QChar(kStop) + QLatin1Char(' ');
 }
 
-}  // namespace orv::routines
+} // namespace orv::routines

@@ -12,4 +12,4 @@ namespace orv::routines {
 // 2 the check character alone.
 QString Code128(const QString& text, int returnType);
 
-}  // namespace orv::routines
+} // namespace orv::routines

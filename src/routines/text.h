@@ -67,7 +67,7 @@ bool AllDigit(const QString& text);
 bool AllHex(const QString& text);
 // With `noInputCheck` (the settings switch) always true; else the trimmed text holds only digits, letters,
 // blanks and points.
-bool AllAlpha(const QString& text, bool noInputCheck);
+bool AllAlpha(const QString& text, bool noInputCheck = false);
 // A text with a character outside 32..122 other than ë ï Ë Ï £ É €; false for a value that is no text.
 bool illegalChar(const Value& value);
 

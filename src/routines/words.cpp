@@ -8,22 +8,25 @@ namespace orv::routines {
 namespace {
 
 // Words of 1 to 19 and of the tens 20 to 90, without the blanks that follow them.
-constexpr std::array<const char*, 20> kFrench = {"",       "UN",       "DEUX",   "TROIS",    "QUATRE",
-                                                 "CINQ",   "SIX",      "SEPT",   "HUIT",     "NEUF",
-                                                 "DIX",    "ONZE",     "DOUZE",  "TREIZE",   "QUATORZE",
-                                                 "QUINZE", "SEIZE",    "DIX-SEPT", "DIX-HUIT", "DIX-NEUF"};
-constexpr std::array<const char*, 10> kFrenchTens = {"",          "",         "VINGT",   "TRENTE",
-                                                     "QUARANTE",  "CINQUANTE", "SOIXANTE", "SEPTANTE",
-                                                     "QUATRE-VINGT", "NONANTE"};
-constexpr std::array<const char*, 20> kDutch = {"",         "EEN",       "TWEE",     "DRIE",      "VIER",
-                                                "VIJF",     "ZES",       "ZEVEN",    "ACHT",      "NEGEN",
-                                                "TIEN",     "ELF",       "TWAALF",   "DERTIEN",   "VEERTIEN",
-                                                "VIJFTIEN", "ZESTIEN",   "ZEVENTIEN", "ACHTTIEN", "NEGENTIEN"};
-constexpr std::array<const char*, 10> kDutchTens = {"",        "",        "TWINTIG", "DERTIG",  "VEERTIG",
-                                                    "VIJFTIG", "ZESTIG",  "ZEVENTIG", "TACHTIG", "NEGENTIG"};
+constexpr std::array<const char*, 20> kFrench
+    = {"",    "UN",   "DEUX",  "TROIS",  "QUATRE",   "CINQ",   "SIX",   "SEPT",     "HUIT",     "NEUF",
+       "DIX", "ONZE", "DOUZE", "TREIZE", "QUATORZE", "QUINZE", "SEIZE", "DIX-SEPT", "DIX-HUIT", "DIX-NEUF"};
+constexpr std::array<const char*, 10> kFrenchTens
+    = {"", "", "VINGT", "TRENTE", "QUARANTE", "CINQUANTE", "SOIXANTE", "SEPTANTE", "QUATRE-VINGT", "NONANTE"};
+constexpr std::array<const char*, 20> kDutch
+    = {"",     "EEN", "TWEE",   "DRIE",    "VIER",     "VIJF",     "ZES",     "ZEVEN",     "ACHT",     "NEGEN",
+       "TIEN", "ELF", "TWAALF", "DERTIEN", "VEERTIEN", "VIJFTIEN", "ZESTIEN", "ZEVENTIEN", "ACHTTIEN", "NEGENTIEN"};
+constexpr std::array<const char*, 10> kDutchTens
+    = {"", "", "TWINTIG", "DERTIG", "VEERTIG", "VIJFTIG", "ZESTIG", "ZEVENTIG", "TACHTIG", "NEGENTIG"};
 
-QLatin1String word(const std::array<const char*, 20>& list, int n) { return QLatin1String(list[static_cast<size_t>(n)]); }
-QLatin1String tens(const std::array<const char*, 10>& list, int t) { return QLatin1String(list[static_cast<size_t>(t)]); }
+QLatin1String word(const std::array<const char*, 20>& list, int n)
+{
+    return QLatin1String(list[static_cast<size_t>(n)]);
+}
+QLatin1String tens(const std::array<const char*, 10>& list, int t)
+{
+    return QLatin1String(list[static_cast<size_t>(t)]);
+}
 
 void chopBlank(QString& out)
 {
@@ -138,13 +141,16 @@ QString spell(const Decimal& amount, const QString& language, const QString& cur
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QString mand(const Decimal& amount, const QString& language, const QString& currency)
 {
     return spell(amount, language, orv::text::trim(currency).isEmpty() ? QStringLiteral("FR.") : currency);
 }
 
-QString Letters(const Decimal& amount, const QString& language) { return spell(amount, language, QString()); }
+QString Letters(const Decimal& amount, const QString& language)
+{
+    return spell(amount, language, QString());
+}
 
-}  // namespace orv::routines
+} // namespace orv::routines

@@ -15,4 +15,4 @@ QString mand(const Decimal& amount, const QString& language, const QString& curr
 // The same without a currency word; the blanks around it stay.
 QString Letters(const Decimal& amount, const QString& language);
 
-}  // namespace orv::routines
+} // namespace orv::routines
