@@ -14,11 +14,13 @@ using namespace orv::routines;
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // Every piece a reader gives, read the way the callers read: while more than two bytes remain.
-template <typename Reader>
-QStringList readAll(const QByteArray& bytes, int maxLength, Reader reader)
+template <typename Reader> QStringList readAll(const QByteArray& bytes, int maxLength, Reader reader)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -36,7 +38,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-}  // namespace
+} // namespace
 
 TEST(TextFiles, ReadLnGivesLinesAndPiecesOfLongLines)
 {
@@ -49,7 +51,10 @@ TEST(TextFiles, ReadLnGivesLinesAndPiecesOfLongLines)
     };
     const Case cases[] = {
         {"last line without line end", "aaa\r\nbbb", 600, {s("aaa"), s("bbb")}},
-        {"long line in pieces", QByteArray(700, 'y') + "\r\nzzz", 600, {QString(600, 'y'), QString(100, 'y'), s("zzz")}},
+        {"long line in pieces",
+         QByteArray(700, 'y') + "\r\nzzz",
+         600,
+         {QString(600, 'y'), QString(100, 'y'), s("zzz")}},
         {"line end right after the bytes read", x600 + "\r\nbbb", 600, {QString(x600), s("bbb")}},
         {"line end cut in half by the maximum", x599 + "\r\nbbb", 600, {QString(x599), s("bbb")}},
         {"a lone CR or LF ends no line", "a\rb\nc\r\nddd", 600, {s("a\rb\nc"), s("ddd")}},
@@ -63,20 +68,22 @@ TEST(TextFiles, ReadLnGivesLinesAndPiecesOfLongLines)
     buffer.setData("a\r\n");
     buffer.open(QIODevice::ReadOnly);
     EXPECT_EQ(F_ReadLn(buffer, 500), s("a"));
-    EXPECT_EQ(F_ReadLn(buffer, 500), QString());  // the end of the file
+    EXPECT_EQ(F_ReadLn(buffer, 500), QString()); // the end of the file
 }
 
 TEST(TextFiles, RecordsKeepTheirLineBreaksAndRoundTrip)
 {
-    EXPECT_EQ(readAll("one\r\ntwo\x04\x05three\x04\x05", 800, F_ReadLnX), (QStringList{s("one\r\ntwo"), s("three")}));
+    EXPECT_EQ(readAll("one\r\ntwo\x04\x05three\x04\x05", 800, F_ReadLnX), (QStringList {s("one\r\ntwo"), s("three")}));
     EXPECT_EQ(readAll(QByteArray(9, 'r') + "\x04\x05next\x04\x05", 10, F_ReadLnX),
-              (QStringList{QString(9, 'r'), s("next")}));
+              (QStringList {QString(9, 'r'), s("next")}));
 
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     F_WriteLnX(buffer, s("F1;12,50;Café\r\nregel 2"));
     F_WriteLnX(buffer, s("F2;€"));
-    EXPECT_EQ(buffer.data(), QByteArray("F1;12,50;Caf\xE9\r\nregel 2\x04\x05" "F2;\x80\x04\x05"));
+    EXPECT_EQ(buffer.data(),
+              QByteArray("F1;12,50;Caf\xE9\r\nregel 2\x04\x05"
+                         "F2;\x80\x04\x05"));
     buffer.seek(0);
     EXPECT_EQ(F_ReadLnX(buffer, 800), s("F1;12,50;Café\r\nregel 2"));
     EXPECT_EQ(F_ReadLnX(buffer, 800), s("F2;€"));
@@ -102,8 +109,8 @@ TEST(PriceFiles, ReadVarConvertsByTheFieldTypeOrGivesTheDefault)
     EXPECT_EQ(Read_Var(s("ar_prijs"), fixed, false, layout), Value(Decimal::of("1234.56")));
     EXPECT_EQ(Read_Var(s("AR_DATUM"), fixed, false, layout), Value(QDate(2024, 3, 15)));
     EXPECT_EQ(Read_Var(s("AR_OMS"), fixed, false, layout), Value(s("Geen omschrijving")));
-    EXPECT_EQ(Read_Var(s("AR_EH"), fixed, false, layout), Value(s("ST")));      // start beyond the end
-    EXPECT_EQ(Read_Var(s("AR_PRIJS2"), fixed, false, layout), Value(Decimal::of("1.234")));  // the last row counts
+    EXPECT_EQ(Read_Var(s("AR_EH"), fixed, false, layout), Value(s("ST"))); // start beyond the end
+    EXPECT_EQ(Read_Var(s("AR_PRIJS2"), fixed, false, layout), Value(Decimal::of("1.234"))); // the last row counts
     EXPECT_EQ(Read_Var(s("AR_XYZ"), fixed, false, layout), Value(QString()));
     EXPECT_EQ(Read_Var(s(""), fixed, false, layout), Value(QString()));
 
@@ -117,7 +124,7 @@ TEST(PriceFiles, ReadVarConvertsByTheFieldTypeOrGivesTheDefault)
     EXPECT_EQ(Read_Var(s("AR_OMS"), delimited, true, fields), Value(s("Schroef M6")));
     EXPECT_EQ(Read_Var(s("AR_PRIJS"), delimited, true, fields), Value(Decimal::of("12.5")));
     EXPECT_EQ(Read_Var(s("AR_DATUM"), delimited, true, fields), Value(QDate(2024, 2, 1)));
-    EXPECT_EQ(Read_Var(s("AR_EH"), delimited, true, fields), Value(QString()));  // no such field in the line
+    EXPECT_EQ(Read_Var(s("AR_EH"), delimited, true, fields), Value(QString())); // no such field in the line
 }
 
 TEST(DelimitedFiles, CsvToArrayMakesOneRowPerLineAndOneColumnPerField)
@@ -141,13 +148,13 @@ TEST(DelimitedFiles, CsvToArrayMakesOneRowPerLineAndOneColumnPerField)
     // Without a maximum width the lines of separators stay; "a;b;" counts two columns, not three.
     writeFile(path, "a;b;\r\n;;\r\n");
     ASSERT_TRUE(csvToArray(path, rows));
-    EXPECT_EQ(rows, (QList<QStringList>{{s("a"), s("b")}, {s(""), s("")}}));
+    EXPECT_EQ(rows, (QList<QStringList> {{s("a"), s("b")}, {s(""), s("")}}));
 
     writeFile(path, "a,b;c\r\nd");
     ASSERT_TRUE(csvToArray(path, rows, s(",")));
-    EXPECT_EQ(rows, (QList<QStringList>{{s("a"), s("b;c")}, {s("d"), s("")}}));
-    ASSERT_TRUE(csvToArray(path, rows, s(",;")));  // not one character: ";"
-    EXPECT_EQ(rows, (QList<QStringList>{{s("a,b"), s("c")}, {s("d"), s("")}}));
+    EXPECT_EQ(rows, (QList<QStringList> {{s("a"), s("b;c")}, {s("d"), s("")}}));
+    ASSERT_TRUE(csvToArray(path, rows, s(",;"))); // not one character: ";"
+    EXPECT_EQ(rows, (QList<QStringList> {{s("a,b"), s("c")}, {s("d"), s("")}}));
 }
 
 TEST(DelimitedFiles, CsvToArrayLeavesTheRowsAloneWithoutAFileOrLines)
@@ -159,7 +166,7 @@ TEST(DelimitedFiles, CsvToArrayLeavesTheRowsAloneWithoutAFileOrLines)
     EXPECT_FALSE(csvToArray(dir.filePath(s("empty.csv")), rows));
     writeFile(dir.filePath(s("seps.csv")), ";;\r\n;");
     EXPECT_FALSE(csvToArray(dir.filePath(s("seps.csv")), rows, {}, 100));
-    EXPECT_EQ(rows, (QList<QStringList>{{s("keep")}}));
+    EXPECT_EQ(rows, (QList<QStringList> {{s("keep")}}));
 }
 
 TEST(FileDialogs, xGetFilePassesFiltersAndJoinsTheChosenPaths)
@@ -168,10 +175,10 @@ TEST(FileDialogs, xGetFilePassesFiltersAndJoinsTheChosenPaths)
     int restored = 0;
     auto dialog = [&](const FileDialogRequest& r) {
         asked = r;
-        return FileDialogAnswer{s("/data/out"), {s("a.pdf"), s("b.pdf")}};
+        return FileDialogAnswer {s("/data/out"), {s("a.pdf"), s("b.pdf")}};
     };
-    const QString result = xGetFile({}, s("PDF;*.pdf|Alles"), true, s(";"), true, s("/prog"), dialog,
-                                    [&] { ++restored; });
+    const QString result
+        = xGetFile({}, s("PDF;*.pdf|Alles"), true, s(";"), true, s("/prog"), dialog, [&] { ++restored; });
     EXPECT_EQ(asked.folder, s("/prog"));
     EXPECT_TRUE(asked.multiple);
     EXPECT_TRUE(asked.save);
@@ -181,11 +188,12 @@ TEST(FileDialogs, xGetFilePassesFiltersAndJoinsTheChosenPaths)
     EXPECT_EQ(asked.filters[1].description, s("Alles"));
     EXPECT_EQ(asked.filters[1].pattern, QString());
     const QString sep = QDir::separator();
-    EXPECT_EQ(result, QDir::toNativeSeparators(s("/data/out")) + sep + s("a.pdf;") +
-                          QDir::toNativeSeparators(s("/data/out")) + sep + s("b.pdf"));
+    EXPECT_EQ(result,
+              QDir::toNativeSeparators(s("/data/out")) + sep + s("a.pdf;") + QDir::toNativeSeparators(s("/data/out"))
+                  + sep + s("b.pdf"));
     EXPECT_EQ(restored, 1);
 
-    auto cancelled = [](const FileDialogRequest&) { return FileDialogAnswer{}; };
+    auto cancelled = [](const FileDialogRequest&) { return FileDialogAnswer {}; };
     EXPECT_EQ(xGetFile(s("/start"), {}, false, {}, false, s("/prog"), cancelled, [&] { ++restored; }), QString());
     EXPECT_EQ(restored, 2);
 }
@@ -198,7 +206,7 @@ TEST(FileNames, ValidFileNameCleansAndReports)
         const char* cleaned;
     };
     const Case cases[] = {
-        {"rapport?.pdf", false, "rapport.pdf"}, {"", false, ""},          {"factuur 12.pdf", true, "factuur 12.pdf"},
+        {"rapport?.pdf", false, "rapport.pdf"},          {"", false, ""},   {"factuur 12.pdf", true, "factuur 12.pdf"},
         {"a:b\\c/d*e<f>g|h\ti\"j", false, "abcdefghij"}, {"::", false, ""},
     };
     for (const Case& c : cases) {
@@ -217,7 +225,8 @@ TEST(FileNames, UniqueFileNameDiffersOnEveryCallEvenOnAStoppedClock)
     EXPECT_TRUE(a.startsWith(s("tmp_")));
     EXPECT_EQ(a.size(), 12);
     for (QChar c : a.mid(4))
-        EXPECT_TRUE((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')));
+        EXPECT_TRUE((c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                    || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')));
     EXPECT_TRUE(UniqueFileName(s("a:b")).startsWith(s("ab_")));
     EXPECT_TRUE(UniqueFileName(s("user")).startsWith(s("user_")));
 }
@@ -252,5 +261,5 @@ TEST(Folders, EmptyCreateAndCopyTrees)
 
     EXPECT_TRUE(EmptyDir(src, true));
     EXPECT_TRUE(EmptyDir(src, false));
-    EXPECT_TRUE(QFile::exists(src + s("/one/mid.txt")));  // sub-folders are not emptied
+    EXPECT_TRUE(QFile::exists(src + s("/one/mid.txt"))); // sub-folders are not emptied
 }
