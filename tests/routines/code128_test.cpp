@@ -26,7 +26,10 @@ std::vector<int> codesOf(const QString& s)
 }
 
 // Symbol value of a font character (the inverse of the character map).
-int valueOf(int c) { return c == 194 ? 0 : c <= 126 ? c - 32 : c - 100; }
+int valueOf(int c)
+{
+    return c == 194 ? 0 : c <= 126 ? c - 32 : c - 100;
+}
 
 // Reads a barcode string back: the start value, the data values and the check value, and checks the frame.
 struct Decoded {
@@ -48,7 +51,7 @@ Decoded decode(const QString& barcode)
     return d;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Code128, SymbolsOfTheWorkedTexts)
 {
@@ -70,8 +73,11 @@ TEST(Code128, SymbolsOfTheWorkedTexts)
         {"minus sign", QStringLiteral("-1234"), 105, {100, 13, 99, 12, 34}, 0},
         {"empty", QString(), 103, {}, 0},
         {"trimmed", QStringLiteral("  AB  "), 104, {33, 34}, 0},
-        {"lower case and a character outside the sets", QStringLiteral("ab") + QChar(0xE9) + QStringLiteral("c"), 104,
-         {65, 66, 67}, 0},
+        {"lower case and a character outside the sets",
+         QStringLiteral("ab") + QChar(0xE9) + QStringLiteral("c"),
+         104,
+         {65, 66, 67},
+         0},
     };
     for (const Case& c : cases) {
         const Decoded got = decode(Code128(c.text, 0));
@@ -90,12 +96,12 @@ TEST(Code128, SymbolsOfTheWorkedTexts)
 TEST(Code128, TheFullStringUsesTheFontCharacters)
 {
     EXPECT_EQ(codesOf(Code128(QStringLiteral("AB12345"), 0)),
-              (std::vector<int>{204, 65, 66, 199, 44, 66, 200, 53, 57, 206, 32}));
-    EXPECT_EQ(codesOf(Code128(QStringLiteral("0000"), 0)), (std::vector<int>{204, 199, 194, 194, 200, 206, 32}));
-    EXPECT_EQ(codesOf(Code128(QString(), 0)), (std::vector<int>{203, 194, 206, 32}));
-    EXPECT_EQ(codesOf(Code128(QStringLiteral("1234"), 2)), (std::vector<int>{52}));
-    EXPECT_EQ(codesOf(Code128(QStringLiteral("12345"), 2)), (std::vector<int>{86}));
-    EXPECT_EQ(codesOf(Code128(kFnc1 + QStringLiteral("0112345678901234"), 2)), (std::vector<int>{201}));
+              (std::vector<int> {204, 65, 66, 199, 44, 66, 200, 53, 57, 206, 32}));
+    EXPECT_EQ(codesOf(Code128(QStringLiteral("0000"), 0)), (std::vector<int> {204, 199, 194, 194, 200, 206, 32}));
+    EXPECT_EQ(codesOf(Code128(QString(), 0)), (std::vector<int> {203, 194, 206, 32}));
+    EXPECT_EQ(codesOf(Code128(QStringLiteral("1234"), 2)), (std::vector<int> {52}));
+    EXPECT_EQ(codesOf(Code128(QStringLiteral("12345"), 2)), (std::vector<int> {86}));
+    EXPECT_EQ(codesOf(Code128(kFnc1 + QStringLiteral("0112345678901234"), 2)), (std::vector<int> {201}));
 }
 
 TEST(Code128, ControlCharactersMapThroughTheSymbolTable)
@@ -103,7 +109,7 @@ TEST(Code128, ControlCharactersMapThroughTheSymbolTable)
     // Control characters 0..31 have the values 64..95; value 95 is drawn by character 195, not 127.
     for (int c = 0; c < 32; ++c) {
         const std::vector<int> codes = codesOf(Code128(QStringLiteral("A") + chars({c}) + QStringLiteral("A"), 0));
-        const int drawn = codes[3];  // start B, "A", switch to A, the control character
+        const int drawn = codes[3]; // start B, "A", switch to A, the control character
         EXPECT_EQ(codes[2], 201) << c;
         EXPECT_EQ(drawn, c + 64 <= 94 ? c + 96 : 195) << c;
     }

@@ -10,8 +10,14 @@ using namespace orv::routines;
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-Decimal d(const char* text) { return Decimal::of(text); }
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+Decimal d(const char* text)
+{
+    return Decimal::of(text);
+}
 
 // Monday 28 December 2026, 10:15:30.
 class DatesAtAFixedMoment : public ::testing::Test {
@@ -20,13 +26,13 @@ protected:
     void TearDown() override { clock::reset(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Hours, HourTextsAndMinutes)
 {
     const std::pair<const char*, const char*> toMinutes[] = {
-        {"1:5", "110"},     {"-0:30", "-30"},   {"1:30:30", "90.5"}, {" 10:15 ", "615"},
-        {"25:00", "1500"},  {"0:0:20", "0.33"}, {"-1:30:30", "-90.5"},
+        {"1:5", "110"},    {"-0:30", "-30"},   {"1:30:30", "90.5"},   {" 10:15 ", "615"},
+        {"25:00", "1500"}, {"0:0:20", "0.33"}, {"-1:30:30", "-90.5"},
     };
     for (auto [text, minutes] : toMinutes)
         EXPECT_EQ(Uur2Min(s(text)), d(minutes)) << text;
@@ -100,8 +106,8 @@ TEST(Statistics, ColumnsByMonthAndByWeek)
         const char* header;
     };
     const Case headers[] = {
-        {1, false, "MRT 2024"}, {10, false, "DEC 2024"}, {11, false, "JAN 2025"}, {12, false, "FEB 2025"},
-        {12, true, "WK10/2024"}, {3, true, "WK1/2024"},  {2, true, "WK52/2023"},  {1, true, "WK51/2023"},
+        {1, false, "MRT 2024"},  {10, false, "DEC 2024"}, {11, false, "JAN 2025"}, {12, false, "FEB 2025"},
+        {12, true, "WK10/2024"}, {3, true, "WK1/2024"},   {2, true, "WK52/2023"},  {1, true, "WK51/2023"},
     };
     for (const Case& c : headers)
         EXPECT_EQ(StatJaar(ref, c.column, c.weeks, false, firstWeek), Value(s(c.header))) << c.column;
@@ -124,9 +130,12 @@ TEST(Months, MinMonthAndMonthKeys)
         QDate expected;
     };
     const Case cases[] = {
-        {QDate(2024, 11, 15), -2, QDate(2025, 1, 15)}, {QDate(2024, 3, 31), 1, QDate()},
-        {QDate(2024, 1, 15), 1, QDate(2023, 12, 15)},  {QDate(2024, 3, 29), 1, QDate(2024, 2, 29)},
-        {QDate(2024, 1, 15), 25, QDate(2021, 12, 15)}, {QDate(2024, 1, 31), -1, QDate()},
+        {QDate(2024, 11, 15), -2, QDate(2025, 1, 15)},
+        {QDate(2024, 3, 31), 1, QDate()},
+        {QDate(2024, 1, 15), 1, QDate(2023, 12, 15)},
+        {QDate(2024, 3, 29), 1, QDate(2024, 2, 29)},
+        {QDate(2024, 1, 15), 25, QDate(2021, 12, 15)},
+        {QDate(2024, 1, 31), -1, QDate()},
         {QDate(), 1, QDate()},
     };
     for (const Case& c : cases)
@@ -178,10 +187,10 @@ TEST(Terms, TermijnPlusCarriesDaysWeeksAndYears)
         const char* expected;
     };
     const Case cases[] = {
-        {"2024/10/5", 9, 0, 0, "2024/11/7"},  {"2024/10/5", -5, 0, 0, "2024/09/7"},
-        {"2024/52/3", 0, 1, 0, "2025/01/3"},  {"2024/01/1", -1, 0, 0, "2023/52/7"},
+        {"2024/10/5", 9, 0, 0, "2024/11/7"},   {"2024/10/5", -5, 0, 0, "2024/09/7"},
+        {"2024/52/3", 0, 1, 0, "2025/01/3"},   {"2024/01/1", -1, 0, 0, "2023/52/7"},
         {"2024/01/3", 0, -53, 0, "2022/52/3"}, {"2024/10/5", -12, 0, 0, "2024/08/7"},
-        {"2024/10/5", 0, 0, 2, "2026/10/5"},  {"  99/05/2", 0, 0, 0, "  99/05/2"},
+        {"2024/10/5", 0, 0, 2, "2026/10/5"},   {"  99/05/2", 0, 0, 0, "  99/05/2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TermijnPlus(s(c.term), c.days, c.weeks, c.years), s(c.expected)) << c.term;
@@ -190,10 +199,10 @@ TEST(Terms, TermijnPlusCarriesDaysWeeksAndYears)
 TEST_F(DatesAtAFixedMoment, DueDatesFromPaymentTerms)
 {
     const std::map<QString, PaymentTerms> table = {
-        {s("N30"), {s("N"), 30, 0}},  {s("E0"), {s("E"), 0, 0}},     {s("E45"), {s("E"), 45, 0}},
-        {s("E60"), {s("E"), 60, 0}},  {s("E90"), {s("E"), 90, 0}},   {s("E330"), {s("E"), 330, 0}},
+        {s("N30"), {s("N"), 30, 0}},   {s("E0"), {s("E"), 0, 0}},     {s("E45"), {s("E"), 45, 0}},
+        {s("E60"), {s("E"), 60, 0}},   {s("E90"), {s("E"), 90, 0}},   {s("E330"), {s("E"), 330, 0}},
         {s("E360"), {s("E"), 360, 0}}, {s("E720"), {s("E"), 720, 0}}, {s("F25"), {s("N"), 0, 25}},
-        {s("F31"), {s("N"), 0, 31}},  {s("F30"), {s("N"), 0, 30}},
+        {s("F31"), {s("N"), 0, 31}},   {s("F30"), {s("N"), 0, 30}},
     };
     const PaymentTermsLookup lookup = [&](const QString& code) -> std::optional<PaymentTerms> {
         const auto it = table.find(code);
@@ -205,15 +214,15 @@ TEST_F(DatesAtAFixedMoment, DueDatesFromPaymentTerms)
         QDate due;
     };
     const Case cases[] = {
-        {"E60", QDate(2023, 1, 15), QDate(2023, 3, 31)},   {"E45", QDate(2023, 1, 15), QDate(2023, 3, 17)},
-        {"E0", QDate(2023, 1, 15), QDate(2023, 1, 31)},    {"E60", QDate(2023, 12, 15), QDate(2024, 2, 29)},
-        {"E90", QDate(2023, 11, 15), QDate(2024, 2, 29)},  {"E330", QDate(2023, 1, 15), QDate(2023, 12, 31)},
-        {"E360", QDate(2023, 1, 15), QDate(2024, 1, 31)},  {"E720", QDate(2023, 1, 15), QDate(2025, 1, 31)},
-        {"N30", QDate(2023, 1, 15), QDate(2023, 2, 14)},   {"F25", QDate(2023, 3, 10), QDate(2023, 3, 25)},
-        {"F25", QDate(2023, 3, 25), QDate(2023, 4, 25)},   {"F25", QDate(2023, 3, 31), QDate(2023, 4, 25)},
-        {"F25", QDate(2023, 12, 31), QDate(2024, 1, 25)},  {"F31", QDate(2023, 4, 10), QDate(2023, 4, 30)},
-        {"F30", QDate(2024, 1, 31), QDate(2024, 2, 29)},   {"F30", QDate(2023, 1, 31), QDate(2023, 2, 28)},
-        {"XX", QDate(2023, 1, 15), QDate(2023, 1, 15)},    {"E60", QDate(), QDate(2026, 12, 28)},
+        {"E60", QDate(2023, 1, 15), QDate(2023, 3, 31)},  {"E45", QDate(2023, 1, 15), QDate(2023, 3, 17)},
+        {"E0", QDate(2023, 1, 15), QDate(2023, 1, 31)},   {"E60", QDate(2023, 12, 15), QDate(2024, 2, 29)},
+        {"E90", QDate(2023, 11, 15), QDate(2024, 2, 29)}, {"E330", QDate(2023, 1, 15), QDate(2023, 12, 31)},
+        {"E360", QDate(2023, 1, 15), QDate(2024, 1, 31)}, {"E720", QDate(2023, 1, 15), QDate(2025, 1, 31)},
+        {"N30", QDate(2023, 1, 15), QDate(2023, 2, 14)},  {"F25", QDate(2023, 3, 10), QDate(2023, 3, 25)},
+        {"F25", QDate(2023, 3, 25), QDate(2023, 4, 25)},  {"F25", QDate(2023, 3, 31), QDate(2023, 4, 25)},
+        {"F25", QDate(2023, 12, 31), QDate(2024, 1, 25)}, {"F31", QDate(2023, 4, 10), QDate(2023, 4, 30)},
+        {"F30", QDate(2024, 1, 31), QDate(2024, 2, 29)},  {"F30", QDate(2023, 1, 31), QDate(2023, 2, 28)},
+        {"XX", QDate(2023, 1, 15), QDate(2023, 1, 15)},   {"E60", QDate(), QDate(2026, 12, 28)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VVDAT(s(c.code), c.invoice, lookup), c.due) << c.code << " " << c.invoice.toString().toStdString();
@@ -291,10 +300,18 @@ TEST_F(DatesAtAFixedMoment, ReadingDateTextsWithTheTwoDigitYearWindow)
     };
     // In 2026 two-digit years run from 1947 to 2046 in both types.
     const Case cases[] = {
-        {"190315", 1, QDate(2019, 3, 15)}, {"200315", 1, QDate(2020, 3, 15)}, {"470315", 1, QDate(1947, 3, 15)},
-        {"460315", 1, QDate(2046, 3, 15)}, {"150320", 2, QDate(2020, 3, 15)}, {"150321", 2, QDate(2021, 3, 15)},
-        {"150399", 2, QDate(1999, 3, 15)}, {"20240315", 1, QDate(2024, 3, 15)}, {"20240231", 1, QDate()},
-        {"", 1, QDate()},                  {"2024031a", 1, QDate()},          {"310221", 2, QDate()},
+        {"190315", 1, QDate(2019, 3, 15)},
+        {"200315", 1, QDate(2020, 3, 15)},
+        {"470315", 1, QDate(1947, 3, 15)},
+        {"460315", 1, QDate(2046, 3, 15)},
+        {"150320", 2, QDate(2020, 3, 15)},
+        {"150321", 2, QDate(2021, 3, 15)},
+        {"150399", 2, QDate(1999, 3, 15)},
+        {"20240315", 1, QDate(2024, 3, 15)},
+        {"20240231", 1, QDate()},
+        {"", 1, QDate()},
+        {"2024031a", 1, QDate()},
+        {"310221", 2, QDate()},
         {"2403", 1, QDate()},
     };
     for (const Case& c : cases)
