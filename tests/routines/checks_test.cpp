@@ -9,7 +9,10 @@ using namespace orv::routines;
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 struct Recorder {
     QStringList notices;
@@ -19,7 +22,8 @@ struct Recorder {
     CustomerChecks hooks(std::optional<CustomerRef> found = std::nullopt)
     {
         CustomerChecks h;
-        h.notice = [this](const QString& text, int seconds) { notices.append(text + QStringLiteral(" /%1s").arg(seconds)); };
+        h.notice
+            = [this](const QString& text, int seconds) { notices.append(text + QStringLiteral(" /%1s").arg(seconds)); };
         h.message = [this](const QString& text) { messages.append(text); };
         h.sameVatNumber = [this, found](const QString& number, const QString& except) {
             searches.append(number + QLatin1Char('|') + except);
@@ -30,7 +34,7 @@ struct Recorder {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(VatNumbers, BelgianNumbersAreTenDigitsWithTheirCheck)
 {
@@ -40,11 +44,21 @@ TEST(VatNumbers, BelgianNumbersAreTenDigitsWithTheirCheck)
         bool valid;
     };
     const Case cases[] = {
-        {"BE", "0123456749", true},   {"BE", "0123.456.749", true}, {"be", "0123456748", false},
-        {"BE", "1000000021", true},   {"BE", "BE0123456749", false}, {"BE", "2123456749", false},
-        {"BE", "", true},             {"BE", " . ", true},           {"NL", "0123456748", true},
-        {"BE", "0ABCDEFG97", false},  {"BE", "123456749", false},    {"BE", " 0123456749 ", true},
-        {"BE", "01234567491", false}, {"BE", "0000000097", true},    {"BE", "0000000000", false},
+        {"BE", "0123456749", true},
+        {"BE", "0123.456.749", true},
+        {"be", "0123456748", false},
+        {"BE", "1000000021", true},
+        {"BE", "BE0123456749", false},
+        {"BE", "2123456749", false},
+        {"BE", "", true},
+        {"BE", " . ", true},
+        {"NL", "0123456748", true},
+        {"BE", "0ABCDEFG97", false},
+        {"BE", "123456749", false},
+        {"BE", " 0123456749 ", true},
+        {"BE", "01234567491", false},
+        {"BE", "0000000097", true},
+        {"BE", "0000000000", false},
         {"BE", "0123 456 749", false},
     };
     for (const Case& c : cases)
@@ -59,19 +73,19 @@ TEST(VatNumbers, InvalidNumbersShowANoticeUnlessQuiet)
     EXPECT_FALSE(ControleBTW(s("BE"), s("0123456748"), {}, true, hooks));
     hooks.language = s("F");
     EXPECT_FALSE(ControleBTW(s("BE"), s("0123456748"), s("C1"), false, hooks));
-    EXPECT_EQ(r.notices, (QStringList{s("Ongeldig ondernemingsnummer /3s"), s("N° TVA invalable /3s")}));
+    EXPECT_EQ(r.notices, (QStringList {s("Ongeldig ondernemingsnummer /3s"), s("N° TVA invalable /3s")}));
     EXPECT_TRUE(r.searches.isEmpty());
 }
 
 TEST(VatNumbers, AnotherCustomerWithTheSameNumberIsAWarningOnly)
 {
     Recorder r;
-    const CustomerChecks hooks = r.hooks(CustomerRef{s("000123"), s(" Bakkerij Jansens  ")});
+    const CustomerChecks hooks = r.hooks(CustomerRef {s("000123"), s(" Bakkerij Jansens  ")});
     EXPECT_TRUE(ControleBTW(s("BE"), s("0123.456.749"), s("C1"), false, hooks));
     EXPECT_TRUE(ControleBTW(s("NL"), s("NL.123"), s("C1"), false, hooks));
-    EXPECT_TRUE(ControleBTW(s("BE"), s("0123456749"), {}, false, hooks));  // no customer: no search
+    EXPECT_TRUE(ControleBTW(s("BE"), s("0123456749"), {}, false, hooks)); // no customer: no search
     EXPECT_TRUE(ControleBTW(s("BE"), s(""), s("C1"), false, hooks));
-    EXPECT_EQ(r.searches, (QStringList{s("0123456749|C1"), s("NL123|C1")}));
+    EXPECT_EQ(r.searches, (QStringList {s("0123456749|C1"), s("NL123|C1")}));
     ASSERT_EQ(r.messages.size(), 2);
     EXPECT_EQ(r.messages[0], s("Klant 123 Bakkerij Jansens heeft hetzelfde Ondernemingsnummer"));
     EXPECT_TRUE(r.notices.isEmpty());
@@ -80,8 +94,8 @@ TEST(VatNumbers, AnotherCustomerWithTheSameNumberIsAWarningOnly)
 TEST(BankAccounts, ModuloNinetySeven)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"539-0075470-34", true},  {"539-0075470-35", false}, {"", true},
-        {"000-0000097-97", true},  {"000-0000097-00", false}, {"5390075470 34", true},
+        {"539-0075470-34", true}, {"539-0075470-35", false}, {"", true},
+        {"000-0000097-97", true}, {"000-0000097-00", false}, {"5390075470 34", true},
     };
     for (auto [account, valid] : cases) {
         EXPECT_EQ(Module97(s(account)), valid) << account;
@@ -93,9 +107,15 @@ TEST(BankAccounts, BelgianIbanComesBackInItsWrittenForm)
 {
     const QString written = s("BE68 5390 0754 7034");
     const std::pair<const char*, std::optional<QString>> cases[] = {
-        {"BE68 5390 0754 7034", written}, {"BE68539007547034", written}, {"be68-5390-0754-7034 ", written},
-        {"BE69 5390 0754 7034", {}},      {"", QString()},               {"68539007547034", {}},
-        {"BE68 5390 0754 70341", {}},     {"BE68 5390 0754 703", {}},     {"DE68 5390 0754 7034", {}},
+        {"BE68 5390 0754 7034", written},
+        {"BE68539007547034", written},
+        {"be68-5390-0754-7034 ", written},
+        {"BE69 5390 0754 7034", {}},
+        {"", QString()},
+        {"68539007547034", {}},
+        {"BE68 5390 0754 70341", {}},
+        {"BE68 5390 0754 703", {}},
+        {"DE68 5390 0754 7034", {}},
     };
     for (const auto& [iban, expected] : cases)
         EXPECT_EQ(Controle_Belgisch_Iban(s(iban)), expected) << iban;
@@ -121,12 +141,12 @@ TEST(VatCodes, JournalCodes)
 TEST(Phones, ASecondCustomerWithTheSameNumberGivesANotice)
 {
     Recorder r;
-    const CustomerChecks hooks = r.hooks(CustomerRef{s("0045"), s("Garage Peeters")});
+    const CustomerChecks hooks = r.hooks(CustomerRef {s("0045"), s("Garage Peeters")});
     EXPECT_TRUE(ControleTel(s("09/333.44.55"), s("C7"), false, hooks));
     EXPECT_TRUE(ControleTel(s("09/333.44.55"), {}, false, hooks));
     EXPECT_TRUE(ControleTel(s("geen"), s("C7"), false, hooks));
-    EXPECT_EQ(r.searches, (QStringList{s("093334455|C7")}));
-    EXPECT_EQ(r.notices, (QStringList{s("Klant 45 Garage Peeters heeft hetzelfde telefoonnummer /3s")}));
+    EXPECT_EQ(r.searches, (QStringList {s("093334455|C7")}));
+    EXPECT_EQ(r.notices, (QStringList {s("Klant 45 Garage Peeters heeft hetzelfde telefoonnummer /3s")}));
 }
 
 TEST(PostalCodes, GemeenteCompletesTheTown)
@@ -145,9 +165,12 @@ TEST(PostalCodes, GemeenteCompletesTheTown)
         const char* townAfter;
     };
     const Case cases[] = {
-        {"9000", "wat dan ook", "9000", "GENT"},  {" 9050 ", " ledeberg ", "9050", "LEDEBERG"},
-        {"9050", "gentbrugge", "9050", "GENTBRUGGE"}, {"9050", "Merelbeke", "", "9050 MERELBEKE"},
-        {"NL-1234", "Amsterdam", "", "NL-1234 AMSTERDAM"}, {"1234", "x", "", "1234 X"},
+        {"9000", "wat dan ook", "9000", "GENT"},
+        {" 9050 ", " ledeberg ", "9050", "LEDEBERG"},
+        {"9050", "gentbrugge", "9050", "GENTBRUGGE"},
+        {"9050", "Merelbeke", "", "9050 MERELBEKE"},
+        {"NL-1234", "Amsterdam", "", "NL-1234 AMSTERDAM"},
+        {"1234", "x", "", "1234 X"},
         {"  ", "Gent", "", "Gent"},
     };
     for (const Case& c : cases) {
@@ -215,7 +238,10 @@ for line in sys.stdin:
     return answers;
 }
 
-QString withDots(const QString& n) { return n.left(4) + QLatin1Char('.') + n.mid(4, 3) + QLatin1Char('.') + n.mid(7); }
+QString withDots(const QString& n)
+{
+    return n.left(4) + QLatin1Char('.') + n.mid(4, 3) + QLatin1Char('.') + n.mid(7);
+}
 
 QString grouped(const QString& iban)
 {
@@ -225,7 +251,7 @@ QString grouped(const QString& iban)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // Where the rules are the public ones, the answers agree with an independent implementation: Belgian
 // enterprise numbers beginning with 0 or 1 whose check part is 01 to 97 (the library also accepts 00, 98
@@ -240,10 +266,17 @@ TEST(IndependentCheck, VatNumbersAndIbansAgreeWithStdnum)
         const int valid = 97 - static_cast<int>(base.toLongLong() % 97);
         int check = valid;
         switch (i % 4) {
-        case 1: check = static_cast<int>(1 + g.next(97)); break;   // any check part
-        case 2: check = valid == 97 ? 1 : valid + 1; break;         // one off
-        case 3: check = 1 + (i / 4) % 97; break;                    // every check part in turn
-        default: break;
+        case 1:
+            check = static_cast<int>(1 + g.next(97));
+            break; // any check part
+        case 2:
+            check = valid == 97 ? 1 : valid + 1;
+            break; // one off
+        case 3:
+            check = 1 + (i / 4) % 97;
+            break; // every check part in turn
+        default:
+            break;
         }
         const QString n = base + QStringLiteral("%1").arg(check, 2, 10, QLatin1Char('0'));
         vats.append(i % 5 == 0 ? withDots(n) : i % 7 == 6 ? n + g.digits(1) : n);
@@ -255,15 +288,22 @@ TEST(IndependentCheck, VatNumbersAndIbansAgreeWithStdnum)
         accounts.append(account);
         QString iban = Reknr_to_Iban(s("BE"), account).remove(QLatin1Char(' '));
         switch (i % 4) {
-        case 1: iban.replace(2, 2, QStringLiteral("%1").arg(g.next(100), 2, 10, QLatin1Char('0'))); break;
-        case 2: iban[4 + static_cast<int>(g.next(12))] = QChar(char16_t('0' + g.next(10))); break;
-        case 3: std::swap(iban[6], iban[7]); break;
-        default: break;
+        case 1:
+            iban.replace(2, 2, QStringLiteral("%1").arg(g.next(100), 2, 10, QLatin1Char('0')));
+            break;
+        case 2:
+            iban[4 + static_cast<int>(g.next(12))] = QChar(char16_t('0' + g.next(10)));
+            break;
+        case 3:
+            std::swap(iban[6], iban[7]);
+            break;
+        default:
+            break;
         }
         if (i % 10 == 7)
-            iban += g.digits(1);  // a digit too many
+            iban += g.digits(1); // a digit too many
         else if (i % 10 == 9)
-            iban.chop(1);  // one too few
+            iban.chop(1); // one too few
         ibans.append(i % 3 == 0 ? grouped(iban) : i % 3 == 1 ? iban : iban.toLower());
     }
 
