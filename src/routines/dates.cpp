@@ -40,6 +40,15 @@ QDate dayOrLast(int year, int month, int day)
     return last.isValid() ? QDate(year, month, std::clamp(day, 1, last.day())) : QDate();
 }
 
+// Brings `value` into 1..size, moving whole multiples of `size` into the next larger unit.
+void carry(long long& value, long long& larger, long long size)
+{
+    const long long v = value - 1;
+    const long long whole = v >= 0 ? v / size : -((-v + size - 1) / size);
+    larger += whole;
+    value = v - whole * size + 1;
+}
+
 QDate firstMonday(int year)
 {
     const QDate first(year, 1, 1);
@@ -259,24 +268,8 @@ QString TermijnPlus(const QString& term, int days, int weeks, int years)
     long long year = val(term.mid(0, 4)) + years;
     long long week = val(term.mid(5, 2)) + weeks;
     long long day = val(term.mid(8, 1)) + days;
-    if (day < 1) {
-        const long long k = -day / 7 + 1;
-        week -= k;
-        day += 7 * k;
-    }
-    if (day > 7) {
-        week += (day - 1) / 7;
-        day = (day - 1) % 7 + 1;
-    }
-    if (week < 1) {
-        const long long k = -week / 52 + 1;
-        year -= k;
-        week += 52 * k;
-    }
-    if (week > 52) {
-        year += (week - 1) / 52;
-        week = (week - 1) % 52 + 1;
-    }
+    carry(day, week, 7);
+    carry(week, year, 52);
     return QStringLiteral("%1/%2/%3").arg(year, 4).arg(twoDigits(week)).arg(day);
 }
 

@@ -44,6 +44,15 @@ bool allOf(const QString& s, bool (*pred)(QChar))
     return std::all_of(s.begin(), s.end(), pred);
 }
 
+QString keepOnly(const QString& s, bool (*pred)(QChar))
+{
+    QString r;
+    for (QChar c : s)
+        if (pred(c))
+            r += c;
+    return r;
+}
+
 bool isHexDigit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -247,11 +256,7 @@ bool isLetter(QChar c)
 
 QString OnlyDigits(const QString& text)
 {
-    QString r;
-    for (QChar c : text)
-        if (isDigit(c))
-            r += c;
-    return r;
+    return keepOnly(text, isDigit);
 }
 
 Decimal OnlyDigitsNumber(const QString& text)
@@ -262,20 +267,12 @@ Decimal OnlyDigitsNumber(const QString& text)
 
 QString OnlyChars(const QString& text)
 {
-    QString r;
-    for (QChar c : text)
-        if (isLetter(c))
-            r += c;
-    return r;
+    return keepOnly(text, isLetter);
 }
 
 QString OnlyAlpha(const QString& text)
 {
-    QString r;
-    for (QChar c : orv::text::trim(text))
-        if (isDigit(c) || isLetter(c))
-            r += c;
-    return orv::text::upper(r);
+    return orv::text::upper(keepOnly(orv::text::trim(text), [](QChar c) { return isDigit(c) || isLetter(c); }));
 }
 
 bool AllDigit(const QString& text)

@@ -10,7 +10,6 @@
 #include <QString>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace orv::routines {
 

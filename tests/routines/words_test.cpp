@@ -7,7 +7,10 @@ using namespace orv::routines;
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // The whole part in words: the amount written with an empty currency word, without the blank after it.
 QString whole(const char* amount, const char* language)
@@ -18,7 +21,7 @@ QString whole(const char* amount, const char* language)
     return w;
 }
 
-}  // namespace
+} // namespace
 
 TEST(AmountsInWords, WholeNumbersInDutchAndFrench)
 {
@@ -81,8 +84,9 @@ TEST(AmountsInWords, CurrencyWordAndCents)
         {"2.5", "E", "", "DEUX FR. CINQUANTE CENT"},
         {"2.5", "", "", "DEUX FR. CINQUANTE CENT"},
         {"2.5", "D", "", "DEUX FR. CINQUANTE CENT"},
-        {"999999999.994", "N", "", "NEGENHONDERD NEGENENNEGENTIG MILJOEN NEGENHONDERD NEGENENNEGENTIG DUIZEND "
-                                   "NEGENHONDERD NEGENENNEGENTIG FR. NEGENENNEGENTIG CENT"},
+        {"999999999.994", "N", "",
+         "NEGENHONDERD NEGENENNEGENTIG MILJOEN NEGENHONDERD NEGENENNEGENTIG DUIZEND "
+         "NEGENHONDERD NEGENENNEGENTIG FR. NEGENENNEGENTIG CENT"},
         {"999999999.995", "N", "", ""},
         {"1000000000", "F", "", ""},
         {"-1234567890.12", "F", "", ""},
