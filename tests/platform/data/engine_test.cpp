@@ -1,0 +1,110 @@
+// What both engines must answer alike, and how they behave between processes.
+#include "fixture.h"
+
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/data/query.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+using namespace orv;
+using namespace orv::data;
+using orv::test::addKlant;
+using orv::test::klant;
+using orv::test::order;
+
+namespace {
+
+class EngineAgreementTest : public orv::test::EngineTest { };
+
+TEST_P(EngineAgreementTest, SqlUpperCaseIsTheProgramsUpperCase)
+{
+    QString all;
+    for (char16_t c = 1; c < 0x250; ++c)
+        all += QChar(c);
+    all += QStringLiteral("€‘’“ ﬀ İ ı ſ ẞ Ω");
+    Statement& st = db->statement(QStringLiteral("SELECT orv_upper(?)"));
+    st.execute({all});
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(std::get<QString>(st.column(0)), text::upper(all));
+    st.finish();
+}
+
+TEST_P(EngineAgreementTest, OnlyBareQuestionMarksTakeParameters)
+{
+    auto st = db->connection().prepare(QStringLiteral("SELECT ? || '?''?' || \"a?\" || ? -- ?\n"
+                                                      "FROM (SELECT 'x' AS \"a?\") t /* ? */ WHERE ? = 1"));
+    st->execute({QStringLiteral("<"), QStringLiteral(">"), qint64(1)});
+    ASSERT_TRUE(st->next());
+    EXPECT_EQ(std::get<QString>(st->column(0)), QStringLiteral("<?'?x>"));
+    EXPECT_THROW(st->execute({QStringLiteral("<")}), Error); // too few values
+}
+
+TEST_P(EngineAgreementTest, AMissingPartnerOfAnOuterJoinSortsBelowEveryValue)
+{
+    addKlant(*session, "000010", "Bakker");
+    addKlant(*session, "000020", "aldi");
+    auto& o = session->select(order());
+    for (const auto& [nr, code] : {std::pair {"1", "000020"}, {"2", "000099"}, {"3", "000010"}}) {
+        Record r(order());
+        r.set(order().nr, QString::fromLatin1(nr));
+        r.set(order().klant, QString::fromLatin1(code));
+        o.appendRecord(r);
+    }
+    for (bool ascending : {true, false}) {
+        Query q(*db);
+        auto h = q.from(order(), QStringLiteral("o"));
+        auto k = q.leftJoin(klant(), h.col(order().klant) == Col {QStringLiteral("k"), &klant(), klant().code.index},
+                            QStringLiteral("k"));
+        q.select(h.col(order().nr)).orderBy(k.col(klant().naam), ascending);
+        auto c = q.run(QStringLiteral("lijst"));
+        QStringList nrs;
+        for (c->goTop(); !c->eof(); c->skip())
+            nrs << c->value(QStringLiteral("nr")).text();
+        // Bytewise: the blank of the missing customer, then "Bakker", then "aldi".
+        EXPECT_EQ(nrs, ascending ? QStringList({"2", "3", "1"}) : QStringList({"1", "3", "2"}));
+    }
+}
+
+// Another program holds a record lock: this one is refused at once, and gets the lock when the holder dies.
+TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies)
+{
+    addKlant(*session, "000010", "Bakker");
+    QProcess holder;
+    holder.start(QStringLiteral(ORV_LOCK_HOLDER), {target(), QStringLiteral("000010")});
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains("locked") && holder.state() == QProcess::Running && waited.elapsed() < 20000) {
+        holder.waitForReadyRead(100);
+        said += holder.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("locked")) << said.constData() << holder.readAllStandardError().constData();
+
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    ASSERT_TRUE(k.seek(QStringLiteral("000010")));
+    QElapsedTimer asked;
+    asked.start();
+    EXPECT_FALSE(k.tryLock());
+    EXPECT_LT(asked.elapsed(), 1000); // refused, not waited for
+    EXPECT_FALSE(k.tryLockTable());
+
+    holder.kill(); // SIGKILL: the holder gets no chance to let go itself
+    ASSERT_TRUE(holder.waitForFinished(5000));
+    // The server notices the dead connection a moment later; the lock file at once.
+    bool locked = k.tryLock();
+    for (int i = 0; i < 100 && !locked; ++i) {
+        QThread::msleep(50);
+        locked = k.tryLock();
+    }
+    EXPECT_TRUE(locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineAgreementTest, ::testing::ValuesIn(orv::test::engines()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace
