@@ -68,6 +68,77 @@ TEST_P(EngineAgreementTest, AMissingPartnerOfAnOuterJoinSortsBelowEveryValue)
     }
 }
 
+// Every type comes back as stored and sorts in SQL as the program compares its values (new rows and
+// cursors are placed by that comparison).
+TEST_P(EngineAgreementTest, EveryTypeComesBackAndSortsAsTheProgramComparesIt)
+{
+    struct Mix : TableDef {
+        Mix() : TableDef("tst_mix") { }
+        TextField t = text("t", 10);
+        NumField n = number("n", 8, 2);
+        NumField i = integer("i");
+        DateField d = date("d");
+        DateTimeField dt = dateTime("dt");
+        BoolField l = logical("l");
+        BlobField b = blob("b");
+        Tag byT = tag("t", {t});
+        Tag byN = tag("n", {n});
+        Tag byI = tag("i", {i});
+        Tag byD = tag("d", {d});
+        Tag byDt = tag("dt", {dt});
+        Tag byL = tag("l", {l});
+    };
+    static const Mix mix;
+    Dictionary dict;
+    dict.add(mix);
+    auto mdb = Database::open(target(), dict);
+    mdb->updateAll();
+    DataSession s(mdb);
+    auto& a = s.select(mix);
+    const QDateTime noon(QDate(2026, 1, 1), QTime(12, 0, 0));
+    const std::vector<std::tuple<const char*, const char*, int, QDate, QDateTime, bool>> rows {
+        {"a", "-10.5", -5, QDate(2026, 1, 1), noon, true},
+        {"", "0", 0, QDate(), QDateTime(), false},
+        {"Z", "99.99", 1000000, QDate(1999, 12, 31), noon.addSecs(-1), true},
+        {"\xc3\x89", "-2", 7, QDate(2026, 1, 1), noon.addDays(400), false},
+        {"\xe2\x82\xac", "0.01", -1, QDate(), QDateTime(), true},
+        {"a b", "100", 3, QDate(2000, 2, 29), noon, false},
+        {"ab", "-0.01", 0, QDate(1900, 1, 1), noon.addYears(-100), true},
+        {"\xc3\xa9", "0", 12, QDate(2026, 12, 31), noon, false},
+    };
+    std::vector<Record> stored;
+    for (const auto& [t, n, i, d, dt, l] : rows) {
+        Record r(mix);
+        r.set(mix.t, QString::fromUtf8(t));
+        r.set(mix.n, Decimal::of(n));
+        r.set(mix.i, i);
+        r.set(mix.d, d);
+        r.set(mix.dt, dt);
+        r.set(mix.l, l);
+        r.set(mix.b, QByteArray(t) + QByteArray("\0\xff\\x'", 5)); // bytes, not text
+        a.appendRecord(r);
+        r.setRecno(a.recno());
+        stored.push_back(r);
+    }
+    for (const Tag* tag : {&mix.byT, &mix.byN, &mix.byI, &mix.byD, &mix.byDt, &mix.byL}) {
+        const int field = tag->def().segments.front().field;
+        std::vector<Record> expected = stored;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const Record& x, const Record& y) { return compare(x.value(field), y.value(field)) < 0; });
+        std::vector<qint64> want, got;
+        for (const auto& r : expected)
+            want.push_back(r.recno());
+        a.setOrder(*tag);
+        for (a.goTop(); !a.eof(); a.skip()) {
+            got.push_back(a.recno());
+            EXPECT_EQ(compare(a.current().value(field), stored[static_cast<size_t>(a.recno() - 1)].value(field)), 0)
+                << "field " << mix.field(field).name.toStdString() << " came back changed";
+            EXPECT_EQ(a[mix.b], stored[static_cast<size_t>(a.recno() - 1)][mix.b]);
+        }
+        EXPECT_EQ(got, want) << "order by " << mix.field(field).name.toStdString();
+    }
+}
+
 // Another program holds a record lock: this one is refused at once, and gets the lock when the holder dies.
 TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies)
 {
