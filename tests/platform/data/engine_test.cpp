@@ -139,6 +139,25 @@ TEST_P(EngineAgreementTest, EveryTypeComesBackAndSortsAsTheProgramComparesIt)
     }
 }
 
+// A failure caught inside a transaction leaves the rest of it to be committed: each write of a work area
+// is its own savepoint.
+TEST_P(EngineAgreementTest, AFailedWriteInsideATransactionLeavesTheRestToCommit)
+{
+    {
+        Transaction tx(*db);
+        addKlant(*session, "000001", "eerste");
+        EXPECT_THROW(addKlant(*session, "000001", "dubbel"), Error);
+        addKlant(*session, "000002", "tweede");
+        tx.commit();
+    }
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    QStringList names;
+    for (k.goTop(); !k.eof(); k.skip())
+        names << k[klant().naam];
+    EXPECT_EQ(names, (QStringList {"eerste", "tweede"}));
+}
+
 // Another program holds a record lock: this one is refused at once, and gets the lock when the holder dies.
 TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies)
 {

@@ -1,4 +1,5 @@
-// A server that is down or goes away: a clear error, no crash, nothing half written.
+// What only the server engine has: a server that is down or goes away gives a clear error, no crash and
+// nothing half written; a transaction that the server threw away is never reported as saved.
 #include "fixture.h"
 
 #include "platform/base/error.h"
@@ -30,12 +31,12 @@ int freePort()
     return ntohs(a.sin_port);
 }
 
-class ServerTest : public orv::test::EngineTest {
+class PostgresTest : public orv::test::EngineTest {
 protected:
     void SetUp() override
     {
         if (GetParam() != "postgres")
-            GTEST_SKIP() << "only PostgreSQL has a server that can go away";
+            GTEST_SKIP() << "PostgreSQL only";
         EngineTest::SetUp();
         admin = openPostgres(target().mid(9));
     }
@@ -61,7 +62,7 @@ protected:
     std::unique_ptr<Connection> admin;
 };
 
-TEST_P(ServerTest, AServerThatIsDownIsUnavailableAndNamed)
+TEST_P(PostgresTest, AServerThatIsDownIsUnavailableAndNamed)
 {
     QString info = target().mid(9);
     const QString port = QString::number(freePort());
@@ -78,7 +79,7 @@ TEST_P(ServerTest, AServerThatIsDownIsUnavailableAndNamed)
 
 // The session's server process ends in the middle of a transaction: the next statement or the commit says
 // so, and after connecting again none of the transaction's rows are there.
-TEST_P(ServerTest, ASessionEndedInATransactionLosesTheWholeTransaction)
+TEST_P(PostgresTest, ASessionEndedInATransactionLosesTheWholeTransaction)
 {
     for (const bool atCommit : {false, true}) {
         SCOPED_TRACE(atCommit ? "at commit" : "at the next statement");
@@ -105,8 +106,26 @@ TEST_P(ServerTest, ASessionEndedInATransactionLosesTheWholeTransaction)
     }
 }
 
+// A statement that fails spoils the server's transaction: the commit must say so, not report success.
+TEST_P(PostgresTest, ACommitAfterACaughtFailureFailsWithThatFailure)
+{
+    Statement& insert = db->statement(QStringLiteral("INSERT INTO tst_klant (code) VALUES (?)"));
+    try {
+        Transaction tx(*db);
+        insert.execute({QStringLiteral("000001")});
+        EXPECT_THROW(insert.execute({QStringLiteral("000001")}), Error);
+        tx.commit();
+        FAIL() << "the commit must fail";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::DuplicateKey);
+    }
+    EXPECT_EQ(storedRows(), 0);
+    insert.execute({QStringLiteral("000002")}); // and the connection goes on
+    EXPECT_EQ(storedRows(), 1);
+}
+
 // The connection of the locks goes away: it comes back with the locks this program held.
-TEST_P(ServerTest, LocksAreTakenAgainWhenTheirConnectionComesBack)
+TEST_P(PostgresTest, LocksAreTakenAgainWhenTheirConnectionComesBack)
 {
     addKlant(*session, "000001", "eerste");
     addKlant(*session, "000002", "tweede");
@@ -127,7 +146,7 @@ TEST_P(ServerTest, LocksAreTakenAgainWhenTheirConnectionComesBack)
     EXPECT_FALSE(o.tryLock());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ServerTest, ::testing::ValuesIn(orv::test::engines()),
+INSTANTIATE_TEST_SUITE_P(Engines, PostgresTest, ::testing::ValuesIn(orv::test::engines()),
                          [](const auto& info) { return info.param; });
 
 } // namespace
