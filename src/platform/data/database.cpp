@@ -191,13 +191,23 @@ qint64 Database::tableNumber(const TableDef& table)
         n = asInt(st.column(0));
     st.finish();
     if (n == 0) {
+        // Another program may number the same or another table at the same moment: take the numbers one
+        // at a time (SQLite's write lock does so at BEGIN) and look again under that lock.
         Transaction tx(*this);
-        Statement& mx = statement(QStringLiteral("SELECT COALESCE(MAX(number), 0) + 1 FROM orv_tables"));
-        mx.execute({});
-        mx.next();
-        n = asInt(mx.column(0));
-        mx.finish();
-        statement(QStringLiteral("INSERT INTO orv_tables (name, number) VALUES (?, ?)")).execute({table.name(), n});
+        if (dialect_ == Dialect::Postgres)
+            connection_->exec(QStringLiteral("LOCK TABLE orv_tables IN SHARE ROW EXCLUSIVE MODE"));
+        st.execute({table.name()});
+        if (st.next())
+            n = asInt(st.column(0));
+        st.finish();
+        if (n == 0) {
+            Statement& mx = statement(QStringLiteral("SELECT COALESCE(MAX(number), 0) + 1 FROM orv_tables"));
+            mx.execute({});
+            mx.next();
+            n = asInt(mx.column(0));
+            mx.finish();
+            statement(QStringLiteral("INSERT INTO orv_tables (name, number) VALUES (?, ?)")).execute({table.name(), n});
+        }
         tx.commit();
     }
     tableNumbers_[table.name()] = n;

@@ -24,7 +24,9 @@ struct StructureReport {
 };
 
 // Whatever writes several rows is one short transaction. Nested transactions become savepoints. A
-// transaction that is not committed is rolled back when it goes out of scope.
+// transaction that is not committed is rolled back when it goes out of scope. On PostgreSQL a statement
+// that fails spoils its whole transaction (the commit then fails with that error): to go on after a
+// failure that is caught, run the attempt in a nested Transaction.
 class Transaction {
 public:
     explicit Transaction(Database& db);

@@ -326,7 +326,10 @@ QString Query::sql(std::vector<SqlValue>* outParams) const
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     QStringList order;
     for (const auto& [c, asc] : order_)
-        order << colSql(c) + (asc ? QString() : QStringLiteral(" DESC"));
+        // A row without a partner in an outer join sorts as SQLite sorts NULL: below every value.
+        order << colSql(c)
+                + (db_->dialect() == Dialect::Postgres ? (asc ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" DESC NULLS LAST"))
+                                                       : (asc ? QString() : QStringLiteral(" DESC")));
     order << quoteIdentifier(main().alias()) + QStringLiteral(".rec_no");
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     if (outParams)

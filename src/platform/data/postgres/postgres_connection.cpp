@@ -1,12 +1,732 @@
-// The PostgreSQL engine is being brought up; until then opening it reports the server as unavailable.
+// The PostgreSQL engine: one server for the workstations of a firm. Statements are prepared on the server
+// with text parameters and text results; the storage codec reads numbers, dates and bytea from their text.
+//
+// A lost connection: outside a transaction the next call connects again once and prepares the statements
+// again. Inside one, the server has already rolled the work back, so every call up to the rollback fails
+// with Unavailable: nothing is silently continued on a fresh session.
+#include "platform/base/text.h"
 #include "platform/data/connection.h"
 
+#include <libpq-fe.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+
 namespace orv::data {
+namespace {
+
+struct ResultFree {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+// Host, port and database of a connection, for messages. The password never appears.
+QString describe(PGconn* conn)
+{
+    auto text = [](const char* s) { return s ? QString::fromUtf8(s) : QString(); };
+    QString host = text(PQhost(conn));
+    if (host.isEmpty() || host.startsWith(QLatin1Char('/')))
+        host = QStringLiteral("localhost");
+    const QString port = text(PQport(conn));
+    return QStringLiteral("%1:%2/%3").arg(host, port.isEmpty() ? QStringLiteral("5432") : port, text(PQdb(conn)));
+}
+
+ErrorKind kindOf(const QByteArray& state)
+{
+    if (state == "23505")
+        return ErrorKind::DuplicateKey;
+    if (state.startsWith("23"))
+        return ErrorKind::RuleRefused;
+    if (state == "40001" || state == "40P01")
+        return ErrorKind::Conflict;
+    if (state == "55P03")
+        return ErrorKind::Locked;
+    if (state == "53100" || state.startsWith("58"))
+        return ErrorKind::Io;
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03" || state == "53300")
+        return ErrorKind::Unavailable;
+    if (state == "57014")
+        return ErrorKind::Cancelled;
+    if (state == "22003")
+        return ErrorKind::Overflow;
+    if (state == "22012")
+        return ErrorKind::DivideByZero;
+    if (state.startsWith("22"))
+        return ErrorKind::Invalid;
+    if (state == "XX001" || state == "XX002")
+        return ErrorKind::Corrupt;
+    return ErrorKind::Internal;
+}
+
+// "?" becomes $1..$n; quoted texts, quoted names and comments are copied as they stand.
+QString numberPlaceholders(const QString& sql, int& count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // In E'...' a backslash escapes the next character.
+            const bool escapes = c == QLatin1Char('\'') && i > 0 && sql[i - 1].toLower() == QLatin1Char('e')
+                && (i == 1 || !(sql[i - 2].isLetterOrNumber() || sql[i - 2] == QLatin1Char('_')));
+            out += c;
+            ++i;
+            while (i < n) {
+                const QChar d = sql[i];
+                out += d;
+                ++i;
+                if (escapes && d == QLatin1Char('\\') && i < n) {
+                    out += sql[i++];
+                } else if (d == c) {
+                    if (i < n && sql[i] == c) // a doubled quote stays inside
+                        out += sql[i++];
+                    else
+                        break;
+                }
+            }
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            const qsizetype stop = end < 0 ? n : end;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char('?'))
+            out += QLatin1Char('$') + QString::number(++count);
+        else
+            out += c;
+        ++i;
+    }
+    return out;
+}
+
+// The SQL function that upper-cases exactly as orv::text::upper: one translate() over every character
+// that function changes, so both sides agree by construction and no server locale takes part.
+QString upperFunctionSql()
+{
+    QString from, to;
+    for (char32_t u = 1; u <= 0xFFFF; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        const QString c(QChar(static_cast<char16_t>(u)));
+        const QString up = text::upper(c);
+        if (up != c) {
+            from += c;
+            to += up;
+        }
+    }
+    return QStringLiteral("CREATE FUNCTION orv_upper(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
+                          "AS $orv$SELECT translate($1, '%1', '%2')$orv$")
+        .arg(from, to);
+}
+
+// Opens a connection and sets it up for this program; throws Unavailable when the server cannot be had.
+PGconn* connectTo(const QString& conninfo)
+{
+    // Our defaults first; whatever the connection text names overrides them.
+    const QByteArray info = conninfo.toUtf8();
+    const char* keys[] = {"connect_timeout",     "application_name", "keepalives", "keepalives_idle",
+                          "keepalives_interval", "keepalives_count", "dbname",     nullptr};
+    const char* values[] = {"10", "orvanda", "1", "30", "10", "3", info.constData(), nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 1);
+    if (!conn)
+        throw Error(ErrorKind::Unavailable, "De databaseserver is niet bereikbaar: geen geheugen");
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString where = describe(conn);
+        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw Error(ErrorKind::Unavailable,
+                    QStringLiteral("De databaseserver %1 is niet bereikbaar: %2").arg(where, why));
+    }
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr); // notices are not errors
+    PQsetClientEncoding(conn, "UTF8");
+    Result r(PQexec(conn,
+                    "SET standard_conforming_strings = on; SET client_encoding = 'UTF8'; "
+                    "SET datestyle = 'ISO, YMD'; SET lock_timeout = '15s'; SET client_min_messages = warning"));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        const QString where = describe(conn);
+        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw Error(ErrorKind::Unavailable,
+                    QStringLiteral("De databaseserver %1 weigert de instellingen: %2").arg(where, why));
+    }
+    return conn;
+}
+
+// A connection counts as alive when nothing says it is gone. Reading what waits on the socket (twice: the
+// first read can return the server's last message, the second then sees the end) notices a session that
+// the server ended meanwhile, before a statement is sent into it.
+bool alive(PGconn* conn)
+{
+    if (!conn || PQstatus(conn) != CONNECTION_OK)
+        return false;
+    PQconsumeInput(conn);
+    PQconsumeInput(conn);
+    return PQstatus(conn) == CONNECTION_OK;
+}
+
+// Advisory locks on a connection of their own that is never inside a transaction: a lock lives as long as
+// this process holds it, and the server lets go of it when the process, and so the connection, dies.
+class AdvisoryLocks final : public LockBackend {
+public:
+    explicit AdvisoryLocks(QString conninfo) : conninfo_(std::move(conninfo)) { }
+    ~AdvisoryLocks() override
+    {
+        if (conn_)
+            PQfinish(conn_);
+    }
+
+    bool tryLock(qint64 key, bool exclusive) override
+    {
+        ensure();
+        if (!call(exclusive ? "SELECT pg_try_advisory_lock($1::bigint)"
+                            : "SELECT pg_try_advisory_lock_shared($1::bigint)",
+                  key))
+            return false;
+        ++held_[{key, exclusive}];
+        return true;
+    }
+
+    void unlock(qint64 key, bool exclusive) override
+    {
+        auto it = held_.find({key, exclusive});
+        if (it == held_.end())
+            return;
+        if (--it->second <= 0)
+            held_.erase(it);
+        // A connection that is gone holds nothing any more.
+        if (!alive(conn_))
+            return;
+        try {
+            call(exclusive ? "SELECT pg_advisory_unlock($1::bigint)" : "SELECT pg_advisory_unlock_shared($1::bigint)",
+                 key);
+        } catch (const Error&) { // the lock went with the connection
+        }
+    }
+
+private:
+    void ensure()
+    {
+        if (alive(conn_))
+            return;
+        if (conn_) {
+            PQfinish(conn_);
+            conn_ = nullptr;
+        }
+        conn_ = connectTo(conninfo_);
+        if (held_.empty())
+            return;
+        // The server dropped our locks with the old connection: take them again, or say that they are lost.
+        QStringList lost;
+        for (auto it = held_.begin(); it != held_.end();) {
+            const auto [key, exclusive] = it->first;
+            bool ok = true;
+            for (int i = 0; i < it->second && ok; ++i)
+                ok = call(exclusive ? "SELECT pg_try_advisory_lock($1::bigint)"
+                                    : "SELECT pg_try_advisory_lock_shared($1::bigint)",
+                          key);
+            if (ok) {
+                ++it;
+            } else {
+                lost << QString::number(key);
+                it = held_.erase(it);
+            }
+        }
+        if (!lost.isEmpty())
+            throw Error(
+                ErrorKind::Unavailable,
+                QStringLiteral("De verbinding voor de vergrendelingen met %1 werd verbroken; intussen heeft een "
+                               "ander %2 vergrendeling(en) overgenomen")
+                    .arg(describe(conn_))
+                    .arg(lost.size()));
+    }
+
+    bool call(const char* sql, qint64 key)
+    {
+        const QByteArray k = QByteArray::number(key);
+        const char* values[] = {k.constData()};
+        Result r(PQexecParams(conn_, sql, 1, nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            const QByteArray state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+            const bool gone = PQstatus(conn_) != CONNECTION_OK;
+            throw Error(gone ? ErrorKind::Unavailable : kindOf(state),
+                        QStringLiteral("Vergrendeling op %1 mislukt: %2")
+                            .arg(describe(conn_), QString::fromUtf8(PQerrorMessage(conn_)).trimmed()));
+        }
+        return PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 't';
+    }
+
+    QString conninfo_;
+    PGconn* conn_ = nullptr;
+    std::map<std::pair<qint64, bool>, int> held_;
+};
+
+class PostgresConnection;
+
+class PostgresStatement final : public Statement {
+public:
+    PostgresStatement(PostgresConnection& conn, QByteArray sql, int params, QByteArray name)
+        : conn_(&conn), sql_(std::move(sql)), params_(params), name_(std::move(name))
+    { }
+    ~PostgresStatement() override;
+
+    void execute(const std::vector<SqlValue>& params) override;
+    bool next() override
+    {
+        if (!result_ || row_ + 1 >= PQntuples(result_.get())) {
+            row_ = result_ ? PQntuples(result_.get()) : 0;
+            return false;
+        }
+        ++row_;
+        return true;
+    }
+    [[nodiscard]] int columnCount() const override;
+    [[nodiscard]] SqlValue column(int i) const override
+    {
+        if (!result_ || row_ < 0 || row_ >= PQntuples(result_.get()) || i < 0 || i >= PQnfields(result_.get()))
+            return std::monostate {};
+        if (PQgetisnull(result_.get(), row_, i))
+            return std::monostate {};
+        return QString::fromUtf8(PQgetvalue(result_.get(), row_, i), PQgetlength(result_.get(), row_, i));
+    }
+    [[nodiscard]] qint64 changes() const override { return changes_; }
+    void finish() override
+    {
+        result_.reset();
+        row_ = -1;
+    }
+
+private:
+    friend class PostgresConnection;
+    PostgresConnection* conn_;
+    QByteArray sql_;
+    int params_;
+    QByteArray name_;
+    int generation_ = -1; // the connection on which it is prepared
+    Result result_;
+    int row_ = -1;
+    qint64 changes_ = 0;
+    mutable int columns_ = -1;
+};
+
+class PostgresConnection final : public Connection {
+public:
+    explicit PostgresConnection(const QString& conninfo) : conninfo_(conninfo)
+    {
+        conn_ = connectTo(conninfo_);
+        description_ = describe(conn_);
+        try {
+            ensureUpper();
+        } catch (...) {
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw;
+        }
+        locks_ = std::make_unique<AdvisoryLocks>(conninfo_);
+    }
+
+    ~PostgresConnection() override
+    {
+        locks_.reset();
+        if (conn_)
+            PQfinish(conn_);
+    }
+
+    [[nodiscard]] Dialect dialect() const override { return Dialect::Postgres; }
+
+    std::unique_ptr<Statement> prepare(const QString& sql) override
+    {
+        int count = 0;
+        QByteArray text = numberPlaceholders(sql, count).toUtf8();
+        auto st = std::make_unique<PostgresStatement>(*this, std::move(text), count,
+                                                      QByteArray("orv_") + QByteArray::number(++nextName_));
+        ready();
+        prepareOn(*st, sql);
+        return st;
+    }
+
+    void exec(const QString& sql) override
+    {
+        ready();
+        Result r(PQexec(conn_, sql.toUtf8().constData()));
+        check(r.get(), sql);
+    }
+
+    void begin() override
+    {
+        ready();
+        Result r(PQexec(conn_, "BEGIN ISOLATION LEVEL READ COMMITTED"));
+        check(r.get(), QStringLiteral("BEGIN"));
+        inTransaction_ = true;
+        failure_.reset();
+    }
+
+    void commit() override
+    {
+        ready();
+        if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            // An earlier statement failed and the server threw the transaction away; COMMIT would only
+            // report ROLLBACK. Say so with the error that started it.
+            const Error cause = failure_.value_or(Error(ErrorKind::Internal, "onbekende fout"));
+            endTransaction("ROLLBACK");
+            throw Error(cause.kind(), QStringLiteral("De wijziging is niet bewaard: %1").arg(cause.message()));
+        }
+        Result r(PQexec(conn_, "COMMIT"));
+        const bool rolledBack
+            = PQresultStatus(r.get()) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0;
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK || rolledBack) {
+            const bool gone = PQstatus(conn_) != CONNECTION_OK;
+            inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE && !gone;
+            if (gone) {
+                inTransaction_ = false;
+                throw Error(ErrorKind::Unavailable,
+                            QStringLiteral("De verbinding met de databaseserver %1 werd verbroken bij het bewaren: %2")
+                                .arg(description_, errorText(r.get())));
+            }
+            if (rolledBack)
+                throw Error(ErrorKind::Internal, "De wijziging is niet bewaard: de server heeft ze teruggedraaid");
+            check(r.get(), QStringLiteral("COMMIT"));
+        }
+        inTransaction_ = false;
+        failure_.reset();
+        flushReleased();
+    }
+
+    void rollback() override
+    {
+        if (lost_) {
+            // The server rolled back when the connection went; the next call connects again.
+            lost_ = false;
+            inTransaction_ = false;
+            failure_.reset();
+            return;
+        }
+        inTransaction_ = false;
+        failure_.reset();
+        if (!alive(conn_) || PQtransactionStatus(conn_) == PQTRANS_IDLE)
+            return;
+        endTransaction("ROLLBACK");
+    }
+
+    bool tableExists(const QString& table) override
+    {
+        auto st = prepare(
+            QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND c.relname = ?"));
+        st->execute({table.toLower()});
+        return st->next();
+    }
+
+    std::vector<ColumnInfo> columns(const QString& table) override
+    {
+        std::vector<ColumnInfo> out;
+        auto st = prepare(QStringLiteral(
+            "SELECT a.attname, lower(format_type(a.atttypid, a.atttypmod)) FROM pg_attribute a "
+            "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = current_schema() AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped "
+            "ORDER BY a.attnum"));
+        st->execute({table.toLower()});
+        while (st->next())
+            out.push_back({std::get<QString>(st->column(0)), std::get<QString>(st->column(1))});
+        return out;
+    }
+
+    // The indexes that the program made; those behind a primary key or a unique constraint are the table's own.
+    std::vector<QString> indexes(const QString& table) override
+    {
+        std::vector<QString> out;
+        auto st = prepare(QStringLiteral(
+            "SELECT ci.relname FROM pg_index i JOIN pg_class ct ON ct.oid = i.indrelid "
+            "JOIN pg_class ci ON ci.oid = i.indexrelid JOIN pg_namespace n ON n.oid = ct.relnamespace "
+            "WHERE n.nspname = current_schema() AND ct.relname = ? "
+            "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid) ORDER BY ci.relname"));
+        st->execute({table.toLower()});
+        while (st->next())
+            out.push_back(std::get<QString>(st->column(0)));
+        return out;
+    }
+
+    std::vector<QString> tablesInDatabase() override
+    {
+        std::vector<QString> out;
+        auto st = prepare(
+            QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') ORDER BY c.relname"));
+        st->execute({});
+        while (st->next())
+            out.push_back(std::get<QString>(st->column(0)));
+        return out;
+    }
+
+    // The server keeps its own files sound; this checks what the program can see cheaply: the server
+    // answers, every table of the schema can be read through to its last row (a damaged page shows), and
+    // orv_upper still upper-cases as the program does (indexes on it would otherwise be searched wrongly).
+    QString integrityCheck() override
+    {
+        QStringList problems;
+        auto attempt = [&](const QString& sql, const std::function<void(Statement&)>& look = {}) {
+            try {
+                auto st = prepare(sql);
+                st->execute({});
+                if (look)
+                    look(*st);
+            } catch (const Error& e) {
+                problems << e.message();
+            }
+        };
+        attempt(QStringLiteral("SELECT 1"));
+        if (!problems.isEmpty())
+            return problems.join(QLatin1Char('\n'));
+        const QString sample = QStringLiteral("abc xyz àéîõü ÿ šœž ß µ 123");
+        QString quoted = sample;
+        attempt(QStringLiteral("SELECT orv_upper('%1')").arg(quoted.replace(QLatin1Char('\''), QStringLiteral("''"))),
+                [&](Statement& st) {
+                    if (!st.next() || st.column(0) != SqlValue(text::upper(sample)))
+                        problems << QStringLiteral("De functie orv_upper geeft niet hetzelfde als het programma");
+                });
+        std::vector<QString> tables;
+        try {
+            tables = tablesInDatabase();
+        } catch (const Error& e) {
+            problems << e.message();
+        }
+        for (const auto& t : tables) {
+            QString name = t;
+            name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            attempt(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(name));
+        }
+        return problems.join(QLatin1Char('\n'));
+    }
+
+    LockBackend& locks() override { return *locks_; }
+    [[nodiscard]] QString description() const override { return description_; }
+
+    // --- for the statements ---
+
+    void run(PostgresStatement& st, const std::vector<SqlValue>& params)
+    {
+        if (static_cast<int>(params.size()) != st.params_)
+            throw Error(ErrorKind::Internal,
+                        QStringLiteral("%1 parameters voor %2 plaatsen in %3")
+                            .arg(params.size())
+                            .arg(st.params_)
+                            .arg(QString::fromUtf8(st.sql_.left(200))));
+        st.finish();
+        ready();
+        if (st.generation_ != generation_)
+            prepareOn(st, QString::fromUtf8(st.sql_));
+        std::vector<QByteArray> texts(params.size());
+        std::vector<const char*> values(params.size(), nullptr);
+        std::vector<int> lengths(params.size(), 0);
+        std::vector<int> formats(params.size(), 0);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const SqlValue& p = params[i];
+            if (const auto* n = std::get_if<qint64>(&p))
+                texts[i] = QByteArray::number(*n);
+            else if (const auto* s = std::get_if<QString>(&p))
+                texts[i] = s->toUtf8();
+            else if (const auto* b = std::get_if<QByteArray>(&p)) {
+                texts[i] = *b; // bytea in its binary form: the bytes themselves
+                formats[i] = 1;
+            } else
+                continue; // NULL
+            values[i] = texts[i].constData();
+            lengths[i] = static_cast<int>(texts[i].size());
+        }
+        Result r(PQexecPrepared(conn_, st.name_.constData(), static_cast<int>(params.size()), values.data(),
+                                lengths.data(), formats.data(), 0));
+        check(r.get(), QString::fromUtf8(st.sql_));
+        const char* tuples = PQcmdTuples(r.get());
+        st.changes_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
+        st.result_ = std::move(r);
+        st.row_ = -1;
+    }
+
+    int describeColumns(PostgresStatement& st)
+    {
+        ready();
+        if (st.generation_ != generation_)
+            prepareOn(st, QString::fromUtf8(st.sql_));
+        Result r(PQdescribePrepared(conn_, st.name_.constData()));
+        check(r.get(), QString::fromUtf8(st.sql_));
+        return PQnfields(r.get());
+    }
+
+    void release(const QByteArray& name, int generation)
+    {
+        if (generation != generation_ || !conn_ || PQstatus(conn_) != CONNECTION_OK)
+            return; // gone with its session
+        if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            released_.push_back(name);
+            return;
+        }
+        Result r(PQexec(conn_, (QByteArray("DEALLOCATE ") + name).constData()));
+    }
+
+private:
+    // Makes sure there is a live connection to send to, connecting again once when the last one was lost
+    // outside a transaction.
+    void ready()
+    {
+        if (lost_)
+            throw lostInTransaction();
+        if (alive(conn_))
+            return;
+        if (inTransaction_) {
+            lost_ = true;
+            throw lostInTransaction();
+        }
+        reconnect();
+    }
+
+    void reconnect()
+    {
+        PGconn* fresh = connectTo(conninfo_);
+        if (conn_)
+            PQfinish(conn_);
+        conn_ = fresh;
+        ++generation_;
+        released_.clear();
+        failure_.reset();
+        ensureUpper();
+    }
+
+    Error lostInTransaction() const
+    {
+        return Error(ErrorKind::Unavailable,
+                     QStringLiteral("De verbinding met de databaseserver %1 werd verbroken tijdens een wijziging; "
+                                    "die wijziging is niet bewaard")
+                         .arg(description_));
+    }
+
+    void prepareOn(PostgresStatement& st, const QString& context)
+    {
+        Result r(PQprepare(conn_, st.name_.constData(), st.sql_.constData(), 0, nullptr));
+        check(r.get(), context);
+        st.generation_ = generation_;
+    }
+
+    static QString errorText(const PGresult* r)
+    {
+        QString msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        if (const char* detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL))
+            msg += QStringLiteral(" (%1)").arg(QString::fromUtf8(detail));
+        return msg.trimmed();
+    }
+
+    void check(const PGresult* r, const QString& context)
+    {
+        const ExecStatusType status = PQresultStatus(r);
+        if (r && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)) {
+            if (PQtransactionStatus(conn_) == PQTRANS_INTRANS)
+                failure_.reset(); // a rollback to a savepoint saved the transaction
+            return;
+        }
+        const QByteArray state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : QByteArray();
+        ErrorKind kind = kindOf(state);
+        QString msg = r ? errorText(r) : QString();
+        if (msg.isEmpty())
+            msg = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        if (PQstatus(conn_) != CONNECTION_OK || kind == ErrorKind::Unavailable) {
+            if (inTransaction_) {
+                lost_ = true;
+                throw lostInTransaction();
+            }
+            throw Error(
+                ErrorKind::Unavailable,
+                QStringLiteral("De verbinding met de databaseserver %1 is verbroken: %2").arg(description_, msg));
+        }
+        if (state == "25P02" && failure_)
+            throw Error(
+                failure_->kind(),
+                QStringLiteral("De transactie werd afgebroken door een eerdere fout: %1").arg(failure_->message()));
+        if (kind == ErrorKind::Internal)
+            msg = context.left(200) + QStringLiteral(": ") + msg;
+        Error e(kind, msg);
+        if (PQtransactionStatus(conn_) == PQTRANS_INERROR && !failure_)
+            failure_ = e;
+        throw e;
+    }
+
+    void endTransaction(const char* sql)
+    {
+        Result r(PQexec(conn_, sql));
+        inTransaction_ = false;
+        failure_.reset();
+        check(r.get(), QString::fromLatin1(sql));
+        flushReleased();
+    }
+
+    void flushReleased()
+    {
+        for (const auto& name : released_)
+            Result(PQexec(conn_, (QByteArray("DEALLOCATE ") + name).constData()));
+        released_.clear();
+    }
+
+    void ensureUpper()
+    {
+        Result found(PQexec(conn_, "SELECT to_regprocedure('orv_upper(text)') IS NOT NULL"));
+        check(found.get(), QStringLiteral("orv_upper"));
+        if (PQntuples(found.get()) == 1 && PQgetvalue(found.get(), 0, 0)[0] == 't')
+            return;
+        Result made(PQexec(conn_, upperFunctionSql().toUtf8().constData()));
+        const QByteArray state = PQresultErrorField(made.get(), PG_DIAG_SQLSTATE);
+        if (state == "42723" || state == "23505")
+            return; // another program made it at the same moment
+        check(made.get(), QStringLiteral("CREATE FUNCTION orv_upper"));
+    }
+
+    QString conninfo_;
+    QString description_;
+    PGconn* conn_ = nullptr;
+    int generation_ = 0;
+    int nextName_ = 0;
+    bool inTransaction_ = false;
+    bool lost_ = false; // the connection went while a transaction was open; waits for the rollback
+    std::optional<Error> failure_; // the error that aborted the open transaction
+    std::vector<QByteArray> released_; // statements to deallocate once the transaction is over
+    std::unique_ptr<AdvisoryLocks> locks_;
+};
+
+PostgresStatement::~PostgresStatement()
+{
+    result_.reset();
+    conn_->release(name_, generation_);
+}
+
+void PostgresStatement::execute(const std::vector<SqlValue>& params)
+{
+    conn_->run(*this, params);
+}
+
+int PostgresStatement::columnCount() const
+{
+    if (result_)
+        return PQnfields(result_.get());
+    if (columns_ < 0)
+        columns_ = conn_->describeColumns(*const_cast<PostgresStatement*>(this));
+    return columns_;
+}
+
+} // namespace
 
 std::unique_ptr<Connection> openPostgres(const QString& conninfo)
 {
-    throw Error(ErrorKind::Unavailable,
-                QStringLiteral("PostgreSQL is niet beschikbaar in deze versie (%1)").arg(conninfo));
+    return std::make_unique<PostgresConnection>(conninfo);
 }
 
 } // namespace orv::data

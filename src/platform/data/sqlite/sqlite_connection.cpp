@@ -62,6 +62,12 @@ public:
     {
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
+        if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_))
+            throw Error(ErrorKind::Internal,
+                        QStringLiteral("%1 parameters voor %2 plaatsen in %3")
+                            .arg(params.size())
+                            .arg(sqlite3_bind_parameter_count(stmt_))
+                            .arg(QString::fromUtf8(sqlite3_sql(stmt_)).left(200)));
         for (size_t i = 0; i < params.size(); ++i) {
             const int n = static_cast<int>(i) + 1;
             const SqlValue& p = params[i];

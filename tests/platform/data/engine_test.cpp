@@ -1,0 +1,200 @@
+// What both engines must answer alike, and how they behave between processes.
+#include "fixture.h"
+
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/data/query.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+using namespace orv;
+using namespace orv::data;
+using orv::test::addKlant;
+using orv::test::klant;
+using orv::test::order;
+
+namespace {
+
+class EngineAgreementTest : public orv::test::EngineTest { };
+
+TEST_P(EngineAgreementTest, SqlUpperCaseIsTheProgramsUpperCase)
+{
+    QString all;
+    for (char16_t c = 1; c < 0x250; ++c)
+        all += QChar(c);
+    all += QStringLiteral("€‘’“ ﬀ İ ı ſ ẞ Ω");
+    Statement& st = db->statement(QStringLiteral("SELECT orv_upper(?)"));
+    st.execute({all});
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(std::get<QString>(st.column(0)), text::upper(all));
+    st.finish();
+}
+
+TEST_P(EngineAgreementTest, OnlyBareQuestionMarksTakeParameters)
+{
+    auto st = db->connection().prepare(QStringLiteral("SELECT ? || '?''?' || \"a?\" || ? -- ?\n"
+                                                      "FROM (SELECT 'x' AS \"a?\") t /* ? */ WHERE ? = 1"));
+    st->execute({QStringLiteral("<"), QStringLiteral(">"), qint64(1)});
+    ASSERT_TRUE(st->next());
+    EXPECT_EQ(std::get<QString>(st->column(0)), QStringLiteral("<?'?x>"));
+    EXPECT_THROW(st->execute({QStringLiteral("<")}), Error); // too few values
+}
+
+TEST_P(EngineAgreementTest, AMissingPartnerOfAnOuterJoinSortsBelowEveryValue)
+{
+    addKlant(*session, "000010", "Bakker");
+    addKlant(*session, "000020", "aldi");
+    auto& o = session->select(order());
+    for (const auto& [nr, code] : {std::pair {"1", "000020"}, {"2", "000099"}, {"3", "000010"}}) {
+        Record r(order());
+        r.set(order().nr, QString::fromLatin1(nr));
+        r.set(order().klant, QString::fromLatin1(code));
+        o.appendRecord(r);
+    }
+    for (bool ascending : {true, false}) {
+        Query q(*db);
+        auto h = q.from(order(), QStringLiteral("o"));
+        auto k = q.leftJoin(klant(), h.col(order().klant) == Col {QStringLiteral("k"), &klant(), klant().code.index},
+                            QStringLiteral("k"));
+        q.select(h.col(order().nr)).orderBy(k.col(klant().naam), ascending);
+        auto c = q.run(QStringLiteral("lijst"));
+        QStringList nrs;
+        for (c->goTop(); !c->eof(); c->skip())
+            nrs << c->value(QStringLiteral("nr")).text();
+        // Bytewise: the blank of the missing customer, then "Bakker", then "aldi".
+        EXPECT_EQ(nrs, ascending ? QStringList({"2", "3", "1"}) : QStringList({"1", "3", "2"}));
+    }
+}
+
+// Every type comes back as stored and sorts in SQL as the program compares its values (new rows and
+// cursors are placed by that comparison).
+TEST_P(EngineAgreementTest, EveryTypeComesBackAndSortsAsTheProgramComparesIt)
+{
+    struct Mix : TableDef {
+        Mix() : TableDef("tst_mix") { }
+        TextField t = text("t", 10);
+        NumField n = number("n", 8, 2);
+        NumField i = integer("i");
+        DateField d = date("d");
+        DateTimeField dt = dateTime("dt");
+        BoolField l = logical("l");
+        BlobField b = blob("b");
+        Tag byT = tag("t", {t});
+        Tag byN = tag("n", {n});
+        Tag byI = tag("i", {i});
+        Tag byD = tag("d", {d});
+        Tag byDt = tag("dt", {dt});
+        Tag byL = tag("l", {l});
+    };
+    static const Mix mix;
+    Dictionary dict;
+    dict.add(mix);
+    auto mdb = Database::open(target(), dict);
+    mdb->updateAll();
+    DataSession s(mdb);
+    auto& a = s.select(mix);
+    const QDateTime noon(QDate(2026, 1, 1), QTime(12, 0, 0));
+    const std::vector<std::tuple<const char*, const char*, int, QDate, QDateTime, bool>> rows {
+        {"a", "-10.5", -5, QDate(2026, 1, 1), noon, true},
+        {"", "0", 0, QDate(), QDateTime(), false},
+        {"Z", "99.99", 1000000, QDate(1999, 12, 31), noon.addSecs(-1), true},
+        {"\xc3\x89", "-2", 7, QDate(2026, 1, 1), noon.addDays(400), false},
+        {"\xe2\x82\xac", "0.01", -1, QDate(), QDateTime(), true},
+        {"a b", "100", 3, QDate(2000, 2, 29), noon, false},
+        {"ab", "-0.01", 0, QDate(1900, 1, 1), noon.addYears(-100), true},
+        {"\xc3\xa9", "0", 12, QDate(2026, 12, 31), noon, false},
+    };
+    std::vector<Record> stored;
+    for (const auto& [t, n, i, d, dt, l] : rows) {
+        Record r(mix);
+        r.set(mix.t, QString::fromUtf8(t));
+        r.set(mix.n, Decimal::of(n));
+        r.set(mix.i, i);
+        r.set(mix.d, d);
+        r.set(mix.dt, dt);
+        r.set(mix.l, l);
+        r.set(mix.b, QByteArray(t) + QByteArray("\0\xff\\x'", 5)); // bytes, not text
+        a.appendRecord(r);
+        r.setRecno(a.recno());
+        stored.push_back(r);
+    }
+    for (const Tag* tag : {&mix.byT, &mix.byN, &mix.byI, &mix.byD, &mix.byDt, &mix.byL}) {
+        const int field = tag->def().segments.front().field;
+        std::vector<Record> expected = stored;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const Record& x, const Record& y) { return compare(x.value(field), y.value(field)) < 0; });
+        std::vector<qint64> want, got;
+        for (const auto& r : expected)
+            want.push_back(r.recno());
+        a.setOrder(*tag);
+        for (a.goTop(); !a.eof(); a.skip()) {
+            got.push_back(a.recno());
+            EXPECT_EQ(compare(a.current().value(field), stored[static_cast<size_t>(a.recno() - 1)].value(field)), 0)
+                << "field " << mix.field(field).name.toStdString() << " came back changed";
+            EXPECT_EQ(a[mix.b], stored[static_cast<size_t>(a.recno() - 1)][mix.b]);
+        }
+        EXPECT_EQ(got, want) << "order by " << mix.field(field).name.toStdString();
+    }
+}
+
+// A failure caught inside a transaction leaves the rest of it to be committed: each write of a work area
+// is its own savepoint.
+TEST_P(EngineAgreementTest, AFailedWriteInsideATransactionLeavesTheRestToCommit)
+{
+    {
+        Transaction tx(*db);
+        addKlant(*session, "000001", "eerste");
+        EXPECT_THROW(addKlant(*session, "000001", "dubbel"), Error);
+        addKlant(*session, "000002", "tweede");
+        tx.commit();
+    }
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    QStringList names;
+    for (k.goTop(); !k.eof(); k.skip())
+        names << k[klant().naam];
+    EXPECT_EQ(names, (QStringList {"eerste", "tweede"}));
+}
+
+// Another program holds a record lock: this one is refused at once, and gets the lock when the holder dies.
+TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies)
+{
+    addKlant(*session, "000010", "Bakker");
+    QProcess holder;
+    holder.start(QStringLiteral(ORV_LOCK_HOLDER), {target(), QStringLiteral("000010")});
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains("locked") && holder.state() == QProcess::Running && waited.elapsed() < 20000) {
+        holder.waitForReadyRead(100);
+        said += holder.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("locked")) << said.constData() << holder.readAllStandardError().constData();
+
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    ASSERT_TRUE(k.seek(QStringLiteral("000010")));
+    QElapsedTimer asked;
+    asked.start();
+    EXPECT_FALSE(k.tryLock());
+    EXPECT_LT(asked.elapsed(), 1000); // refused, not waited for
+    EXPECT_FALSE(k.tryLockTable());
+
+    holder.kill(); // SIGKILL: the holder gets no chance to let go itself
+    ASSERT_TRUE(holder.waitForFinished(5000));
+    // The server notices the dead connection a moment later; the lock file at once.
+    bool locked = k.tryLock();
+    for (int i = 0; i < 100 && !locked; ++i) {
+        QThread::msleep(50);
+        locked = k.tryLock();
+    }
+    EXPECT_TRUE(locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineAgreementTest, ::testing::ValuesIn(orv::test::engines()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace

@@ -1,0 +1,152 @@
+// What only the server engine has: a server that is down or goes away gives a clear error, no crash and
+// nothing half written; a transaction that the server threw away is never reported as saved.
+#include "fixture.h"
+
+#include "platform/base/error.h"
+
+#include <QRegularExpression>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace orv;
+using namespace orv::data;
+using orv::test::addKlant;
+using orv::test::klant;
+
+namespace {
+
+// A loopback port on which nothing listens.
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), len);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+class PostgresTest : public orv::test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() != "postgres")
+            GTEST_SKIP() << "PostgreSQL only";
+        EngineTest::SetUp();
+        admin = openPostgres(target().mid(9));
+    }
+    qint64 pidOf(const QString& sql)
+    {
+        Statement& st = db->statement(sql);
+        st.execute({});
+        EXPECT_TRUE(st.next());
+        const qint64 pid = std::get<QString>(st.column(0)).toLongLong();
+        st.finish();
+        return pid;
+    }
+    // Ends a session from outside, as an administrator or a restarting server does, and waits until it is gone.
+    void terminate(qint64 pid) { admin->exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)); }
+    qint64 storedRows()
+    {
+        auto st = admin->prepare(QStringLiteral("SELECT count(*) FROM tst_klant"));
+        st->execute({});
+        st->next();
+        return std::get<QString>(st->column(0)).toLongLong();
+    }
+
+    std::unique_ptr<Connection> admin;
+};
+
+TEST_P(PostgresTest, AServerThatIsDownIsUnavailableAndNamed)
+{
+    QString info = target().mid(9);
+    const QString port = QString::number(freePort());
+    info.replace(QRegularExpression(QStringLiteral("port=\\d+")), QStringLiteral("port=") + port);
+    try {
+        Database::open(QStringLiteral("postgres:") + info + QStringLiteral(" connect_timeout=3"),
+                       orv::test::testDictionary());
+        FAIL() << "opening must fail";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Unavailable);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1:") + port)) << e.message().toStdString();
+    }
+}
+
+// The session's server process ends in the middle of a transaction: the next statement or the commit says
+// so, and after connecting again none of the transaction's rows are there.
+TEST_P(PostgresTest, ASessionEndedInATransactionLosesTheWholeTransaction)
+{
+    for (const bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "at commit" : "at the next statement");
+        const qint64 pid = pidOf(QStringLiteral("SELECT pg_backend_pid()"));
+        try {
+            Transaction tx(*db);
+            addKlant(*session, "000001", "eerste");
+            terminate(pid);
+            if (!atCommit)
+                addKlant(*session, "000002", "tweede");
+            tx.commit();
+            FAIL() << "a lost transaction must not be reported as saved";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Unavailable);
+            EXPECT_TRUE(e.message().contains(db->connection().description())) << e.message().toStdString();
+        }
+        EXPECT_EQ(storedRows(), 0);
+        // The next call connects again and the program goes on.
+        auto& k = session->select(klant());
+        EXPECT_EQ(k.count(), 0);
+        addKlant(*session, "000003", "derde");
+        EXPECT_EQ(k.count(), 1);
+        db->zap(klant());
+    }
+}
+
+// A statement that fails spoils the server's transaction: the commit must say so, not report success.
+TEST_P(PostgresTest, ACommitAfterACaughtFailureFailsWithThatFailure)
+{
+    Statement& insert = db->statement(QStringLiteral("INSERT INTO tst_klant (code) VALUES (?)"));
+    try {
+        Transaction tx(*db);
+        insert.execute({QStringLiteral("000001")});
+        EXPECT_THROW(insert.execute({QStringLiteral("000001")}), Error);
+        tx.commit();
+        FAIL() << "the commit must fail";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::DuplicateKey);
+    }
+    EXPECT_EQ(storedRows(), 0);
+    insert.execute({QStringLiteral("000002")}); // and the connection goes on
+    EXPECT_EQ(storedRows(), 1);
+}
+
+// The connection of the locks goes away: it comes back with the locks this program held.
+TEST_P(PostgresTest, LocksAreTakenAgainWhenTheirConnectionComesBack)
+{
+    addKlant(*session, "000001", "eerste");
+    addKlant(*session, "000002", "tweede");
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    ASSERT_TRUE(k.seek(QStringLiteral("000001")));
+    ASSERT_TRUE(k.tryLock());
+    terminate(pidOf(
+        QStringLiteral("SELECT pid FROM pg_locks WHERE locktype = 'advisory' "
+                       "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) LIMIT 1")));
+
+    ASSERT_TRUE(k.seek(QStringLiteral("000002")));
+    EXPECT_TRUE(k.tryLock());
+    DataSession other(openDb());
+    auto& o = other.select(klant());
+    o.setOrder(klant().byCode);
+    ASSERT_TRUE(o.seek(QStringLiteral("000001")));
+    EXPECT_FALSE(o.tryLock());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostgresTest, ::testing::ValuesIn(orv::test::engines()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace
