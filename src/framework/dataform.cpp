@@ -19,11 +19,13 @@ using ui::showMessage;
 namespace {
 const QString kLocked = QStringLiteral("Record wordt gewijzigd door een andere gebruiker !");
 const QString kDeletedElsewhere = QStringLiteral("Dit record werd reeds door een andere gebruiker geschrapt");
-const QString kKeyDeleted = QStringLiteral("Code geschrapt, code kan slechts opnieuw gebruikt worden na reorganisatie !");
-}  // namespace
+const QString kKeyDeleted
+    = QStringLiteral("Code geschrapt, code kan slechts opnieuw gebruikt worden na reorganisatie !");
+} // namespace
 
 DataForm::DataForm(QString name, const data::TableDef& table, const data::Tag& mainIndex, bool formfield)
-    : FormWindow(std::move(name)), table_(&table), mainIndex_(mainIndex), formfield_(formfield), record_(table), recordOld_(table)
+    : FormWindow(std::move(name)), table_(&table), mainIndex_(mainIndex), formfield_(formfield), record_(table),
+      recordOld_(table)
 {
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     area_ = &session_->select(table);
@@ -34,9 +36,15 @@ DataForm::DataForm(QString name, const data::TableDef& table, const data::Tag& m
 
 DataForm::~DataForm() = default;
 
-QString DataForm::keyOf(const data::Record& r) const { return text::trimRight(data::keys::keyText(*table_, mainIndex_.def(), r)); }
+QString DataForm::keyOf(const data::Record& r) const
+{
+    return text::trimRight(data::keys::keyText(*table_, mainIndex_.def(), r));
+}
 
-QString DataForm::shownKey() const { return keyOf(formfield_ ? record_ : area_->current()); }
+QString DataForm::shownKey() const
+{
+    return keyOf(formfield_ ? record_ : area_->current());
+}
 
 void DataForm::noRights() const
 {
@@ -51,21 +59,24 @@ std::unique_ptr<ui::Binding> DataForm::bind(const ui::FieldRef& field)
     const int i = field.index;
     const data::FieldDef* def = &field.def();
     if (formfield_)
-        return std::make_unique<ui::FunctionBinding>([this, i] { return record_.value(i); }, [this, i](const Value& v) { record_.setValue(i, v); },
-                                                     def);
-    return std::make_unique<ui::FunctionBinding>([this, i] { return area_->eof() ? table_->field(i).blank() : area_->value(i); },
-                                                 [this, i](const Value& v) {
-                                                     area_->setValue(i, v);
-                                                     record_ = area_->current();
-                                                 },
-                                                 def);
+        return std::make_unique<ui::FunctionBinding>([this, i] { return record_.value(i); },
+                                                     [this, i](const Value& v) { record_.setValue(i, v); }, def);
+    return std::make_unique<ui::FunctionBinding>(
+        [this, i] { return area_->eof() ? table_->field(i).blank() : area_->value(i); },
+        [this, i](const Value& v) {
+            area_->setValue(i, v);
+            record_ = area_->current();
+        },
+        def);
 }
 
 ui::ControlSpec DataForm::key(ui::FieldRef field)
 {
     ui::ControlSpec spec = ui::text(field);
-    spec.factory([this](ui::FormWindow& form, QWidget* parent, const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
-        auto k = std::make_unique<KeyInput>(static_cast<DataForm&>(form), s.controlName(), form.bind(s.field()), parent);
+    spec.factory([this](ui::FormWindow& form, QWidget* parent,
+                        const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
+        auto k
+            = std::make_unique<KeyInput>(static_cast<DataForm&>(form), s.controlName(), form.bind(s.field()), parent);
         k->validator = [this, raw = k.get()](const Value& v) -> QString {
             if (status() != 3)
                 return {};
@@ -122,7 +133,10 @@ bool DataForm::init()
     return true;
 }
 
-bool DataForm::mayClose() { return status() == 1 || status() == 0 || status() == 9; }
+bool DataForm::mayClose()
+{
+    return status() == 1 || status() == 0 || status() == 9;
+}
 
 void DataForm::closing()
 {
@@ -165,7 +179,7 @@ void DataForm::nvreread()
         record_ = data::Record(*table_);
     } else {
         if (!area_->hasPending())
-            area_->skip(0);  // the freshest values
+            area_->skip(0); // the freshest values
         record_ = area_->current();
     }
     updateEnds();
@@ -479,7 +493,8 @@ bool DataForm::nvundo(bool ask)
         return true;
     }
     if (ask) {
-        QString q = session::app().tr(QStringLiteral("_SYSTEEM.UPDATE12"), QStringLiteral("wenst u zeker wijzigingen ongedaan te maken ?"));
+        QString q = session::app().tr(QStringLiteral("_SYSTEEM.UPDATE12"),
+                                      QStringLiteral("wenst u zeker wijzigingen ongedaan te maken ?"));
         if (showMessage(q, MessageType::YesNo) != ui::AnswerYes) {
             afterUndo(false);
             return false;
@@ -523,8 +538,8 @@ bool DataForm::nvdelete(bool noQuestion)
 {
     if (status() != 1 || area_->eof())
         return false;
-    if ((!allowDelete && !undoing_) ||
-        (!permisEdit.isEmpty() && session::app().perUser && !session::app().perUser(permisEdit, true))) {
+    if ((!allowDelete && !undoing_)
+        || (!permisEdit.isEmpty() && session::app().perUser && !session::app().perUser(permisEdit, true))) {
         noRights();
         return false;
     }
@@ -541,7 +556,7 @@ bool DataForm::nvdelete(bool noQuestion)
     struct Release {
         DataForm* f;
         ~Release() { f->session_->database().releaseAll(f->session_.get()); }
-    } release{this};
+    } release {this};
     if (area_->isDeleted()) {
         showMessage(kDeletedElsewhere, MessageType::Warning);
         return false;
@@ -639,19 +654,44 @@ void DataForm::perform(NavAction action)
     Busy busy(*this);
     try {
         switch (action) {
-        case NavAction::First: nvgofirst(); break;
-        case NavAction::Previous: nvgoprev(); break;
-        case NavAction::Next: nvgonext(); break;
-        case NavAction::Last: nvgolast(); break;
-        case NavAction::Locate: nvlocate(); break;
-        case NavAction::New: nvnew(); break;
-        case NavAction::Edit: nvedit(); break;
-        case NavAction::Save: nvsave(); break;
-        case NavAction::Undo: nvundo(); break;
-        case NavAction::Delete: nvdelete(); break;
-        case NavAction::Print: nvprint(); break;
-        case NavAction::Exit: requestClose(); break;
-        default: break;
+        case NavAction::First:
+            nvgofirst();
+            break;
+        case NavAction::Previous:
+            nvgoprev();
+            break;
+        case NavAction::Next:
+            nvgonext();
+            break;
+        case NavAction::Last:
+            nvgolast();
+            break;
+        case NavAction::Locate:
+            nvlocate();
+            break;
+        case NavAction::New:
+            nvnew();
+            break;
+        case NavAction::Edit:
+            nvedit();
+            break;
+        case NavAction::Save:
+            nvsave();
+            break;
+        case NavAction::Undo:
+            nvundo();
+            break;
+        case NavAction::Delete:
+            nvdelete();
+            break;
+        case NavAction::Print:
+            nvprint();
+            break;
+        case NavAction::Exit:
+            requestClose();
+            break;
+        default:
+            break;
         }
     } catch (const Error& e) {
         showMessage(e.message(), MessageType::Warning);
@@ -687,7 +727,7 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
         if (plain) {
             if (st == 2 || st == 3)
                 perform(NavAction::Undo);
-            return true;  // Esc does not close a browsing data form
+            return true; // Esc does not close a browsing data form
         }
         break;
     case Qt::Key_F5:
@@ -736,9 +776,10 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return FormWindow::handleKey(key, mods);
 }
 
-}  // namespace orv::framework
+} // namespace orv::framework

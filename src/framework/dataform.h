@@ -36,10 +36,10 @@ public:
     bool allowAdd = true;
     bool allowDelete = true;
     bool allowCopy = false;
-    QString permisEdit;          // permission key needed to edit or delete
-    int navIndex = -1;           // tag that orders navigation; -1: the main index
-    QString lookupForm;          // the form F2 opens to find a record; it returns the key
-    QString printForm;           // the form F3 opens with the key
+    QString permisEdit; // permission key needed to edit or delete
+    int navIndex = -1; // tag that orders navigation; -1: the main index
+    QString lookupForm; // the form F2 opens to find a record; it returns the key
+    QString printForm; // the form F3 opens with the key
 
     [[nodiscard]] bool formfield() const { return formfield_; }
     [[nodiscard]] const data::TableDef& table() const { return *table_; }
@@ -89,21 +89,21 @@ protected:
 
     // --- hooks; those without a body allow ---
     virtual bool beforeEdit() { return true; }
-    virtual void afterEdit() {}
-    virtual void initValues() {}
-    virtual void onCreate() {}
+    virtual void afterEdit() { }
+    virtual void initValues() { }
+    virtual void onCreate() { }
     // Checks the record before it is saved: empty valid, "-1" refused without message, else the message.
     virtual QString controleData() { return {}; }
     virtual bool beforeSave() { return true; }
-    virtual void afterSave() {}
+    virtual void afterSave() { }
     // Stores the detail data after the header, inside the save's transaction; false refuses the save.
     virtual bool storeViews() { return true; }
     virtual void requeryDetail(bool force) { (void)force; }
     virtual bool beforeDelete() { return true; }
     // Deletes the detail data, inside the delete's transaction.
-    virtual void deleteDetails() {}
-    virtual void recordSelected() {}
-    virtual void beforeUndo() {}
+    virtual void deleteDetails() { }
+    virtual void recordSelected() { }
+    virtual void beforeUndo() { }
     virtual void afterUndo(bool created) { (void)created; }
     // A drawn number that was not used is given back (numbering series of the key input).
     virtual void giveBackKey(const QString& key) { (void)key; }
@@ -143,4 +143,4 @@ private:
     QString drawnKey_;
 };
 
-}  // namespace orv::framework
+} // namespace orv::framework

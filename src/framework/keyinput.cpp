@@ -36,4 +36,4 @@ QString KeyInput::draw()
     return drawNumber(series, width);
 }
 
-}  // namespace orv::framework
+} // namespace orv::framework

@@ -31,4 +31,4 @@ public:
     static std::function<void(const QString& series, const QString& key)> giveBackNumber;
 };
 
-}  // namespace orv::framework
+} // namespace orv::framework

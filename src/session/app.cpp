@@ -12,7 +12,10 @@ App& App::instance()
     return a;
 }
 
-App::App() { workstation = QSysInfo::machineHostName().toUpper(); }
+App::App()
+{
+    workstation = QSysInfo::machineHostName().toUpper();
+}
 
 void App::setDatabase(std::shared_ptr<data::Database> db)
 {
@@ -52,4 +55,4 @@ QString App::tr(const QString& key, const QString& defaultText) const
     return defaultText;
 }
 
-}  // namespace orv::session
+} // namespace orv::session

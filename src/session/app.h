@@ -22,19 +22,19 @@ class App {
 public:
     static App& instance();
 
-    QString user;            // the user's code
+    QString user; // the user's code
     QString userName;
-    QString group;           // the user's group
+    QString group; // the user's group
     QString language = QStringLiteral("N");
     QString workstation;
     QString dossier;
     QString dossierFolder;
     QString programFolder;
-    bool maker = false;           // maker mode: no rights apply
-    bool permissions = true;      // rights are applied
-    bool loadProperties = false;  // controls apply their stored properties
+    bool maker = false; // maker mode: no rights apply
+    bool permissions = true; // rights are applied
+    bool loadProperties = false; // controls apply their stored properties
     bool allowPropChange = false;
-    bool translate = false;       // captions are translated
+    bool translate = false; // captions are translated
 
     // The dossier's database and the program's default data session.
     void setDatabase(std::shared_ptr<data::Database> db);
@@ -60,6 +60,9 @@ private:
     std::unique_ptr<data::DataSession> session_;
 };
 
-inline App& app() { return App::instance(); }
+inline App& app()
+{
+    return App::instance();
+}
 
-}  // namespace orv::session
+} // namespace orv::session

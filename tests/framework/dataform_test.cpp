@@ -16,7 +16,7 @@ using orv::test::Driver;
 namespace {
 
 struct Land : data::TableDef {
-    Land() : TableDef("tst_land", "Landen") {}
+    Land() : TableDef("tst_land", "Landen") { }
     data::TextField code = text("ln_cod", 3, "Code");
     data::TextField oms = text("ln_oms", 30, "Omschrijving");
     data::NumField pct = number("ln_pct", 5, 2, "Percentage");
@@ -37,7 +37,7 @@ public:
     explicit LandForm(bool formfield) : DataForm(QStringLiteral("landen"), land(), land().byCode, formfield)
     {
         setCaption(QStringLiteral("Landen"));
-        build(Form{
+        build(Form {
             {"Code", key(land().code).upper()},
             {"Omschrijving", ui::text(land().oms).mandatory().onChange([this] { ++omsChanged; })},
             {"Percentage", ui::number(land().pct).validate([](const Value& v) {
@@ -61,7 +61,7 @@ protected:
         session::app().setDatabase(db);
         data::DataSession s(db);
         auto& a = s.select(land());
-        for (auto [c, o] : {std::pair{"BE", "België"}, {"FR", "Frankrijk"}, {"NL", "Nederland"}}) {
+        for (auto [c, o] : {std::pair {"BE", "België"}, {"FR", "Frankrijk"}, {"NL", "Nederland"}}) {
             data::Record r(land());
             r.set(land().code, QString::fromLatin1(c));
             r.set(land().oms, QString::fromUtf8(o));
@@ -95,7 +95,7 @@ protected:
 TEST_P(DataFormTest, FindCreateEditSaveUndoAndDeleteByKeyboard)
 {
     auto f = open();
-    EXPECT_EQ(drive.text(*f, "ln_cod"), QStringLiteral("NL"));  // opens on the last record
+    EXPECT_EQ(drive.text(*f, "ln_cod"), QStringLiteral("NL")); // opens on the last record
     EXPECT_TRUE(f->eof());
     drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(drive.text(*f, "ln_cod"), QStringLiteral("BE"));
@@ -184,10 +184,8 @@ TEST_P(DataFormTest, ChangeHookFiresOnceHoweverTheBoxIsLeft)
         std::function<void()> leave;
     };
     const std::vector<Way> ways = {
-        {"Enter", [&] { drive.key(*f, Qt::Key_Return); }},
-        {"Tab", [&] { drive.key(*f, Qt::Key_Tab); }},
-        {"mouse", [&] { drive.click(*f, "ln_pct"); }},
-        {"toolbar", [&] { f->perform(ui::NavAction::Save); }},
+        {"Enter", [&] { drive.key(*f, Qt::Key_Return); }},     {"Tab", [&] { drive.key(*f, Qt::Key_Tab); }},
+        {"mouse", [&] { drive.click(*f, "ln_pct"); }},         {"toolbar", [&] { f->perform(ui::NavAction::Save); }},
         {"hot key", [&] { drive.key(*f, Qt::Key_PageDown); }},
     };
     int n = 0;
@@ -241,7 +239,8 @@ TEST_P(DataFormTest, AMandatoryFieldLeftEmptyStopsTheSave)
     drive.verifyMessages();
 }
 
-INSTANTIATE_TEST_SUITE_P(Bindings, DataFormTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? std::string("recordobject") : std::string("tablerow"); });
+INSTANTIATE_TEST_SUITE_P(Bindings, DataFormTest, ::testing::Values(true, false), [](const auto& info) {
+    return info.param ? std::string("recordobject") : std::string("tablerow");
+});
 
-}  // namespace
+} // namespace

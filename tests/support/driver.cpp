@@ -20,7 +20,8 @@ Driver::Driver()
         }
         Expected e = expected_.front();
         expected_.pop_front();
-        EXPECT_TRUE(m.text.contains(e.text)) << "message \"" << m.text.toStdString() << "\" where \"" << e.text.toStdString() << "\" was expected";
+        EXPECT_TRUE(m.text.contains(e.text))
+            << "message \"" << m.text.toStdString() << "\" where \"" << e.text.toStdString() << "\" was expected";
         return e.answer;
     });
 }
@@ -30,7 +31,10 @@ Driver::~Driver()
     ui::setMessageHandler(std::move(previous_));
 }
 
-void Driver::expectMessage(const QString& text, int answer) { expected_.push_back({text, answer}); }
+void Driver::expectMessage(const QString& text, int answer)
+{
+    expected_.push_back({text, answer});
+}
 
 void Driver::verifyMessages()
 {
@@ -125,4 +129,4 @@ QString Driver::focused(ui::FormWindow& form) const
     return {};
 }
 
-}  // namespace orv::test
+} // namespace orv::test

@@ -48,4 +48,4 @@ private:
     ui::MessageHandler previous_;
 };
 
-}  // namespace orv::test
+} // namespace orv::test

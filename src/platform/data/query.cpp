@@ -328,8 +328,9 @@ QString Query::sql(std::vector<SqlValue>* outParams) const
     for (const auto& [c, asc] : order_)
         // A row without a partner in an outer join sorts as SQLite sorts NULL: below every value.
         order << colSql(c)
-                + (db_->dialect() == Dialect::Postgres ? (asc ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" DESC NULLS LAST"))
-                                                       : (asc ? QString() : QStringLiteral(" DESC")));
+                + (db_->dialect() == Dialect::Postgres
+                       ? (asc ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" DESC NULLS LAST"))
+                       : (asc ? QString() : QStringLiteral(" DESC")));
     order << quoteIdentifier(main().alias()) + QStringLiteral(".rec_no");
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     if (outParams)

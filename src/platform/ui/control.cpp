@@ -9,8 +9,7 @@ namespace orv::ui {
 
 Control::Control(FormWindow& form, QString name, std::unique_ptr<Binding> binding)
     : form_(&form), name_(std::move(name)), binding_(std::move(binding))
-{
-}
+{ }
 
 Control::~Control() = default;
 
@@ -46,7 +45,10 @@ bool Control::dirty() const
     return compare(*shownValue, bound) != 0;
 }
 
-QString Control::checkDisplayed() const { return displayed() ? QString() : QStringLiteral("Ongeldige invoer !"); }
+QString Control::checkDisplayed() const
+{
+    return displayed() ? QString() : QStringLiteral("Ongeldige invoer !");
+}
 
 QString Control::validate() const
 {
@@ -66,7 +68,7 @@ bool Control::commit()
     struct Reset {
         bool* flag;
         ~Reset() { *flag = false; }
-    } reset{&committing_};
+    } reset {&committing_};
 
     if (!editable()) {
         // A control that may not be edited keeps the bound value.
@@ -114,7 +116,10 @@ bool Control::editable() const
     return true;
 }
 
-bool Control::shown() const { return userVisible && (!showOnlyIf || showOnlyIf()); }
+bool Control::shown() const
+{
+    return userVisible && (!showOnlyIf || showOnlyIf());
+}
 
 void Control::refresh()
 {
@@ -128,8 +133,10 @@ void Control::refresh()
 
 QStringList Control::propertyNames() const
 {
-    return {QStringLiteral("ENABLED"), QStringLiteral("VISIBLE"), QStringLiteral("CAPTION"), QStringLiteral("_GEBRUIKT"),
-            QStringLiteral("_NIET_WIJZIGBAAR"), QStringLiteral("_NIET_WIJZIGBAAR_EDIT"), QStringLiteral("_VERPLICHT"), QStringLiteral("STATUS")};
+    return {QStringLiteral("ENABLED"),          QStringLiteral("VISIBLE"),
+            QStringLiteral("CAPTION"),          QStringLiteral("_GEBRUIKT"),
+            QStringLiteral("_NIET_WIJZIGBAAR"), QStringLiteral("_NIET_WIJZIGBAAR_EDIT"),
+            QStringLiteral("_VERPLICHT"),       QStringLiteral("STATUS")};
 }
 
 Value Control::property(const QString& name) const
@@ -175,4 +182,4 @@ bool Control::setProperty(const QString& name, const Value& v)
     return true;
 }
 
-}  // namespace orv::ui
+} // namespace orv::ui

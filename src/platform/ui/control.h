@@ -20,11 +20,9 @@ class FormWindow;
 // A field of a table as a control names it.
 struct FieldRef {
     FieldRef() = default;
-    template <class T>
-    FieldRef(const data::Field<T>& f) : table(f.table), index(f.index)  // NOLINT
-    {
-    }
-    FieldRef(const data::TableDef* t, int i) : table(t), index(i) {}
+    template <class T> FieldRef(const data::Field<T>& f) : table(f.table), index(f.index) // NOLINT
+    { }
+    FieldRef(const data::TableDef* t, int i) : table(t), index(i) { }
     [[nodiscard]] bool valid() const { return table && index >= 0; }
     [[nodiscard]] const data::FieldDef& def() const { return table->field(index); }
     const data::TableDef* table = nullptr;
@@ -45,7 +43,9 @@ public:
 // A binding to a plain value held by the binding itself (dialog fields, variables).
 class ValueBinding final : public Binding {
 public:
-    explicit ValueBinding(Value initial = {}, const data::FieldDef* def = nullptr) : value_(std::move(initial)), def_(def) {}
+    explicit ValueBinding(Value initial = {}, const data::FieldDef* def = nullptr)
+        : value_(std::move(initial)), def_(def)
+    { }
     [[nodiscard]] Value read() const override { return value_; }
     void write(const Value& v) override { value_ = def_ ? def_->normalise(v) : v; }
     [[nodiscard]] const data::FieldDef* field() const override { return def_; }
@@ -58,10 +58,10 @@ private:
 // A binding through two functions.
 class FunctionBinding final : public Binding {
 public:
-    FunctionBinding(std::function<Value()> get, std::function<void(const Value&)> set, const data::FieldDef* def = nullptr)
+    FunctionBinding(std::function<Value()> get, std::function<void(const Value&)> set,
+                    const data::FieldDef* def = nullptr)
         : get_(std::move(get)), set_(std::move(set)), def_(def)
-    {
-    }
+    { }
     [[nodiscard]] Value read() const override { return get_(); }
     void write(const Value& v) override { set_(v); }
     [[nodiscard]] const data::FieldDef* field() const override { return def_; }
@@ -95,11 +95,11 @@ public:
     int editState = 2;
     std::function<bool()> editOnlyIf;
     std::function<bool()> showOnlyIf;
-    bool editOnCreate = false;    // editable only while the form creates a new record
-    bool mandatory = false;       // saving refuses an empty value
-    bool userEnabled = true;      // the administrator's switches from the stored properties
+    bool editOnCreate = false; // editable only while the form creates a new record
+    bool mandatory = false; // saving refuses an empty value
+    bool userEnabled = true; // the administrator's switches from the stored properties
     bool userVisible = true;
-    QString caption;              // the label's text (also the name of the field in messages)
+    QString caption; // the label's text (also the name of the field in messages)
 
     // Validation: empty is valid, "-1" refuses without a message, any other text is the message shown.
     std::function<QString(const Value&)> validator;
@@ -151,4 +151,4 @@ private:
     bool committing_ = false;
 };
 
-}  // namespace orv::ui
+} // namespace orv::ui

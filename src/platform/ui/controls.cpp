@@ -1,8 +1,8 @@
 #include "platform/ui/controls.h"
 
 #include "platform/base/clock.h"
-#include "platform/base/error.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/ui/form.h"
 
@@ -29,7 +29,7 @@ std::optional<Decimal> parseNumber(const QString& input)
         s.remove(QLatin1Char('.'));
         s.replace(QLatin1Char(','), QLatin1Char('.'));
     } else if (s.count(QLatin1Char('.')) > 1) {
-        s.remove(QLatin1Char('.'));  // "1.234.567": thousands only
+        s.remove(QLatin1Char('.')); // "1.234.567": thousands only
     }
     return Decimal::parse(s);
 }
@@ -53,9 +53,10 @@ namespace {
 int charWidth(const QWidget* w, int chars)
 {
     QFontMetrics fm(w->font());
-    return fm.horizontalAdvance(QLatin1Char('M')) * std::min(chars, 40) * 3 / 4 + fm.horizontalAdvance(QLatin1Char('0')) * 2;
+    return fm.horizontalAdvance(QLatin1Char('M')) * std::min(chars, 40) * 3 / 4
+        + fm.horizontalAdvance(QLatin1Char('0')) * 2;
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- TextBox
 
@@ -162,7 +163,9 @@ std::optional<Value> DateBox::displayed() const
             bool ok = false;
             digits.toInt(&ok);
             if (ok)
-                d = dates::fromDmy(digits.left(2) + QLatin1Char('/') + digits.mid(2, 2) + QLatin1Char('/') + digits.mid(4), clock::today().year());
+                d = dates::fromDmy(digits.left(2) + QLatin1Char('/') + digits.mid(2, 2) + QLatin1Char('/')
+                                       + digits.mid(4),
+                                   clock::today().year());
         }
     }
     if (!d.isValid())
@@ -192,15 +195,22 @@ void DateBox::applyEditable(bool editable)
 
 // ---------------------------------------------------------------- CheckBox
 
-CheckBox::CheckBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, const QString& text)
+CheckBox::CheckBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent,
+                   const QString& text)
     : Control(form, std::move(name), std::move(binding)), box_(new QCheckBox(text, parent))
 {
     setWidget(box_);
 }
 
-std::optional<Value> CheckBox::displayed() const { return Value(box_->isChecked()); }
+std::optional<Value> CheckBox::displayed() const
+{
+    return Value(box_->isChecked());
+}
 
-void CheckBox::display(const Value& v) { box_->setChecked(v.logical()); }
+void CheckBox::display(const Value& v)
+{
+    box_->setChecked(v.logical());
+}
 
 void CheckBox::applyEditable(bool editable)
 {
@@ -227,7 +237,10 @@ std::optional<Value> EditBox::displayed() const
     return Value(edit_->toPlainText());
 }
 
-void EditBox::display(const Value& v) { edit_->setPlainText(v.text()); }
+void EditBox::display(const Value& v)
+{
+    edit_->setPlainText(v.text());
+}
 
 void EditBox::applyEditable(bool editable)
 {
@@ -237,7 +250,8 @@ void EditBox::applyEditable(bool editable)
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, std::vector<Item> items)
+ComboBox::ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent,
+                   std::vector<Item> items)
     : Control(form, std::move(name), std::move(binding)), combo_(new QComboBox(parent))
 {
     setWidget(combo_);
@@ -276,4 +290,4 @@ void ComboBox::applyEditable(bool editable)
     combo_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-}  // namespace orv::ui
+} // namespace orv::ui

@@ -93,7 +93,8 @@ public:
         QString text;
         Value code;
     };
-    ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, std::vector<Item> items);
+    ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent,
+             std::vector<Item> items);
     [[nodiscard]] std::optional<Value> displayed() const override;
     void display(const Value& v) override;
     void setItems(std::vector<Item> items);
@@ -107,4 +108,4 @@ private:
     std::vector<Item> items_;
 };
 
-}  // namespace orv::ui
+} // namespace orv::ui

@@ -23,7 +23,8 @@ public:
     {
         static FocusManager* m = [] {
             auto* fm = new FocusManager;
-            QObject::connect(qApp, &QApplication::focusChanged, fm, [fm](QWidget* old, QWidget* now) { fm->changed(old, now); });
+            QObject::connect(qApp, &QApplication::focusChanged, fm,
+                             [fm](QWidget* old, QWidget* now) { fm->changed(old, now); });
             return fm;
         }();
         return *m;
@@ -105,7 +106,7 @@ ModalHandler& modalHandler()
     static ModalHandler h;
     return h;
 }
-}  // namespace
+} // namespace
 
 ModalHandler setModalHandler(ModalHandler handler)
 {
@@ -136,7 +137,10 @@ void FormWindow::setStatus(int s)
     stateChanged();
 }
 
-void FormWindow::setCaption(const QString& caption) { setWindowTitle(caption); }
+void FormWindow::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
 
 std::unique_ptr<Binding> FormWindow::bind(const FieldRef& field)
 {
@@ -144,8 +148,9 @@ std::unique_ptr<Binding> FormWindow::bind(const FieldRef& field)
     if (!values_.count(key))
         values_[key] = field.valid() ? field.def().blank() : Value(QString());
     const data::FieldDef* def = field.valid() ? &field.def() : nullptr;
-    return std::make_unique<FunctionBinding>([this, key] { return values_[key]; },
-                                             [this, key, def](const Value& v) { values_[key] = def ? def->normalise(v) : v; }, def);
+    return std::make_unique<FunctionBinding>(
+        [this, key] { return values_[key]; },
+        [this, key, def](const Value& v) { values_[key] = def ? def->normalise(v) : v; }, def);
 }
 
 Control& FormWindow::adopt(std::unique_ptr<Control> c)
@@ -198,8 +203,8 @@ void FormWindow::focusNext(bool backwards)
     for (long step = 0; step < n; ++step) {
         i = backwards ? (i - 1 + n) % n : (i + 1) % n;
         Control* c = controls_[static_cast<size_t>(i)].get();
-        if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this) &&
-            c->focusWidget()->focusPolicy() != Qt::NoFocus) {
+        if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)
+            && c->focusWidget()->focusPolicy() != Qt::NoFocus) {
             focusControl(c);
             return;
         }
@@ -227,8 +232,10 @@ bool FormWindow::start()
 
 bool FormWindow::handleKey(int key, Qt::KeyboardModifiers mods)
 {
-    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool enter
+        = (key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool tab
+        = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
     if (enter || tab) {
         // Enter moves to the next field, as Tab does; an edit box keeps its own Enter.
         if (enter && focused_ && focused_->focusWidget() && focused_->focusWidget()->inherits("QPlainTextEdit"))
@@ -326,7 +333,10 @@ void FormWindow::closeEvent(QCloseEvent* e)
     requestClose();
 }
 
-FormWindow::Busy::Busy(FormWindow& f) : form_(&f) { ++f.busy_; }
+FormWindow::Busy::Busy(FormWindow& f) : form_(&f)
+{
+    ++f.busy_;
+}
 
 FormWindow::Busy::~Busy()
 {
@@ -378,9 +388,15 @@ FormRegistry& FormRegistry::instance()
     return r;
 }
 
-void FormRegistry::add(const QString& name, Factory factory) { factories_[name.toLower()] = std::move(factory); }
+void FormRegistry::add(const QString& name, Factory factory)
+{
+    factories_[name.toLower()] = std::move(factory);
+}
 
-bool FormRegistry::has(const QString& name) const { return factories_.count(name.toLower()) > 0; }
+bool FormRegistry::has(const QString& name) const
+{
+    return factories_.count(name.toLower()) > 0;
+}
 
 QStringList FormRegistry::names() const
 {
@@ -409,7 +425,9 @@ FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
     f->onClosed = [this, previous](FormWindow& closedForm) {
         if (previous)
             previous(closedForm);
-        open_.erase(std::remove_if(open_.begin(), open_.end(), [&](const auto& p) { return !p || p.data() == &closedForm; }), open_.end());
+        open_.erase(
+            std::remove_if(open_.begin(), open_.end(), [&](const auto& p) { return !p || p.data() == &closedForm; }),
+            open_.end());
         if (changed)
             changed();
     };
@@ -436,7 +454,8 @@ Value FormRegistry::openModal(const QString& name, std::vector<Value> args)
     FormWindow* f = form.release();
     open_.emplace_back(f);
     Value r = f->exec();
-    open_.erase(std::remove_if(open_.begin(), open_.end(), [&](const auto& p) { return !p || p.data() == f; }), open_.end());
+    open_.erase(std::remove_if(open_.begin(), open_.end(), [&](const auto& p) { return !p || p.data() == f; }),
+                open_.end());
     return r;
 }
 
@@ -457,4 +476,4 @@ std::vector<FormWindow*> FormRegistry::openForms() const
     return out;
 }
 
-}  // namespace orv::ui
+} // namespace orv::ui

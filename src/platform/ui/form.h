@@ -89,7 +89,7 @@ protected:
     // Hook: may the form close now? (a data form refuses while editing)
     virtual bool mayClose() { return true; }
     // Hook: the form is closing.
-    virtual void closing() {}
+    virtual void closing() { }
     // Keys reach the form before its controls; true consumes the key.
     virtual bool handleKey(int key, Qt::KeyboardModifiers mods);
 
@@ -150,4 +150,4 @@ private:
     std::vector<QPointer<FormWindow>> open_;
 };
 
-}  // namespace orv::ui
+} // namespace orv::ui

@@ -12,12 +12,30 @@
 
 namespace orv::ui {
 
-ControlSpec text(FieldRef f) { return ControlSpec(ControlSpec::Kind::Text, f); }
-ControlSpec number(FieldRef f) { return ControlSpec(ControlSpec::Kind::Text, f); }
-ControlSpec date(FieldRef f) { return ControlSpec(ControlSpec::Kind::Date, f); }
-ControlSpec check(FieldRef f, const QString& t) { return ControlSpec(ControlSpec::Kind::Check, f).text(t); }
-ControlSpec memo(FieldRef f, int lines) { return ControlSpec(ControlSpec::Kind::Memo, f).lines(lines); }
-ControlSpec combo(FieldRef f, std::vector<ComboBox::Item> items) { return ControlSpec(ControlSpec::Kind::Combo, f).items(std::move(items)); }
+ControlSpec text(FieldRef f)
+{
+    return ControlSpec(ControlSpec::Kind::Text, f);
+}
+ControlSpec number(FieldRef f)
+{
+    return ControlSpec(ControlSpec::Kind::Text, f);
+}
+ControlSpec date(FieldRef f)
+{
+    return ControlSpec(ControlSpec::Kind::Date, f);
+}
+ControlSpec check(FieldRef f, const QString& t)
+{
+    return ControlSpec(ControlSpec::Kind::Check, f).text(t);
+}
+ControlSpec memo(FieldRef f, int lines)
+{
+    return ControlSpec(ControlSpec::Kind::Memo, f).lines(lines);
+}
+ControlSpec combo(FieldRef f, std::vector<ComboBox::Item> items)
+{
+    return ControlSpec(ControlSpec::Kind::Combo, f).items(std::move(items));
+}
 
 std::unique_ptr<Control> ControlSpec::create(FormWindow& form, QWidget* parent, const QString& label) const
 {
@@ -32,10 +50,18 @@ std::unique_ptr<Control> ControlSpec::create(FormWindow& form, QWidget* parent, 
         c = std::move(t);
         break;
     }
-    case Kind::Date: c = std::make_unique<DateBox>(form, controlName, form.bind(field_), parent); break;
-    case Kind::Check: c = std::make_unique<CheckBox>(form, controlName, form.bind(field_), parent, text_); break;
-    case Kind::Memo: c = std::make_unique<EditBox>(form, controlName, form.bind(field_), parent, lines_); break;
-    case Kind::Combo: c = std::make_unique<ComboBox>(form, controlName, form.bind(field_), parent, items_); break;
+    case Kind::Date:
+        c = std::make_unique<DateBox>(form, controlName, form.bind(field_), parent);
+        break;
+    case Kind::Check:
+        c = std::make_unique<CheckBox>(form, controlName, form.bind(field_), parent, text_);
+        break;
+    case Kind::Memo:
+        c = std::make_unique<EditBox>(form, controlName, form.bind(field_), parent, lines_);
+        break;
+    case Kind::Combo:
+        c = std::make_unique<ComboBox>(form, controlName, form.bind(field_), parent, items_);
+        break;
     case Kind::Custom: {
         ControlSpec named = *this;
         named.name_ = controlName;
@@ -80,9 +106,15 @@ Form::Form(std::initializer_list<Labeled> rows) : Node(Kind::Form)
     }
 }
 
-Row::Row(std::initializer_list<Node> items) : Node(Kind::Row) { children.assign(items.begin(), items.end()); }
+Row::Row(std::initializer_list<Node> items) : Node(Kind::Row)
+{
+    children.assign(items.begin(), items.end());
+}
 
-Column::Column(std::initializer_list<Node> items) : Node(Kind::Column) { children.assign(items.begin(), items.end()); }
+Column::Column(std::initializer_list<Node> items) : Node(Kind::Column)
+{
+    children.assign(items.begin(), items.end());
+}
 
 Group::Group(const QString& c, Node content) : Node(Kind::Group)
 {
@@ -104,13 +136,19 @@ Pages::Pages(std::initializer_list<Page> pages, const QString& n) : Node(Kind::P
         children.push_back(p);
 }
 
-Widget::Widget(std::function<QWidget*(QWidget*)> make) : Node(Kind::Widget) { widget = std::move(make); }
+Widget::Widget(std::function<QWidget*(QWidget*)> make) : Node(Kind::Widget)
+{
+    widget = std::move(make);
+}
 
-Stretch::Stretch() : Node(Kind::Stretch) {}
+Stretch::Stretch() : Node(Kind::Stretch) { }
 
-Buttons::Buttons(std::initializer_list<std::pair<QString, std::function<void()>>> b) : Node(Kind::Buttons) { buttons.assign(b.begin(), b.end()); }
+Buttons::Buttons(std::initializer_list<std::pair<QString, std::function<void()>>> b) : Node(Kind::Buttons)
+{
+    buttons.assign(b.begin(), b.end());
+}
 
-}  // namespace layout
+} // namespace layout
 
 void FormWindow::build(const layout::Node& root)
 {
@@ -195,9 +233,12 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
         }
         return tabs;
     }
-    case Kind::Page: return buildNode(n.children.front(), parent, containerPath);
-    case Kind::Widget: return n.widget(parent);
-    case Kind::Stretch: return new QWidget(parent);
+    case Kind::Page:
+        return buildNode(n.children.front(), parent, containerPath);
+    case Kind::Widget:
+        return n.widget(parent);
+    case Kind::Stretch:
+        return new QWidget(parent);
     case Kind::Buttons: {
         auto* box = new QWidget(parent);
         auto* l = new QHBoxLayout(box);
@@ -218,4 +259,4 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
     return new QWidget(parent);
 }
 
-}  // namespace orv::ui
+} // namespace orv::ui

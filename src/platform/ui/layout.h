@@ -27,35 +27,103 @@ class FormWindow;
 class ControlSpec {
 public:
     enum class Kind { Text, Date, Check, Memo, Combo, Custom };
-    ControlSpec(Kind kind, FieldRef field) : kind_(kind), field_(field) {}
+    ControlSpec(Kind kind, FieldRef field) : kind_(kind), field_(field) { }
 
-    ControlSpec& name(const QString& n) { name_ = n; return *this; }
-    ControlSpec& onChange(std::function<void()> f) { onChange_ = std::move(f); return *this; }
-    ControlSpec& onEnter(std::function<void()> f) { onEnter_ = std::move(f); return *this; }
-    ControlSpec& onLeave(std::function<void()> f) { onLeave_ = std::move(f); return *this; }
-    ControlSpec& editOnlyIf(std::function<bool()> f) { editOnlyIf_ = std::move(f); return *this; }
-    ControlSpec& showOnlyIf(std::function<bool()> f) { showOnlyIf_ = std::move(f); return *this; }
-    ControlSpec& validate(std::function<QString(const Value&)> f) { validate_ = std::move(f); return *this; }
-    ControlSpec& lookup(std::function<void()> f) { lookup_ = std::move(f); return *this; }
-    ControlSpec& mandatory(bool on = true) { mandatory_ = on; return *this; }
-    ControlSpec& editOnCreate(bool on = true) { editOnCreate_ = on; return *this; }
+    ControlSpec& name(const QString& n)
+    {
+        name_ = n;
+        return *this;
+    }
+    ControlSpec& onChange(std::function<void()> f)
+    {
+        onChange_ = std::move(f);
+        return *this;
+    }
+    ControlSpec& onEnter(std::function<void()> f)
+    {
+        onEnter_ = std::move(f);
+        return *this;
+    }
+    ControlSpec& onLeave(std::function<void()> f)
+    {
+        onLeave_ = std::move(f);
+        return *this;
+    }
+    ControlSpec& editOnlyIf(std::function<bool()> f)
+    {
+        editOnlyIf_ = std::move(f);
+        return *this;
+    }
+    ControlSpec& showOnlyIf(std::function<bool()> f)
+    {
+        showOnlyIf_ = std::move(f);
+        return *this;
+    }
+    ControlSpec& validate(std::function<QString(const Value&)> f)
+    {
+        validate_ = std::move(f);
+        return *this;
+    }
+    ControlSpec& lookup(std::function<void()> f)
+    {
+        lookup_ = std::move(f);
+        return *this;
+    }
+    ControlSpec& mandatory(bool on = true)
+    {
+        mandatory_ = on;
+        return *this;
+    }
+    ControlSpec& editOnCreate(bool on = true)
+    {
+        editOnCreate_ = on;
+        return *this;
+    }
     // The form state in which it may be edited: 0 always, 9 never (default 2, editing).
-    ControlSpec& editState(int s) { editState_ = s; return *this; }
-    ControlSpec& readOnly() { editState_ = 9; return *this; }
-    ControlSpec& upper() { upper_ = true; return *this; }
-    ControlSpec& lines(int n) { lines_ = n; return *this; }
-    ControlSpec& items(std::vector<ComboBox::Item> i) { items_ = std::move(i); return *this; }
-    ControlSpec& text(const QString& t) { text_ = t; return *this; }
+    ControlSpec& editState(int s)
+    {
+        editState_ = s;
+        return *this;
+    }
+    ControlSpec& readOnly()
+    {
+        editState_ = 9;
+        return *this;
+    }
+    ControlSpec& upper()
+    {
+        upper_ = true;
+        return *this;
+    }
+    ControlSpec& lines(int n)
+    {
+        lines_ = n;
+        return *this;
+    }
+    ControlSpec& items(std::vector<ComboBox::Item> i)
+    {
+        items_ = std::move(i);
+        return *this;
+    }
+    ControlSpec& text(const QString& t)
+    {
+        text_ = t;
+        return *this;
+    }
     // Hands the created control back to the form that wants to keep a pointer to it.
-    template <class C>
-    ControlSpec& into(C** out)
+    template <class C> ControlSpec& into(C** out)
     {
         into_ = [out](Control* c) { *out = dynamic_cast<C*>(c); };
         return *this;
     }
     // Another kind of control (key input, grid ...): the factory makes it; the spec's settings are applied.
     using Factory = std::function<std::unique_ptr<Control>(FormWindow& form, QWidget* parent, const ControlSpec& spec)>;
-    ControlSpec& factory(Factory f) { kind_ = Kind::Custom; factory_ = std::move(f); return *this; }
+    ControlSpec& factory(Factory f)
+    {
+        kind_ = Kind::Custom;
+        factory_ = std::move(f);
+        return *this;
+    }
 
     [[nodiscard]] Kind kind() const { return kind_; }
     [[nodiscard]] const FieldRef& field() const { return field_; }
@@ -100,23 +168,23 @@ struct Labeled;
 
 struct Node {
     enum class Kind { Control, Form, Row, Column, Group, Page, Pages, Widget, Stretch, Buttons };
-    Node(const ControlSpec& s) : kind(Kind::Control), spec(std::make_shared<ControlSpec>(s)) {}  // NOLINT
-    Node(ControlSpec&& s) : kind(Kind::Control), spec(std::make_shared<ControlSpec>(std::move(s))) {}  // NOLINT
-    explicit Node(Kind k) : kind(k) {}
+    Node(const ControlSpec& s) : kind(Kind::Control), spec(std::make_shared<ControlSpec>(s)) { } // NOLINT
+    Node(ControlSpec&& s) : kind(Kind::Control), spec(std::make_shared<ControlSpec>(std::move(s))) { } // NOLINT
+    explicit Node(Kind k) : kind(k) { }
 
     Kind kind;
     QString caption;
     QString name;
     std::shared_ptr<ControlSpec> spec;
-    std::vector<QString> labels;   // Form: one per child
+    std::vector<QString> labels; // Form: one per child
     std::vector<Node> children;
     std::function<QWidget*(QWidget* parent)> widget;
     std::vector<std::pair<QString, std::function<void()>>> buttons;
 };
 
 struct Labeled {
-    Labeled(const char* l, Node n) : label(QString::fromUtf8(l)), node(std::move(n)) {}
-    Labeled(const QString& l, Node n) : label(l), node(std::move(n)) {}
+    Labeled(const char* l, Node n) : label(QString::fromUtf8(l)), node(std::move(n)) { }
+    Labeled(const QString& l, Node n) : label(l), node(std::move(n)) { }
     QString label;
     Node node;
 };
@@ -155,5 +223,5 @@ struct Buttons : Node {
     Buttons(std::initializer_list<std::pair<QString, std::function<void()>>> buttons);
 };
 
-}  // namespace layout
-}  // namespace orv::ui
+} // namespace layout
+} // namespace orv::ui

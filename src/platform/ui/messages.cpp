@@ -45,9 +45,18 @@ int realBox(const Message& m)
     QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
     switch (m.type) {
     case MessageType::Warning:
-    case MessageType::Warning8: box.setIcon(QMessageBox::Warning); box.setStandardButtons(QMessageBox::Ok); break;
-    case MessageType::Information: box.setIcon(QMessageBox::Information); box.setStandardButtons(QMessageBox::Ok); break;
-    case MessageType::Stop: box.setIcon(QMessageBox::Critical); box.setStandardButtons(QMessageBox::Ok); break;
+    case MessageType::Warning8:
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageType::Information:
+        box.setIcon(QMessageBox::Information);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageType::Stop:
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     case MessageType::YesNo:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -71,21 +80,28 @@ int realBox(const Message& m)
     }
     box.setDefaultButton(defaultButton);
     switch (box.exec()) {
-    case QMessageBox::Yes: return AnswerYes;
-    case QMessageBox::No: return AnswerNo;
-    case QMessageBox::Cancel: return AnswerCancel;
-    case QMessageBox::Abort: return AnswerAbort;
-    case QMessageBox::Retry: return AnswerRetry;
-    case QMessageBox::Ignore: return AnswerIgnore;
-    default: return AnswerOk;
+    case QMessageBox::Yes:
+        return AnswerYes;
+    case QMessageBox::No:
+        return AnswerNo;
+    case QMessageBox::Cancel:
+        return AnswerCancel;
+    case QMessageBox::Abort:
+        return AnswerAbort;
+    case QMessageBox::Retry:
+        return AnswerRetry;
+    case QMessageBox::Ignore:
+        return AnswerIgnore;
+    default:
+        return AnswerOk;
     }
 }
 
-}  // namespace
+} // namespace
 
 int showMessage(const QString& text, MessageType type, const QString& caption)
 {
-    Message m{text, type, caption};
+    Message m {text, type, caption};
     if (handler())
         return handler()(m);
     return realBox(m);
@@ -98,12 +114,16 @@ MessageHandler setMessageHandler(MessageHandler h)
     return old;
 }
 
-void setMessageParent(QWidget* parent) { parentWidget() = parent; }
+void setMessageParent(QWidget* parent)
+{
+    parentWidget() = parent;
+}
 
 void notice(const QString& text, int timeoutMs)
 {
     noticeText() = text;
-    if (handler() || !qobject_cast<QApplication*>(QCoreApplication::instance()) || QGuiApplication::platformName() == QLatin1String("offscreen"))
+    if (handler() || !qobject_cast<QApplication*>(QCoreApplication::instance())
+        || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
     if (!noticeLabel()) {
         noticeLabel() = new QLabel(parentWidget() ? parentWidget().data() : QApplication::activeWindow(), Qt::ToolTip);
@@ -145,6 +165,9 @@ void clearNotice()
         noticeLabel()->hide();
 }
 
-QString currentNotice() { return noticeText(); }
+QString currentNotice()
+{
+    return noticeText();
+}
 
-}  // namespace orv::ui
+} // namespace orv::ui

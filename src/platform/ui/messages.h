@@ -11,18 +11,26 @@ namespace orv::ui {
 
 // The kinds of message box: the numbers that callers and stored texts use.
 enum class MessageType {
-    Warning = 1,        // OK with a warning sign
-    Information = 2,    // OK with an information sign (the default)
-    YesNo = 3,          // Yes/No, No is the default
-    YesNoCancel = 4,    // Yes/No/Cancel, Cancel is the default
+    Warning = 1, // OK with a warning sign
+    Information = 2, // OK with an information sign (the default)
+    YesNo = 3, // Yes/No, No is the default
+    YesNoCancel = 4, // Yes/No/Cancel, Cancel is the default
     AbortRetryIgnore = 5,
-    Stop = 6,           // OK with a stop sign
+    Stop = 6, // OK with a stop sign
     YesNoYesDefault = 7,
     Warning8 = 8,
 };
 
 // The button that answered: the numbers callers test (6 = yes).
-enum Answer { AnswerOk = 1, AnswerCancel = 2, AnswerAbort = 3, AnswerRetry = 4, AnswerIgnore = 5, AnswerYes = 6, AnswerNo = 7 };
+enum Answer {
+    AnswerOk = 1,
+    AnswerCancel = 2,
+    AnswerAbort = 3,
+    AnswerRetry = 4,
+    AnswerIgnore = 5,
+    AnswerYes = 6,
+    AnswerNo = 7
+};
 
 struct Message {
     QString text;
@@ -32,7 +40,10 @@ struct Message {
 
 // Shows a message and returns the answer. The caption defaults to the program's name.
 int showMessage(const QString& text, MessageType type = MessageType::Information, const QString& caption = {});
-inline bool ask(const QString& question) { return showMessage(question, MessageType::YesNo) == AnswerYes; }
+inline bool ask(const QString& question)
+{
+    return showMessage(question, MessageType::YesNo) == AnswerYes;
+}
 
 // A transient notice: a one-line text without buttons. With a time-out it holds the program until the
 // time has passed or a key is pressed; without, it stays until the next notice replaces it or clear().
@@ -47,4 +58,4 @@ MessageHandler setMessageHandler(MessageHandler handler);
 // The widget messages are shown over (the main window); null is the active window.
 void setMessageParent(QWidget* parent);
 
-}  // namespace orv::ui
+} // namespace orv::ui

@@ -29,7 +29,7 @@ enum class NavAction {
 };
 
 struct NavState {
-    std::array<bool, static_cast<size_t>(NavAction::Count)> enabled{};
+    std::array<bool, static_cast<size_t>(NavAction::Count)> enabled {};
     [[nodiscard]] bool operator[](NavAction a) const { return enabled[static_cast<size_t>(a)]; }
     void set(NavAction a, bool on) { enabled[static_cast<size_t>(a)] = on; }
 };
@@ -42,4 +42,4 @@ public:
     virtual void perform(NavAction action) = 0;
 };
 
-}  // namespace orv::ui
+} // namespace orv::ui
