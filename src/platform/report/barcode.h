@@ -11,9 +11,9 @@ namespace orv::report::barcode {
 inline constexpr char16_t fnc1 = 202;
 
 struct Symbol {
-    std::vector<int> widths;  // bar, space, bar, ... in modules, start and stop included
-    std::vector<int> values;  // Code 128: the symbol values, start and check included
-    QString text;             // what the symbol holds, check character included (Code 39)
+    std::vector<int> widths; // bar, space, bar, ... in modules, start and stop included
+    std::vector<int> values; // Code 128: the symbol values, start and check included
+    QString text; // what the symbol holds, check character included (Code 39)
     [[nodiscard]] int modules() const;
 };
 
@@ -29,4 +29,4 @@ Symbol code39(const QString& text, bool checkDigit);
 // The bars of a symbol spread over `box`, with a quiet zone of ten modules on either side.
 std::vector<QRectF> layBars(const Symbol& symbol, const QRectF& box);
 
-}  // namespace orv::report::barcode
+} // namespace orv::report::barcode

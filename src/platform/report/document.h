@@ -16,16 +16,16 @@ namespace orv::report {
 // Where an item came from, for the outputs that rebuild rows and cells.
 struct Origin {
     BandKind band = BandKind::Detail;
-    int instance = 0;  // counts the printed bands of the run, so items of one band share it
-    int element = 0;   // the element's place in its band
+    int instance = 0; // counts the printed bands of the run, so items of one band share it
+    int element = 0; // the element's place in its band
 };
 
 // One line of text. A text that wraps gives one item per line, all with the same origin.
 struct TextItem {
-    QRectF box;  // the line's box; the text is aligned in it horizontally and stands at its top
+    QRectF box; // the line's box; the text is aligned in it horizontally and stands at its top
     QString text;
     Style style;
-    Value value;  // the field's value, for outputs that keep numbers and dates as such
+    Value value; // the field's value, for outputs that keep numbers and dates as such
     QString format;
     Origin origin;
 };
@@ -39,7 +39,7 @@ struct LineItem {
 
 struct BoxItem {
     QRectF box;
-    double pen = 0.25;  // 0: no frame
+    double pen = 0.25; // 0: no frame
     QColor colour = Qt::black;
     QColor fill;
     double radius = 0;
@@ -49,13 +49,13 @@ struct BoxItem {
 // Solid rectangles: barcode bars, drawn as vectors by every output.
 struct BarsItem {
     std::vector<QRectF> bars;
-    QString data;  // the encoded text
+    QString data; // the encoded text
     Origin origin;
 };
 
 struct PictureItem {
     QRectF box;
-    std::shared_ptr<const QByteArray> bytes;  // PNG, JPEG or SVG as read from its file
+    std::shared_ptr<const QByteArray> bytes; // PNG, JPEG or SVG as read from its file
     bool svg = false;
     Origin origin;
 };
@@ -65,8 +65,8 @@ using Item = std::variant<TextItem, LineItem, BoxItem, BarsItem, PictureItem>;
 struct Page {
     double width = 210, height = 297;
     bool landscape = false;
-    int number = 1;  // within its run
-    int run = 0;     // runs put into one document count from 0
+    int number = 1; // within its run
+    int run = 0; // runs put into one document count from 0
     std::vector<Item> items;
 };
 
@@ -84,4 +84,4 @@ struct Document {
     PrintSettings print;
 };
 
-}  // namespace orv::report
+} // namespace orv::report

@@ -7,11 +7,11 @@
 #include "platform/report/output.h"
 #include "platform/report/paint.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QBuffer>
 #include <QSvgRenderer>
 #include <cmath>
 
@@ -38,12 +38,13 @@ QString where(const Layout& layout, int line, const QString& label)
 struct TextPart {
     QString literal;
     std::unique_ptr<CompiledExpression> expression;
+    QString format;
 };
 
 struct Picture {
     std::shared_ptr<const QByteArray> bytes;
     bool svg = false;
-    QSizeF size;  // natural size, for the aspect ratio
+    QSizeF size; // natural size, for the aspect ratio
 };
 
 Picture readPicture(const QByteArray& bytes)
@@ -91,7 +92,7 @@ struct CGroup {
 
 struct CVariable {
     const Variable* variable = nullptr;
-    QString name;  // lower case
+    QString name; // lower case
     std::unique_ptr<CompiledExpression> expression;
     Decimal sum;
     long long count = 0;
@@ -133,7 +134,7 @@ public:
     QHash<QString, const std::vector<Value>*> arrays;
     QHash<QString, const RowSource*> tables;
     QHash<QString, Value> variables;
-    const QHash<QString, Value>* previousRow = nullptr;  // while group footers and the summary print
+    const QHash<QString, Value>* previousRow = nullptr; // while group footers and the summary print
     int page = 0, pages = 0, copy = 1, row = 0, rows = 0;
     mutable bool pagesAsked = false;
 
@@ -262,14 +263,15 @@ Instance splitInstance(Instance& inst, double cut)
             at = std::min(at, itemTop(item));
     }
     if (at < 0.5)
-        at = cut;  // nothing fits above it: let the first item stand, it overflows a little
+        at = cut; // nothing fits above it: let the first item stand, it overflows a little
     Instance rest;
     rest.height = std::max(0.0, inst.height - at);
     std::vector<Item> kept;
     for (auto& item : inst.items) {
         const double top = itemTop(item), bottom = itemBottom(item);
-        if (bottom <= at + 0.01 || (at == cut && top < at - 0.01 && !std::holds_alternative<LineItem>(item)
-                                    && !std::holds_alternative<BoxItem>(item))) {
+        if (bottom <= at + 0.01
+            || (at == cut && top < at - 0.01 && !std::holds_alternative<LineItem>(item)
+                && !std::holds_alternative<BoxItem>(item))) {
             kept.push_back(std::move(item));
         } else if (top >= at - 0.01) {
             moveItem(item, -at);
@@ -314,15 +316,14 @@ struct Compiled {
     const CBand* detail = nullptr;
     const CBand* pageFooter = nullptr;
     const CBand* summary = nullptr;
-    QHash<QString, Picture> pictures;  // pictures named by a field, read once per run
+    QHash<QString, Picture> pictures; // pictures named by a field, read once per run
 };
 
 class Pass {
 public:
     Pass(Compiled& c, RunScope& scope, const RunOptions& options, int run)
         : c_(c), layout_(*c.layout), scope_(scope), options_(options), run_(run)
-    {
-    }
+    { }
 
     std::vector<Page> pages;
 
@@ -362,7 +363,7 @@ private:
     int instance_ = 0;
     int column_ = 0;
     double rowHeight_ = 0;
-    std::size_t openLevels_ = 0;  // groups whose header printed and whose footer did not yet
+    std::size_t openLevels_ = 0; // groups whose header printed and whose footer did not yet
     QHash<QString, Value> previous_;
 };
 
@@ -394,14 +395,15 @@ void Pass::update()
 {
     for (auto& v : c_.variables) {
         const Variable& def = *v.variable;
-        const Value value = v.expression ? evaluate(*v.expression, def.line, QStringLiteral("variable ") + def.name)
-                                         : Value();
+        const Value value
+            = v.expression ? evaluate(*v.expression, def.line, QStringLiteral("variable ") + def.name) : Value();
         switch (def.calculation) {
         case Calculation::Sum:
         case Calculation::Average:
             if (!value.isNull() && value.type() != ValueType::Number)
-                throw Error(ErrorKind::Invalid, where(layout_, def.line, QStringLiteral("variable ") + def.name)
-                                                    + QStringLiteral(": %1 is geen getal").arg(value.debugText()));
+                throw Error(ErrorKind::Invalid,
+                            where(layout_, def.line, QStringLiteral("variable ") + def.name)
+                                + QStringLiteral(": %1 is geen getal").arg(value.debugText()));
             v.sum += value.number();
             ++v.count;
             break;
@@ -443,11 +445,11 @@ Instance Pass::render(const CBand& band, double x0)
         const Element& e = *ce.element;
         if (ce.when && !truthy(evaluate(*ce.when, e.line, e.label)))
             continue;
-        Laid l{&ce, {}, {}, {}};
+        Laid l {&ce, {}, {}, {}};
         if (e.kind == ElementKind::Text || e.kind == ElementKind::Field) {
             if (e.kind == ElementKind::Text) {
                 for (const auto& part : ce.parts) {
-                    l.text += part.expression ? formatValue(evaluate(*part.expression, e.line, e.label), {},
+                    l.text += part.expression ? formatValue(evaluate(*part.expression, e.line, e.label), part.format,
                                                             layout_.decimalPoint, layout_.thousands)
                                               : part.literal;
                 }
@@ -461,7 +463,7 @@ Instance Pass::render(const CBand& band, double x0)
                 // An amount that does not fit is never cut: it shows as stars.
                 if (textWidth(e.style, l.text) > e.width + 0.01)
                     l.text = QStringLiteral("***");
-                l.lines = QStringList{l.text};
+                l.lines = QStringList {l.text};
             } else {
                 l.lines = wrapText(e.style, l.text, e.width);
             }
@@ -497,7 +499,7 @@ Instance Pass::render(const CBand& band, double x0)
         const Element& e = *l.ce->element;
         const double x = x0 + e.x;
         const double y = e.y + l.shift;
-        const Origin origin{band.band->kind, instance, l.ce->index};
+        const Origin origin {band.band->kind, instance, l.ce->index};
         switch (e.kind) {
         case ElementKind::Text:
         case ElementKind::Field: {
@@ -568,7 +570,8 @@ Instance Pass::render(const CBand& band, double x0)
         }
         case ElementKind::Code128:
         case ElementKind::Code39: {
-            const QString data = l.value.type() == ValueType::Number ? l.value.number().toString() : l.value.text().trimmed();
+            const QString data
+                = l.value.type() == ValueType::Number ? l.value.number().toString() : l.value.text().trimmed();
             if (data.isEmpty())
                 break;
             barcode::Symbol symbol;
@@ -739,9 +742,10 @@ void Pass::printDetail()
     const auto& page = layout_.page;
     if (page.columns > 1 && c_.detail) {
         const double width = page.columnWidth > 0
-                                 ? page.columnWidth
-                                 : (page.printableWidth() - page.columnGap * (page.columns - 1)) / page.columns;
-        if (c_.detail->when && !truthy(evaluate(*c_.detail->when, c_.detail->band->line, QStringLiteral("band detail"))))
+            ? page.columnWidth
+            : (page.printableWidth() - page.columnGap * (page.columns - 1)) / page.columns;
+        if (c_.detail->when
+            && !truthy(evaluate(*c_.detail->when, c_.detail->band->line, QStringLiteral("band detail"))))
             return update();
         if (column_ == 0 && y_ + c_.detail->band->height > limit_ + 0.01 && !atPageTop())
             newPage();
@@ -776,6 +780,8 @@ void Pass::execute()
     publishVariables();
     scope_.row = 0;
     openLevels_ = 0;
+    if (rows)
+        scope_.data->rows->first();
     if (c_.title && c_.title->band->newPage) {
         openPage(true);
         printBand(c_.title);
@@ -788,8 +794,6 @@ void Pass::execute()
         if (rows)
             scope_.data->rows->next();
     };
-    if (rows)
-        scope_.data->rows->first();
     while (rows ? !rows->eof() : first) {
         ++scope_.row;
         std::vector<Value> now(c_.groups.size());
@@ -829,8 +833,9 @@ void Pass::execute()
     }
     if (!first)
         printFooters(0);
+    // From here on the fields are those of the last row.
+    scope_.previousRow = rows && !first ? &previous_ : nullptr;
     if (c_.summary) {
-        scope_.previousRow = rows && !first ? &previous_ : nullptr;
         const CBand& s = *c_.summary;
         if (!s.when || truthy(evaluate(*s.when, s.band->line, QStringLiteral("band summary")))) {
             if (s.band->newPage)
@@ -844,9 +849,9 @@ void Pass::execute()
             }
             place(std::move(inst));
         }
-        scope_.previousRow = nullptr;
     }
     closePage();
+    scope_.previousRow = nullptr;
 }
 
 std::vector<TextPart> splitPlaceholders(const QString& text, Evaluator& evaluator, const Layout& layout,
@@ -864,10 +869,16 @@ std::vector<TextPart> splitPlaceholders(const QString& text, Evaluator& evaluato
             if (end < 0)
                 throw Error(ErrorKind::Syntax, where(layout, e.line, e.label) + QStringLiteral(": '{' zonder '}'"));
             if (!literal.isEmpty())
-                parts.push_back({literal, nullptr});
+                parts.push_back({literal, nullptr, {}});
             literal.clear();
+            QString inner = text.mid(i + 1, end - i - 1);
+            QString picture;
+            if (const auto bar = inner.lastIndexOf(u'|'); bar >= 0) {
+                picture = inner.mid(bar + 1);
+                inner.truncate(bar);
+            }
             try {
-                parts.push_back({{}, evaluator.compile(text.mid(i + 1, end - i - 1))});
+                parts.push_back({{}, evaluator.compile(inner), picture});
             } catch (const Error& err) {
                 rethrow(layout, e.line, e.label, err, true);
             }
@@ -877,12 +888,12 @@ std::vector<TextPart> splitPlaceholders(const QString& text, Evaluator& evaluato
         }
     }
     if (!literal.isEmpty())
-        parts.push_back({literal, nullptr});
+        parts.push_back({literal, nullptr, {}});
     return parts;
 }
 
-std::unique_ptr<CompiledExpression> compileAt(Evaluator& evaluator, const QString& text, const Layout& layout,
-                                              int line, const QString& label)
+std::unique_ptr<CompiledExpression> compileAt(Evaluator& evaluator, const QString& text, const Layout& layout, int line,
+                                              const QString& label)
 {
     try {
         return evaluator.compile(text);
@@ -922,12 +933,12 @@ Compiled compileLayout(const Layout& layout, Evaluator& ev)
                 } else {
                     QFile f(QDir(layout.folder).filePath(e.content));
                     if (!f.open(QIODevice::ReadOnly))
-                        throw Error(ErrorKind::Missing, where(layout, e.line, e.label)
-                                                            + QStringLiteral(": afbeelding niet gevonden"));
+                        throw Error(ErrorKind::Missing,
+                                    where(layout, e.line, e.label) + QStringLiteral(": afbeelding niet gevonden"));
                     ce.picture = readPicture(f.readAll());
                     if (!ce.picture.bytes)
-                        throw Error(ErrorKind::Syntax, where(layout, e.line, e.label)
-                                                           + QStringLiteral(": geen leesbare afbeelding"));
+                        throw Error(ErrorKind::Syntax,
+                                    where(layout, e.line, e.label) + QStringLiteral(": geen leesbare afbeelding"));
                 }
                 break;
             case ElementKind::Line:
@@ -984,7 +995,7 @@ Compiled compileLayout(const Layout& layout, Evaluator& ev)
     return c;
 }
 
-}  // namespace
+} // namespace
 
 Engine::Engine(Evaluator* evaluator) : evaluator_(evaluator)
 {
@@ -1060,4 +1071,4 @@ bool print(const Layout& layout, const RunData& data, Output& output, const RunO
     return true;
 }
 
-}  // namespace orv::report
+} // namespace orv::report

@@ -28,7 +28,7 @@ namespace orv::report {
 class Output;
 
 struct RunOptions {
-    int copy = 1;  // the copy being printed, _copy in expressions
+    int copy = 1; // the copy being printed, _copy in expressions
     // Pages of the run that are kept; the others are laid out (they count for _pages) and dropped.
     int firstPage = 1;
     int lastPage = 9999;
@@ -58,4 +58,4 @@ private:
 bool print(const Layout& layout, const RunData& data, Output& output, const RunOptions& options = {},
            Evaluator* evaluator = nullptr, QString* error = nullptr);
 
-}  // namespace orv::report
+} // namespace orv::report

@@ -10,7 +10,7 @@ namespace {
 
 class Literal : public CompiledExpression {
 public:
-    explicit Literal(Value v) : value_(std::move(v)) {}
+    explicit Literal(Value v) : value_(std::move(v)) { }
     [[nodiscard]] Value evaluate(const Scope&) const override { return value_; }
 
 private:
@@ -19,7 +19,7 @@ private:
 
 class Name : public CompiledExpression {
 public:
-    Name(QString alias, QString name, int index) : alias_(std::move(alias)), name_(std::move(name)), index_(index) {}
+    Name(QString alias, QString name, int index) : alias_(std::move(alias)), name_(std::move(name)), index_(index) { }
 
     [[nodiscard]] Value evaluate(const Scope& scope) const override
     {
@@ -43,7 +43,7 @@ private:
     int index_;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<CompiledExpression> SimpleEvaluator::compile(const QString& source)
 {
@@ -69,4 +69,4 @@ std::unique_ptr<CompiledExpression> SimpleEvaluator::compile(const QString& sour
     return std::make_unique<Name>(m.captured(1), m.captured(2), index);
 }
 
-}  // namespace orv::report
+} // namespace orv::report

@@ -45,4 +45,4 @@ public:
     [[nodiscard]] std::unique_ptr<CompiledExpression> compile(const QString& text) override;
 };
 
-}  // namespace orv::report
+} // namespace orv::report

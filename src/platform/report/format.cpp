@@ -99,4 +99,4 @@ QString formatValue(const Value& value, const QString& picture, QChar decimalPoi
     return {};
 }
 
-}  // namespace orv::report
+} // namespace orv::report

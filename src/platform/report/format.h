@@ -31,4 +31,4 @@ QString formatNumber(const Decimal& number, const NumberPicture& picture, QChar 
 QString formatValue(const Value& value, const QString& picture, QChar decimalPoint = u',', QChar thousands = u'.',
                     bool blankZero = false);
 
-}  // namespace orv::report
+} // namespace orv::report

@@ -22,7 +22,8 @@ QString num(double v)
 
 QString fontCss(const Style& s)
 {
-    QString css = QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;").arg(s.family.toHtmlEscaped()).arg(s.points);
+    QString css
+        = QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;").arg(s.family.toHtmlEscaped()).arg(s.points);
     if (s.bold)
         css += QStringLiteral("font-weight:bold;");
     if (s.italic)
@@ -38,7 +39,7 @@ QString fontCss(const Style& s)
     return css;
 }
 
-}  // namespace
+} // namespace
 
 bool HtmlOutput::write(const Document& document)
 {
@@ -91,12 +92,12 @@ bool HtmlOutput::write(const Document& document)
             } else if (const auto* p = std::get_if<PictureItem>(&item)) {
                 if (!p->bytes)
                     continue;
-                const QString mime = p->svg                            ? QStringLiteral("image/svg+xml")
-                                     : p->bytes->startsWith("\x89PNG") ? QStringLiteral("image/png")
-                                                                       : QStringLiteral("image/jpeg");
+                const QString mime = p->svg           ? QStringLiteral("image/svg+xml")
+                    : p->bytes->startsWith("\x89PNG") ? QStringLiteral("image/png")
+                                                      : QStringLiteral("image/jpeg");
                 out << "<img alt=\"\" style=\"left:" << mm(p->box.x()) << ";top:" << mm(p->box.y())
-                    << ";width:" << mm(p->box.width()) << ";height:" << mm(p->box.height()) << "\" src=\"data:"
-                    << mime << ";base64," << QString::fromLatin1(p->bytes->toBase64()) << "\">\n";
+                    << ";width:" << mm(p->box.width()) << ";height:" << mm(p->box.height()) << "\" src=\"data:" << mime
+                    << ";base64," << QString::fromLatin1(p->bytes->toBase64()) << "\">\n";
             }
         }
         out << "</div>\n";
@@ -123,4 +124,4 @@ std::unique_ptr<Output> fileOutput(const QString& type, const QString& path)
     return nullptr;
 }
 
-}  // namespace orv::report
+} // namespace orv::report

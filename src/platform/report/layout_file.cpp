@@ -20,7 +20,7 @@ struct Token {
 
 class Parser {
 public:
-    Parser(Layout& layout, QString file, int depth) : layout_(layout), file_(std::move(file)), depth_(depth) {}
+    Parser(Layout& layout, QString file, int depth) : layout_(layout), file_(std::move(file)), depth_(depth) { }
 
     void parse(const QString& text);
     void finish();
@@ -78,7 +78,7 @@ std::vector<Token> Parser::split(const QString& line) const
         if (c == u'#' && (i + 1 == n || line[i + 1].isSpace()))
             break;
         if (c == u'"' || c == u'\'') {
-            Token t{{}, true};
+            Token t {{}, true};
             ++i;
             bool closed = false;
             while (i < n) {
@@ -294,8 +294,8 @@ void Parser::page()
     auto& p = layout_.page;
     const QString size = word("papierformaat");
     static const QHash<QString, QPageSize::PageSizeId> known = {
-        {QStringLiteral("A3"), QPageSize::A3},       {QStringLiteral("A4"), QPageSize::A4},
-        {QStringLiteral("A5"), QPageSize::A5},       {QStringLiteral("A6"), QPageSize::A6},
+        {QStringLiteral("A3"), QPageSize::A3},         {QStringLiteral("A4"), QPageSize::A4},
+        {QStringLiteral("A5"), QPageSize::A5},         {QStringLiteral("A6"), QPageSize::A6},
         {QStringLiteral("Letter"), QPageSize::Letter}, {QStringLiteral("Legal"), QPageSize::Legal},
         {QStringLiteral("DL"), QPageSize::EnvelopeDL}, {QStringLiteral("C5"), QPageSize::EnvelopeC5},
     };
@@ -409,9 +409,12 @@ void Parser::variable()
 void Parser::band()
 {
     static const QHash<QString, BandKind> kinds = {
-        {QStringLiteral("title"), BandKind::Title},           {QStringLiteral("pageheader"), BandKind::PageHeader},
-        {QStringLiteral("groupheader"), BandKind::GroupHeader}, {QStringLiteral("detail"), BandKind::Detail},
-        {QStringLiteral("groupfooter"), BandKind::GroupFooter}, {QStringLiteral("pagefooter"), BandKind::PageFooter},
+        {QStringLiteral("title"), BandKind::Title},
+        {QStringLiteral("pageheader"), BandKind::PageHeader},
+        {QStringLiteral("groupheader"), BandKind::GroupHeader},
+        {QStringLiteral("detail"), BandKind::Detail},
+        {QStringLiteral("groupfooter"), BandKind::GroupFooter},
+        {QStringLiteral("pagefooter"), BandKind::PageFooter},
         {QStringLiteral("summary"), BandKind::Summary},
     };
     const QString kind = word("soort band");
@@ -569,7 +572,7 @@ void Parser::finish()
         throw Error(ErrorKind::Syntax, QStringLiteral("%1: de marges laten geen plaats op de pagina").arg(file_));
 }
 
-}  // namespace
+} // namespace
 
 Layout parseLayout(const QString& text, const QString& name, const QString& folder)
 {
@@ -621,7 +624,7 @@ Layout mergeHeader(const Layout& document, const Layout& header)
         });
         if (target == merged.bands.end()) {
             if (hb.kind == BandKind::GroupHeader || hb.kind == BandKind::GroupFooter)
-                continue;  // the document has no such group
+                continue; // the document has no such group
             Band copy = hb;
             copy.elements.clear();
             merged.bands.push_back(copy);
@@ -639,4 +642,4 @@ Layout mergeHeader(const Layout& document, const Layout& header)
     return merged;
 }
 
-}  // namespace orv::report
+} // namespace orv::report

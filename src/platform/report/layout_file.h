@@ -20,6 +20,7 @@
 //     picture "logo.svg" at 0,0 size 40x15        (or: picture field EXPR ...)
 //     code128 ordernr at 0,0 size 60x15 text      code39 artnr at ... check text
 //
+// A text's {expression} parts may carry a picture: "Totaal {total|#,##0.00} EUR"; {{ and }} are braces.
 // Elements belong to the band above them; x counts from the left margin, y from the band top, all in
 // millimetres. Every element takes `when EXPR`, `id NAME`, `stretch` and `float`; text and fields take
 // `style`, `font "Family"`, `pt`, `bold`, `italic`, `underline`, `regular`, `colour`, `align`.
@@ -39,4 +40,4 @@ Layout parseLayout(const QString& text, const QString& name, const QString& fold
 // Reads a layout file; a missing file raises orv::Error (ErrorKind::Missing).
 Layout loadLayout(const QString& path);
 
-}  // namespace orv::report
+} // namespace orv::report

@@ -90,9 +90,9 @@ struct Frame {
 
 class Writer {
 public:
-    explicit Writer(const Document& d) : doc_(d) {}
+    explicit Writer(const Document& d) : doc_(d) { }
 
-    QByteArray content();  // first: it learns the styles
+    QByteArray content(); // first: it learns the styles
     QByteArray styles();
     QByteArray manifest();
     std::vector<std::pair<QString, QByteArray>> pictures;
@@ -111,7 +111,8 @@ private:
     }
     QString graphicStyle(double pen, const QColor& colour, const QColor& fill)
     {
-        const QString key = QStringLiteral("%1|%2|%3").arg(pen).arg(colour.name(), fill.isValid() ? fill.name() : QString());
+        const QString key
+            = QStringLiteral("%1|%2|%3").arg(pen).arg(colour.name(), fill.isValid() ? fill.name() : QString());
         if (!graphicStyles_.contains(key)) {
             graphicStyles_.insert(key, QStringLiteral("G%1").arg(graphicStyles_.size() + 1));
             graphicStyleList_.push_back({graphicStyles_.value(key), pen, colour, fill});
@@ -164,7 +165,7 @@ void writeFontFaces(QXmlStreamWriter& x, const QStringList& families)
 
 QStringList families(const Document& d)
 {
-    QStringList list{QString::fromLatin1(defaultFontFamily)};
+    QStringList list {QString::fromLatin1(defaultFontFamily)};
     for (const auto& p : d.pages) {
         for (const auto& item : p.items) {
             if (const auto* t = std::get_if<TextItem>(&item); t && !list.contains(t->style.family))
@@ -179,7 +180,7 @@ void Writer::collect()
     for (const auto& page : doc_.pages) {
         masterFor(page);
         std::vector<Frame> frames;
-        Origin last{};
+        Origin last {};
         for (const auto& item : page.items) {
             if (const auto* t = std::get_if<TextItem>(&item)) {
                 const QString style = paragraphStyle(t->style);
@@ -269,9 +270,9 @@ void Writer::body(QXmlStreamWriter& b)
             } else if (const auto* p = std::get_if<PictureItem>(&item)) {
                 if (!p->bytes)
                     continue;
-                const QString ext = p->svg                            ? QStringLiteral("svg")
-                                    : p->bytes->startsWith("\x89PNG") ? QStringLiteral("png")
-                                                                      : QStringLiteral("jpg");
+                const QString ext = p->svg            ? QStringLiteral("svg")
+                    : p->bytes->startsWith("\x89PNG") ? QStringLiteral("png")
+                                                      : QStringLiteral("jpg");
                 const QString name = QStringLiteral("Pictures/p%1.%2").arg(++pictureCount).arg(ext);
                 pictures.emplace_back(name, *p->bytes);
                 start(b, nsDraw, "frame");
@@ -332,9 +333,9 @@ QByteArray Writer::content()
         attr(x, nsStyle, "family", QStringLiteral("paragraph"));
         start(x, nsStyle, "paragraph-properties");
         attr(x, nsFo, "text-align",
-             s.align == Align::Right    ? QStringLiteral("end")
-             : s.align == Align::Center ? QStringLiteral("center")
-                                        : QStringLiteral("start"));
+             s.align == Align::Right        ? QStringLiteral("end")
+                 : s.align == Align::Center ? QStringLiteral("center")
+                                            : QStringLiteral("start"));
         attr(x, nsFo, "margin", QStringLiteral("0mm"));
         x.writeEndElement();
         start(x, nsStyle, "text-properties");
@@ -382,7 +383,7 @@ QByteArray Writer::content()
         attr(x, nsStyle, "master-page-name", QStringLiteral("M%1").arg(m));
         x.writeEndElement();
     }
-    x.writeEndElement();  // automatic-styles
+    x.writeEndElement(); // automatic-styles
     start(x, nsOffice, "body");
     start(x, nsOffice, "text");
     body(x);
@@ -458,15 +459,16 @@ QByteArray Writer::manifest()
     entry(QStringLiteral("content.xml"), QStringLiteral("text/xml"));
     entry(QStringLiteral("styles.xml"), QStringLiteral("text/xml"));
     for (const auto& [name, bytes] : pictures) {
-        entry(name, name.endsWith(u"svg")   ? QStringLiteral("image/svg+xml")
-                    : name.endsWith(u"png") ? QStringLiteral("image/png")
-                                            : QStringLiteral("image/jpeg"));
+        entry(name,
+              name.endsWith(u"svg")       ? QStringLiteral("image/svg+xml")
+                  : name.endsWith(u"png") ? QStringLiteral("image/png")
+                                          : QStringLiteral("image/jpeg"));
     }
     x.writeEndDocument();
     return out;
 }
 
-}  // namespace
+} // namespace
 
 bool OdtOutput::write(const Document& document)
 {
@@ -488,8 +490,8 @@ bool OdtOutput::write(const Document& document)
         return fail(failed);
     for (const auto& [name, bytes] : files) {
         zip_source_t* source = zip_source_buffer(zip, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
-        const zip_int64_t index =
-            source ? zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        const zip_int64_t index
+            = source ? zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
         if (index < 0) {
             if (source)
                 zip_source_free(source);
@@ -506,4 +508,4 @@ bool OdtOutput::write(const Document& document)
     return true;
 }
 
-}  // namespace orv::report
+} // namespace orv::report

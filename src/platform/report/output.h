@@ -32,7 +32,7 @@ private:
 // A PDF file with the text selectable and the fonts embedded.
 class PdfOutput : public Output {
 public:
-    explicit PdfOutput(QString path) : path_(std::move(path)) {}
+    explicit PdfOutput(QString path) : path_(std::move(path)) { }
     [[nodiscard]] bool write(const Document& document) override;
 
 private:
@@ -40,15 +40,15 @@ private:
 };
 
 struct PrinterOptions {
-    QString printer;     // empty: the document's printer, else the system's default printer
-    int tray = -1;       // paper bin number (1 upper, 2 lower, 3 middle, 4 manual, ... 14 cassette); -1: document's
-    int copies = 0;      // 0: the document's
-    QString outputFile;  // prints into this PDF file instead of a printer (tests, "print to file")
+    QString printer; // empty: the document's printer, else the system's default printer
+    int tray = -1; // paper bin number (1 upper, 2 lower, 3 middle, 4 manual, ... 14 cassette); -1: document's
+    int copies = 0; // 0: the document's
+    QString outputFile; // prints into this PDF file instead of a printer (tests, "print to file")
 };
 
 class PrinterOutput : public Output {
 public:
-    explicit PrinterOutput(PrinterOptions options = {}) : options_(std::move(options)) {}
+    explicit PrinterOutput(PrinterOptions options = {}) : options_(std::move(options)) { }
     [[nodiscard]] bool write(const Document& document) override;
 
 private:
@@ -58,7 +58,7 @@ private:
 // One page after the other as absolutely placed blocks; the text stays text.
 class HtmlOutput : public Output {
 public:
-    explicit HtmlOutput(QString path) : path_(std::move(path)) {}
+    explicit HtmlOutput(QString path) : path_(std::move(path)) { }
     [[nodiscard]] bool write(const Document& document) override;
 
 private:
@@ -68,7 +68,7 @@ private:
 // An OpenDocument text file: every page of the document a page of frames anchored to it.
 class OdtOutput : public Output {
 public:
-    explicit OdtOutput(QString path) : path_(std::move(path)) {}
+    explicit OdtOutput(QString path) : path_(std::move(path)) { }
     [[nodiscard]] bool write(const Document& document) override;
 
 private:
@@ -80,7 +80,7 @@ private:
 // headers print once, page footers not at all.
 class XlsxOutput : public Output {
 public:
-    explicit XlsxOutput(QString path) : path_(std::move(path)) {}
+    explicit XlsxOutput(QString path) : path_(std::move(path)) { }
     [[nodiscard]] bool write(const Document& document) override;
 
 private:
@@ -95,4 +95,4 @@ std::unique_ptr<Output> fileOutput(const QString& type, const QString& path);
 // device cannot be opened.
 bool paintDocument(QPagedPaintDevice& device, const Document& document, int copies = 1);
 
-}  // namespace orv::report
+} // namespace orv::report

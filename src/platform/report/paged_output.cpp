@@ -61,7 +61,7 @@ bool writableFile(const QString& path)
     return info.absoluteDir().exists() && (!info.exists() || info.isWritable());
 }
 
-}  // namespace
+} // namespace
 
 bool paintDocument(QPagedPaintDevice& device, const Document& document, int copies)
 {
@@ -111,7 +111,8 @@ bool PrinterOutput::write(const Document& document)
     printer.setCreator(QStringLiteral("Orvanda"));
     if (!options_.outputFile.isEmpty()) {
         if (!writableFile(options_.outputFile))
-            return fail(QStringLiteral("%1 kan niet geschreven worden").arg(QDir::toNativeSeparators(options_.outputFile)));
+            return fail(
+                QStringLiteral("%1 kan niet geschreven worden").arg(QDir::toNativeSeparators(options_.outputFile)));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(options_.outputFile);
     } else {
@@ -133,4 +134,4 @@ bool PrinterOutput::write(const Document& document)
     return true;
 }
 
-}  // namespace orv::report
+} // namespace orv::report

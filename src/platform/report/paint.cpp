@@ -27,14 +27,15 @@ const QImage& measureDevice()
 const QFontMetricsF& metrics(const Style& style)
 {
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key = QStringLiteral("%1|%2|%3%4").arg(style.family).arg(style.points).arg(style.bold).arg(style.italic);
+    const QString key
+        = QStringLiteral("%1|%2|%3%4").arg(style.family).arg(style.points).arg(style.bold).arg(style.italic);
     auto& m = cache[key];
     if (!m)
         m = std::make_shared<QFontMetricsF>(fontFor(style), &measureDevice());
     return *m;
 }
 
-}  // namespace
+} // namespace
 
 QFont fontFor(const Style& style)
 {
@@ -106,8 +107,8 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm)
             painter.setPen(t->style.colour);
             int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
             flags |= t->style.align == Align::Right ? Qt::AlignRight
-                     : t->style.align == Align::Center ? Qt::AlignHCenter
-                                                        : Qt::AlignLeft;
+                : t->style.align == Align::Center   ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft;
             painter.drawText(rect(t->box), flags, t->text);
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             QPen pen(l->colour, std::max(l->pen * dotsPerMm, 0.5));
@@ -149,4 +150,4 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm)
     painter.restore();
 }
 
-}  // namespace orv::report
+} // namespace orv::report

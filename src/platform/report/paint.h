@@ -24,4 +24,4 @@ QStringList wrapText(const Style& style, const QString& text, double width);
 // Paints one page with the page's top left at the painter's origin, `dotsPerMm` device dots to a mm.
 void paintPage(QPainter& painter, const Page& page, double dotsPerMm);
 
-}  // namespace orv::report
+} // namespace orv::report

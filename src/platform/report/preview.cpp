@@ -24,7 +24,7 @@ namespace {
 // The page as an image at the zoom's resolution, painted by the same code as printer and PDF.
 class PageView : public QWidget {
 public:
-    explicit PageView(const Document& d) : doc_(d) {}
+    explicit PageView(const Document& d) : doc_(d) { }
 
     void show(int page, double dotsPerMm)
     {
@@ -32,8 +32,9 @@ public:
         dotsPerMm_ = dotsPerMm;
         const Page& p = doc_.pages[static_cast<std::size_t>(page_)];
         const qreal ratio = devicePixelRatioF();
-        image_ = QImage(QSize(static_cast<int>(p.width * dotsPerMm * ratio), static_cast<int>(p.height * dotsPerMm * ratio)),
-                        QImage::Format_RGB32);
+        image_ = QImage(
+            QSize(static_cast<int>(p.width * dotsPerMm * ratio), static_cast<int>(p.height * dotsPerMm * ratio)),
+            QImage::Format_RGB32);
         image_.setDevicePixelRatio(ratio);
         const int dpm = static_cast<int>(dotsPerMm * ratio * 1000);
         image_.setDotsPerMeterX(dpm);
@@ -197,7 +198,8 @@ private:
             return;
         const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
         if (!paintDocument(printer, doc_, copies))
-            QMessageBox::warning(this, windowTitle(), QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar."));
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar."));
     }
 
     const Document& doc_;
@@ -208,7 +210,7 @@ private:
     PageView* view_ = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<QDialog> makePreview(const Document& document, QWidget* parent)
 {
@@ -221,4 +223,4 @@ void showPreview(const Document& document, QWidget* parent)
     dialog.exec();
 }
 
-}  // namespace orv::report
+} // namespace orv::report

@@ -18,4 +18,4 @@ std::unique_ptr<QDialog> makePreview(const Document& document, QWidget* parent =
 // Shows the document as a modal window; returns when the user closes it.
 void showPreview(const Document& document, QWidget* parent = nullptr);
 
-}  // namespace orv::report
+} // namespace orv::report

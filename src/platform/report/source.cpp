@@ -4,8 +4,7 @@ namespace orv::report {
 
 MemoryRowSource::MemoryRowSource(QStringList names, std::vector<std::vector<Value>> rows)
     : names_(std::move(names)), rows_(std::move(rows))
-{
-}
+{ }
 
 void MemoryRowSource::append(std::vector<Value> row)
 {
@@ -25,4 +24,4 @@ std::optional<Value> MemoryRowSource::field(const QString& name) const
     return static_cast<std::size_t>(index) < row.size() ? row[static_cast<std::size_t>(index)] : Value();
 }
 
-}  // namespace orv::report
+} // namespace orv::report

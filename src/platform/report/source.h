@@ -29,11 +29,11 @@ public:
 
 // Everything a run hands to the layout's expressions besides its own variables.
 struct RunData {
-    RowSource* rows = nullptr;                        // the print cursor; none prints one pass of bands
-    QString alias;                                    // the cursor's own name for "alias.field"
-    QHash<QString, Value> values;                     // named values, such as the copy being printed
-    QHash<QString, std::vector<Value>> arrays;        // arrays, indexed from 1 in expressions
-    QHash<QString, const RowSource*> tables;          // current rows of other tables, by alias
+    RowSource* rows = nullptr; // the print cursor; none prints one pass of bands
+    QString alias; // the cursor's own name for "alias.field"
+    QHash<QString, Value> values; // named values, such as the copy being printed
+    QHash<QString, std::vector<Value>> arrays; // arrays, indexed from 1 in expressions
+    QHash<QString, const RowSource*> tables; // current rows of other tables, by alias
 };
 
 // Rows held in memory: test cursors, and small cursors that a caller builds itself.
@@ -58,4 +58,4 @@ private:
     std::size_t pos_ = 0;
 };
 
-}  // namespace orv::report
+} // namespace orv::report

@@ -56,7 +56,7 @@ QString excelDateFormat(const QString& picture)
     return f;
 }
 
-}  // namespace
+} // namespace
 
 bool XlsxOutput::write(const Document& document)
 {
@@ -73,7 +73,7 @@ bool XlsxOutput::write(const Document& document)
     for (const auto& page : document.pages) {
         const bool firstOfRun = page.run != lastRun;
         lastRun = page.run;
-        std::map<int, std::vector<Cell>> bands;  // by instance, printing order
+        std::map<int, std::vector<Cell>> bands; // by instance, printing order
         std::vector<int> order;
         for (const auto& item : page.items) {
             const auto* t = std::get_if<TextItem>(&item);
@@ -134,7 +134,10 @@ bool XlsxOutput::write(const Document& document)
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.toUtf8().constData());
     std::map<QString, lxw_format*> formats;
     const auto formatFor = [&](const TextItem& t, const QString& numberFormat) {
-        const QString key = QStringLiteral("%1|%2|%3|%4").arg(numberFormat).arg(t.style.bold).arg(t.style.italic)
+        const QString key = QStringLiteral("%1|%2|%3|%4")
+                                .arg(numberFormat)
+                                .arg(t.style.bold)
+                                .arg(t.style.italic)
                                 .arg(static_cast<int>(t.style.align));
         auto& f = formats[key];
         if (!f) {
@@ -176,7 +179,7 @@ bool XlsxOutput::write(const Document& document)
                                        formatFor(t, excelNumberFormat(t.format)));
             } else if (t.value.type() == ValueType::Date && !t.value.date().isNull()) {
                 const QDate d = t.value.date();
-                lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+                lxw_datetime dt {d.year(), d.month(), d.day(), 0, 0, 0};
                 worksheet_write_datetime(sheet, r, col, &dt, formatFor(t, excelDateFormat(t.format)));
             } else {
                 worksheet_write_string(sheet, r, col, cell.text.toUtf8().constData(), formatFor(t, {}));
@@ -190,4 +193,4 @@ bool XlsxOutput::write(const Document& document)
     return true;
 }
 
-}  // namespace orv::report
+} // namespace orv::report
