@@ -36,7 +36,7 @@ private:
         throw Error(ErrorKind::Syntax, where + QStringLiteral(": ") + message);
     }
 
-    std::vector<Token> split(const QString& line) const;
+    std::vector<Token> split(const QString& line);
     bool more() const { return pos_ < tokens_.size(); }
     const Token& take(const char* what);
     QString word(const char* what) { return take(what).text; }
@@ -64,7 +64,7 @@ private:
     Band* band_ = nullptr;
 };
 
-std::vector<Token> Parser::split(const QString& line) const
+std::vector<Token> Parser::split(const QString& line)
 {
     std::vector<Token> tokens;
     qsizetype i = 0;
@@ -93,8 +93,10 @@ std::vector<Token> Parser::split(const QString& line) const
                     t.text += line[i++];
                 }
             }
-            if (!closed)
+            if (!closed) {
+                element_ = tokens.empty() ? QString() : tokens.front().text;
                 fail(QStringLiteral("aanhalingsteken niet gesloten"));
+            }
             tokens.push_back(std::move(t));
             continue;
         }
@@ -460,8 +462,6 @@ void Parser::band()
 void Parser::element(ElementKind kind, const QString& keyword)
 {
     element_ = keyword;
-    if (!band_)
-        fail(QStringLiteral("een element staat in een band; er staat nog geen 'band' boven"));
     Element e;
     e.kind = kind;
     e.line = line_;
@@ -478,6 +478,8 @@ void Parser::element(ElementKind kind, const QString& keyword)
         element_ = keyword + u' ' + (e.content.size() > 30 ? e.content.left(27) + QStringLiteral("...") : e.content);
     }
     e.label = element_;
+    if (!band_)
+        fail(QStringLiteral("een element staat in een band; er staat nog geen 'band' boven"));
     // The named style first, so that the attributes after it on the line change it.
     for (std::size_t i = pos_; i + 1 < tokens_.size(); ++i) {
         if (tokens_[i].text == u"style" && !tokens_[i].quoted) {

@@ -28,7 +28,7 @@ Document invoice(int lines)
     return doc;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Invoice, PdfHoldsTheFiguresOnTheirPages)
 {

@@ -33,7 +33,7 @@ QTemporaryDir& temp()
     return dir;
 }
 
-}  // namespace
+} // namespace
 
 QString reportsDir()
 {
@@ -48,9 +48,9 @@ QString tempPath(const QString& name)
 std::unique_ptr<MemoryRowSource> invoiceLines(int lines)
 {
     auto rows = std::make_unique<MemoryRowSource>(
-        QStringList{"invoice_no", "invoice_date", "due_date", "customer_no", "customer_name", "customer_street",
-                    "customer_zip", "customer_city", "customer_country", "customer_vat", "reference", "article",
-                    "description", "quantity", "unit_price", "amount", "vat_rate", "vat_amount", "amount_incl"});
+        QStringList {"invoice_no", "invoice_date", "due_date", "customer_no", "customer_name", "customer_street",
+                     "customer_zip", "customer_city", "customer_country", "customer_vat", "reference", "article",
+                     "description", "quantity", "unit_price", "amount", "vat_rate", "vat_amount", "amount_incl"});
     for (int i = 1; i <= lines; ++i) {
         const int rate = i <= lines / 3 ? 6 : 21;
         const Decimal quantity = Decimal(i % 4 + 1);
@@ -76,16 +76,11 @@ RunData invoiceData(RowSource* rows)
     data.rows = rows;
     data.alias = QStringLiteral("lines");
     data.values = {
-        {"firm_name", Value("Orvanda Demo BV")},
-        {"firm_slogan", Value("Bakkerijbenodigdheden sinds 1982")},
-        {"firm_street", Value("Industrieweg 4")},
-        {"firm_zip", Value("9030")},
-        {"firm_city", Value("Mariakerke")},
-        {"firm_phone", Value("09 226 12 34")},
-        {"firm_mail", Value("info@orvanda-demo.be")},
-        {"firm_vat", Value("BE 0123.456.749")},
-        {"firm_iban", Value("BE68 5390 0754 7034")},
-        {"payment_ref", Value("+++123/4567/89012+++")},
+        {"firm_name", Value("Orvanda Demo BV")},      {"firm_slogan", Value("Bakkerijbenodigdheden sinds 1982")},
+        {"firm_street", Value("Industrieweg 4")},     {"firm_zip", Value("9030")},
+        {"firm_city", Value("Mariakerke")},           {"firm_phone", Value("09 226 12 34")},
+        {"firm_mail", Value("info@orvanda-demo.be")}, {"firm_vat", Value("BE 0123.456.749")},
+        {"firm_iban", Value("BE68 5390 0754 7034")},  {"payment_ref", Value("+++123/4567/89012+++")},
     };
     // The VAT table as the invoice routines hand it over: three rates, unused ones empty.
     Decimal base6, vat6, base21, vat21;
@@ -126,4 +121,4 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-}  // namespace orv::report::test
+} // namespace orv::report::test

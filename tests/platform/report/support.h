@@ -24,4 +24,4 @@ QString joined(const Page& page);
 // Runs a program and gives its standard output; empty when it failed.
 QString run(const QString& program, const QStringList& arguments);
 
-}  // namespace orv::report::test
+} // namespace orv::report::test
