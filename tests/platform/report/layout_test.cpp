@@ -39,7 +39,7 @@ QString runError(const QString& text, ErrorKind expected)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 TEST(LayoutFile, ErrorsNameLayoutLineAndElement)
 {
@@ -50,7 +50,8 @@ TEST(LayoutFile, ErrorsNameLayoutLineAndElement)
         {"band detail 5\n  field amount at 0,0 size 20x4 colr #ff0000",
          "broken.rep, regel 2, field amount: onbekend kenmerk 'colr'"},
         {"field amount at 0,0 size 20x4", "broken.rep, regel 1, field amount: een element staat in een band"},
-        {"band detail 5\n\n  text \"Totaal at 0,0 size 20x4", "broken.rep, regel 3, text: aanhalingsteken niet gesloten"},
+        {"band detail 5\n\n  text \"Totaal at 0,0 size 20x4",
+         "broken.rep, regel 3, text: aanhalingsteken niet gesloten"},
         {"band detail 5\n  field amount at 0,4 size 20x4", "regel 2, field amount: valt buiten de band (hoogte 5 mm)"},
         {"band detail 5\n  field amount at 0,x size 20x4", "regel 2, field amount: '0,x' is geen positie"},
         {"band detail 5\n  box at 0,0", "regel 2, box: afmeting ontbreekt"},
