@@ -82,6 +82,7 @@ QString styleKey(const Style& s)
 }
 
 struct Frame {
+    std::size_t item; // the page item of its first line
     int page;
     QRectF box;
     QStringList lines;
@@ -181,7 +182,8 @@ void Writer::collect()
         masterFor(page);
         std::vector<Frame> frames;
         Origin last {};
-        for (const auto& item : page.items) {
+        for (std::size_t i = 0; i < page.items.size(); ++i) {
+            const Item& item = page.items[i];
             if (const auto* t = std::get_if<TextItem>(&item)) {
                 const QString style = paragraphStyle(t->style);
                 // Lines of one wrapped text make one frame.
@@ -191,7 +193,7 @@ void Writer::collect()
                     frames.back().box.setBottom(t->box.bottom());
                     frames.back().lines.append(t->text);
                 } else {
-                    frames.push_back({0, t->box, {t->text}, style});
+                    frames.push_back({i, 0, t->box, {t->text}, style});
                 }
                 last = t->origin;
             } else if (const auto* l = std::get_if<LineItem>(&item)) {
@@ -212,30 +214,35 @@ void Writer::body(QXmlStreamWriter& b)
     for (std::size_t pi = 0; pi < doc_.pages.size(); ++pi) {
         const Page& page = doc_.pages[pi];
         const int number = static_cast<int>(pi) + 1;
-        for (const auto& f : frames_[pi]) {
-            start(b, nsDraw, "frame");
-            attr(b, nsDraw, "style-name", QStringLiteral("fr"));
-            anchor(b, number);
-            attr(b, nsSvg, "x", mm(f.box.x()));
-            attr(b, nsSvg, "y", mm(f.box.y()));
-            attr(b, nsSvg, "width", mm(f.box.width()));
-            attr(b, nsSvg, "height", mm(f.box.height()));
-            start(b, nsDraw, "text-box");
-            start(b, nsText, "p");
-            attr(b, nsText, "style-name", f.style);
-            for (qsizetype i = 0; i < f.lines.size(); ++i) {
-                if (i > 0) {
-                    start(b, nsText, "line-break");
-                    b.writeEndElement();
+        std::size_t nextFrame = 0;
+        for (std::size_t i = 0; i < page.items.size(); ++i) {
+            const Item& item = page.items[i];
+            if (std::holds_alternative<TextItem>(item)) {
+                // Painted in page order, so that a filled box stays under the text on it.
+                if (nextFrame == frames_[pi].size() || frames_[pi][nextFrame].item != i)
+                    continue;
+                const Frame& f = frames_[pi][nextFrame++];
+                start(b, nsDraw, "frame");
+                attr(b, nsDraw, "style-name", QStringLiteral("fr"));
+                anchor(b, number);
+                attr(b, nsSvg, "x", mm(f.box.x()));
+                attr(b, nsSvg, "y", mm(f.box.y()));
+                attr(b, nsSvg, "width", mm(f.box.width()));
+                attr(b, nsSvg, "height", mm(f.box.height()));
+                start(b, nsDraw, "text-box");
+                start(b, nsText, "p");
+                attr(b, nsText, "style-name", f.style);
+                for (qsizetype n = 0; n < f.lines.size(); ++n) {
+                    if (n > 0) {
+                        start(b, nsText, "line-break");
+                        b.writeEndElement();
+                    }
+                    writeText(b, f.lines[n]);
                 }
-                writeText(b, f.lines[i]);
-            }
-            b.writeEndElement();
-            b.writeEndElement();
-            b.writeEndElement();
-        }
-        for (const auto& item : page.items) {
-            if (const auto* l = std::get_if<LineItem>(&item)) {
+                b.writeEndElement();
+                b.writeEndElement();
+                b.writeEndElement();
+            } else if (const auto* l = std::get_if<LineItem>(&item)) {
                 start(b, nsDraw, "line");
                 attr(b, nsDraw, "style-name", graphicStyle(l->pen, l->colour, {}));
                 anchor(b, number);

@@ -104,13 +104,21 @@ bool XlsxOutput::write(const Document& document)
                     line.clear();
                 }
                 line.push_back(c);
-                lefts.push_back(c.left);
+                if (c.item->origin.band == BandKind::Detail)
+                    lefts.push_back(c.left);
             }
             if (!line.empty())
                 rows.push_back(std::move(line));
         }
     }
-    // Columns: left edges closer than 2 mm share one.
+    // Columns: where the detail band's texts start (left edges closer than 2 mm share one); the other
+    // bands' texts go into the column they start in, and run on over the empty cells beside them.
+    if (lefts.empty()) {
+        for (const auto& line : rows) {
+            for (const auto& c : line)
+                lefts.push_back(c.left);
+        }
+    }
     std::sort(lefts.begin(), lefts.end());
     std::vector<double> columns;
     for (double l : lefts) {
@@ -133,12 +141,13 @@ bool XlsxOutput::write(const Document& document)
     sheetName.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.toUtf8().constData());
     std::map<QString, lxw_format*> formats;
-    const auto formatFor = [&](const TextItem& t, const QString& numberFormat) {
-        const QString key = QStringLiteral("%1|%2|%3|%4")
+    const auto formatFor = [&](const TextItem& t, const QString& numberFormat, bool wrap) {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5")
                                 .arg(numberFormat)
                                 .arg(t.style.bold)
                                 .arg(t.style.italic)
-                                .arg(static_cast<int>(t.style.align));
+                                .arg(static_cast<int>(t.style.align))
+                                .arg(wrap);
         auto& f = formats[key];
         if (!f) {
             f = workbook_add_format(book);
@@ -152,7 +161,8 @@ bool XlsxOutput::write(const Document& document)
                 format_set_align(f, LXW_ALIGN_RIGHT);
             else if (t.style.align == Align::Center)
                 format_set_align(f, LXW_ALIGN_CENTER);
-            format_set_text_wrap(f);
+            if (wrap)
+                format_set_text_wrap(f);
             format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
         }
         return f;
@@ -166,6 +176,7 @@ bool XlsxOutput::write(const Document& document)
     lxw_row_t r = 0;
     for (const auto& line : rows) {
         std::map<lxw_col_t, bool> used;
+        qsizetype tallest = 1;
         for (const auto& cell : line) {
             lxw_col_t col = columnOf(cell.left);
             while (used[col])
@@ -176,15 +187,19 @@ bool XlsxOutput::write(const Document& document)
                 continue;
             if (t.value.type() == ValueType::Number && cell.text != u"***") {
                 worksheet_write_number(sheet, r, col, t.value.number().toDouble(),
-                                       formatFor(t, excelNumberFormat(t.format)));
+                                       formatFor(t, excelNumberFormat(t.format), false));
             } else if (t.value.type() == ValueType::Date && !t.value.date().isNull()) {
                 const QDate d = t.value.date();
                 lxw_datetime dt {d.year(), d.month(), d.day(), 0, 0, 0};
-                worksheet_write_datetime(sheet, r, col, &dt, formatFor(t, excelDateFormat(t.format)));
+                worksheet_write_datetime(sheet, r, col, &dt, formatFor(t, excelDateFormat(t.format), false));
             } else {
-                worksheet_write_string(sheet, r, col, cell.text.toUtf8().constData(), formatFor(t, {}));
+                const auto lines = cell.text.count(u'\n') + 1;
+                worksheet_write_string(sheet, r, col, cell.text.toUtf8().constData(), formatFor(t, {}, lines > 1));
+                tallest = std::max(tallest, lines);
             }
         }
+        if (tallest > 1)
+            worksheet_set_row(sheet, r, 12.0 * static_cast<double>(tallest), nullptr);
         ++r;
     }
     const lxw_error error = workbook_close(book);

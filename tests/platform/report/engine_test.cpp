@@ -47,7 +47,7 @@ int overflowing(const Page& page, double footerTop)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Engine, NestedGroupsPrintHeadersFootersAndTotals)
 {
@@ -107,7 +107,7 @@ band pagefooter 12
     EXPECT_EQ(first.front(), "Kop");
     EXPECT_EQ(first[21], "21");
     EXPECT_EQ(first.mid(22), QStringList({"Pagina 1 van 2", "Deze pagina 231, over te dragen 231"}));
-    EXPECT_EQ(texts(doc.pages[1]).mid(1, 1), QStringList{"22"});
+    EXPECT_EQ(texts(doc.pages[1]).mid(1, 1), QStringList {"22"});
     EXPECT_EQ(texts(doc.pages[1]).mid(10), QStringList({"Pagina 2 van 2", "Deze pagina 234, over te dragen 465"}));
     EXPECT_EQ(overflowing(doc.pages[0], 148 - 10 - 12), 0);
 }
@@ -200,7 +200,7 @@ band detail 100
     EXPECT_EQ(at[1], QPointF(75, 15));
     EXPECT_EQ(at[2], QPointF(145, 15));
     EXPECT_EQ(at[3], QPointF(5, 115));
-    EXPECT_EQ(at[6], QPointF(5, 15));  // a sheet holds two rows of three
+    EXPECT_EQ(at[6], QPointF(5, 15)); // a sheet holds two rows of three
 }
 
 TEST(Engine, RunsGoIntoOneDocumentAndAPageRangeKeepsItsPages)
@@ -236,5 +236,5 @@ TEST(Engine, AnAmountThatDoesNotFitShowsStarsNotACutFigure)
 {
     MemoryRowSource rows({"amount"}, {{Value(Decimal::of("123456789.12"))}});
     const Document doc = lay("band detail 5\n  field amount at 0,0 size 8x5 format \"#,##0.00\"", &rows);
-    EXPECT_EQ(texts(doc.pages[0]), QStringList{"***"});
+    EXPECT_EQ(texts(doc.pages[0]), QStringList {"***"});
 }

@@ -112,13 +112,27 @@ QString joined(const Page& page)
     return texts(page).join(u'\n');
 }
 
-QString run(const QString& program, const QStringList& arguments)
+namespace {
+
+std::optional<QString> execute(const QString& program, const QStringList& arguments)
 {
     QProcess p;
     p.start(program, arguments);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
+        return std::nullopt;
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    return execute(program, arguments).value_or(QString());
+}
+
+bool runs(const QString& program, const QStringList& arguments)
+{
+    return execute(program, arguments).has_value();
 }
 
 } // namespace orv::report::test

@@ -34,5 +34,7 @@ QString joined(const Page& page);
 
 // Runs a program and gives its standard output; empty when it failed.
 QString run(const QString& program, const QStringList& arguments);
+// Runs a program; true when it ended well.
+bool runs(const QString& program, const QStringList& arguments);
 
 } // namespace orv::report::test
