@@ -32,7 +32,7 @@ QStringList scan(const QString& image)
     return found;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Barcode, Code128PacksDigitPairsAndChecksModulo103)
 {
@@ -73,14 +73,14 @@ TEST(Barcode, ScannerReadsASymbolPaintedOnAnImage)
     RunData data;
     data.rows = &rows;
     Document doc;
-    Engine().run(parseLayout("page 100x40 margins 5 5 5 5\nband detail 30\n  code39 code at 0,0 size 90x25",
-                             "label.lab", {}),
-                 data, doc);
+    Engine().run(
+        parseLayout("page 100x40 margins 5 5 5 5\nband detail 30\n  code39 code at 0,0 size 90x25", "label.lab", {}),
+        data, doc);
     QImage image(1000, 400, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     paintPage(painter, doc.pages.front(), 10);
     painter.end();
     ASSERT_TRUE(image.save(tempPath("label.png")));
-    EXPECT_EQ(scan(tempPath("label.png")), QStringList{"CODE-39:LBL-77"});
+    EXPECT_EQ(scan(tempPath("label.png")), QStringList {"CODE-39:LBL-77"});
 }

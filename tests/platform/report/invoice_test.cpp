@@ -85,13 +85,7 @@ TEST(Invoice, WordProcessorAndHtmlFilesHoldTheDocument)
     const QString odt = tempPath("invoice.odt");
     OdtOutput word(odt);
     ASSERT_TRUE(word.write(doc)) << word.errorText().toStdString();
-    QFile::remove("/tmp/look.odt");
-    {
-        XlsxOutput x("/tmp/look.xlsx");
-        (void)x.write(doc);
-        HtmlOutput h("/tmp/look.html");
-        (void)h.write(doc);
-        const QString script = R"(
+    const QString script = R"(
 import sys, zipfile, xml.dom.minidom
 z = zipfile.ZipFile(sys.argv[1])
 first = z.infolist()[0]
@@ -103,50 +97,50 @@ content = z.read('content.xml').decode()
 print(content.count('text:anchor-page-number="2"') > 0, 'Bakkerij De Gouden Aar BV' in content,
       len([n for n in z.namelist() if n.startswith('Pictures/')]))
 )";
-        EXPECT_EQ(run("python3", {"-c", script, odt}).trimmed(), "True True 1");
+    EXPECT_EQ(run("python3", {"-c", script, odt}).trimmed(), "True True 1");
 
-        const QString html = tempPath("invoice.html");
-        HtmlOutput web(html);
-        ASSERT_TRUE(web.write(doc));
-        QFile f(html);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QString page = QString::fromUtf8(f.readAll());
-        EXPECT_EQ(page.count("class=\"page\""), 2);
-        EXPECT_TRUE(page.contains(">Factuur 2026/0042 · pagina 2 van 2<"));
-        EXPECT_TRUE(page.contains("data:image/svg+xml;base64,"));
+    const QString html = tempPath("invoice.html");
+    HtmlOutput web(html);
+    ASSERT_TRUE(web.write(doc));
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(page.count("class=\"page\""), 2);
+    EXPECT_TRUE(page.contains(">Factuur 2026/0042 · pagina 2 van 2<"));
+    EXPECT_TRUE(page.contains("data:image/svg+xml;base64,"));
+}
+
+TEST(Invoice, PrinterPrintsTheCopiesAndAFailingOutputAnswersFalse)
+{
+    auto rows = invoiceLines(40);
+    const RunData data = invoiceData(rows.get());
+    const Layout layout = invoiceLayout();
+
+    PrinterOptions options;
+    options.outputFile = tempPath("printed.pdf");
+    options.copies = 2;
+    options.tray = 2;
+    PrinterOutput printer(options);
+    QString error;
+    ASSERT_TRUE(print(layout, data, printer, {}, nullptr, &error)) << error.toStdString();
+    EXPECT_TRUE(run("pdfinfo", {options.outputFile}).contains(QRegularExpression("Pages: +4\n")));
+
+    for (const QString type : {"PDF", "DOC", "XLS", "HTML"}) {
+        const auto out = fileOutput(type, "/nonexistent/folder/invoice." + type.toLower());
+        ASSERT_TRUE(out) << type.toStdString();
+        error.clear();
+        EXPECT_FALSE(print(layout, data, *out, {}, nullptr, &error)) << type.toStdString();
+        EXPECT_TRUE(error.contains("kan niet geschreven worden")) << error.toStdString();
     }
+    PrinterOptions missing;
+    missing.printer = "Geen Zulke Printer";
+    PrinterOutput nowhere(missing);
+    EXPECT_FALSE(print(layout, data, nowhere, {}, nullptr, &error));
+    EXPECT_EQ(error, "Probleem bij afdrukken : printer is niet beschikbaar.");
 
-    TEST(Invoice, PrinterPrintsTheCopiesAndAFailingOutputAnswersFalse)
-    {
-        auto rows = invoiceLines(40);
-        const RunData data = invoiceData(rows.get());
-        const Layout layout = invoiceLayout();
-
-        PrinterOptions options;
-        options.outputFile = tempPath("printed.pdf");
-        options.copies = 2;
-        options.tray = 2;
-        PrinterOutput printer(options);
-        QString error;
-        ASSERT_TRUE(print(layout, data, printer, {}, nullptr, &error)) << error.toStdString();
-        EXPECT_TRUE(run("pdfinfo", {options.outputFile}).contains(QRegularExpression("Pages: +4\n")));
-
-        for (const QString type : {"PDF", "DOC", "XLS", "HTML"}) {
-            const auto out = fileOutput(type, "/nonexistent/folder/invoice." + type.toLower());
-            ASSERT_TRUE(out) << type.toStdString();
-            error.clear();
-            EXPECT_FALSE(print(layout, data, *out, {}, nullptr, &error)) << type.toStdString();
-            EXPECT_TRUE(error.contains("kan niet geschreven worden")) << error.toStdString();
-        }
-        PrinterOptions missing;
-        missing.printer = "Geen Zulke Printer";
-        PrinterOutput nowhere(missing);
-        EXPECT_FALSE(print(layout, data, nowhere, {}, nullptr, &error));
-        EXPECT_EQ(error, "Probleem bij afdrukken : printer is niet beschikbaar.");
-
-        RunOptions cancelled;
-        cancelled.progress = [](int) { return false; };
-        PdfOutput pdf(tempPath("cancelled.pdf"));
-        EXPECT_FALSE(print(layout, data, pdf, cancelled, nullptr, &error));
-        EXPECT_TRUE(error.contains("onderbroken"));
-    }
+    RunOptions cancelled;
+    cancelled.progress = [](int) { return false; };
+    PdfOutput pdf(tempPath("cancelled.pdf"));
+    EXPECT_FALSE(print(layout, data, pdf, cancelled, nullptr, &error));
+    EXPECT_TRUE(error.contains("onderbroken"));
+}
