@@ -583,9 +583,10 @@ Instance Pass::render(const CBand& band, double x0)
             double barHeight = e.height;
             if (e.humanReadable) {
                 const double lh = lineHeight(e.style);
-                barHeight = std::max(e.height / 2, e.height - lh);
+                const double gap = 0.6;
+                barHeight = std::max(e.height / 2, e.height - lh - gap);
                 TextItem t;
-                t.box = QRectF(x, y + barHeight, e.width, lh);
+                t.box = QRectF(x, y + barHeight + gap, e.width, lh);
                 t.text = symbol.text;
                 t.style = e.style;
                 t.style.align = Align::Center;
@@ -634,6 +635,12 @@ void Pass::place(Instance inst)
             return;
         }
         const double fresh = limit_ - contentTop_;
+        if (fresh < 1) {
+            // Page header and footer leave no room: print over the footer rather than never end.
+            put(inst, y_);
+            y_ += inst.height;
+            return;
+        }
         if (!atPageTop() && inst.height <= fresh + 0.01) {
             newPage();
             continue;
@@ -642,7 +649,6 @@ void Pass::place(Instance inst)
         Instance rest = splitInstance(inst, limit_ - y_);
         if (inst.items.empty() && !atPageTop()) {
             inst = std::move(rest);
-            inst.height += 0;
             newPage();
             continue;
         }

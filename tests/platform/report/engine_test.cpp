@@ -238,3 +238,26 @@ TEST(Engine, AnAmountThatDoesNotFitShowsStarsNotACutFigure)
     const Document doc = lay("band detail 5\n  field amount at 0,0 size 8x5 format \"#,##0.00\"", &rows);
     EXPECT_EQ(texts(doc.pages[0]), QStringList {"***"});
 }
+
+TEST(Engine, GroupsStartPagesAndReprintTheirHeaderWhereTheyContinue)
+{
+    MemoryRowSource rows({"customer", "n"});
+    for (int i = 1; i <= 30; ++i)
+        rows.append({Value(i <= 28 ? "Aerts" : "Baert"), Value(i)});
+    const Document doc = lay(R"(
+page A6 margins 10 10 10 10
+group customer key customer newpage
+band groupheader customer 5 reprint
+  field customer at 0,0 size 50x5
+band detail 5
+  field n at 0,0 size 20x5
+band groupfooter customer 5
+  text "einde {customer}" at 0,0 size 50x5
+)",
+                             &rows);
+    ASSERT_EQ(doc.pages.size(), 3u);
+    EXPECT_EQ(texts(doc.pages[0]).front(), "Aerts");
+    EXPECT_EQ(texts(doc.pages[0]).size(), 25u); // 128 mm: the header and 24 rows of 5 mm
+    EXPECT_EQ(texts(doc.pages[1]), QStringList({"Aerts", "25", "26", "27", "28", "einde Aerts"}));
+    EXPECT_EQ(texts(doc.pages[2]), QStringList({"Baert", "29", "30", "einde Baert"}));
+}

@@ -44,6 +44,6 @@ TEST(Preview, PagesWithTheKeysAndZooms)
     auto* zoom = preview->findChild<QComboBox*>();
     zoom->setCurrentIndex(zoom->findData(200));
     EXPECT_GT(page->width(), fitWidth);
-    zoom->setCurrentIndex(zoom->findData(0));  // the whole page fits the window
+    zoom->setCurrentIndex(zoom->findData(0)); // the whole page fits the window
     EXPECT_LE(page->height(), preview->height());
 }
