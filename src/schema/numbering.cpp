@@ -4,4 +4,4 @@ namespace orv::schema {
 
 const Nrpx& nrpx = data::declareTable<Nrpx>();
 
-}  // namespace orv::schema
+} // namespace orv::schema

@@ -9,8 +9,9 @@ namespace orv::schema {
 struct Nrpx : data::TableDef {
     Nrpx() : TableDef("nrpx", "Nummering")
     {
-        for (auto* f : {&nr_emailsubject_fr, &nr_emailsubject_en, &nr_emailsubject_de, &nr_emailsubject_sp, &nr_emailsubject_it,
-                        &nr_emailbody_fr, &nr_emailbody_en, &nr_emailbody_de, &nr_emailbody_sp, &nr_emailbody_it})
+        for (auto* f :
+             {&nr_emailsubject_fr, &nr_emailsubject_en, &nr_emailsubject_de, &nr_emailsubject_sp, &nr_emailsubject_it,
+              &nr_emailbody_fr, &nr_emailbody_en, &nr_emailbody_de, &nr_emailbody_sp, &nr_emailbody_it})
             setOptional(*f);
     }
     data::TextField nr_cod = text("nr_cod", 3, "Reeks");
@@ -38,4 +39,4 @@ struct Nrpx : data::TableDef {
 
 extern const Nrpx& nrpx;
 
-}  // namespace orv::schema
+} // namespace orv::schema

@@ -9,7 +9,7 @@ namespace {
 
 // The same table in an older and a newer version of the program.
 struct ArtikelOld : TableDef {
-    ArtikelOld() : TableDef("tst_artikel") {}
+    ArtikelOld() : TableDef("tst_artikel") { }
     TextField code = text("code", 10);
     TextField oms = text("oms", 20);
     NumField prijs = number("prijs", 8, 2);
@@ -18,22 +18,18 @@ struct ArtikelOld : TableDef {
 };
 
 struct ArtikelNew : TableDef {
-    ArtikelNew()
-        : TableDef("tst_artikel")
-    {
-        setOptional(extra);
-    }
+    ArtikelNew() : TableDef("tst_artikel") { setOptional(extra); }
     TextField code = text("code", 10);
-    TextField oms = text("oms", 40);           // wider
-    NumField prijs = number("prijs", 12, 5);   // more digits and decimals
+    TextField oms = text("oms", 40); // wider
+    NumField prijs = number("prijs", 12, 5); // more digits and decimals
     NumField voorraad = number("voorraad", 10, 3);
-    DateField sinds = date("sinds");           // new field
-    TextField extra = text("extra", 10);       // optional: may be missing in a dossier
+    DateField sinds = date("sinds"); // new field
+    TextField extra = text("extra", 10); // optional: may be missing in a dossier
     Tag byCode = uniqueTag("code", {code});
-    Tag byOms = tag("oms", {upper(oms)});      // new tag
+    Tag byOms = tag("oms", {upper(oms)}); // new tag
 };
 
-class StructureTest : public orv::test::EngineTest {};
+class StructureTest : public orv::test::EngineTest { };
 
 TEST_P(StructureTest, OlderStructureIsBroughtUpToDateKeepingEveryValue)
 {
@@ -84,8 +80,9 @@ TEST_P(StructureTest, OlderStructureIsBroughtUpToDateKeepingEveryValue)
                     .arg(a[newDef.code], a[newDef.oms], a[newDef.prijs].toString(2), a[newDef.voorraad].toString())
                     .arg(a.isDeleted())
                     .arg(a.recno());
-    EXPECT_EQ(seen, (QStringList{"A1|Artikel nummer 1 é|12.34|-7|0|1", "A2|Artikel nummer 2 é|24.68|-14|1|2",
-                                 "A3|Artikel nummer 3 é|37.02|-21|0|3"}));
+    EXPECT_EQ(seen,
+              (QStringList {"A1|Artikel nummer 1 é|12.34|-7|0|1", "A2|Artikel nummer 2 é|24.68|-14|1|2",
+                            "A3|Artikel nummer 3 é|37.02|-21|0|3"}));
     a.setOrder(newDef.byOms);
     EXPECT_TRUE(a.seek(QStringLiteral("ARTIKEL NUMMER 3")));
 
@@ -107,11 +104,11 @@ TEST_P(StructureTest, OlderStructureIsBroughtUpToDateKeepingEveryValue)
 TEST_P(StructureTest, AUniqueTagOverDuplicatesFailsAndLeavesTheTableAsItWas)
 {
     struct Loose : TableDef {
-        Loose() : TableDef("tst_loose") {}
+        Loose() : TableDef("tst_loose") { }
         TextField code = text("code", 4);
     };
     struct Strict : TableDef {
-        Strict() : TableDef("tst_loose") {}
+        Strict() : TableDef("tst_loose") { }
         TextField code = text("code", 4);
         Tag byCode = uniqueTag("code", {code});
     };
@@ -142,6 +139,7 @@ TEST_P(StructureTest, AUniqueTagOverDuplicatesFailsAndLeavesTheTableAsItWas)
     EXPECT_EQ(s.select(strict).count(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, StructureTest, ::testing::ValuesIn(orv::test::engines()), [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Engines, StructureTest, ::testing::ValuesIn(orv::test::engines()),
+                         [](const auto& info) { return info.param; });
 
-}  // namespace
+} // namespace

@@ -1,0 +1,21 @@
+#include "schema/all.h"
+
+#include "schema/logs.h"
+#include "schema/numbering.h"
+#include "schema/shell.h"
+#include "schema/stock.h"
+#include "schema/translation.h"
+
+namespace orv::schema {
+
+const data::Dictionary& allTables()
+{
+    // Naming one table of each file is enough to link the file, and with it all of its tables.
+    static const data::TableDef* const anchors[] = {
+        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx,
+    };
+    (void)anchors;
+    return data::Dictionary::program();
+}
+
+} // namespace orv::schema
