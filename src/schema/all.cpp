@@ -1,5 +1,7 @@
 #include "schema/all.h"
 
+#include "schema/articles.h"
+#include "schema/codes.h"
 #include "schema/logs.h"
 #include "schema/numbering.h"
 #include "schema/shell.h"
@@ -12,7 +14,7 @@ const data::Dictionary& allTables()
 {
     // Naming one table of each file is enough to link the file, and with it all of its tables.
     static const data::TableDef* const anchors[] = {
-        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx,
+        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx, &ldpx, &f_arpx,
     };
     (void)anchors;
     return data::Dictionary::program();
