@@ -2,10 +2,12 @@
 
 #include "schema/articles.h"
 #include "schema/codes.h"
+#include "schema/customers.h"
 #include "schema/logs.h"
 #include "schema/numbering.h"
 #include "schema/shell.h"
 #include "schema/stock.h"
+#include "schema/suppliers.h"
 #include "schema/translation.h"
 
 namespace orv::schema {
@@ -14,7 +16,7 @@ const data::Dictionary& allTables()
 {
     // Naming one table of each file is enough to link the file, and with it all of its tables.
     static const data::TableDef* const anchors[] = {
-        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx, &ldpx, &f_arpx,
+        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx, &ldpx, &f_arpx, &lvpx, &klpx,
     };
     (void)anchors;
     return data::Dictionary::program();

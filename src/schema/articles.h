@@ -127,8 +127,10 @@ struct FArpx : data::TableDef {
     data::Tag fabcode = tag("fabcode", {ar_fabcode});
 
     // The prices by customer price category: vkp[n - 1] is ar_vkp<n>, avkp[n - 1] is ar_avkp<n>.
-    std::array<data::NumField, 9> vkp = {ar_vkp1, ar_vkp2, ar_vkp3, ar_vkp4, ar_vkp5, ar_vkp6, ar_vkp7, ar_vkp8, ar_vkp9};
-    std::array<data::NumField, 9> avkp = {ar_avkp1, ar_avkp2, ar_avkp3, ar_avkp4, ar_avkp5, ar_avkp6, ar_avkp7, ar_avkp8, ar_avkp9};
+    std::array<data::NumField, 9> vkp
+        = {ar_vkp1, ar_vkp2, ar_vkp3, ar_vkp4, ar_vkp5, ar_vkp6, ar_vkp7, ar_vkp8, ar_vkp9};
+    std::array<data::NumField, 9> avkp
+        = {ar_avkp1, ar_avkp2, ar_avkp3, ar_avkp4, ar_avkp5, ar_avkp6, ar_avkp7, ar_avkp8, ar_avkp9};
 };
 
 // One supplier's offer of an article.
@@ -210,7 +212,8 @@ struct FGrpx : data::TableDef {
     data::Tag Groep = tag("groep", {gr_cod});
 
     // The discounts by customer price category: kor[n - 1] is gr_kor<n>.
-    std::array<data::NumField, 9> kor = {gr_kor1, gr_kor2, gr_kor3, gr_kor4, gr_kor5, gr_kor6, gr_kor7, gr_kor8, gr_kor9};
+    std::array<data::NumField, 9> kor
+        = {gr_kor1, gr_kor2, gr_kor3, gr_kor4, gr_kor5, gr_kor6, gr_kor7, gr_kor8, gr_kor9};
 };
 
 // Sale-price lines of a composition.

@@ -147,8 +147,8 @@ struct FArtpg : data::TableDef {
     data::Tag code = tag("code", {ap_cod});
 
     // The mark-ups by price category: verh[n - 1] is ap_verh<n>.
-    std::array<data::NumField, 9> verh = {ap_verh1, ap_verh2, ap_verh3, ap_verh4, ap_verh5,
-                                          ap_verh6, ap_verh7, ap_verh8, ap_verh9};
+    std::array<data::NumField, 9> verh
+        = {ap_verh1, ap_verh2, ap_verh3, ap_verh4, ap_verh5, ap_verh6, ap_verh7, ap_verh8, ap_verh9};
 };
 
 // Price-layout groups: a standard article and its variants.
