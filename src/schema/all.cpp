@@ -5,6 +5,7 @@
 #include "schema/customers.h"
 #include "schema/logs.h"
 #include "schema/numbering.h"
+#include "schema/purchasing.h"
 #include "schema/sales.h"
 #include "schema/shell.h"
 #include "schema/stock.h"
@@ -17,7 +18,7 @@ const data::Dictionary& allTables()
 {
     // Naming one table of each file is enough to link the file, and with it all of its tables.
     static const data::TableDef* const anchors[] = {
-        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx, &ldpx, &f_arpx, &lvpx, &klpx, &f_hfpx,
+        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx, &ldpx, &f_arpx, &lvpx, &klpx, &f_hfpx, &f_bshpx,
     };
     (void)anchors;
     return data::Dictionary::program();

@@ -126,6 +126,9 @@ struct FDfpx : data::TableDef {
     data::TextField df_keyboard = text("df_keyboard", 20, "Eindprodukt");
     data::TextField df_order = text("df_order", 8, "Ordernummer");
     data::TextField df_mc = text("df_mc", 20, "Mc");
+    data::NumField df_verhmat = number("df_verhmat", 6, 2, "Verhoging materiaal");
+    data::NumField df_verhtoe = number("df_verhtoe", 6, 2, "Verhoging toebehoren");
+    data::NumField df_verhwer = number("df_verhwer", 6, 2, "Verhoging werkuren");
 
     data::Tag code = tag("code", {df_doc, df_nr, df_rnr, df_det});
     // The bookkeeping transfer's order: a document's lines in runs of one VAT code and account.
