@@ -1,6 +1,7 @@
 #include "schema/all.h"
 
 #include "schema/articles.h"
+#include "schema/bookkeeping.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/logs.h"
@@ -18,7 +19,7 @@ const data::Dictionary& allTables()
 {
     // Naming one table of each file is enough to link the file, and with it all of its tables.
     static const data::TableDef* const anchors[] = {
-        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx, &ldpx, &f_arpx, &lvpx, &klpx, &f_hfpx, &f_bshpx,
+        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx, &ldpx, &f_arpx, &lvpx, &klpx, &f_hfpx, &f_bshpx, &rkpx,
     };
     (void)anchors;
     return data::Dictionary::program();
