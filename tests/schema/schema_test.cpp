@@ -16,7 +16,7 @@ TEST(Schema, EveryTableIsDeclaredSoundly)
     const auto& dictionary = schema::allTables();
     // One table of every subject: each schema file is linked in and registers its tables.
     for (const char* name : {"nrpx", "f_sysvar", "vertaal", "register", "f_bvpx", "ldpx", "f_arpx", "lvpx", "klpx",
-                             "f_hfpx", "f_bshpx", "rkpx"})
+                             "f_hfpx", "f_bshpx", "rkpx", "f_pjhpx"})
         EXPECT_NE(dictionary.find(QString::fromLatin1(name)), nullptr) << name;
     const auto& tables = dictionary.tables();
     QSet<QString> names;
