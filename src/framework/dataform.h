@@ -105,8 +105,8 @@ protected:
     virtual void recordSelected() { }
     virtual void beforeUndo() { }
     virtual void afterUndo(bool created) { (void)created; }
-    // A drawn number that was not used is given back (numbering series of the key input).
-    virtual void giveBackKey(const QString& key) { (void)key; }
+    // A drawn number that was not used is given back to the key input's numbering series.
+    virtual void giveBackKey(const QString& key);
 
     bool init() override;
     bool mayClose() override;
