@@ -7,7 +7,7 @@ namespace orv::clock {
 namespace {
 std::mutex mutex;
 QDateTime fixed;
-}  // namespace
+} // namespace
 
 QDateTime now()
 {
@@ -15,7 +15,10 @@ QDateTime now()
     return fixed.isValid() ? fixed : QDateTime::currentDateTime();
 }
 
-QDate today() { return now().date(); }
+QDate today()
+{
+    return now().date();
+}
 
 void set(const QDateTime& moment)
 {
@@ -23,6 +26,9 @@ void set(const QDateTime& moment)
     fixed = moment;
 }
 
-void reset() { set(QDateTime()); }
+void reset()
+{
+    set(QDateTime());
+}
 
-}  // namespace orv::clock
+} // namespace orv::clock

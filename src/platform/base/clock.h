@@ -12,4 +12,4 @@ QDate today();
 void set(const QDateTime& moment);
 void reset();
 
-}  // namespace orv::clock
+} // namespace orv::clock

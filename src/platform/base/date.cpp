@@ -13,7 +13,10 @@ int expandYear(int twoDigits, int currentYear)
     return year;
 }
 
-QString toKey(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(8, QLatin1Char(' ')); }
+QString toKey(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(8, QLatin1Char(' '));
+}
 
 QDate fromKey(const QString& key)
 {
@@ -31,7 +34,8 @@ QString toDmy(const QDate& d, bool fourDigitYear)
 
 QDate fromDmy(const QString& text, int currentYear)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})\s*[/.\-]\s*(\d{1,2})\s*[/.\-]\s*(\d{2}|\d{4})\s*$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\d{1,2})\s*[/.\-]\s*(\d{1,2})\s*[/.\-]\s*(\d{2}|\d{4})\s*$)"));
     auto m = re.match(text);
     if (!m.hasMatch())
         return {};
@@ -47,4 +51,4 @@ QDate lastOfMonth(int year, int month)
     return first.isValid() ? QDate(year, month, first.daysInMonth()) : QDate();
 }
 
-}  // namespace orv::dates
+} // namespace orv::dates

@@ -20,4 +20,4 @@ QDate fromDmy(const QString& text, int currentYear);
 
 QDate lastOfMonth(int year, int month);
 
-}  // namespace orv::dates
+} // namespace orv::dates

@@ -11,7 +11,7 @@
 namespace orv {
 namespace {
 
-constexpr int kTiesAway = 4;  // rounding mode: to nearest, ties away from zero
+constexpr int kTiesAway = 4; // rounding mode: to nearest, ties away from zero
 constexpr int kToZero = 3;
 constexpr int kDown = 1;
 constexpr int kUp = 2;
@@ -23,8 +23,7 @@ BID_UINT128 bid(const auto& raw)
     return b;
 }
 
-template <class Raw>
-Raw raw(BID_UINT128 b)
+template <class Raw> Raw raw(BID_UINT128 b)
 {
     Raw r;
     std::memcpy(&r, &b, sizeof r);
@@ -104,13 +103,13 @@ QString plain(const Parts& p, int minDecimals, bool trimZeros)
     return QString::fromLatin1(out.c_str());
 }
 
-}  // namespace
+} // namespace
 
-Decimal::Decimal() : Decimal(0) {}
+Decimal::Decimal() : Decimal(0) { }
 
-Decimal::Decimal(int value) : raw_(raw<Raw>(bid128_from_int32(value))) {}
+Decimal::Decimal(int value) : raw_(raw<Raw>(bid128_from_int32(value))) { }
 
-Decimal::Decimal(long long value) : raw_(raw<Raw>(bid128_from_int64(value))) {}
+Decimal::Decimal(long long value) : raw_(raw<Raw>(bid128_from_int64(value))) { }
 
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
@@ -169,7 +168,9 @@ Decimal Decimal::of(std::string_view text)
 {
     auto d = parse(text);
     if (!d)
-        throw Error(ErrorKind::Invalid, QStringLiteral("Geen getal: %1").arg(QString::fromUtf8(text.data(), static_cast<int>(text.size()))));
+        throw Error(
+            ErrorKind::Invalid,
+            QStringLiteral("Geen getal: %1").arg(QString::fromUtf8(text.data(), static_cast<int>(text.size()))));
     return *d;
 }
 
@@ -186,15 +187,30 @@ Decimal Decimal::fromDouble(double value, int decimals)
     return Decimal(raw<Raw>(b)).round(decimals);
 }
 
-Decimal Decimal::round(int decimals) const { return Decimal(raw<Raw>(quantize(bid(raw_), decimals, kTiesAway))); }
+Decimal Decimal::round(int decimals) const
+{
+    return Decimal(raw<Raw>(quantize(bid(raw_), decimals, kTiesAway)));
+}
 
-Decimal Decimal::truncate(int decimals) const { return Decimal(raw<Raw>(quantize(bid(raw_), decimals, kToZero))); }
+Decimal Decimal::truncate(int decimals) const
+{
+    return Decimal(raw<Raw>(quantize(bid(raw_), decimals, kToZero)));
+}
 
-Decimal Decimal::floor() const { return Decimal(raw<Raw>(quantize(bid(raw_), 0, kDown))); }
+Decimal Decimal::floor() const
+{
+    return Decimal(raw<Raw>(quantize(bid(raw_), 0, kDown)));
+}
 
-Decimal Decimal::ceil() const { return Decimal(raw<Raw>(quantize(bid(raw_), 0, kUp))); }
+Decimal Decimal::ceil() const
+{
+    return Decimal(raw<Raw>(quantize(bid(raw_), 0, kUp)));
+}
 
-Decimal Decimal::abs() const { return sign() < 0 ? -*this : *this; }
+Decimal Decimal::abs() const
+{
+    return sign() < 0 ? -*this : *this;
+}
 
 int Decimal::sign() const
 {
@@ -233,7 +249,10 @@ double Decimal::toDouble() const
     return bid128_to_binary64(bid(raw_), kTiesAway, &flags);
 }
 
-QString Decimal::toString() const { return plain(parts(bid(raw_)), 0, true); }
+QString Decimal::toString() const
+{
+    return plain(parts(bid(raw_)), 0, true);
+}
 
 QString Decimal::toString(int decimals) const
 {
@@ -287,4 +306,4 @@ int compare(const Decimal& a, const Decimal& b)
     return 0;
 }
 
-}  // namespace orv
+} // namespace orv

@@ -11,9 +11,9 @@ namespace orv {
 class Decimal {
 public:
     Decimal();
-    Decimal(int value);           // NOLINT(google-explicit-constructor): 0, 1, 100 read naturally
-    Decimal(long long value);     // NOLINT(google-explicit-constructor)
-    Decimal(long value) : Decimal(static_cast<long long>(value)) {}  // NOLINT
+    Decimal(int value); // NOLINT(google-explicit-constructor): 0, 1, 100 read naturally
+    Decimal(long long value); // NOLINT(google-explicit-constructor)
+    Decimal(long value) : Decimal(static_cast<long long>(value)) { } // NOLINT
 
     // "1234.56", "-0.5", "1e3", " 12 ". A comma is not a decimal point here; see Number parsing routines.
     static std::optional<Decimal> parse(std::string_view text);
@@ -65,8 +65,8 @@ private:
     struct Raw {
         std::uint64_t w[2];
     };
-    explicit Decimal(Raw raw) : raw_(raw) {}
+    explicit Decimal(Raw raw) : raw_(raw) { }
     Raw raw_;
 };
 
-}  // namespace orv
+} // namespace orv

@@ -6,9 +6,10 @@ namespace orv::text {
 namespace {
 
 // Code points of bytes 0x80..0x9F in code page 1252; 0 where the byte is undefined.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh
+    = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+       0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char16_t upperChar(char16_t c)
 {
@@ -17,11 +18,16 @@ char16_t upperChar(char16_t c)
     if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
         return static_cast<char16_t>(c - 32);
     switch (c) {
-    case 0xFF: return 0x178;
-    case 0x161: return 0x160;
-    case 0x153: return 0x152;
-    case 0x17E: return 0x17D;
-    default: return c;
+    case 0xFF:
+        return 0x178;
+    case 0x161:
+        return 0x160;
+    case 0x153:
+        return 0x152;
+    case 0x17E:
+        return 0x17D;
+    default:
+        return c;
     }
 }
 
@@ -32,15 +38,20 @@ char16_t lowerChar(char16_t c)
     if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
         return static_cast<char16_t>(c + 32);
     switch (c) {
-    case 0x178: return 0xFF;
-    case 0x160: return 0x161;
-    case 0x152: return 0x153;
-    case 0x17D: return 0x17E;
-    default: return c;
+    case 0x178:
+        return 0xFF;
+    case 0x160:
+        return 0x161;
+    case 0x152:
+        return 0x153;
+    case 0x17D:
+        return 0x17E;
+    default:
+        return c;
     }
 }
 
-}  // namespace
+} // namespace
 
 QString padRight(const QString& s, int width)
 {
@@ -76,9 +87,15 @@ QString trimLeft(const QString& s)
     return s.mid(i);
 }
 
-QString trim(const QString& s) { return trimLeft(trimRight(s)); }
+QString trim(const QString& s)
+{
+    return trimLeft(trimRight(s));
+}
 
-QString repeat(QChar c, int n) { return n <= 0 ? QString() : QString(n, c); }
+QString repeat(QChar c, int n)
+{
+    return n <= 0 ? QString() : QString(n, c);
+}
 
 QString upper(const QString& s)
 {
@@ -158,4 +175,4 @@ int comparePadded(const QString& a, const QString& b)
     return 0;
 }
 
-}  // namespace orv::text
+} // namespace orv::text

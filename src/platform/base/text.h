@@ -29,4 +29,4 @@ bool isCp1252(const QString& s);
 // Bytewise comparison of two texts as if both were padded with blanks to the same width.
 int comparePadded(const QString& a, const QString& b);
 
-}  // namespace orv::text
+} // namespace orv::text

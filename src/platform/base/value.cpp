@@ -7,21 +7,29 @@ namespace orv {
 Value Value::memo(const QString& s)
 {
     Value v;
-    v.data_ = MemoText{s};
+    v.data_ = MemoText {s};
     return v;
 }
 
 Value Value::blank(ValueType type)
 {
     switch (type) {
-    case ValueType::Text: return Value(QString());
-    case ValueType::Memo: return memo(QString());
-    case ValueType::Number: return Value(Decimal());
-    case ValueType::Logical: return Value(false);
-    case ValueType::Date: return Value(QDate());
-    case ValueType::DateTime: return Value(QDateTime());
-    case ValueType::Blob: return Value(QByteArray());
-    case ValueType::Null: return {};
+    case ValueType::Text:
+        return Value(QString());
+    case ValueType::Memo:
+        return memo(QString());
+    case ValueType::Number:
+        return Value(Decimal());
+    case ValueType::Logical:
+        return Value(false);
+    case ValueType::Date:
+        return Value(QDate());
+    case ValueType::DateTime:
+        return Value(QDateTime());
+    case ValueType::Blob:
+        return Value(QByteArray());
+    case ValueType::Null:
+        return {};
     }
     return {};
 }
@@ -29,14 +37,22 @@ Value Value::blank(ValueType type)
 ValueType Value::type() const
 {
     switch (data_.index()) {
-    case 1: return ValueType::Text;
-    case 2: return ValueType::Memo;
-    case 3: return ValueType::Number;
-    case 4: return ValueType::Logical;
-    case 5: return ValueType::Date;
-    case 6: return ValueType::DateTime;
-    case 7: return ValueType::Blob;
-    default: return ValueType::Null;
+    case 1:
+        return ValueType::Text;
+    case 2:
+        return ValueType::Memo;
+    case 3:
+        return ValueType::Number;
+    case 4:
+        return ValueType::Logical;
+    case 5:
+        return ValueType::Date;
+    case 6:
+        return ValueType::DateTime;
+    case 7:
+        return ValueType::Blob;
+    default:
+        return ValueType::Null;
     }
 }
 
@@ -44,13 +60,20 @@ bool Value::isEmpty() const
 {
     switch (type()) {
     case ValueType::Text:
-    case ValueType::Memo: return text::trim(text()).isEmpty();
-    case ValueType::Number: return number().isZero();
-    case ValueType::Logical: return !logical();
-    case ValueType::Date: return !date().isValid();
-    case ValueType::DateTime: return !dateTime().isValid();
-    case ValueType::Blob: return bytes().isEmpty();
-    case ValueType::Null: return true;
+    case ValueType::Memo:
+        return text::trim(text()).isEmpty();
+    case ValueType::Number:
+        return number().isZero();
+    case ValueType::Logical:
+        return !logical();
+    case ValueType::Date:
+        return !date().isValid();
+    case ValueType::DateTime:
+        return !dateTime().isValid();
+    case ValueType::Blob:
+        return bytes().isEmpty();
+    case ValueType::Null:
+        return true;
     }
     return true;
 }
@@ -107,13 +130,20 @@ QString Value::debugText() const
 {
     switch (type()) {
     case ValueType::Text:
-    case ValueType::Memo: return QLatin1Char('"') + text() + QLatin1Char('"');
-    case ValueType::Number: return number().toString();
-    case ValueType::Logical: return logical() ? QStringLiteral(".T.") : QStringLiteral(".F.");
-    case ValueType::Date: return QLatin1Char('{') + date().toString(Qt::ISODate) + QLatin1Char('}');
-    case ValueType::DateTime: return QLatin1Char('{') + dateTime().toString(Qt::ISODate) + QLatin1Char('}');
-    case ValueType::Blob: return QStringLiteral("<%1 bytes>").arg(bytes().size());
-    case ValueType::Null: return QStringLiteral(".NULL.");
+    case ValueType::Memo:
+        return QLatin1Char('"') + text() + QLatin1Char('"');
+    case ValueType::Number:
+        return number().toString();
+    case ValueType::Logical:
+        return logical() ? QStringLiteral(".T.") : QStringLiteral(".F.");
+    case ValueType::Date:
+        return QLatin1Char('{') + date().toString(Qt::ISODate) + QLatin1Char('}');
+    case ValueType::DateTime:
+        return QLatin1Char('{') + dateTime().toString(Qt::ISODate) + QLatin1Char('}');
+    case ValueType::Blob:
+        return QStringLiteral("<%1 bytes>").arg(bytes().size());
+    case ValueType::Null:
+        return QStringLiteral(".NULL.");
     }
     return {};
 }
@@ -133,11 +163,15 @@ int compare(const Value& a, const Value& b)
     if (ta != tb)
         return static_cast<char>(ta) < static_cast<char>(tb) ? -1 : 1;
     switch (ta) {
-    case ValueType::Number: return compare(a.number(), b.number());
-    case ValueType::Logical: return static_cast<int>(a.logical()) - static_cast<int>(b.logical());
-    case ValueType::Blob: return a.bytes() < b.bytes() ? -1 : (b.bytes() < a.bytes() ? 1 : 0);
-    default: return 0;
+    case ValueType::Number:
+        return compare(a.number(), b.number());
+    case ValueType::Logical:
+        return static_cast<int>(a.logical()) - static_cast<int>(b.logical());
+    case ValueType::Blob:
+        return a.bytes() < b.bytes() ? -1 : (b.bytes() < a.bytes() ? 1 : 0);
+    default:
+        return 0;
     }
 }
 
-}  // namespace orv
+} // namespace orv

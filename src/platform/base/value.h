@@ -12,12 +12,12 @@
 namespace orv {
 
 enum class ValueType : char {
-    Null = 'X',      // no value at all (an unset variable)
+    Null = 'X', // no value at all (an unset variable)
     Text = 'C',
-    Memo = 'M',      // long text; compares like text
+    Memo = 'M', // long text; compares like text
     Number = 'N',
     Logical = 'L',
-    Date = 'D',      // an empty date is a null QDate and sorts lowest
+    Date = 'D', // an empty date is a null QDate and sorts lowest
     DateTime = 'T',
     Blob = 'W',
 };
@@ -25,15 +25,15 @@ enum class ValueType : char {
 class Value {
 public:
     Value() = default;
-    Value(const QString& s) : data_(s) {}                         // NOLINT
-    Value(const char* s) : data_(QString::fromUtf8(s)) {}        // NOLINT
-    Value(const Decimal& d) : data_(d) {}                         // NOLINT
-    Value(int n) : data_(Decimal(n)) {}                           // NOLINT
-    Value(long long n) : data_(Decimal(n)) {}                     // NOLINT
-    Value(bool b) : data_(b) {}                                   // NOLINT
-    Value(const QDate& d) : data_(d) {}                           // NOLINT
-    Value(const QDateTime& t) : data_(t) {}                       // NOLINT
-    Value(const QByteArray& b) : data_(b) {}                      // NOLINT
+    Value(const QString& s) : data_(s) { } // NOLINT
+    Value(const char* s) : data_(QString::fromUtf8(s)) { } // NOLINT
+    Value(const Decimal& d) : data_(d) { } // NOLINT
+    Value(int n) : data_(Decimal(n)) { } // NOLINT
+    Value(long long n) : data_(Decimal(n)) { } // NOLINT
+    Value(bool b) : data_(b) { } // NOLINT
+    Value(const QDate& d) : data_(d) { } // NOLINT
+    Value(const QDateTime& t) : data_(t) { } // NOLINT
+    Value(const QByteArray& b) : data_(b) { } // NOLINT
 
     static Value memo(const QString& s);
     // The blank value of a type: "", 0, false, an empty date.
@@ -68,4 +68,4 @@ private:
     std::variant<std::monostate, QString, MemoText, Decimal, bool, QDate, QDateTime, QByteArray> data_;
 };
 
-}  // namespace orv
+} // namespace orv

@@ -11,7 +11,7 @@ TEST(Decimal, RoundsHalfAwayFromZero)
         const char* in;
         int decimals;
         const char* out;
-    } cases[] = {{"1.005", 2, "1.01"}, {"-2.5", 0, "-3"}, {"2.5", 0, "3"}, {"-1.005", 2, "-1.01"},
+    } cases[] = {{"1.005", 2, "1.01"}, {"-2.5", 0, "-3"},      {"2.5", 0, "3"},         {"-1.005", 2, "-1.01"},
                  {"0.125", 2, "0.13"}, {"1.2345", 3, "1.235"}, {"99.995", 2, "100.00"}, {"0.004", 2, "0.00"}};
     for (const auto& c : cases)
         EXPECT_EQ(Decimal::of(c.in).toString(c.decimals), QString::fromLatin1(c.out)) << c.in;
