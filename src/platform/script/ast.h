@@ -24,14 +24,14 @@ enum class Op : std::uint8_t {
     Div,
     Mod,
     Pow,
-    Eq,       // =  (prefix rule while exact is off)
-    ExactEq,  // ==
-    Ne,       // <> != #
+    Eq, // =  (prefix rule while exact is off)
+    ExactEq, // ==
+    Ne, // <> != #
     Lt,
     Gt,
     Le,
     Ge,
-    Contains,  // $
+    Contains, // $
     Neg,
     Plus,
     Not,
@@ -39,22 +39,22 @@ enum class Op : std::uint8_t {
 
 enum class Kind : std::uint8_t {
     Literal,
-    Name,     // a variable, field or property
-    Unary,    // op, args[0]
-    Binary,   // op, args[0], args[1]
-    And,      // args[0..n]
-    Or,       // args[0..n]
-    Builtin,  // builtin, args
-    Routine,  // name, args
-    Iif,      // args[0..2], only one branch evaluated
+    Name, // a variable, field or property
+    Unary, // op, args[0]
+    Binary, // op, args[0], args[1]
+    And, // args[0..n]
+    Or, // args[0..n]
+    Builtin, // builtin, args
+    Routine, // name, args
+    Iif, // args[0..2], only one branch evaluated
 };
 
 enum class NameForm : std::uint8_t {
-    Plain,   // x: variable, then field of the current alias, then property of the implicit object
-    Dotted,  // a.b: field of alias a, else property path
-    Arrow,   // a->b: field of alias a
-    MemVar,  // m.x: variable
-    Path,    // a.b.c: property path
+    Plain, // x: variable, then field of the current alias, then property of the implicit object
+    Dotted, // a.b: field of alias a, else property path
+    Arrow, // a->b: field of alias a
+    MemVar, // m.x: variable
+    Path, // a.b.c: property path
 };
 
 struct Node;
@@ -66,10 +66,10 @@ using BuiltinFn = Value (*)(Eval& ev, const Node& call, std::span<const Value> a
 struct Builtin {
     const char* name;
     int minArgs;
-    int maxArgs;  // -1: any number
+    int maxArgs; // -1: any number
     BuiltinFn fn;
-    bool rowIndependent;  // same answer on every row given the same arguments (may be folded into a constant)
-    bool takesNull;       // handles a .NULL. argument itself; otherwise a .NULL. argument gives .NULL.
+    bool rowIndependent; // same answer on every row given the same arguments (may be folded into a constant)
+    bool takesNull; // handles a .NULL. argument itself; otherwise a .NULL. argument gives .NULL.
 };
 
 const Builtin* findBuiltin(const QString& lowerName);
@@ -81,10 +81,10 @@ struct Node {
     int line = 0;
     int column = 0;
     int depth = 1;
-    int slot = -1;  // names and EVALUATE/TYPE calls: index into the expression's slot cache
+    int slot = -1; // names and EVALUATE/TYPE calls: index into the expression's slot cache
     Value value;
-    QStringList parts;  // names: lower-case parts
-    QString name;       // routines: lower-case name as written (dots kept)
+    QStringList parts; // names: lower-case parts
+    QString name; // routines: lower-case name as written (dots kept)
     const Builtin* builtin = nullptr;
     std::vector<NodePtr> args;
 };
@@ -134,4 +134,4 @@ struct Access {
 // Parses an expression; for EVALUATE, TYPE and the template filler.
 Expression parseExpression(const QString& text);
 
-}  // namespace orv::script::detail
+} // namespace orv::script::detail

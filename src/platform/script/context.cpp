@@ -6,26 +6,50 @@ namespace orv::script {
 
 Context::~Context() = default;
 
-bool Context::hasAlias(const QString&) { return false; }
+bool Context::hasAlias(const QString&)
+{
+    return false;
+}
 
-QString Context::currentAlias() { return {}; }
+QString Context::currentAlias()
+{
+    return {};
+}
 
-int Context::fieldSlot(const QString&, const QString&) { return -1; }
+int Context::fieldSlot(const QString&, const QString&)
+{
+    return -1;
+}
 
-Value Context::fieldValue(int) { return {}; }
+Value Context::fieldValue(int)
+{
+    return {};
+}
 
-std::optional<Value> Context::variable(const QString&) { return std::nullopt; }
+std::optional<Value> Context::variable(const QString&)
+{
+    return std::nullopt;
+}
 
 void Context::setVariable(const QString& name, const Value&)
 {
     throw Error(ErrorKind::Invalid, QStringLiteral("Variabele '%1' kan hier niet worden gezet").arg(name));
 }
 
-std::optional<Value> Context::property(const QStringList&) { return std::nullopt; }
+std::optional<Value> Context::property(const QStringList&)
+{
+    return std::nullopt;
+}
 
-bool Context::setProperty(const QStringList&, const Value&) { return false; }
+bool Context::setProperty(const QStringList&, const Value&)
+{
+    return false;
+}
 
-std::optional<Value> Context::callRoutine(const QString&, std::span<const Value>) { return std::nullopt; }
+std::optional<Value> Context::callRoutine(const QString&, std::span<const Value>)
+{
+    return std::nullopt;
+}
 
 Value Context::openForm(const QString& form, std::span<const Value>)
 {
@@ -47,4 +71,4 @@ void Context::scan(const QString& alias, const Expression*, const std::function<
     throw Error(ErrorKind::Missing, QStringLiteral("Onbekende alias '%1'").arg(alias));
 }
 
-}  // namespace orv::script
+} // namespace orv::script

@@ -16,9 +16,9 @@ class Expression;
 
 // What REPORT FORM asks of the host.
 struct LayoutRequest {
-    const Expression* filter = nullptr;  // FOR condition; null: every row
-    bool preview = false;                // PREVIEW
-    bool toPrinter = false;              // TO PRINTER
+    const Expression* filter = nullptr; // FOR condition; null: every row
+    bool preview = false; // PREVIEW
+    bool toPrinter = false; // TO PRINTER
 };
 
 // Every name reaches the context in lower case. Forms, routines and layouts are separate name spaces: `factuur`
@@ -73,4 +73,4 @@ private:
     bool exact_ = false;
 };
 
-}  // namespace orv::script
+} // namespace orv::script

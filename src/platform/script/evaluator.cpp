@@ -14,7 +14,10 @@ void fail(const Node& node, ErrorKind kind, const QString& description)
     throw ScriptError(kind, description, node.line, node.column);
 }
 
-bool isTextType(ValueType t) { return t == ValueType::Text || t == ValueType::Memo; }
+bool isTextType(ValueType t)
+{
+    return t == ValueType::Text || t == ValueType::Memo;
+}
 
 namespace {
 
@@ -65,9 +68,12 @@ Value arithmetic(const Node& node, Op op, const Value& a, const Value& b)
     if (ta == ValueType::Number && tb == ValueType::Number) {
         const Decimal x = a.number(), y = b.number();
         switch (op) {
-        case Op::Add: return x + y;
-        case Op::Sub: return x - y;
-        case Op::Mul: return x * y;
+        case Op::Add:
+            return x + y;
+        case Op::Sub:
+            return x - y;
+        case Op::Mul:
+            return x * y;
         case Op::Div:
             if (y.isZero())
                 fail(node, ErrorKind::DivideByZero, QStringLiteral("Deling door nul"));
@@ -76,8 +82,10 @@ Value arithmetic(const Node& node, Op op, const Value& a, const Value& b)
             if (y.isZero())
                 fail(node, ErrorKind::DivideByZero, QStringLiteral("Deling door nul"));
             return x - y * (x / y).floor();
-        case Op::Pow: return power(node, x, y);
-        default: break;
+        case Op::Pow:
+            return power(node, x, y);
+        default:
+            break;
         }
         mismatch(node);
     }
@@ -124,7 +132,7 @@ Value arithmetic(const Node& node, Op op, const Value& a, const Value& b)
     mismatch(node);
 }
 
-}  // namespace
+} // namespace
 
 int compareText(const QString& left, const QString& right, bool exactOff)
 {
@@ -153,21 +161,28 @@ Value compareValues(Op op, const Value& a, const Value& b, bool exact)
         if (ta == ValueType::Logical && op != Op::Eq && op != Op::ExactEq && op != Op::Ne)
             throw Error(ErrorKind::Invalid, "Logische waarden hebben geen volgorde");
         c = compare(a, b);
-    } else if ((ta == ValueType::Date || ta == ValueType::DateTime) &&
-               (tb == ValueType::Date || tb == ValueType::DateTime)) {
+    } else if ((ta == ValueType::Date || ta == ValueType::DateTime)
+               && (tb == ValueType::Date || tb == ValueType::DateTime)) {
         c = compare(Value(a.dateTime()), Value(b.dateTime()));
     } else {
         throw Error(ErrorKind::Invalid, "Operator en operanden passen niet bij elkaar");
     }
     switch (op) {
     case Op::Eq:
-    case Op::ExactEq: return c == 0;
-    case Op::Ne: return c != 0;
-    case Op::Lt: return c < 0;
-    case Op::Gt: return c > 0;
-    case Op::Le: return c <= 0;
-    case Op::Ge: return c >= 0;
-    default: return {};
+    case Op::ExactEq:
+        return c == 0;
+    case Op::Ne:
+        return c != 0;
+    case Op::Lt:
+        return c < 0;
+    case Op::Gt:
+        return c > 0;
+    case Op::Le:
+        return c <= 0;
+    case Op::Ge:
+        return c >= 0;
+    default:
+        return {};
     }
 }
 
@@ -258,7 +273,8 @@ Value evalName(const Node& n, Eval& ev)
     Context& c = ev.context;
     if (s.context == &c && s.epoch == c.epoch()) {
         switch (s.as) {
-        case Slot::As::Field: return c.fieldValue(s.field);
+        case Slot::As::Field:
+            return c.fieldValue(s.field);
         case Slot::As::Variable:
             if (auto v = c.variable(n.form == NameForm::MemVar ? n.parts[1] : n.parts[0]))
                 return *v;
@@ -267,7 +283,8 @@ Value evalName(const Node& n, Eval& ev)
             if (auto v = c.property(n.parts))
                 return *v;
             break;
-        case Slot::As::Unresolved: break;
+        case Slot::As::Unresolved:
+            break;
         }
     }
     return resolveName(n, ev, s);
@@ -303,13 +320,15 @@ bool condition(const Node& n, const Value& v)
     fail(n, ErrorKind::Invalid, QStringLiteral("Logische waarde verwacht"));
 }
 
-}  // namespace
+} // namespace
 
 Value evaluate(const Node& n, Eval& ev)
 {
     switch (n.kind) {
-    case Kind::Literal: return n.value;
-    case Kind::Name: return evalName(n, ev);
+    case Kind::Literal:
+        return n.value;
+    case Kind::Name:
+        return evalName(n, ev);
     case Kind::Unary: {
         const Value v = evaluate(*n.args[0], ev);
         if (v.isNull())
@@ -342,7 +361,8 @@ Value evaluate(const Node& n, Eval& ev)
             } catch (const Error& e) {
                 fail(n, e.kind(), e.message());
             }
-        default: break;
+        default:
+            break;
         }
         try {
             return arithmetic(n, n.op, a, b);
@@ -369,7 +389,8 @@ Value evaluate(const Node& n, Eval& ev)
         }
         return sawNull ? Value() : Value(isAnd);
     }
-    case Kind::Iif: return evaluate(condition(n, evaluate(*n.args[0], ev)) ? *n.args[1] : *n.args[2], ev);
+    case Kind::Iif:
+        return evaluate(condition(n, evaluate(*n.args[0], ev)) ? *n.args[1] : *n.args[2], ev);
     case Kind::Builtin:
     case Kind::Routine: {
         Arguments args(n.args.size());
@@ -415,19 +436,21 @@ Value Access::evaluate(const Expression& e, Context& context, int evaluateDepth)
         e.slots_ = std::make_unique<Slots>();
         e.slots_->items.resize(static_cast<size_t>(e.slotCount_));
     }
-    Eval ev{context, e.slots_->items.data(), evaluateDepth};
+    Eval ev {context, e.slots_->items.data(), evaluateDepth};
     return detail::evaluate(*e.root_, ev);
 }
 
-Expression parseExpression(const QString& text) { return Expression::parse(text); }
+Expression parseExpression(const QString& text)
+{
+    return Expression::parse(text);
+}
 
-}  // namespace detail
+} // namespace detail
 
 Expression::Expression() = default;
 Expression::~Expression() = default;
 Expression::Expression(const Expression& other) : root_(other.root_), slotCount_(other.slotCount_), text_(other.text_)
-{
-}
+{ }
 Expression& Expression::operator=(const Expression& other)
 {
     if (this != &other) {
@@ -454,7 +477,10 @@ Expression Expression::parse(const QString& text)
     return e;
 }
 
-Value Expression::evaluate(Context& context) const { return detail::Access::evaluate(*this, context, 0); }
+Value Expression::evaluate(Context& context) const
+{
+    return detail::Access::evaluate(*this, context, 0);
+}
 
 bool Expression::test(Context& context) const
 {
@@ -474,4 +500,4 @@ QString quoteLiteral(const QString& text)
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-}  // namespace orv::script
+} // namespace orv::script

@@ -15,7 +15,7 @@ namespace detail {
 struct Node;
 struct Slots;
 struct Access;
-}  // namespace detail
+} // namespace detail
 
 // Copies share the parsed tree. Each copy keeps its own cache of resolved names, so one Expression object is used
 // by one thread at a time; copy it for another thread.
@@ -53,4 +53,4 @@ private:
 // quoteLiteral("say \"hi\"") is "say ""hi""". Parsing it gives the text back unchanged.
 QString quoteLiteral(const QString& text);
 
-}  // namespace orv::script
+} // namespace orv::script

@@ -6,7 +6,10 @@
 namespace orv::script::detail {
 namespace {
 
-bool isDigitPosition(QChar c) { return c == QLatin1Char('9') || c == QLatin1Char('#'); }
+bool isDigitPosition(QChar c)
+{
+    return c == QLatin1Char('9') || c == QLatin1Char('#');
+}
 
 QString overflow(const QString& tmpl)
 {
@@ -36,7 +39,7 @@ QString numberPicture(const Decimal& n, const QString& tmpl, bool european, bool
         return overflow(tmpl);
     const bool negative = n.sign() < 0;
     QString out;
-    const auto firstDigit = intPositions - intDigits.size();  // index among the digit positions
+    const auto firstDigit = intPositions - intDigits.size(); // index among the digit positions
     qsizetype position = 0;
     qsizetype lastBlank = -1;
     bool started = false;
@@ -93,23 +96,28 @@ QString textPicture(const QString& s, const QString& tmpl)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QString plainText(const Value& v)
 {
     switch (v.type()) {
     case ValueType::Text:
-    case ValueType::Memo: return v.text();
-    case ValueType::Number: return v.number().toString();
-    case ValueType::Date: return v.date().isValid() ? dates::toDmy(v.date()) : QStringLiteral("  /  /    ");
+    case ValueType::Memo:
+        return v.text();
+    case ValueType::Number:
+        return v.number().toString();
+    case ValueType::Date:
+        return v.date().isValid() ? dates::toDmy(v.date()) : QStringLiteral("  /  /    ");
     case ValueType::DateTime:
-        return v.dateTime().isValid()
-                   ? dates::toDmy(v.dateTime().date()) + QLatin1Char(' ') +
-                         v.dateTime().time().toString(QStringLiteral("HH:mm:ss"))
-                   : QStringLiteral("  /  /       :  :  ");
-    case ValueType::Logical: return v.logical() ? QStringLiteral(".T.") : QStringLiteral(".F.");
-    case ValueType::Null: return QStringLiteral(".NULL.");
-    case ValueType::Blob: return {};
+        return v.dateTime().isValid() ? dates::toDmy(v.dateTime().date()) + QLatin1Char(' ')
+                + v.dateTime().time().toString(QStringLiteral("HH:mm:ss"))
+                                      : QStringLiteral("  /  /       :  :  ");
+    case ValueType::Logical:
+        return v.logical() ? QStringLiteral(".T.") : QStringLiteral(".F.");
+    case ValueType::Null:
+        return QStringLiteral(".NULL.");
+    case ValueType::Blob:
+        return {};
     }
     return {};
 }
@@ -199,4 +207,4 @@ QString transform(const Value& v, const QString& picture)
     }
 }
 
-}  // namespace orv::script::detail
+} // namespace orv::script::detail

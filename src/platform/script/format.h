@@ -15,4 +15,4 @@ Decimal numberPrefix(const QString& s);
 // TRANSFORM() with a picture such as "@!", "@Z 999,999.99", "@E 999,999.99" (1.234,50), "@R 999-999".
 QString transform(const Value& v, const QString& picture);
 
-}  // namespace orv::script::detail
+} // namespace orv::script::detail

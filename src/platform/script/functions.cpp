@@ -14,7 +14,10 @@ using Args = std::span<const Value>;
 
 constexpr int kMaxTextLength = 16 * 1024 * 1024;
 
-QString fnName(const Node& call) { return call.name.toUpper(); }
+QString fnName(const Node& call)
+{
+    return call.name.toUpper();
+}
 
 [[noreturn]] void badArgument(const Node& call, size_t i, const char* wanted)
 {
@@ -71,8 +74,14 @@ QDateTime dateTime(const Node& call, Args a, size_t i)
 
 // --- text
 
-Value fUpper(Eval&, const Node& c, Args a) { return text::upper(text(c, a, 0)); }
-Value fLower(Eval&, const Node& c, Args a) { return text::lower(text(c, a, 0)); }
+Value fUpper(Eval&, const Node& c, Args a)
+{
+    return text::upper(text(c, a, 0));
+}
+Value fLower(Eval&, const Node& c, Args a)
+{
+    return text::lower(text(c, a, 0));
+}
 
 Value fProper(Eval&, const Node& c, Args a)
 {
@@ -86,9 +95,18 @@ Value fProper(Eval&, const Node& c, Args a)
     return s;
 }
 
-Value fAlltrim(Eval&, const Node& c, Args a) { return text::trim(text(c, a, 0)); }
-Value fRtrim(Eval&, const Node& c, Args a) { return text::trimRight(text(c, a, 0)); }
-Value fLtrim(Eval&, const Node& c, Args a) { return text::trimLeft(text(c, a, 0)); }
+Value fAlltrim(Eval&, const Node& c, Args a)
+{
+    return text::trim(text(c, a, 0));
+}
+Value fRtrim(Eval&, const Node& c, Args a)
+{
+    return text::trimRight(text(c, a, 0));
+}
+Value fLtrim(Eval&, const Node& c, Args a)
+{
+    return text::trimLeft(text(c, a, 0));
+}
 
 Value fSubstr(Eval&, const Node& c, Args a)
 {
@@ -122,7 +140,7 @@ QChar padChar(const Node& c, Args a)
     return p.isEmpty() ? QLatin1Char(' ') : p[0];
 }
 
-Value fPad(const Node& c, Args a, int where)  // -1 left, 0 centre, 1 right
+Value fPad(const Node& c, Args a, int where) // -1 left, 0 centre, 1 right
 {
     const QString s = a[0].type() == ValueType::Number || !isTextType(a[0].type()) ? plainText(a[0]) : a[0].text();
     const int width = length(c, a, 1);
@@ -138,9 +156,18 @@ Value fPad(const Node& c, Args a, int where)  // -1 left, 0 centre, 1 right
     return QString(before, fill) + s + QString(missing - before, fill);
 }
 
-Value fPadr(Eval&, const Node& c, Args a) { return fPad(c, a, 1); }
-Value fPadl(Eval&, const Node& c, Args a) { return fPad(c, a, -1); }
-Value fPadc(Eval&, const Node& c, Args a) { return fPad(c, a, 0); }
+Value fPadr(Eval&, const Node& c, Args a)
+{
+    return fPad(c, a, 1);
+}
+Value fPadl(Eval&, const Node& c, Args a)
+{
+    return fPad(c, a, -1);
+}
+Value fPadc(Eval&, const Node& c, Args a)
+{
+    return fPad(c, a, 0);
+}
 
 Value fStr(Eval&, const Node& c, Args a)
 {
@@ -150,9 +177,15 @@ Value fStr(Eval&, const Node& c, Args a)
     return formatStr(n, width, decimals);
 }
 
-Value fVal(Eval&, const Node& c, Args a) { return numberPrefix(text(c, a, 0)); }
+Value fVal(Eval&, const Node& c, Args a)
+{
+    return numberPrefix(text(c, a, 0));
+}
 
-Value fLen(Eval&, const Node& c, Args a) { return static_cast<long long>(text(c, a, 0).size()); }
+Value fLen(Eval&, const Node& c, Args a)
+{
+    return static_cast<long long>(text(c, a, 0).size());
+}
 
 // Position (1-based) of the n-th occurrence; occurrences may overlap. 0 when absent.
 long long findNth(const QString& needle, const QString& hay, int n, Qt::CaseSensitivity cs, bool fromRight)
@@ -168,7 +201,10 @@ long long findNth(const QString& needle, const QString& hay, int n, Qt::CaseSens
     return at + 1;
 }
 
-int occurrence(const Node& c, Args a) { return a.size() > 2 ? whole(c, a, 2) : 1; }
+int occurrence(const Node& c, Args a)
+{
+    return a.size() > 2 ? whole(c, a, 2) : 1;
+}
 
 Value fAt(Eval&, const Node& c, Args a)
 {
@@ -247,7 +283,10 @@ Value fStuff(Eval&, const Node& c, Args a)
     return s.left(start - 1) + text(c, a, 3) + s.mid(start - 1 + removed);
 }
 
-Value fSpace(Eval&, const Node& c, Args a) { return QString(length(c, a, 0), QLatin1Char(' ')); }
+Value fSpace(Eval&, const Node& c, Args a)
+{
+    return QString(length(c, a, 0), QLatin1Char(' '));
+}
 
 Value fReplicate(Eval&, const Node& c, Args a)
 {
@@ -298,7 +337,10 @@ Value fIsAlpha(Eval&, const Node& c, Args a)
 
 // --- logical and general
 
-Value fEmpty(Eval&, const Node&, Args a) { return a[0].isEmpty(); }
+Value fEmpty(Eval&, const Node&, Args a)
+{
+    return a[0].isEmpty();
+}
 
 Value fInlist(Eval& ev, const Node& c, Args a)
 {
@@ -337,11 +379,23 @@ Value extreme(Eval&, const Node& c, Args a, bool greatest)
     return best;
 }
 
-Value fMax(Eval& ev, const Node& c, Args a) { return extreme(ev, c, a, true); }
-Value fMin(Eval& ev, const Node& c, Args a) { return extreme(ev, c, a, false); }
+Value fMax(Eval& ev, const Node& c, Args a)
+{
+    return extreme(ev, c, a, true);
+}
+Value fMin(Eval& ev, const Node& c, Args a)
+{
+    return extreme(ev, c, a, false);
+}
 
-Value fNvl(Eval&, const Node&, Args a) { return a[0].isNull() ? a[1] : a[0]; }
-Value fIsNull(Eval&, const Node&, Args a) { return a[0].isNull(); }
+Value fNvl(Eval&, const Node&, Args a)
+{
+    return a[0].isNull() ? a[1] : a[0];
+}
+Value fIsNull(Eval&, const Node&, Args a)
+{
+    return a[0].isNull();
+}
 
 Value fVartype(Eval&, const Node&, Args a)
 {
@@ -397,11 +451,26 @@ Value fRound(Eval&, const Node& c, Args a)
     return (n / scale).round(0) * scale;
 }
 
-Value fInt(Eval&, const Node& c, Args a) { return number(c, a, 0).truncate(0); }
-Value fAbs(Eval&, const Node& c, Args a) { return number(c, a, 0).abs(); }
-Value fCeiling(Eval&, const Node& c, Args a) { return number(c, a, 0).ceil(); }
-Value fFloor(Eval&, const Node& c, Args a) { return number(c, a, 0).floor(); }
-Value fSign(Eval&, const Node& c, Args a) { return number(c, a, 0).sign(); }
+Value fInt(Eval&, const Node& c, Args a)
+{
+    return number(c, a, 0).truncate(0);
+}
+Value fAbs(Eval&, const Node& c, Args a)
+{
+    return number(c, a, 0).abs();
+}
+Value fCeiling(Eval&, const Node& c, Args a)
+{
+    return number(c, a, 0).ceil();
+}
+Value fFloor(Eval&, const Node& c, Args a)
+{
+    return number(c, a, 0).floor();
+}
+Value fSign(Eval&, const Node& c, Args a)
+{
+    return number(c, a, 0).sign();
+}
 
 Value fMod(Eval&, const Node& c, Args a)
 {
@@ -435,11 +504,15 @@ Value fDatetime(Eval&, const Node& c, Args a)
     if (a.size() < 3)
         fail(c, ErrorKind::Invalid, QStringLiteral("DATETIME() verwacht geen of 3 tot 6 argumenten"));
     const QDate d(whole(c, a, 0), whole(c, a, 1), whole(c, a, 2));
-    const QTime t(a.size() > 3 ? whole(c, a, 3) : 0, a.size() > 4 ? whole(c, a, 4) : 0, a.size() > 5 ? whole(c, a, 5) : 0);
+    const QTime t(a.size() > 3 ? whole(c, a, 3) : 0, a.size() > 4 ? whole(c, a, 4) : 0,
+                  a.size() > 5 ? whole(c, a, 5) : 0);
     return d.isValid() && t.isValid() ? QDateTime(d, t) : QDateTime();
 }
 
-Value fTime(Eval&, const Node&, Args) { return clock::now().time().toString(QStringLiteral("HH:mm:ss")); }
+Value fTime(Eval&, const Node&, Args)
+{
+    return clock::now().time().toString(QStringLiteral("HH:mm:ss"));
+}
 
 Value fSeconds(Eval&, const Node&, Args)
 {
@@ -514,7 +587,10 @@ Value fGomonth(Eval&, const Node& c, Args a)
     return d.isValid() ? d.addMonths(whole(c, a, 1)) : QDate();
 }
 
-Value fDtos(Eval&, const Node& c, Args a) { return dates::toKey(date(c, a, 0)); }
+Value fDtos(Eval&, const Node& c, Args a)
+{
+    return dates::toKey(date(c, a, 0));
+}
 
 Value fDtoc(Eval&, const Node& c, Args a)
 {
@@ -540,10 +616,19 @@ Value fTtoc(Eval&, const Node& c, Args a)
                : dates::toDmy(t.date()) + QLatin1Char(' ') + t.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-Value fTtod(Eval&, const Node& c, Args a) { return dateTime(c, a, 0).date(); }
-Value fDtot(Eval&, const Node& c, Args a) { return dateTime(c, a, 0); }
+Value fTtod(Eval&, const Node& c, Args a)
+{
+    return dateTime(c, a, 0).date();
+}
+Value fDtot(Eval&, const Node& c, Args a)
+{
+    return dateTime(c, a, 0);
+}
 
-Value fIif(Eval&, const Node&, Args) { return {}; }  // evaluated lazily by the evaluator
+Value fIif(Eval&, const Node&, Args)
+{
+    return {};
+} // evaluated lazily by the evaluator
 
 const Builtin kBuiltins[] = {
     // name, min, max, function, row independent, takes .NULL.
@@ -619,7 +704,7 @@ const Builtin kBuiltins[] = {
     {"dtot", 1, 1, fDtot, true, false},
 };
 
-}  // namespace
+} // namespace
 
 const Builtin* findBuiltin(const QString& lowerName)
 {
@@ -632,4 +717,4 @@ const Builtin* findBuiltin(const QString& lowerName)
     return byName.value(lowerName, nullptr);
 }
 
-}  // namespace orv::script::detail
+} // namespace orv::script::detail

@@ -7,15 +7,24 @@
 namespace orv::script::detail {
 namespace {
 
-bool isNameStart(QChar c) { return c == QLatin1Char('_') || c.isLetter(); }
-bool isNameChar(QChar c) { return c == QLatin1Char('_') || c.isLetterOrNumber(); }
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isNameStart(QChar c)
+{
+    return c == QLatin1Char('_') || c.isLetter();
+}
+bool isNameChar(QChar c)
+{
+    return c == QLatin1Char('_') || c.isLetterOrNumber();
+}
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // "2026-12-28", "2026/12/28" with an optional time "14:30" or "14:30:15".
 std::optional<Value> isoDate(const QString& body)
 {
-    const QStringList parts = body.simplified().replace(QLatin1Char(','), QLatin1Char(' ')).split(QLatin1Char(' '),
-                                                                                                    Qt::SkipEmptyParts);
+    const QStringList parts
+        = body.simplified().replace(QLatin1Char(','), QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.size() > 2)
         return std::nullopt;
     QString d = parts[0];
@@ -67,9 +76,9 @@ std::optional<Value> dateLiteral(const QString& body)
     return withTime;
 }
 
-}  // namespace
+} // namespace
 
-Lexer::Lexer(const QString& source, bool newlinesAreBlanks) : src_(source), newlinesAreBlanks_(newlinesAreBlanks) {}
+Lexer::Lexer(const QString& source, bool newlinesAreBlanks) : src_(source), newlinesAreBlanks_(newlinesAreBlanks) { }
 
 void Lexer::error(const QString& description, qsizetype at) const
 {
@@ -96,8 +105,8 @@ void Lexer::skipBlanks()
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\f')) {
             ++state_.pos;
         } else if (c == QLatin1Char('&') && peek(1) == QLatin1Char('&')) {
-            while (state_.pos < src_.size() && src_[state_.pos] != QLatin1Char('\n') &&
-                   src_[state_.pos] != QLatin1Char('\r'))
+            while (state_.pos < src_.size() && src_[state_.pos] != QLatin1Char('\n')
+                   && src_[state_.pos] != QLatin1Char('\r'))
                 ++state_.pos;
         } else if (newlinesAreBlanks_ && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))) {
             const qsizetype after = (c == QLatin1Char('\r') && peek(1) == QLatin1Char('\n')) ? 2 : 1;
@@ -115,10 +124,8 @@ void Lexer::skipBlanks()
             if (i >= src_.size()) {
                 state_.pos = i;
             } else {
-                const qsizetype after = (src_[i] == QLatin1Char('\r') && i + 1 < src_.size() &&
-                                         src_[i + 1] == QLatin1Char('\n'))
-                                            ? 2
-                                            : 1;
+                const qsizetype after
+                    = (src_[i] == QLatin1Char('\r') && i + 1 < src_.size() && src_[i + 1] == QLatin1Char('\n')) ? 2 : 1;
                 newline(i + after);
             }
         } else {
@@ -172,33 +179,53 @@ Token Lexer::next()
         return t;
     }
     switch (c.unicode()) {
-    case '\'': return readString(t, QLatin1Char('\''));
-    case '"': return readString(t, QLatin1Char('"'));
-    case '[': return readString(t, QLatin1Char(']'));
-    case '{': return readDate(t);
-    case '.': return readDotWord(t);
-    case '(': return single(Tok::LParen);
-    case ')': return single(Tok::RParen);
-    case ',': return single(Tok::Comma);
-    case '+': return single(Tok::Plus);
-    case '-': return peek(1) == QLatin1Char('>') ? single(Tok::Arrow, 2) : single(Tok::Minus);
-    case '*': return peek(1) == QLatin1Char('*') ? single(Tok::Caret, 2) : single(Tok::Star);
-    case '/': return single(Tok::Slash);
-    case '%': return single(Tok::Percent);
-    case '^': return single(Tok::Caret);
-    case '$': return single(Tok::Dollar);
-    case '#': return single(Tok::Ne);
-    case '=': return peek(1) == QLatin1Char('=') ? single(Tok::EqEq, 2) : single(Tok::Eq);
-    case '!': return peek(1) == QLatin1Char('=') ? single(Tok::Ne, 2) : single(Tok::Not);
+    case '\'':
+        return readString(t, QLatin1Char('\''));
+    case '"':
+        return readString(t, QLatin1Char('"'));
+    case '[':
+        return readString(t, QLatin1Char(']'));
+    case '{':
+        return readDate(t);
+    case '.':
+        return readDotWord(t);
+    case '(':
+        return single(Tok::LParen);
+    case ')':
+        return single(Tok::RParen);
+    case ',':
+        return single(Tok::Comma);
+    case '+':
+        return single(Tok::Plus);
+    case '-':
+        return peek(1) == QLatin1Char('>') ? single(Tok::Arrow, 2) : single(Tok::Minus);
+    case '*':
+        return peek(1) == QLatin1Char('*') ? single(Tok::Caret, 2) : single(Tok::Star);
+    case '/':
+        return single(Tok::Slash);
+    case '%':
+        return single(Tok::Percent);
+    case '^':
+        return single(Tok::Caret);
+    case '$':
+        return single(Tok::Dollar);
+    case '#':
+        return single(Tok::Ne);
+    case '=':
+        return peek(1) == QLatin1Char('=') ? single(Tok::EqEq, 2) : single(Tok::Eq);
+    case '!':
+        return peek(1) == QLatin1Char('=') ? single(Tok::Ne, 2) : single(Tok::Not);
     case '<':
         if (peek(1) == QLatin1Char('>'))
             return single(Tok::Ne, 2);
         return peek(1) == QLatin1Char('=') ? single(Tok::Le, 2) : single(Tok::Lt);
-    case '>': return peek(1) == QLatin1Char('=') ? single(Tok::Ge, 2) : single(Tok::Gt);
+    case '>':
+        return peek(1) == QLatin1Char('=') ? single(Tok::Ge, 2) : single(Tok::Gt);
     case '&':
         error(QStringLiteral("Macrovervanging met '&' bestaat niet; geef een naam als tekst tussen haakjes: (naam)"),
               state_.pos);
-    default: break;
+    default:
+        break;
     }
     error(QStringLiteral("Onverwacht teken '%1'").arg(c), state_.pos);
 }
@@ -212,9 +239,8 @@ Token Lexer::readNumber(Token t)
         ++i;
         while (i < src_.size() && isDigit(src_[i]))
             ++i;
-    } else if (i < src_.size() && src_[i] == QLatin1Char('.') &&
-               !(i + 1 < src_.size() && (src_[i + 1].isLetter()))) {
-        ++i;  // "5." is 5
+    } else if (i < src_.size() && src_[i] == QLatin1Char('.') && !(i + 1 < src_.size() && (src_[i + 1].isLetter()))) {
+        ++i; // "5." is 5
     }
     if (i < src_.size() && (src_[i] == QLatin1Char('e') || src_[i] == QLatin1Char('E'))) {
         qsizetype j = i + 1;
@@ -280,8 +306,8 @@ Token Lexer::readString(Token t, QChar close)
 Token Lexer::readDate(Token t)
 {
     qsizetype i = state_.pos + 1;
-    while (i < src_.size() && src_[i] != QLatin1Char('}') && src_[i] != QLatin1Char('\n') &&
-           src_[i] != QLatin1Char('\r') && i - state_.pos < 64)
+    while (i < src_.size() && src_[i] != QLatin1Char('}') && src_[i] != QLatin1Char('\n')
+           && src_[i] != QLatin1Char('\r') && i - state_.pos < 64)
         ++i;
     if (i >= src_.size() || src_[i] != QLatin1Char('}'))
         error(QStringLiteral("Datum zonder sluitteken }"), state_.pos);
@@ -336,4 +362,4 @@ Token Lexer::readDotWord(Token t)
     return t;
 }
 
-}  // namespace orv::script::detail
+} // namespace orv::script::detail

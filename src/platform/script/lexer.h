@@ -12,7 +12,7 @@ enum class Tok : std::uint8_t {
     Newline,
     Number,
     String,
-    Date,  // date and date-time literals; value holds the QDate or QDateTime
+    Date, // date and date-time literals; value holds the QDate or QDateTime
     Logical,
     Null,
     Name,
@@ -44,10 +44,10 @@ struct Token {
     Tok type = Tok::End;
     int line = 1;
     int column = 1;
-    qsizetype start = 0;  // offsets in the source
+    qsizetype start = 0; // offsets in the source
     qsizetype end = 0;
-    QString text;  // names: as written
-    Value value;   // literals
+    QString text; // names: as written
+    Value value; // literals
 };
 
 class Lexer {
@@ -86,4 +86,4 @@ private:
     State state_;
 };
 
-}  // namespace orv::script::detail
+} // namespace orv::script::detail

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kFieldsPerAlias = 1 << 16;
 
-}  // namespace
+} // namespace
 
 void MemoryContext::addAlias(const QString& alias, const QStringList& fields, std::vector<std::vector<Value>> rows)
 {
@@ -43,9 +43,18 @@ int MemoryContext::row(const QString& alias) const
     return i < 0 ? -1 : tables_[static_cast<size_t>(i)].row;
 }
 
-void MemoryContext::addRoutine(const QString& name, Function f) { routines_.insert(name.toLower(), std::move(f)); }
-void MemoryContext::addForm(const QString& name, Function f) { forms_.insert(name.toLower(), std::move(f)); }
-void MemoryContext::addLayout(const QString& name, LayoutFunction f) { layouts_.insert(name.toLower(), std::move(f)); }
+void MemoryContext::addRoutine(const QString& name, Function f)
+{
+    routines_.insert(name.toLower(), std::move(f));
+}
+void MemoryContext::addForm(const QString& name, Function f)
+{
+    forms_.insert(name.toLower(), std::move(f));
+}
+void MemoryContext::addLayout(const QString& name, LayoutFunction f)
+{
+    layouts_.insert(name.toLower(), std::move(f));
+}
 
 void MemoryContext::setImplicitObject(const QString& dottedPath)
 {
@@ -65,9 +74,15 @@ void MemoryContext::releaseVariable(const QString& name)
     ++epoch_;
 }
 
-bool MemoryContext::hasAlias(const QString& alias) { return tableIndex(alias) >= 0; }
+bool MemoryContext::hasAlias(const QString& alias)
+{
+    return tableIndex(alias) >= 0;
+}
 
-QString MemoryContext::currentAlias() { return current_ < 0 ? QString() : tables_[static_cast<size_t>(current_)].name; }
+QString MemoryContext::currentAlias()
+{
+    return current_ < 0 ? QString() : tables_[static_cast<size_t>(current_)].name;
+}
 
 int MemoryContext::fieldSlot(const QString& alias, const QString& field)
 {
@@ -183,4 +198,4 @@ void MemoryContext::scan(const QString& alias, const Expression* condition, cons
     tables_[static_cast<size_t>(i)].row = count;
 }
 
-}  // namespace orv::script
+} // namespace orv::script

@@ -65,4 +65,4 @@ private:
     quint64 epoch_ = 1;
 };
 
-}  // namespace orv::script
+} // namespace orv::script

@@ -4,9 +4,15 @@
 
 namespace orv::script::detail {
 
-Parser::Parser(Lexer& lexer) : lexer_(lexer) { advance(); }
+Parser::Parser(Lexer& lexer) : lexer_(lexer)
+{
+    advance();
+}
 
-void Parser::advance() { tok_ = lexer_.next(); }
+void Parser::advance()
+{
+    tok_ = lexer_.next();
+}
 
 void Parser::reset(const Mark& m)
 {
@@ -27,14 +33,20 @@ void Parser::error(const QString& description) const
 QString Parser::describe(const Token& t) const
 {
     switch (t.type) {
-    case Tok::End: return QStringLiteral("het einde van de tekst");
-    case Tok::Newline: return QStringLiteral("het einde van de regel");
-    default: return QLatin1Char('\'') + lexer_.source().mid(t.start, std::min<qsizetype>(t.end - t.start, 40)) +
-                    QLatin1Char('\'');
+    case Tok::End:
+        return QStringLiteral("het einde van de tekst");
+    case Tok::Newline:
+        return QStringLiteral("het einde van de regel");
+    default:
+        return QLatin1Char('\'') + lexer_.source().mid(t.start, std::min<qsizetype>(t.end - t.start, 40))
+            + QLatin1Char('\'');
     }
 }
 
-void Parser::unexpected() const { error(QStringLiteral("Onverwacht: %1").arg(describe(tok_))); }
+void Parser::unexpected() const
+{
+    error(QStringLiteral("Onverwacht: %1").arg(describe(tok_)));
+}
 
 void Parser::enter()
 {
@@ -126,15 +138,32 @@ NodePtr Parser::parseRelation()
     for (;;) {
         Op op;
         switch (tok_.type) {
-        case Tok::Eq: op = Op::Eq; break;
-        case Tok::EqEq: op = Op::ExactEq; break;
-        case Tok::Ne: op = Op::Ne; break;
-        case Tok::Lt: op = Op::Lt; break;
-        case Tok::Gt: op = Op::Gt; break;
-        case Tok::Le: op = Op::Le; break;
-        case Tok::Ge: op = Op::Ge; break;
-        case Tok::Dollar: op = Op::Contains; break;
-        default: return left;
+        case Tok::Eq:
+            op = Op::Eq;
+            break;
+        case Tok::EqEq:
+            op = Op::ExactEq;
+            break;
+        case Tok::Ne:
+            op = Op::Ne;
+            break;
+        case Tok::Lt:
+            op = Op::Lt;
+            break;
+        case Tok::Gt:
+            op = Op::Gt;
+            break;
+        case Tok::Le:
+            op = Op::Le;
+            break;
+        case Tok::Ge:
+            op = Op::Ge;
+            break;
+        case Tok::Dollar:
+            op = Op::Contains;
+            break;
+        default:
+            return left;
         }
         auto n = node(Kind::Binary, tok_);
         n->op = op;
@@ -197,7 +226,7 @@ NodePtr Parser::parsePower()
     advance();
     n->args.push_back(base);
     enter();
-    n->args.push_back(parseUnary());  // right-associative: 2^3^2 is 2^(3^2)
+    n->args.push_back(parseUnary()); // right-associative: 2^3^2 is 2^(3^2)
     leave();
     return finish(n);
 }
@@ -223,10 +252,13 @@ NodePtr Parser::parsePrimary()
         advance();
         return inner;
     }
-    case Tok::Name: return parseName();
+    case Tok::Name:
+        return parseName();
     case Tok::End:
-    case Tok::Newline: error(QStringLiteral("Expressie onvolledig: %1").arg(describe(tok_)));
-    default: unexpected();
+    case Tok::Newline:
+        error(QStringLiteral("Expressie onvolledig: %1").arg(describe(tok_)));
+    default:
+        unexpected();
     }
 }
 
@@ -255,7 +287,7 @@ std::vector<NodePtr> Parser::parseArguments()
 NodePtr Parser::parseName()
 {
     const Token first = tok_;
-    QStringList parts{first.text.toLower()};
+    QStringList parts {first.text.toLower()};
     advance();
     if (tok_.type == Tok::Arrow) {
         advance();
@@ -288,10 +320,8 @@ NodePtr Parser::parseName()
         if (builtin) {
             const int count = static_cast<int>(args.size());
             if (count < builtin->minArgs || (builtin->maxArgs >= 0 && count > builtin->maxArgs)) {
-                QString wanted = builtin->minArgs == builtin->maxArgs
-                                     ? QString::number(builtin->minArgs)
-                                     : builtin->maxArgs < 0
-                                           ? QStringLiteral("minstens %1").arg(builtin->minArgs)
+                QString wanted = builtin->minArgs == builtin->maxArgs ? QString::number(builtin->minArgs)
+                    : builtin->maxArgs < 0 ? QStringLiteral("minstens %1").arg(builtin->minArgs)
                                            : QStringLiteral("%1 tot %2").arg(builtin->minArgs).arg(builtin->maxArgs);
                 throw ScriptError(ErrorKind::Syntax,
                                   QStringLiteral("%1() verwacht %2 argumenten").arg(name.toUpper(), wanted), first.line,
@@ -319,4 +349,4 @@ NodePtr Parser::parseName()
     return finish(n);
 }
 
-}  // namespace orv::script::detail
+} // namespace orv::script::detail

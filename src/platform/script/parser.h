@@ -53,4 +53,4 @@ private:
     int slots_ = 0;
 };
 
-}  // namespace orv::script::detail
+} // namespace orv::script::detail

@@ -12,14 +12,10 @@ QString withPlace(const QString& description, int line, int column)
     return QStringLiteral("%1 (regel %2, kolom %3)").arg(description).arg(line).arg(column);
 }
 
-}  // namespace
+} // namespace
 
 ScriptError::ScriptError(ErrorKind kind, const QString& description, int line, int column)
-    : Error(kind, withPlace(description, line, column))
-    , description_(description)
-    , line_(line)
-    , column_(column)
-{
-}
+    : Error(kind, withPlace(description, line, column)), description_(description), line_(line), column_(column)
+{ }
 
-}  // namespace orv::script
+} // namespace orv::script

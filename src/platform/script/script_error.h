@@ -22,4 +22,4 @@ private:
     int column_;
 };
 
-}  // namespace orv::script
+} // namespace orv::script

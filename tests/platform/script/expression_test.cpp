@@ -6,4 +6,7 @@
 using namespace orv;
 using namespace orv::script;
 
-TEST(Expression, Placeholder) { EXPECT_TRUE(Expression().isNull()); }
+TEST(Expression, Placeholder)
+{
+    EXPECT_TRUE(Expression().isNull());
+}
