@@ -49,9 +49,9 @@ struct Stmt {
     };
     K kind = K::Evaluate;
     int line = 0;
-    std::vector<Expression> exprs;  // If/While/Scan: condition; For: start, end, step; Case: one per CASE
+    std::vector<Expression> exprs; // If/While/Scan: condition; For: start, end, step; Case: one per CASE
     std::vector<Target> targets;
-    std::vector<Block> blocks;  // If: then, else; Case: one per CASE, then OTHERWISE; loops: the body
+    std::vector<Block> blocks; // If: then, else; Case: one per CASE, then OTHERWISE; loops: the body
     NameRef name;
     bool preview = false;
     bool toPrinter = false;
@@ -74,7 +74,7 @@ bool validNamePart(const QString& s)
 
 class ScriptParser {
 public:
-    explicit ScriptParser(const QString& text) : lexer_(text, false), p_(lexer_) {}
+    explicit ScriptParser(const QString& text) : lexer_(text, false), p_(lexer_) { }
 
     Block program()
     {
@@ -163,7 +163,7 @@ private:
         }
         if (p_.token().type != Tok::Name)
             p_.error(QStringLiteral("Naam van %1 verwacht").arg(what));
-        QStringList parts{p_.token().text.toLower()};
+        QStringList parts {p_.token().text.toLower()};
         p_.advance();
         while (p_.token().type == Tok::Dot) {
             p_.advance();
@@ -282,11 +282,10 @@ private:
     {
         const int line = p_.token().line;
         const QString word = p_.token().text.toLower();
-        static const QStringList closers = {QStringLiteral("else"),    QStringLiteral("endif"),
-                                            QStringLiteral("enddo"),   QStringLiteral("endcase"),
-                                            QStringLiteral("case"),    QStringLiteral("otherwise"),
-                                            QStringLiteral("endfor"),  QStringLiteral("next"),
-                                            QStringLiteral("endscan")};
+        static const QStringList closers
+            = {QStringLiteral("else"),    QStringLiteral("endif"), QStringLiteral("enddo"),
+               QStringLiteral("endcase"), QStringLiteral("case"),  QStringLiteral("otherwise"),
+               QStringLiteral("endfor"),  QStringLiteral("next"),  QStringLiteral("endscan")};
         if (closers.contains(word))
             p_.error(QStringLiteral("%1 zonder bijhorend begin").arg(word.toUpper()));
         if (word == QLatin1String("if")) {
@@ -321,8 +320,8 @@ private:
                 s.kind = Stmt::K::Case;
                 endOfStatement();
                 for (;;) {
-                    while (p_.token().type == Tok::Newline ||
-                           (p_.token().type == Tok::Star || (atWord("note") && !nextIsAssignment()))) {
+                    while (p_.token().type == Tok::Newline
+                           || (p_.token().type == Tok::Star || (atWord("note") && !nextIsAssignment()))) {
                         if (p_.token().type != Tok::Newline)
                             lexer_.skipLine();
                         p_.advance();
@@ -474,14 +473,14 @@ private:
     Lexer lexer_;
     Parser p_;
     int depth_ = 0;
-    int loops_ = 0;  // EXIT and LOOP stand only inside a loop
+    int loops_ = 0; // EXIT and LOOP stand only inside a loop
 };
 
 enum class Flow { Normal, Exit, Loop, Return };
 
 class Runner {
 public:
-    explicit Runner(Context& c) : ctx_(c) {}
+    explicit Runner(Context& c) : ctx_(c) { }
 
     Flow block(const Block& b)
     {
@@ -524,8 +523,8 @@ private:
         if (!t.byText.isNull()) {
             const Value name = t.byText.evaluate(ctx_);
             if (!isTextType(name.type()))
-                throw ScriptError(ErrorKind::Invalid, QStringLiteral("Naam tussen haakjes moet een tekst zijn"),
-                                  t.line, t.column);
+                throw ScriptError(ErrorKind::Invalid, QStringLiteral("Naam tussen haakjes moet een tekst zijn"), t.line,
+                                  t.column);
             const QString text = name.text().trimmed().toLower();
             arrow = text.contains(QLatin1String("->"));
             parts = arrow ? text.split(QStringLiteral("->")) : text.split(QLatin1Char('.'));
@@ -572,14 +571,18 @@ private:
     Flow run(const Stmt& s)
     {
         switch (s.kind) {
-        case Stmt::K::Assign: assign(s.targets[0], s.exprs[0].evaluate(ctx_)); return Flow::Normal;
+        case Stmt::K::Assign:
+            assign(s.targets[0], s.exprs[0].evaluate(ctx_));
+            return Flow::Normal;
         case Stmt::K::Store: {
             const Value v = s.exprs[0].evaluate(ctx_);
             for (const auto& t : s.targets)
                 assign(t, v);
             return Flow::Normal;
         }
-        case Stmt::K::Evaluate: s.exprs[0].evaluate(ctx_); return Flow::Normal;
+        case Stmt::K::Evaluate:
+            s.exprs[0].evaluate(ctx_);
+            return Flow::Normal;
         case Stmt::K::If:
             if (s.exprs[0].test(ctx_))
                 return block(s.blocks[0]);
@@ -641,7 +644,9 @@ private:
             });
             return outcome;
         }
-        case Stmt::K::Select: ctx_.selectAlias(nameOf(s.name)); return Flow::Normal;
+        case Stmt::K::Select:
+            ctx_.selectAlias(nameOf(s.name));
+            return Flow::Normal;
         case Stmt::K::DoForm: {
             const std::vector<Value> args = values(s.exprs);
             const Value r = ctx_.openForm(nameOf(s.name), args);
@@ -667,9 +672,13 @@ private:
         case Stmt::K::Return:
             result = s.exprs.empty() ? Value(true) : s.exprs[0].evaluate(ctx_);
             return Flow::Return;
-        case Stmt::K::Exit: return Flow::Exit;
-        case Stmt::K::Loop: return Flow::Loop;
-        case Stmt::K::SetExact: ctx_.setExact(s.on); return Flow::Normal;
+        case Stmt::K::Exit:
+            return Flow::Exit;
+        case Stmt::K::Loop:
+            return Flow::Loop;
+        case Stmt::K::SetExact:
+            ctx_.setExact(s.on);
+            return Flow::Normal;
         }
         return Flow::Normal;
     }
@@ -677,8 +686,8 @@ private:
     Context& ctx_;
 };
 
-}  // namespace
-}  // namespace detail
+} // namespace
+} // namespace detail
 
 Script::Script() = default;
 Script::~Script() = default;
@@ -705,4 +714,4 @@ Value Script::run(Context& context) const
     return runner.result;
 }
 
-}  // namespace orv::script
+} // namespace orv::script

@@ -39,4 +39,4 @@ private:
     std::shared_ptr<detail::Program> program_;
 };
 
-}  // namespace orv::script
+} // namespace orv::script

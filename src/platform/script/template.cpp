@@ -12,17 +12,21 @@ QString valueText(const QString& source, Context& context)
     try {
         const Value v = Expression::parse(source).evaluate(context);
         switch (v.type()) {
-        case ValueType::Text: return v.text();
-        case ValueType::Number: return v.number().round(0).toString();
-        case ValueType::Memo: return text::trim(v.text());
-        default: return notFound;
+        case ValueType::Text:
+            return v.text();
+        case ValueType::Number:
+            return v.number().round(0).toString();
+        case ValueType::Memo:
+            return text::trim(v.text());
+        default:
+            return notFound;
         }
     } catch (const std::exception&) {
         return notFound;
     }
 }
 
-}  // namespace
+} // namespace
 
 QString fillTemplate(const QString& text, Context& context)
 {
@@ -41,4 +45,4 @@ QString fillTemplate(const QString& text, Context& context)
     }
 }
 
-}  // namespace orv::script
+} // namespace orv::script

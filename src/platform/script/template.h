@@ -14,4 +14,4 @@ class Context;
 // Never throws.
 QString fillTemplate(const QString& text, Context& context);
 
-}  // namespace orv::script
+} // namespace orv::script
