@@ -21,8 +21,8 @@ struct Part {
     std::vector<Value> params;
 };
 
-const Part kTrue{QStringLiteral("1=1"), {}};
-const Part kFalse{QStringLiteral("1=0"), {}};
+const Part kTrue {QStringLiteral("1=1"), {}};
+const Part kFalse {QStringLiteral("1=0"), {}};
 
 // A column read by the filter, possibly inside UPPER(), TRIM(), LEFT() or SUBSTR().
 struct Term {
@@ -30,49 +30,63 @@ struct Term {
     ValueType type = ValueType::Text;
     int decimals = 0;
     bool scaled = false;
-    bool trimmed = false;  // known to end without blanks
+    bool trimmed = false; // known to end without blanks
     std::vector<Value> params;
 };
 
-bool isOrdering(Op op) { return op == Op::Lt || op == Op::Gt || op == Op::Le || op == Op::Ge; }
+bool isOrdering(Op op)
+{
+    return op == Op::Lt || op == Op::Gt || op == Op::Le || op == Op::Ge;
+}
 
 QString sqlOp(Op op)
 {
     switch (op) {
     case Op::Eq:
-    case Op::ExactEq: return QStringLiteral("=");
-    case Op::Ne: return QStringLiteral("<>");
-    case Op::Lt: return QStringLiteral("<");
-    case Op::Gt: return QStringLiteral(">");
-    case Op::Le: return QStringLiteral("<=");
-    case Op::Ge: return QStringLiteral(">=");
-    default: return {};
+    case Op::ExactEq:
+        return QStringLiteral("=");
+    case Op::Ne:
+        return QStringLiteral("<>");
+    case Op::Lt:
+        return QStringLiteral("<");
+    case Op::Gt:
+        return QStringLiteral(">");
+    case Op::Le:
+        return QStringLiteral("<=");
+    case Op::Ge:
+        return QStringLiteral(">=");
+    default:
+        return {};
     }
 }
 
 Op flipped(Op op)
 {
     switch (op) {
-    case Op::Lt: return Op::Gt;
-    case Op::Gt: return Op::Lt;
-    case Op::Le: return Op::Ge;
-    case Op::Ge: return Op::Le;
-    default: return op;
+    case Op::Lt:
+        return Op::Gt;
+    case Op::Gt:
+        return Op::Lt;
+    case Op::Le:
+        return Op::Ge;
+    case Op::Ge:
+        return Op::Le;
+    default:
+        return op;
     }
 }
 
-void append(std::vector<Value>& to, const std::vector<Value>& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(std::vector<Value>& to, const std::vector<Value>& from)
+{
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 class Translator {
 public:
     Translator(const SqlScope& scope, int slotCount)
-        : scope_(scope)
-        , values_(scope.values())
-        , pg_(scope.dialect() == SqlDialect::Postgres)
-        , exact_(scope.exact())
-        , slotCount_(slotCount)
-    {
-    }
+        : scope_(scope), values_(scope.values()), pg_(scope.dialect() == SqlDialect::Postgres), exact_(scope.exact()),
+          slotCount_(slotCount)
+    { }
 
     std::optional<Part> condition(const NodePtr& n)
     {
@@ -102,7 +116,7 @@ public:
                 auto p = condition(n->args[0]);
                 if (!p)
                     return std::nullopt;
-                return Part{QStringLiteral("NOT (%1)").arg(p->sql), p->params};
+                return Part {QStringLiteral("NOT (%1)").arg(p->sql), p->params};
             }
             return std::nullopt;
         case Kind::Binary:
@@ -115,10 +129,12 @@ public:
             auto t = term(n);
             if (!t || t->type != ValueType::Logical)
                 return std::nullopt;
-            return Part{t->sql + QStringLiteral(" <> 0"), t->params};
+            return Part {t->sql + QStringLiteral(" <> 0"), t->params};
         }
-        case Kind::Builtin: return builtin(n);
-        default: return std::nullopt;
+        case Kind::Builtin:
+            return builtin(n);
+        default:
+            return std::nullopt;
         }
     }
 
@@ -135,7 +151,8 @@ private:
     bool foldable(const Node& n) const
     {
         switch (n.kind) {
-        case Kind::Literal: return true;
+        case Kind::Literal:
+            return true;
         case Kind::Name:
             switch (n.form) {
             case NameForm::Plain:
@@ -144,21 +161,26 @@ private:
                 if (scope_.column(QString(), n.parts[0]))
                     return false;
                 return isProperty(n.parts);
-            case NameForm::MemVar: return variable(n.parts[1]).has_value();
-            case NameForm::Arrow: return false;
+            case NameForm::MemVar:
+                return variable(n.parts[1]).has_value();
+            case NameForm::Arrow:
+                return false;
             case NameForm::Dotted:
                 if (scope_.column(n.parts[0], n.parts[1]) || (values_ && values_->hasAlias(n.parts[0])))
                     return false;
                 return isProperty(n.parts);
-            case NameForm::Path: return isProperty(n.parts);
+            case NameForm::Path:
+                return isProperty(n.parts);
             }
             return false;
-        case Kind::Routine: return false;
+        case Kind::Routine:
+            return false;
         case Kind::Builtin:
             if (!n.builtin->rowIndependent)
                 return false;
             break;
-        default: break;
+        default:
+            break;
         }
         return std::all_of(n.args.begin(), n.args.end(), [&](const NodePtr& a) { return foldable(*a); });
     }
@@ -200,8 +222,8 @@ private:
     std::optional<int> wholeConstant(const NodePtr& n)
     {
         auto v = constant(n);
-        if (!v || v->type() != ValueType::Number || v->number() != v->number().truncate(0) ||
-            v->number().abs() > Decimal(1000000))
+        if (!v || v->type() != ValueType::Number || v->number() != v->number().truncate(0)
+            || v->number().abs() > Decimal(1000000))
             return std::nullopt;
         return static_cast<int>(v->number().toInt());
     }
@@ -216,8 +238,10 @@ private:
                     return std::nullopt;
                 return columnTerm(QString(), p[0]);
             case NameForm::Arrow:
-            case NameForm::Dotted: return columnTerm(p[0], p[1]);
-            default: return std::nullopt;
+            case NameForm::Dotted:
+                return columnTerm(p[0], p[1]);
+            default:
+                return std::nullopt;
             }
         }
         if (n->kind != Kind::Builtin || n->args.empty())
@@ -318,8 +342,8 @@ private:
                 if (n == 0)
                     return op == Op::Ne ? kFalse : kTrue;
                 const QString head = QStringLiteral("substr(%1, 1, %2)").arg(col.sql, intParam());
-                out.sql = QStringLiteral("%1%2 %3 ?").arg(n == pt.size() ? head : QStringLiteral("rtrim(%1)").arg(head),
-                                                          collate(), o);
+                out.sql = QStringLiteral("%1%2 %3 ?")
+                              .arg(n == pt.size() ? head : QStringLiteral("rtrim(%1)").arg(head), collate(), o);
             } else {
                 out.sql = QStringLiteral("rtrim(substr(%1, 1, %2))%3 %4 ?").arg(col.sql, intParam(), collate(), o);
             }
@@ -347,11 +371,17 @@ private:
                 // No stored value equals it; the comparison moves to the nearest whole number on the right side.
                 switch (op) {
                 case Op::Eq:
-                case Op::ExactEq: return kFalse;
-                case Op::Ne: return kTrue;
+                case Op::ExactEq:
+                    return kFalse;
+                case Op::Ne:
+                    return kTrue;
                 case Op::Lt:
-                case Op::Ge: bound = scaled.ceil(); break;
-                default: bound = scaled.floor(); break;
+                case Op::Ge:
+                    bound = scaled.ceil();
+                    break;
+                default:
+                    bound = scaled.floor();
+                    break;
                 }
             }
             out.sql = QStringLiteral("%1 %2 ?").arg(col.sql, o);
@@ -378,7 +408,8 @@ private:
                           : QStringLiteral("%1 %2 ?").arg(col.sql, o);
             out.params.push_back(dateTimeText(v.dateTime()));
             return out;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
 
@@ -418,8 +449,9 @@ private:
         // A needle ending in a blank could match the padding of a text field.
         if (s.endsWith(QLatin1Char(' ')))
             return std::nullopt;
-        Part out{QStringLiteral("%1(%2, ?) > 0").arg(pg_ ? QStringLiteral("strpos") : QStringLiteral("instr"), hay->sql),
-                 hay->params};
+        Part out {
+            QStringLiteral("%1(%2, ?) > 0").arg(pg_ ? QStringLiteral("strpos") : QStringLiteral("instr"), hay->sql),
+            hay->params};
         out.params.push_back(s);
         return out;
     }
@@ -431,20 +463,25 @@ private:
             auto t = term(n->args[0]);
             if (!t)
                 return std::nullopt;
-            Part out{{}, t->params};
+            Part out {{}, t->params};
             switch (t->type) {
             case ValueType::Text:
-            case ValueType::Memo: out.sql = trimmedSql(*t) + QStringLiteral(" = ''"); break;
+            case ValueType::Memo:
+                out.sql = trimmedSql(*t) + QStringLiteral(" = ''");
+                break;
             case ValueType::Number:
-            case ValueType::Logical: out.sql = t->sql + QStringLiteral(" = 0"); break;
+            case ValueType::Logical:
+                out.sql = t->sql + QStringLiteral(" = 0");
+                break;
             case ValueType::Date:
                 out.sql = t->sql + (pg_ ? QStringLiteral(" = CAST('-infinity' AS date)") : QStringLiteral(" = ''"));
                 break;
             case ValueType::DateTime:
-                out.sql =
-                    t->sql + (pg_ ? QStringLiteral(" = CAST('-infinity' AS timestamp)") : QStringLiteral(" = ''"));
+                out.sql
+                    = t->sql + (pg_ ? QStringLiteral(" = CAST('-infinity' AS timestamp)") : QStringLiteral(" = ''"));
                 break;
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
             }
             return out;
         }
@@ -453,7 +490,7 @@ private:
             auto high = comparison(Op::Le, n->args[0], n->args[2]);
             if (!low || !high)
                 return std::nullopt;
-            Part out{QStringLiteral("(%1) AND (%2)").arg(low->sql, high->sql), low->params};
+            Part out {QStringLiteral("(%1) AND (%2)").arg(low->sql, high->sql), low->params};
             append(out.params, high->params);
             return out;
         }
@@ -491,9 +528,9 @@ private:
                     converted += c == QLatin1Char('[') ? QStringLiteral("[[]") : QString(c);
                 }
             }
-            Part out{pg_ ? QStringLiteral("%1 COLLATE \"C\" LIKE ? ESCAPE '\\'").arg(trimmedSql(*t))
-                         : QStringLiteral("%1 GLOB ?").arg(trimmedSql(*t)),
-                     t->params};
+            Part out {pg_ ? QStringLiteral("%1 COLLATE \"C\" LIKE ? ESCAPE '\\'").arg(trimmedSql(*t))
+                          : QStringLiteral("%1 GLOB ?").arg(trimmedSql(*t)),
+                      t->params};
             out.params.push_back(converted);
             return out;
         }
@@ -507,8 +544,8 @@ private:
     int slotCount_;
 };
 
-}  // namespace
-}  // namespace detail
+} // namespace
+} // namespace detail
 
 SqlFilter compileToSql(const Expression& filter, const SqlScope& scope)
 {
@@ -553,4 +590,4 @@ SqlFilter compileToSql(const Expression& filter, const SqlScope& scope)
     return out;
 }
 
-}  // namespace orv::script
+} // namespace orv::script

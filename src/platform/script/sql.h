@@ -17,10 +17,10 @@ enum class SqlDialect { Sqlite, Postgres };
 
 // A column as the data layer stores it (see the storage rules: texts without trailing blanks, no NULLs).
 struct SqlColumn {
-    QString sql;                 // the SQL expression that reads it, e.g. "t0.kl_naam"
-    ValueType type = ValueType::Text;  // Text, Memo, Number, Logical, Date or DateTime
-    int decimals = 0;            // Number: digits after the point
-    bool scaledInteger = false;  // Number on SQLite: an INTEGER holding value * 10^decimals (also integer fields)
+    QString sql; // the SQL expression that reads it, e.g. "t0.kl_naam"
+    ValueType type = ValueType::Text; // Text, Memo, Number, Logical, Date or DateTime
+    int decimals = 0; // Number: digits after the point
+    bool scaledInteger = false; // Number on SQLite: an INTEGER holding value * 10^decimals (also integer fields)
 };
 
 class SqlScope {
@@ -54,4 +54,4 @@ struct SqlFilter {
 // and an object property of the implicit object after both.
 SqlFilter compileToSql(const Expression& filter, const SqlScope& scope);
 
-}  // namespace orv::script
+} // namespace orv::script
