@@ -10,7 +10,10 @@ using namespace orv::script;
 
 namespace {
 
-Value run(const QString& text, MemoryContext& c) { return Script::parse(text).run(c); }
+Value run(const QString& text, MemoryContext& c)
+{
+    return Script::parse(text).run(c);
+}
 
 ScriptError failure(const QString& text, MemoryContext& c)
 {
@@ -28,7 +31,7 @@ std::string var(MemoryContext& c, const char* name)
     return c.variable(QString::fromLatin1(name)).value_or(Value()).debugText().toStdString();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Script, LoopsConditionsAndAssignment)
 {
@@ -68,7 +71,7 @@ lcName = "teller"
 thisform.caption = "Klaar"
 RETURN lnSum * 100 + lnOdd
 lcNever = "reached")"),
-                          c);
+                        c);
     EXPECT_EQ(r, Value(2205));
     EXPECT_EQ(var(c, "lcsize"), "\"middel\"");
     EXPECT_EQ(var(c, "a"), "\"x\"");
@@ -133,7 +136,7 @@ DO factuur WITH 1, 2
 lcForm = "FACTUUR"
 DO FORM (lcForm) WITH 1, 2
 RETURN lcNummer)"),
-                          c);
+                        c);
     EXPECT_EQ(r, Value("F-42"));
     EXPECT_EQ(var(c, "lntotaal"), "30");
     EXPECT_EQ(var(c, "lnaantal"), "3");
