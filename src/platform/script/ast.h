@@ -13,7 +13,7 @@
 namespace orv::script::detail {
 
 // Parentheses, calls and operators may nest this deep; deeper texts are refused with a syntax error.
-constexpr int kMaxDepth = 400;
+constexpr int kMaxDepth = 256;
 // EVALUATE inside EVALUATE inside ... stops here.
 constexpr int kMaxEvaluateDepth = 32;
 

@@ -5,8 +5,8 @@
 #include "platform/script/memory_context.h"
 #include "platform/script/sql.h"
 
-#include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -50,12 +50,13 @@ void fill(MemoryContext& c)
     c.setVariable(QStringLiteral("lczoek"), "Jan");
     c.setVariable(QStringLiteral("lckwaad"), "x' OR 1=1 --");
     c.setVariable(QStringLiteral("ldvan"), QDate(2026, 7, 1));
-    c.addRoutine(QStringLiteral("ctrl"), [](std::span<const Value> a) { return Value(a[0].number().toInt() % 2 == 1); });
+    c.addRoutine(QStringLiteral("ctrl"),
+                 [](std::span<const Value> a) { return Value(a[0].number().toInt() % 2 == 1); });
 }
 
 class TestScope : public SqlScope {
 public:
-    TestScope(SqlDialect d, Context* values) : dialect_(d), values_(values) {}
+    TestScope(SqlDialect d, Context* values) : dialect_(d), values_(values) { }
     SqlDialect dialect() const override { return dialect_; }
     Context* values() const override { return values_; }
     std::optional<SqlColumn> column(const QString& alias, const QString& field) const override
@@ -64,17 +65,17 @@ public:
             return std::nullopt;
         const bool sqlite = dialect_ == SqlDialect::Sqlite;
         if (field == QLatin1String("kl_nr"))
-            return SqlColumn{field, ValueType::Number, 0, sqlite};
+            return SqlColumn {field, ValueType::Number, 0, sqlite};
         if (field == QLatin1String("kl_naam"))
-            return SqlColumn{field, ValueType::Text, 0, false};
+            return SqlColumn {field, ValueType::Text, 0, false};
         if (field == QLatin1String("kl_saldo"))
-            return SqlColumn{field, ValueType::Number, 2, sqlite};
+            return SqlColumn {field, ValueType::Number, 2, sqlite};
         if (field == QLatin1String("kl_datum"))
-            return SqlColumn{field, ValueType::Date, 0, false};
+            return SqlColumn {field, ValueType::Date, 0, false};
         if (field == QLatin1String("kl_actief"))
-            return SqlColumn{field, ValueType::Logical, 0, false};
+            return SqlColumn {field, ValueType::Logical, 0, false};
         if (field == QLatin1String("kl_memo"))
-            return SqlColumn{field, ValueType::Memo, 0, false};
+            return SqlColumn {field, ValueType::Memo, 0, false};
         return std::nullopt;
     }
 
@@ -304,8 +305,8 @@ void checkFilters(Backend& db, SqlDialect dialect, bool exact)
         const Expression e = Expression::parse(QString::fromUtf8(k.filter));
         const SqlFilter f = compileToSql(e, scope);
         if (!exact) {
-            const bool complete = k.outcome == Outcome::Complete ||
-                                  (k.outcome == Outcome::PartialOnSqlite && dialect == SqlDialect::Postgres);
+            const bool complete = k.outcome == Outcome::Complete
+                || (k.outcome == Outcome::PartialOnSqlite && dialect == SqlDialect::Postgres);
             EXPECT_EQ(f.complete(), complete) << f.sql.toStdString();
             EXPECT_EQ(f.sql.isEmpty(), k.outcome == Outcome::Residual) << f.sql.toStdString();
         }
@@ -320,7 +321,7 @@ void checkFilters(Backend& db, SqlDialect dialect, bool exact)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(Sql, FiltersSelectTheSameRowsOnSqlite)
 {
@@ -346,7 +347,8 @@ TEST(Sql, TextAndParametersOfACompiledFilter)
     fill(c);
     TestScope scope(SqlDialect::Sqlite, &c);
     const SqlFilter f = compileToSql(
-        Expression::parse(QStringLiteral("kl_naam = lcZoek AND kl_saldo >= 10.5 AND kl_datum > {} AND ctrl(1)")), scope);
+        Expression::parse(QStringLiteral("kl_naam = lcZoek AND kl_saldo >= 10.5 AND kl_datum > {} AND ctrl(1)")),
+        scope);
     EXPECT_EQ(f.sql.toStdString(), "(substr(kl_naam, 1, ?) = ?) AND (kl_saldo >= ?) AND (kl_datum > ?)");
     ASSERT_EQ(f.params.size(), 4U);
     EXPECT_EQ(f.params[0], Value(3));
@@ -357,8 +359,8 @@ TEST(Sql, TextAndParametersOfACompiledFilter)
     EXPECT_TRUE(f.residual.test(c));
 
     TestScope pg(SqlDialect::Postgres, nullptr);
-    const SqlFilter g = compileToSql(Expression::parse(QStringLiteral("kl_datum >= {^2026-12-28} OR EMPTY(kl_datum)")), pg);
-    EXPECT_EQ(g.sql.toStdString(),
-              "(kl_datum >= CAST(? AS date)) OR (kl_datum = CAST('-infinity' AS date))");
-    EXPECT_EQ(g.params, std::vector<Value>{Value("2026-12-28")});
+    const SqlFilter g
+        = compileToSql(Expression::parse(QStringLiteral("kl_datum >= {^2026-12-28} OR EMPTY(kl_datum)")), pg);
+    EXPECT_EQ(g.sql.toStdString(), "(kl_datum >= CAST(? AS date)) OR (kl_datum = CAST('-infinity' AS date))");
+    EXPECT_EQ(g.params, std::vector<Value> {Value("2026-12-28")});
 }
