@@ -35,7 +35,8 @@ public:
 
     // Changes whenever what a name means may have changed: a variable made or released, an alias opened, closed or
     // selected, the fields of an alias changed. Expressions cache how they resolved a name while it stays the same;
-    // a host that cannot tell returns a new number on every call (and loses only speed).
+    // a host that cannot tell returns a new number on every call (and loses only speed). The default, 0, suits a
+    // context whose names never change.
     [[nodiscard]] virtual quint64 epoch() const { return 0; }
 
     // Fields. A field is resolved once to a slot, then read by slot on every row. `alias` empty means the current

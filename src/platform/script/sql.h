@@ -42,7 +42,9 @@ struct SqlFilter {
     QString sql;
     // In stored form: texts without trailing blanks; SQLite numbers as scaled integers, dates as 'YYYY-MM-DD'
     // ('' when empty), date-times as 'YYYY-MM-DD HH:MM:SS'; PostgreSQL numbers as Decimal, dates and date-times as
-    // the same texts ('-infinity' when empty) inside a CAST; logicals as 0 or 1.
+    // the same texts ('-infinity' when empty) inside a CAST; logicals as 0 or 1; positions and lengths of texts
+    // as whole numbers (CAST(? AS integer) on PostgreSQL). The SQL uses substr, rtrim, ltrim, instr / strpos,
+    // GLOB / LIKE and orv_upper.
     std::vector<Value> params;
     // What the caller must still test on each row that the SQL returns; null when the SQL says everything.
     Expression residual;
