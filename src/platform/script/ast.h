@@ -15,7 +15,7 @@ namespace orv::script::detail {
 // Parentheses, calls and operators may nest this deep; deeper texts are refused with a syntax error.
 constexpr int kMaxDepth = 256;
 // EVALUATE inside EVALUATE inside ... stops here.
-constexpr int kMaxEvaluateDepth = 32;
+constexpr int kMaxEvaluateDepth = 16;
 
 enum class Op : std::uint8_t {
     Add,

@@ -144,8 +144,13 @@ private:
     bool nextIsAssignment()
     {
         const auto m = p_.mark();
-        p_.advance();
-        const bool eq = p_.token().type == Tok::Eq;
+        bool eq = false;
+        try {
+            p_.advance();
+            eq = p_.token().type == Tok::Eq;
+        } catch (const ScriptError&) {
+            // Not an assignment; "NOTE it's ..." is a comment whatever follows.
+        }
         p_.reset(m);
         return eq;
     }

@@ -243,6 +243,9 @@ TEST(Expression, BuiltInFunctions)
     // Function names are case-insensitive; an unknown one goes to the routines of the context.
     c.addRoutine(QStringLiteral("ut"), [](std::span<const Value> a) { return Value(a[0].text().trimmed().toUpper()); });
     expectValue(QStringLiteral("uT(' ab ') + upper('c') + Alltrim(' d ')"), "ABCd", c);
+    // A text that evaluates itself stops with an error, not a stack overflow.
+    c.setVariable(QStringLiteral("lcself"), "EVALUATE(lcself)");
+    EXPECT_THROW(eval(QStringLiteral("EVALUATE(lcself)"), c), ScriptError);
     try {
         eval(QStringLiteral("1 + nosuch(1)"), c);
         ADD_FAILURE();

@@ -37,7 +37,7 @@ TEST(Script, LoopsConditionsAndAssignment)
 {
     MemoryContext c;
     const Value r = run(QStringLiteral(R"(* sums and counts
-NOTE the same script also returns a value
+NOTE the same script also returns a value, it's "quoted" [or not
 lnSum = 0
 FOR i = 1 TO 10 STEP 3     && 1 4 7 10
     lnSum = lnSum + i
