@@ -17,25 +17,6 @@ namespace orv::routines {
 // unknown field raises Missing.
 Value GetDataField(data::DataSession& session, const QString& table, const QString& tag, const Value& key,
                    const QString& field, bool* found = nullptr);
-template <class T>
-T GetDataField(data::DataSession& session, const data::Tag& tag, const Value& key, const data::Field<T>& field,
-               bool* found = nullptr)
-{
-    const Value v = GetDataField(session, tag.table->name(), tag.name(), key, field.name(), found);
-    if constexpr (std::is_same_v<T, QString>)
-        return v.text();
-    else if constexpr (std::is_same_v<T, Decimal>)
-        return v.number();
-    else if constexpr (std::is_same_v<T, bool>)
-        return v.logical();
-    else if constexpr (std::is_same_v<T, QDate>)
-        return v.date();
-    else if constexpr (std::is_same_v<T, QDateTime>)
-        return v.dateTime();
-    else
-        return v.bytes();
-}
-
 // A record object of the row found by the key, long texts included; not found, a record of blank values
 // and `found` false.
 data::Record GetDataRecord(data::DataSession& session, const QString& table, const QString& tag, const Value& key,

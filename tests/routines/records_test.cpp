@@ -50,7 +50,9 @@ TEST_P(RecordsTest, GetDataFieldReadsOneValueAndDisturbsNothing)
                   .text(),
               QStringLiteral("Bakker").leftJustified(30)); // as stored, with its trailing blanks
     EXPECT_TRUE(found);
-    EXPECT_EQ(GetDataField(*session, klant().byCode, QStringLiteral("000010"), klant().saldo), Decimal::of("12.5"));
+    EXPECT_EQ(GetDataField(*session, klant().name(), QStringLiteral("code"), QStringLiteral("000010"),
+                           QStringLiteral("saldo")),
+              Value(Decimal::of("12.5")));
 
     const Value missingText = GetDataField(*session, klant().name(), QStringLiteral("code"), QStringLiteral("0000"),
                                            QStringLiteral("naam"), &found);
@@ -61,7 +63,9 @@ TEST_P(RecordsTest, GetDataFieldReadsOneValueAndDisturbsNothing)
                                              QStringLiteral("saldo"), &found);
     EXPECT_EQ(missingNumber.type(), ValueType::Number);
     EXPECT_TRUE(missingNumber.number().isZero());
-    EXPECT_FALSE(GetDataField(*session, klant().byCode, QStringLiteral("0000"), klant().datum).isValid());
+    EXPECT_EQ(
+        GetDataField(*session, klant().name(), QStringLiteral("code"), QStringLiteral("0000"), QStringLiteral("datum")),
+        Value(QDate()));
 
     EXPECT_EQ(session->current(), &o);
     EXPECT_EQ(k.order(), klant().byNaam.index);
@@ -137,8 +141,9 @@ TEST_P(RecordsTest, UpdateDataRecordWritesTheRowOfThePrimaryKey)
     k.set(klant().code, QStringLiteral("000010"));
     k.set(klant().naam, QStringLiteral("Anders"));
     EXPECT_EQ(UpdateDataRecord(*session, klant().name(), k), UpdateResult::NoPrimaryTag);
-    EXPECT_EQ(GetDataField(*session, klant().byCode, QStringLiteral("000010"), klant().naam).trimmed(),
-              QStringLiteral("Bakker"));
+    EXPECT_EQ(GetDataField(*session, klant().name(), QStringLiteral("code"), QStringLiteral("000010"),
+                           QStringLiteral("naam")),
+              Value("Bakker"));
 
     EXPECT_EQ(GetPrimaryIndex(*session, order().name()), QStringLiteral("nr"));
     EXPECT_EQ(GetPrimaryIndex(*session, klant().name()), QString());

@@ -18,7 +18,7 @@ protected:
         EngineTest::SetUp();
         addKlant(*session, "10", "Delhaize");
         addKlant(*session, "100", "Aldi");
-        addKlant(*session, "20", "Colruyt");
+        addKlant(*session, "20", "Colruyt", "0", true, QDate(2026, 1, 15));
         addKlant(*session, "30", "Bakker");
         Record r(order());
         r.set(order().nr, QStringLiteral("1"));
@@ -144,6 +144,10 @@ TEST_P(WorkAreasTest, XSeekInAnotherTableKeepsItsOrderAndTheCurrentArea)
     EXPECT_EQ(session->current(), &o);
     EXPECT_TRUE(xSEEK(*session, QStringLiteral("30"), true, klant().name()));
     EXPECT_EQ(k[klant().naam], QStringLiteral("Bakker"));
+    // A date is the first segment of the key.
+    EXPECT_TRUE(xSEEK(*session, QDate(2026, 1, 15), false, klant().name(), QStringLiteral("datum")));
+    EXPECT_EQ(k[klant().code], QStringLiteral("20"));
+    EXPECT_FALSE(xSEEK(*session, QDate(2026, 1, 15), true, klant().name(), QStringLiteral("datum")));
 
     session->close(klant().name());
     EXPECT_THROW(xSEEK(*session, QStringLiteral("30"), true, klant().name()), Error);
