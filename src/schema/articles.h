@@ -12,9 +12,11 @@ namespace orv::schema {
 struct FArpx : data::TableDef {
     FArpx() : TableDef("f_arpx", "Artikels")
     {
-        // Older structures lack these; the stock booking treats a missing ar_updstock as true.
+        // Older structures lack these. Book stock is kept unless an article says otherwise: a new article
+        // and a dossier without the column read true.
         setOptional(ar_groepskorting2);
         setOptional(ar_updstock);
+        setDefault(ar_updstock, true);
     }
     data::TextField ar_grc = text("ar_grc", 3, "Groep");
     data::TextField ar_cod = text("ar_cod", 25, "Artikel");

@@ -1,4 +1,6 @@
 #include "schema/all.h"
+#include "schema/articles.h"
+#include "schema/shell.h"
 
 #include "platform/data/database.h"
 
@@ -56,6 +58,13 @@ TEST(Schema, EveryTableIsDeclaredSoundly)
     }
 }
 
+TEST(Schema, ArticlesKeepBookStockUnlessTheySayOtherwise)
+{
+    // A new article, and an article of a dossier whose table has no such column yet, read true.
+    EXPECT_TRUE(schema::f_arpx.ar_updstock.def().optional);
+    EXPECT_TRUE(schema::f_arpx.ar_updstock.def().blank().logical());
+}
+
 TEST(Schema, EveryTableIsCreatedAndThenCurrent)
 {
     QTemporaryDir dir;
@@ -72,6 +81,19 @@ TEST(Schema, EveryTableIsCreatedAndThenCurrent)
         EXPECT_TRUE(report.current()) << t->name().toStdString() << ": "
                                       << report.changes.join(QLatin1String("; ")).toStdString();
     }
+
+    // A stored setting keeps a long text (a path, a cipher text) whole and a number with its decimals.
+    const auto& sv = schema::f_sysvar;
+    const QString longText = QStringLiteral("\\\\server\\") + QString(600, QLatin1Char('x')) + QStringLiteral(".pdf");
+    Record row(sv);
+    row.set(sv.sv_code, QStringLiteral("DIGITAAL_ARCHIEF_LOGGING_DIRECTORY"));
+    row.set(sv.sv_valuec, longText);
+    row.set(sv.sv_valuen, Decimal::of("1234567.123456"));
+    const qint64 recno = db->insertRow(sv, row);
+    const auto back = db->readRow(sv, recno);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->value(sv.sv_valuec.index).text(), longText);
+    EXPECT_EQ(back->value(sv.sv_valuen.index).number(), Decimal::of("1234567.123456"));
 }
 
 } // namespace
