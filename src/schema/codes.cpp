@@ -26,5 +26,6 @@ const FMapx& f_mapx = data::declareTable<FMapx>();
 const Recupel& recupel = data::declareTable<Recupel>();
 const Btwcodes& btwcodes = data::declareTable<Btwcodes>();
 const PrijsAfrondingen& prijsafrondingen = data::declareTable<PrijsAfrondingen>();
+const FLogpx& f_logpx = data::declareTable<FLogpx>();
 
 } // namespace orv::schema

@@ -1,7 +1,7 @@
 // Code tables: countries, customer and supplier types, payment and delivery terms, agents, titles,
 // units, work types, price groups, currencies and their rates, postal codes, transporters, clauses,
 // sectors, routings, article and product types, materials, contribution tariffs, VAT texts and price
-// roundings.
+// roundings, and the day table.
 #pragma once
 
 #include "platform/data/dictionary.h"
@@ -310,6 +310,66 @@ struct PrijsAfrondingen : data::TableDef {
     data::Tag code = primaryTag("code", {prijs});
 };
 
+// Day table: one row per day with the tariffs and rates of that day.
+struct FLogpx : data::TableDef {
+    FLogpx() : TableDef("f_logpx", "Dagtabel") { }
+    data::DateField log_dat = date("log_dat", "Datum");
+    data::NumField log_tsfil = number("log_tsfil", 14, 4, "Tsfil");
+    data::NumField log_bafil = number("log_bafil", 14, 4, "Bafil");
+    data::NumField log_fcfil = number("log_fcfil", 14, 4, "Fcfil");
+    data::NumField log_koper = number("log_koper", 14, 4, "Koper");
+    data::NumField log_zil1 = number("log_zil1", 14, 4, "Zil 1");
+    data::NumField log_zil2 = number("log_zil2", 14, 4, "Zil 2");
+    data::NumField log_zil3 = number("log_zil3", 14, 4, "Zil 3");
+    data::NumField log_zil4 = number("log_zil4", 14, 4, "Zil 4");
+    data::NumField log_zil5 = number("log_zil5", 14, 4, "Zil 5");
+    data::NumField log_zil6 = number("log_zil6", 14, 4, "Zil 6");
+    data::NumField log_zil7 = number("log_zil7", 14, 4, "Zil 7");
+    data::NumField log_zil8 = number("log_zil8", 14, 4, "Zil 8");
+    data::NumField log_zil9 = number("log_zil9", 14, 4, "Zil 9");
+    data::NumField log_fis1 = number("log_fis1", 14, 4, "Fis 1");
+    data::NumField log_fis2 = number("log_fis2", 14, 4, "Fis 2");
+    data::NumField log_fis3 = number("log_fis3", 14, 4, "Fis 3");
+    data::NumField log_fis4 = number("log_fis4", 14, 4, "Fis 4");
+    data::NumField log_fis5 = number("log_fis5", 14, 4, "Fis 5");
+    data::NumField log_fis6 = number("log_fis6", 14, 4, "Fis 6");
+    data::NumField log_fis7 = number("log_fis7", 14, 4, "Fis 7");
+    data::NumField log_fis8 = number("log_fis8", 14, 4, "Fis 8");
+    data::NumField log_fis9 = number("log_fis9", 14, 4, "Fis 9");
+    data::NumField log_prom1 = number("log_prom1", 14, 4, "Prom 1");
+    data::NumField log_prom2 = number("log_prom2", 14, 4, "Prom 2");
+    data::NumField log_prom3 = number("log_prom3", 14, 4, "Prom 3");
+    data::NumField log_prom4 = number("log_prom4", 14, 4, "Prom 4");
+    data::NumField log_prom5 = number("log_prom5", 14, 4, "Prom 5");
+    data::NumField log_prom6 = number("log_prom6", 14, 4, "Prom 6");
+    data::NumField log_prom7 = number("log_prom7", 14, 4, "Prom 7");
+    data::NumField log_prom8 = number("log_prom8", 14, 4, "Prom 8");
+    data::NumField log_prom9 = number("log_prom9", 14, 4, "Prom 9");
+    data::NumField log_prom10 = number("log_prom10", 14, 4, "Prom 10");
+    data::NumField log_prom11 = number("log_prom11", 14, 4, "Prom 11");
+    data::NumField log_prom12 = number("log_prom12", 14, 4, "Prom 12");
+    data::NumField log_prom13 = number("log_prom13", 14, 4, "Prom 13");
+    data::NumField log_prom14 = number("log_prom14", 14, 4, "Prom 14");
+    data::NumField log_prom15 = number("log_prom15", 14, 4, "Prom 15");
+    data::NumField log_flx1 = number("log_flx1", 14, 4, "Flex 1");
+    data::NumField log_flx2 = number("log_flx2", 14, 4, "Flex 2");
+    data::NumField log_flx3 = number("log_flx3", 14, 4, "Flex 3");
+    data::NumField log_flx4 = number("log_flx4", 14, 4, "Flex 4");
+    data::NumField log_flx5 = number("log_flx5", 14, 4, "Flex 5");
+    data::NumField log_flx6 = number("log_flx6", 14, 4, "Flex 6");
+    data::NumField log_flx7 = number("log_flx7", 14, 4, "Flex 7");
+    data::NumField log_flx8 = number("log_flx8", 14, 4, "Flex 8");
+    data::NumField log_flx9 = number("log_flx9", 14, 4, "Flex 9");
+    data::NumField log_flx10 = number("log_flx10", 14, 4, "Flex 10");
+    data::NumField log_flx11 = number("log_flx11", 14, 4, "Flex 11");
+    data::NumField log_flx12 = number("log_flx12", 14, 4, "Flex 12");
+    data::NumField log_flx13 = number("log_flx13", 14, 4, "Flex 13");
+    data::NumField log_flx14 = number("log_flx14", 14, 4, "Flex 14");
+    data::NumField log_flx15 = number("log_flx15", 14, 4, "Flex 15");
+
+    data::Tag LogDat = tag("logdat", {log_dat});
+};
+
 extern const Ldpx& ldpx;
 extern const Ktpx& ktpx;
 extern const Bwpx& bwpx;
@@ -334,5 +394,6 @@ extern const FMapx& f_mapx;
 extern const Recupel& recupel;
 extern const Btwcodes& btwcodes;
 extern const PrijsAfrondingen& prijsafrondingen;
+extern const FLogpx& f_logpx;
 
 } // namespace orv::schema

@@ -12,5 +12,6 @@ const Menu& menu = data::declareTable<Menu>();
 const Favor& favor = data::declareTable<Favor>();
 const FUsset& f_usset = data::declareTable<FUsset>();
 const OrderType& order_type = data::declareTable<OrderType>();
+const Berichten& berichten = data::declareTable<Berichten>();
 
 } // namespace orv::schema

@@ -1,5 +1,5 @@
 // The application shell's own tables: settings, users and their rights, per-object properties, menus,
-// favourites, print settings per workstation and the order types of the dossier.
+// favourites, print settings per workstation, the order types of the dossier and the internal messages.
 #pragma once
 
 #include "platform/data/dictionary.h"
@@ -161,6 +161,39 @@ struct OrderType : data::TableDef {
     data::TextField ot_oms = text("ot_oms", 50, "Omschrijving");
 };
 
+// Internal messages between users, and system commands to running programs (one row per addressee).
+struct Berichten : data::TableDef {
+    Berichten() : TableDef("berichten", "Berichten")
+    {
+        using Op = data::TagCondition::Op;
+        where(Open, br_getoond, Op::Equal, false);
+        where(vanndel, br_vandel, Op::Equal, false);
+        where(voorndel, br_voordel, Op::Equal, false);
+    }
+    data::TextField br_type = text("br_type", 1, "Soort");
+    data::TextField br_van = text("br_van", 20, "Van");
+    data::TextField br_voor = text("br_voor", 20, "Voor");
+    data::TextField br_onderwerp = text("br_onderwerp", 40, "Onderwerp");
+    data::TextField br_bericht = text("br_bericht", 250, "Bericht");
+    data::DateField br_levdat = date("br_levdat", "Leveringsdatum");
+    data::TextField br_levuur = text("br_levuur", 5, "Leveringsuur");
+    data::NumField br_hhmaand = number("br_hhmaand", 2, 0, "Herhalen maanden");
+    data::NumField br_hhdagen = number("br_hhdagen", 2, 0, "Herhalen dagen");
+    data::DateField br_datzend = date("br_datzend", "Verzonden op");
+    data::TextField br_uurzend = text("br_uurzend", 5, "Verzonden om");
+    data::TextField br_id = text("br_id", 20, "Identificatie");
+    data::BoolField br_getoond = logical("br_getoond", "Getoond");
+    data::DateField br_datontvang = date("br_datontvang", "Ontvangen op");
+    data::TextField br_uurontvang = text("br_uurontvang", 5, "Ontvangen om");
+    data::BoolField br_vandel = logical("br_vandel", "Verwijderd door afzender");
+    data::BoolField br_voordel = logical("br_voordel", "Verwijderd door bestemmeling");
+
+    data::Tag Id = tag("id", {br_id});
+    data::Tag Open = tag("open", {br_voor});
+    data::Tag vanndel = tag("vanndel", {br_van});
+    data::Tag voorndel = tag("voorndel", {br_voor});
+};
+
 extern const FSysvar& f_sysvar;
 extern const Users& users;
 extern const Permis& permis;
@@ -171,5 +204,6 @@ extern const Menu& menu;
 extern const Favor& favor;
 extern const FUsset& f_usset;
 extern const OrderType& order_type;
+extern const Berichten& berichten;
 
 } // namespace orv::schema
