@@ -24,6 +24,7 @@
 
 namespace orv::framework {
 
+class ActionMenu;
 class KeyInput;
 
 class DataForm : public ui::FormWindow, public ui::Navigable {
@@ -40,6 +41,17 @@ public:
     int navIndex = -1; // tag that orders navigation; -1: the main index
     QString lookupForm; // the form F2 opens to find a record; it returns the key
     QString printForm; // the form F3 opens with the key
+    QString wordautoForm; // the document-automation form, opened with the key
+    bool allowImportExport = true; // the import/export definitions of the table (with the program's switch)
+    bool allowPrintFilter = false; // search-by-example may end in a print
+    bool allowExportFilter = false; // search-by-example may end in an export
+    // The program-wide switch for import/export (off unless the start-up settings turn it on).
+    static inline bool importExportEnabled = false;
+    // Search-by-example: Status 2 holds search values, not a record.
+    bool setFilter = false;
+    // The detail lines of the active page with lines while the record is edited (the page sets and
+    // clears it); the line commands of the toolbar and the menu reach them.
+    ui::DetailLines* pageControl = nullptr;
 
     [[nodiscard]] bool formfield() const { return formfield_; }
     [[nodiscard]] const data::TableDef& table() const { return *table_; }
@@ -70,12 +82,20 @@ public:
     bool nvdelete(bool noQuestion = false);
     void nvlocate();
     void nvprint();
+    void nvwordauto();
+    void nvimportexport();
     // Shows the record with that key (the nearest following one when it does not exist).
     bool goTo(const QString& key);
     void nvreread();
 
     [[nodiscard]] ui::NavState navState() const override;
     void perform(ui::NavAction action) override;
+    // Runs an action without asking the toolbar's state: the action menu, whose entries have conditions
+    // of their own, and whose refusals come from the operations themselves.
+    void run(ui::NavAction action);
+
+    // The "Acties" button. A form adds its own entries (after the standard ones, which come first).
+    [[nodiscard]] ActionMenu& actions();
 
     // The master key control of the form (Status 3); set by key().
     [[nodiscard]] KeyInput* keyInput() const { return keyInput_; }
@@ -107,6 +127,10 @@ protected:
     virtual void afterUndo(bool created) { (void)created; }
     // A drawn number that was not used is given back to the key input's numbering series.
     virtual void giveBackKey(const QString& key);
+    // A drawn number that was not used is given back (numbering series of the key input).
+    virtual void giveBackKey(const QString& key) { (void)key; }
+    // Search-by-example ends with its values as a filter: 1 locate, 2 print, 3 export.
+    virtual void nvsavefilter(int how) { (void)how; }
 
     bool init() override;
     bool mayClose() override;
@@ -120,6 +144,8 @@ private:
     void updateEnds();
     bool position();
     void refreshAll();
+    void setupActions();
+    void updateActions();
     void stamp(data::Record& r, bool created) const;
     bool checkMandatory();
     void noRights() const;
@@ -141,6 +167,8 @@ private:
     bool nvTableEmpty_ = true;
     qint64 editRec_ = 0;
     QString drawnKey_;
+    std::unique_ptr<ActionMenu> actions_;
+    bool actionsPlaced_ = false;
 };
 
 } // namespace orv::framework
