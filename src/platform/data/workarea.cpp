@@ -367,10 +367,10 @@ void WorkArea::skip(int n)
     leaveRow();
     found_ = false;
     if (n == 0) {
-        if (!eof_)
-            if (auto r
-                = current_.recno() < 0 ? std::optional<Record>(current_) : db_->readRow(*table_, current_.recno()))
-                setCurrent(overlay(*r));
+        // Reads the row again where it stands; beginning of file stays as it was.
+        if (!eof_ && current_.recno() > 0)
+            if (auto r = db_->readRow(*table_, current_.recno()))
+                current_ = overlay(std::move(*r));
         return;
     }
     const bool forward = n > 0;
@@ -812,7 +812,7 @@ void WorkArea::refresh()
     if (pending_.count(current_.recno()))
         return;
     if (auto r = db_->readRow(*table_, current_.recno()))
-        setCurrent(std::move(*r));
+        current_ = std::move(*r);
 }
 
 } // namespace orv::data

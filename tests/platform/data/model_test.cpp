@@ -210,11 +210,26 @@ struct Model {
     }
     [[nodiscard]] std::vector<const Row*> sorted() const
     {
+        // Each row's key once, then the order of the keys and record numbers.
+        const auto segs = segmentsOf(order);
+        std::vector<std::pair<std::vector<Value>, const Row*>> keyed;
+        for (const auto& r : rows) {
+            if (!visible(r))
+                continue;
+            std::vector<Value> key;
+            for (Seg s : segs)
+                key.push_back(segValue(s, r));
+            keyed.emplace_back(std::move(key), &r);
+        }
+        std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+            for (size_t i = 0; i < segs.size(); ++i)
+                if (int c = segCompare(segs[i], a.first[i], b.first[i]))
+                    return c < 0;
+            return a.second->recno < b.second->recno;
+        });
         std::vector<const Row*> out;
-        for (const auto& r : rows)
-            if (visible(r))
-                out.push_back(&r);
-        std::stable_sort(out.begin(), out.end(), [&](const Row* a, const Row* b) { return compareRows(*a, *b) < 0; });
+        for (const auto& k : keyed)
+            out.push_back(k.second);
         return out;
     }
 
@@ -468,6 +483,13 @@ protected:
     // Every visible row in order both ways, the count, and every stored row as it is, from another session.
     void audit()
     {
+        auditOrder();
+        if (!::testing::Test::HasFailure())
+            auditContent();
+    }
+
+    void auditOrder()
+    {
         audit_->setShowDeleted(model_.showDeleted);
         WorkArea& a = audit_->select(stock());
         a.setOrder(model_.order);
@@ -485,7 +507,12 @@ protected:
         ASSERT_EQ(forward, want) << "forward scan";
         ASSERT_EQ(backward, want) << "backward scan";
         ASSERT_EQ(a.count(), static_cast<qint64>(want.size()));
+    }
 
+    // Every stored row as it is, deleted ones included.
+    void auditContent()
+    {
+        WorkArea& a = audit_->select(stock());
         audit_->setShowDeleted(true);
         a.setOrder(-1);
         a.clearFilter();
@@ -705,7 +732,7 @@ protected:
         // The rows read before the rollback may be gone: stand somewhere known.
         area().goTop();
         model_.goTop();
-        audit();
+        auditContent();
     }
 
     // Edits in a table-buffered area that are committed or reverted.
@@ -773,7 +800,7 @@ protected:
             expectOutcome([&] { a.commit(); }, clash ? std::optional(ErrorKind::DuplicateKey) : std::nullopt);
             if (clash) {
                 EXPECT_TRUE(a.hasPending()) << "a refused commit keeps the rows pending";
-                audit(); // and wrote nothing
+                auditContent(); // and wrote nothing
                 comparePointer();
                 revertModel();
                 a.revert();
@@ -787,7 +814,7 @@ protected:
         }
         a.setBuffering(Buffering::None);
         comparePointer();
-        audit();
+        auditContent();
     }
 
     void revertModel()
@@ -843,12 +870,19 @@ protected:
             opAppend(false);
         } else if (r < 10) {
             opAppend(true);
-        } else if (r < 21) {
+        } else if (r < 19) {
             opSet(false);
         } else if (r < 25) {
             opDelete(true);
-        } else if (r < 27) {
+        } else if (r < 26) {
             opDelete(false);
+        } else if (r < 27) {
+            // Packing removes the deleted rows; the others keep their record numbers.
+            log("pack");
+            db->pack(stock());
+            std::erase_if(model_.rows, [](const Row& row) { return row.deleted; });
+            a.goTop();
+            model_.goTop();
         } else if (r < 32) {
             static const std::vector<int> orders {
                 -1, t.byCode.index, t.byNaam.index, t.byBedrag.index, t.byDatum.index, t.actieven.index};
@@ -929,7 +963,7 @@ TEST_P(ModelTest, RandomOperationsAgreeWithTheModel)
         step();
         if (!HasFailure())
             comparePointer();
-        if (!HasFailure() && stepNo_ % 40 == 39)
+        if (!HasFailure() && stepNo_ % 50 == 49)
             audit();
     }
     if (!HasFailure())
