@@ -93,6 +93,14 @@ WorkArea::Position WorkArea::positionOf(const Record& r) const
     return {keyValues(r), orderRecno(r.recno())};
 }
 
+WorkArea::Position WorkArea::placeOf(const Record& r) const
+{
+    if (r.recno() > 0)
+        if (auto it = pending_.find(r.recno()); it != pending_.end())
+            return positionOf(it->second.original);
+    return positionOf(r);
+}
+
 int WorkArea::comparePositions(const Position& a, const Position& b) const
 {
     for (size_t i = 0; i < a.key.size() && i < b.key.size(); ++i) {
@@ -388,7 +396,7 @@ void WorkArea::skip(int n)
         return;
     }
     while (steps-- > 0) {
-        Position from = positionOf(current_);
+        Position from = placeOf(current_);
         if (!step(&from, forward)) {
             if (forward) {
                 setEof();
