@@ -594,7 +594,7 @@ protected:
         case 2:
             field = t.bedrag.index;
             if (chance(5)) {
-                given = Decimal(10000); // too many integer digits for N(7,2)
+                given = chance(50) ? Decimal(10000) : Decimal(-1000); // too wide for N(7,2), sign included
                 error = ErrorKind::Overflow;
             } else {
                 given = anyBedrag(&changed.bedrag);
