@@ -23,7 +23,7 @@ constexpr int kRows = 200000;
 
 struct Artikel : TableDef {
     Artikel() : TableDef("bench_artikel") { where(actieven, actief, TagCondition::Op::Equal, true); }
-    TextField code = text("code", 10);
+    TextField code = text("code", 8); // the keys seek whole codes
     TextField naam = text("naam", 40);
     NumField prijs = number("prijs", 10, 2);
     BoolField actief = logical("actief");
