@@ -578,7 +578,7 @@ protected:
         int field = 0;
         Value given;
         switch (pick(6)) {
-        case 0: { // a code of another row: refused by the unique tag
+        case 0: { // now and then the code of another row, which the unique tag refuses
             field = t.code.index;
             given = chance(20) && !model_.rows.empty() && !buffered ? pickOf(model_.rows).code : freshCode();
             changed.code = storedText(given.text(), 6);
