@@ -118,27 +118,7 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params) const
         where << QStringLiteral("rec_deleted = 0");
     if (const TagDef* tag = orderDef()) {
         for (const auto& c : tag->conditions)
-            where << QStringLiteral("%1 %2 %3")
-                         .arg(
-                             quoteIdentifier(table_->field(c.field).name),
-                             [&] {
-                                 switch (c.op) {
-                                 case TagCondition::Op::Equal:
-                                     return QStringLiteral("=");
-                                 case TagCondition::Op::NotEqual:
-                                     return QStringLiteral("<>");
-                                 case TagCondition::Op::Less:
-                                     return QStringLiteral("<");
-                                 case TagCondition::Op::LessEqual:
-                                     return QStringLiteral("<=");
-                                 case TagCondition::Op::Greater:
-                                     return QStringLiteral(">");
-                                 case TagCondition::Op::GreaterEqual:
-                                     return QStringLiteral(">=");
-                                 }
-                                 return QStringLiteral("=");
-                             }(),
-                             storage::literal(db_->dialect(), table_->field(c.field), c.value));
+            where << storage::conditionSql(db_->dialect(), *table_, c);
         if (range_) {
             const auto segs = segmentSql();
             auto low = keys::split(*table_, *tag, range_->first);
@@ -562,14 +542,9 @@ void WorkArea::setValue(int field, const Value& v)
         current_ = std::move(row);
         return;
     }
-    auto it = pending_.find(current_.recno());
-    if (it == pending_.end()) {
-        Record original = current_;
-        original.clearChanges();
-        it = pending_.emplace(current_.recno(), Pending {original, original, false}).first;
-    }
-    it->second.row.setValue(field, v);
-    current_ = it->second.row;
+    Pending& p = pendingForCurrent();
+    p.row.setValue(field, v);
+    current_ = p.row;
 }
 
 void WorkArea::append()
@@ -612,46 +587,40 @@ void WorkArea::appendRecord(const Record& r)
 
 void WorkArea::remove()
 {
-    if (eof_)
-        return;
-    if (buffering_ == Buffering::None) {
-        Record row = current_;
-        row.clearChanges();
-        row.setDeleted(true);
-        writeUnbuffered(row, true);
-        current_.setDeleted(true);
-        return;
-    }
-    auto it = pending_.find(current_.recno());
-    if (it == pending_.end()) {
-        Record original = current_;
-        original.clearChanges();
-        it = pending_.emplace(current_.recno(), Pending {original, original, false}).first;
-    }
-    it->second.row.setDeleted(true);
-    current_ = it->second.row;
+    markDeleted(true);
 }
 
 void WorkArea::recall()
+{
+    markDeleted(false);
+}
+
+void WorkArea::markDeleted(bool deleted)
 {
     if (eof_)
         return;
     if (buffering_ == Buffering::None) {
         Record row = current_;
         row.clearChanges();
-        row.setDeleted(false);
+        row.setDeleted(deleted);
         writeUnbuffered(row, true);
-        current_.setDeleted(false);
+        current_.setDeleted(deleted);
         return;
     }
+    Pending& p = pendingForCurrent();
+    p.row.setDeleted(deleted);
+    current_ = p.row;
+}
+
+WorkArea::Pending& WorkArea::pendingForCurrent()
+{
     auto it = pending_.find(current_.recno());
     if (it == pending_.end()) {
         Record original = current_;
         original.clearChanges();
         it = pending_.emplace(current_.recno(), Pending {original, original, false}).first;
     }
-    it->second.row.setDeleted(false);
-    current_ = it->second.row;
+    return it->second;
 }
 
 void WorkArea::setBuffering(Buffering b)

@@ -133,6 +133,9 @@ private:
     void setBof();
     void leaveRow();
     void writeUnbuffered(const Record& row, bool deletedChanged);
+    void markDeleted(bool deleted);
+    // The pending entry of the current row, made from the row as it stands when there is none.
+    Pending& pendingForCurrent();
     [[nodiscard]] qint64 orderRecno(qint64 recno) const;
     SqlValue encodeSegment(size_t i, const Value& v) const;
     void ensureOtherOwnerHasNoLock(qint64 recno);
