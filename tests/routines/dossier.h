@@ -5,15 +5,11 @@
 #include "platform/data/database.h"
 #include "platform/data/session.h"
 
+#include "platform/net/servers.h" // also readable QString values in failure messages
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <initializer_list>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace orv::test {
 
