@@ -57,6 +57,14 @@ public:
     virtual void open(const QString& form, const std::vector<Value>& parameters) = 0;
     // Moves the open form onto the record of the code.
     virtual void goTo(const QString& form, const Value& code) = 0;
+    // Whether a form of that name is part of the program.
+    virtual bool exists(const QString& form) { return !form.isEmpty(); }
+    // Opens the form modally and gives what it hands back.
+    virtual Value openModal(const QString& form, const std::vector<Value>& parameters)
+    {
+        open(form, parameters);
+        return {};
+    }
 };
 void setFormHost(FormHost* host);
 FormHost* formHost();
