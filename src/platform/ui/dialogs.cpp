@@ -430,29 +430,37 @@ QString AboutBox::notice;
 AboutBox::AboutBox() : Dialog(QStringLiteral("info"))
 {
     setCaption(QStringLiteral("Programma info"));
-    auto value = [](const QString& t) {
-        return Widget([t](QWidget* p) {
-            auto* l = new QLabel(t, p);
-            l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            l->setWordWrap(true);
-            return l;
-        });
-    };
     const QString version = QCoreApplication::applicationVersion();
+    const QString maker = firm.isEmpty() ? QCoreApplication::organizationName() : firm;
     build(Column {
-        Widget([](QWidget* p) {
-            auto* title = new QLabel(QStringLiteral("Orvanda"), p);
+        Widget([maker, version](QWidget* p) {
+            auto* box = new QWidget(p);
+            auto* l = new QFormLayout(box);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setHorizontalSpacing(12);
+            auto* title = new QLabel(QStringLiteral("Orvanda"), box);
             QFont f = title->font();
             f.setPointSizeF(f.pointSizeF() * 1.8);
             f.setBold(true);
             title->setFont(f);
-            return title;
+            l->addRow(title);
+            auto row = [&](const QString& label, const QString& value) {
+                if (value.isEmpty())
+                    return;
+                auto* v = new QLabel(value, box);
+                v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                v->setWordWrap(true);
+                if (label.isEmpty())
+                    l->addRow(v);
+                else
+                    l->addRow(label, v);
+            };
+            row(QStringLiteral("Firma"), maker);
+            row(QStringLiteral("Versie"), version);
+            row(QString(), notice);
+            return box;
         }),
-        Form {
-            {"Firma", value(firm.isEmpty() ? QCoreApplication::organizationName() : firm)},
-            {"Versie", value(version.isEmpty() ? QStringLiteral("-") : version)},
-            {"", value(notice)},
-        },
         Widget([this](QWidget* p) {
             auto* ok = new CommandGroup({QStringLiteral("&Ok")}, p);
             ok->button(0)->setDefault(true);
@@ -461,6 +469,16 @@ AboutBox::AboutBox() : Dialog(QStringLiteral("info"))
         }),
     });
     setMinimumWidth(360);
+}
+
+bool AboutBox::handleKey(int key, Qt::KeyboardModifiers mods)
+{
+    // Enter and Esc both close it.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        requestClose();
+        return true;
+    }
+    return Dialog::handleKey(key, mods);
 }
 
 // ---------------------------------------------------------------- term box

@@ -165,6 +165,9 @@ public:
     AboutBox();
     static QString firm;
     static QString notice;
+
+protected:
+    bool handleKey(int key, Qt::KeyboardModifiers mods) override;
 };
 
 // A term: year/week/day (type 1, weeks from Sunday, week 1 holds 1 January, days 1 Sunday to 7 Saturday)
