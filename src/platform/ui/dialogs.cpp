@@ -8,9 +8,11 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace orv::ui {
@@ -419,6 +421,91 @@ void FileNameDialog::accept()
         return;
     }
     result = Value(name);
+    requestClose();
+}
+
+// ---------------------------------------------------------------- delete picker
+
+DeletePicker::DeletePicker(const QStringList& headers, const std::vector<QStringList>& rows)
+    : Dialog(QStringLiteral("repairdel"))
+{
+    setCaption(QStringLiteral("Duid de te schrappen records aan .."));
+    result = Value(false);
+    build(Column {
+        Widget([](QWidget* p) {
+            auto* l = new QLabel(QStringLiteral("Deze lijst bevat dubbele lijnen of lijnen die mogelijks beschadigd of "
+                                                "ongeldig zijn. Duid de ongeldige rijen aan door het vakje voor de rij "
+                                                "zwart te maken."),
+                                 p);
+            l->setWordWrap(true);
+            return l;
+        }),
+        Widget([this, &headers, &rows](QWidget* p) {
+            grid_ = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(headers.size()) + 1, p);
+            grid_->setHorizontalHeaderLabels(QStringList(QStringLiteral("Schrap")) + headers);
+            grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+            grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
+            for (int r = 0; r < grid_->rowCount(); ++r) {
+                auto* mark = new QTableWidgetItem;
+                mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+                mark->setCheckState(Qt::Unchecked);
+                grid_->setItem(r, 0, mark);
+                const QStringList& row = rows[static_cast<size_t>(r)];
+                for (int c = 0; c < row.size() && c < headers.size(); ++c) {
+                    auto* item = new QTableWidgetItem(row[c]);
+                    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                    grid_->setItem(r, c + 1, item);
+                }
+            }
+            grid_->resizeColumnsToContents();
+            grid_->horizontalHeader()->setStretchLastSection(true);
+            grid_->setMinimumSize(520, 260);
+            grid_->installEventFilter(this);
+            return grid_;
+        }),
+        Widget([this](QWidget* p) {
+            auto* all = new CommandGroup({QStringLiteral("A&lles")}, p);
+            all->layout()->setContentsMargins(0, 0, 0, 0);
+            all->button(0)->setFocusPolicy(Qt::ClickFocus);
+            QObject::connect(all->button(0), &QPushButton::clicked, this, [this] { markAll(); });
+            return all;
+        }),
+        okCancel(),
+    });
+}
+
+std::vector<bool> DeletePicker::marked() const
+{
+    std::vector<bool> out;
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        out.push_back(grid_->item(r, 0)->checkState() == Qt::Checked);
+    return out;
+}
+
+void DeletePicker::setMarked(int row, bool on)
+{
+    if (QTableWidgetItem* mark = grid_->item(row, 0))
+        mark->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void DeletePicker::markAll()
+{
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        setMarked(r, true);
+    if (grid_->rowCount() > 0)
+        grid_->setCurrentCell(0, 0);
+}
+
+void DeletePicker::accept()
+{
+    result = Value(true);
+    requestClose();
+}
+
+void DeletePicker::cancel()
+{
+    result = Value(false);
     requestClose();
 }
 

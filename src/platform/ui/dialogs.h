@@ -13,6 +13,7 @@
 
 class QCalendarWidget;
 class QLabel;
+class QTableWidget;
 
 namespace orv::ui {
 
@@ -157,6 +158,23 @@ public:
 
 private:
     TextBox* input_ = nullptr;
+};
+
+// "Duid de te schrappen records aan ..": the doubtful rows a repair found, each with a mark for the rows
+// to delete. "Alles" marks them all. The result is true after OK and false after Cancel; marked() tells
+// which rows the user marked.
+class DeletePicker : public Dialog {
+public:
+    DeletePicker(const QStringList& headers, const std::vector<QStringList>& rows);
+    [[nodiscard]] QTableWidget* grid() const { return grid_; }
+    [[nodiscard]] std::vector<bool> marked() const;
+    void setMarked(int row, bool on);
+    void markAll();
+    void accept() override;
+    void cancel() override;
+
+private:
+    QTableWidget* grid_ = nullptr;
 };
 
 // "Programma info": the program's name, firm, version and legal notice.

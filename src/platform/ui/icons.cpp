@@ -47,6 +47,12 @@ const std::map<QString, Drawing>& drawings()
           "#2d4a6b"}},
         {"exit", {"<path d='M13 4H5.5v16H13'/><path d='M10 12h10'/><path d='M16.5 8.5L20 12l-3.5 3.5'/>", "#2d4a6b"}},
         {"lines", {"<path d='M4 6h16M4 12h16M4 18h10'/>", "#2d4a6b"}},
+        {"mail",
+         {"<rect x='3' y='5.5' width='18' height='13' rx='1.5'/><path d='M3.5 7l8.5 6.5 8.5-6.5'/>", "#2d4a6b"}},
+        {"mailnew",
+         {"<rect x='3' y='5.5' width='18' height='13' rx='1.5'/><path d='M3.5 7l8.5 6.5 8.5-6.5'/>"
+          "<circle cx='19.5' cy='5.5' r='3.5' fill='#d93025' stroke='#ffffff' stroke-width='1.3'/>",
+          "#2d4a6b"}},
         {"form",
          {"<rect x='3.5' y='4.5' width='17' height='15' rx='1.5'/><path d='M3.5 8.5h17'/><path d='M7 12.5h6M7 "
           "15.5h9'/>",

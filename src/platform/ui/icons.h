@@ -9,7 +9,8 @@
 namespace orv::ui {
 
 // An icon by name: "first", "previous", "next", "last", "new", "save", "undo", "edit", "locate",
-// "filter", "delete", "print", "exit", "lines", "form", and the message signs "information", "warning",
+// "filter", "delete", "print", "exit", "lines", "form", "mail",
+// "mailnew", and the message signs "information", "warning",
 // "question", "stop". An unknown name gives an empty icon.
 QIcon icon(const QString& name);
 // The icon of a toolbar action.

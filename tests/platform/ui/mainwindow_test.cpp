@@ -164,6 +164,17 @@ TEST_F(MainWindowTest, AFormEntryIsDisabledUntilItsScreenExists)
     EXPECT_EQ(window->workArea()->subWindowList().size(), 1);
 }
 
+TEST_F(MainWindowTest, TheMessageIndicatorStaysHiddenOnceHidden)
+{
+    QAction* mail = window->toolbar()->messageIndicator();
+    EXPECT_FALSE(mail->isVisible());
+    window->toolbar()->showMessageIndicator(true);
+    EXPECT_TRUE(mail->isVisible());
+    window->toolbar()->showMessageIndicator(false);
+    window->toolbar()->showMessageIndicator(true);
+    EXPECT_FALSE(mail->isVisible());
+}
+
 TEST_F(MainWindowTest, NoticesGoToTheStatusBar)
 {
     notice(QStringLiteral("Bezig met afdrukken"));
