@@ -324,6 +324,12 @@ bool DataForm::nvnew()
     if (keyInput_) {
         drawnKey_ = keyInput_->draw();
         keyInput_->edit()->setText(drawnKey_);
+        if (keyInput_->acceptDrawn && !drawnKey_.isEmpty()) {
+            const QString refused = acceptKey(drawnKey_);
+            if (!refused.isEmpty() && refused != QLatin1String("-1"))
+                showMessage(refused, MessageType::Warning);
+            return status() == 2;
+        }
         focusControl(keyInput_);
         keyInput_->edit()->selectAll();
     }
@@ -393,6 +399,12 @@ QString DataForm::acceptKey(const QString& key)
     onCreate();
     refreshAll();
     return {};
+}
+
+void DataForm::giveBackKey(const QString& key)
+{
+    if (keyInput_ && !keyInput_->series.isEmpty() && KeyInput::giveBackNumber)
+        KeyInput::giveBackNumber(keyInput_->series, key);
 }
 
 // ---------------------------------------------------------------- save

@@ -93,6 +93,14 @@ WorkArea::Position WorkArea::positionOf(const Record& r) const
     return {keyValues(r), orderRecno(r.recno())};
 }
 
+WorkArea::Position WorkArea::placeOf(const Record& r) const
+{
+    if (r.recno() > 0)
+        if (auto it = pending_.find(r.recno()); it != pending_.end())
+            return positionOf(it->second.original);
+    return positionOf(r);
+}
+
 int WorkArea::comparePositions(const Position& a, const Position& b) const
 {
     for (size_t i = 0; i < a.key.size() && i < b.key.size(); ++i) {
@@ -184,18 +192,15 @@ QString WorkArea::orderBy(bool ascending) const
     return cols.join(QStringLiteral(", "));
 }
 
-std::optional<Record> WorkArea::fetchOne(const QString& sql, const std::vector<SqlValue>& params)
+std::optional<Record> WorkArea::dbNeighbour(const Position* from, bool forward)
 {
-    Statement& st = db_->statement(sql);
-    st.execute(params);
-    std::optional<Record> r;
-    if (st.next())
-        r = db_->rowFrom(*table_, st);
-    st.finish();
-    return r;
+    auto rows = dbRows(from, forward, 1);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
 }
 
-std::optional<Record> WorkArea::dbNeighbour(const Position* from, bool forward)
+std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int limit)
 {
     std::vector<SqlValue> params;
     QString where = baseWhere(params);
@@ -209,23 +214,35 @@ std::optional<Record> WorkArea::dbNeighbour(const Position* from, bool forward)
             where += QStringLiteral(" AND %1 %2 ?").arg(segs[0], forward ? QStringLiteral(">=") : QStringLiteral("<="));
             params.push_back(encodeSegment(0, from->key[0]));
         }
-        for (size_t i = 0; i < segs.size(); ++i) {
+        // A position on fewer segments than the order has (a seek) stands before every row that begins with it.
+        const size_t n = std::min(segs.size(), from->key.size());
+        for (size_t i = 0; i < n; ++i) {
             cols << segs[i];
             marks << QStringLiteral("?");
             keyParams.push_back(encodeSegment(i, from->key[i]));
         }
-        cols << QStringLiteral("rec_no");
-        marks << QStringLiteral("?");
-        // A new row's place is after every stored row with the same key.
-        keyParams.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
+        QString op = forward ? QStringLiteral(">=") : QStringLiteral("<");
+        if (n == segs.size()) {
+            cols << QStringLiteral("rec_no");
+            marks << QStringLiteral("?");
+            // A new row's place is after every stored row with the same key.
+            keyParams.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
+            op = forward ? QStringLiteral(">") : QStringLiteral("<");
+        }
         where += QStringLiteral(" AND (%1) %2 (%3)")
-                     .arg(cols.join(QStringLiteral(", ")), forward ? QStringLiteral(">") : QStringLiteral("<"),
-                          marks.join(QStringLiteral(", ")));
+                     .arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
         params.insert(params.end(), keyParams.begin(), keyParams.end());
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                            .arg(db_->selectList(*table_), quoteIdentifier(table_->name()), where, orderBy(forward));
-    return fetchOne(sql, params);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
+                            .arg(db_->selectList(*table_), quoteIdentifier(table_->name()), where, orderBy(forward))
+                            .arg(limit);
+    Statement& st = db_->statement(sql);
+    st.execute(params);
+    std::vector<Record> out;
+    while (st.next())
+        out.push_back(db_->rowFrom(*table_, st));
+    st.finish();
+    return out;
 }
 
 bool WorkArea::visibleInC(const Record& r) const
@@ -362,10 +379,10 @@ void WorkArea::skip(int n)
     leaveRow();
     found_ = false;
     if (n == 0) {
-        if (!eof_)
-            if (auto r
-                = current_.recno() < 0 ? std::optional<Record>(current_) : db_->readRow(*table_, current_.recno()))
-                setCurrent(overlay(*r));
+        // Reads the row again where it stands; beginning of file stays as it was.
+        if (!eof_ && current_.recno() > 0)
+            if (auto r = db_->readRow(*table_, current_.recno()))
+                current_ = overlay(std::move(*r));
         return;
     }
     const bool forward = n > 0;
@@ -383,7 +400,7 @@ void WorkArea::skip(int n)
         return;
     }
     while (steps-- > 0) {
-        Position from = positionOf(current_);
+        Position from = placeOf(current_);
         if (!step(&from, forward)) {
             if (forward) {
                 setEof();
@@ -437,19 +454,13 @@ bool WorkArea::seek(const QString& key, bool exact)
 
     std::optional<Position> from;
     if (!split.values.empty()) {
-        // Stand just before the first row whose key is at least the wanted one.
+        // Stand just before the first row whose leading segments are at least the wanted ones, whatever
+        // the remaining segments hold (a blank number is not the lowest).
         Position p;
         p.key = split.values;
-        const auto segs = segmentSql();
-        for (size_t i = p.key.size(); i < segs.size(); ++i) {
-            const FieldDef& f = table_->field(tag->segments[i].field);
-            p.key.push_back(Value::blank(valueTypeOf(f.type)));
-        }
         p.recno = 0;
         from = p;
     }
-    // Lower bound on the leading segments only: the remaining ones start at their blank value, which is
-    // the lowest, so the neighbour after (key..., blank..., 0) is the first candidate.
     bool moved = step(from ? &*from : nullptr, true);
     if (!moved) {
         setEof();
@@ -667,13 +678,14 @@ void WorkArea::commit(bool force)
     std::map<qint64, qint64> inserted;
     {
         Transaction tx(*db_);
-        for (auto& [recno, p] : pending_) {
-            if (p.isNew) {
-                if (p.row.deleted())
-                    continue;
-                inserted[recno] = db_->insertRow(*table_, p.row);
-                continue;
-            }
+        // New rows (-1, -2, ...) first, in the order they were added, so that their record numbers rise so.
+        const auto firstStored = pending_.lower_bound(0);
+        for (auto it = std::make_reverse_iterator(firstStored); it != pending_.rend(); ++it)
+            if (!it->second.row.deleted())
+                inserted[it->first] = db_->insertRow(*table_, it->second.row);
+        for (auto it = firstStored; it != pending_.end(); ++it) {
+            const qint64 recno = it->first;
+            const Pending& p = it->second;
             ensureOtherOwnerHasNoLock(recno);
             if (p.row.anyChanged())
                 db_->updateRow(*table_, p.row, force ? nullptr : &p.original, true);
@@ -805,6 +817,67 @@ WorkArea::RowLock WorkArea::lockWaiting(const std::function<bool(int)>& keepTryi
     return RowLock(this, recno);
 }
 
+std::vector<Record> WorkArea::fetch(const Record* from, int n, bool forward)
+{
+    std::vector<Record> out;
+    if (n <= 0)
+        return out;
+    std::optional<Position> at;
+    if (from)
+        at = positionOf(*from);
+    // New rows that are not stored yet, in the order of moving.
+    std::vector<std::pair<Position, Record>> added;
+    for (const auto& [recno, p] : pending_) {
+        if (!p.isNew || !visibleInC(p.row) || !passesResidual(p.row))
+            continue;
+        Position pos = positionOf(p.row);
+        if (at) {
+            const int c = comparePositions(pos, *at);
+            if (forward ? c <= 0 : c >= 0)
+                continue;
+        }
+        added.emplace_back(std::move(pos), p.row);
+    }
+    std::sort(added.begin(), added.end(), [&](const auto& a, const auto& b) {
+        const int c = comparePositions(a.first, b.first);
+        return forward ? c < 0 : c > 0;
+    });
+    size_t nextAdded = 0;
+    std::vector<Record> page;
+    size_t inPage = 0;
+    bool stored = true;
+    std::optional<Position> dbAt = at;
+    while (static_cast<int>(out.size()) < n) {
+        if (inPage == page.size() && stored) {
+            page = dbRows(dbAt ? &*dbAt : nullptr, forward, n);
+            inPage = 0;
+            stored = static_cast<int>(page.size()) == n;
+            if (!page.empty())
+                dbAt = positionOf(page.back());
+        }
+        const bool haveStored = inPage < page.size();
+        const bool haveAdded = nextAdded < added.size();
+        if (!haveStored && !haveAdded)
+            break;
+        bool takeStored = haveStored;
+        if (haveStored && haveAdded) {
+            const int c = comparePositions(positionOf(page[inPage]), added[nextAdded].first);
+            takeStored = forward ? c < 0 : c > 0;
+        }
+        if (!takeStored) {
+            out.push_back(added[nextAdded++].second);
+            continue;
+        }
+        Record shown = overlay(std::move(page[inPage++]));
+        if (shown.deleted() && !showDeleted())
+            continue;
+        if (!passesResidual(shown))
+            continue;
+        out.push_back(std::move(shown));
+    }
+    return out;
+}
+
 void WorkArea::refresh()
 {
     if (eof_ || current_.recno() < 0)
@@ -812,7 +885,7 @@ void WorkArea::refresh()
     if (pending_.count(current_.recno()))
         return;
     if (auto r = db_->readRow(*table_, current_.recno()))
-        setCurrent(std::move(*r));
+        current_ = std::move(*r);
 }
 
 } // namespace orv::data
