@@ -94,7 +94,7 @@ MessageBox::MessageBox(const Message& m, QWidget* parent, Style style) : QDialog
             add(AnswerAbort, caption(AnswerAbort, lang));
             add(AnswerRetry, caption(AnswerRetry, lang));
             add(AnswerIgnore, caption(AnswerIgnore, lang));
-            default_ = AnswerRetry;
+            default_ = AnswerAbort;
             break;
         }
     }
