@@ -362,6 +362,9 @@ TEST_F(ShellTest, Picture)
     dialogs.push_back(std::make_unique<ui::LayoutChoice>());
     dialogs.push_back(std::make_unique<ui::AboutBox>());
     dialogs.push_back(std::make_unique<ui::FileNameDialog>());
+    dialogs.push_back(std::make_unique<ui::DeletePicker>(
+        QStringList {"Code", "Naam"},
+        std::vector<QStringList> {{"00000101", "Bakkerij Janssens"}, {"00000101", "Bakkerij Janssens (dubbel)"}}));
     for (auto& d : dialogs) {
         d->start();
         d->show();

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 
 #include "platform/base/clock.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orv::ui {
@@ -221,6 +223,10 @@ CalendarDialog::CalendarDialog() : Dialog(QStringLiteral("calendar"))
             calendar_->setGridVisible(false);
             calendar_->setMinimumSize(300, 220);
             QObject::connect(calendar_, &QCalendarWidget::activated, this, [this] { buttons()->pressOk(); });
+            if (auto* prev = calendar_->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
+                prev->setIcon(icon(QStringLiteral("previous"), Qt::white));
+            if (auto* next = calendar_->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+                next->setIcon(icon(QStringLiteral("next"), Qt::white));
             calendar_->installEventFilter(this);
             for (QWidget* w : calendar_->findChildren<QWidget*>())
                 w->installEventFilter(this);
@@ -465,11 +471,16 @@ DeletePicker::DeletePicker(const QStringList& headers, const std::vector<QString
             return grid_;
         }),
         Widget([this](QWidget* p) {
-            auto* all = new CommandGroup({QStringLiteral("A&lles")}, p);
-            all->layout()->setContentsMargins(0, 0, 0, 0);
-            all->button(0)->setFocusPolicy(Qt::ClickFocus);
-            QObject::connect(all->button(0), &QPushButton::clicked, this, [this] { markAll(); });
-            return all;
+            auto* row = new QWidget(p);
+            auto* l = new QHBoxLayout(row);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto* all = new QPushButton(QStringLiteral("A&lles"), row);
+            all->setMinimumWidth(88);
+            all->setFocusPolicy(Qt::ClickFocus);
+            QObject::connect(all, &QPushButton::clicked, this, [this] { markAll(); });
+            l->addWidget(all);
+            l->addStretch(1);
+            return row;
         }),
         okCancel(),
     });

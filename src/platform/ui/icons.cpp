@@ -16,6 +16,7 @@ const char* const kHead = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 
 struct Drawing {
     const char* body;
     const char* ink; // the colour when enabled; null: the drawing has its own colours
+    QByteArray inkOverride = {};
 };
 
 const std::map<QString, Drawing>& drawings()
@@ -81,11 +82,9 @@ const std::map<QString, Drawing>& drawings()
 QByteArray render(const Drawing& d, QIcon::Mode mode)
 {
     QByteArray svg = QByteArray(kHead) + d.body + "</svg>";
-    QByteArray ink = d.ink ? QByteArray(d.ink) : QByteArray("#2d4a6b");
+    QByteArray ink = !d.inkOverride.isEmpty() ? d.inkOverride : d.ink ? QByteArray(d.ink) : QByteArray("#2d4a6b");
     if (mode == QIcon::Disabled)
         ink = "#b4bcc6";
-    else if (mode == QIcon::Active && d.ink)
-        ink = QByteArray(d.ink);
     svg.replace("INK", ink);
     if (mode == QIcon::Disabled && !d.ink) {
         // Signs with their own colours fade as a whole.
@@ -171,6 +170,16 @@ QIcon icon(const QString& name)
     if (it == drawings().end())
         return {};
     return QIcon(new SvgEngine(it->second));
+}
+
+QIcon icon(const QString& name, const QColor& ink)
+{
+    auto it = drawings().find(name);
+    if (it == drawings().end())
+        return {};
+    Drawing d = it->second;
+    d.inkOverride = ink.name(QColor::HexRgb).toLatin1();
+    return QIcon(new SvgEngine(d));
 }
 
 QIcon icon(NavAction action)

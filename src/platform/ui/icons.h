@@ -3,6 +3,7 @@
 
 #include "platform/ui/navigation.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 
@@ -13,6 +14,8 @@ namespace orv::ui {
 // "mailnew", and the message signs "information", "warning",
 // "question", "stop". An unknown name gives an empty icon.
 QIcon icon(const QString& name);
+// The same drawing in another colour (on a dark or coloured ground).
+QIcon icon(const QString& name, const QColor& ink);
 // The icon of a toolbar action.
 QIcon icon(NavAction action);
 // The drawing itself (SVG text), for a test or a picture label.
