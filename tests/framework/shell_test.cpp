@@ -179,10 +179,15 @@ TEST_F(ShellTest, TheToolbarFollowsTheFormThroughItsStates)
 {
     KlantForm* f = open();
     using V = std::vector<NavAction>;
-    // On the last record: back, new, edit, find, search, delete, print, close.
+    // On the last record: back, find, search, new, edit, delete, close; print once its form exists.
     EXPECT_EQ(enabledButtons(),
               V({NavAction::First, NavAction::Previous, NavAction::Locate, NavAction::Filter, NavAction::New,
-                 NavAction::Edit, NavAction::Delete, NavAction::Print, NavAction::Exit}));
+                 NavAction::Edit, NavAction::Delete, NavAction::Exit}));
+    ui::FormRegistry::instance().add(QStringLiteral("tst_prtklant"),
+                                     [] { return std::make_unique<ui::FormWindow>(QStringLiteral("tst_prtklant")); });
+    f->printForm = QStringLiteral("tst_prtklant");
+    window->refresh();
+    EXPECT_TRUE(window->toolbar()->action(NavAction::Print)->isEnabled());
     clickButton(NavAction::First);
     EXPECT_EQ(drive.text(*f, "kl_cod"), QStringLiteral("00000101"));
     EXPECT_FALSE(window->toolbar()->action(NavAction::First)->isEnabled());
