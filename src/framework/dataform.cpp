@@ -54,6 +54,10 @@ void DataForm::noRights() const
 
 std::unique_ptr<ui::Binding> DataForm::bind(const ui::FieldRef& field)
 {
+    if (field.valid() && field.table != table_)
+        for (const auto& d : details_)
+            if (auto b = d->bind(field))
+                return b;
     if (!field.valid() || field.table != table_)
         return FormWindow::bind(field);
     const int i = field.index;
@@ -102,6 +106,8 @@ ui::ControlSpec DataForm::key(ui::FieldRef field)
 
 bool DataForm::init()
 {
+    for (const auto& d : details_)
+        d->attach(*this);
     session::App& app = session::app();
     if (!app.maker && app.permissions && app.rightsOf) {
         auto rights = app.rightsOf(name().toUpper());
@@ -183,7 +189,8 @@ void DataForm::nvreread()
         record_ = area_->current();
     }
     updateEnds();
-    requeryDetail(false);
+    // After an undo the lines are read again, even for the same record.
+    requeryDetail(undoing_);
     refreshAll();
     recordSelected();
 }
@@ -468,8 +475,9 @@ bool DataForm::nvsave(bool noCheck)
             throw Error(ErrorKind::Cancelled, QString());
         tx.commit();
     } catch (const Error& e) {
-        // The record stays as typed, with its lock; nothing was written.
+        // The record stays as typed, with its lock, and its lines as edited; nothing was written.
         area_->revert();
+        detailsNotStored();
         if (!e.message().isEmpty())
             showMessage(e.kind() == ErrorKind::DuplicateKey ? kKeyDeleted : e.message(), MessageType::Warning);
         return false;
@@ -507,7 +515,7 @@ bool DataForm::nvundo(bool ask)
         // A row that was never saved is removed for good, so that its key can be used again.
         try {
             data::Transaction tx(session_->database());
-            deleteDetails();
+            deleteDetails(false);
             session_->database().deleteRowForGood(*table_, editRec_);
             tx.commit();
         } catch (const Error& e) {
@@ -570,10 +578,15 @@ bool DataForm::nvdelete(bool noQuestion)
     }
     if (!beforeDelete())
         return false;
+    // Asked before the transaction: nobody is asked while one is open.
+    bool noStock = false;
+    if (voorraadDelUpd && !noQuestion)
+        noStock = showMessage(QStringLiteral("Wenst u de goederen terug in voorraad te brengen ?"), MessageType::YesNo)
+            != ui::AnswerYes;
     const qint64 recno = area_->recno();
     try {
         data::Transaction tx(session_->database());
-        deleteDetails();
+        deleteDetails(noStock);
         area_->goTo(recno);
         data::Record stamped = area_->current();
         int i = table_->fieldIndex(QStringLiteral("deleted"));
@@ -587,6 +600,7 @@ bool DataForm::nvdelete(bool noQuestion)
         tx.commit();
     } catch (const Error& e) {
         area_->revert();
+        detailsNotStored();
         showMessage(e.kind() == ErrorKind::RuleRefused && e.message().isEmpty()
                         ? QStringLiteral("Record heeft nog referentie's. Het kan niet worden geschrapt !")
                         : e.message(),
@@ -620,6 +634,61 @@ void DataForm::nvprint()
     ui::FormRegistry::instance().open(printForm, {Value(shownKey())});
 }
 
+// ---------------------------------------------------------------- detail data
+
+void DataForm::requeryDetail(bool force)
+{
+    for (const auto& d : details_)
+        d->requery(force);
+}
+
+bool DataForm::storeViews()
+{
+    for (const auto& d : details_)
+        d->store();
+    return true;
+}
+
+void DataForm::deleteDetails(bool noStockUpdate)
+{
+    for (const auto& d : details_)
+        d->deleteAll(noStockUpdate);
+}
+
+void DataForm::detailsNotStored()
+{
+    for (const auto& d : details_)
+        d->storeFailed();
+}
+
+void DataForm::setPageControl(Detail* d)
+{
+    if (pageControl_ == d)
+        return;
+    pageControl_ = d;
+    stateChanged();
+}
+
+bool DataForm::detailCommand(NavAction action)
+{
+    Detail* d = pageControl_;
+    if (!d || status() != 2)
+        return false;
+    switch (action) {
+    case NavAction::LineNew:
+        return d->allowNew && d->newLine();
+    case NavAction::LineInsert:
+        return d->allowInsert && d->insertLine();
+    case NavAction::LineDelete:
+        return d->allowDelete && d->deleteLine();
+    case NavAction::LineReenter:
+        d->reenterLine();
+        return true;
+    default:
+        return false;
+    }
+}
+
 // ---------------------------------------------------------------- toolbar, menu and keys
 
 ui::NavState DataForm::navState() const
@@ -641,6 +710,12 @@ ui::NavState DataForm::navState() const
     s.set(NavAction::Undo, st == 3 || (st == 2 && (formfield_ || creatie_)));
     s.set(NavAction::Print, browsing && !printForm.isEmpty() && !nvTableEmpty_);
     s.set(NavAction::Exit, browsing);
+    // The detail commands only while the record is edited.
+    const Detail* d = st == 2 ? pageControl_ : nullptr;
+    s.set(NavAction::LineNew, d && d->allowNew);
+    s.set(NavAction::LineInsert, d && d->allowInsert);
+    s.set(NavAction::LineDelete, d && d->allowDelete);
+    s.set(NavAction::LineReenter, d != nullptr);
     return s;
 }
 
@@ -689,6 +764,12 @@ void DataForm::perform(NavAction action)
             break;
         case NavAction::Exit:
             requestClose();
+            break;
+        case NavAction::LineNew:
+        case NavAction::LineInsert:
+        case NavAction::LineDelete:
+        case NavAction::LineReenter:
+            detailCommand(action);
             break;
         default:
             break;
@@ -739,6 +820,10 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
         break;
     case Qt::Key_F6:
     case Qt::Key_PageUp:
+        if (key == Qt::Key_PageUp && (mods & Qt::ControlModifier) && st == 2) {
+            perform(NavAction::LineNew);
+            return true;
+        }
         if (plain && st == 1) {
             perform(NavAction::Edit);
             return true;
@@ -757,10 +842,49 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
             perform(NavAction::First);
             return true;
         }
+        if ((mods & Qt::ControlModifier) && st == 2) {
+            perform(NavAction::LineReenter);
+            return true;
+        }
         break;
     case Qt::Key_End:
         if ((mods & Qt::ControlModifier) && st == 1) {
             perform(NavAction::Last);
+            return true;
+        }
+        if ((mods & Qt::ControlModifier) && st == 2) {
+            if (pageControl_ && pageControl_->allowSave && writebuffer())
+                pageControl_->saveLine();
+            return true;
+        }
+        break;
+    case Qt::Key_Insert:
+        if ((mods & Qt::ControlModifier) && st == 2) {
+            perform(NavAction::LineInsert);
+            return true;
+        }
+        break;
+    case Qt::Key_Delete:
+        if ((mods & Qt::ControlModifier) && st == 2) {
+            perform(NavAction::LineDelete);
+            return true;
+        }
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if ((mods & Qt::ControlModifier) && st == 2) {
+            Detail* d = pageControl_;
+            if (d && (key == Qt::Key_Up ? d->allowUp : d->allowDown) && writebuffer()) {
+                try {
+                    if (key == Qt::Key_Up)
+                        d->lineUp();
+                    else
+                        d->lineDown();
+                } catch (const Error& e) {
+                    showMessage(e.message(), MessageType::Warning);
+                }
+                stateChanged();
+            }
             return true;
         }
         break;

@@ -1,0 +1,57 @@
+// Detail data of a data form: data that belong to the header record shown (the lines of a document, the
+// addresses of a customer). A form declares its details; the form loads them whenever it reads a record,
+// starts editing or undoes, stores them inside the save's transaction and deletes them with the header.
+// The detail commands of the toolbar, the menu and the keys act on the form's active detail.
+#pragma once
+
+#include <memory>
+
+namespace orv::ui {
+class Binding;
+struct FieldRef;
+} // namespace orv::ui
+
+namespace orv::framework {
+
+class DataForm;
+
+class Detail {
+public:
+    virtual ~Detail() = default;
+
+    // Loads the data of the header shown; without force only when the header changed.
+    virtual void requery(bool force) = 0;
+    // Stores the data of the header inside the caller's transaction. Refuses by throwing orv::Error with
+    // the message to show, after putting its data back as they were before the call.
+    virtual void store() = 0;
+    // The transaction in which store() succeeded was rolled back: the data go back to how they were.
+    virtual void storeFailed() { }
+    // Deletes all data of the header inside the caller's transaction; throws orv::Error to refuse.
+    virtual void deleteAll(bool noStockUpdate) = 0;
+    // The form's controls are built: the detail takes over those bound to its data.
+    virtual void attach(DataForm& form) { (void)form; }
+    // The binding of a control on a field of the detail's data; nullptr when the field is not its own.
+    virtual std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field)
+    {
+        (void)field;
+        return nullptr;
+    }
+
+    // --- the detail commands; a form offers them only while it edits (Status 2) ---
+    bool allowNew = false;
+    bool allowInsert = false;
+    bool allowDelete = false;
+    bool allowUp = false;
+    bool allowDown = false;
+    bool allowSave = false;
+    // Each answers whether it did something.
+    virtual bool newLine() { return false; }
+    virtual bool insertLine() { return false; }
+    virtual bool deleteLine() { return false; }
+    virtual void saveLine() { }
+    virtual void lineUp() { }
+    virtual bool lineDown() { return false; }
+    virtual void reenterLine() { }
+};
+
+} // namespace orv::framework
