@@ -735,9 +735,10 @@ void LineController::requery(bool force)
     auto t = q.from(*basefile_);
     for (int i = 0; i < hoofd.size() && i < static_cast<int>(key.size()); ++i)
         q.where(t.col(hoofd[i]) == key[static_cast<size_t>(i)]);
-    if (!rubriekcode.isEmpty())
+    // Ordered lines come in code order (per section); others as they were stored.
+    if (ordered && !rubriekcode.isEmpty())
         q.orderBy(t.col(rubriekcode));
-    if (!detail.isEmpty())
+    if (ordered && !detail.isEmpty())
         q.orderBy(t.col(detail));
     auto result = q.run(QStringLiteral("_load"));
     const int recCol = result->table().fieldIndex(QStringLiteral("_rec_") + t.alias());
