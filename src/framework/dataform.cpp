@@ -197,6 +197,8 @@ void DataForm::nvreread()
 
 void DataForm::refreshAll()
 {
+    for (const auto& d : details_)
+        d->refresh();
     refreshControls();
     stateChanged();
 }
@@ -782,6 +784,7 @@ void DataForm::perform(NavAction action)
 
 bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
+    lastKey_ = key;
     const bool plain = !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     const int st = status();
     switch (key) {

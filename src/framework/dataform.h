@@ -99,6 +99,8 @@ public:
     // The detail the Detail commands act on (the lines being edited); null: none.
     [[nodiscard]] Detail* pageControl() const { return pageControl_; }
     void setPageControl(Detail* d);
+    // The last key pressed on the form (a control that takes the focus tells Tab from a click).
+    [[nodiscard]] int lastKey() const { return lastKey_; }
 
 protected:
     // The master key input of the main table.
@@ -152,6 +154,7 @@ private:
     std::unique_ptr<data::DataSession> session_;
     std::vector<std::unique_ptr<Detail>> details_; // destroyed before the session they use
     Detail* pageControl_ = nullptr;
+    int lastKey_ = 0;
     data::WorkArea* area_ = nullptr;
     data::Record record_;
     data::Record recordOld_;

@@ -30,6 +30,8 @@ public:
     virtual void deleteAll(bool noStockUpdate) = 0;
     // The form's controls are built: the detail takes over those bound to its data.
     virtual void attach(DataForm& form) { (void)form; }
+    // The form's state changed (edit, browse): the detail shows what it offers now.
+    virtual void refresh() { }
     // The binding of a control on a field of the detail's data; nullptr when the field is not its own.
     virtual std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field)
     {

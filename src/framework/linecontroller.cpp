@@ -656,7 +656,7 @@ void LineController::pasteLineNew()
     changed();
 }
 
-void LineController::pasteLineRecord(const Record& record)
+void LineController::pasteLineRecord(const Record& record, bool focusIt)
 {
     if (detail.isEmpty() || !push())
         return;
@@ -670,7 +670,8 @@ void LineController::pasteLineRecord(const Record& record)
     prepareNew(line, base + kCodeStep);
     appendLine(line);
     refresh();
-    focus();
+    if (focusIt)
+        focus();
     changed();
 }
 

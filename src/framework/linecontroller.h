@@ -139,7 +139,9 @@ public:
     void copyLines(const std::vector<qint64>& recnos = {});
     void pasteLine();
     void pasteLineNew();
-    void pasteLineRecord(const data::Record& record);
+    // Appends one record after the last line (its fields by name); `focus` false leaves the focus alone
+    // (a line the form adds itself, such as the standard section of a new document).
+    void pasteLineRecord(const data::Record& record, bool focus = true);
     [[nodiscard]] bool bufferOk() const { return buffer().ok; }
     [[nodiscard]] int reccount() const { return static_cast<int>(buffer().lines.size()); }
     LineController* dataobject = nullptr; // whose copy buffer is used; null: its own
