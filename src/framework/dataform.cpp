@@ -1,5 +1,6 @@
 #include "framework/dataform.h"
 
+#include "framework/actionmenu.h"
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
@@ -7,8 +8,10 @@
 #include "platform/ui/messages.h"
 #include "session/app.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace orv::framework {
 
@@ -108,6 +111,7 @@ bool DataForm::init()
 {
     for (const auto& d : details_)
         d->attach(*this);
+    setupActions();
     session::App& app = session::app();
     if (!app.maker && app.permissions && app.rightsOf) {
         auto rights = app.rightsOf(name().toUpper());
@@ -199,6 +203,7 @@ void DataForm::refreshAll()
 {
     for (const auto& d : details_)
         d->refresh();
+    updateActions();
     refreshControls();
     stateChanged();
 }
@@ -328,6 +333,12 @@ bool DataForm::nvnew()
     if (keyInput_) {
         drawnKey_ = keyInput_->draw();
         keyInput_->edit()->setText(drawnKey_);
+        if (keyInput_->acceptDrawn && !drawnKey_.isEmpty()) {
+            const QString refused = acceptKey(drawnKey_);
+            if (!refused.isEmpty() && refused != QLatin1String("-1"))
+                showMessage(refused, MessageType::Warning);
+            return status() == 2;
+        }
         focusControl(keyInput_);
         keyInput_->edit()->selectAll();
     }
@@ -397,6 +408,12 @@ QString DataForm::acceptKey(const QString& key)
     onCreate();
     refreshAll();
     return {};
+}
+
+void DataForm::giveBackKey(const QString& key)
+{
+    if (keyInput_ && !keyInput_->series.isEmpty() && KeyInput::giveBackNumber)
+        KeyInput::giveBackNumber(keyInput_->series, key);
 }
 
 // ---------------------------------------------------------------- save
@@ -627,6 +644,24 @@ void DataForm::nvlocate()
         goTo(chosen.text());
 }
 
+void DataForm::nvwordauto()
+{
+    if (wordautoForm.isEmpty() || status() != 1 || !position())
+        return;
+    ui::FormRegistry::instance().open(wordautoForm, {Value(shownKey())});
+}
+
+void DataForm::nvimportexport()
+{
+    if (status() != 1)
+        return;
+    const auto& tag = mainIndex_.def();
+    const QString keyField = tag.segments.empty() ? QString() : table_->field(tag.segments.front().field).name;
+    ui::FormRegistry::instance().open(QStringLiteral("importexport"),
+                                      {Value(table_->name()), Value(keyField), Value(tag.name),
+                                       Value(keyInput_ ? keyInput_->series : QString()), Value("STANDAARD")});
+}
+
 void DataForm::nvprint()
 {
     if (printForm.isEmpty() || status() != 1 || nvTableEmpty_)
@@ -663,38 +698,92 @@ void DataForm::detailsNotStored()
         d->storeFailed();
 }
 
-void DataForm::setPageControl(Detail* d)
+void DataForm::setPageControl(ui::DetailLines* lines)
 {
-    if (pageControl_ == d)
+    if (pageControl == lines)
         return;
-    pageControl_ = d;
+    pageControl = lines;
     stateChanged();
-}
-
-bool DataForm::detailCommand(NavAction action)
-{
-    Detail* d = pageControl_;
-    if (!d || status() != 2)
-        return false;
-    switch (action) {
-    case NavAction::LineNew:
-        return d->allowNew && d->newLine();
-    case NavAction::LineInsert:
-        return d->allowInsert && d->insertLine();
-    case NavAction::LineDelete:
-        return d->allowDelete && d->deleteLine();
-    case NavAction::LineReenter:
-        d->reenterLine();
-        return true;
-    default:
-        return false;
-    }
 }
 
 // ---------------------------------------------------------------- toolbar, menu and keys
 
+ActionMenu& DataForm::actions()
+{
+    if (!actions_)
+        actions_ = std::make_unique<ActionMenu>(this);
+    return *actions_;
+}
+
+void DataForm::setupActions()
+{
+    // Which entries exist follows what the form permits by design, before the group's rights are
+    // applied: a refused operation then says so itself.
+    ActionMenu& menu = actions();
+    if (actionsPlaced_)
+        return;
+    actionsPlaced_ = true;
+    const QString lang = session::app().language;
+    auto t = [&lang](const char* key) { return ActionMenu::caption(QString::fromLatin1(key), lang); };
+    auto notBrowsing = [this] { return status() != 1; };
+    auto act = [this](NavAction a) { return [this, a] { run(a); }; };
+    auto registered = [](const QString* form) { return [form] { return ui::FormRegistry::instance().has(*form); }; };
+    std::vector<ActionMenu::Entry> standard;
+    standard.push_back({allowEdit ? t("ACTIES.EDITEREN") : QString(), act(NavAction::Edit), notBrowsing, {}});
+    standard.push_back({t("ACTIES.BEWAREN"), act(NavAction::Save), [this] { return status() != 2 || setFilter; }, {}});
+    standard.push_back(
+        {t("ACTIES.OPZOEKEN"), [this] { nvsavefilter(1); }, [this] { return status() != 2 || !setFilter; }, {}});
+    standard.push_back({t("ACTIES.AFDRUKKEN"),
+                        [this] { nvsavefilter(2); },
+                        [this] { return status() != 2 || !setFilter || !allowPrintFilter; },
+                        {}});
+    standard.push_back({t("ACTIES.EXPORT"),
+                        [this] { nvsavefilter(3); },
+                        [this] { return status() != 2 || !setFilter || !allowExportFilter; },
+                        {}});
+    standard.push_back({ActionMenu::separator, {}, notBrowsing, {}});
+    standard.push_back({allowAdd ? t("ACTIES.TOEVOEGEN") : QString(), act(NavAction::New), notBrowsing, {}});
+    standard.push_back({allowCopy ? t("ACTIES.COPIEREN") : QString(), act(NavAction::Copy), notBrowsing, {}});
+    standard.push_back({allowDelete ? t("ACTIES.SCHRAPPEN") : QString(), act(NavAction::Delete), notBrowsing, {}});
+    standard.push_back({t("ACTIES.OPZOEKEN"), act(NavAction::Locate), notBrowsing, {}});
+    standard.push_back({printForm.isEmpty() ? QString() : t("ACTIES.AFDRUKKEN"), act(NavAction::Print), notBrowsing,
+                        registered(&printForm)});
+    standard.push_back({wordautoForm.isEmpty() ? QString() : t("ACTIES.WORDAUTO"), [this] { nvwordauto(); },
+                        notBrowsing, registered(&wordautoForm)});
+    standard.push_back({ActionMenu::separator, {}, notBrowsing, {}});
+    static const QString importExport = QStringLiteral("importexport");
+    standard.push_back({allowImportExport && importExportEnabled ? t("ACTIES.IMPORT/EXPORT") : QString(),
+                        [this] { nvimportexport(); }, notBrowsing, registered(&importExport)});
+    standard.push_back({t("ACTIES.AFSLUITEN"), act(NavAction::Exit), notBrowsing, {}});
+    menu.prepend(std::move(standard));
+    menu.beforePopup = [this] {
+        if (status() == 1)
+            position();
+        stateChanged();
+    };
+    // The button stands at the foot of the form, on the right.
+    if (!layout())
+        new QVBoxLayout(this);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 4, 0, 0);
+        row->addStretch(1);
+        row->addWidget(menu.button());
+        box->addLayout(row);
+    }
+    updateActions();
+}
+
+void DataForm::updateActions()
+{
+    if (actions_)
+        actions_->button()->setEnabled(status() == 0 || status() == 1 || status() == 2);
+}
+
 ui::NavState DataForm::navState() const
 {
+    // The toolbar's rules: of the rights only editing is looked at here; new and delete refuse
+    // themselves with the no-rights message.
     ui::NavState s;
     const int st = status();
     const bool browsing = st == 1;
@@ -702,22 +791,19 @@ ui::NavState DataForm::navState() const
     s.set(NavAction::Previous, browsing && !nvBof_);
     s.set(NavAction::Next, browsing && !nvEof_);
     s.set(NavAction::Last, browsing && !nvEof_);
-    s.set(NavAction::Locate, browsing && !lookupForm.isEmpty() && !nvTableEmpty_);
-    s.set(NavAction::New, browsing && allowAdd);
+    s.set(NavAction::Locate, browsing && !nvTableEmpty_);
+    s.set(NavAction::Filter, browsing && !nvTableEmpty_ && formfield_);
+    s.set(NavAction::New, browsing);
     s.set(NavAction::Edit, browsing && allowEdit && !nvTableEmpty_);
-    s.set(NavAction::Delete, browsing && allowDelete && !nvTableEmpty_);
-    s.set(NavAction::Copy, browsing && allowCopy && allowAdd && !nvTableEmpty_);
+    s.set(NavAction::Delete, browsing && !nvTableEmpty_);
+    s.set(NavAction::Copy, browsing && allowCopy && !nvTableEmpty_);
     s.set(NavAction::Save, st == 2);
     // A form bound to the table that edits a stored record can only save.
     s.set(NavAction::Undo, st == 3 || (st == 2 && (formfield_ || creatie_)));
     s.set(NavAction::Print, browsing && !printForm.isEmpty() && !nvTableEmpty_);
     s.set(NavAction::Exit, browsing);
-    // The detail commands only while the record is edited.
-    const Detail* d = st == 2 ? pageControl_ : nullptr;
-    s.set(NavAction::LineNew, d && d->allowNew);
-    s.set(NavAction::LineInsert, d && d->allowInsert);
-    s.set(NavAction::LineDelete, d && d->allowDelete);
-    s.set(NavAction::LineReenter, d != nullptr);
+    // Lines are worked on only while the record is edited under its lock, not while searching.
+    ui::setLineFlags(s, st == 2 && !setFilter ? pageControl : nullptr);
     return s;
 }
 
@@ -725,66 +811,86 @@ void DataForm::perform(NavAction action)
 {
     if (!navState()[action])
         return;
+    run(action);
+}
+
+void DataForm::run(NavAction action)
+{
     // A value being typed is stored first, exactly as if the user had left the field.
     if (action != NavAction::Undo && !writebuffer())
         return;
     Busy busy(*this);
     try {
-        switch (action) {
-        case NavAction::First:
-            nvgofirst();
-            break;
-        case NavAction::Previous:
-            nvgoprev();
-            break;
-        case NavAction::Next:
-            nvgonext();
-            break;
-        case NavAction::Last:
-            nvgolast();
-            break;
-        case NavAction::Locate:
-            nvlocate();
-            break;
-        case NavAction::New:
-            nvnew();
-            break;
-        case NavAction::Edit:
-            nvedit();
-            break;
-        case NavAction::Save:
-            nvsave();
-            break;
-        case NavAction::Undo:
-            nvundo();
-            break;
-        case NavAction::Delete:
-            nvdelete();
-            break;
-        case NavAction::Print:
-            nvprint();
-            break;
-        case NavAction::Exit:
-            requestClose();
-            break;
-        case NavAction::LineNew:
-        case NavAction::LineInsert:
-        case NavAction::LineDelete:
-        case NavAction::LineReenter:
-            detailCommand(action);
-            break;
-        default:
-            break;
+        if (ui::isLineAction(action)) {
+            if (status() == 2 && !setFilter)
+                ui::performLine(pageControl, action);
+        } else {
+            switch (action) {
+            case NavAction::First:
+                nvgofirst();
+                break;
+            case NavAction::Previous:
+                nvgoprev();
+                break;
+            case NavAction::Next:
+                nvgonext();
+                break;
+            case NavAction::Last:
+                nvgolast();
+                break;
+            case NavAction::Locate:
+                nvlocate();
+                break;
+            case NavAction::New:
+                nvnew();
+                break;
+            case NavAction::Edit:
+                nvedit();
+                break;
+            case NavAction::Save:
+                nvsave();
+                break;
+            case NavAction::Undo:
+                nvundo();
+                break;
+            case NavAction::Delete:
+                nvdelete();
+                break;
+            case NavAction::Print:
+                nvprint();
+                break;
+            case NavAction::Exit:
+                requestClose();
+                break;
+            default:
+                break;
+            }
         }
     } catch (const Error& e) {
         showMessage(e.message(), MessageType::Warning);
     }
+    updateActions();
     stateChanged();
 }
 
 bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
     lastKey_ = key;
+    // The keys of the Detail menu: Ctrl+PgUp new, Ctrl+Ins insert, Ctrl+Del delete, Ctrl+End save,
+    // Ctrl+Up and Ctrl+Down previous and next, Ctrl+Home enter again; only while editing.
+    if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::ShiftModifier)) && status() == 2) {
+        static const std::pair<int, NavAction> lineKeys[] = {
+            {Qt::Key_PageUp, NavAction::LineNew}, {Qt::Key_Insert, NavAction::LineInsert},
+            {Qt::Key_Delete, NavAction::LineDelete}, {Qt::Key_End, NavAction::LineSave},
+            {Qt::Key_Up, NavAction::LineUp}, {Qt::Key_Down, NavAction::LineDown},
+            {Qt::Key_Home, NavAction::LineReenter},
+        };
+        for (const auto& [k, action] : lineKeys)
+            if (k == key) {
+                perform(action);
+                return true;
+            }
+    }
     const bool plain = !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     const int st = status();
     switch (key) {
@@ -823,10 +929,6 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
         break;
     case Qt::Key_F6:
     case Qt::Key_PageUp:
-        if (key == Qt::Key_PageUp && (mods & Qt::ControlModifier) && st == 2) {
-            perform(NavAction::LineNew);
-            return true;
-        }
         if (plain && st == 1) {
             perform(NavAction::Edit);
             return true;
@@ -845,49 +947,10 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
             perform(NavAction::First);
             return true;
         }
-        if ((mods & Qt::ControlModifier) && st == 2) {
-            perform(NavAction::LineReenter);
-            return true;
-        }
         break;
     case Qt::Key_End:
         if ((mods & Qt::ControlModifier) && st == 1) {
             perform(NavAction::Last);
-            return true;
-        }
-        if ((mods & Qt::ControlModifier) && st == 2) {
-            if (pageControl_ && pageControl_->allowSave && writebuffer())
-                pageControl_->saveLine();
-            return true;
-        }
-        break;
-    case Qt::Key_Insert:
-        if ((mods & Qt::ControlModifier) && st == 2) {
-            perform(NavAction::LineInsert);
-            return true;
-        }
-        break;
-    case Qt::Key_Delete:
-        if ((mods & Qt::ControlModifier) && st == 2) {
-            perform(NavAction::LineDelete);
-            return true;
-        }
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if ((mods & Qt::ControlModifier) && st == 2) {
-            Detail* d = pageControl_;
-            if (d && (key == Qt::Key_Up ? d->allowUp : d->allowDown) && writebuffer()) {
-                try {
-                    if (key == Qt::Key_Up)
-                        d->lineUp();
-                    else
-                        d->lineDown();
-                } catch (const Error& e) {
-                    showMessage(e.message(), MessageType::Warning);
-                }
-                stateChanged();
-            }
             return true;
         }
         break;

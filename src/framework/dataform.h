@@ -25,6 +25,7 @@
 
 namespace orv::framework {
 
+class ActionMenu;
 class KeyInput;
 
 class DataForm : public ui::FormWindow, public ui::Navigable {
@@ -41,8 +42,19 @@ public:
     int navIndex = -1; // tag that orders navigation; -1: the main index
     QString lookupForm; // the form F2 opens to find a record; it returns the key
     QString printForm; // the form F3 opens with the key
+    QString wordautoForm; // the document-automation form, opened with the key
     // Deleting the record asks whether the goods of its lines go back to stock.
     bool voorraadDelUpd = false;
+    bool allowImportExport = true; // the import/export definitions of the table (with the program's switch)
+    bool allowPrintFilter = false; // search-by-example may end in a print
+    bool allowExportFilter = false; // search-by-example may end in an export
+    // The program-wide switch for import/export (off unless the start-up settings turn it on).
+    static inline bool importExportEnabled = false;
+    // Search-by-example: Status 2 holds search values, not a record.
+    bool setFilter = false;
+    // The detail lines of the active page with lines while the record is edited (the page sets and
+    // clears it); the line commands of the toolbar and the menu reach them.
+    ui::DetailLines* pageControl = nullptr;
 
     [[nodiscard]] bool formfield() const { return formfield_; }
     [[nodiscard]] const data::TableDef& table() const { return *table_; }
@@ -73,12 +85,20 @@ public:
     bool nvdelete(bool noQuestion = false);
     void nvlocate();
     void nvprint();
+    void nvwordauto();
+    void nvimportexport();
     // Shows the record with that key (the nearest following one when it does not exist).
     bool goTo(const QString& key);
     void nvreread();
 
     [[nodiscard]] ui::NavState navState() const override;
     void perform(ui::NavAction action) override;
+    // Runs an action without asking the toolbar's state: the action menu, whose entries have conditions
+    // of their own, and whose refusals come from the operations themselves.
+    void run(ui::NavAction action);
+
+    // The "Acties" button. A form adds its own entries (after the standard ones, which come first).
+    [[nodiscard]] ActionMenu& actions();
 
     // The master key control of the form (Status 3); set by key().
     [[nodiscard]] KeyInput* keyInput() const { return keyInput_; }
@@ -96,9 +116,8 @@ public:
         return ref;
     }
     [[nodiscard]] const std::vector<std::unique_ptr<Detail>>& details() const { return details_; }
-    // The detail the Detail commands act on (the lines being edited); null: none.
-    [[nodiscard]] Detail* pageControl() const { return pageControl_; }
-    void setPageControl(Detail* d);
+    // Points the line commands at these lines (null: none).
+    void setPageControl(ui::DetailLines* lines);
     // The last key pressed on the form (a control that takes the focus tells Tab from a click).
     [[nodiscard]] int lastKey() const { return lastKey_; }
 
@@ -126,8 +145,10 @@ protected:
     virtual void recordSelected() { }
     virtual void beforeUndo() { }
     virtual void afterUndo(bool created) { (void)created; }
-    // A drawn number that was not used is given back (numbering series of the key input).
-    virtual void giveBackKey(const QString& key) { (void)key; }
+    // A drawn number that was not used is given back to the key input's numbering series.
+    virtual void giveBackKey(const QString& key);
+    // Search-by-example ends with its values as a filter: 1 locate, 2 print, 3 export.
+    virtual void nvsavefilter(int how) { (void)how; }
 
     bool init() override;
     bool mayClose() override;
@@ -141,11 +162,12 @@ private:
     void updateEnds();
     bool position();
     void refreshAll();
+    void setupActions();
+    void updateActions();
     void stamp(data::Record& r, bool created) const;
     bool checkMandatory();
     void noRights() const;
     void detailsNotStored();
-    bool detailCommand(ui::NavAction action);
     [[nodiscard]] QString keyOf(const data::Record& r) const;
 
     const data::TableDef* table_;
@@ -153,7 +175,6 @@ private:
     bool formfield_;
     std::unique_ptr<data::DataSession> session_;
     std::vector<std::unique_ptr<Detail>> details_; // destroyed before the session they use
-    Detail* pageControl_ = nullptr;
     int lastKey_ = 0;
     data::WorkArea* area_ = nullptr;
     data::Record record_;
@@ -167,6 +188,8 @@ private:
     bool nvTableEmpty_ = true;
     qint64 editRec_ = 0;
     QString drawnKey_;
+    std::unique_ptr<ActionMenu> actions_;
+    bool actionsPlaced_ = false;
 };
 
 } // namespace orv::framework

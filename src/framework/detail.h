@@ -4,6 +4,8 @@
 // The detail commands of the toolbar, the menu and the keys act on the form's active detail.
 #pragma once
 
+#include "platform/ui/navigation.h"
+
 #include <memory>
 
 namespace orv::ui {
@@ -15,7 +17,7 @@ namespace orv::framework {
 
 class DataForm;
 
-class Detail {
+class Detail : public ui::DetailLines {
 public:
     virtual ~Detail() = default;
 
@@ -39,21 +41,35 @@ public:
         return nullptr;
     }
 
-    // --- the detail commands; a form offers them only while it edits (Status 2) ---
-    bool allowNew = false;
-    bool allowInsert = false;
-    bool allowDelete = false;
-    bool allowUp = false;
-    bool allowDown = false;
-    bool allowSave = false;
+    // --- the line commands; a form offers them only while it edits (Status 2) ---
+    bool allownew = false;
+    bool allowinsert = false;
+    bool allowdelete = false;
+    bool allowup = false;
+    bool allowdown = false;
+    bool allowsave = false;
     // Each answers whether it did something.
     virtual bool newLine() { return false; }
     virtual bool insertLine() { return false; }
     virtual bool deleteLine() { return false; }
     virtual void saveLine() { }
-    virtual void lineUp() { }
-    virtual bool lineDown() { return false; }
+    virtual void previousLine() { }
+    virtual bool nextLine() { return false; }
     virtual void reenterLine() { }
+
+    // --- what the toolbar and the menu reach ---
+    [[nodiscard]] bool allowNew() const override { return allownew; }
+    [[nodiscard]] bool allowInsert() const override { return allowinsert; }
+    [[nodiscard]] bool allowDelete() const override { return allowdelete; }
+    [[nodiscard]] bool allowUp() const override { return allowup; }
+    [[nodiscard]] bool allowDown() const override { return allowdown; }
+    void lineNew() override { newLine(); }
+    void lineInsert() override { insertLine(); }
+    void lineDelete() override { deleteLine(); }
+    void lineSave() override { saveLine(); }
+    void lineUp() override { previousLine(); }
+    void lineDown() override { nextLine(); }
+    void lineReenter() override { reenterLine(); }
 };
 
 } // namespace orv::framework

@@ -49,7 +49,7 @@ QString caption(const char* key, const char* dutch)
 DetailGrid::DetailGrid(DataForm& form, const data::TableDef& basefile, const QString& name)
     : form_(&form), name_(name.isEmpty() ? basefile.name() : name), lines_(form.dataSession(), basefile, name_)
 {
-    allowNew = allowInsert = allowDelete = allowUp = allowDown = true;
+    allownew = allowinsert = allowdelete = allowup = allowdown = true;
     lines_.offline = true;
     lines_.ordered = true;
     lines_.formName = form.name();
@@ -79,7 +79,7 @@ ui::layout::Node DetailGrid::layout(const ui::layout::Node& lineControls)
         auto b = std::make_unique<OkButton>(form, spec.controlName(), parent);
         QObject::connect(b->button(), &QPushButton::clicked, b->button(), [this] {
             if (form_->writebuffer())
-                lineDown();
+                nextLine();
         });
         ok_ = b.get();
         return b;
@@ -142,7 +142,7 @@ void DetailGrid::attach(DataForm& form)
     for (const auto& c : form.controls()) {
         if (c.get() == ok_) {
             auto shown = c->showOnlyIf;
-            c->showOnlyIf = [this, shown] { return allowNew && (!shown || shown()); };
+            c->showOnlyIf = [this, shown] { return allownew && (!shown || shown()); };
             auto entered = c->onEnter;
             c->onEnter = [this, entered] {
                 okEntered();
@@ -171,7 +171,7 @@ void DetailGrid::refresh()
 {
     const int st = form_->status();
     const bool on = st == 2 || st == 0;
-    for (auto [b, flag] : {std::pair {btNew_, allowNew}, {btDel_, allowDelete}, {btIns_, allowInsert}}) {
+    for (auto [b, flag] : {std::pair {btNew_, allownew}, {btDel_, allowdelete}, {btIns_, allowinsert}}) {
         if (!b)
             continue;
         b->setEnabled(on);
@@ -220,14 +220,14 @@ void DetailGrid::okEntered()
         }
     }
     // Tabbing out of the last field of a line confirms it.
-    if (!automaticEnter || !allowNew || form_->lastKey() != Qt::Key_Tab || QApplication::mouseButtons() != Qt::NoButton)
+    if (!automaticEnter || !allownew || form_->lastKey() != Qt::Key_Tab || QApplication::mouseButtons() != Qt::NoButton)
         return;
     QPointer<QWidget> button = ok_->widget();
     QTimer::singleShot(0, button, [this, button] {
         if (!button || !button->hasFocus() || form_->status() != 2)
             return;
         try {
-            lineDown();
+            nextLine();
         } catch (const Error& e) {
             ui::showMessage(e.message(), ui::MessageType::Warning);
         }
@@ -272,11 +272,11 @@ bool DetailGrid::deleteLine()
     return lines_.deleteLine(false);
 }
 
-bool DetailGrid::lineDown()
+bool DetailGrid::nextLine()
 {
     if (downBefore && !downBefore())
         return false;
-    const bool moved = lines_.lineDown();
+    const bool moved = lines_.nextLine();
     if (downAfter)
         downAfter();
     return moved;

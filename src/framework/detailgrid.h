@@ -84,8 +84,8 @@ public:
     bool insertLine() override;
     bool deleteLine() override;
     void saveLine() override { lines_.saveLine(); }
-    void lineUp() override { lines_.lineUp(); }
-    bool lineDown() override;
+    void previousLine() override { lines_.previousLine(); }
+    bool nextLine() override;
     void reenterLine() override { lines_.reenterLine(); }
 
 private:

@@ -20,6 +20,8 @@ public:
     int zeroFill = -1;
     // The form F2 opens to look a key up; it returns the chosen key.
     QString lookupForm;
+    // New takes the drawn number as the key at once, without key entry (forms whose keys are never typed).
+    bool acceptDrawn = false;
 
     // The key as stored: zero-filled when the key is a number and filling applies.
     [[nodiscard]] QString normalised(const QString& typed) const;

@@ -170,7 +170,7 @@ void LineController::goToCode(long long code)
         }
 }
 
-void LineController::refresh()
+void LineController::showLines()
 {
     if (refreshView)
         refreshView();
@@ -291,7 +291,7 @@ bool LineController::newLine()
     }
     prepareNew(line, code);
     appendLine(line);
-    refresh();
+    showLines();
     focus();
     changed();
     return true;
@@ -336,11 +336,11 @@ bool LineController::insertLine()
     inserted_ = true;
     const auto code = roomAbove();
     if (!code) {
-        refresh(); // no room between the codes: nothing is added, and nothing said
+        showLines(); // no room between the codes: nothing is added, and nothing said
         return false;
     }
     placeInserted(blankLine(), *code);
-    refresh();
+    showLines();
     focus();
     changed();
     return true;
@@ -415,7 +415,7 @@ bool LineController::deleteLine(bool quiet)
         cursor_->goBottom();
     else
         cursor_->goTo(rest[std::min(static_cast<size_t>(pos), rest.size() - 1)] + 1);
-    refresh();
+    showLines();
     changed();
     return true;
 }
@@ -447,7 +447,7 @@ void LineController::deleteLinesWhere(const std::function<bool(const Record&)>& 
     requeryrubriek(true);
     if (!rubriek)
         cursor_->goTop();
-    refresh();
+    showLines();
     changed();
 }
 
@@ -495,7 +495,7 @@ void LineController::saveLine()
         save();
 }
 
-void LineController::lineUp()
+void LineController::previousLine()
 {
     if (cursor_->eof()) {
         cursor_->goBottom();
@@ -504,12 +504,12 @@ void LineController::lineUp()
         if (cursor_->eof())
             cursor_->goTop();
     }
-    refresh();
+    showLines();
     focus();
     changed();
 }
 
-bool LineController::lineDown()
+bool LineController::nextLine()
 {
     if (downBefore && !downBefore())
         return false;
@@ -518,7 +518,7 @@ bool LineController::lineDown()
     if (!cursor_->eof()) {
         cursor_->skip(1);
         if (!cursor_->eof()) {
-            refresh();
+            showLines();
             focus();
             changed();
             return true;
@@ -563,7 +563,7 @@ void LineController::reenterLine()
         tx.commit();
         reloadLive(code);
     }
-    refresh();
+    showLines();
     focus();
     changed();
 }
@@ -613,7 +613,7 @@ void LineController::pasteLine()
     for (int e = static_cast<int>(entries.size()) - 1; e >= 0; --e) {
         const auto code = roomAbove();
         if (!code) {
-            refresh();
+            showLines();
             continue;
         }
         Record line = fromBuffer(entries[static_cast<size_t>(e)]);
@@ -627,7 +627,7 @@ void LineController::pasteLine()
         } else {
             reloadLive(*code);
         }
-        refresh();
+        showLines();
     }
     focus();
     changed();
@@ -651,7 +651,7 @@ void LineController::pasteLineNew()
             bufferupdate(static_cast<int>(e) + 1, false, line);
         appendLine(line);
     }
-    refresh();
+    showLines();
     focus();
     changed();
 }
@@ -669,7 +669,7 @@ void LineController::pasteLineRecord(const Record& record, bool focusIt)
     line.copyByName(record);
     prepareNew(line, base + kCodeStep);
     appendLine(line);
-    refresh();
+    showLines();
     if (focusIt)
         focus();
     changed();
@@ -702,7 +702,7 @@ void LineController::requeryrubriek(bool force)
         (s.isEmpty() || sf < 0 || compare(r.value(sf), s) == 0 ? mine : others_).push_back(r);
     replaceRows(mine);
     cursor_->goTop();
-    refresh();
+    showLines();
 }
 
 void LineController::requery(bool force)
@@ -719,7 +719,7 @@ void LineController::requery(bool force)
         viewpar1_.clear();
         loaded_ = false;
         stale_ = false;
-        refresh();
+        showLines();
         return;
     }
     const bool keyChanged = !loaded_ || !sameKey(key, viewpar1_);
@@ -782,7 +782,7 @@ void LineController::requery(bool force)
     }
     if (afterrequery)
         afterrequery();
-    refresh();
+    showLines();
 }
 
 void LineController::insertrecord(const Record& line)
@@ -878,7 +878,7 @@ void LineController::storeFailed()
         return;
     restoreState(*beforeStore_);
     beforeStore_.reset();
-    refresh();
+    showLines();
 }
 
 void LineController::store(bool deleteAll, bool noStockUpdate)
@@ -896,12 +896,12 @@ void LineController::store(bool deleteAll, bool noStockUpdate)
         tx.commit();
     } catch (...) {
         restoreState(saved);
-        refresh();
+        showLines();
         throw;
     }
     beforeStore_ = saved;
     stale_ = true; // the next requery reads what was stored
-    refresh();
+    showLines();
     changed();
 }
 
@@ -1181,7 +1181,7 @@ void LineController::deleteAll(bool noStockUpdate)
             }
             stale_ = true;
             beforeStore_ = before;
-            refresh();
+            showLines();
             return;
         }
         replaceRows(all);
@@ -1189,7 +1189,7 @@ void LineController::deleteAll(bool noStockUpdate)
         store(true, noStockUpdate);
     } catch (...) {
         restoreState(before);
-        refresh();
+        showLines();
         throw;
     }
     beforeStore_ = before;

@@ -98,7 +98,7 @@ public:
     // Before a confirmed delete; false cancels it.
     std::function<bool(const data::Record& line)> deleteBefore;
     std::function<void(const QString& code)> afterdelete;
-    // At the start of lineDown(); false cancels the move.
+    // At the start of nextLine(); false cancels the move.
     std::function<bool()> downBefore;
     // copyLines (entry, true) after each copied line; paste (entry, false) before each pasted line.
     std::function<void(int entry, bool reading, data::Record& line)> bufferupdate;
@@ -130,9 +130,9 @@ public:
     // without questions (the lines of a deleted section).
     void deleteLinesWhere(const std::function<bool(const data::Record&)>& which);
     void saveLine() override;
-    void lineUp() override;
+    void previousLine() override;
     // The next line, or a new line after the last; false when downBefore refused.
-    bool lineDown() override;
+    bool nextLine() override;
     // Clears the current line except its code.
     void reenterLine() override;
     // The lines (record numbers of the line table; none: the current line) into the copy buffer.
@@ -233,7 +233,7 @@ private:
     void stampUpdate(data::Record& r, QStringList* fields) const;
     [[nodiscard]] Saved saveState() const;
     void restoreState(const Saved& s);
-    void refresh();
+    void showLines();
     void focus();
     bool push();
     [[nodiscard]] int field(const QString& name) const;

@@ -5,6 +5,8 @@
 #include "platform/data/database.h"
 #include "platform/data/session.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -35,6 +37,64 @@ public:
     bool loadProperties = false; // controls apply their stored properties
     bool allowPropChange = false;
     bool translate = false; // captions are translated
+
+    // The user's temporary folder, always ending with a separator; the error log lies there.
+    QString tempFolder;
+    QString programName; // upper case
+    QString parameters; // the start argument of the stock-terminal mode
+    QString messageDossier; // the dossier whose internal messages every dossier shares
+
+    // Start-up and session.
+    int logType = 1; // login type 1 to 5
+    bool repair = true;
+    bool loginOk = false;
+    bool loggedIn = false;
+    bool exclusive = false; // the session holds the database alone
+    bool terminate = false; // stop flag of long maintenance runs
+    Decimal interfaceVersion = Decimal::of("5.0");
+    int openScreens = 0;
+
+    // Modes.
+    bool boek = false; // bookkeeping-only use
+    bool fact = true; // invoicing edition
+    bool rodaxis = false; // claims-platform edition
+    bool allProperties = false;
+    bool advancedAccess = false;
+    bool design = false;
+    bool translateDatabase = false;
+    bool translateSetup = false;
+    bool createTranslation = false;
+    bool debug = false; // extra diagnostic messages
+    bool modifyReport = false;
+    bool tooltips = true;
+    bool xpStyle = false;
+    bool speedUp = false;
+    bool newMessageBox = false; // the program's own message window for notices and questions
+    bool allowImportExport = false;
+    bool bevcre = true; // a new code made from a key input is confirmed first
+    bool messageServer = false;
+    bool userProperties = false; // settings named with underscores are kept per user and per workstation
+    bool geenGrc = false;
+    bool printMeldingTonen = true;
+    int verplichtColor = 8454016; // background of mandatory fields, RGB 128, 255, 128
+
+    // Hand-over values: a dialog or routine writes them, its caller reads them.
+    int mesret = 0; // the button pressed in the program's own message window
+    int lastError = 0; // number of the last error caught
+
+    // Labels of the customers' interest positions, one per position of the interest string, and the
+    // labels as last read or written (the settings keep them in the interest labels file).
+    static constexpr int interestCount = 128;
+    QStringList interests;
+
+    // The folder of the open dossier, else the program folder.
+    [[nodiscard]] QString progdir() const { return dossierFolder.isEmpty() ? programFolder : dossierFolder; }
+
+    // The properties by their established names, for the start-up file and stored expressions: "tooltips",
+    // "userproperties", "taal" ... Unknown names: Missing; a value of the wrong kind: Invalid.
+    [[nodiscard]] Value property(const QString& name) const;
+    void setProperty(const QString& name, const Value& value);
+    [[nodiscard]] static bool hasProperty(const QString& name);
 
     // The dossier's database and the program's default data session.
     void setDatabase(std::shared_ptr<data::Database> db);

@@ -184,18 +184,15 @@ QString WorkArea::orderBy(bool ascending) const
     return cols.join(QStringLiteral(", "));
 }
 
-std::optional<Record> WorkArea::fetchOne(const QString& sql, const std::vector<SqlValue>& params)
+std::optional<Record> WorkArea::dbNeighbour(const Position* from, bool forward)
 {
-    Statement& st = db_->statement(sql);
-    st.execute(params);
-    std::optional<Record> r;
-    if (st.next())
-        r = db_->rowFrom(*table_, st);
-    st.finish();
-    return r;
+    auto rows = dbRows(from, forward, 1);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
 }
 
-std::optional<Record> WorkArea::dbNeighbour(const Position* from, bool forward)
+std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int limit)
 {
     std::vector<SqlValue> params;
     QString where = baseWhere(params);
@@ -223,9 +220,16 @@ std::optional<Record> WorkArea::dbNeighbour(const Position* from, bool forward)
                           marks.join(QStringLiteral(", ")));
         params.insert(params.end(), keyParams.begin(), keyParams.end());
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                            .arg(db_->selectList(*table_), quoteIdentifier(table_->name()), where, orderBy(forward));
-    return fetchOne(sql, params);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
+                            .arg(db_->selectList(*table_), quoteIdentifier(table_->name()), where, orderBy(forward))
+                            .arg(limit);
+    Statement& st = db_->statement(sql);
+    st.execute(params);
+    std::vector<Record> out;
+    while (st.next())
+        out.push_back(db_->rowFrom(*table_, st));
+    st.finish();
+    return out;
 }
 
 bool WorkArea::visibleInC(const Record& r) const
@@ -803,6 +807,67 @@ WorkArea::RowLock WorkArea::lockWaiting(const std::function<bool(int)>& keepTryi
         QThread::msleep(attempts < 10 ? 2 : 20);
     }
     return RowLock(this, recno);
+}
+
+std::vector<Record> WorkArea::fetch(const Record* from, int n, bool forward)
+{
+    std::vector<Record> out;
+    if (n <= 0)
+        return out;
+    std::optional<Position> at;
+    if (from)
+        at = positionOf(*from);
+    // New rows that are not stored yet, in the order of moving.
+    std::vector<std::pair<Position, Record>> added;
+    for (const auto& [recno, p] : pending_) {
+        if (!p.isNew || !visibleInC(p.row) || !passesResidual(p.row))
+            continue;
+        Position pos = positionOf(p.row);
+        if (at) {
+            const int c = comparePositions(pos, *at);
+            if (forward ? c <= 0 : c >= 0)
+                continue;
+        }
+        added.emplace_back(std::move(pos), p.row);
+    }
+    std::sort(added.begin(), added.end(), [&](const auto& a, const auto& b) {
+        const int c = comparePositions(a.first, b.first);
+        return forward ? c < 0 : c > 0;
+    });
+    size_t nextAdded = 0;
+    std::vector<Record> page;
+    size_t inPage = 0;
+    bool stored = true;
+    std::optional<Position> dbAt = at;
+    while (static_cast<int>(out.size()) < n) {
+        if (inPage == page.size() && stored) {
+            page = dbRows(dbAt ? &*dbAt : nullptr, forward, n);
+            inPage = 0;
+            stored = static_cast<int>(page.size()) == n;
+            if (!page.empty())
+                dbAt = positionOf(page.back());
+        }
+        const bool haveStored = inPage < page.size();
+        const bool haveAdded = nextAdded < added.size();
+        if (!haveStored && !haveAdded)
+            break;
+        bool takeStored = haveStored;
+        if (haveStored && haveAdded) {
+            const int c = comparePositions(positionOf(page[inPage]), added[nextAdded].first);
+            takeStored = forward ? c < 0 : c > 0;
+        }
+        if (!takeStored) {
+            out.push_back(added[nextAdded++].second);
+            continue;
+        }
+        Record shown = overlay(std::move(page[inPage++]));
+        if (shown.deleted() && !showDeleted())
+            continue;
+        if (!passesResidual(shown))
+            continue;
+        out.push_back(std::move(shown));
+    }
+    return out;
 }
 
 void WorkArea::refresh()

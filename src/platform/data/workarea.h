@@ -90,6 +90,12 @@ public:
     // Forgets cached positions after another area of the session wrote to the same table.
     void refresh();
 
+    // Up to `n` visible rows next to `from` in the current order, as skip() would meet them (nullptr:
+    // from the first row forwards, or from the last backwards), read a page per statement; the pointer
+    // does not move. A grid fetches the rows it shows this way. Only the key and the record number of
+    // `from` count, so a blank record with a record number stands for a place in record order.
+    std::vector<Record> fetch(const Record* from, int n, bool forward);
+
 protected:
     void restorePosition(qint64 recno, bool eof, bool bof) override;
 
@@ -111,8 +117,8 @@ private:
     [[nodiscard]] std::vector<Value> keyValues(const Record& r) const;
     [[nodiscard]] Position positionOf(const Record& r) const;
     [[nodiscard]] int comparePositions(const Position& a, const Position& b) const;
-    std::optional<Record> fetchOne(const QString& sql, const std::vector<SqlValue>& params);
     std::optional<Record> dbNeighbour(const Position* from, bool forward);
+    std::vector<Record> dbRows(const Position* from, bool forward, int limit);
     std::optional<Record> pendingNeighbour(const Position* from, bool forward) const;
     [[nodiscard]] bool visibleInC(const Record& r) const;
     [[nodiscard]] bool passesResidual(const Record& r) const;

@@ -23,7 +23,8 @@ void writeFile(const QString& path, const QByteArray& data)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw fileError(f, QStringLiteral("schrijven"));
-    if (f.write(data) != data.size()) {
+    // QSaveFile's commit does not report a buffer that the disk refused to take whole: flush first.
+    if (f.write(data) != data.size() || !f.flush()) {
         const Error error = fileError(f, QStringLiteral("schrijven"));
         f.cancelWriting();
         throw error;

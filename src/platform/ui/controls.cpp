@@ -5,6 +5,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/ui/form.h"
+#include "platform/ui/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,8 +131,8 @@ void TextBox::applyEditable(bool editable)
 {
     edit_->setReadOnly(!editable);
     edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
-    edit_->setProperty("editable", editable);
-    edit_->setProperty("mandatory", mandatory && editable);
+    theme::setStyleProperty(edit_, "editable", editable);
+    theme::setStyleProperty(edit_, "mandatory", mandatory && editable);
 }
 
 // ---------------------------------------------------------------- DateBox
@@ -189,8 +190,8 @@ void DateBox::applyEditable(bool editable)
 {
     edit_->setReadOnly(!editable);
     edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
-    edit_->setProperty("editable", editable);
-    edit_->setProperty("mandatory", mandatory && editable);
+    theme::setStyleProperty(edit_, "editable", editable);
+    theme::setStyleProperty(edit_, "mandatory", mandatory && editable);
 }
 
 // ---------------------------------------------------------------- CheckBox
@@ -245,7 +246,7 @@ void EditBox::display(const Value& v)
 void EditBox::applyEditable(bool editable)
 {
     edit_->setReadOnly(!editable);
-    edit_->setProperty("editable", editable);
+    theme::setStyleProperty(edit_, "editable", editable);
 }
 
 // ---------------------------------------------------------------- ComboBox

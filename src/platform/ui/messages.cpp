@@ -1,11 +1,12 @@
 #include "platform/ui/messages.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -37,64 +38,31 @@ QPointer<QLabel>& noticeLabel()
     return l;
 }
 
+NoticeSink& noticeSink()
+{
+    static NoticeSink sink;
+    return sink;
+}
+
+bool& ownWindow()
+{
+    static bool on = false;
+    return on;
+}
+
+QString& languageLetter()
+{
+    static QString l = QStringLiteral("N");
+    return l;
+}
+
 int realBox(const Message& m)
 {
-    QMessageBox box(parentWidget() ? parentWidget().data() : QApplication::activeWindow());
-    box.setWindowTitle(m.caption.isEmpty() ? QStringLiteral("Orvanda") : m.caption);
-    box.setText(m.text);
-    QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
-    switch (m.type) {
-    case MessageType::Warning:
-    case MessageType::Warning8:
-        box.setIcon(QMessageBox::Warning);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MessageType::Information:
-        box.setIcon(QMessageBox::Information);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MessageType::Stop:
-        box.setIcon(QMessageBox::Critical);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MessageType::YesNo:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        defaultButton = QMessageBox::No;
-        break;
-    case MessageType::YesNoYesDefault:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        defaultButton = QMessageBox::Yes;
-        break;
-    case MessageType::YesNoCancel:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        defaultButton = QMessageBox::Cancel;
-        break;
-    case MessageType::AbortRetryIgnore:
-        box.setIcon(QMessageBox::Critical);
-        box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-        defaultButton = QMessageBox::Retry;
-        break;
-    }
-    box.setDefaultButton(defaultButton);
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return AnswerYes;
-    case QMessageBox::No:
-        return AnswerNo;
-    case QMessageBox::Cancel:
-        return AnswerCancel;
-    case QMessageBox::Abort:
-        return AnswerAbort;
-    case QMessageBox::Retry:
-        return AnswerRetry;
-    case QMessageBox::Ignore:
-        return AnswerIgnore;
-    default:
-        return AnswerOk;
-    }
+    const bool own = ownWindow()
+        && (m.type == MessageType::Information || m.type == MessageType::YesNo
+            || m.type == MessageType::YesNoYesDefault);
+    MessageBox box(m, messageParent(), own ? MessageBox::Style::OwnWindow : MessageBox::Style::Standard);
+    return box.run();
 }
 
 } // namespace
@@ -119,25 +87,62 @@ void setMessageParent(QWidget* parent)
     parentWidget() = parent;
 }
 
+QWidget* messageParent()
+{
+    return parentWidget() ? parentWidget().data() : QApplication::activeWindow();
+}
+
+void setNoticeSink(NoticeSink sink)
+{
+    noticeSink() = std::move(sink);
+}
+
+void setOwnMessageWindow(bool on)
+{
+    ownWindow() = on;
+}
+
+bool ownMessageWindow()
+{
+    return ownWindow();
+}
+
+void setLanguage(const QString& letter)
+{
+    languageLetter() = letter.trimmed().toUpper().left(1);
+}
+
+QString language()
+{
+    return languageLetter();
+}
+
 void notice(const QString& text, int timeoutMs)
 {
     noticeText() = text;
+    if (noticeSink())
+        noticeSink()(text);
     if (handler() || !qobject_cast<QApplication*>(QCoreApplication::instance())
         || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
-    if (!noticeLabel()) {
-        noticeLabel() = new QLabel(parentWidget() ? parentWidget().data() : QApplication::activeWindow(), Qt::ToolTip);
-        noticeLabel()->setObjectName(QStringLiteral("notice"));
-        noticeLabel()->setMargin(12);
+    if (noticeSink()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        if (!noticeLabel()) {
+            noticeLabel()
+                = new QLabel(parentWidget() ? parentWidget().data() : QApplication::activeWindow(), Qt::ToolTip);
+            noticeLabel()->setObjectName(QStringLiteral("notice"));
+            noticeLabel()->setMargin(12);
+        }
+        QLabel* l = noticeLabel();
+        l->setText(text);
+        l->adjustSize();
+        if (QWidget* p = l->parentWidget())
+            l->move(p->mapToGlobal(p->rect().center()) - QPoint(l->width() / 2, l->height() / 2));
+        l->show();
+        l->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    QLabel* l = noticeLabel();
-    l->setText(text);
-    l->adjustSize();
-    if (QWidget* p = l->parentWidget())
-        l->move(p->mapToGlobal(p->rect().center()) - QPoint(l->width() / 2, l->height() / 2));
-    l->show();
-    l->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (timeoutMs > 0) {
         QEventLoop loop;
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
@@ -161,6 +166,8 @@ void notice(const QString& text, int timeoutMs)
 void clearNotice()
 {
     noticeText().clear();
+    if (noticeSink())
+        noticeSink()(QString());
     if (noticeLabel())
         noticeLabel()->hide();
 }

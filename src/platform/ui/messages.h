@@ -57,5 +57,19 @@ MessageHandler setMessageHandler(MessageHandler handler);
 
 // The widget messages are shown over (the main window); null is the active window.
 void setMessageParent(QWidget* parent);
+[[nodiscard]] QWidget* messageParent();
+
+// Where notices are shown (the main window's status bar); null: a small window over the active one.
+using NoticeSink = std::function<void(const QString& text)>;
+void setNoticeSink(NoticeSink sink);
+
+// The older own message window for information messages and yes/no questions (off by default).
+void setOwnMessageWindow(bool on);
+[[nodiscard]] bool ownMessageWindow();
+
+// The interface language letter (N, F, E, D) the standard captions of boxes and buttons follow; the
+// session sets it at login.
+void setLanguage(const QString& letter);
+[[nodiscard]] QString language();
 
 } // namespace orv::ui

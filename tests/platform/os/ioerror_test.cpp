@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace orv;
 using namespace orv::os;
@@ -50,4 +52,29 @@ TEST(IoError, WholeFilesAreWrittenAtOnceOrNotAtAll)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Bestand of map bestaat niet"))) << e.message().toStdString();
     }
     EXPECT_THROW(writeFile(dir.filePath(QStringLiteral("geen/map/x")), "x"), Error);
+}
+
+TEST(IoError, AWriteTheDiskCutsShortLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("groot.txt"));
+    writeFile(path, "oud");
+    // The disk takes 2000 bytes of the new content, then refuses the rest.
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 2000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool refused = false;
+    try {
+        writeFile(path, QByteArray(10000, 'x'));
+    } catch (const Error& e) {
+        refused = e.kind() == ErrorKind::Io;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(readFile(path), QByteArray("oud"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("groot.txt")});
 }

@@ -1,14 +1,10 @@
 // The SQLite engine: one database file per dossier, safe for several programs on one machine.
 #include "platform/base/text.h"
 #include "platform/data/connection.h"
+#include "platform/os/filelock.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace orv::data {
 namespace {
@@ -153,49 +149,16 @@ private:
     qint64 changes_ = 0;
 };
 
-// Byte-range locks on a lock file beside the database. Open-file-description locks belong to the open
-// file, not to the process, so they are not dropped when another descriptor of the same file is closed,
-// and the kernel releases them when the process dies.
+// Byte locks on a lock file beside the database: seen by every process on the machine, and released by
+// the system when the holder dies.
 class LockFileBackend final : public LockBackend {
 public:
-    explicit LockFileBackend(const QString& path)
-    {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0)
-            throw Error(ErrorKind::Io,
-                        QStringLiteral("Slotbestand %1 kan niet geopend worden: %2")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    ~LockFileBackend() override
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    bool tryLock(qint64 key, bool exclusive) override { return apply(key, exclusive ? F_WRLCK : F_RDLCK); }
-    void unlock(qint64 key, bool) override { apply(key, F_UNLCK); }
+    explicit LockFileBackend(const QString& path) : file_(path) { }
+    bool tryLock(qint64 key, bool exclusive) override { return file_.tryLock(key, exclusive); }
+    void unlock(qint64 key, bool) override { file_.unlock(key); }
 
 private:
-    bool apply(qint64 key, short type)
-    {
-        struct flock fl { };
-        fl.l_type = type;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = static_cast<off_t>(key);
-        fl.l_len = 1;
-        fl.l_pid = 0;
-        for (;;) {
-            if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0)
-                return true;
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN || errno == EACCES)
-                return false;
-            throw Error(ErrorKind::Io,
-                        QStringLiteral("Slot mislukt: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-        }
-    }
-    int fd_ = -1;
+    os::LockFile file_;
 };
 
 class SqliteConnection final : public Connection {

@@ -1,0 +1,1080 @@
+#include "platform/report/engine.h"
+
+#include "platform/base/clock.h"
+#include "platform/base/error.h"
+#include "platform/report/barcode.h"
+#include "platform/report/format.h"
+#include "platform/report/output.h"
+#include "platform/report/paint.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace orv::report {
+
+namespace {
+
+QString where(const Layout& layout, int line, const QString& label)
+{
+    QString w = layout.name;
+    if (line > 0)
+        w += QStringLiteral(", regel %1").arg(line);
+    if (!label.isEmpty())
+        w += QStringLiteral(", ") + label;
+    return w;
+}
+
+[[noreturn]] void rethrow(const Layout& layout, int line, const QString& label, const Error& e, bool compiling)
+{
+    const ErrorKind kind = compiling ? ErrorKind::Syntax : e.kind();
+    throw Error(kind, where(layout, line, label) + QStringLiteral(": ") + e.message());
+}
+
+struct TextPart {
+    QString literal;
+    std::unique_ptr<CompiledExpression> expression;
+    QString format;
+};
+
+struct Picture {
+    std::shared_ptr<const QByteArray> bytes;
+    bool svg = false;
+    QSizeF size; // natural size, for the aspect ratio
+};
+
+Picture readPicture(const QByteArray& bytes)
+{
+    Picture p;
+    p.bytes = std::make_shared<const QByteArray>(bytes);
+    p.svg = bytes.left(512).contains("<svg") || bytes.startsWith("<?xml");
+    if (p.svg) {
+        QSvgRenderer r(bytes);
+        if (!r.isValid())
+            return {};
+        p.size = r.defaultSize();
+    } else {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer);
+        p.size = reader.size();
+        if (!p.size.isValid())
+            return {};
+    }
+    return p;
+}
+
+struct CElement {
+    const Element* element = nullptr;
+    int index = 0;
+    std::unique_ptr<CompiledExpression> value;
+    std::vector<TextPart> parts;
+    std::unique_ptr<CompiledExpression> when;
+    Picture picture;
+};
+
+struct CBand {
+    const Band* band = nullptr;
+    std::unique_ptr<CompiledExpression> when;
+    std::vector<CElement> elements;
+};
+
+struct CGroup {
+    const Group* group = nullptr;
+    std::unique_ptr<CompiledExpression> key;
+    const CBand* header = nullptr;
+    const CBand* footer = nullptr;
+};
+
+struct CVariable {
+    const Variable* variable = nullptr;
+    QString name; // lower case
+    std::unique_ptr<CompiledExpression> expression;
+    Decimal sum;
+    long long count = 0;
+    Value extreme, first, last;
+    bool any = false;
+
+    void clear()
+    {
+        sum = Decimal();
+        count = 0;
+        extreme = first = last = Value();
+        any = false;
+    }
+    [[nodiscard]] Value current() const
+    {
+        switch (variable->calculation) {
+        case Calculation::Sum:
+            return sum;
+        case Calculation::Count:
+            return Value(count);
+        case Calculation::Average:
+            return count == 0 ? Decimal() : sum / Decimal(count);
+        case Calculation::Minimum:
+        case Calculation::Maximum:
+            return extreme;
+        case Calculation::First:
+            return first;
+        case Calculation::Last:
+            return last;
+        }
+        return {};
+    }
+};
+
+class RunScope : public Scope {
+public:
+    const RunData* data = nullptr;
+    QHash<QString, Value> values;
+    QHash<QString, const std::vector<Value>*> arrays;
+    QHash<QString, const RowSource*> tables;
+    QHash<QString, Value> variables;
+    const QHash<QString, Value>* previousRow = nullptr; // while group footers and the summary print
+    int page = 0, pages = 0, copy = 1, row = 0, rows = 0;
+    mutable bool pagesAsked = false;
+
+    [[nodiscard]] std::optional<Value> rowField(const QString& name) const
+    {
+        if (previousRow) {
+            const auto it = previousRow->find(name.toLower());
+            return it == previousRow->end() ? std::nullopt : std::optional<Value>(*it);
+        }
+        if (data->rows && !data->rows->eof())
+            return data->rows->field(name);
+        return std::nullopt;
+    }
+
+    [[nodiscard]] std::optional<Value> lookup(const QString& name) const override
+    {
+        const QString n = name.toLower();
+        if (const auto v = variables.find(n); v != variables.end())
+            return *v;
+        if (n.startsWith(u'_')) {
+            if (n == u"_page")
+                return Value(page);
+            if (n == u"_pages") {
+                pagesAsked = true;
+                return Value(pages);
+            }
+            if (n == u"_copy")
+                return Value(copy);
+            if (n == u"_row")
+                return Value(row);
+            if (n == u"_rows")
+                return Value(rows);
+            if (n == u"_last")
+                return Value(row >= rows);
+            if (n == u"_date")
+                return Value(clock::today());
+        }
+        if (auto f = rowField(name))
+            return f;
+        if (const auto v = values.find(n); v != values.end())
+            return *v;
+        return std::nullopt;
+    }
+
+    [[nodiscard]] std::optional<Value> field(const QString& alias, const QString& name) const override
+    {
+        if (!data->alias.isEmpty() && alias.compare(data->alias, Qt::CaseInsensitive) == 0)
+            return rowField(name);
+        const auto t = tables.find(alias.toLower());
+        if (t == tables.end() || !*t || (*t)->eof())
+            return std::nullopt;
+        return (*t)->field(name);
+    }
+
+    [[nodiscard]] std::optional<Value> element(const QString& array, int index) const override
+    {
+        const auto a = arrays.find(array.toLower());
+        if (a == arrays.end() || index < 1 || static_cast<std::size_t>(index) > (*a)->size())
+            return std::nullopt;
+        return (**a)[static_cast<std::size_t>(index - 1)];
+    }
+};
+
+// A printed band before it has a place on the page: x is final, y counts from the band's top.
+struct Instance {
+    double height = 0;
+    std::vector<Item> items;
+};
+
+double itemTop(const Item& item)
+{
+    return std::visit(
+        [](const auto& i) -> double {
+            using T = std::decay_t<decltype(i)>;
+            if constexpr (std::is_same_v<T, LineItem>)
+                return std::min(i.from.y(), i.to.y());
+            else if constexpr (std::is_same_v<T, BarsItem>)
+                return i.bars.empty() ? 0 : i.bars.front().top();
+            else
+                return i.box.top();
+        },
+        item);
+}
+
+double itemBottom(const Item& item)
+{
+    return std::visit(
+        [](const auto& i) -> double {
+            using T = std::decay_t<decltype(i)>;
+            if constexpr (std::is_same_v<T, LineItem>)
+                return std::max(i.from.y(), i.to.y());
+            else if constexpr (std::is_same_v<T, BarsItem>)
+                return i.bars.empty() ? 0 : i.bars.front().bottom();
+            else
+                return i.box.bottom();
+        },
+        item);
+}
+
+void moveItem(Item& item, double dy)
+{
+    std::visit(
+        [dy](auto& i) {
+            using T = std::decay_t<decltype(i)>;
+            if constexpr (std::is_same_v<T, LineItem>) {
+                i.from.ry() += dy;
+                i.to.ry() += dy;
+            } else if constexpr (std::is_same_v<T, BarsItem>) {
+                for (auto& b : i.bars)
+                    b.translate(0, dy);
+            } else {
+                i.box.translate(0, dy);
+            }
+        },
+        item);
+}
+
+// Cuts an instance at `cut` (from its top): what lies above stays, the rest is returned moved up.
+// A line of text, a picture or a barcode is never cut; a line or a box that crosses is cut in two.
+Instance splitInstance(Instance& inst, double cut)
+{
+    double at = cut;
+    for (const auto& item : inst.items) {
+        const bool atomic = !std::holds_alternative<LineItem>(item) && !std::holds_alternative<BoxItem>(item);
+        if (atomic && itemTop(item) < at - 0.01 && itemBottom(item) > cut + 0.01)
+            at = std::min(at, itemTop(item));
+    }
+    if (at < 0.5)
+        at = cut; // nothing fits above it: let the first item stand, it overflows a little
+    Instance rest;
+    rest.height = std::max(0.0, inst.height - at);
+    std::vector<Item> kept;
+    for (auto& item : inst.items) {
+        const double top = itemTop(item), bottom = itemBottom(item);
+        if (bottom <= at + 0.01
+            || (at == cut && top < at - 0.01 && !std::holds_alternative<LineItem>(item)
+                && !std::holds_alternative<BoxItem>(item))) {
+            kept.push_back(std::move(item));
+        } else if (top >= at - 0.01) {
+            moveItem(item, -at);
+            rest.items.push_back(std::move(item));
+        } else if (auto* l = std::get_if<LineItem>(&item)) {
+            LineItem upper = *l, lower = *l;
+            // Only vertical or sloping lines cross a cut; split them where they cross it.
+            const double t = (at - l->from.y()) / (l->to.y() - l->from.y());
+            const QPointF middle = l->from + (l->to - l->from) * t;
+            upper.to = middle;
+            lower.from = middle;
+            lower.from.ry() -= at;
+            lower.to.ry() -= at;
+            kept.emplace_back(upper);
+            rest.items.emplace_back(lower);
+        } else if (auto* b = std::get_if<BoxItem>(&item)) {
+            BoxItem upper = *b, lower = *b;
+            upper.box.setBottom(at);
+            lower.box.setTop(0);
+            lower.box.setBottom(b->box.bottom() - at);
+            kept.emplace_back(upper);
+            rest.items.emplace_back(lower);
+        }
+    }
+    inst.items = std::move(kept);
+    inst.height = at;
+    return rest;
+}
+
+bool truthy(const Value& v)
+{
+    return v.type() == ValueType::Logical ? v.logical() : !v.isEmpty();
+}
+
+struct Compiled {
+    const Layout* layout = nullptr;
+    std::vector<std::unique_ptr<CBand>> bands;
+    std::vector<CGroup> groups;
+    std::vector<CVariable> variables;
+    const CBand* title = nullptr;
+    const CBand* pageHeader = nullptr;
+    const CBand* detail = nullptr;
+    const CBand* pageFooter = nullptr;
+    const CBand* summary = nullptr;
+    QHash<QString, Picture> pictures; // pictures named by a field, read once per run
+};
+
+class Pass {
+public:
+    Pass(Compiled& c, RunScope& scope, const RunOptions& options, int run)
+        : c_(c), layout_(*c.layout), scope_(scope), options_(options), run_(run)
+    { }
+
+    std::vector<Page> pages;
+
+    void execute();
+
+private:
+    void openPage(bool titlePage = false);
+    void closePage();
+    void newPage()
+    {
+        closePage();
+        openPage();
+    }
+    [[nodiscard]] bool atPageTop() const { return std::abs(y_ - contentTop_) < 0.01 && column_ == 0; }
+
+    void printBand(const CBand* band);
+    void printDetail();
+    void printGroupHeaders(std::size_t from);
+    void printFooters(std::size_t from);
+    void update();
+    void resetVariables(const QString& scopeName);
+    void publishVariables();
+
+    Instance render(const CBand& band, double x);
+    void place(Instance inst);
+    void put(Instance& inst, double at);
+    void flushColumns();
+    Value evaluate(const CompiledExpression& e, int line, const QString& label);
+
+    Compiled& c_;
+    const Layout& layout_;
+    RunScope& scope_;
+    const RunOptions& options_;
+    int run_;
+    double y_ = 0, limit_ = 0, contentTop_ = 0;
+    bool pageOpen_ = false, titlePage_ = false;
+    int instance_ = 0;
+    int column_ = 0;
+    double rowHeight_ = 0;
+    std::size_t openLevels_ = 0; // groups whose header printed and whose footer did not yet
+    QHash<QString, Value> previous_;
+};
+
+Value Pass::evaluate(const CompiledExpression& e, int line, const QString& label)
+{
+    try {
+        return e.evaluate(scope_);
+    } catch (const Error& err) {
+        rethrow(layout_, line, label, err, false);
+    }
+}
+
+void Pass::publishVariables()
+{
+    for (const auto& v : c_.variables)
+        scope_.variables.insert(v.name, v.current());
+}
+
+void Pass::resetVariables(const QString& scopeName)
+{
+    for (auto& v : c_.variables) {
+        if (v.variable->reset.compare(scopeName, Qt::CaseInsensitive) == 0)
+            v.clear();
+    }
+    publishVariables();
+}
+
+void Pass::update()
+{
+    for (auto& v : c_.variables) {
+        const Variable& def = *v.variable;
+        const Value value
+            = v.expression ? evaluate(*v.expression, def.line, QStringLiteral("variable ") + def.name) : Value();
+        switch (def.calculation) {
+        case Calculation::Sum:
+        case Calculation::Average:
+            if (!value.isNull() && value.type() != ValueType::Number)
+                throw Error(ErrorKind::Invalid,
+                            where(layout_, def.line, QStringLiteral("variable ") + def.name)
+                                + QStringLiteral(": %1 is geen getal").arg(value.debugText()));
+            v.sum += value.number();
+            ++v.count;
+            break;
+        case Calculation::Count:
+            ++v.count;
+            break;
+        case Calculation::Minimum:
+        case Calculation::Maximum:
+            if (!value.isNull()
+                && (!v.any || (def.calculation == Calculation::Minimum ? value < v.extreme : value > v.extreme)))
+                v.extreme = value;
+            break;
+        case Calculation::First:
+            if (!v.any)
+                v.first = value;
+            break;
+        case Calculation::Last:
+            v.last = value;
+            break;
+        }
+        v.any = true;
+    }
+    publishVariables();
+}
+
+Instance Pass::render(const CBand& band, double x0)
+{
+    struct Laid {
+        const CElement* ce;
+        QStringList lines;
+        QString text;
+        Value value;
+        double grow = 0;
+        double shift = 0;
+    };
+    const int instance = ++instance_;
+    std::vector<Laid> laid;
+    for (const auto& ce : band.elements) {
+        const Element& e = *ce.element;
+        if (ce.when && !truthy(evaluate(*ce.when, e.line, e.label)))
+            continue;
+        Laid l {&ce, {}, {}, {}};
+        if (e.kind == ElementKind::Text || e.kind == ElementKind::Field) {
+            if (e.kind == ElementKind::Text) {
+                for (const auto& part : ce.parts) {
+                    l.text += part.expression ? formatValue(evaluate(*part.expression, e.line, e.label), part.format,
+                                                            layout_.decimalPoint, layout_.thousands)
+                                              : part.literal;
+                }
+                l.value = Value(l.text);
+            } else {
+                l.value = evaluate(*ce.value, e.line, e.label);
+                l.text = formatValue(l.value, e.format, layout_.decimalPoint, layout_.thousands, e.blankZero);
+            }
+            const double lh = lineHeight(e.style);
+            if (l.value.type() == ValueType::Number) {
+                // An amount that does not fit is never cut: it shows as stars.
+                if (textWidth(e.style, l.text) > e.width + 0.01)
+                    l.text = QStringLiteral("***");
+                l.lines = QStringList {l.text};
+            } else {
+                l.lines = wrapText(e.style, l.text, e.width);
+            }
+            if (e.stretch) {
+                l.grow = std::max(0.0, static_cast<double>(l.lines.size()) * lh - e.height);
+            } else {
+                const auto fit = std::max<qsizetype>(1, static_cast<qsizetype>(std::floor((e.height + 0.05) / lh)));
+                if (l.lines.size() > fit)
+                    l.lines = l.lines.mid(0, fit);
+            }
+        } else if (e.kind == ElementKind::Code128 || e.kind == ElementKind::Code39 || e.kind == ElementKind::Picture) {
+            if (ce.value)
+                l.value = evaluate(*ce.value, e.line, e.label);
+        }
+        laid.push_back(std::move(l));
+    }
+    double growth = 0;
+    for (auto& l : laid) {
+        const Element& e = *l.ce->element;
+        if (e.floats) {
+            for (const auto& s : laid) {
+                const Element& se = *s.ce->element;
+                if (&s != &l && se.stretch && se.y + se.height <= e.y + 0.01)
+                    l.shift = std::max(l.shift, s.shift + s.grow);
+            }
+        }
+        growth = std::max(growth, l.shift + l.grow);
+    }
+
+    Instance inst;
+    inst.height = band.band->height + growth;
+    for (const auto& l : laid) {
+        const Element& e = *l.ce->element;
+        const double x = x0 + e.x;
+        const double y = e.y + l.shift;
+        const Origin origin {band.band->kind, instance, l.ce->index};
+        switch (e.kind) {
+        case ElementKind::Text:
+        case ElementKind::Field: {
+            const double lh = lineHeight(e.style);
+            for (qsizetype i = 0; i < l.lines.size(); ++i) {
+                TextItem t;
+                t.box = QRectF(x, y + static_cast<double>(i) * lh, e.width, lh);
+                t.text = l.lines[i];
+                t.style = e.style;
+                if (e.kind == ElementKind::Field)
+                    t.value = l.value;
+                t.format = e.format;
+                t.origin = origin;
+                inst.items.emplace_back(std::move(t));
+            }
+            break;
+        }
+        case ElementKind::Line: {
+            LineItem li;
+            li.from = QPointF(x, y);
+            li.to = QPointF(x0 + e.x2, e.y2 + l.shift);
+            if (e.stretch)
+                (li.from.y() > li.to.y() ? li.from : li.to).ry() += growth - l.shift;
+            li.pen = e.pen;
+            li.colour = e.style.colour;
+            li.origin = origin;
+            inst.items.emplace_back(li);
+            break;
+        }
+        case ElementKind::Box: {
+            BoxItem b;
+            b.box = QRectF(x, y, e.width, e.height + (e.stretch ? growth - l.shift : 0));
+            b.pen = e.pen;
+            b.colour = e.style.colour;
+            b.fill = e.fill;
+            b.radius = e.radius;
+            b.origin = origin;
+            inst.items.emplace_back(b);
+            break;
+        }
+        case ElementKind::Picture: {
+            Picture p = l.ce->picture;
+            if (l.ce->value) {
+                if (l.value.type() == ValueType::Blob) {
+                    p = readPicture(l.value.bytes());
+                } else if (!l.value.text().trimmed().isEmpty()) {
+                    const QString path = QDir(layout_.folder).filePath(l.value.text().trimmed());
+                    auto& cached = c_.pictures[path];
+                    if (!cached.bytes) {
+                        QFile f(path);
+                        if (f.open(QIODevice::ReadOnly))
+                            cached = readPicture(f.readAll());
+                    }
+                    p = cached;
+                }
+            }
+            if (!p.bytes || !p.size.isValid())
+                break;
+            QSizeF size = p.size;
+            size.scale(e.width, e.height, Qt::KeepAspectRatio);
+            PictureItem pi;
+            pi.box = QRectF(QPointF(x, y), size);
+            pi.bytes = p.bytes;
+            pi.svg = p.svg;
+            pi.origin = origin;
+            inst.items.emplace_back(pi);
+            break;
+        }
+        case ElementKind::Code128:
+        case ElementKind::Code39: {
+            const QString data
+                = l.value.type() == ValueType::Number ? l.value.number().toString() : l.value.text().trimmed();
+            if (data.isEmpty())
+                break;
+            barcode::Symbol symbol;
+            try {
+                symbol = e.kind == ElementKind::Code128 ? barcode::code128(data) : barcode::code39(data, e.checkDigit);
+            } catch (const Error& err) {
+                rethrow(layout_, e.line, e.label, err, false);
+            }
+            double barHeight = e.height;
+            if (e.humanReadable) {
+                const double lh = lineHeight(e.style);
+                const double gap = 0.6;
+                barHeight = std::max(e.height / 2, e.height - lh - gap);
+                TextItem t;
+                t.box = QRectF(x, y + barHeight + gap, e.width, lh);
+                t.text = symbol.text;
+                t.style = e.style;
+                t.style.align = Align::Center;
+                t.value = Value(symbol.text);
+                t.origin = origin;
+                inst.items.emplace_back(std::move(t));
+            }
+            BarsItem bars;
+            bars.bars = barcode::layBars(symbol, QRectF(x, y, e.width, barHeight));
+            bars.data = symbol.text;
+            bars.origin = origin;
+            inst.items.emplace_back(std::move(bars));
+            break;
+        }
+        }
+    }
+    return inst;
+}
+
+void Pass::put(Instance& inst, double at)
+{
+    auto& page = pages.back();
+    for (auto& item : inst.items) {
+        moveItem(item, at);
+        page.items.push_back(std::move(item));
+    }
+    inst.items.clear();
+}
+
+void Pass::flushColumns()
+{
+    if (column_ > 0) {
+        y_ += rowHeight_;
+        column_ = 0;
+        rowHeight_ = 0;
+    }
+}
+
+void Pass::place(Instance inst)
+{
+    flushColumns();
+    while (true) {
+        if (y_ + inst.height <= limit_ + 0.01) {
+            put(inst, y_);
+            y_ += inst.height;
+            return;
+        }
+        const double fresh = limit_ - contentTop_;
+        if (fresh < 1) {
+            // Page header and footer leave no room: print over the footer rather than never end.
+            put(inst, y_);
+            y_ += inst.height;
+            return;
+        }
+        if (!atPageTop() && inst.height <= fresh + 0.01) {
+            newPage();
+            continue;
+        }
+        // Taller than a page: fill this page and go on on the next.
+        Instance rest = splitInstance(inst, limit_ - y_);
+        if (inst.items.empty() && !atPageTop()) {
+            inst = std::move(rest);
+            newPage();
+            continue;
+        }
+        put(inst, y_);
+        newPage();
+        inst = std::move(rest);
+        if (inst.items.empty())
+            return;
+    }
+}
+
+void Pass::printBand(const CBand* band)
+{
+    if (!band)
+        return;
+    if (band->when && !truthy(evaluate(*band->when, band->band->line, QStringLiteral("band"))))
+        return;
+    place(render(*band, layout_.page.left));
+}
+
+void Pass::openPage(bool titlePage)
+{
+    Page page;
+    page.width = layout_.page.pageWidth();
+    page.height = layout_.page.pageHeight();
+    page.landscape = layout_.page.landscape;
+    page.number = static_cast<int>(pages.size()) + 1;
+    page.run = run_;
+    pages.push_back(std::move(page));
+    pageOpen_ = true;
+    titlePage_ = titlePage;
+    scope_.page = pages.back().number;
+    y_ = contentTop_ = layout_.page.top;
+    column_ = 0;
+    rowHeight_ = 0;
+    limit_ = layout_.page.pageHeight() - layout_.page.bottom - (c_.pageFooter ? c_.pageFooter->band->height : 0);
+    if (titlePage) {
+        limit_ = layout_.page.pageHeight() - layout_.page.bottom;
+        return;
+    }
+    resetVariables(QStringLiteral("_page"));
+    if (pages.size() == 1 && c_.title && !c_.title->band->newPage)
+        printBand(c_.title);
+    printBand(c_.pageHeader);
+    contentTop_ = y_;
+    for (std::size_t i = 0; i < openLevels_; ++i) {
+        if (c_.groups[i].header && c_.groups[i].header->band->reprint)
+            printBand(c_.groups[i].header);
+    }
+}
+
+void Pass::closePage()
+{
+    if (!pageOpen_)
+        return;
+    flushColumns();
+    pageOpen_ = false;
+    if (c_.pageFooter && !titlePage_) {
+        const CBand& footer = *c_.pageFooter;
+        if (!footer.when || truthy(evaluate(*footer.when, footer.band->line, QStringLiteral("band pagefooter")))) {
+            Instance inst = render(footer, layout_.page.left);
+            put(inst, layout_.page.pageHeight() - layout_.page.bottom - footer.band->height);
+        }
+    }
+    if (options_.progress && !options_.progress(static_cast<int>(pages.size())))
+        throw Error(ErrorKind::Cancelled, QStringLiteral("%1: afdrukken onderbroken").arg(layout_.name));
+}
+
+void Pass::printGroupHeaders(std::size_t from)
+{
+    // A header does not stay alone at the foot of a page: it needs room for the first detail too.
+    double needed = c_.detail ? c_.detail->band->height : 0;
+    for (std::size_t i = from; i < c_.groups.size(); ++i)
+        needed += c_.groups[i].header ? c_.groups[i].header->band->height : 0;
+    if (!atPageTop() && y_ + needed > limit_ + 0.01)
+        newPage();
+    for (std::size_t i = from; i < c_.groups.size(); ++i) {
+        printBand(c_.groups[i].header);
+        openLevels_ = i + 1;
+    }
+}
+
+void Pass::printFooters(std::size_t from)
+{
+    scope_.previousRow = &previous_;
+    for (std::size_t i = c_.groups.size(); i-- > from;) {
+        openLevels_ = i;
+        printBand(c_.groups[i].footer);
+        resetVariables(c_.groups[i].group->name);
+    }
+    scope_.previousRow = nullptr;
+}
+
+void Pass::printDetail()
+{
+    const double x0 = layout_.page.left;
+    const auto& page = layout_.page;
+    if (page.columns > 1 && c_.detail) {
+        const double width = page.columnWidth > 0
+            ? page.columnWidth
+            : (page.printableWidth() - page.columnGap * (page.columns - 1)) / page.columns;
+        if (c_.detail->when
+            && !truthy(evaluate(*c_.detail->when, c_.detail->band->line, QStringLiteral("band detail"))))
+            return update();
+        if (column_ == 0 && y_ + c_.detail->band->height > limit_ + 0.01 && !atPageTop())
+            newPage();
+        update();
+        Instance inst = render(*c_.detail, x0 + column_ * (width + page.columnGap));
+        put(inst, y_);
+        rowHeight_ = std::max(rowHeight_, inst.height);
+        if (++column_ == page.columns)
+            flushColumns();
+        return;
+    }
+    if (!c_.detail) {
+        update();
+        return;
+    }
+    const CBand& band = *c_.detail;
+    if (band.when && !truthy(evaluate(*band.when, band.band->line, QStringLiteral("band detail"))))
+        return update();
+    // Find the page first, so that the page footer above the break does not count this row yet.
+    Instance measured = render(band, x0);
+    if (y_ + measured.height > limit_ + 0.01 && !atPageTop() && measured.height <= limit_ - contentTop_ + 0.01)
+        newPage();
+    update();
+    place(c_.variables.empty() ? std::move(measured) : render(band, x0));
+}
+
+void Pass::execute()
+{
+    const RowSource* rows = scope_.data->rows;
+    for (auto& v : c_.variables)
+        v.clear();
+    publishVariables();
+    scope_.row = 0;
+    openLevels_ = 0;
+    if (rows)
+        scope_.data->rows->first();
+    if (c_.title && c_.title->band->newPage) {
+        openPage(true);
+        printBand(c_.title);
+        closePage();
+    }
+    openPage();
+    std::vector<Value> keys(c_.groups.size());
+    bool first = true;
+    const auto advance = [&] {
+        if (rows)
+            scope_.data->rows->next();
+    };
+    while (rows ? !rows->eof() : first) {
+        ++scope_.row;
+        std::vector<Value> now(c_.groups.size());
+        for (std::size_t i = 0; i < c_.groups.size(); ++i)
+            now[i] = evaluate(*c_.groups[i].key, 0, QStringLiteral("group ") + c_.groups[i].group->name);
+        std::size_t changed = c_.groups.size();
+        if (first) {
+            changed = 0;
+        } else {
+            for (std::size_t i = 0; i < c_.groups.size(); ++i) {
+                if (compare(now[i], keys[i]) != 0) {
+                    changed = i;
+                    break;
+                }
+            }
+        }
+        if (changed < c_.groups.size()) {
+            if (!first) {
+                printFooters(changed);
+                bool breakPage = false;
+                for (std::size_t i = changed; i < c_.groups.size(); ++i)
+                    breakPage = breakPage || c_.groups[i].group->newPage;
+                if (breakPage)
+                    newPage();
+            }
+            printGroupHeaders(changed);
+        }
+        keys = std::move(now);
+        printDetail();
+        if (rows) {
+            previous_.clear();
+            for (const QString& name : rows->fieldNames())
+                previous_.insert(name.toLower(), rows->field(name).value_or(Value()));
+        }
+        first = false;
+        advance();
+    }
+    if (!first)
+        printFooters(0);
+    // From here on the fields are those of the last row.
+    scope_.previousRow = rows && !first ? &previous_ : nullptr;
+    if (c_.summary) {
+        const CBand& s = *c_.summary;
+        if (!s.when || truthy(evaluate(*s.when, s.band->line, QStringLiteral("band summary")))) {
+            if (s.band->newPage)
+                newPage();
+            Instance inst = render(s, layout_.page.left);
+            if (s.band->atBottom) {
+                flushColumns();
+                if (y_ + inst.height > limit_ + 0.01)
+                    newPage();
+                y_ = std::max(y_, limit_ - inst.height);
+            }
+            place(std::move(inst));
+        }
+    }
+    closePage();
+    scope_.previousRow = nullptr;
+}
+
+std::vector<TextPart> splitPlaceholders(const QString& text, Evaluator& evaluator, const Layout& layout,
+                                        const Element& e)
+{
+    std::vector<TextPart> parts;
+    QString literal;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if ((c == u'{' || c == u'}') && i + 1 < text.size() && text[i + 1] == c) {
+            literal += c;
+            ++i;
+        } else if (c == u'{') {
+            const auto end = text.indexOf(u'}', i + 1);
+            if (end < 0)
+                throw Error(ErrorKind::Syntax, where(layout, e.line, e.label) + QStringLiteral(": '{' zonder '}'"));
+            if (!literal.isEmpty())
+                parts.push_back({literal, nullptr, {}});
+            literal.clear();
+            QString inner = text.mid(i + 1, end - i - 1);
+            QString picture;
+            if (const auto bar = inner.lastIndexOf(u'|'); bar >= 0) {
+                picture = inner.mid(bar + 1);
+                inner.truncate(bar);
+            }
+            try {
+                parts.push_back({{}, evaluator.compile(inner), picture});
+            } catch (const Error& err) {
+                rethrow(layout, e.line, e.label, err, true);
+            }
+            i = end;
+        } else {
+            literal += c;
+        }
+    }
+    if (!literal.isEmpty())
+        parts.push_back({literal, nullptr, {}});
+    return parts;
+}
+
+std::unique_ptr<CompiledExpression> compileAt(Evaluator& evaluator, const QString& text, const Layout& layout, int line,
+                                              const QString& label)
+{
+    try {
+        return evaluator.compile(text);
+    } catch (const Error& err) {
+        rethrow(layout, line, label, err, true);
+    }
+}
+
+Compiled compileLayout(const Layout& layout, Evaluator& ev)
+{
+    Compiled c;
+    c.layout = &layout;
+    for (const auto& band : layout.bands) {
+        auto cb = std::make_unique<CBand>();
+        cb->band = &band;
+        if (!band.printWhen.isEmpty())
+            cb->when = compileAt(ev, band.printWhen, layout, band.line, QStringLiteral("band"));
+        int index = 0;
+        for (const auto& e : band.elements) {
+            CElement ce;
+            ce.element = &e;
+            ce.index = index++;
+            if (!e.printWhen.isEmpty())
+                ce.when = compileAt(ev, e.printWhen, layout, e.line, e.label);
+            switch (e.kind) {
+            case ElementKind::Text:
+                ce.parts = splitPlaceholders(e.content, ev, layout, e);
+                break;
+            case ElementKind::Field:
+            case ElementKind::Code128:
+            case ElementKind::Code39:
+                ce.value = compileAt(ev, e.content, layout, e.line, e.label);
+                break;
+            case ElementKind::Picture:
+                if (e.fromField) {
+                    ce.value = compileAt(ev, e.content, layout, e.line, e.label);
+                } else {
+                    QFile f(QDir(layout.folder).filePath(e.content));
+                    if (!f.open(QIODevice::ReadOnly))
+                        throw Error(ErrorKind::Missing,
+                                    where(layout, e.line, e.label) + QStringLiteral(": afbeelding niet gevonden"));
+                    ce.picture = readPicture(f.readAll());
+                    if (!ce.picture.bytes)
+                        throw Error(ErrorKind::Syntax,
+                                    where(layout, e.line, e.label) + QStringLiteral(": geen leesbare afbeelding"));
+                }
+                break;
+            case ElementKind::Line:
+            case ElementKind::Box:
+                break;
+            }
+            cb->elements.push_back(std::move(ce));
+        }
+        const CBand* raw = cb.get();
+        switch (band.kind) {
+        case BandKind::Title:
+            c.title = raw;
+            break;
+        case BandKind::PageHeader:
+            c.pageHeader = raw;
+            break;
+        case BandKind::Detail:
+            c.detail = raw;
+            break;
+        case BandKind::PageFooter:
+            c.pageFooter = raw;
+            break;
+        case BandKind::Summary:
+            c.summary = raw;
+            break;
+        case BandKind::GroupHeader:
+        case BandKind::GroupFooter:
+            break;
+        }
+        c.bands.push_back(std::move(cb));
+    }
+    for (const auto& g : layout.groups) {
+        CGroup cg;
+        cg.group = &g;
+        cg.key = compileAt(ev, g.key, layout, 0, QStringLiteral("group ") + g.name);
+        for (const auto& cb : c.bands) {
+            if (cb->band->group.compare(g.name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (cb->band->kind == BandKind::GroupHeader)
+                cg.header = cb.get();
+            else if (cb->band->kind == BandKind::GroupFooter)
+                cg.footer = cb.get();
+        }
+        c.groups.push_back(std::move(cg));
+    }
+    for (const auto& v : layout.variables) {
+        CVariable cv;
+        cv.variable = &v;
+        cv.name = v.name.toLower();
+        if (!v.expression.isEmpty())
+            cv.expression = compileAt(ev, v.expression, layout, v.line, QStringLiteral("variable ") + v.name);
+        c.variables.push_back(std::move(cv));
+    }
+    return c;
+}
+
+} // namespace
+
+Engine::Engine(Evaluator* evaluator) : evaluator_(evaluator)
+{
+    if (!evaluator_) {
+        own_ = std::make_unique<SimpleEvaluator>();
+        evaluator_ = own_.get();
+    }
+}
+
+Engine::~Engine() = default;
+
+void Engine::run(const Layout& layout, const RunData& data, Document& document, const RunOptions& options)
+{
+    Compiled compiled = compileLayout(layout, *evaluator_);
+    RunScope scope;
+    scope.data = &data;
+    scope.copy = options.copy;
+    for (auto it = data.values.begin(); it != data.values.end(); ++it)
+        scope.values.insert(it.key().toLower(), it.value());
+    for (auto it = data.arrays.begin(); it != data.arrays.end(); ++it)
+        scope.arrays.insert(it.key().toLower(), &it.value());
+    for (auto it = data.tables.begin(); it != data.tables.end(); ++it)
+        scope.tables.insert(it.key().toLower(), it.value());
+    if (data.rows) {
+        for (data.rows->first(); !data.rows->eof(); data.rows->next())
+            ++scope.rows;
+    } else {
+        scope.rows = 1;
+    }
+
+    const int run = document.pages.empty() ? 0 : document.pages.back().run + 1;
+    std::vector<Page> pages;
+    // A layout that prints the number of pages is laid out again until that number holds.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        scope.pagesAsked = false;
+        Pass pass(compiled, scope, options, run);
+        pass.execute();
+        pages = std::move(pass.pages);
+        if (!scope.pagesAsked || scope.pages == static_cast<int>(pages.size()))
+            break;
+        scope.pages = static_cast<int>(pages.size());
+    }
+
+    if (document.pages.empty()) {
+        document.title = QFileInfo(layout.name).completeBaseName();
+        document.print.printer = layout.page.printer;
+        document.print.paper = layout.page.paper;
+        document.print.tray = layout.page.tray;
+        document.print.copies = layout.page.copies;
+    }
+    for (auto& page : pages) {
+        if (page.number >= options.firstPage && page.number <= options.lastPage)
+            document.pages.push_back(std::move(page));
+    }
+}
+
+bool print(const Layout& layout, const RunData& data, Output& output, const RunOptions& options, Evaluator* evaluator,
+           QString* error)
+{
+    Document document;
+    try {
+        Engine(evaluator).run(layout, data, document, options);
+    } catch (const Error& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    if (!output.write(document)) {
+        if (error)
+            *error = output.errorText();
+        return false;
+    }
+    return true;
+}
+
+} // namespace orv::report

@@ -1,0 +1,61 @@
+// The band engine: lays out one run of a layout over its rows into pages. Several runs can go into
+// one document; printer, preview and the file outputs then take the document.
+//
+//   Engine engine(&evaluator);                 // or Engine() for the SimpleEvaluator
+//   Document doc;
+//   engine.run(layout, data, doc);             // throws orv::Error naming layout and element
+//   PdfOutput pdf(path);
+//   if (!pdf.write(doc)) ... pdf.errorText()
+//
+// Per run the engine prints the title band on the first page, the page header and footer on every page,
+// group headers and footers where a group key changes (outer groups first), the detail band per row
+// and the summary band after the last row. A band that does not fit goes to the next page; a band
+// taller than a page (a text that grew) flows over pages. Report variables are computed over the
+// evaluated values with exact decimals, after a detail band has found its page, so that a page
+// footer shows what that page and the pages before it hold. Group footers and the summary see the
+// fields of the last row of their group. A layout that prints _pages is laid out twice.
+#pragma once
+
+#include "platform/report/document.h"
+#include "platform/report/expression.h"
+#include "platform/report/layout.h"
+#include "platform/report/source.h"
+
+#include <functional>
+
+namespace orv::report {
+
+class Output;
+
+struct RunOptions {
+    int copy = 1; // the copy being printed, _copy in expressions
+    // Pages of the run that are kept; the others are laid out (they count for _pages) and dropped.
+    int firstPage = 1;
+    int lastPage = 9999;
+    // Called after each page; answering false cancels the run (orv::Error, ErrorKind::Cancelled).
+    std::function<bool(int page)> progress;
+};
+
+class Engine {
+public:
+    // Without an evaluator the engine uses a SimpleEvaluator. The evaluator outlives the engine.
+    explicit Engine(Evaluator* evaluator = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Appends the pages of one run to `document`. The print cursor is left at its end.
+    void run(const Layout& layout, const RunData& data, Document& document, const RunOptions& options = {});
+
+private:
+    Evaluator* evaluator_;
+    std::unique_ptr<Evaluator> own_;
+};
+
+// A whole print run: lays the layout out and hands the pages to the output. Answers false, with
+// the reason in `error`, when the layout or an expression failed, the run was cancelled or the
+// output could not be written or printed.
+bool print(const Layout& layout, const RunData& data, Output& output, const RunOptions& options = {},
+           Evaluator* evaluator = nullptr, QString* error = nullptr);
+
+} // namespace orv::report

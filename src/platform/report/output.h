@@ -1,0 +1,98 @@
+// Where a document goes. Every output answers whether it succeeded; errorText() says why not.
+// Printer and PDF paint the engine's pages; the spreadsheet, word-processor and HTML outputs rebuild
+// cells, frames and blocks from the same pages.
+#pragma once
+
+#include "platform/report/document.h"
+
+#include <QString>
+#include <memory>
+
+class QPagedPaintDevice;
+
+namespace orv::report {
+
+class Output {
+public:
+    virtual ~Output() = default;
+    [[nodiscard]] virtual bool write(const Document& document) = 0;
+    [[nodiscard]] const QString& errorText() const { return error_; }
+
+protected:
+    bool fail(QString message)
+    {
+        error_ = std::move(message);
+        return false;
+    }
+
+private:
+    QString error_;
+};
+
+// A PDF file with the text selectable and the fonts embedded.
+class PdfOutput : public Output {
+public:
+    explicit PdfOutput(QString path) : path_(std::move(path)) { }
+    [[nodiscard]] bool write(const Document& document) override;
+
+private:
+    QString path_;
+};
+
+struct PrinterOptions {
+    QString printer; // empty: the document's printer, else the system's default printer
+    int tray = -1; // paper bin number (1 upper, 2 lower, 3 middle, 4 manual, ... 14 cassette); -1: document's
+    int copies = 0; // 0: the document's
+    QString outputFile; // prints into this PDF file instead of a printer (tests, "print to file")
+};
+
+class PrinterOutput : public Output {
+public:
+    explicit PrinterOutput(PrinterOptions options = {}) : options_(std::move(options)) { }
+    [[nodiscard]] bool write(const Document& document) override;
+
+private:
+    PrinterOptions options_;
+};
+
+// One page after the other as absolutely placed blocks; the text stays text.
+class HtmlOutput : public Output {
+public:
+    explicit HtmlOutput(QString path) : path_(std::move(path)) { }
+    [[nodiscard]] bool write(const Document& document) override;
+
+private:
+    QString path_;
+};
+
+// An OpenDocument text file: every page of the document a page of frames anchored to it.
+class OdtOutput : public Output {
+public:
+    explicit OdtOutput(QString path) : path_(std::move(path)) { }
+    [[nodiscard]] bool write(const Document& document) override;
+
+private:
+    QString path_;
+};
+
+// A worksheet with a row per printed band and a column per position that fields start at. Numbers
+// and dates are cells of their own type, with the layout's picture as their number format. Page
+// headers print once, page footers not at all.
+class XlsxOutput : public Output {
+public:
+    explicit XlsxOutput(QString path) : path_(std::move(path)) { }
+    [[nodiscard]] bool write(const Document& document) override;
+
+private:
+    QString path_;
+};
+
+// The file output for a type code: "PDF", "DOC" and "FDOC" (word processor), "XLS", "HTML".
+// Null for an unknown code.
+std::unique_ptr<Output> fileOutput(const QString& type, const QString& path);
+
+// Paints every page on a paged device (printer or PDF writer), `copies` times; false when the
+// device cannot be opened.
+bool paintDocument(QPagedPaintDevice& device, const Document& document, int copies = 1);
+
+} // namespace orv::report

@@ -1,0 +1,137 @@
+// The outputs that paint pages: PDF file and printer.
+#include "platform/base/error.h"
+#include "platform/report/output.h"
+#include "platform/report/paint.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace orv::report {
+
+namespace {
+
+QPageLayout pageLayout(const Page& page)
+{
+    // Pages hold their size as printed; the paper is given portrait and turned.
+    const double w = page.landscape ? page.height : page.width;
+    const double h = page.landscape ? page.width : page.height;
+    return QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Millimeter, {}, QPageSize::FuzzyMatch),
+                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+QPrinter::PaperSource paperSource(int tray)
+{
+    switch (tray) {
+    case 2:
+        return QPrinter::Lower;
+    case 3:
+        return QPrinter::Middle;
+    case 4:
+        return QPrinter::Manual;
+    case 5:
+        return QPrinter::Envelope;
+    case 6:
+        return QPrinter::EnvelopeManual;
+    case 7:
+        return QPrinter::Auto;
+    case 8:
+        return QPrinter::Tractor;
+    case 9:
+        return QPrinter::SmallFormat;
+    case 10:
+        return QPrinter::LargeFormat;
+    case 11:
+        return QPrinter::LargeCapacity;
+    case 14:
+        return QPrinter::Cassette;
+    default:
+        return QPrinter::Upper;
+    }
+}
+
+bool writableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.absoluteDir().exists() && (!info.exists() || info.isWritable());
+}
+
+} // namespace
+
+bool paintDocument(QPagedPaintDevice& device, const Document& document, int copies)
+{
+    if (document.pages.empty())
+        return false;
+    device.setPageLayout(pageLayout(document.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    bool firstPage = true;
+    for (int copy = 0; copy < std::max(1, copies); ++copy) {
+        for (const auto& page : document.pages) {
+            if (!firstPage) {
+                device.setPageLayout(pageLayout(page));
+                device.newPage();
+            }
+            firstPage = false;
+            paintPage(painter, page, dotsPerMm);
+        }
+    }
+    return painter.end();
+}
+
+bool PdfOutput::write(const Document& document)
+{
+    if (document.pages.empty())
+        return fail(QStringLiteral("niets af te drukken"));
+    if (!writableFile(path_))
+        return fail(QStringLiteral("%1 kan niet geschreven worden").arg(QDir::toNativeSeparators(path_)));
+    QPdfWriter pdf(path_);
+    pdf.setResolution(1200);
+    pdf.setTitle(document.title);
+    pdf.setCreator(QStringLiteral("Orvanda"));
+    if (!paintDocument(pdf, document))
+        return fail(QStringLiteral("%1 kan niet geschreven worden").arg(QDir::toNativeSeparators(path_)));
+    return true;
+}
+
+bool PrinterOutput::write(const Document& document)
+{
+    if (document.pages.empty())
+        return fail(QStringLiteral("niets af te drukken"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(document.title);
+    printer.setCreator(QStringLiteral("Orvanda"));
+    if (!options_.outputFile.isEmpty()) {
+        if (!writableFile(options_.outputFile))
+            return fail(
+                QStringLiteral("%1 kan niet geschreven worden").arg(QDir::toNativeSeparators(options_.outputFile)));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(options_.outputFile);
+    } else {
+        const QString name = options_.printer.isEmpty() ? document.print.printer : options_.printer;
+        if (!name.isEmpty())
+            printer.setPrinterName(name);
+        if (!printer.isValid() || (!name.isEmpty() && printer.printerName() != name))
+            return fail(QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar."));
+    }
+    const int tray = options_.tray >= 0 ? options_.tray : document.print.tray;
+    if (tray > 0)
+        printer.setPaperSource(paperSource(tray));
+    const int copies = std::max(1, options_.copies > 0 ? options_.copies : document.print.copies);
+    printer.setCopyCount(copies);
+    // A printer that makes the copies itself gets the pages once.
+    const int painted = printer.supportsMultipleCopies() && printer.copyCount() == copies ? 1 : copies;
+    if (!paintDocument(printer, document, painted))
+        return fail(QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar."));
+    return true;
+}
+
+} // namespace orv::report

@@ -1,0 +1,153 @@
+#include "platform/report/paint.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace orv::report {
+
+namespace {
+
+// Text is measured at 1200 dots an inch, near the resolution of the PDF writer and the printers.
+constexpr double measureDpi = 1200;
+constexpr double measureDotsPerMm = measureDpi / 25.4;
+
+const QImage& measureDevice()
+{
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(static_cast<int>(measureDpi / 0.0254));
+        i.setDotsPerMeterY(static_cast<int>(measureDpi / 0.0254));
+        return i;
+    }();
+    return image;
+}
+
+const QFontMetricsF& metrics(const Style& style)
+{
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    const QString key
+        = QStringLiteral("%1|%2|%3%4").arg(style.family).arg(style.points).arg(style.bold).arg(style.italic);
+    auto& m = cache[key];
+    if (!m)
+        m = std::make_shared<QFontMetricsF>(fontFor(style), &measureDevice());
+    return *m;
+}
+
+} // namespace
+
+QFont fontFor(const Style& style)
+{
+    QFont f(style.family);
+    f.setPointSizeF(style.points);
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    f.setUnderline(style.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
+double textWidth(const Style& style, const QString& text)
+{
+    return metrics(style).horizontalAdvance(text) / measureDotsPerMm;
+}
+
+double lineHeight(const Style& style)
+{
+    return metrics(style).lineSpacing() / measureDotsPerMm;
+}
+
+QStringList wrapText(const Style& style, const QString& text, double width)
+{
+    QStringList lines;
+    const auto fits = [&](const QString& s) { return textWidth(style, s) <= width + 1e-6; };
+    for (const QString& paragraph : text.split(u'\n')) {
+        QString line;
+        const auto words = paragraph.split(u' ');
+        for (qsizetype w = 0; w < words.size(); ++w) {
+            QString word = words[w];
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (fits(candidate)) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty()) {
+                lines.append(line);
+                line.clear();
+            }
+            // A word wider than the line goes over several lines.
+            while (!fits(word) && word.size() > 1) {
+                qsizetype n = 1;
+                while (n < word.size() && fits(word.left(n + 1)))
+                    ++n;
+                lines.append(word.left(n));
+                word = word.mid(n);
+            }
+            line = word;
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+void paintPage(QPainter& painter, const Page& page, double dotsPerMm)
+{
+    const auto pt = [dotsPerMm](QPointF p) { return p * dotsPerMm; };
+    const auto rect = [dotsPerMm](const QRectF& r) {
+        return QRectF(r.left() * dotsPerMm, r.top() * dotsPerMm, r.width() * dotsPerMm, r.height() * dotsPerMm);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const auto& item : page.items) {
+        if (const auto* t = std::get_if<TextItem>(&item)) {
+            painter.setFont(fontFor(t->style));
+            painter.setPen(t->style.colour);
+            int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+            flags |= t->style.align == Align::Right ? Qt::AlignRight
+                : t->style.align == Align::Center   ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft;
+            painter.drawText(rect(t->box), flags, t->text);
+        } else if (const auto* l = std::get_if<LineItem>(&item)) {
+            QPen pen(l->colour, std::max(l->pen * dotsPerMm, 0.5));
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(pt(l->from), pt(l->to));
+        } else if (const auto* b = std::get_if<BoxItem>(&item)) {
+            if (b->pen > 0) {
+                QPen pen(b->colour, std::max(b->pen * dotsPerMm, 0.5));
+                pen.setJoinStyle(Qt::MiterJoin);
+                painter.setPen(pen);
+            } else {
+                painter.setPen(Qt::NoPen);
+            }
+            painter.setBrush(b->fill.isValid() ? QBrush(b->fill) : QBrush(Qt::NoBrush));
+            if (b->radius > 0)
+                painter.drawRoundedRect(rect(b->box), b->radius * dotsPerMm, b->radius * dotsPerMm);
+            else
+                painter.drawRect(rect(b->box));
+            painter.setBrush(Qt::NoBrush);
+        } else if (const auto* bars = std::get_if<BarsItem>(&item)) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            for (const auto& bar : bars->bars)
+                painter.fillRect(rect(bar), Qt::black);
+            painter.restore();
+        } else if (const auto* pic = std::get_if<PictureItem>(&item)) {
+            if (!pic->bytes)
+                continue;
+            const QRectF target = rect(pic->box);
+            if (pic->svg) {
+                QSvgRenderer svg(*pic->bytes);
+                svg.render(&painter, target);
+            } else {
+                painter.drawImage(target, QImage::fromData(*pic->bytes));
+            }
+        }
+    }
+    painter.restore();
+}
+
+} // namespace orv::report

@@ -1,0 +1,90 @@
+#include "platform/report/script_bridge.h"
+
+#include "platform/script/context.h"
+#include "platform/script/expression.h"
+
+#include <atomic>
+
+namespace orv::report {
+namespace {
+
+// A context that reads what a band sees: the engine's scope, and the program's routines.
+class ScopeContext final : public script::Context {
+public:
+    ScopeContext(const Scope& scope, const ScriptEvaluator::Routines& routines) : scope_(scope), routines_(routines)
+    {
+        static std::atomic<quint64> next {1};
+        epoch_ = ++next;
+    }
+    // Each band gets a fresh context, so names are resolved again for it.
+    [[nodiscard]] quint64 epoch() const override { return epoch_; }
+    bool hasAlias(const QString& alias) override { return !alias.isEmpty(); }
+    int fieldSlot(const QString& alias, const QString& field) override
+    {
+        names_.emplace_back(alias, field);
+        return static_cast<int>(names_.size()) - 1;
+    }
+    Value fieldValue(int slot) override
+    {
+        const auto& [alias, field] = names_.at(static_cast<size_t>(slot));
+        auto v = alias.isEmpty() ? scope_.lookup(field) : scope_.field(alias, field);
+        if (!v)
+            throw Error(
+                ErrorKind::Missing,
+                QStringLiteral("Onbekend veld %1").arg(alias.isEmpty() ? field : alias + QLatin1Char('.') + field));
+        return *v;
+    }
+    std::optional<Value> variable(const QString& name) override { return scope_.lookup(name); }
+    std::optional<Value> callRoutine(const QString& name, std::span<const Value> args) override
+    {
+        if (args.size() == 1 && args[0].type() == ValueType::Number)
+            if (auto v = scope_.element(name, static_cast<int>(args[0].number().toInt())))
+                return v;
+        return routines_ ? routines_(name, args) : std::nullopt;
+    }
+
+private:
+    const Scope& scope_;
+    const ScriptEvaluator::Routines& routines_;
+    std::vector<std::pair<QString, QString>> names_;
+    quint64 epoch_;
+};
+
+class Compiled final : public CompiledExpression {
+public:
+    Compiled(script::Expression e, const ScriptEvaluator::Routines& r) : expr_(std::move(e)), routines_(r) { }
+    [[nodiscard]] Value evaluate(const Scope& scope) const override
+    {
+        ScopeContext context(scope, routines_);
+        return expr_.evaluate(context);
+    }
+
+private:
+    script::Expression expr_;
+    const ScriptEvaluator::Routines& routines_;
+};
+
+} // namespace
+
+std::unique_ptr<CompiledExpression> ScriptEvaluator::compile(const QString& text)
+{
+    return std::make_unique<Compiled>(script::Expression::parse(text), routines_);
+}
+
+std::optional<Value> AreaRowSource::field(const QString& name) const
+{
+    const int i = area_.table().fieldIndex(name);
+    if (i < 0)
+        return std::nullopt;
+    return area_.value(i);
+}
+
+QStringList AreaRowSource::fieldNames() const
+{
+    QStringList out;
+    for (const auto& f : area_.table().fields())
+        out << f.name;
+    return out;
+}
+
+} // namespace orv::report

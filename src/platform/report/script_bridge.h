@@ -1,0 +1,39 @@
+// Layouts evaluate their expressions in the stored-expression language, and print the rows of a work area
+// or a cursor.
+#pragma once
+
+#include "platform/data/area.h"
+#include "platform/report/expression.h"
+#include "platform/report/source.h"
+
+#include <functional>
+#include <span>
+
+namespace orv::report {
+
+class ScriptEvaluator : public Evaluator {
+public:
+    // Routines the layouts may call by name (the program's registered routines); unset: none.
+    using Routines = std::function<std::optional<Value>(const QString& name, std::span<const Value> args)>;
+    explicit ScriptEvaluator(Routines routines = {}) : routines_(std::move(routines)) { }
+    [[nodiscard]] std::unique_ptr<CompiledExpression> compile(const QString& text) override;
+
+private:
+    Routines routines_;
+};
+
+// The rows of an area as the engine reads them, from its first visible row on.
+class AreaRowSource : public RowSource {
+public:
+    explicit AreaRowSource(data::Area& area) : area_(area) { }
+    void first() override { area_.goTop(); }
+    void next() override { area_.skip(1); }
+    [[nodiscard]] bool eof() const override { return area_.eof(); }
+    [[nodiscard]] std::optional<Value> field(const QString& name) const override;
+    [[nodiscard]] QStringList fieldNames() const override;
+
+private:
+    data::Area& area_;
+};
+
+} // namespace orv::report

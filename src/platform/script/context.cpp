@@ -1,0 +1,74 @@
+#include "platform/script/context.h"
+
+#include "platform/base/error.h"
+
+namespace orv::script {
+
+Context::~Context() = default;
+
+bool Context::hasAlias(const QString&)
+{
+    return false;
+}
+
+QString Context::currentAlias()
+{
+    return {};
+}
+
+int Context::fieldSlot(const QString&, const QString&)
+{
+    return -1;
+}
+
+Value Context::fieldValue(int)
+{
+    return {};
+}
+
+std::optional<Value> Context::variable(const QString&)
+{
+    return std::nullopt;
+}
+
+void Context::setVariable(const QString& name, const Value&)
+{
+    throw Error(ErrorKind::Invalid, QStringLiteral("Variabele '%1' kan hier niet worden gezet").arg(name));
+}
+
+std::optional<Value> Context::property(const QStringList&)
+{
+    return std::nullopt;
+}
+
+bool Context::setProperty(const QStringList&, const Value&)
+{
+    return false;
+}
+
+std::optional<Value> Context::callRoutine(const QString&, std::span<const Value>)
+{
+    return std::nullopt;
+}
+
+Value Context::openForm(const QString& form, std::span<const Value>)
+{
+    throw Error(ErrorKind::Missing, QStringLiteral("Onbekend formulier '%1'").arg(form));
+}
+
+void Context::runLayout(const QString& layout, const LayoutRequest&)
+{
+    throw Error(ErrorKind::Missing, QStringLiteral("Onbekende lay-out '%1'").arg(layout));
+}
+
+void Context::selectAlias(const QString& alias)
+{
+    throw Error(ErrorKind::Missing, QStringLiteral("Onbekende alias '%1'").arg(alias));
+}
+
+void Context::scan(const QString& alias, const Expression*, const std::function<bool()>&)
+{
+    throw Error(ErrorKind::Missing, QStringLiteral("Onbekende alias '%1'").arg(alias));
+}
+
+} // namespace orv::script

@@ -1,0 +1,365 @@
+#include "platform/ui/grid.h"
+
+#include "platform/base/error.h"
+#include "platform/ui/messages.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <cmath>
+
+namespace orv::ui {
+
+namespace {
+constexpr int kPositionRange = 1000;
+} // namespace
+
+// The table view inside the grid: hands its keys and row changes to the grid.
+class GridView : public QTableView {
+public:
+    explicit GridView(Grid& grid) : QTableView(&grid), grid_(&grid) { }
+    using QTableView::updateGeometries;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        bool done = false;
+        try {
+            done = grid_->handleKey(e);
+        } catch (const Error& err) {
+            showMessage(err.message(), MessageType::Warning);
+            done = true;
+        }
+        if (done) {
+            e->accept();
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QTableView::currentChanged(current, previous);
+        if (!grid_->adjusting_)
+            grid_->rowColChanged(previous.row());
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QTableView::resizeEvent(e);
+        grid_->updatePosition();
+    }
+
+private:
+    Grid* grid_;
+};
+
+Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), position_(new QScrollBar(Qt::Vertical, this))
+{
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(view_, 1);
+    lay->addWidget(position_);
+    position_->setRange(0, kPositionRange);
+    position_->setPageStep(kPositionRange / 20);
+    position_->setFocusPolicy(Qt::NoFocus);
+    position_->hide();
+    setFocusProxy(view_);
+
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setAlternatingRowColors(false);
+    view_->setWordWrap(false);
+    view_->setTabKeyNavigation(false);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view_->horizontalHeader()->setStretchLastSection(false);
+    setRowHeight(0);
+
+    QObject::connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (adjusting_)
+            return;
+        ensureRows();
+        updatePosition();
+    });
+    QObject::connect(position_, &QScrollBar::actionTriggered, this, [this](int action) { positionAction(action); });
+    QObject::connect(position_, &QScrollBar::sliderReleased, this,
+                     [this] { jump(static_cast<double>(position_->value()) / kPositionRange); });
+    QObject::connect(view_, &QTableView::doubleClicked, this, [this] {
+        if (onDoubleClick)
+            onDoubleClick();
+    });
+}
+
+Grid::~Grid()
+{
+    // The view goes before its model.
+    view_->setModel(nullptr);
+}
+
+QTableView* Grid::view() const
+{
+    return view_;
+}
+
+int Grid::charWidth() const
+{
+    return view_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+}
+
+void Grid::setRowHeight(int pixels)
+{
+    const int h = pixels > 0 ? pixels : view_->fontMetrics().height() + 6;
+    view_->verticalHeader()->setMinimumSectionSize(std::min(h, 8));
+    view_->verticalHeader()->setDefaultSectionSize(h);
+}
+
+void Grid::setColumnWidth(int column, int chars)
+{
+    view_->setColumnWidth(column, chars * charWidth() + 12);
+}
+
+void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
+{
+    auto model = std::make_unique<GridModel>(area);
+    model->setColumns(std::move(columns));
+    view_->setModel(model.get());
+    model_ = std::move(model);
+    bool editable = false;
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        const GridColumn& c = model_->column(i);
+        int chars = c.width > 0 ? c.width : (c.def ? displayWidth(*c.def) : 10);
+        const int captionChars
+            = (view_->horizontalHeader()->fontMetrics().horizontalAdvance(c.caption) + charWidth() - 1)
+            / std::max(1, charWidth());
+        setColumnWidth(i, std::max(chars, captionChars + 1));
+        editable = editable || c.editable;
+    }
+    view_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                    : QAbstractItemView::NoEditTriggers);
+    const bool windowed = model_->windowed();
+    view_->setVerticalScrollBarPolicy(windowed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    position_->setVisible(windowed);
+    refreshGrid();
+}
+
+int Grid::currentRow() const
+{
+    return view_->currentIndex().isValid() ? view_->currentIndex().row() : -1;
+}
+
+int Grid::currentColumn() const
+{
+    return view_->currentIndex().isValid() ? view_->currentIndex().column() : -1;
+}
+
+void Grid::setCurrentColumn(int column)
+{
+    if (!model_ || column < 0 || column >= model_->columnCount())
+        return;
+    int row = currentRow();
+    if (row < 0)
+        row = model_->rowCount() > 0 ? 0 : -1;
+    if (row < 0) {
+        if (onRowColChange)
+            onRowColChange();
+        return;
+    }
+    view_->setCurrentIndex(model_->index(row, column));
+}
+
+qint64 Grid::activeRecno() const
+{
+    const int row = currentRow();
+    return model_ && row >= 0 && row < model_->rowCount() ? model_->recno(row) : 0;
+}
+
+void Grid::standOn(int row, bool center)
+{
+    const int column = std::max(0, currentColumn());
+    adjusting_ = true;
+    if (row >= 0 && row < model_->rowCount()) {
+        const QModelIndex at = model_->index(row, std::min(column, std::max(0, model_->columnCount() - 1)));
+        view_->setCurrentIndex(at);
+        view_->scrollTo(at, center ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
+    } else {
+        view_->setCurrentIndex({});
+    }
+    adjusting_ = false;
+    model_->moveArea(row);
+    ensureRows();
+    updatePosition();
+    if (onRowColChange)
+        onRowColChange();
+}
+
+void Grid::refreshGrid()
+{
+    if (!model_)
+        return;
+    standOn(model_->reload(), true);
+}
+
+void Grid::goTop()
+{
+    if (!model_)
+        return;
+    standOn(model_->top(), false);
+}
+
+void Grid::goBottom()
+{
+    if (!model_)
+        return;
+    standOn(model_->bottom(), false);
+}
+
+void Grid::jump(double fraction)
+{
+    if (!model_)
+        return;
+    standOn(model_->jumpTo(fraction), true);
+}
+
+void Grid::rowColChanged(int previousRow)
+{
+    if (!model_)
+        return;
+    // Row numbers shift while rows are fetched: the area follows the record, whatever the number says.
+    (void)previousRow;
+    const int row = currentRow();
+    if (row >= 0) {
+        try {
+            model_->moveArea(row);
+        } catch (const Error& e) {
+            showMessage(e.message(), MessageType::Warning);
+        }
+    }
+    ensureRows();
+    updatePosition();
+    if (onRowColChange)
+        onRowColChange();
+}
+
+bool Grid::handleKey(QKeyEvent* e)
+{
+    if (onKey && onKey(e))
+        return true;
+    if (!model_)
+        return false;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (ctrl && e->key() == Qt::Key_Home) {
+        goTop();
+        return true;
+    }
+    if (ctrl && e->key() == Qt::Key_End) {
+        goBottom();
+        return true;
+    }
+    return false;
+}
+
+int Grid::visibleRows() const
+{
+    const int h = std::max(1, view_->verticalHeader()->defaultSectionSize());
+    return std::max(1, view_->viewport()->height() / h);
+}
+
+void Grid::ensureRows()
+{
+    if (!model_ || !model_->windowed() || adjusting_)
+        return;
+    adjusting_ = true;
+    QScrollBar* bar = view_->verticalScrollBar();
+    const int margin = std::max(visibleRows() * 2, 40);
+    for (int round = 0; round < 4; ++round) {
+        const int n = model_->rowCount();
+        const int first = bar->value();
+        const int current = currentRow() >= 0 ? currentRow() : first;
+        const int low = std::min(first, current);
+        const int high = std::max(first + visibleRows(), current);
+        int shift = 0;
+        if (low < margin && !model_->atStart())
+            shift = model_->fetchBackward();
+        else if (high > n - margin && !model_->atEnd())
+            shift = model_->fetchForward();
+        else
+            break;
+        if (shift != 0) {
+            view_->updateGeometries();
+            bar->setValue(first + shift);
+        } else if (model_->rowCount() == n) {
+            break;
+        }
+    }
+    adjusting_ = false;
+}
+
+void Grid::updatePosition()
+{
+    if (!model_ || !model_->windowed())
+        return;
+    const int n = model_->rowCount();
+    const int first = view_->verticalScrollBar()->value();
+    double at = model_->position(first);
+    if (model_->atEnd() && first + visibleRows() >= n)
+        at = 1.0;
+    if (model_->atStart() && first == 0)
+        at = 0.0;
+    const bool blocked = position_->blockSignals(true);
+    position_->setValue(static_cast<int>(std::lround(at * kPositionRange)));
+    position_->blockSignals(blocked);
+}
+
+void Grid::positionAction(int action)
+{
+    if (!model_)
+        return;
+    QScrollBar* bar = view_->verticalScrollBar();
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+    case QAbstractSlider::SliderSingleStepSub:
+    case QAbstractSlider::SliderPageStepAdd:
+    case QAbstractSlider::SliderPageStepSub:
+        bar->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        goTop();
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        goBottom();
+        break;
+    default:
+        return; // a drag: the jump follows when the slider is released
+    }
+    const int n = model_->rowCount();
+    double at = model_->position(bar->value());
+    if (model_->atEnd() && bar->value() + visibleRows() >= n)
+        at = 1.0;
+    position_->setSliderPosition(static_cast<int>(std::lround(at * kPositionRange)));
+}
+
+QStringList Grid::visibleTexts() const
+{
+    QStringList out;
+    if (!model_)
+        return out;
+    const int first = view_->verticalScrollBar()->value();
+    const int last = std::min(model_->rowCount(), first + visibleRows());
+    for (int r = first; r < last; ++r) {
+        QStringList cells;
+        for (int c = 0; c < model_->columnCount(); ++c)
+            cells << model_->data(model_->index(r, c), Qt::DisplayRole).toString();
+        out << cells.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+} // namespace orv::ui

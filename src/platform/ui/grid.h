@@ -1,0 +1,81 @@
+// The grid: a table of rows of a work area or cursor, with columns declared from fields. The grid's
+// current row is the area's current row. Over a table the grid holds a window of rows that it fetches
+// as it scrolls; its scroll bar then shows the approximate place in the whole table, Ctrl+Home and
+// Ctrl+End jump to the ends.
+//
+//     auto* grid = new ui::Grid(parent);
+//     grid->setSource(area, {ui::GridColumn::of(klpx.kl_cod).ordered(klpx.klcod),
+//                            ui::GridColumn::of(klpx.kl_naam).ordered(klpx.klnaam)});
+#pragma once
+
+#include "platform/ui/gridmodel.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QTableView;
+class QScrollBar;
+class QKeyEvent;
+
+namespace orv::ui {
+
+class GridView;
+
+class Grid : public QWidget {
+public:
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    // Shows the rows of the area in these columns and stands on the area's current row.
+    void setSource(data::Area& area, std::vector<GridColumn> columns);
+    [[nodiscard]] GridModel* model() const { return model_.get(); }
+    [[nodiscard]] data::Area* area() const { return model_ ? &model_->area() : nullptr; }
+    [[nodiscard]] QTableView* view() const;
+
+    // --- position ---
+    [[nodiscard]] int currentRow() const;
+    [[nodiscard]] int currentColumn() const;
+    void setCurrentColumn(int column);
+    // Reads the rows again around the area's current row and stands on it (after a seek, a change of
+    // order or of the rows).
+    void refreshGrid();
+    void goTop();
+    void goBottom();
+    // The record number of the row the grid stands on; 0 when there is none.
+    [[nodiscard]] qint64 activeRecno() const;
+    // The texts of the rows shown on screen, one line per row, cells separated by " | " (tests, and
+    // what a reader of the screen sees).
+    [[nodiscard]] QStringList visibleTexts() const;
+    // Row height in pixels; 0: from the font.
+    void setRowHeight(int pixels);
+    // Column width in characters.
+    void setColumnWidth(int column, int chars);
+
+    // --- hooks ---
+    // After the current row or column changed.
+    std::function<void()> onRowColChange;
+    // Keys before the grid handles them; true consumes the key.
+    std::function<bool(QKeyEvent*)> onKey;
+    // A double click on a row.
+    std::function<void()> onDoubleClick;
+
+private:
+    friend class GridView;
+    void rowColChanged(int previousRow);
+    bool handleKey(QKeyEvent* e);
+    void ensureRows();
+    void updatePosition();
+    void positionAction(int action);
+    void jump(double fraction);
+    void standOn(int row, bool center);
+    [[nodiscard]] int visibleRows() const;
+    [[nodiscard]] int charWidth() const;
+
+    GridView* view_;
+    QScrollBar* position_;
+    std::unique_ptr<GridModel> model_;
+    bool adjusting_ = false;
+};
+
+} // namespace orv::ui

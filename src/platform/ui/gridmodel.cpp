@@ -1,0 +1,603 @@
+#include "platform/ui/gridmodel.h"
+
+#include "platform/base/clock.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/data/cursor.h"
+#include "platform/data/workarea.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/messages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv::ui {
+
+using data::FieldType;
+
+GridColumn GridColumn::of(const FieldRef& f)
+{
+    GridColumn c;
+    c.field = f.index;
+    if (f.valid()) {
+        c.def = &f.def();
+        c.name = c.def->name;
+        c.caption = c.def->caption.isEmpty() ? c.def->name : c.def->caption;
+    }
+    return c;
+}
+
+QString cellText(const data::FieldDef* def, const Value& v)
+{
+    switch (v.type()) {
+    case ValueType::Number: {
+        int decimals = def ? def->decimals : 0;
+        if (def && def->type == FieldType::Integer)
+            decimals = 0;
+        if (!def)
+            decimals = std::max(0, static_cast<int>(v.number().toString().section(QLatin1Char('.'), 1).size()));
+        return formatNumber(v.number(), decimals);
+    }
+    case ValueType::Date:
+        return v.date().isValid() ? dates::toDmy(v.date(), true) : QString();
+    case ValueType::DateTime:
+        return v.dateTime().isValid() ? dates::toDmy(v.dateTime().date(), true) + QLatin1Char(' ')
+                + v.dateTime().time().toString(QStringLiteral("HH:mm:ss"))
+                                      : QString();
+    case ValueType::Logical:
+    case ValueType::Blob:
+    case ValueType::Null:
+        return {};
+    case ValueType::Text:
+    case ValueType::Memo:
+        break;
+    }
+    QString s = text::trimRight(v.text());
+    if (v.type() == ValueType::Memo)
+        s = s.section(QLatin1Char('\n'), 0, 0);
+    return s;
+}
+
+int displayWidth(const data::FieldDef& def)
+{
+    switch (def.type) {
+    case FieldType::Char:
+        return def.width;
+    case FieldType::Numeric:
+    case FieldType::Integer:
+    case FieldType::Date:
+        return 10;
+    case FieldType::DateTime:
+        return 19;
+    default:
+        return 8;
+    }
+}
+
+GridModel::GridModel(data::Area& area, QObject* parent)
+    : QAbstractTableModel(parent), area_(&area), work_(dynamic_cast<data::WorkArea*>(&area)),
+      cursor_(dynamic_cast<data::Cursor*>(&area))
+{ }
+
+GridModel::~GridModel() = default;
+
+// ---------------------------------------------------------------- columns
+
+void GridModel::setColumns(std::vector<GridColumn> columns)
+{
+    beginResetModel();
+    columns_.clear();
+    for (auto& c : columns) {
+        if (c.field >= 0 && !c.def)
+            c.def = &area_->table().field(c.field);
+        if (c.name.isEmpty() && c.def)
+            c.name = c.def->name;
+        if (c.caption.isEmpty() && c.def)
+            c.caption = c.def->caption.isEmpty() ? c.def->name : c.def->caption;
+        columns_.push_back(std::move(c));
+    }
+    endResetModel();
+}
+
+void GridModel::setColumns(const QString& fieldNames)
+{
+    std::vector<GridColumn> cols;
+    for (const QString& part : fieldNames.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int i = area_->table().fieldIndex(part.trimmed());
+        if (i < 0)
+            throw Error(ErrorKind::Missing,
+                        QStringLiteral("Veld %1 bestaat niet in %2").arg(part.trimmed(), area_->table().name()));
+        cols.push_back(GridColumn::of(FieldRef(&area_->table(), i)));
+    }
+    setColumns(std::move(cols));
+}
+
+void GridModel::addColumn(GridColumn column)
+{
+    std::vector<GridColumn> all = columns_;
+    all.push_back(std::move(column));
+    setColumns(std::move(all));
+}
+
+int GridModel::columnIndex(const QString& name) const
+{
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+Value GridModel::value(int row, int column) const
+{
+    const GridColumn& c = columns_.at(static_cast<size_t>(column));
+    const data::Record& r = record(row);
+    if (c.compute)
+        return c.compute(r);
+    return c.field >= 0 ? r.value(c.field) : Value();
+}
+
+// ---------------------------------------------------------------- rows
+
+const data::Record& GridModel::record(int row) const
+{
+    if (cursor_)
+        return cursor_->rows().at(static_cast<size_t>(index_.at(static_cast<size_t>(row)) - 1));
+    return rows_.at(static_cast<size_t>(row));
+}
+
+int GridModel::rowOf(qint64 recno) const
+{
+    if (cursor_) {
+        auto it = std::find(index_.begin(), index_.end(), recno);
+        return it == index_.end() ? -1 : static_cast<int>(it - index_.begin());
+    }
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].recno() == recno)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void GridModel::note()
+{
+    peak_ = std::max(peak_, rowCount());
+}
+
+void GridModel::setRows(std::deque<data::Record> rows, bool atStart, bool atEnd)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    atStart_ = atStart;
+    atEnd_ = atEnd;
+    endResetModel();
+    note();
+}
+
+int GridModel::reload()
+{
+    if (cursor_) {
+        const qint64 current = cursor_->eof() ? 0 : cursor_->recno();
+        beginResetModel();
+        index_.clear();
+        {
+            data::SavedState keep(*cursor_);
+            for (cursor_->goTop(); !cursor_->eof(); cursor_->skip())
+                index_.push_back(cursor_->recno());
+        }
+        endResetModel();
+        note();
+        return current ? rowOf(current) : -1;
+    }
+    if (!work_)
+        return -1;
+    readEnds();
+    if (work_->eof())
+        return bottom();
+    const data::Record current = work_->current();
+    const int half = pageSize / 2;
+    auto before = work_->fetch(&current, half, false);
+    auto after = work_->fetch(&current, pageSize, true);
+    std::deque<data::Record> rows(before.rbegin(), before.rend());
+    rows.push_back(current);
+    rows.insert(rows.end(), after.begin(), after.end());
+    const int at = static_cast<int>(before.size());
+    setRows(std::move(rows), static_cast<int>(before.size()) < half, static_cast<int>(after.size()) < pageSize);
+    return at;
+}
+
+int GridModel::top()
+{
+    if (!work_) {
+        if (cursor_)
+            reload();
+        return rowCount() > 0 ? 0 : -1;
+    }
+    readEnds();
+    auto first = work_->fetch(nullptr, pageSize, true);
+    const bool all = static_cast<int>(first.size()) < pageSize;
+    setRows(std::deque<data::Record>(first.begin(), first.end()), true, all);
+    return rows_.empty() ? -1 : 0;
+}
+
+int GridModel::bottom()
+{
+    if (!work_) {
+        if (cursor_)
+            reload();
+        return rowCount() - 1;
+    }
+    readEnds();
+    auto last = work_->fetch(nullptr, pageSize, false);
+    const bool all = static_cast<int>(last.size()) < pageSize;
+    setRows(std::deque<data::Record>(last.rbegin(), last.rend()), all, true);
+    return static_cast<int>(rows_.size()) - 1;
+}
+
+int GridModel::fetchForward()
+{
+    if (!work_ || atEnd_ || rows_.empty())
+        return 0;
+    const data::Record from = rows_.back();
+    auto more = work_->fetch(&from, pageSize, true);
+    atEnd_ = static_cast<int>(more.size()) < pageSize;
+    if (more.empty())
+        return 0;
+    const int n = static_cast<int>(rows_.size());
+    beginInsertRows({}, n, n + static_cast<int>(more.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    endInsertRows();
+    note();
+    const int before = static_cast<int>(rows_.size());
+    trimFront();
+    return static_cast<int>(rows_.size()) - before;
+}
+
+int GridModel::fetchBackward()
+{
+    if (!work_ || atStart_ || rows_.empty())
+        return 0;
+    const data::Record from = rows_.front();
+    auto more = work_->fetch(&from, pageSize, false);
+    atStart_ = static_cast<int>(more.size()) < pageSize;
+    if (more.empty())
+        return 0;
+    beginInsertRows({}, 0, static_cast<int>(more.size()) - 1);
+    for (auto& r : more)
+        rows_.push_front(std::move(r));
+    endInsertRows();
+    note();
+    trimBack();
+    return static_cast<int>(more.size());
+}
+
+void GridModel::trimFront()
+{
+    const int extra = static_cast<int>(rows_.size()) - windowSize;
+    if (extra <= 0)
+        return;
+    beginRemoveRows({}, 0, extra - 1);
+    rows_.erase(rows_.begin(), rows_.begin() + extra);
+    atStart_ = false;
+    endRemoveRows();
+}
+
+void GridModel::trimBack()
+{
+    const int extra = static_cast<int>(rows_.size()) - windowSize;
+    if (extra <= 0)
+        return;
+    const int n = static_cast<int>(rows_.size());
+    beginRemoveRows({}, n - extra, n - 1);
+    rows_.erase(rows_.end() - extra, rows_.end());
+    atEnd_ = false;
+    endRemoveRows();
+}
+
+// ---------------------------------------------------------------- approximate position
+
+QString GridModel::orderKey(const data::Record& r) const
+{
+    const data::TagDef* tag = area_->orderDef();
+    return tag ? data::keys::keyText(area_->table(), *tag, r) : QString();
+}
+
+namespace {
+constexpr int kKeyDigits = 6;
+constexpr int kLetters = 38; // blank, digits, letters, and one for anything above
+
+int rank(QChar c)
+{
+    const ushort u = c.toUpper().unicode();
+    if (u >= '0' && u <= '9')
+        return 1 + (u - '0');
+    if (u >= 'A' && u <= 'Z')
+        return 11 + (u - 'A');
+    if (u < '0')
+        return 0;
+    return u < 'A' ? 10 : kLetters - 1;
+}
+
+QChar unrank(int r)
+{
+    if (r <= 0)
+        return QLatin1Char(' ');
+    if (r <= 10)
+        return QLatin1Char(static_cast<char>('0' + r - 1));
+    if (r <= 36)
+        return QLatin1Char(static_cast<char>('A' + r - 11));
+    return QLatin1Char('~');
+}
+
+bool digitOrBlank(QChar c)
+{
+    return c.isDigit() || c == QLatin1Char(' ');
+}
+} // namespace
+
+// A key as a number, for the approximate place of a row: the characters after the part every key shares,
+// read as digits of mixed radix. A place where the first and last keys hold digits (or blanks before
+// them) counts in tens, any other place in letters, so that numbered and named keys both spread evenly.
+double GridModel::keyValue(const QString& key) const
+{
+    double v = 0;
+    for (int i = 0; i < kKeyDigits; ++i) {
+        const int at = prefix_ + i;
+        const QChar c = at < key.size() ? key.at(at) : QLatin1Char(' ');
+        if (digitPlace_[static_cast<size_t>(i)])
+            v = v * 10 + (c.isDigit() ? c.digitValue() : 0);
+        else
+            v = v * kLetters + rank(c);
+    }
+    return v;
+}
+
+QString GridModel::keyOfValue(double v) const
+{
+    QString out(kKeyDigits, QLatin1Char(' '));
+    for (int i = kKeyDigits - 1; i >= 0; --i) {
+        const int base = digitPlace_[static_cast<size_t>(i)] ? 10 : kLetters;
+        const int d = static_cast<int>(std::fmod(v, base));
+        out[i] = base == 10 ? QLatin1Char(static_cast<char>('0' + d)) : unrank(d);
+        v = std::floor(v / base);
+    }
+    return firstKey_.left(prefix_) + out;
+}
+
+void GridModel::readEnds()
+{
+    if (!work_)
+        return;
+    auto first = work_->fetch(nullptr, 1, true);
+    auto last = work_->fetch(nullptr, 1, false);
+    firstKey_ = first.empty() ? QString() : orderKey(first.front());
+    lastKey_ = last.empty() ? QString() : orderKey(last.front());
+    firstRecno_ = first.empty() ? 0 : first.front().recno();
+    lastRecno_ = last.empty() ? 0 : last.front().recno();
+    prefix_ = 0;
+    while (prefix_ < firstKey_.size() && prefix_ < lastKey_.size() && firstKey_.at(prefix_) == lastKey_.at(prefix_))
+        ++prefix_;
+    for (int i = 0; i < static_cast<int>(digitPlace_.size()); ++i) {
+        const int at = prefix_ + i;
+        const QChar a = at < firstKey_.size() ? firstKey_.at(at) : QLatin1Char(' ');
+        const QChar b = at < lastKey_.size() ? lastKey_.at(at) : QLatin1Char(' ');
+        digitPlace_[static_cast<size_t>(i)] = digitOrBlank(a) && digitOrBlank(b) && (a.isDigit() || b.isDigit());
+    }
+}
+
+double GridModel::keyNumber(const data::Record& r) const
+{
+    if (!area_->orderDef())
+        return static_cast<double>(r.recno());
+    return keyValue(orderKey(r));
+}
+
+double GridModel::position(int row) const
+{
+    const int n = rowCount();
+    if (n == 0)
+        return 0.0;
+    row = std::clamp(row, 0, n - 1);
+    if (!work_)
+        return n <= 1 ? 0.0 : static_cast<double>(row) / (n - 1);
+    if (row == 0 && atStart_)
+        return 0.0;
+    if (row == n - 1 && atEnd_)
+        return 1.0;
+    double lo = 0, hi = 0;
+    if (area_->orderDef()) {
+        lo = keyValue(firstKey_);
+        hi = keyValue(lastKey_);
+    } else {
+        lo = static_cast<double>(firstRecno_);
+        hi = static_cast<double>(lastRecno_);
+    }
+    if (hi <= lo)
+        return 0.0;
+    return std::clamp((keyNumber(record(row)) - lo) / (hi - lo), 0.0, 1.0);
+}
+
+int GridModel::jumpTo(double fraction)
+{
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    if (!work_) {
+        const int n = rowCount();
+        return n == 0 ? -1 : static_cast<int>(std::lround(fraction * (n - 1)));
+    }
+    if (fraction <= 0.0)
+        return top();
+    if (fraction >= 1.0)
+        return bottom();
+    readEnds();
+    if (!area_->orderDef()) {
+        const auto target = static_cast<qint64>(static_cast<double>(firstRecno_)
+                                                + fraction * static_cast<double>(lastRecno_ - firstRecno_));
+        data::Record at(area_->table());
+        at.setRecno(target);
+        auto after = work_->fetch(&at, 1, true);
+        if (after.empty())
+            return bottom();
+        work_->goTo(after.front().recno());
+        return reload();
+    }
+    const double lo = keyValue(firstKey_), hi = keyValue(lastKey_);
+    const QString key = text::trimRight(keyOfValue(lo + fraction * (hi - lo)));
+    try {
+        work_->seek(key, false);
+    } catch (const Error&) {
+        return top();
+    }
+    return reload();
+}
+
+void GridModel::moveArea(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const qint64 want = recno(row);
+    if (!area_->eof() && area_->recno() == want)
+        return;
+    area_->goTo(want);
+    if (work_ && !work_->eof() && work_->recno() == want) {
+        rows_[static_cast<size_t>(row)] = work_->current();
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+}
+
+void GridModel::refreshRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    if (work_ && !work_->eof() && work_->recno() == recno(row))
+        rows_[static_cast<size_t>(row)] = work_->current();
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+// ---------------------------------------------------------------- QAbstractTableModel
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return cursor_ ? static_cast<int>(index_.size()) : static_cast<int>(rows_.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const GridColumn& c = column(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const Value v = value(index.row(), index.column());
+        return cellText(c.def, v);
+    }
+    case Qt::CheckStateRole: {
+        const Value v = value(index.row(), index.column());
+        if (v.type() != ValueType::Logical)
+            return {};
+        return v.logical() ? Qt::Checked : Qt::Unchecked;
+    }
+    case Qt::TextAlignmentRole: {
+        if (c.alignment)
+            return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
+        const bool figure = c.def ? (c.def->type == FieldType::Numeric || c.def->type == FieldType::Integer)
+                                  : value(index.row(), index.column()).type() == ValueType::Number;
+        return QVariant::fromValue((figure ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    case Qt::BackgroundRole:
+        return background ? background(record(index.row())) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    const GridColumn& c = column(section);
+    if (role == Qt::DisplayRole)
+        return c.caption;
+    if (role == Qt::TextAlignmentRole && c.def
+        && (c.def->type == FieldType::Numeric || c.def->type == FieldType::Integer))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    const GridColumn& c = column(index.column());
+    if (c.editable && c.field >= 0 && !c.compute) {
+        if (c.def && c.def->type == FieldType::Logical)
+            f |= Qt::ItemIsUserCheckable;
+        else
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    const GridColumn& c = column(index.column());
+    const data::FieldDef& def = *c.def;
+    Value v;
+    if (role == Qt::CheckStateRole) {
+        v = Value(value.toInt() == Qt::Checked);
+    } else if (role == Qt::EditRole) {
+        const QString t = value.toString();
+        switch (def.type) {
+        case FieldType::Numeric:
+        case FieldType::Integer: {
+            auto d = t.trimmed().isEmpty() ? std::optional<Decimal>(Decimal(0)) : parseNumber(t);
+            if (!d) {
+                showMessage(QStringLiteral("Ongeldig getal: %1").arg(t), MessageType::Warning);
+                return false;
+            }
+            v = Value(*d);
+            break;
+        }
+        case FieldType::Date: {
+            QDate d;
+            if (!t.trimmed().isEmpty()) {
+                d = dates::fromDmy(t.trimmed(), clock::today().year());
+                if (!d.isValid()) {
+                    showMessage(QStringLiteral("Ongeldige datum: %1").arg(t.trimmed()), MessageType::Warning);
+                    return false;
+                }
+            }
+            v = Value(d);
+            break;
+        }
+        case FieldType::Logical:
+            v = Value(value.toBool());
+            break;
+        default:
+            v = Value(t);
+        }
+    } else {
+        return false;
+    }
+    try {
+        moveArea(index.row());
+        area_->setValue(c.field, v);
+    } catch (const Error& e) {
+        showMessage(e.message(), MessageType::Warning);
+        refreshRow(index.row());
+        return false;
+    }
+    refreshRow(index.row());
+    return true;
+}
+
+} // namespace orv::ui

@@ -1,0 +1,157 @@
+// The rows a grid shows, read from a work area or a cursor. A cursor lies in memory and is read by row; a
+// table is read in pages around the current row: the model holds a window of a few hundred rows, fetched
+// by key forwards and backwards as the grid scrolls, and never loads the table, counts it or skips by
+// offset.
+#pragma once
+
+#include "platform/data/area.h"
+#include "platform/ui/control.h"
+
+#include <QAbstractTableModel>
+#include <array>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace orv::data {
+class Cursor;
+class WorkArea;
+} // namespace orv::data
+
+namespace orv::ui {
+
+// One column of a grid: a field of the record source (or a value computed from the row), its header
+// caption, its width in characters, and the index tag that orders by it.
+struct GridColumn {
+    QString name; // the object name; the field's name by default
+    int field = -1; // field of the area's table; -1 for a computed column
+    QString caption; // the field's caption by default
+    int width = 0; // characters; 0: from the field
+    bool editable = false; // the cell edits the field of its row
+    int order = -1; // tag of the area that orders by this column; -1: not searchable
+    std::function<Value(const data::Record&)> compute; // a computed column's value
+    Qt::Alignment alignment {}; // from the type when not set
+    const data::FieldDef* def = nullptr; // the field's definition (set by the model for field columns)
+
+    // A column of a field of the table; captions, width and alignment follow the field.
+    static GridColumn of(const FieldRef& f);
+    GridColumn& withCaption(const QString& c)
+    {
+        caption = c;
+        return *this;
+    }
+    GridColumn& withWidth(int chars)
+    {
+        width = chars;
+        return *this;
+    }
+    GridColumn& ordered(int tag)
+    {
+        order = tag;
+        return *this;
+    }
+    GridColumn& ordered(const data::Tag& tag) { return ordered(tag.index); }
+    GridColumn& edit(bool on = true)
+    {
+        editable = on;
+        return *this;
+    }
+};
+
+// The text a grid cell shows for a value of a field: numbers as the text box shows them (1.234,56),
+// dates as day/month/year, texts without trailing blanks.
+QString cellText(const data::FieldDef* def, const Value& v);
+// The display width in characters of a field: the width for texts, 10 for numbers and dates, 8 else.
+int displayWidth(const data::FieldDef& def);
+
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(data::Area& area, QObject* parent = nullptr);
+    ~GridModel() override;
+
+    [[nodiscard]] data::Area& area() const { return *area_; }
+    // True over a table: rows are fetched in pages (a cursor is read whole, from memory).
+    [[nodiscard]] bool windowed() const { return work_ != nullptr; }
+
+    // --- columns ---
+    void setColumns(std::vector<GridColumn> columns);
+    // Columns from a comma-separated list of the table's field names.
+    void setColumns(const QString& fieldNames);
+    void addColumn(GridColumn column);
+    [[nodiscard]] const std::vector<GridColumn>& columns() const { return columns_; }
+    [[nodiscard]] const GridColumn& column(int i) const { return columns_.at(static_cast<size_t>(i)); }
+    // The column of that name (any case); -1 when there is none.
+    [[nodiscard]] int columnIndex(const QString& name) const;
+    [[nodiscard]] Value value(int row, int column) const;
+
+    // --- rows ---
+    [[nodiscard]] const data::Record& record(int row) const;
+    [[nodiscard]] qint64 recno(int row) const { return record(row).recno(); }
+    // The row of a record number among the rows held; -1 when it is not held.
+    [[nodiscard]] int rowOf(qint64 recno) const;
+    // Reads the rows again around the area's current row; returns that row (-1 at end of file).
+    int reload();
+    // The first rows, or the last: the row to stand on.
+    int top();
+    int bottom();
+    // Fetch a page after the last row held, or before the first, and drop rows at the other end beyond
+    // the window. Both return how far the numbers of the rows held moved (negative: rows were dropped
+    // at the front).
+    int fetchForward();
+    int fetchBackward();
+    // True when the rows held reach the first (last) row of the area.
+    [[nodiscard]] bool atStart() const { return atStart_; }
+    [[nodiscard]] bool atEnd() const { return atEnd_; }
+    // Where a row stands in the whole, from 0 to 1; approximate for a table (by its key).
+    [[nodiscard]] double position(int row) const;
+    // Stands on the row at about that place in the whole; returns the row.
+    int jumpTo(double fraction);
+    // Moves the area's pointer to a row (the grid's current row is the area's current row).
+    void moveArea(int row);
+    // Reads one row again from the area after it changed there.
+    void refreshRow(int row);
+    // The most rows held at once since the model was made (a grid over a table must stay small).
+    [[nodiscard]] int peakRows() const { return peak_; }
+    // Rows per page fetched, and the most rows held; settable for tests.
+    int pageSize = 100;
+    int windowSize = 300;
+
+    // --- QAbstractTableModel ---
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // A colour per row (the selected rows of a list); invalid: the default.
+    std::function<QVariant(const data::Record&)> background;
+
+private:
+    void setRows(std::deque<data::Record> rows, bool atStart, bool atEnd);
+    void trimFront();
+    void trimBack();
+    void note();
+    void readEnds();
+    [[nodiscard]] double keyNumber(const data::Record& r) const;
+    [[nodiscard]] QString orderKey(const data::Record& r) const;
+    [[nodiscard]] double keyValue(const QString& key) const;
+    [[nodiscard]] QString keyOfValue(double v) const;
+
+    data::Area* area_;
+    data::WorkArea* work_ = nullptr;
+    data::Cursor* cursor_ = nullptr;
+    std::vector<GridColumn> columns_;
+    std::deque<data::Record> rows_; // windowed: the rows held
+    std::vector<qint64> index_; // cursor: the record numbers of the visible rows in order
+    bool atStart_ = true;
+    bool atEnd_ = true;
+    int peak_ = 0;
+    // The keys of the first and last rows, for the approximate position.
+    QString firstKey_, lastKey_;
+    qint64 firstRecno_ = 0, lastRecno_ = 0;
+    int prefix_ = 0;
+    std::array<bool, 6> digitPlace_ {};
+};
+
+} // namespace orv::ui

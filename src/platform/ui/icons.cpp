@@ -1,0 +1,181 @@
+#include "platform/ui/icons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <map>
+
+namespace orv::ui {
+namespace {
+
+// Line drawings on a 24-unit grid; "INK" is replaced by the colour of the icon's state.
+const char* const kHead = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' fill='none' stroke='INK' "
+                          "stroke-width='1.8' stroke-linecap='round' stroke-linejoin='round'>";
+
+struct Drawing {
+    const char* body;
+    const char* ink; // the colour when enabled; null: the drawing has its own colours
+};
+
+const std::map<QString, Drawing>& drawings()
+{
+    static const std::map<QString, Drawing> d = {
+        {"first", {"<path d='M6 5v14'/><path d='M17 5l-7 7 7 7'/>", "#2d4a6b"}},
+        {"previous", {"<path d='M15 5l-7 7 7 7'/>", "#2d4a6b"}},
+        {"next", {"<path d='M9 5l7 7-7 7'/>", "#2d4a6b"}},
+        {"last", {"<path d='M18 5v14'/><path d='M7 5l7 7-7 7'/>", "#2d4a6b"}},
+        {"new",
+         {"<path d='M13.5 3H6.5A1.5 1.5 0 0 0 5 4.5v15A1.5 1.5 0 0 0 6.5 21h11a1.5 1.5 0 0 0 1.5-1.5V8.5z'/>"
+          "<path d='M13.5 3v5.5H19'/><path d='M12 11.5v6M9 14.5h6'/>",
+          "#2d4a6b"}},
+        {"save",
+         {"<path d='M5 3.5h11.5L20.5 7.5v12a1 1 0 0 1-1 1h-15a1 1 0 0 1-1-1v-15a1 1 0 0 1 1-1z'/>"
+          "<path d='M8 3.5v5h8v-5'/><rect x='7' y='13' width='10' height='7.5' rx='0.5'/>",
+          "#1d7a45"}},
+        {"undo", {"<path d='M9 14L4 9l5-5'/><path d='M4 9h10.5a5.5 5.5 0 0 1 0 11H11'/>", "#9a5b00"}},
+        {"edit", {"<path d='M4 20h4L19.5 8.5a2.1 2.1 0 0 0-3-3L5 17z'/><path d='M14.5 7.5l3 3'/>", "#2d4a6b"}},
+        {"locate", {"<circle cx='10.5' cy='10.5' r='6'/><path d='M15 15l5.5 5.5'/>", "#2d4a6b"}},
+        {"filter", {"<path d='M3.5 5h17l-6.5 7.5v5.5l-4 2.5v-8z'/>", "#2d4a6b"}},
+        {"delete",
+         {"<path d='M4 7h16'/><path d='M9.5 7V4.5h5V7'/><path d='M6.5 7l1 13h9l1-13'/><path d='M10 11v5.5M14 11v5.5'/>",
+          "#b3261e"}},
+        {"print",
+         {"<path d='M7 8.5V3.5h10v5'/><path d='M7 17.5H4.5a1 1 0 0 1-1-1v-7a1 1 0 0 1 1-1h15a1 1 0 0 1 1 1v7a1 1 0 0 "
+          "1-1 "
+          "1H17'/><rect x='7' y='13.5' width='10' height='7'/>",
+          "#2d4a6b"}},
+        {"exit", {"<path d='M13 4H5.5v16H13'/><path d='M10 12h10'/><path d='M16.5 8.5L20 12l-3.5 3.5'/>", "#2d4a6b"}},
+        {"lines", {"<path d='M4 6h16M4 12h16M4 18h10'/>", "#2d4a6b"}},
+        {"form",
+         {"<rect x='3.5' y='4.5' width='17' height='15' rx='1.5'/><path d='M3.5 8.5h17'/><path d='M7 12.5h6M7 "
+          "15.5h9'/>",
+          "#2f6fd0"}},
+        {"information",
+         {"<circle cx='12' cy='12' r='10' fill='#1f6fd1' stroke='none'/><circle cx='12' cy='7.3' r='1.4' fill='#fff' "
+          "stroke='none'/><path d='M12 11v6.5' stroke='#fff' stroke-width='2.4'/>",
+          nullptr}},
+        {"question",
+         {"<circle cx='12' cy='12' r='10' fill='#1f6fd1' stroke='none'/><path d='M9 9.2a3 3 0 0 1 5.8 1c0 2-2.8 "
+          "2.4-2.8 "
+          "4.3' stroke='#fff' stroke-width='2.2'/><circle cx='12' cy='17.6' r='1.35' fill='#fff' stroke='none'/>",
+          nullptr}},
+        {"warning",
+         {"<path d='M12 2.8L22.2 20.5H1.8z' fill='#f2b01e' stroke='#f2b01e' stroke-width='1.5'/><path d='M12 9v5.5' "
+          "stroke='#3a2a00' stroke-width='2.3'/><circle cx='12' cy='17.6' r='1.35' fill='#3a2a00' stroke='none'/>",
+          nullptr}},
+        {"stop",
+         {"<path d='M8 2h8l6 6v8l-6 6H8l-6-6V8z' fill='#c62828' stroke='none'/><path d='M8.5 8.5l7 7M15.5 8.5l-7 7' "
+          "stroke='#fff' stroke-width='2.4'/>",
+          nullptr}},
+    };
+    return d;
+}
+
+QByteArray render(const Drawing& d, QIcon::Mode mode)
+{
+    QByteArray svg = QByteArray(kHead) + d.body + "</svg>";
+    QByteArray ink = d.ink ? QByteArray(d.ink) : QByteArray("#2d4a6b");
+    if (mode == QIcon::Disabled)
+        ink = "#b4bcc6";
+    else if (mode == QIcon::Active && d.ink)
+        ink = QByteArray(d.ink);
+    svg.replace("INK", ink);
+    if (mode == QIcon::Disabled && !d.ink) {
+        // Signs with their own colours fade as a whole.
+        svg.replace("<svg ", "<svg opacity='0.35' ");
+    }
+    return svg;
+}
+
+class SvgEngine final : public QIconEngine {
+public:
+    explicit SvgEngine(const Drawing& d) : drawing_(d) { }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        auto& r = renderers_[mode];
+        if (!r)
+            r = std::make_shared<QSvgRenderer>(render(drawing_, mode));
+        r->render(painter, QRectF(rect));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pm(size * scale);
+        pm.fill(Qt::transparent);
+        pm.setDevicePixelRatio(scale);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    [[nodiscard]] QIconEngine* clone() const override { return new SvgEngine(drawing_); }
+    [[nodiscard]] QString key() const override { return QStringLiteral("orvsvg"); }
+
+private:
+    Drawing drawing_;
+    std::map<QIcon::Mode, std::shared_ptr<QSvgRenderer>> renderers_;
+};
+
+const char* nameOf(NavAction a)
+{
+    switch (a) {
+    case NavAction::First:
+        return "first";
+    case NavAction::Previous:
+        return "previous";
+    case NavAction::Next:
+        return "next";
+    case NavAction::Last:
+        return "last";
+    case NavAction::Locate:
+        return "locate";
+    case NavAction::Filter:
+        return "filter";
+    case NavAction::New:
+        return "new";
+    case NavAction::Edit:
+        return "edit";
+    case NavAction::Save:
+        return "save";
+    case NavAction::Undo:
+        return "undo";
+    case NavAction::Delete:
+        return "delete";
+    case NavAction::Copy:
+        return "new";
+    case NavAction::Print:
+        return "print";
+    case NavAction::Exit:
+        return "exit";
+    default:
+        return "lines";
+    }
+}
+
+} // namespace
+
+QIcon icon(const QString& name)
+{
+    auto it = drawings().find(name);
+    if (it == drawings().end())
+        return {};
+    return QIcon(new SvgEngine(it->second));
+}
+
+QIcon icon(NavAction action)
+{
+    return icon(QString::fromLatin1(nameOf(action)));
+}
+
+QByteArray iconSvg(const QString& name)
+{
+    auto it = drawings().find(name);
+    return it == drawings().end() ? QByteArray() : render(it->second, QIcon::Normal);
+}
+
+} // namespace orv::ui

@@ -1,0 +1,281 @@
+#include "platform/ui/mainwindow.h"
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/theme.h"
+#include "platform/ui/toolbar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace orv::ui {
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("Orvanda"));
+    setWindowIcon(icon(QStringLiteral("form")));
+    area_ = new QMdiArea(this);
+    area_->setObjectName(QStringLiteral("workArea"));
+    area_->setBackground(theme::colours().workArea);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(area_);
+
+    toolbar_ = new NavToolbar(this);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+
+    state_ = new QLabel(this);
+    state_->setObjectName(QStringLiteral("formState"));
+    statusBar()->addPermanentWidget(state_);
+    statusBar()->setSizeGripEnabled(false);
+
+    QPointer<MainWindow> self(this);
+    FormRegistry::instance().show = [self](FormWindow& f) {
+        if (self)
+            self->addForm(f);
+        else
+            f.show();
+    };
+    FormRegistry::instance().changed = [self] {
+        if (self)
+            self->refresh();
+    };
+    setMessageParent(this);
+    setNoticeSink([self](const QString& text) {
+        if (!self)
+            return;
+        if (text.isEmpty())
+            self->statusBar()->clearMessage();
+        else
+            self->statusBar()->showMessage(text);
+    });
+    QObject::connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) { activated(w); });
+    qApp->installEventFilter(this);
+    resize(1280, 720);
+    refresh();
+}
+
+MainWindow::~MainWindow()
+{
+    // The forms go first, while everything they tell on closing still stands.
+    closing_ = true;
+    qApp->removeEventFilter(this);
+    QObject::disconnect(area_, nullptr, this, nullptr);
+    delete area_;
+    area_ = nullptr;
+    FormRegistry::instance().show = nullptr;
+    FormRegistry::instance().changed = nullptr;
+    setNoticeSink(nullptr);
+    if (messageParent() == this)
+        setMessageParent(nullptr);
+}
+
+FormWindow* MainWindow::activeForm() const
+{
+    QMdiSubWindow* s = area_ ? area_->currentSubWindow() : nullptr;
+    return s ? dynamic_cast<FormWindow*>(s->widget()) : nullptr;
+}
+
+QMdiSubWindow* MainWindow::addForm(FormWindow& form)
+{
+    QMdiSubWindow* sub = area_->addSubWindow(&form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(icon(QStringLiteral("form")));
+    sub->setMinimumSize(sub->minimumSizeHint());
+    // As large as the form wants, within the work area; each next one a step further.
+    const QSize room = area_->viewport()->size();
+    const QSize want = sub->sizeHint().expandedTo(sub->minimumSizeHint());
+    const int step = 26 * static_cast<int>((area_->subWindowList().size() - 1) % 8);
+    sub->resize(want.boundedTo(room - QSize(step, step)).expandedTo(sub->minimumSizeHint()));
+    sub->move(step + 8, step + 8);
+
+    QPointer<MainWindow> self(this);
+    auto previous = form.onStateChanged;
+    form.onStateChanged = [self, previous](FormWindow& f) {
+        if (previous)
+            previous(f);
+        if (self && (self->activeForm() == &f || f.status() == 9))
+            self->refresh();
+    };
+    sub->show();
+    area_->setActiveSubWindow(sub);
+    refresh();
+    return sub;
+}
+
+void MainWindow::activated(QMdiSubWindow*)
+{
+    refresh();
+}
+
+void MainWindow::refresh()
+{
+    if (refreshing_ || closing_)
+        return;
+    refreshing_ = true;
+    toolbar_->setForm(activeForm());
+    refreshMenus();
+    showState();
+    refreshing_ = false;
+}
+
+void MainWindow::showState()
+{
+    const FormWindow* f = activeForm();
+    QString text;
+    bool editing = false;
+    if (f && !f->closed() && dynamic_cast<const Navigable*>(f)) {
+        switch (f->status()) {
+        case 1:
+            text = QStringLiteral("Raadplegen");
+            break;
+        case 2:
+            text = f->creating() ? QStringLiteral("Nieuw record") : QStringLiteral("Wijzigen");
+            editing = true;
+            break;
+        case 3:
+            text = QStringLiteral("Nieuwe code");
+            editing = true;
+            break;
+        default:
+            break;
+        }
+    }
+    state_->setText(text);
+    theme::setStyleProperty(state_, "editing", editing);
+}
+
+// ---------------------------------------------------------------- menus
+
+QMenu* MainWindow::addMenu(const QString& title)
+{
+    QMenu* m = menuBar()->addMenu(title);
+    QObject::connect(m, &QMenu::aboutToShow, this, [this] { refreshMenus(); });
+    return m;
+}
+
+QAction* MainWindow::addEntry(QMenu* menu, MenuEntry entry)
+{
+    QString text = entry.caption;
+    if (!entry.key.isEmpty())
+        text += QLatin1Char('\t')
+            + (entry.keyLabel.isEmpty() ? entry.key.toString(QKeySequence::NativeText) : entry.keyLabel);
+    QAction* a = menu->addAction(text);
+    a->setStatusTip(entry.statusTip);
+    const size_t index = entries_.size();
+    QObject::connect(a, &QAction::triggered, this, [this, index] {
+        const Entry& e = entries_[index];
+        if (!e.enabledIf || e.enabledIf())
+            e.run();
+        refresh();
+    });
+    entries_.push_back({a, entry.key, std::move(entry.enabledIf), std::move(entry.run)});
+    a->setEnabled(!entries_.back().enabledIf || entries_.back().enabledIf());
+    return a;
+}
+
+QAction* MainWindow::addFormEntry(QMenu* menu, const QString& caption, const QString& form, std::vector<Value> args,
+                                  const QKeySequence& key, std::function<bool()> enabledIf)
+{
+    MenuEntry e;
+    e.caption = caption;
+    e.key = key;
+    e.enabledIf
+        = [form, extra = std::move(enabledIf)] { return FormRegistry::instance().has(form) && (!extra || extra()); };
+    e.run = [form, args = std::move(args)] { FormRegistry::instance().open(form, args); };
+    return addEntry(menu, std::move(e));
+}
+
+QAction* MainWindow::addNavEntry(QMenu* menu, const QString& caption, NavAction action, const QKeySequence& key,
+                                 const QString& statusTip)
+{
+    MenuEntry e;
+    e.caption = caption;
+    e.key = key;
+    e.statusTip = statusTip;
+    e.enabledIf = [this, action] { return navStateOf(activeForm())[action]; };
+    e.run = [this, action] { performOn(activeForm(), action); };
+    return addEntry(menu, std::move(e));
+}
+
+void MainWindow::addSeparator(QMenu* menu)
+{
+    menu->addSeparator();
+}
+
+void MainWindow::refreshMenus()
+{
+    for (const Entry& e : entries_)
+        e.action->setEnabled(!e.enabledIf || e.enabledIf());
+}
+
+bool MainWindow::runKey(const QKeyCombination& key)
+{
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.key.count() != 1 || e.key[0] != key)
+            continue;
+        if (e.enabledIf && !e.enabledIf())
+            continue;
+        // A copy: the entry's run may add entries.
+        auto run = e.run;
+        run();
+        refresh();
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, e);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return false;
+    // Only the first delivery: not again while the key travels up to the parents.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? w != focus : !(w == this || dynamic_cast<FormWindow*>(w)))
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const int key = k->key();
+    if (key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+        || key == Qt::Key_Meta)
+        return false;
+    const QKeyCombination combination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(key));
+    return runKey(combination);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e)
+{
+    area_->closeAllSubWindows();
+    for (QMdiSubWindow* s : area_->subWindowList()) {
+        auto* f = dynamic_cast<FormWindow*>(s->widget());
+        if (f && !f->closed()) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}
+
+void MainWindow::about()
+{
+    auto* box = new AboutBox;
+    if (box->start())
+        box->exec();
+    else
+        delete box;
+}
+
+} // namespace orv::ui

@@ -1,0 +1,41 @@
+// The program's one look: a light palette, one style sheet, one font. Fields show whether they can be
+// typed in: browsing shows flat grey values, editing white boxes, a mandatory field a tinted box. The
+// controls mark their editors with the dynamic properties "editable" and "mandatory"; the style sheet
+// draws from those.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+namespace orv::ui::theme {
+
+struct Colours {
+    QColor accent {0x2f, 0x6f, 0xd0};
+    QColor window {0xf4, 0xf6, 0xf9};
+    QColor panel {0xfa, 0xfb, 0xfc};
+    QColor line {0xd3, 0xd9, 0xe1};
+    QColor text {0x1d, 0x27, 0x33};
+    QColor muted {0x5b, 0x66, 0x75};
+    QColor field {0xff, 0xff, 0xff};
+    QColor fieldBorder {0xa9, 0xb4, 0xc2};
+    QColor browseField {0xee, 0xf1, 0xf5};
+    QColor browseBorder {0xdc, 0xe1, 0xe7};
+    QColor mandatory {0xe5, 0xf5, 0xe2};
+    QColor mandatoryBorder {0x7f, 0xb8, 0x84};
+    QColor workArea {0xe3, 0xe8, 0xee};
+};
+[[nodiscard]] const Colours& colours();
+// The background of mandatory fields (a setting of the firm); the border follows it.
+void setMandatoryColour(const QColor& c);
+
+// Sets style, palette, font and style sheet on the application.
+void apply(QApplication& app);
+[[nodiscard]] QString styleSheet();
+
+// Sets a dynamic property the style sheet reads and redraws the widget when it changed.
+void setStyleProperty(QWidget* w, const char* name, bool value);
+
+} // namespace orv::ui::theme

@@ -1,0 +1,97 @@
+#include "platform/ui/toolbar.h"
+
+#include "platform/ui/form.h"
+#include "platform/ui/icons.h"
+
+#include <QToolButton>
+
+namespace orv::ui {
+
+NavState navStateOf(const FormWindow* form)
+{
+    NavState s;
+    if (!form || form->closed() || form->status() == 9)
+        return s;
+    if (const auto* nav = dynamic_cast<const Navigable*>(form))
+        return nav->navState();
+    s.set(NavAction::Exit, form->status() == 0 || form->status() == 1);
+    return s;
+}
+
+void performOn(FormWindow* form, NavAction action)
+{
+    if (!form || !navStateOf(form)[action])
+        return;
+    if (auto* nav = dynamic_cast<Navigable*>(form)) {
+        nav->perform(action);
+        return;
+    }
+    if (action == NavAction::Exit)
+        form->requestClose();
+}
+
+NavToolbar::NavToolbar(QWidget* parent) : QToolBar(QStringLiteral("Navigatie"), parent)
+{
+    setObjectName(QStringLiteral("navigatie"));
+    setMovable(false);
+    setFloatable(false);
+    setFocusPolicy(Qt::NoFocus);
+    setIconSize(QSize(22, 22));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    add(NavAction::First, QStringLiteral("Eerste Record"));
+    add(NavAction::Previous, QStringLiteral("Vorige Record"));
+    add(NavAction::Next, QStringLiteral("Volgende Record"));
+    add(NavAction::Last, QStringLiteral("Laatste Record"));
+    addSeparator();
+    add(NavAction::New, QStringLiteral("Nieuw Record"));
+    add(NavAction::Save, QStringLiteral("Wijzigingen bewaren"));
+    add(NavAction::Undo, QStringLiteral("Wijzigingen ongedaan maken"));
+    addSeparator();
+    add(NavAction::Edit, QStringLiteral("Wijzig Record"));
+    add(NavAction::Locate, QStringLiteral("Opzoeken"));
+    add(NavAction::Filter, QStringLiteral("Zoeken via filter"));
+    add(NavAction::Delete, QStringLiteral("Record schrappen"));
+    addSeparator();
+    add(NavAction::Print, QStringLiteral("Lijst afdrukken"));
+    addSeparator();
+    add(NavAction::Exit, QStringLiteral("Sluit dit scherm af"));
+    refresh();
+}
+
+void NavToolbar::add(NavAction a, const QString& tip)
+{
+    QAction* act = addAction(icon(a), tip);
+    act->setToolTip(tip);
+    act->setObjectName(tip);
+    QObject::connect(act, &QAction::triggered, this, [this, a] {
+        QPointer<FormWindow> f = form_;
+        performOn(f, a);
+        refresh();
+    });
+    if (QWidget* w = widgetForAction(act))
+        w->setFocusPolicy(Qt::NoFocus);
+    actions_[static_cast<size_t>(a)] = act;
+}
+
+QAction* NavToolbar::action(NavAction a) const
+{
+    return actions_[static_cast<size_t>(a)];
+}
+
+void NavToolbar::setForm(FormWindow* form)
+{
+    form_ = form;
+    refresh();
+}
+
+void NavToolbar::refresh()
+{
+    state_ = navStateOf(form_);
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i])
+            actions_[i]->setEnabled(state_.enabled[i]);
+    if (refreshed)
+        refreshed();
+}
+
+} // namespace orv::ui

@@ -1,0 +1,30 @@
+#include "schema/all.h"
+
+#include "schema/articles.h"
+#include "schema/bookkeeping.h"
+#include "schema/codes.h"
+#include "schema/customers.h"
+#include "schema/logs.h"
+#include "schema/numbering.h"
+#include "schema/projects.h"
+#include "schema/purchasing.h"
+#include "schema/sales.h"
+#include "schema/shell.h"
+#include "schema/stock.h"
+#include "schema/suppliers.h"
+#include "schema/translation.h"
+
+namespace orv::schema {
+
+const data::Dictionary& allTables()
+{
+    // Naming one table of each file is enough to link the file, and with it all of its tables.
+    static const data::TableDef* const anchors[] = {
+        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx, &ldpx,    &f_arpx,
+        &lvpx, &klpx,     &f_hfpx,  &f_bshpx,   &rkpx,   &f_pjhpx,
+    };
+    (void)anchors;
+    return data::Dictionary::program();
+}
+
+} // namespace orv::schema

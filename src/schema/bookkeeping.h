@@ -1,0 +1,91 @@
+// Bookkeeping: the chart of accounts, and the tables of the bookkeeping kept in the dossier's database
+// that the program reads or writes: journal rows, periods and received cheques.
+#pragma once
+
+#include "platform/data/dictionary.h"
+
+namespace orv::schema {
+
+// The chart of accounts.
+struct Rkpx : data::TableDef {
+    Rkpx() : TableDef("rkpx", "Rekeningplan") { }
+    data::TextField rk_cod = text("rk_cod", 6, "Rekening");
+    data::TextField rk_oms = text("rk_oms", 50, "Omschrijving");
+    data::TextField rk_omf = text("rk_omf", 50, "Omschrijving Frans");
+    data::TextField rk_fis = text("rk_fis", 1, "Fiscale balans");
+    data::TextField rk_btw_verkoop = text("rk_btw_verkoop", 6, "Btwcode verkoop");
+    data::TextField rk_btwinfo = text("rk_btwinfo", 1, "Btw-aangifte");
+    data::BoolField rk_rvl1 = logical("rk_rvl1", "Gecentraliseerde afdruk");
+    data::BoolField rk_rvl2 = logical("rk_rvl2", "Buiten gebruik");
+    data::BoolField rk_rvl3 = logical("rk_rvl3", "Met hoeveelheden");
+    data::NumField rk_rvn1 = number("rk_rvn1", 1, 0, "Naar rekenblad");
+    data::TextField rk_rvc1 = text("rk_rvc1", 1, "Aard 281.50");
+    data::TextField rk_rvc8 = text("rk_rvc8", 100, "Voordelen in natura");
+    data::TextField rk_rvc2 = text("rk_rvc2", 6, "Rekening afschrijving");
+    data::TextField rk_rvc3 = text("rk_rvc3", 6, "Kostenrekening afschrijving");
+    data::TextField rk_kop = text("rk_kop", 1, "Kop");
+    data::TextField rk_cen = text("rk_cen", 1, "Centralisatie");
+
+    data::Tag code = primaryTag("code", {rk_cod});
+    data::Tag oms = tag("oms", {rk_oms});
+};
+
+// Journal rows of the bookkeeping, one per journal line.
+struct Hipx : data::TableDef {
+    Hipx() : TableDef("hipx", "Boekingen") { }
+    data::NumField hi_bkj = number("hi_bkj", 4, 0, "Boekjaar");
+    data::NumField hi_per = number("hi_per", 2, 0, "Periode");
+    data::TextField hi_afk = text("hi_afk", 3, "Dagboek");
+    data::NumField hi_bnr = number("hi_bnr", 6, 0, "Document");
+    data::NumField hi_lnr = number("hi_lnr", 3, 0, "Lijn");
+    data::NumField hi_stn = number("hi_stn", 8, 0, "Stuknummer");
+    data::TextField hi_cde = text("hi_cde", 1, "Soort");
+    data::TextField hi_typ = text("hi_typ", 1, "Dagboektype");
+    data::TextField hi_dok = text("hi_dok", 1, "Document soort");
+    data::TextField hi_ark = text("hi_ark", 6, "Rekening");
+    data::TextField hi_drk = text("hi_drk", 6, "Relatie");
+    data::DateField hi_bda = date("hi_bda", "Boekingsdatum");
+    data::DateField hi_dat = date("hi_dat", "Documentdatum");
+    data::DateField hi_vvd = date("hi_vvd", "Vervaldag");
+    data::TextField hi_mnt = text("hi_mnt", 6, "Munt");
+    data::TextField hi_cbtw = text("hi_cbtw", 3, "Btwcode");
+    data::NumField hi_bbf = number("hi_bbf", 14, 2, "Bedrag");
+    data::NumField hi_bvm = number("hi_bvm", 14, 2, "Bedrag munt");
+    data::NumField hi_zcf = number("hi_zcf", 14, 2, "Omzet");
+    data::NumField hi_btw = number("hi_btw", 14, 2, "BTW");
+    data::TextField hi_inf = text("hi_inf", 100, "Info");
+    data::TextField hi_aaz = text("hi_aaz", 1, "Afgepunt");
+    data::TextField hi_afp = text("hi_afp", 7, "Afpuntcode");
+
+    data::Tag HI_I4 = tag("hi_i4", {hi_bkj, hi_afk, hi_bnr, hi_lnr});
+    data::Tag HI_I2 = tag("hi_i2", {hi_bkj, hi_cde, hi_drk});
+    data::Tag HI_I3 = tag("hi_i3", {hi_bkj, hi_cde, hi_drk, hi_dat});
+    // Per kind and relation in date order: the calendar year of a row is the year of its date.
+    data::Tag kaljaar = tag("kaljaar", {hi_cde, hi_drk, hi_dat});
+};
+
+// Bookkeeping periods: up to 24 per book year.
+struct Pepx : data::TableDef {
+    Pepx() : TableDef("pepx", "Periodes") { }
+    data::NumField pe_bkj = number("pe_bkj", 4, 0, "Boekjaar");
+    data::NumField pe_per = number("pe_per", 2, 0, "Periode");
+    data::DateField pe_bda = date("pe_bda", "Begindatum");
+    data::DateField pe_eda = date("pe_eda", "Einddatum");
+    data::BoolField pe_euro = logical("pe_euro", "Boekjaar in euro");
+
+    data::Tag code = primaryTag("code", {pe_bkj, pe_per});
+};
+
+// Cheques received from customers.
+struct Cheque : data::TableDef {
+    Cheque() : TableDef("cheque", "Cheques") { }
+    data::TextField ch_klt = text("ch_klt", 6, "Klant");
+    data::NumField ch_bedrag = number("ch_bedrag", 14, 2, "Bedrag");
+};
+
+extern const Rkpx& rkpx;
+extern const Hipx& hipx;
+extern const Pepx& pepx;
+extern const Cheque& cheque;
+
+} // namespace orv::schema

@@ -1,0 +1,13 @@
+#include "schema/projects.h"
+
+namespace orv::schema {
+
+const FPjhpx& f_pjhpx = data::declareTable<FPjhpx>();
+const FPjreg& f_pjreg = data::declareTable<FPjreg>();
+const FPjkpx& f_pjkpx = data::declareTable<FPjkpx>();
+const FVbrpx& f_vbrpx = data::declareTable<FVbrpx>();
+const FPnpx& f_pnpx = data::declareTable<FPnpx>();
+const FUspx& f_uspx = data::declareTable<FUspx>();
+const FRgpx& f_rgpx = data::declareTable<FRgpx>();
+
+} // namespace orv::schema

@@ -1,0 +1,162 @@
+// Projects and hours: project headers and the register of closed projects, project modules, planned
+// material, personnel, hour kinds and hour registrations.
+#pragma once
+
+#include "platform/data/dictionary.h"
+
+namespace orv::schema {
+
+// The fields of a project, shared by the open projects and the register of closed ones.
+struct ProjectLayout : data::TableDef {
+    ProjectLayout(const char* name, const char* caption) : TableDef(name, caption) { }
+    data::TextField ph_nr = text("ph_nr", 8, "Project");
+    data::TextField ph_oms = text("ph_oms", 100, "Omschrijving");
+    data::TextField ph_vkoms = text("ph_vkoms", 30, "Korte naam");
+    data::DateField ph_dat = date("ph_dat", "Datum");
+    data::NumField ph_stat = number("ph_stat", 2, 0, "Status");
+    data::TextField ph_klt = text("ph_klt", 6, "Klant");
+    data::TextField ph_kltinit = text("ph_kltinit", 10, "Korte code klant");
+    data::TextField ph_klnam = text("ph_klnam", 50, "Klantnaam");
+    data::TextField ph_naam = text("ph_naam", 50, "Naam");
+    data::TextField ph_nam = text("ph_nam", 50, "Naam werf");
+    data::TextField ph_str = text("ph_str", 50, "Straat");
+    data::TextField ph_pnr = text("ph_pnr", 5, "Postnr");
+    data::TextField ph_wpl = text("ph_wpl", 50, "Gemeente");
+    data::TextField ph_taal = text("ph_taal", 1, "Taal");
+    data::TextField ph_mnt = text("ph_mnt", 6, "Munt");
+    data::NumField ph_omr = number("ph_omr", 14, 6, "Koers");
+    data::NumField ph_uurkost = number("ph_uurkost", 14, 2, "Uurkost");
+    data::NumField ph_vastekost = number("ph_vastekost", 6, 2, "Vaste kost %");
+    data::NumField ph_kmkost = number("ph_kmkost", 14, 2, "Kost per km");
+    data::NumField ph_afst = number("ph_afst", 10, 2, "Afstand");
+    data::TextField ph_beheer = text("ph_beheer", 3, "Beheerder");
+};
+
+struct FPjhpx : ProjectLayout {
+    FPjhpx() : ProjectLayout("f_pjhpx", "Projecten") { }
+    data::Tag code = primaryTag("code", {ph_nr});
+    data::Tag pjcod = tag("pjcod", {ph_nr});
+    data::Tag vkoms = tag("vkoms", {ph_vkoms});
+};
+
+// Closed projects: the whole project row with the customer's address at closing.
+struct FPjreg : ProjectLayout {
+    FPjreg() : ProjectLayout("f_pjreg", "Afgesloten projecten") { }
+    data::TextField ph_klstraat = text("ph_klstraat", 50, "Straat klant");
+    data::TextField ph_klpnr = text("ph_klpnr", 5, "Postnr klant");
+    data::TextField ph_klwpl = text("ph_klwpl", 50, "Gemeente klant");
+    data::DateField ph_datsluit = date("ph_datsluit", "Afgesloten op");
+};
+
+struct FPjkpx : data::TableDef {
+    FPjkpx() : TableDef("f_pjkpx", "Projectmodules") { }
+    data::TextField pk_pj = text("pk_pj", 8, "Project");
+    data::TextField pk_det = text("pk_det", 6, "Module");
+    data::TextField pk_vkoms = text("pk_vkoms", 30, "Korte naam");
+
+    data::Tag Code = tag("code", {pk_pj, pk_det});
+    data::Tag project = tag("project", {pk_pj});
+};
+
+// Material planned for a project.
+struct FVbrpx : data::TableDef {
+    FVbrpx() : TableDef("f_vbrpx", "Voorzien materiaal") { }
+    data::TextField vb_pj = text("vb_pj", 8, "Project");
+    data::TextField vb_art = text("vb_art", 28, "Artikel");
+    data::TextField vb_oms = text("vb_oms", 100, "Omschrijving");
+    data::NumField vb_voorzien = number("vb_voorzien", 12, 3, "Voorzien");
+    data::NumField vb_akppj = number("vb_akppj", 14, 4, "Gem. aankoopprijs");
+
+    data::Tag Code = tag("code", {vb_pj, vb_art});
+};
+
+struct FPnpx : data::TableDef {
+    FPnpx() : TableDef("f_pnpx", "Personeel") { }
+    data::TextField pn_code = text("pn_code", 6, "Code");
+    data::TextField pn_naam = text("pn_naam", 35, "Naam");
+    data::TextField pn_adres = text("pn_adres", 50, "Woonplaats");
+    data::TextField pn_pnr = text("pn_pnr", 5, "Postnr");
+    data::TextField pn_wpl = text("pn_wpl", 50, "Gemeente");
+    data::TextField pn_tel = text("pn_tel", 25, "Telefoon");
+    data::TextField pn_geboor = text("pn_geboor", 50, "Geboorteplaats");
+    data::DateField pn_gebdat = date("pn_gebdat", "Geboortedatum");
+    data::TextField pn_national = text("pn_national", 30, "Nationaliteit");
+    data::DateField pn_indienst = date("pn_indienst", "In dienst");
+    data::DateField pn_uitdienst = date("pn_uitdienst", "Uit dienst");
+    data::TextField pn_batch = text("pn_batch", 6, "Badge");
+    data::TextField pn_begin1 = text("pn_begin1", 5, "Begin");
+    data::TextField pn_begin2 = text("pn_begin2", 5, "Einde");
+    data::BoolField pn_echtgen = logical("pn_echtgen", "Echtgeno(o)t(e) ten laste");
+    data::NumField pn_kind = number("pn_kind", 2, 0, "Kinderen ten laste");
+    data::TextField pn_kindf = text("pn_kindf", 20, "Kinderbijslagfonds");
+    data::TextField pn_burg = text("pn_burg", 1, "Burgerlijke staat");
+    data::TextField pn_gesl = text("pn_gesl", 1, "Geslacht");
+    data::TextField pn_iden = text("pn_iden", 20, "Identiteitskaart");
+    data::TextField pn_rijks = text("pn_rijks", 20, "Rijksregisternummer");
+    data::TextField pn_nechtg = text("pn_nechtg", 50, "Naam echtgeno(o)t(e)");
+    data::TextField pn_verwittig = text("pn_verwittig", 50, "Te verwittigen");
+    data::NumField pn_uurloon = number("pn_uurloon", 14, 2, "Uurloon");
+    data::NumField pn_maandloon = number("pn_maandloon", 14, 2, "Maandloon");
+    data::NumField pn_tarief = number("pn_tarief", 14, 2, "Tarief");
+    data::TextField pn_funktie = text("pn_funktie", 50, "Funktie");
+    data::TextField pn_uursoort = text("pn_uursoort", 6, "Uursoort");
+    data::BoolField pn_heenterug = logical("pn_heenterug", "Heen en terug");
+    data::TextField pn_kwalif = text("pn_kwalif", 1, "Kwalificatie");
+    data::NumField pn_uurkost = number("pn_uurkost", 14, 2, "Kostprijs per uur");
+
+    data::Tag code = primaryTag("code", {pn_code});
+    data::Tag Perscode = tag("perscode", {pn_code});
+    data::Tag naam = tag("naam", {pn_naam});
+    data::Tag batch = tag("batch", {pn_batch});
+};
+
+// Hour kinds with the hourly cost per qualification.
+struct FUspx : data::TableDef {
+    FUspx() : TableDef("f_uspx", "Uursoorten") { }
+    data::TextField us_cod = text("us_cod", 6, "Code");
+    data::TextField us_oms = text("us_oms", 50, "Omschrijving");
+    data::NumField us_kp = number("us_kp", 14, 2, "Kostprijs 1");
+    data::NumField us_kp2 = number("us_kp2", 14, 2, "Kostprijs 2");
+    data::NumField us_kp3 = number("us_kp3", 14, 2, "Kostprijs 3");
+    data::NumField us_kp4 = number("us_kp4", 14, 2, "Kostprijs 4");
+    data::NumField us_kp5 = number("us_kp5", 14, 2, "Kostprijs 5");
+
+    data::Tag CODE = primaryTag("code", {us_cod});
+    data::Tag oms = tag("oms", {us_oms});
+};
+
+// Hour registrations: attendance, project time and cumulated project time.
+struct FRgpx : data::TableDef {
+    FRgpx() : TableDef("f_rgpx", "Uurregistraties") { }
+    data::TextField rg_cod = text("rg_cod", 6, "Lijn");
+    data::TextField rg_wkn = text("rg_wkn", 6, "Werknemer");
+    data::DateField rg_dat = date("rg_dat", "Datum");
+    data::TextField rg_pj = text("rg_pj", 8, "Project");
+    data::TextField rg_mod = text("rg_mod", 6, "Module");
+    data::TextField rg_bw = text("rg_bw", 5, "Begin");
+    data::TextField rg_ew = text("rg_ew", 5, "Einde");
+    data::TextField rg_pauze = text("rg_pauze", 5, "Pauze");
+    data::TextField rg_werktijd = text("rg_werktijd", 8, "Werktijd");
+    data::TextField rg_tottijd = text("rg_tottijd", 5, "Totale tijd");
+    data::TextField rg_us = text("rg_us", 6, "Uursoort");
+    data::NumField rg_kpu = number("rg_kpu", 14, 2, "Kost per uur");
+    data::TextField rg_werk = text("rg_werk", 6, "Werksoort");
+    data::TextField rg_cumm = text("rg_cumm", 1, "Gecumuleerd");
+
+    data::Tag wkndat = tag("wkndat", {rg_wkn, rg_dat});
+    data::Tag datpj = tag("datpj", {rg_dat, rg_pj, rg_wkn, rg_ew});
+    data::Tag pjdat = tag("pjdat", {rg_pj, rg_dat});
+    data::Tag project = tag("project", {rg_pj});
+    data::Tag cummul = tag("cummul", {rg_cumm, rg_pj, rg_mod, rg_wkn});
+    data::Tag Datum = tag("datum", {rg_dat});
+};
+
+extern const FPjhpx& f_pjhpx;
+extern const FPjreg& f_pjreg;
+extern const FPjkpx& f_pjkpx;
+extern const FVbrpx& f_vbrpx;
+extern const FPnpx& f_pnpx;
+extern const FUspx& f_uspx;
+extern const FRgpx& f_rgpx;
+
+} // namespace orv::schema

@@ -1,0 +1,9 @@
+#include "schema/purchasing.h"
+
+namespace orv::schema {
+
+const FBshpx& f_bshpx = data::declareTable<FBshpx>();
+const FBsdpx& f_bsdpx = data::declareTable<FBsdpx>();
+const FPapx& f_papx = data::declareTable<FPapx>();
+
+} // namespace orv::schema

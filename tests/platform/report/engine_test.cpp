@@ -1,0 +1,263 @@
+// The band engine over small cursors: groups and totals, pages, flowing text, labels, runs.
+#include "platform/base/error.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout_file.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::report;
+using namespace orv::report::test;
+
+namespace {
+
+Document lay(const QString& text, RowSource* rows, RunData data = {}, const RunOptions& options = {})
+{
+    data.rows = rows;
+    Document doc;
+    Engine().run(parseLayout(text, "test.rep", reportsDir()), data, doc, options);
+    return doc;
+}
+
+MemoryRowSource sales()
+{
+    MemoryRowSource rows({"region", "customer", "amount"});
+    const struct {
+        const char* region;
+        const char* customer;
+        const char* amount;
+    } data[] = {
+        {"Noord", "Aerts", "10.50"}, {"Noord", "Aerts", "4.50"}, {"Noord", "Baert", "7"},
+        {"Zuid", "Claes", "1.25"},   {"Zuid", "Claes", "2"},     {"Zuid", "Dubois", "100"},
+    };
+    for (const auto& d : data)
+        rows.append({Value(d.region), Value(d.customer), Value(Decimal::of(d.amount))});
+    return rows;
+}
+
+// Items of a text that lie below the room the page footer leaves.
+int overflowing(const Page& page, double footerTop)
+{
+    int n = 0;
+    for (const auto& item : page.items) {
+        if (const auto* t = std::get_if<TextItem>(&item); t && t->origin.band != BandKind::PageFooter)
+            n += t->box.bottom() > footerTop + 0.01;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(Engine, NestedGroupsPrintHeadersFootersAndTotals)
+{
+    auto rows = sales();
+    const Document doc = lay(R"(
+group region key region
+group customer key customer
+variable per_customer sum amount reset customer
+variable per_region sum amount reset region
+variable lines count reset region
+variable total sum amount
+variable largest max amount
+band title 6
+  text "Verkopen" at 0,0 size 50x5
+band groupheader region 6
+  text "[{region}]" at 0,0 size 50x5
+band groupheader customer 6
+  field customer at 0,0 size 50x5
+band detail 5
+  field amount at 0,0 size 50x5 format "0.00"
+band groupfooter customer 6
+  text "{customer}: {per_customer|0.00}" at 0,0 size 80x5
+band groupfooter region 6
+  text "{region}: {per_region|0.00} in {lines} regels" at 0,0 size 80x5
+band summary 6
+  text "Totaal {total|#,##0.00}, grootste {largest|0.00}, laatste {customer}" at 0,0 size 120x5
+)",
+                             &rows);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(texts(doc.pages[0]).join(u'|'),
+              "Verkopen|[Noord]|Aerts|10,50|4,50|Aerts: 15,00|Baert|7,00|Baert: 7,00|Noord: 22,00 in 3 regels|"
+              "[Zuid]|Claes|1,25|2,00|Claes: 3,25|Dubois|100,00|Dubois: 100,00|Zuid: 103,25 in 3 regels|"
+              "Totaal 125,25, grootste 100,00, laatste Dubois");
+}
+
+TEST(Engine, PagesBreakBeforeABandThatDoesNotFitAndCountPageTotals)
+{
+    MemoryRowSource rows({"n", "amount"});
+    for (int i = 1; i <= 30; ++i)
+        rows.append({Value(i), Value(i)});
+    // A6: 148 mm high; 10 + 10 margins, 8 header, 12 footer leave 108 mm: 21 rows of 5 mm.
+    const Document doc = lay(R"(
+page A6 margins 10 10 10 10
+variable page_total sum amount reset page
+variable carried sum amount
+band pageheader 8
+  text "Kop" at 0,0 size 50x5
+band detail 5
+  field n at 0,0 size 20x5
+band pagefooter 12
+  text "Pagina {_page} van {_pages}" at 0,0 size 80x5
+  text "Deze pagina {page_total}, over te dragen {carried}" at 0,5 size 80x5
+)",
+                             &rows);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    const QStringList first = texts(doc.pages[0]);
+    EXPECT_EQ(first.front(), "Kop");
+    EXPECT_EQ(first[21], "21");
+    EXPECT_EQ(first.mid(22), QStringList({"Pagina 1 van 2", "Deze pagina 231, over te dragen 231"}));
+    EXPECT_EQ(texts(doc.pages[1]).mid(1, 1), QStringList {"22"});
+    EXPECT_EQ(texts(doc.pages[1]).mid(10), QStringList({"Pagina 2 van 2", "Deze pagina 234, over te dragen 465"}));
+    EXPECT_EQ(overflowing(doc.pages[0], 148 - 10 - 12), 0);
+}
+
+TEST(Engine, TextThatGrowsFlowsOverPagesAndPushesFloatingElements)
+{
+    QStringList words;
+    for (int i = 1; i <= 400; ++i)
+        words << QStringLiteral("woord%1").arg(i);
+    MemoryRowSource rows({"code", "memo"}, {{Value("A"), Value::memo(words.join(u' '))}, {Value("B"), Value("kort")}});
+    const Document doc = lay(R"(
+page A6 margins 10 10 10 10
+band detail 10
+  field code at 0,0 size 10x5
+  field memo at 12,0 size 70x5 stretch
+  text "onder de tekst" at 12,5 size 70x5 float
+  line at 11,0 to 11,10 stretch
+band pagefooter 6
+  text "p{_page}" at 0,0 size 20x5
+)",
+                             &rows);
+    ASSERT_GE(doc.pages.size(), 3u);
+    // Every word once, in order, then the next row's memo; nothing below the page footer's top.
+    QStringList flowed;
+    for (const auto& page : doc.pages) {
+        EXPECT_EQ(overflowing(page, 148 - 10 - 6), 0);
+        for (const auto& item : page.items) {
+            if (const auto* t = std::get_if<TextItem>(&item); t && t->origin.element == 1)
+                flowed << t->text.split(u' ');
+        }
+    }
+    EXPECT_EQ(flowed.join(u' '), words.join(u' ') + " kort");
+    // The floating text and the next row come after the last line of the memo.
+    const QStringList last = texts(doc.pages.back());
+    const auto under = last.indexOf("onder de tekst");
+    ASSERT_GE(under, 0);
+    EXPECT_TRUE(last[under - 1].endsWith("woord400"));
+    EXPECT_EQ(last.mid(under + 1, 2), QStringList({"B", "kort"}));
+    // The column line grew with the band and was cut at each page break.
+    int lines = 0;
+    for (const auto& item : doc.pages.front().items)
+        lines += std::holds_alternative<LineItem>(item);
+    EXPECT_EQ(lines, 1);
+}
+
+TEST(Engine, PrintWhenLastRecordCopyNumberNamedValuesArraysAndOtherTables)
+{
+    MemoryRowSource rows({"name", "vip"}, {{Value("Aerts"), Value(true)}, {Value("Baert"), Value(false)}});
+    MemoryRowSource customer({"kl_naam"}, {{Value("Klant NV")}});
+    RunData data;
+    data.alias = "lines";
+    data.values = {{"Title", Value("Lijst")}};
+    data.arrays = {{"months", {Value("jan"), Value("feb")}}};
+    data.tables = {{"klpx", &customer}};
+    RunOptions options;
+    options.copy = 2;
+    const Document doc = lay(R"(
+band title 5
+  text "{title} {klpx.kl_naam} {months[2]} exemplaar {_copy}" at 0,0 size 100x5
+band detail 5 when "lines.name"
+  field name at 0,0 size 30x5
+  text "VIP" at 40,0 size 10x5 when vip
+  text "laatste van {_rows}" at 60,0 size 40x5 when _last
+)",
+                             &rows, data, options);
+    EXPECT_EQ(texts(doc.pages[0]).join(u'|'), "Lijst Klant NV feb exemplaar 2|Aerts|VIP|Baert|laatste van 2");
+}
+
+TEST(Engine, LabelSheetsFillColumnsThenRows)
+{
+    MemoryRowSource rows({"name"});
+    for (int i = 1; i <= 7; ++i)
+        rows.append({Value(QStringLiteral("L%1").arg(i))});
+    const Document doc = lay(R"(
+labels address
+page A4 margins 0 10 0 10
+columns 3 gap 0
+band detail 100
+  field name at 5,5 size 60x5
+)",
+                             &rows);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    std::vector<QPointF> at;
+    for (const auto& page : doc.pages) {
+        for (const auto& item : page.items)
+            at.push_back(std::get<TextItem>(item).box.topLeft());
+    }
+    ASSERT_EQ(at.size(), 7u);
+    EXPECT_EQ(at[0], QPointF(5, 15));
+    EXPECT_EQ(at[1], QPointF(75, 15));
+    EXPECT_EQ(at[2], QPointF(145, 15));
+    EXPECT_EQ(at[3], QPointF(5, 115));
+    EXPECT_EQ(at[6], QPointF(5, 15)); // a sheet holds two rows of three
+}
+
+TEST(Engine, RunsGoIntoOneDocumentAndAPageRangeKeepsItsPages)
+{
+    const QString layout = R"(
+page A6 margins 10 10 10 10
+band detail 60
+  field n at 0,0 size 20x5
+band pagefooter 6
+  text "{_page}/{_pages}" at 0,0 size 20x5
+)";
+    MemoryRowSource rows({"n"}, {{Value(1)}, {Value(2)}, {Value(3)}, {Value(4)}});
+    Document doc;
+    RunData data;
+    data.rows = &rows;
+    Engine engine;
+    const Layout l = parseLayout(layout, "test.rep", {});
+    engine.run(l, data, doc);
+    RunOptions range;
+    range.firstPage = 2;
+    engine.run(l, data, doc, range);
+    ASSERT_EQ(doc.pages.size(), 3u);
+    EXPECT_EQ(texts(doc.pages[1]), QStringList({"3", "4", "2/2"}));
+    EXPECT_EQ(doc.pages[2].run, 1);
+    EXPECT_EQ(texts(doc.pages[2]), QStringList({"3", "4", "2/2"}));
+
+    RunOptions cancel;
+    cancel.progress = [](int page) { return page < 1; };
+    EXPECT_THROW(engine.run(l, data, doc, cancel), Error);
+}
+
+TEST(Engine, AnAmountThatDoesNotFitShowsStarsNotACutFigure)
+{
+    MemoryRowSource rows({"amount"}, {{Value(Decimal::of("123456789.12"))}});
+    const Document doc = lay("band detail 5\n  field amount at 0,0 size 8x5 format \"#,##0.00\"", &rows);
+    EXPECT_EQ(texts(doc.pages[0]), QStringList {"***"});
+}
+
+TEST(Engine, GroupsStartPagesAndReprintTheirHeaderWhereTheyContinue)
+{
+    MemoryRowSource rows({"customer", "n"});
+    for (int i = 1; i <= 30; ++i)
+        rows.append({Value(i <= 28 ? "Aerts" : "Baert"), Value(i)});
+    const Document doc = lay(R"(
+page A6 margins 10 10 10 10
+group customer key customer newpage
+band groupheader customer 5 reprint
+  field customer at 0,0 size 50x5
+band detail 5
+  field n at 0,0 size 20x5
+band groupfooter customer 5
+  text "einde {customer}" at 0,0 size 50x5
+)",
+                             &rows);
+    ASSERT_EQ(doc.pages.size(), 3u);
+    EXPECT_EQ(texts(doc.pages[0]).front(), "Aerts");
+    EXPECT_EQ(texts(doc.pages[0]).size(), 25u); // 128 mm: the header and 24 rows of 5 mm
+    EXPECT_EQ(texts(doc.pages[1]), QStringList({"Aerts", "25", "26", "27", "28", "einde Aerts"}));
+    EXPECT_EQ(texts(doc.pages[2]), QStringList({"Baert", "29", "30", "einde Baert"}));
+}

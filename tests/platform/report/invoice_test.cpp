@@ -1,0 +1,146 @@
+// The sample invoice from layout file to PDF, word-processor file, spreadsheet and HTML.
+#include "platform/base/error.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout_file.h"
+#include "platform/report/output.h"
+#include "support.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::report;
+using namespace orv::report::test;
+
+namespace {
+
+Layout invoiceLayout()
+{
+    return mergeHeader(loadLayout(reportsDir() + "/invoice.rep"), loadLayout(reportsDir() + "/header.rep"));
+}
+
+Document invoice(int lines)
+{
+    auto rows = invoiceLines(lines);
+    const RunData data = invoiceData(rows.get());
+    Document doc;
+    Engine().run(invoiceLayout(), data, doc);
+    return doc;
+}
+
+} // namespace
+
+TEST(Invoice, PdfHoldsTheFiguresOnTheirPages)
+{
+    const Document doc = invoice(40);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    const QString pdf = tempPath("invoice.pdf");
+    PdfOutput out(pdf);
+    ASSERT_TRUE(out.write(doc)) << out.errorText().toStdString();
+
+    const QString page1 = run("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
+    const QString page2 = run("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
+    ASSERT_FALSE(page1.isEmpty());
+    // Letterhead, address and the first lines on page 1; totals on the last page only.
+    EXPECT_TRUE(page1.contains("Orvanda Demo BV"));
+    EXPECT_TRUE(page1.contains("Bakkerij De Gouden Aar BV"));
+    EXPECT_TRUE(page1.contains("ART-001"));
+    EXPECT_TRUE(page1.contains("Factuur 2026/0042 · pagina 1 van 2"));
+    EXPECT_FALSE(page1.contains("Te betalen"));
+    EXPECT_TRUE(page2.contains("ART-040"));
+    EXPECT_TRUE(page2.contains("pagina 2 van 2"));
+    EXPECT_TRUE(page2.contains("Te betalen"));
+}
+
+TEST(Invoice, SpreadsheetKeepsNumbersAsNumbers)
+{
+    const Document doc = invoice(12);
+    const QString path = tempPath("invoice.xlsx");
+    XlsxOutput out(path);
+    ASSERT_TRUE(out.write(doc)) << out.errorText().toStdString();
+    // Reads the sheet back: the cell after ART-003's texts holds 54.44 as a number.
+    const QString script = R"(
+import sys, zipfile, re
+z = zipfile.ZipFile(sys.argv[1])
+sheet = z.read('xl/worksheets/sheet1.xml').decode()
+strings = re.findall(r'<t[^>]*>([^<]*)</t>', z.read('xl/sharedStrings.xml').decode())
+for row in re.findall(r'<row [^>]*>(.*?)</row>', sheet):
+    cells = []
+    for attrs, value in re.findall(r'<c ([^>]*)>(?:<f>[^<]*</f>)?<v>([^<]*)</v></c>', row):
+        cells.append(strings[int(value)] if 't="s"' in attrs else 'n:%.15g' % float(value))
+    print('|'.join(cells))
+)";
+    const QString rows = run("python3", {"-c", script, path});
+    EXPECT_TRUE(rows.contains("ART-003|Artikel nummer 3|n:4|n:13.61|n:54.44\n")) << rows.toStdString();
+    EXPECT_TRUE(rows.contains("Factuurdatum|n:46384|")) << rows.toStdString(); // 28/12/2026 as a date
+    EXPECT_TRUE(rows.contains("6 %|n:133.88|n:8.03\n")) << rows.toStdString();
+    EXPECT_TRUE(rows.contains("Te betalen|n:")) << rows.toStdString();
+    EXPECT_EQ(rows.count("Omschrijving"), 1); // the page header once
+}
+
+TEST(Invoice, WordProcessorAndHtmlFilesHoldTheDocument)
+{
+    const Document doc = invoice(40);
+    const QString odt = tempPath("invoice.odt");
+    OdtOutput word(odt);
+    ASSERT_TRUE(word.write(doc)) << word.errorText().toStdString();
+    const QString script = R"(
+import sys, zipfile, xml.dom.minidom
+z = zipfile.ZipFile(sys.argv[1])
+first = z.infolist()[0]
+assert first.filename == 'mimetype' and first.compress_type == zipfile.ZIP_STORED
+assert z.read('mimetype') == b'application/vnd.oasis.opendocument.text'
+for name in ('content.xml', 'styles.xml', 'META-INF/manifest.xml'):
+    xml.dom.minidom.parseString(z.read(name))
+content = z.read('content.xml').decode()
+print(content.count('text:anchor-page-number="2"') > 0, 'Bakkerij De Gouden Aar BV' in content,
+      len([n for n in z.namelist() if n.startswith('Pictures/')]))
+)";
+    EXPECT_EQ(run("python3", {"-c", script, odt}).trimmed(), "True True 1");
+
+    const QString html = tempPath("invoice.html");
+    HtmlOutput web(html);
+    ASSERT_TRUE(web.write(doc));
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(page.count("class=\"page\""), 2);
+    EXPECT_TRUE(page.contains(">Factuur 2026/0042 · pagina 2 van 2<"));
+    EXPECT_TRUE(page.contains("data:image/svg+xml;base64,"));
+}
+
+TEST(Invoice, PrinterPrintsTheCopiesAndAFailingOutputAnswersFalse)
+{
+    auto rows = invoiceLines(40);
+    const RunData data = invoiceData(rows.get());
+    const Layout layout = invoiceLayout();
+
+    PrinterOptions options;
+    options.outputFile = tempPath("printed.pdf");
+    options.copies = 2;
+    options.tray = 2;
+    PrinterOutput printer(options);
+    QString error;
+    ASSERT_TRUE(print(layout, data, printer, {}, nullptr, &error)) << error.toStdString();
+    EXPECT_TRUE(run("pdfinfo", {options.outputFile}).contains(QRegularExpression("Pages: +4\n")));
+
+    for (const QString type : {"PDF", "DOC", "XLS", "HTML"}) {
+        const auto out = fileOutput(type, "/nonexistent/folder/invoice." + type.toLower());
+        ASSERT_TRUE(out) << type.toStdString();
+        error.clear();
+        EXPECT_FALSE(print(layout, data, *out, {}, nullptr, &error)) << type.toStdString();
+        EXPECT_TRUE(error.contains("kan niet geschreven worden")) << error.toStdString();
+    }
+    PrinterOptions missing;
+    missing.printer = "Geen Zulke Printer";
+    PrinterOutput nowhere(missing);
+    EXPECT_FALSE(print(layout, data, nowhere, {}, nullptr, &error));
+    EXPECT_EQ(error, "Probleem bij afdrukken : printer is niet beschikbaar.");
+
+    RunOptions cancelled;
+    cancelled.progress = [](int) { return false; };
+    PdfOutput pdf(tempPath("cancelled.pdf"));
+    EXPECT_FALSE(print(layout, data, pdf, cancelled, nullptr, &error));
+    EXPECT_TRUE(error.contains("onderbroken"));
+}

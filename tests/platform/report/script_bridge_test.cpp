@@ -1,0 +1,66 @@
+#include "platform/data/cursor.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout_file.h"
+#include "platform/report/script_bridge.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::report;
+using orv::report::test::texts;
+
+TEST(ScriptBridge, LayoutsEvaluateStoredExpressionsOverACursor)
+{
+    auto def = std::make_unique<data::CursorDef>(QStringLiteral("lijnen"));
+    def->add(QStringLiteral("oms"), data::FieldType::Char, 20);
+    def->add(QStringLiteral("aantal"), data::FieldType::Numeric, 8, 2);
+    def->add(QStringLiteral("prijs"), data::FieldType::Numeric, 10, 2);
+    data::Cursor cursor(std::move(def), QStringLiteral("lijnen"));
+    const struct {
+        const char* oms;
+        const char* aantal;
+        const char* prijs;
+    } rows[] = {{"Bout", "10", "0.25"}, {"moer", "3", "1.10"}};
+    for (const auto& r : rows) {
+        cursor.append();
+        cursor.setValue(QStringLiteral("oms"), QString::fromLatin1(r.oms));
+        cursor.setValue(QStringLiteral("aantal"), Decimal::of(r.aantal));
+        cursor.setValue(QStringLiteral("prijs"), Decimal::of(r.prijs));
+    }
+    AreaRowSource source(cursor);
+    RunData data;
+    data.rows = &source;
+    data.alias = QStringLiteral("lijnen");
+    data.values.insert(QStringLiteral("klant"), Value(QStringLiteral("Bakker")));
+    ScriptEvaluator evaluator([](const QString& name, std::span<const Value> args) -> std::optional<Value> {
+        if (name == QLatin1String("dubbel") && args.size() == 1)
+            return Value(args[0].number() * 2);
+        return std::nullopt;
+    });
+    Engine engine(&evaluator);
+    const Layout layout = parseLayout(R"L(
+page A4 margins 10 10 10 10
+band detail 6
+  field UPPER(oms) at 0,0 size 30x5
+  field "ROUND(aantal * prijs, 2)" at 40,0 size 20x5 format "0.00"
+  field dubbel(lijnen.aantal) at 70,0 size 20x5 format "0"
+band summary 6
+  field "'Klant: ' + klant" at 0,0 size 60x5
+)L",
+                                      QStringLiteral("bridge.rep"), {});
+    Document doc;
+    engine.run(layout, data, doc);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(texts(doc.pages[0]), QStringList({"BOUT", "2,50", "20", "MOER", "3,30", "6", "Klant: Bakker"}));
+
+    const Layout broken
+        = parseLayout("band detail 6\n  field \"aantal *\" at 0,0 size 30x5\n", QStringLiteral("kapot.rep"), {});
+    try {
+        Document d2;
+        engine.run(broken, data, d2);
+        FAIL() << "a broken expression must be refused";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("kapot.rep"))) << e.message().toStdString();
+    }
+}

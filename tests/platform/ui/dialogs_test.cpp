@@ -1,0 +1,256 @@
+#include "driver.h"
+
+#include "platform/base/clock.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/progress.h"
+#include "platform/ui/timer.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QThread>
+
+using namespace orv;
+using namespace orv::ui;
+using orv::test::Driver;
+
+namespace {
+
+// Answers the next modal form with the steps given: the form comes up active, the steps press keys.
+class ModalScript {
+public:
+    explicit ModalScript(std::function<void(FormWindow&)> steps)
+    {
+        previous_ = setModalHandler([this, steps = std::move(steps)](FormWindow& f) {
+            seen = &f;
+            caption = f.caption();
+            Driver::activate(f);
+            steps(f);
+            Driver::settle();
+        });
+    }
+    ~ModalScript() { setModalHandler(std::move(previous_)); }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+    FormWindow* seen = nullptr;
+    QString caption;
+
+private:
+    ModalHandler previous_;
+};
+
+TEST(InputBox, EnterGivesTheTrimmedTextAndEscNothing)
+{
+    Driver drive;
+    QString prompt;
+    {
+        ModalScript script([&](FormWindow& f) {
+            prompt = static_cast<InputBox&>(f).prompt()->text();
+            drive.type(f, QStringLiteral("  Vrachtwagen 2 "));
+            drive.key(f, Qt::Key_Return);
+        });
+        EXPECT_EQ(inputBox(), QStringLiteral("Vrachtwagen 2"));
+        EXPECT_EQ(script.caption, QStringLiteral("Input"));
+        EXPECT_EQ(prompt, QStringLiteral("Input"));
+    }
+    {
+        QString shown;
+        ModalScript script([&](FormWindow& f) {
+            shown = static_cast<InputBox&>(f).input()->edit()->text();
+            prompt = static_cast<InputBox&>(f).prompt()->text();
+            drive.type(f, QStringLiteral("iets"));
+            drive.key(f, Qt::Key_Escape);
+        });
+        EXPECT_EQ(inputBox(QStringLiteral("Nummerplaat"), QStringLiteral("Nummer"), QStringLiteral("1-ABC-123")),
+                  QString());
+        EXPECT_EQ(script.caption, QStringLiteral("Nummerplaat"));
+        EXPECT_EQ(prompt, QStringLiteral("Nummer"));
+        EXPECT_EQ(shown, QStringLiteral("1-ABC-123"));
+    }
+}
+
+TEST(Calendar, OpensOnTheDateOrTodayAndCancelGivesNothing)
+{
+    clock::set(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
+    Driver drive;
+    QDate opened;
+    {
+        ModalScript script([&](FormWindow& f) {
+            auto* cal = static_cast<CalendarDialog&>(f).calendar();
+            opened = cal->selectedDate();
+            cal->setSelectedDate(QDate(2026, 3, 20));
+            drive.key(f, Qt::Key_Return);
+        });
+        EXPECT_EQ(pickDate(), std::optional<QDate>(QDate(2026, 3, 20)));
+        EXPECT_EQ(opened, QDate(2026, 3, 14));
+        EXPECT_EQ(script.caption, QStringLiteral("Datum"));
+    }
+    {
+        ModalScript script([&](FormWindow& f) {
+            opened = static_cast<CalendarDialog&>(f).calendar()->selectedDate();
+            drive.key(f, Qt::Key_Escape);
+        });
+        EXPECT_EQ(pickDate(QDate(2025, 12, 24)), std::nullopt);
+        EXPECT_EQ(opened, QDate(2025, 12, 24));
+    }
+    clock::reset();
+}
+
+TEST(LineLayout, FlagsReadOnlyOnesAndWriteTenPositions)
+{
+    const LineLayout l = LineLayout::parse(QStringLiteral("1 1x"));
+    EXPECT_TRUE(l.bold);
+    EXPECT_FALSE(l.underline);
+    EXPECT_TRUE(l.italic);
+    EXPECT_FALSE(l.large);
+    EXPECT_EQ(l.text(), QStringLiteral("1010000000"));
+    EXPECT_EQ(LineLayout::parse({}).text(), QStringLiteral("0000000000"));
+    const QFont f = LineLayout::parse(QStringLiteral("0101")).font(QFont());
+    EXPECT_TRUE(f.underline());
+    EXPECT_FALSE(f.bold());
+    EXPECT_FALSE(f.italic());
+    EXPECT_EQ(f.pointSize(), 12);
+    EXPECT_EQ(LineLayout::parse(QStringLiteral("1")).font(QFont()).pointSize(), 8);
+}
+
+TEST(LayoutButton, OkStoresTheChoiceAndCancelLeavesTheField)
+{
+    Driver drive;
+    QString code = QStringLiteral("1010000000");
+    LayoutButton button;
+    button.setField(
+        std::make_unique<FunctionBinding>([&] { return Value(code); }, [&](const Value& v) { code = v.text(); }));
+    EXPECT_TRUE(button.font().bold());
+    EXPECT_TRUE(button.font().italic());
+    EXPECT_EQ(button.text(), QStringLiteral("a"));
+    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+    QString ticked;
+    {
+        ModalScript script([&](FormWindow& f) {
+            ticked = static_cast<LayoutChoice&>(f).selection();
+            drive.key(f, Qt::Key_Escape);
+        });
+        button.choose();
+        EXPECT_EQ(script.caption, QStringLiteral("Opmaak documentlijn"));
+    }
+    EXPECT_EQ(ticked, QStringLiteral("1010000000"));
+    EXPECT_EQ(code, QStringLiteral("1010000000"));
+    {
+        ModalScript script([&](FormWindow& f) {
+            auto& choice = static_cast<LayoutChoice&>(f);
+            drive.click(f, QStringLiteral("cbxVet")); // bold off
+            drive.click(f, QStringLiteral("cbxGroot")); // large on
+            ticked = choice.selection();
+            drive.key(f, Qt::Key_Return);
+        });
+        button.choose();
+    }
+    EXPECT_EQ(code, QStringLiteral("0011000000"));
+    EXPECT_FALSE(button.font().bold());
+    EXPECT_EQ(button.font().pointSize(), 12);
+}
+
+TEST(FileNameDialog, RefusesEmptyNamesAndNamesWithBlanks)
+{
+    Driver drive;
+    ModalScript script([&](FormWindow& f) {
+        for (const char* bad : {"   ", "mijn lijst"}) {
+            drive.type(f, QString::fromLatin1(bad));
+            drive.expectMessage("Bestandsnaam niet leeg zijn en  geen spaties bevatten !");
+            drive.key(f, Qt::Key_Return);
+            EXPECT_FALSE(f.closed()) << bad;
+        }
+        drive.type(f, QStringLiteral("lijst.txt"));
+        drive.key(f, Qt::Key_Return);
+    });
+    auto* d = new FileNameDialog;
+    ASSERT_TRUE(d->start());
+    EXPECT_EQ(d->exec().text(), QStringLiteral("lijst.txt"));
+    EXPECT_EQ(script.caption, QStringLiteral("Gegevens opslaan"));
+    drive.verifyMessages();
+}
+
+TEST(OkCancel, CancelFollowsTheLanguage)
+{
+    const std::vector<std::pair<QString, QString>> cases
+        = {{"N", "&Annuleren"}, {"D", "&Annuleren"}, {"F", "Annuler"}, {"E", "Cancel"}};
+    for (const auto& [lang, caption] : cases) {
+        setLanguage(lang);
+        OkCancel pair;
+        EXPECT_EQ(pair.ok()->text(), QStringLiteral("&OK")) << lang.toStdString();
+        EXPECT_EQ(pair.cancel()->text(), caption) << lang.toStdString();
+    }
+    setLanguage(QStringLiteral("N"));
+}
+
+TEST(TermBox, TermsOfDatesAndCompletedInput)
+{
+    // Weeks begin on Sunday and week 1 holds 1 January; 1 January 2026 is a Thursday.
+    EXPECT_EQ(TermBox::termOf(QDate(2026, 1, 1), 1), QStringLiteral("2026/01/5"));
+    EXPECT_EQ(TermBox::termOf(QDate(2026, 1, 4), 1), QStringLiteral("2026/02/1"));
+    EXPECT_EQ(TermBox::termOf(QDate(2024, 3, 9), 2), QStringLiteral("2024/03"));
+    struct Case {
+        const char* typed;
+        int type;
+        QDate today;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"24/3", 2, QDate(2024, 5, 1), "2024/03"},        {"24/3", 2, QDate(2000, 5, 1), "1924/03"},
+        {"15/11", 2, QDate(2024, 5, 1), "2015/11"},       {"/7", 2, QDate(2024, 5, 1), "2024/07"},
+        {"2023/ 5/2", 1, QDate(2024, 5, 1), "2023/05/2"}, {"25/5/2", 1, QDate(2024, 5, 1), "2025/05/2"},
+        {"  25/5/2", 1, QDate(2024, 5, 1), "  25/05/2"}, // type 1 takes the year as typed
+        {"7/5/2", 1, QDate(2024, 5, 1), "2024/05/2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TermBox::normalise(QString::fromLatin1(c.typed), c.type, c.today), QString::fromLatin1(c.expected))
+            << c.typed;
+}
+
+TEST(Timer, SlowsDownWhileDebuggingAndStopsWhenDisabled)
+{
+    bool debugging = false;
+    Timer::debugging = [&] { return debugging; };
+    Timer t;
+    int ticks = 0;
+    t.onTick = [&] { ++ticks; };
+    t.setInterval(2000);
+    EXPECT_TRUE(t.running());
+    debugging = true;
+    t.tick();
+    EXPECT_EQ(t.interval(), 10000);
+    EXPECT_EQ(t.regularInterval, 2000);
+    t.tick();
+    debugging = false;
+    t.tick();
+    EXPECT_EQ(t.interval(), 2000);
+    EXPECT_EQ(ticks, 3);
+    t.disable();
+    EXPECT_FALSE(t.running());
+    EXPECT_EQ(t.interval(), 0);
+    EXPECT_FALSE(t.enabled());
+    t.resumeInterval = 500;
+    t.enable();
+    EXPECT_TRUE(t.running());
+    EXPECT_EQ(t.interval(), 500);
+    Timer::debugging = nullptr;
+}
+
+TEST(Progress, ShowsOnlyForWorkOverTheDelay)
+{
+    {
+        Progress quick(QStringLiteral("Bezig ..."), 3);
+        quick.step();
+        quick.step();
+        EXPECT_FALSE(quick.shown());
+    }
+    Progress slow(QStringLiteral("Bezig met herberekenen ..."), 10);
+    slow.step();
+    EXPECT_FALSE(slow.shown());
+    QThread::msleep(Progress::delayMs + 50);
+    slow.step();
+    EXPECT_TRUE(slow.shown());
+    EXPECT_EQ(slow.value(), 2);
+}
+
+} // namespace

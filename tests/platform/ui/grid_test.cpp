@@ -1,0 +1,193 @@
+#include "driver.h"
+
+#include "platform/data/cursor.h"
+#include "platform/data/database.h"
+#include "platform/data/session.h"
+#include "platform/data/storage.h"
+#include "platform/ui/grid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Readable texts in the failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using namespace orv;
+using orv::test::Driver;
+
+namespace {
+
+struct Klant : data::TableDef {
+    Klant() : TableDef("tst_gridklant", "Klanten") { }
+    data::TextField code = text("kl_cod", 6, "Code");
+    data::TextField naam = text("kl_naam", 30, "Naam");
+    data::NumField saldo = number("kl_saldo", 12, 2, "Saldo");
+    data::DateField datum = date("kl_dat", "Datum");
+    data::Tag byCode = uniqueTag("kl_cod", {code});
+    data::Tag byNaam = tag("kl_naam", {upper(naam)});
+};
+
+const Klant& klant()
+{
+    static const Klant k;
+    return k;
+}
+
+constexpr int kRows = 20000;
+
+// The name of row i: every number once, in an order unlike the codes.
+QString nameOf(int i)
+{
+    return QStringLiteral("Klant %1").arg((static_cast<qint64>(i) * 7919) % kRows, 5, 10, QLatin1Char('0'));
+}
+
+class GridTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        dict = new data::Dictionary;
+        dict->add(klant());
+        db = data::Database::open(QStringLiteral("sqlite:") + dir->filePath(QStringLiteral("g.db")), *dict);
+        db->updateAll();
+        data::Transaction tx(*db);
+        auto& ins = db->statement(QStringLiteral("INSERT INTO tst_gridklant (rec_deleted, kl_cod, kl_naam, kl_saldo, "
+                                                 "kl_dat) VALUES (0, ?, ?, ?, '')"));
+        for (int i = 0; i < kRows; ++i)
+            ins.execute({QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')), nameOf(i), qint64(i * 10)});
+        tx.commit();
+    }
+    static void TearDownTestSuite()
+    {
+        db.reset();
+        delete dict;
+        delete dir;
+    }
+    void SetUp() override
+    {
+        session = std::make_unique<data::DataSession>(db);
+        grid = std::make_unique<ui::Grid>();
+        grid->resize(600, 400);
+        Driver::activate(*grid);
+    }
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid->view(),
+                            static_cast<Qt::Key>(key), mods);
+        Driver::settle();
+    }
+    [[nodiscard]] QString currentName() const { return grid->area()->current()[klant().naam]; }
+
+    static inline QTemporaryDir* dir = nullptr;
+    static inline data::Dictionary* dict = nullptr;
+    static inline std::shared_ptr<data::Database> db;
+    std::unique_ptr<data::DataSession> session;
+    std::unique_ptr<ui::Grid> grid;
+    Driver drive;
+};
+
+TEST_F(GridTest, ScrollsATableInPagesAndJumpsToItsEnds)
+{
+    auto& a = session->select(klant());
+    a.setOrder(klant().byNaam);
+    a.goTop();
+    grid->setSource(
+        a, {ui::GridColumn::of(klant().code), ui::GridColumn::of(klant().naam), ui::GridColumn::of(klant().saldo)});
+    auto* bar = grid->findChild<QScrollBar*>();
+    ASSERT_TRUE(bar && bar->isVisible());
+    EXPECT_EQ(currentName(), QStringLiteral("Klant 00000"));
+    EXPECT_EQ(bar->value(), 0);
+
+    // Down and Up walk the rows one by one, across every page boundary, as the area's order has them.
+    for (int i = 1; i <= 450; ++i) {
+        press(Qt::Key_Down);
+        ASSERT_EQ(currentName(), QStringLiteral("Klant %1").arg(i, 5, 10, QLatin1Char('0')));
+    }
+    press(Qt::Key_PageDown, Qt::NoModifier, 40);
+    press(Qt::Key_PageUp, Qt::NoModifier, 40);
+    for (int i = 449; i >= 0; --i) {
+        press(Qt::Key_Up);
+        ASSERT_EQ(currentName(), QStringLiteral("Klant %1").arg(i, 5, 10, QLatin1Char('0')));
+    }
+
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(currentName(), QStringLiteral("Klant 19999"));
+    EXPECT_EQ(grid->visibleTexts().last(),
+              QStringLiteral("%1 | Klant 19999 | %2").arg(a[klant().code]).arg(ui::formatNumber(a[klant().saldo], 2)));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    press(Qt::Key_Up, Qt::NoModifier, 300);
+    EXPECT_EQ(currentName(), QStringLiteral("Klant 19699"));
+    EXPECT_LT(bar->value(), bar->maximum());
+    EXPECT_GT(bar->value(), bar->maximum() * 9 / 10);
+
+    // The scroll bar's middle stands on a row near the middle of the order.
+    bar->setSliderPosition(bar->maximum() / 2);
+    emit bar->sliderReleased();
+    const int middle = currentName().mid(6).toInt();
+    EXPECT_GT(middle, kRows * 4 / 10);
+    EXPECT_LT(middle, kRows * 6 / 10);
+
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(currentName(), QStringLiteral("Klant 00000"));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_LE(grid->model()->peakRows(), grid->model()->windowSize + grid->model()->pageSize);
+}
+
+TEST_F(GridTest, ShowsFiguresAndDatesAsTheBoxesDoAndEditsTheCurrentRow)
+{
+    auto def = data::CursorDef::like(klant(), QStringLiteral("c"), false);
+    auto cursor = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("c"));
+    for (auto [code, saldo, dat] : {std::tuple {"A", "1234.5", QDate(2026, 3, 1)}, {"B", "-7", QDate()}}) {
+        data::Record r(cursor->table());
+        r.setValue(0, Value(QString::fromLatin1(code)));
+        r.setValue(2, Value(Decimal::of(saldo)));
+        r.setValue(3, Value(dat));
+        cursor->addRow(r);
+    }
+    cursor->goTop();
+    const auto& t = cursor->table();
+    grid->setSource(*cursor,
+                    {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, 2}).edit(), ui::GridColumn::of({&t, 3})});
+    EXPECT_FALSE(grid->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly)->isVisible());
+    EXPECT_EQ(grid->visibleTexts(), (QStringList {"A | 1.234,50 | 01/03/2026", "B | -7,00 | "}));
+    auto* m = grid->model();
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Saldo"));
+
+    // Down, then typing in the figure column edits that row of the cursor.
+    press(Qt::Key_Down);
+    grid->setCurrentColumn(1);
+    EXPECT_EQ(cursor->recno(), 2);
+    press(Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12,5"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(cursor->rows()[1].value(2).number(), Decimal::of("12.5"));
+    EXPECT_EQ(grid->visibleTexts().last(), QStringLiteral("B | 12,50 | "));
+
+    drive.expectMessage("Ongeldig getal");
+    press(Qt::Key_F2);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    press(Qt::Key_Return);
+    drive.verifyMessages();
+    EXPECT_EQ(cursor->rows()[1].value(2).number(), Decimal::of("12.5"));
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "driver.h"
+
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/toolbar.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace orv;
+using namespace orv::ui;
+using orv::test::Driver;
+
+namespace {
+
+// A free form with one field that offers whatever state the test gives it, and stores the field before
+// every action, as a data form does.
+class FakeForm : public FormWindow, public Navigable {
+public:
+    FakeForm() : FormWindow(QStringLiteral("fake"))
+    {
+        build(
+            layout::Form {{"Naam", ui::text(FieldRef()).name(QStringLiteral("naam")).onChange([this] { ++changed; })}});
+    }
+    [[nodiscard]] NavState navState() const override { return state; }
+    void perform(NavAction a) override
+    {
+        if (!writebuffer())
+            return;
+        performed.push_back(a);
+        stateChanged();
+    }
+    bool handleKey(int key, Qt::KeyboardModifiers mods) override
+    {
+        if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+            keysSeen.push_back(key);
+            return true;
+        }
+        return FormWindow::handleKey(key, mods);
+    }
+    void setState(std::initializer_list<NavAction> on)
+    {
+        state = {};
+        for (NavAction a : on)
+            state.set(a, true);
+        stateChanged();
+    }
+    NavState state;
+    std::vector<NavAction> performed;
+    std::vector<int> keysSeen;
+    int changed = 0;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<MainWindow>();
+        Driver::activate(*window);
+    }
+    FakeForm* open()
+    {
+        auto* f = new FakeForm;
+        EXPECT_TRUE(f->start());
+        window->addForm(*f);
+        Driver::activate(*window);
+        f->focusControl(f->control(QStringLiteral("naam")));
+        Driver::settle();
+        return f;
+    }
+    std::vector<NavAction> enabledButtons() const
+    {
+        std::vector<NavAction> out;
+        for (int i = 0; i < static_cast<int>(NavAction::Count); ++i)
+            if (QAction* a = window->toolbar()->action(NavAction(i)); a && a->isEnabled())
+                out.push_back(NavAction(i));
+        return out;
+    }
+    Driver drive;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, TheToolbarFollowsTheActiveFormAndItsState)
+{
+    EXPECT_TRUE(enabledButtons().empty()); // no form
+    FakeForm* f = open();
+    EXPECT_EQ(window->activeForm(), f);
+    f->setState({NavAction::Next, NavAction::Last, NavAction::New, NavAction::Exit});
+    EXPECT_EQ(enabledButtons(),
+              std::vector<NavAction>({NavAction::Next, NavAction::Last, NavAction::New, NavAction::Exit}));
+    f->setState({NavAction::Save, NavAction::Undo});
+    EXPECT_EQ(enabledButtons(), std::vector<NavAction>({NavAction::Save, NavAction::Undo}));
+
+    // A form that is no data form can only be closed, and only while free or browsing.
+    auto* plain = new FormWindow(QStringLiteral("plain"));
+    plain->build(layout::Form {{"Info", ui::text(FieldRef())}});
+    window->addForm(*plain);
+    EXPECT_EQ(window->activeForm(), plain);
+    EXPECT_EQ(enabledButtons(), std::vector<NavAction>({NavAction::Exit}));
+    plain->setStatus(2);
+    EXPECT_TRUE(enabledButtons().empty());
+    plain->setStatus(0);
+    QTest::mouseClick(window->toolbar()->widgetForAction(window->toolbar()->action(NavAction::Exit)), Qt::LeftButton);
+    Driver::settle();
+    EXPECT_EQ(window->activeForm(), f);
+    EXPECT_EQ(enabledButtons(), std::vector<NavAction>({NavAction::Save, NavAction::Undo}));
+}
+
+TEST_F(MainWindowTest, AToolbarClickKeepsTheFocusAndStoresTheFieldOnce)
+{
+    FakeForm* f = open();
+    f->setState({NavAction::Save});
+    QLineEdit* edit = qobject_cast<QLineEdit*>(f->control(QStringLiteral("naam"))->focusWidget());
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    drive.type(*f, QStringLiteral("Janssens"));
+    QWidget* save = window->toolbar()->widgetForAction(window->toolbar()->action(NavAction::Save));
+    QTest::mouseClick(save, Qt::LeftButton);
+    Driver::settle();
+    EXPECT_EQ(f->performed, std::vector<NavAction>({NavAction::Save}));
+    EXPECT_EQ(f->changed, 1);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    // Leaving the field afterwards finds nothing new to store.
+    QTest::mouseClick(save, Qt::LeftButton);
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_EQ(f->changed, 1);
+}
+
+TEST_F(MainWindowTest, AMenuKeyComesFirstWhileEnabledAndFallsThroughWhileDisabled)
+{
+    QMenu* bestand = window->addMenu(QStringLiteral("B&estand"));
+    QAction* nieuw = window->addNavEntry(bestand, QStringLiteral("&Nieuw Record"), NavAction::New, Qt::Key_F5);
+    EXPECT_EQ(nieuw->text(), QStringLiteral("&Nieuw Record\tF5"));
+    FakeForm* f = open();
+    f->setState({NavAction::New});
+    EXPECT_TRUE(nieuw->isEnabled());
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(f->performed, std::vector<NavAction>({NavAction::New}));
+    EXPECT_TRUE(f->keysSeen.empty());
+
+    f->setState({NavAction::Save});
+    EXPECT_FALSE(nieuw->isEnabled());
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(f->performed.size(), 1u);
+    EXPECT_EQ(f->keysSeen, std::vector<int>({Qt::Key_F5}));
+}
+
+TEST_F(MainWindowTest, AFormEntryIsDisabledUntilItsScreenExists)
+{
+    QMenu* beheer = window->addMenu(QStringLiteral("&Beheer"));
+    QAction* entry = window->addFormEntry(beheer, QStringLiteral("Transporteurs"), QStringLiteral("tst_transp"));
+    EXPECT_FALSE(entry->isEnabled());
+    EXPECT_FALSE(window->runKey(QKeyCombination(Qt::Key_F9)));
+    FormRegistry::instance().add(QStringLiteral("tst_transp"), [] { return std::make_unique<FakeForm>(); });
+    window->refreshMenus();
+    EXPECT_TRUE(entry->isEnabled());
+    entry->trigger();
+    Driver::settle();
+    ASSERT_NE(window->activeForm(), nullptr);
+    EXPECT_EQ(window->activeForm()->name(), QStringLiteral("fake"));
+    EXPECT_EQ(window->workArea()->subWindowList().size(), 1);
+}
+
+TEST_F(MainWindowTest, NoticesGoToTheStatusBar)
+{
+    notice(QStringLiteral("Bezig met afdrukken"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Bezig met afdrukken"));
+    clearNotice();
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+} // namespace
