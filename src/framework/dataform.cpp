@@ -875,14 +875,14 @@ void DataForm::run(NavAction action)
 
 bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
-    lastKey_ = key;
+    lastKey_ = key == Qt::Key_Tab && (mods & Qt::ShiftModifier) ? int(Qt::Key_Backtab) : key;
     // The keys of the Detail menu: Ctrl+PgUp new, Ctrl+Ins insert, Ctrl+Del delete, Ctrl+End save,
     // Ctrl+Up and Ctrl+Down previous and next, Ctrl+Home enter again; only while editing.
     if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::ShiftModifier)) && status() == 2) {
         static const std::pair<int, NavAction> lineKeys[] = {
-            {Qt::Key_PageUp, NavAction::LineNew}, {Qt::Key_Insert, NavAction::LineInsert},
+            {Qt::Key_PageUp, NavAction::LineNew},    {Qt::Key_Insert, NavAction::LineInsert},
             {Qt::Key_Delete, NavAction::LineDelete}, {Qt::Key_End, NavAction::LineSave},
-            {Qt::Key_Up, NavAction::LineUp}, {Qt::Key_Down, NavAction::LineDown},
+            {Qt::Key_Up, NavAction::LineUp},         {Qt::Key_Down, NavAction::LineDown},
             {Qt::Key_Home, NavAction::LineReenter},
         };
         for (const auto& [k, action] : lineKeys)

@@ -185,8 +185,11 @@ void DetailGrid::refreshView()
 {
     if (grid_)
         grid_->refreshGrid();
-    for (ui::Control* c : owned_)
+    // What was typed is stored before any line operation: every control shows its line again.
+    for (ui::Control* c : owned_) {
         c->refresh();
+        c->load();
+    }
     if (ok_)
         ok_->refresh();
 }
@@ -203,8 +206,10 @@ void DetailGrid::rowChanged()
 {
     if (lines_.isrequerying() || lines_.issaving())
         return;
-    for (ui::Control* c : owned_)
+    for (ui::Control* c : owned_) {
         c->refresh();
+        c->load();
+    }
     if (changeline)
         changeline();
 }
