@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -98,6 +99,8 @@ QWidget* DetailGrid::makeGrid(QWidget* parent)
     grid_->setSource(lines_.lines(), columns);
     // The grid is read and clicked; the keyboard goes through the line's own controls.
     grid_->view()->setFocusPolicy(Qt::ClickFocus);
+    if (stretchColumn >= 0 && stretchColumn < static_cast<int>(columns.size()))
+        grid_->view()->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
     const int row = grid_->fontMetrics().height() + 8;
     grid_->setMinimumHeight(row * (gridRows + 1) + 4);
     grid_->onRowColChange = [this] { rowChanged(); };

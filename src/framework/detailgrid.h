@@ -52,6 +52,7 @@ public:
     // The grid's columns (the fields of the line table, or computed).
     std::vector<ui::GridColumn> columns;
     int gridRows = 8; // rows the grid shows without scrolling
+    int stretchColumn = -1; // the column that takes the width left over (a description)
     // After a new or inserted line the focus goes to the line's first field.
     bool autoselectfirstfield = true;
     // The first time the lines are entered while a record is being created, a first line is added.

@@ -38,7 +38,8 @@ public:
         sections = &addDetail<DetailGrid>(*this, docSection(), QStringLiteral("rubrieken"));
         sections->columns = {ui::GridColumn::of(docSection().rnr).withCaption(QStringLiteral("Rubriek")),
                              ui::GridColumn::of(docSection().oms).withWidth(40)};
-        sections->gridRows = 3;
+        sections->gridRows = 2;
+        sections->stretchColumn = 1;
         sections->automaticEnter = false;
         sections->allowinsert = false;
         LineController& sc = sections->controller();
@@ -60,6 +61,8 @@ public:
             ui::GridColumn::of(docLine().aant),   ui::GridColumn::of(docLine().vkp),
             ui::GridColumn::of(docLine().bedrag),
         };
+        lines->gridRows = 5;
+        lines->stretchColumn = 1;
         LineController& lc = lines->controller();
         lc.detail = QStringLiteral("l_det");
         lc.link({QStringLiteral("l_nr")}, headerKey);
@@ -90,11 +93,10 @@ public:
             },
             Group(QStringLiteral("Rubrieken"), sections->layout(Form {{"Titel", ui::text(docSection().oms)}})),
             Group(QStringLiteral("Lijnen"),
-                  lines->layout(Form {
-                      {"Artikel", ui::text(docLine().art).upper()},
-                      {"Omschrijving", ui::text(docLine().oms)},
-                      {"Aantal", ui::number(docLine().aant).onChange(amount)},
-                      {"Prijs", ui::number(docLine().vkp).onChange(amount)},
+                  lines->layout(Row {
+                      Form {{"Artikel", ui::text(docLine().art).upper()}, {"Omschrijving", ui::text(docLine().oms)}},
+                      Form {{"Aantal", ui::number(docLine().aant).onChange(amount)},
+                            {"Prijs", ui::number(docLine().vkp).onChange(amount)}},
                   })),
         });
         keyInput()->zeroFill = 8;
@@ -163,6 +165,7 @@ TEST_F(DocumentSketchTest, ADocumentsLinesAreFoundCreatedEditedSavedUndoneAndDel
                     QStringLiteral("OUD"), 4);
     }
     auto f = open();
+    EXPECT_LE(f->minimumSizeHint().height(), 620) << "fits the work area of a 1366x768 screen";
     ASSERT_EQ(gridRows(*f).size(), 1);
     EXPECT_TRUE(gridRows(*f)[0].startsWith(QStringLiteral("OUD"))) << gridRows(*f)[0].toStdString();
 
@@ -268,6 +271,35 @@ TEST_F(DocumentSketchTest, ADocumentsLinesAreFoundCreatedEditedSavedUndoneAndDel
         drive.key(*f, Qt::Key_PageDown);
     }
     clock::reset();
+}
+
+TEST_F(DocumentSketchTest, ASaveRefusedByALockedLineKeepsTheDocumentInEditWithItsLines)
+{
+    {
+        data::Record h(docHeader());
+        h.set(docHeader().nr, QStringLiteral("00000005"));
+        h.set(docHeader().klant, QStringLiteral("K1"));
+        d.db->insertRow(docHeader(), h);
+    }
+    const qint64 stored = d.storeLine(QStringLiteral("00000005"), {}, QStringLiteral("000020"), QStringLiteral("A"), 2);
+    auto f = open();
+    drive.key(*f, Qt::Key_F6);
+    tabTo(*f, "l_aant");
+    drive.type(*f, QStringLiteral("6"));
+    const data::LockOwner other = &other;
+    d.db->tryLockRecord(other, docLine(), stored);
+    drive.expectMessage(QStringLiteral("lijn in gebruik - Storeview() : update lijn"));
+    drive.key(*f, Qt::Key_PageDown);
+    drive.verifyMessages();
+    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(drive.text(*f, "l_aant"), QStringLiteral("6,00"));
+    EXPECT_EQ(d.stock(), (std::map<QString, Decimal> {{"A", 2}}));
+    EXPECT_EQ(d.storedLines(QStringLiteral("00000005"))[0][docLine().aant], Decimal(2));
+    d.db->unlockRecord(other, docLine(), stored);
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(d.stock(), (std::map<QString, Decimal> {{"A", 6}}));
+    expectStockAgrees("after the second save");
 }
 
 TEST_F(DocumentSketchTest, LineCommandsAreOfferedOnlyWhileEditing)
