@@ -5,6 +5,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "session/app.h"
+#include "session/sysvar.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -228,7 +229,8 @@ void DetailGrid::okEntered()
         }
     }
     // Tabbing out of the last field of a line confirms it.
-    if (!automaticEnter || !allownew || form_->lastKey() != Qt::Key_Tab || QApplication::mouseButtons() != Qt::NoButton)
+    if (!automaticEnter || !session::sysvar()[session::sv.datadetailautomaticenter] || !allownew
+        || form_->lastKey() != Qt::Key_Tab || QApplication::mouseButtons() != Qt::NoButton)
         return;
     QPointer<QWidget> button = ok_->widget();
     QTimer::singleShot(0, button, [this, button] {
@@ -247,6 +249,17 @@ void DetailGrid::requery(bool force)
     lines_.requery(force);
     if (changeline)
         changeline();
+}
+
+void DetailGrid::upddeleteall()
+{
+    const int qty = lines_.lines().table().fieldIndex(lines_.updatefield);
+    if (qty < 0 || !lines_.updatefieldproc)
+        return;
+    data::SavedState keep(lines_.lines());
+    for (const data::Record& r : lines_.lines().rows())
+        if (!r.deleted())
+            lines_.updatefieldproc(-r.value(qty).number(), r);
 }
 
 void DetailGrid::addfirstline()

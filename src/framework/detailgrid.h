@@ -57,7 +57,7 @@ public:
     bool autoselectfirstfield = true;
     // The first time the lines are entered while a record is being created, a first line is added.
     bool autocreatefirstline = false;
-    // Tabbing onto OK confirms the line (the setting of the firm, on by default).
+    // Tabbing onto OK confirms the line (when the firm's setting datadetailautomaticenter is on too).
     bool automaticEnter = true;
 
     // --- hooks (the line table's own are on controller()) ---
@@ -72,6 +72,8 @@ public:
 
     // Adds a first line when the record is being created and has none (see autocreatefirstline).
     void addfirstline();
+    // Gives every line of the table back to the quantity hook with minus its quantity.
+    void upddeleteall();
 
     // --- Detail ---
     void requery(bool force) override;
