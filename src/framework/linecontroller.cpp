@@ -1027,8 +1027,8 @@ void LineController::storeSteps(const std::vector<Value>& key, bool deleteAll, b
     auto insert = [&](const Record& row) {
         try {
             db.insertRow(*basefile_, asStored(row));
-        } catch (const Error& e) {
-            throw Error(e.kind(), refusedText(row));
+        } catch (const Error&) {
+            throw Error(ErrorKind::RuleRefused, refusedText(row));
         }
     };
     auto notStored
@@ -1117,8 +1117,8 @@ void LineController::storeSteps(const std::vector<Value>& key, bool deleteAll, b
                     stored.setRecno(*recno);
                     db.updateRow(*basefile_, stored, nullptr, false);
                 }
-            } catch (const Error& e) {
-                throw Error(e.kind(), refusedText(row));
+            } catch (const Error&) {
+                throw Error(ErrorKind::RuleRefused, refusedText(row));
             }
         }
         // New lines.

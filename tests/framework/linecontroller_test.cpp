@@ -450,6 +450,16 @@ TEST_F(LineControllerTest, LiveLinesAreWrittenAtOnceAndReentryReversesTheOldLine
     lines.deleteLine(true);
     EXPECT_EQ(reversed, (QStringList {"P", "Q"}));
     EXPECT_EQ(d.storedLines(kDoc).size(), 1u);
+
+    // Deleting the header's lines reverses each of them, and stores that at once.
+    lines.lines().goTop();
+    setCurrent(docLine().art, QStringLiteral("R"));
+    setCurrent(docLine().aant, 2);
+    d.book(QStringLiteral("R"), 2);
+    EXPECT_TRUE(lines.deleteall(false));
+    EXPECT_EQ(reversed, (QStringList {"P", "Q", "R"}));
+    EXPECT_TRUE(d.storedLines(kDoc).empty());
+    EXPECT_TRUE(d.stock().empty());
 }
 
 TEST_F(LineControllerTest, ADeletedLineIsWrittenToTheHistory)
