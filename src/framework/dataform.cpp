@@ -800,7 +800,9 @@ ui::NavState DataForm::navState() const
     s.set(NavAction::Save, st == 2);
     // A form bound to the table that edits a stored record can only save.
     s.set(NavAction::Undo, st == 3 || (st == 2 && (formfield_ || creatie_)));
-    s.set(NavAction::Print, browsing && !printForm.isEmpty() && !nvTableEmpty_);
+    // A print form that is not there (yet) leaves printing off.
+    s.set(NavAction::Print,
+          browsing && !printForm.isEmpty() && !nvTableEmpty_ && ui::FormRegistry::instance().has(printForm));
     s.set(NavAction::Exit, browsing);
     // Lines are worked on only while the record is edited under its lock, not while searching.
     ui::setLineFlags(s, st == 2 && !setFilter ? pageControl : nullptr);
