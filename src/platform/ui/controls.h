@@ -203,8 +203,7 @@ class ComboBox : public Control {
 public:
     using Item = RowSource::Item;
     ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, RowSource source);
-    ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent,
-             std::vector<Item> items)
+    ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, std::vector<Item> items)
         : ComboBox(form, name, std::move(binding), parent, RowSource::values(std::move(items)))
     { }
     [[nodiscard]] std::optional<Value> displayed() const override;

@@ -130,17 +130,18 @@ ControlSpec& ControlSpec::autoOpen()
 
 ControlSpec combo(FieldRef f, RowSource source)
 {
-    return ControlSpec(ControlSpec::Kind::Combo, f).factory(
-        [source = std::move(source)](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+    return ControlSpec(ControlSpec::Kind::Combo, f)
+        .factory([source = std::move(source)](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
             return std::make_unique<ComboBox>(form, spec.controlName(), form.bind(spec.field()), parent, source);
         });
 }
 
 ControlSpec weekBox(FieldRef f)
 {
-    return ControlSpec(ControlSpec::Kind::Text, f).factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
-        return std::make_unique<WeekBox>(form, spec.controlName(), form.bind(spec.field()), parent);
-    });
+    return ControlSpec(ControlSpec::Kind::Text, f)
+        .factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<WeekBox>(form, spec.controlName(), form.bind(spec.field()), parent);
+        });
 }
 
 ControlSpec timeBox(FieldRef f, bool seconds)
@@ -155,23 +156,24 @@ ControlSpec spinner(FieldRef f, const Decimal& min, const Decimal& max, const De
 {
     return ControlSpec(ControlSpec::Kind::Text, f)
         .factory([min, max, step](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
-            return std::make_unique<Spinner>(form, spec.controlName(), form.bind(spec.field()), parent, min, max,
-                                             step);
+            return std::make_unique<Spinner>(form, spec.controlName(), form.bind(spec.field()), parent, min, max, step);
         });
 }
 
 ControlSpec hyperlink(FieldRef f)
 {
-    return ControlSpec(ControlSpec::Kind::Text, f).factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
-        return std::make_unique<HyperlinkBox>(form, spec.controlName(), form.bind(spec.field()), parent);
-    });
+    return ControlSpec(ControlSpec::Kind::Text, f)
+        .factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<HyperlinkBox>(form, spec.controlName(), form.bind(spec.field()), parent);
+        });
 }
 
 ControlSpec readOnlyText(FieldRef f)
 {
-    return ControlSpec(ControlSpec::Kind::Text, f).factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
-        return std::make_unique<ReadOnlyText>(form, spec.controlName(), form.bind(spec.field()), parent);
-    });
+    return ControlSpec(ControlSpec::Kind::Text, f)
+        .factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<ReadOnlyText>(form, spec.controlName(), form.bind(spec.field()), parent);
+        });
 }
 
 ControlSpec optionGroup(FieldRef f, std::vector<ComboBox::Item> items, bool vertical)
@@ -187,8 +189,7 @@ ControlSpec listBox(FieldRef f, RowSource source, int lines)
 {
     return ControlSpec(ControlSpec::Kind::Combo, f)
         .factory([source = std::move(source), lines](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
-            return std::make_unique<ListBox>(form, spec.controlName(), form.bind(spec.field()), parent, source,
-                                             lines);
+            return std::make_unique<ListBox>(form, spec.controlName(), form.bind(spec.field()), parent, source, lines);
         });
 }
 
