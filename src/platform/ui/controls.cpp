@@ -800,6 +800,22 @@ std::optional<Value> ComboBox::displayed() const
 
 void ComboBox::display(const Value& v)
 {
+    if (allowInput) {
+        // The texts are the values; a stored text that is not in the list joins it.
+        const QString t = text::trim(v.text());
+        if (t.isEmpty()) {
+            combo_->setCurrentIndex(-1);
+            combo_->setEditText(QString());
+            return;
+        }
+        int i = combo_->findText(t, Qt::MatchExactly);
+        if (i < 0) {
+            combo_->addItem(t);
+            i = combo_->count() - 1;
+        }
+        combo_->setCurrentIndex(i);
+        return;
+    }
     const auto& items = source_.items();
     for (size_t i = 0; i < items.size(); ++i)
         if (compare(items[i].code, v) == 0
@@ -807,18 +823,6 @@ void ComboBox::display(const Value& v)
             combo_->setCurrentIndex(static_cast<int>(i));
             return;
         }
-    if (allowInput) {
-        // A stored text that is not in the list joins it.
-        const QString t = text::trim(v.text());
-        if (!t.isEmpty()) {
-            combo_->addItem(t);
-            combo_->setCurrentIndex(combo_->count() - 1);
-        } else {
-            combo_->setCurrentIndex(-1);
-            combo_->setEditText(QString());
-        }
-        return;
-    }
     combo_->setCurrentIndex(-1);
 }
 
@@ -912,15 +916,15 @@ bool ComboBox::keyPressed(QKeyEvent* e)
             return false;
         }
         le->setText(prefix);
-        if (!prefix.isEmpty())
-            for (const auto& item : source_.items())
-                if (item.text.startsWith(prefix, Qt::CaseInsensitive)) {
-                    const QString full = text::trimRight(item.text);
-                    le->setText(prefix + full.mid(prefix.size()));
-                    le->setSelection(static_cast<int>(le->text().size()),
-                                     -static_cast<int>(full.size() - prefix.size()));
-                    break;
-                }
+        // The items of an editable combo are its own list, texts typed earlier included.
+        for (int i = 0; i < combo_->count() && !prefix.isEmpty(); ++i) {
+            const QString full = text::trimRight(combo_->itemText(i));
+            if (full.startsWith(prefix, Qt::CaseInsensitive)) {
+                le->setText(full);
+                le->setSelection(static_cast<int>(full.size()), -static_cast<int>(full.size() - prefix.size()));
+                break;
+            }
+        }
         if (!le->hasSelectedText())
             le->setCursorPosition(static_cast<int>(prefix.size()));
         return true;

@@ -52,10 +52,8 @@ TEST_F(DateBoxTest, TwoDigitYearsReadInTheWindowAndAnUnchangedDateKeepsItsCentur
     const Case cases[] = {
         {"28/12/26", QDate(2026, 12, 28)}, // this year
         {"1/1/27", QDate(2027, 1, 1)}, // next year
-        {"1.1.46", QDate(2046, 1, 1)},
-        {"1-1-47", QDate(1947, 1, 1)},
-        {"311299", QDate(1999, 12, 31)},
-        {"05021926", QDate(1926, 2, 5)},
+        {"1.1.46", QDate(2046, 1, 1)},     {"1-1-47", QDate(1947, 1, 1)},
+        {"311299", QDate(1999, 12, 31)},   {"05021926", QDate(1926, 2, 5)},
     };
     for (const Case& c : cases) {
         drive.click(f, "f_datum");
@@ -138,8 +136,8 @@ TEST_F(DateBoxTest, StarAndTheCalendarFillAnEditableBoxOnlyAndTheWeekFollowsTheP
 
 TEST_F(DateBoxTest, TimeBoxesCompleteAndRefuseByPart)
 {
-    Sheet f(Form {{"Uur", timeBox(fields().uur)}, {"Tijd", timeBox(fields().tijd, true)},
-                  {"Omschrijving", text(fields().oms)}});
+    Sheet f(Form {
+        {"Uur", timeBox(fields().uur)}, {"Tijd", timeBox(fields().tijd, true)}, {"Omschrijving", text(fields().oms)}});
     Driver::activate(f);
     struct Case {
         const char* box;
@@ -148,10 +146,13 @@ TEST_F(DateBoxTest, TimeBoxesCompleteAndRefuseByPart)
         const char* message;
     };
     const Case cases[] = {
-        {"f_uur", "8 :5 ", "08:05", nullptr}, {"f_uur", "", "00:00", nullptr},
-        {"f_uur", "2400", "", "Ongeldige uur ingave !"}, {"f_uur", "2360", "", "Ongeldige minuten ingave"},
+        {"f_uur", "8 :5 ", "08:05", nullptr},
+        {"f_uur", "", "00:00", nullptr},
+        {"f_uur", "2400", "", "Ongeldige uur ingave !"},
+        {"f_uur", "2360", "", "Ongeldige minuten ingave"},
         {"f_uur", "1.3", "01:03", nullptr}, // "." goes on with the minutes
-        {"f_tijd", "235960", "", "Ongeldige seconden ingave"}, {"f_tijd", "7", "07:00:00", nullptr},
+        {"f_tijd", "235960", "", "Ongeldige seconden ingave"},
+        {"f_tijd", "7", "07:00:00", nullptr},
     };
     for (const Case& c : cases) {
         drive.click(f, QString::fromLatin1(c.box));
