@@ -103,6 +103,7 @@ void LastNumber::setSeries(const QString& series)
         }
     }
     binding().write(Value(Decimal(loadedNumber_)));
+    load();
     refresh();
 }
 

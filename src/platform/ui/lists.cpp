@@ -139,6 +139,8 @@ MultiSelect::MultiSelect(std::vector<Row> rows, bool listMode, const QString& ca
                 grid_->setItem(r, 1, text);
             }
             grid_->setMinimumSize(380, 300);
+            // "+" and the space tick the current row before the grid searches its texts.
+            grid_->installEventFilter(this);
             QObject::connect(grid_, &QTableWidget::cellDoubleClicked, grid_,
                              [this](int r, int) { setTicked(r, !ticked(r)); });
             QObject::connect(grid_, &QTableWidget::cellClicked, grid_, [this](int r, int c) {
