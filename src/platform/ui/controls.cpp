@@ -381,8 +381,9 @@ DateBox::DateBox(FormWindow& form, QString name, std::unique_ptr<Binding> bindin
     allowZoom = false;
     edit()->setMaxLength(10);
     edit()->setPlaceholderText(QStringLiteral("dd/mm/jj"));
-    edit()->setMinimumWidth(charWidth(edit(), 10));
-    edit()->setMaximumWidth(charWidth(edit(), 11) + 16);
+    // Room for a typed four-digit year.
+    edit()->setMinimumWidth(edit()->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    edit()->setMaximumWidth(edit()->minimumWidth());
 }
 
 QString DateBox::weekday(const QDate& d)
@@ -429,8 +430,13 @@ void DateBox::display(const Value& v)
     shownText_ = shown_.isValid() ? dates::toDmy(shown_, false) : QString();
     edit()->setText(shownText_);
     if (!weekdayControl.isEmpty())
-        if (Control* day = form().control(weekdayControl))
-            day->display(Value(weekday(shown_)));
+        if (Control* day = form().control(weekdayControl)) {
+            // The weekday becomes that control's value, so that its own refresh shows it too.
+            try {
+                day->binding().write(Value(weekday(shown_)));
+            } catch (const Error&) { }
+            day->load();
+        }
 }
 
 bool DateBox::keyPressed(QKeyEvent* e)

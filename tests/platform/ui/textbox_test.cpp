@@ -249,6 +249,20 @@ TEST_F(TextBoxTest, StoredPropertiesMapTheUserSwitchesByKindOfControl)
     EXPECT_TRUE(bt->userEnabled);
     bt->applyStored({{QStringLiteral("_GEBRUIKT"), {}, {}, false}});
     EXPECT_FALSE(bt->shown());
+
+    // With a reader installed every control asks for its rows by its path when it is made.
+    QStringList asked;
+    Control::storedReader() = [&asked](const QString& path) {
+        asked << path;
+        return path == QLatin1String("SHEET.F_OMS")
+            ? std::vector<StoredProperty> {{QStringLiteral("_VERPLICHT"), {}, {}, true}}
+            : std::vector<StoredProperty> {};
+    };
+    Sheet g(Form {{"Omschrijving", text(fields().oms)}, {"Code", text(fields().code)}});
+    Control::storedReader() = {};
+    EXPECT_EQ(asked, (QStringList {"SHEET.F_OMS", "SHEET.F_CODE"}));
+    EXPECT_TRUE(g.control("f_oms")->mandatory);
+    EXPECT_TRUE(g.control("f_oms")->widget()->property("mandatory").toBool());
 }
 
 } // namespace
