@@ -222,6 +222,18 @@ ControlSpec button(const QString& caption, std::function<void()> action)
         });
 }
 
+ControlSpec menuButton(const QString& caption, std::function<void(PopupMenu&)> entries)
+{
+    return ControlSpec(ControlSpec::Kind::Custom, {})
+        .name(QStringLiteral("bt") + nameOf(caption))
+        .factory([caption, entries = std::move(entries)](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            auto b = std::make_unique<MenuButton>(form, spec.controlName(), parent, caption);
+            if (entries)
+                entries(b->menu);
+            return b;
+        });
+}
+
 ControlSpec label(const QString& caption)
 {
     return ControlSpec(ControlSpec::Kind::Custom, {})

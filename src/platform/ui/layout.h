@@ -212,6 +212,9 @@ ControlSpec listBox(FieldRef f, RowSource source, int lines = 6);
 ControlSpec statusLight(FieldRef f, const QString& caption, int type = 1);
 // A command button; its action runs after the field being typed in was stored.
 ControlSpec button(const QString& caption, std::function<void()> action);
+class PopupMenu;
+// A button that opens a popup menu under itself; `entries` fills the menu once.
+ControlSpec menuButton(const QString& caption, std::function<void(PopupMenu&)> entries);
 // A label placed as a control (stored properties hide it).
 ControlSpec label(const QString& caption);
 
