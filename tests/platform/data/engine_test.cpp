@@ -255,6 +255,31 @@ TEST_P(EngineAgreementTest, DossierUseIsSharedByAllOrExclusiveToOne)
     third.waitForFinished(5000);
 }
 
+// A table of another dossier is reached by the dossier's name.
+TEST_P(EngineAgreementTest, TablesOfAnotherDossierByItsName)
+{
+    addKlant(*session, "000010", "Bakker");
+    Dossiers::setResolver([this](const QString& name) {
+        return name.compare(QLatin1String("ander"), Qt::CaseInsensitive) == 0 ? target() : QString();
+    });
+    auto ander = Dossiers::open(QStringLiteral("Ander"), orv::test::testDictionary());
+    EXPECT_EQ(Dossiers::open(QStringLiteral(" ANDER ")), ander); // opened once
+    DataSession there(ander);
+    Area& k = there.select(QStringLiteral("tst_klant"));
+    k.goTop();
+    ASSERT_FALSE(k.eof());
+    EXPECT_EQ(k.current()[klant().naam], QStringLiteral("Bakker"));
+    try {
+        Dossiers::open(QStringLiteral("onbekend"));
+        ADD_FAILURE() << "an unknown dossier opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Missing);
+        EXPECT_TRUE(e.message().contains(QLatin1String("onbekend"))) << e.message().toStdString();
+    }
+    Dossiers::forget();
+    Dossiers::setResolver({});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EngineAgreementTest, ::testing::ValuesIn(orv::test::engines()),
                          [](const auto& info) { return info.param; });
 
