@@ -199,6 +199,9 @@ TEST_P(WorkAreaTest, TemporaryOrderIsPrivateToTheArea)
     EXPECT_EQ(other.order(), -1);
     k.goTop();
     EXPECT_EQ(k.keyOf(klant().byCode, k.current()), QStringLiteral("000020"));
+    Record loose(klant()); // a record object that is no row of the table
+    loose.set(klant().naam, QStringLiteral("Bäkker"));
+    EXPECT_EQ(k.keyOf(klant().byNaam, loose), QStringLiteral("BÄKKER").leftJustified(30));
 }
 
 TEST_P(WorkAreaTest, RowBufferingKeepsChangesUntilCommitAndChecksConflicts)
