@@ -127,8 +127,6 @@ protected:
     virtual void afterUndo(bool created) { (void)created; }
     // A drawn number that was not used is given back to the key input's numbering series.
     virtual void giveBackKey(const QString& key);
-    // A drawn number that was not used is given back (numbering series of the key input).
-    virtual void giveBackKey(const QString& key) { (void)key; }
     // Search-by-example ends with its values as a filter: 1 locate, 2 print, 3 export.
     virtual void nvsavefilter(int how) { (void)how; }
 

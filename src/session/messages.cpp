@@ -72,7 +72,7 @@ int Dsp_Message(const QString& text, int type, const QString& caption)
         type = 2;
     if (type < 1 || type > 8)
         return 0;
-    MessageRequest m {text, type, caption.isEmpty() ? QStringLiteral("Kiv") : caption, false};
+    MessageRequest m {text, type, caption.isEmpty() ? QStringLiteral("Orvanda") : caption, false};
     App& a = app();
     m.ownWindow = a.newMessageBox && (type == 2 || type == 3 || type == 7);
     if (!messageHook()) {

@@ -40,7 +40,7 @@ using MessageHook = std::function<int(const MessageRequest&)>;
 // Installs the hook that shows messages; returns the one it replaces. Null brings back the default.
 MessageHook setMessageHook(MessageHook hook);
 
-// Shows the text and returns the button pressed. Type 0 counts as 2 and an empty caption is "Kiv". A type
+// Shows the text and returns the button pressed. Type 0 counts as 2 and an empty caption is the program's name. A type
 // outside 1 to 8 shows nothing and returns 0.
 //   1 OK, warning   2 OK, information   3 Yes/No, No default   4 Yes/No/Cancel, Cancel default
 //   5 Abort/Retry/Ignore, Abort default   6 OK, stop   7 Yes/No, Yes default   8 OK, warning
