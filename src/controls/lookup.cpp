@@ -67,6 +67,7 @@ void LookupForm::buildForm()
     typeAhead_ = std::make_unique<TypeAhead>(*grid_);
     typeAhead_->update = [this] { update(); };
     grid_->onKey = [this](QKeyEvent* e) { return gridKey(e); };
+    grid_->view()->setTabKeyNavigation(true); // Tab goes from column to column (see gridKey)
     grid_->onRowColChange = [this] { update(); };
     grid_->onDoubleClick = [this] { buttons()->pressOk(); };
 }

@@ -160,7 +160,9 @@ bool TypeAhead::search(int column, Edit edit, const QString& typed)
             digits.remove(0, 1);
         if (digits.isEmpty())
             digits = QStringLiteral("0");
-        searchText = digits.size() >= c->nullLeadPos ? digits : QString(c->nullLeadPos - digits.size(), QLatin1Char('0')) + digits;
+        searchText = digits.size() >= c->nullLeadPos
+            ? digits
+            : QString(c->nullLeadPos - digits.size(), QLatin1Char('0')) + digits;
     }
     seek(*c);
     grid_->refreshGrid();

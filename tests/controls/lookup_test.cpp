@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QTemporaryDir>
 
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -121,11 +122,13 @@ protected:
         for (auto [c, nr, oms, grp] : {std::tuple {"ABA", "00000007", "Eerste", "F"},
                                        {"ABC", "00000012", "Tweede", "K"},
                                        {"ACE", "00000120", "Derde", "F"}})
-            code.execute({QString::fromLatin1(c), QString::fromLatin1(nr), QString::fromLatin1(oms),
-                          QString::fromLatin1(grp)});
+            code.execute(
+                {QString::fromLatin1(c), QString::fromLatin1(nr), QString::fromLatin1(oms), QString::fromLatin1(grp)});
         tx.commit();
-        ui::FormRegistry::instance().add(QStringLiteral("tst_serklt"), [] { return std::make_unique<LookupForm>(klantLookup()); });
-        ui::FormRegistry::instance().add(QStringLiteral("tst_sercode"), [] { return std::make_unique<LookupForm>(lookupDef); });
+        ui::FormRegistry::instance().add(QStringLiteral("tst_serklt"),
+                                         [] { return std::make_unique<LookupForm>(klantLookup()); });
+        ui::FormRegistry::instance().add(QStringLiteral("tst_sercode"),
+                                         [] { return std::make_unique<LookupForm>(lookupDef); });
     }
     static void TearDownTestSuite()
     {
@@ -233,13 +236,13 @@ TEST_F(LookupTest, TypeAheadDropsWhatNoKeyContinues)
             drive.type(f, QStringLiteral("q")); // before any key: reduced to nothing
             EXPECT_EQ(f.typeAhead().searchText, QString());
 
-            // A number column zero-fills what is typed; a new column starts a new search.
+            // A number column zero-fills the number typed; a new column starts a new search.
             drive.key(f, Qt::Key_Right);
+            drive.type(f, QStringLiteral("x"));
+            EXPECT_EQ(f.typeAhead().searchText, QStringLiteral("00000000"));
             drive.type(f, QStringLiteral("12"));
             EXPECT_EQ(f.typeAhead().searchText, QStringLiteral("00000012"));
             EXPECT_EQ(current(f, code().code.index), QStringLiteral("ABC"));
-            drive.type(f, QStringLiteral("x"));
-            EXPECT_EQ(f.typeAhead().searchText, QStringLiteral("00000000"));
 
             // A column without an order does not search, and the caption stays.
             drive.key(f, Qt::Key_Right);
@@ -255,15 +258,14 @@ TEST_F(LookupTest, TypeAheadDropsWhatNoKeyContinues)
 
 TEST_F(LookupTest, MaskFillsItsLiterals)
 {
-    lookupDef.columns[0].mask = QStringLiteral("xx xx xxxx");
+    lookupDef.columns[0].mask = QStringLiteral("xxAx");
     open(QStringLiteral("tst_sercode"), {}, [&](LookupForm& f) {
-        f.typeAhead().exact = false;
         drive.type(f, QStringLiteral("ab"));
-        EXPECT_EQ(f.typeAhead().searchText, QStringLiteral("AB "));
-        drive.type(f, QStringLiteral("c"));
-        EXPECT_EQ(f.typeAhead().searchText, QStringLiteral("AB C"));
-        drive.key(f, Qt::Key_Backspace);
+        EXPECT_EQ(f.typeAhead().searchText, QStringLiteral("ABA")); // the literal comes with the b
+        drive.key(f, Qt::Key_Backspace); // takes the literal away
         EXPECT_EQ(f.typeAhead().searchText, QStringLiteral("AB"));
+        drive.type(f, QStringLiteral("c"));
+        EXPECT_EQ(current(f, code().code.index), QStringLiteral("ABC"));
         drive.key(f, Qt::Key_Escape);
     });
 }
@@ -335,7 +337,8 @@ TEST_F(LookupTest, WhatIsRememberedAndHandedBackFollowsTheDefinition)
             drive.key(f, Qt::Key_Return);
         });
         EXPECT_EQ(r.text(), QStringLiteral("ABC"));
-        EXPECT_EQ(controls::readRegister(QStringLiteral("SRCODE"), QStringLiteral("JAN")), QString::fromLatin1(c.remembered));
+        EXPECT_EQ(controls::readRegister(QStringLiteral("SRCODE"), QStringLiteral("JAN")),
+                  QString::fromLatin1(c.remembered));
         EXPECT_EQ(session::app().searchOrder, QString::fromLatin1(c.order));
     }
 }
@@ -344,15 +347,15 @@ TEST_F(LookupTest, WhatIsRememberedAndHandedBackFollowsTheDefinition)
 TEST_F(LookupTest, FilterLimitsTheRowsAndReplacesTheGroup)
 {
     session::app().groep = QStringLiteral("X");
-    const Value r = open(QStringLiteral("tst_sercode"), {{}, Value("K"), {}, {}, Value("cd_grp = 'F'")},
-                         [&](LookupForm& f) {
-                             EXPECT_EQ(f.groep(), QString());
-                             EXPECT_EQ(f.grid()->model()->rowCount(), 2);
-                             drive.type(f, QStringLiteral("abc"));
-                             EXPECT_EQ(current(f, code().code.index), QStringLiteral("ABA"));
-                             drive.key(f, Qt::Key_End, Qt::ControlModifier);
-                             drive.key(f, Qt::Key_Return);
-                         });
+    const Value r
+        = open(QStringLiteral("tst_sercode"), {{}, Value("K"), {}, {}, Value("cd_grp = 'F'")}, [&](LookupForm& f) {
+              EXPECT_EQ(f.groep(), QString());
+              EXPECT_EQ(f.grid()->model()->rowCount(), 2);
+              drive.type(f, QStringLiteral("abc"));
+              EXPECT_EQ(current(f, code().code.index), QStringLiteral("ABA"));
+              drive.key(f, Qt::Key_End, Qt::ControlModifier);
+              drive.key(f, Qt::Key_Return);
+          });
     EXPECT_EQ(r.text(), QStringLiteral("ACE"));
     EXPECT_EQ(session::app().groep, QString());
 }
