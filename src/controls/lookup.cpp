@@ -40,6 +40,11 @@ const data::Record& chosenRecord()
     return chosen();
 }
 
+void keepChosenRecord(const data::Record& row)
+{
+    chosen() = row;
+}
+
 LookupForm::LookupForm(LookupDef def) : Dialog(def.name), def_(std::move(def))
 {
     setCaption(def_.caption);
@@ -262,7 +267,7 @@ void LookupForm::accept()
             app.searchOrder = order;
     }
     if (returnRecord_) {
-        chosen() = area_->current();
+        keepChosenRecord(area_->current());
         result = area_->eof() ? Value(QString()) : Value(static_cast<long long>(area_->recno()));
     } else {
         const int f = table_->fieldIndex(def_.returnKey);

@@ -56,6 +56,7 @@ struct LookupDef {
 
 // The whole row of the last lookup confirmed with "return the record".
 const data::Record& chosenRecord();
+void keepChosenRecord(const data::Record& row);
 
 class LookupForm : public ui::Dialog {
 public:

@@ -2,6 +2,7 @@
 
 #include "controls/lookup.h"
 #include "controls/register.h"
+#include "controls/textsearch.h"
 #include "framework/dataform.h"
 #include "platform/data/session.h"
 #include "schema/logs.h"
@@ -74,6 +75,23 @@ LookupColumn col(const char* field, const char* order = "")
     return c;
 }
 
+// A type-to-search lookup over the code table.
+class CodeSearch : public controls::TextSearchForm {
+public:
+    CodeSearch() : TextSearchForm(QStringLiteral("tst_zoekcode")) { }
+
+protected:
+    void initVar() override
+    {
+        baseFile = QStringLiteral("tst_lkcode");
+        showFields = QStringLiteral("cd_cod, cd_oms");
+        searchFields = QStringLiteral("cd_cod,cd_oms");
+        returnField = QStringLiteral("cd_cod");
+        orderBy = QStringLiteral("cd_cod");
+        captions = QStringLiteral("Code");
+    }
+};
+
 LookupDef klantLookup()
 {
     LookupDef d;
@@ -127,6 +145,7 @@ protected:
         tx.commit();
         ui::FormRegistry::instance().add(QStringLiteral("tst_serklt"),
                                          [] { return std::make_unique<LookupForm>(klantLookup()); });
+        ui::FormRegistry::instance().add(QStringLiteral("tst_zoekcode"), [] { return std::make_unique<CodeSearch>(); });
         ui::FormRegistry::instance().add(QStringLiteral("tst_sercode"),
                                          [] { return std::make_unique<LookupForm>(lookupDef); });
     }
@@ -150,15 +169,17 @@ protected:
     void TearDown() override
     {
         ui::setModalHandler({});
+        session::app().rightsOf = nullptr;
         session::sysvar().set(session::sv.browsetext_searchexact, true);
         session::app().closeDatabase();
     }
 
     // Opens a lookup by name as a caller does, lets `drive` work in it, and returns what it handed back.
-    Value open(const QString& name, std::vector<Value> args, const std::function<void(LookupForm&)>& work)
+    template <class F = LookupForm>
+    Value open(const QString& name, std::vector<Value> args, const std::function<void(std::type_identity_t<F>&)>& work)
     {
         ui::setModalHandler([&](ui::FormWindow& f) {
-            auto& form = dynamic_cast<LookupForm&>(f);
+            auto& form = dynamic_cast<F&>(f);
             Driver::activate(form);
             work(form);
         });
@@ -396,6 +417,78 @@ TEST_F(LookupTest, DataFormFindsItsRecordThroughTheLookup)
     EXPECT_EQ(form.navIndex, code().byNr.index); // the form now browses by number
     EXPECT_EQ(session::app().searchOrder, QString());
     form.requestClose();
+}
+
+using controls::TextSearchForm;
+
+QStringList shownCodes(TextSearchForm& f)
+{
+    QStringList out;
+    for (const QString& row : f.grid()->visibleTexts())
+        out << row.section(QStringLiteral(" | "), 0, 0);
+    return out;
+}
+
+// Typing builds the text, Enter runs the query (the text goes in as a parameter: quotes and the
+// database's own wildcards are looked for as they stand), a second Enter chooses.
+TEST_F(LookupTest, TypeToSearchFindsTheTextInAnyFieldAndCase)
+{
+    const Value r = open<TextSearchForm>(QStringLiteral("tst_zoekcode"), {}, [&](TextSearchForm& f) {
+        EXPECT_EQ(shownCodes(f), (QStringList {"ABA", "ABC", "ACE"}));
+        EXPECT_EQ(f.grid()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Code"));
+        EXPECT_EQ(f.grid()->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+        drive.type(f, QStringLiteral("EE"));
+        EXPECT_EQ(f.searchText(), QStringLiteral("EE"));
+        EXPECT_EQ(shownCodes(f).size(), 3); // typing alone runs no query
+        drive.key(f, Qt::Key_Return);
+        EXPECT_EQ(shownCodes(f), (QStringList {"ABA", "ABC"})); // Eerste, Tweede
+        for (const char* text : {"'", "%", "_", "\""}) {
+            drive.key(f, Qt::Key_Backspace);
+            drive.key(f, Qt::Key_Backspace);
+            drive.type(f, QString::fromLatin1(text));
+            drive.key(f, Qt::Key_Return);
+            EXPECT_TRUE(shownCodes(f).isEmpty()) << text;
+        }
+        drive.type(f, QStringLiteral("é~")); // beyond what the box takes
+        EXPECT_EQ(f.searchText(), QStringLiteral("\""));
+        drive.key(f, Qt::Key_Backspace);
+        drive.type(f, QStringLiteral("c"));
+        drive.key(f, Qt::Key_PageDown); // runs the query too
+        EXPECT_EQ(shownCodes(f), (QStringList {"ABC", "ACE"}));
+        drive.key(f, Qt::Key_Down);
+        drive.key(f, Qt::Key_Return);
+    });
+    EXPECT_EQ(r.text(), QStringLiteral("ACE"));
+
+    // The caller's filter narrows the rows; the whole row on request; OK on no rows gives the empty text.
+    const Value row = open<TextSearchForm>(QStringLiteral("tst_zoekcode"),
+                                           {Value("e"), {}, {}, {}, {}, Value("cd_grp = 'F'"), Value(true)},
+                                           [&](TextSearchForm& f) {
+                                               EXPECT_EQ(shownCodes(f), (QStringList {"ABA", "ACE"}));
+                                               drive.key(f, Qt::Key_Return);
+                                           });
+    EXPECT_EQ(row.number(), Decimal(1));
+    EXPECT_EQ(controls::chosenRecord()[code().oms], QStringLiteral("Eerste"));
+    const Value none = open<TextSearchForm>(QStringLiteral("tst_zoekcode"), {Value("zz")}, [&](TextSearchForm& f) {
+        EXPECT_TRUE(shownCodes(f).isEmpty());
+        drive.key(f, Qt::Key_Return);
+    });
+    EXPECT_EQ(none, Value(QString()));
+}
+
+TEST_F(LookupTest, TypeToSearchDoesNotOpenWithoutTheRightToOpen)
+{
+    session::app().rightsOf = [](const QString& form) -> std::optional<session::FormRights> {
+        session::FormRights r;
+        r.open = form != QLatin1String("TST_ZOEKCODE");
+        return r;
+    };
+    bool opened = false;
+    drive.expectMessage("Geen rechten");
+    const Value r = open<TextSearchForm>(QStringLiteral("tst_zoekcode"), {}, [&](TextSearchForm&) { opened = true; });
+    drive.verifyMessages();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(r.text().isEmpty());
 }
 
 } // namespace

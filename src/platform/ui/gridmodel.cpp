@@ -90,12 +90,15 @@ void GridModel::setColumns(std::vector<GridColumn> columns)
     beginResetModel();
     columns_.clear();
     for (auto& c : columns) {
-        if (c.field >= 0 && !c.def)
+        // A column named by its field number alone takes the field's name and caption; one made with
+        // GridColumn::of() keeps the caption it was given, also an empty one.
+        if (c.field >= 0 && !c.def) {
             c.def = &area_->table().field(c.field);
+            if (c.caption.isEmpty())
+                c.caption = c.def->caption.isEmpty() ? c.def->name : c.def->caption;
+        }
         if (c.name.isEmpty() && c.def)
             c.name = c.def->name;
-        if (c.caption.isEmpty() && c.def)
-            c.caption = c.def->caption.isEmpty() ? c.def->name : c.def->caption;
         columns_.push_back(std::move(c));
     }
     endResetModel();
