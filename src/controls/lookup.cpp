@@ -9,10 +9,8 @@
 #include "session/app.h"
 #include "session/sysvar.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -180,24 +178,10 @@ bool LookupForm::init()
     if (def_.bottom)
         grid_->goBottom();
     update();
-    resizeToGrid();
+    grid_->rowsHint = 18;
+    grid_->updateGeometry();
     initVar();
     return true;
-}
-
-void LookupForm::resizeToGrid()
-{
-    int width = 0;
-    for (int i = 0; i < grid_->model()->columnCount(); ++i)
-        width += grid_->view()->columnWidth(i);
-    width += grid_->view()->verticalScrollBar()->sizeHint().width() + 2 * grid_->view()->frameWidth() + 40;
-    const int rows = 18;
-    int height = rows * grid_->view()->verticalHeader()->defaultSectionSize()
-        + grid_->view()->horizontalHeader()->sizeHint().height() + 90;
-    QRect screen(0, 0, 1366, 768);
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        screen = s->availableGeometry().intersected(QRect(0, 0, 1366, 768));
-    resize(std::clamp(width, 420, screen.width() - 40), std::clamp(height, 300, screen.height() - 60));
 }
 
 int LookupForm::rememberedColumn() const

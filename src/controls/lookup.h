@@ -86,7 +86,6 @@ protected:
 
 private:
     void buildForm();
-    void resizeToGrid();
     void update();
     void startColumn(int column, bool focus);
     bool gridKey(QKeyEvent* e);

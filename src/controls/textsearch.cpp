@@ -11,6 +11,7 @@
 #include "session/app.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ TextSearchForm::TextSearchForm(QString name) : Dialog(std::move(name))
             grid_ = new ui::Grid(parent);
             grid_->setObjectName(QStringLiteral("brwSearch"));
             grid_->view()->setShowGrid(false);
+            grid_->view()->horizontalHeader()->setStretchLastSection(true);
             grid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             return grid_;
         }),
@@ -106,7 +108,6 @@ bool TextSearchForm::init()
     showText();
     makeQuery();
     grid_->setFocus();
-    resize(std::min(1300, std::max(480, grid_->sizeHint().width())), 460);
     return true;
 }
 

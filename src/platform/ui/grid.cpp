@@ -1,6 +1,7 @@
 #include "platform/ui/grid.h"
 
 #include "platform/base/error.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 
 #include <QHBoxLayout>
@@ -91,6 +92,15 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), posit
     QObject::connect(position_, &QScrollBar::actionTriggered, this, [this](int action) { positionAction(action); });
     QObject::connect(position_, &QScrollBar::sliderReleased, this,
                      [this] { jump(static_cast<double>(position_->value()) / kPositionRange); });
+    QHeaderView* header = view_->horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(header, &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column, false); });
+    QObject::connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        const int column = header->logicalIndexAt(at);
+        if (column >= 0)
+            sortBy(column, true);
+    });
+    QObject::connect(header, &QHeaderView::sectionDoubleClicked, this, [this](int column) { searchColumn(column); });
     QObject::connect(view_, &QTableView::doubleClicked, this, [this] {
         if (onDoubleClick)
             onDoubleClick();
@@ -147,7 +157,57 @@ void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
     const bool windowed = model_->windowed();
     view_->setVerticalScrollBarPolicy(windowed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     position_->setVisible(windowed);
+    updateGeometry();
     refreshGrid();
+}
+
+QSize Grid::sizeHint() const
+{
+    int width = 2 * view_->frameWidth();
+    if (model_)
+        for (int i = 0; i < model_->columnCount(); ++i)
+            width += view_->columnWidth(i);
+    width += position_->isVisibleTo(this) ? position_->sizeHint().width()
+                                          : view_->verticalScrollBar()->sizeHint().width();
+    const int height = 2 * view_->frameWidth() + view_->horizontalHeader()->sizeHint().height()
+        + rowsHint * view_->verticalHeader()->defaultSectionSize();
+    return {std::min(width, 1300), height};
+}
+
+void Grid::sortBy(int column, bool descending)
+{
+    if (!model_ || !headerClickSort || (sortAllowed && !sortAllowed()))
+        return;
+    const int at = std::max(0, currentColumn());
+    if (model_->sortBy(column, descending))
+        standOn(model_->rowCount() > 0 ? 0 : -1, at, false);
+}
+
+void Grid::searchColumn(int column)
+{
+    if (!model_ || !headerClickSort || (sortAllowed && !sortAllowed()))
+        return;
+    const data::FieldDef* def = column >= 0 && column < model_->columnCount() ? model_->column(column).def : nullptr;
+    if (!def
+        || (def->type != data::FieldType::Char && def->type != data::FieldType::Memo
+            && def->type != data::FieldType::Numeric && def->type != data::FieldType::Integer))
+        return;
+    const QString wanted = inputBox(QStringLiteral("Search"), QStringLiteral("Search"));
+    if (wanted.trimmed().isEmpty())
+        return;
+    const int row = model_->find(column, wanted);
+    if (row >= 0) {
+        standOn(row, column, true);
+        return;
+    }
+    // Nothing holds it: the pointer stands after the last row.
+    area()->goBottom();
+    area()->skip(1);
+    adjusting_ = true;
+    view_->setCurrentIndex({});
+    adjusting_ = false;
+    if (onRowColChange)
+        onRowColChange();
 }
 
 int Grid::currentRow() const

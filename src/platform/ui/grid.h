@@ -51,6 +51,18 @@ public:
     void setRowHeight(int pixels);
     // Column width in characters.
     void setColumnWidth(int column, int chars);
+    // Room for every column and this many rows (the size a form gives the grid at first).
+    int rowsHint = 15;
+    [[nodiscard]] QSize sizeHint() const override;
+
+    // --- sorting and searching by the headers (grids over cursors) ---
+    // A click on a header sorts by its column, a right click sorts descending, a double click asks for a
+    // text and stands on the first row that holds it; only while `sortAllowed` says so (a form that is
+    // browsing, not editing).
+    bool headerClickSort = false;
+    std::function<bool()> sortAllowed;
+    void sortBy(int column, bool descending);
+    void searchColumn(int column);
 
     // --- hooks ---
     // After the current row or column changed.
