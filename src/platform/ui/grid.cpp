@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -101,6 +102,14 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), posit
             sortBy(column, true);
     });
     QObject::connect(header, &QHeaderView::sectionDoubleClicked, this, [this](int column) { searchColumn(column); });
+    QObject::connect(view_, &QTableView::clicked, this, [this](const QModelIndex& at) {
+        if (selectField_ < 0 || !at.isValid())
+            return;
+        QHeaderView* h = view_->horizontalHeader();
+        const int shown = h->visualIndex(at.column()) - h->visualIndexAt(0) + 1;
+        if (selectFieldColumn == 0 || shown == selectFieldColumn)
+            toggleSelected();
+    });
     QObject::connect(view_, &QTableView::doubleClicked, this, [this] {
         if (onDoubleClick)
             onDoubleClick();
@@ -141,6 +150,7 @@ void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
     model->setColumns(std::move(columns));
     view_->setModel(model.get());
     model_ = std::move(model);
+    setSelectField(selectField_);
     bool editable = false;
     for (int i = 0; i < model_->columnCount(); ++i) {
         const GridColumn& c = model_->column(i);
@@ -208,6 +218,38 @@ void Grid::searchColumn(int column)
     adjusting_ = false;
     if (onRowColChange)
         onRowColChange();
+}
+
+void Grid::setSelectField(int field)
+{
+    selectField_ = field;
+    if (!model_)
+        return;
+    if (field < 0) {
+        model_->background = nullptr;
+    } else {
+        model_->background = [field](const data::Record& r) {
+            return QVariant(r.value(field).logical() ? QColor(128, 255, 128) : QColor(Qt::white));
+        };
+    }
+    view_->viewport()->update();
+}
+
+void Grid::toggleSelected()
+{
+    const int row = currentRow();
+    if (!model_ || selectField_ < 0 || row < 0)
+        return;
+    model_->moveArea(row);
+    data::Area& a = model_->area();
+    if (a.eof() || (selectOnlyIf && !selectOnlyIf()))
+        return;
+    try {
+        a.setValue(selectField_, Value(!a.value(selectField_).logical()));
+    } catch (const Error& e) {
+        showMessage(e.message(), MessageType::Warning);
+    }
+    model_->refreshRow(row);
 }
 
 int Grid::currentRow() const
@@ -318,6 +360,10 @@ bool Grid::handleKey(QKeyEvent* e)
     if (!model_)
         return false;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (selectField_ >= 0 && e->text() == QLatin1String("+")) {
+        toggleSelected();
+        return true;
+    }
     if (ctrl && e->key() == Qt::Key_Home) {
         goTop();
         return true;

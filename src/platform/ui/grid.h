@@ -64,6 +64,15 @@ public:
     void sortBy(int column, bool descending);
     void searchColumn(int column);
 
+    // --- lists: a logical field of the rows marks them as selected (shown green) ---
+    // A click on a cell toggles it (only in column `selectFieldColumn`, counted from the leftmost column
+    // in view, when that is not 0), and so does "+"; only while `selectOnlyIf` holds for the row.
+    void setSelectField(int field);
+    [[nodiscard]] int selectField() const { return selectField_; }
+    std::function<bool()> selectOnlyIf;
+    int selectFieldColumn = 0;
+    void toggleSelected();
+
     // --- hooks ---
     // After the current row or column changed.
     std::function<void()> onRowColChange;
@@ -89,6 +98,7 @@ private:
     QScrollBar* position_;
     std::unique_ptr<GridModel> model_;
     bool adjusting_ = false;
+    int selectField_ = -1;
 };
 
 } // namespace orv::ui

@@ -251,4 +251,48 @@ TEST_F(GridTest, HeadersSortAndSearchWithoutTouchingTheRows)
     ui::setModalHandler({});
 }
 
+// A list marks rows through a logical field: a click in its column or "+" toggles, a condition may
+// refuse, and the marked rows show green.
+TEST_F(GridTest, ListRowsAreSelectedByClickAndPlus)
+{
+    auto def = data::CursorDef::like(klant(), QStringLiteral("c"), false);
+    const int pick = def->add(QStringLiteral("kies"), data::FieldType::Logical);
+    auto cursor = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("c"));
+    for (const char* c : {"1", "2", "3"}) {
+        data::Record r(cursor->table());
+        r.setValue(0, Value(QString::fromLatin1(c)));
+        cursor->addRow(r);
+    }
+    cursor->goTop();
+    const auto& t = cursor->table();
+    grid->setSelectField(pick);
+    grid->selectFieldColumn = 2;
+    grid->selectOnlyIf = [&] { return cursor->value(0).text() != QLatin1String("3"); };
+    grid->setSource(*cursor, {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, pick})});
+    const auto picked = [&] {
+        QStringList out;
+        for (const auto& r : cursor->rows())
+            if (r.value(pick).logical())
+                out << r.value(0).text();
+        return out;
+    };
+    QTableView* v = grid->view();
+    const auto cell = [&](int row, int column) { return v->visualRect(grid->model()->index(row, column)).center(); };
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell(0, 0)); // not the select column
+    EXPECT_EQ(picked(), QStringList());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell(1, 1));
+    EXPECT_EQ(picked(), QStringList {"2"});
+    EXPECT_EQ(grid->model()->data(grid->model()->index(1, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(128, 255, 128));
+    press(Qt::Key_Plus);
+    EXPECT_EQ(picked(), QStringList());
+    press(Qt::Key_Down);
+    press(Qt::Key_Plus); // the condition refuses the third row
+    EXPECT_EQ(picked(), QStringList());
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    press(Qt::Key_Plus);
+    EXPECT_EQ(picked(), QStringList {"1"});
+}
+
 } // namespace
