@@ -1,11 +1,11 @@
 #include "controls/lookup.h"
 
-#include "controls/register.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/data/session.h"
 #include "platform/script/data_context.h"
 #include "platform/ui/messages.h"
+#include "routines/register.h"
 #include "session/app.h"
 #include "session/sysvar.h"
 
@@ -188,7 +188,7 @@ int LookupForm::rememberedColumn() const
 {
     if (def_.regfrm.isEmpty())
         return 0;
-    const int n = text::trim(readRegister(def_.regfrm, session::app().user)).toInt();
+    const int n = text::trim(routines::RegRead(def_.regfrm, session::app().user)).toInt();
     return n >= 1 && n <= static_cast<int>(def_.columns.size()) ? n : 0;
 }
 
@@ -246,7 +246,7 @@ void LookupForm::accept()
         QString order;
         if (const SearchColumn* c = typeAhead_->column(column_ - 1); c && !c->createIndex)
             order = c->order;
-        writeRegister(def_.regfrm, app.user, text::padLeft(QString::number(column_), 10));
+        routines::RegSet(def_.regfrm, app.user, text::padLeft(QString::number(column_), 10));
         if (!order.isEmpty() && !def_.noReturnOrder)
             app.searchOrder = order;
     }

@@ -87,9 +87,6 @@ public:
     QString searchOrder;
     QString groep;
     QString grFilt;
-    // The register of small values per user (the last column of each lookup); off in the stock-terminal
-    // start mode.
-    bool useRegister = true;
 
     // Labels of the customers' interest positions, one per position of the interest string, and the
     // labels as last read or written (the settings keep them in the interest labels file).

@@ -1,10 +1,10 @@
 #include "driver.h"
 
 #include "controls/lookup.h"
-#include "controls/register.h"
 #include "controls/textsearch.h"
 #include "framework/dataform.h"
 #include "platform/data/session.h"
+#include "routines/register.h"
 #include "schema/logs.h"
 #include "session/app.h"
 #include "session/sysvar.h"
@@ -235,7 +235,7 @@ TEST_F(LookupTest, OpensTwoHundredThousandRowsScrollsToTheEndAndFollowsTyping)
     ASSERT_TRUE(a.seek(QStringLiteral("KLANT 199943")));
     EXPECT_EQ(chosen.text(), a[klant().code]);
     // The column is remembered for the user, and its order handed to the data form.
-    EXPECT_EQ(controls::readRegister(QStringLiteral("SRTST"), QStringLiteral("JAN")), QStringLiteral("2"));
+    EXPECT_EQ(routines::RegRead(QStringLiteral("SRTST"), QStringLiteral("JAN")), QStringLiteral("2"));
     EXPECT_EQ(session::app().searchOrder, QStringLiteral("naam"));
 }
 
@@ -305,8 +305,8 @@ TEST_F(LookupTest, ConfirmRemembersTheColumnAndCancelLeavesEverything)
     });
     EXPECT_EQ(r.text(), QStringLiteral("ABA"));
     EXPECT_EQ(session::app().searchOrder, QStringLiteral("nr"));
-    EXPECT_EQ(controls::readRegister(QStringLiteral("SRCODE"), QStringLiteral("JAN")), QStringLiteral("2"));
-    EXPECT_EQ(controls::readRegister(QStringLiteral("SRCODE"), QStringLiteral("PIET")), QString());
+    EXPECT_EQ(routines::RegRead(QStringLiteral("SRCODE"), QStringLiteral("JAN")), QStringLiteral("2"));
+    EXPECT_EQ(routines::RegRead(QStringLiteral("SRCODE"), QStringLiteral("PIET")), QString());
 
     session::app().searchOrder = QStringLiteral("x");
     session::app().groep = QStringLiteral("G");
@@ -319,7 +319,7 @@ TEST_F(LookupTest, ConfirmRemembersTheColumnAndCancelLeavesEverything)
     EXPECT_TRUE(r.text().isEmpty());
     EXPECT_EQ(session::app().searchOrder, QString());
     EXPECT_EQ(session::app().groep, QStringLiteral("G"));
-    EXPECT_EQ(controls::readRegister(QStringLiteral("SRCODE"), QStringLiteral("JAN")), QStringLiteral("2"));
+    EXPECT_EQ(routines::RegRead(QStringLiteral("SRCODE"), QStringLiteral("JAN")), QStringLiteral("2"));
 
     // The whole row on request; a double click confirms too. Without a group field the group becomes the
     // group filter the lookup was opened with.
@@ -358,7 +358,7 @@ TEST_F(LookupTest, WhatIsRememberedAndHandedBackFollowsTheDefinition)
             drive.key(f, Qt::Key_Return);
         });
         EXPECT_EQ(r.text(), QStringLiteral("ABC"));
-        EXPECT_EQ(controls::readRegister(QStringLiteral("SRCODE"), QStringLiteral("JAN")),
+        EXPECT_EQ(routines::RegRead(QStringLiteral("SRCODE"), QStringLiteral("JAN")),
                   QString::fromLatin1(c.remembered));
         EXPECT_EQ(session::app().searchOrder, QString::fromLatin1(c.order));
     }
