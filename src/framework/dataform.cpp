@@ -57,6 +57,10 @@ void DataForm::noRights() const
 
 std::unique_ptr<ui::Binding> DataForm::bind(const ui::FieldRef& field)
 {
+    if (field.valid() && field.table != table_)
+        for (const auto& d : details_)
+            if (auto b = d->bind(field))
+                return b;
     if (!field.valid() || field.table != table_)
         return FormWindow::bind(field);
     const int i = field.index;
@@ -105,6 +109,8 @@ ui::ControlSpec DataForm::key(ui::FieldRef field)
 
 bool DataForm::init()
 {
+    for (const auto& d : details_)
+        d->attach(*this);
     setupActions();
     session::App& app = session::app();
     if (!app.maker && app.permissions && app.rightsOf) {
@@ -187,13 +193,16 @@ void DataForm::nvreread()
         record_ = area_->current();
     }
     updateEnds();
-    requeryDetail(false);
+    // After an undo the lines are read again, even for the same record.
+    requeryDetail(undoing_);
     refreshAll();
     recordSelected();
 }
 
 void DataForm::refreshAll()
 {
+    for (const auto& d : details_)
+        d->refresh();
     updateActions();
     refreshControls();
     stateChanged();
@@ -485,8 +494,9 @@ bool DataForm::nvsave(bool noCheck)
             throw Error(ErrorKind::Cancelled, QString());
         tx.commit();
     } catch (const Error& e) {
-        // The record stays as typed, with its lock; nothing was written.
+        // The record stays as typed, with its lock, and its lines as edited; nothing was written.
         area_->revert();
+        detailsNotStored();
         if (!e.message().isEmpty())
             showMessage(e.kind() == ErrorKind::DuplicateKey ? kKeyDeleted : e.message(), MessageType::Warning);
         return false;
@@ -524,7 +534,7 @@ bool DataForm::nvundo(bool ask)
         // A row that was never saved is removed for good, so that its key can be used again.
         try {
             data::Transaction tx(session_->database());
-            deleteDetails();
+            deleteDetails(false);
             session_->database().deleteRowForGood(*table_, editRec_);
             tx.commit();
         } catch (const Error& e) {
@@ -587,10 +597,15 @@ bool DataForm::nvdelete(bool noQuestion)
     }
     if (!beforeDelete())
         return false;
+    // Asked before the transaction: nobody is asked while one is open.
+    bool noStock = false;
+    if (voorraadDelUpd && !noQuestion)
+        noStock = showMessage(QStringLiteral("Wenst u de goederen terug in voorraad te brengen ?"), MessageType::YesNo)
+            != ui::AnswerYes;
     const qint64 recno = area_->recno();
     try {
         data::Transaction tx(session_->database());
-        deleteDetails();
+        deleteDetails(noStock);
         area_->goTo(recno);
         data::Record stamped = area_->current();
         int i = table_->fieldIndex(QStringLiteral("deleted"));
@@ -604,6 +619,7 @@ bool DataForm::nvdelete(bool noQuestion)
         tx.commit();
     } catch (const Error& e) {
         area_->revert();
+        detailsNotStored();
         showMessage(e.kind() == ErrorKind::RuleRefused && e.message().isEmpty()
                         ? QStringLiteral("Record heeft nog referentie's. Het kan niet worden geschrapt !")
                         : e.message(),
@@ -653,6 +669,41 @@ void DataForm::nvprint()
     if (!position())
         return;
     ui::FormRegistry::instance().open(printForm, {Value(shownKey())});
+}
+
+// ---------------------------------------------------------------- detail data
+
+void DataForm::requeryDetail(bool force)
+{
+    for (const auto& d : details_)
+        d->requery(force);
+}
+
+bool DataForm::storeViews()
+{
+    for (const auto& d : details_)
+        d->store();
+    return true;
+}
+
+void DataForm::deleteDetails(bool noStockUpdate)
+{
+    for (const auto& d : details_)
+        d->deleteAll(noStockUpdate);
+}
+
+void DataForm::detailsNotStored()
+{
+    for (const auto& d : details_)
+        d->storeFailed();
+}
+
+void DataForm::setPageControl(ui::DetailLines* lines)
+{
+    if (pageControl == lines)
+        return;
+    pageControl = lines;
+    stateChanged();
 }
 
 // ---------------------------------------------------------------- toolbar, menu and keys
@@ -749,7 +800,9 @@ ui::NavState DataForm::navState() const
     s.set(NavAction::Save, st == 2);
     // A form bound to the table that edits a stored record can only save.
     s.set(NavAction::Undo, st == 3 || (st == 2 && (formfield_ || creatie_)));
-    s.set(NavAction::Print, browsing && !printForm.isEmpty() && !nvTableEmpty_);
+    // A print form that is not there (yet) leaves printing off.
+    s.set(NavAction::Print,
+          browsing && !printForm.isEmpty() && !nvTableEmpty_ && ui::FormRegistry::instance().has(printForm));
     s.set(NavAction::Exit, browsing);
     // Lines are worked on only while the record is edited under its lock, not while searching.
     ui::setLineFlags(s, st == 2 && !setFilter ? pageControl : nullptr);
@@ -824,6 +877,22 @@ void DataForm::run(NavAction action)
 
 bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
+    lastKey_ = key == Qt::Key_Tab && (mods & Qt::ShiftModifier) ? int(Qt::Key_Backtab) : key;
+    // The keys of the Detail menu: Ctrl+PgUp new, Ctrl+Ins insert, Ctrl+Del delete, Ctrl+End save,
+    // Ctrl+Up and Ctrl+Down previous and next, Ctrl+Home enter again; only while editing.
+    if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::ShiftModifier)) && status() == 2) {
+        static const std::pair<int, NavAction> lineKeys[] = {
+            {Qt::Key_PageUp, NavAction::LineNew},    {Qt::Key_Insert, NavAction::LineInsert},
+            {Qt::Key_Delete, NavAction::LineDelete}, {Qt::Key_End, NavAction::LineSave},
+            {Qt::Key_Up, NavAction::LineUp},         {Qt::Key_Down, NavAction::LineDown},
+            {Qt::Key_Home, NavAction::LineReenter},
+        };
+        for (const auto& [k, action] : lineKeys)
+            if (k == key) {
+                perform(action);
+                return true;
+            }
+    }
     const bool plain = !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     const int st = status();
     switch (key) {

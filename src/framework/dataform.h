@@ -16,6 +16,7 @@
 //     };
 #pragma once
 
+#include "framework/detail.h"
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
 #include "platform/ui/navigation.h"
@@ -42,6 +43,8 @@ public:
     QString lookupForm; // the form F2 opens to find a record; it returns the key
     QString printForm; // the form F3 opens with the key
     QString wordautoForm; // the document-automation form, opened with the key
+    // Deleting the record asks whether the goods of its lines go back to stock.
+    bool voorraadDelUpd = false;
     bool allowImportExport = true; // the import/export definitions of the table (with the program's switch)
     bool allowPrintFilter = false; // search-by-example may end in a print
     bool allowExportFilter = false; // search-by-example may end in an export
@@ -103,6 +106,21 @@ public:
     // edit, or starts a new record. Returns the refusal message (empty: accepted; "-1": refused silently).
     QString acceptKey(const QString& key);
 
+    // --- detail data (lines, addresses ...): loaded, stored and deleted with the record ---
+    // Declares a detail of the form; call before build(), so that its controls bind to it.
+    template <class D, class... Args> D& addDetail(Args&&... args)
+    {
+        auto d = std::make_unique<D>(std::forward<Args>(args)...);
+        D& ref = *d;
+        details_.push_back(std::move(d));
+        return ref;
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<Detail>>& details() const { return details_; }
+    // Points the line commands at these lines (null: none).
+    void setPageControl(ui::DetailLines* lines);
+    // The last key pressed on the form (a control that takes the focus tells Tab from a click).
+    [[nodiscard]] int lastKey() const { return lastKey_; }
+
 protected:
     // The master key input of the main table.
     ui::ControlSpec key(ui::FieldRef field);
@@ -116,12 +134,14 @@ protected:
     virtual QString controleData() { return {}; }
     virtual bool beforeSave() { return true; }
     virtual void afterSave() { }
-    // Stores the detail data after the header, inside the save's transaction; false refuses the save.
-    virtual bool storeViews() { return true; }
-    virtual void requeryDetail(bool force) { (void)force; }
+    // Stores the detail data after the header, inside the save's transaction; false (or an orv::Error)
+    // refuses the save. By default every declared detail stores itself.
+    virtual bool storeViews();
+    // Loads the detail data of the record shown; by default every declared detail.
+    virtual void requeryDetail(bool force);
     virtual bool beforeDelete() { return true; }
-    // Deletes the detail data, inside the delete's transaction.
-    virtual void deleteDetails() { }
+    // Deletes the detail data, inside the delete's transaction; by default every declared detail.
+    virtual void deleteDetails(bool noStockUpdate);
     virtual void recordSelected() { }
     virtual void beforeUndo() { }
     virtual void afterUndo(bool created) { (void)created; }
@@ -147,12 +167,15 @@ private:
     void stamp(data::Record& r, bool created) const;
     bool checkMandatory();
     void noRights() const;
+    void detailsNotStored();
     [[nodiscard]] QString keyOf(const data::Record& r) const;
 
     const data::TableDef* table_;
     data::Tag mainIndex_;
     bool formfield_;
     std::unique_ptr<data::DataSession> session_;
+    std::vector<std::unique_ptr<Detail>> details_; // destroyed before the session they use
+    int lastKey_ = 0;
     data::WorkArea* area_ = nullptr;
     data::Record record_;
     data::Record recordOld_;

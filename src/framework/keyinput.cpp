@@ -28,6 +28,14 @@ QString KeyInput::normalised(const QString& typed) const
     return upperCase ? text::upper(t) : t;
 }
 
+std::optional<Value> KeyInput::displayed() const
+{
+    auto v = TextBox::displayed();
+    if (v && v->type() == ValueType::Text)
+        return Value(normalised(v->text()));
+    return v;
+}
+
 QString KeyInput::draw()
 {
     if (series.isEmpty() || !drawNumber)

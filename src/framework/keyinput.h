@@ -25,6 +25,8 @@ public:
 
     // The key as stored: zero-filled when the key is a number and filling applies.
     [[nodiscard]] QString normalised(const QString& typed) const;
+    // What the box shows, as the key is stored (a typed "12" is the key "00000012").
+    [[nodiscard]] std::optional<Value> displayed() const override;
     // Draws the next number of the series (through the numbering service); empty when there is none.
     QString draw();
 

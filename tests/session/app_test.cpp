@@ -59,7 +59,7 @@ TEST_F(SessionTest, MessagesGoThroughTheHookOrAnswerWithTheDefaultButton)
     setMessageHook(std::move(old));
 
     ASSERT_EQ(seen.size(), 4U);
-    EXPECT_EQ(seen[0].caption, QStringLiteral("Kiv"));
+    EXPECT_EQ(seen[0].caption, QStringLiteral("Orvanda"));
     EXPECT_TRUE(seen[0].ownWindow);
     EXPECT_EQ(seen[1].caption, QStringLiteral("Voorraad"));
     EXPECT_FALSE(seen[1].ownWindow); // warnings always use the system box

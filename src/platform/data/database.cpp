@@ -32,25 +32,6 @@ QString asText(const SqlValue& v)
     return {};
 }
 
-QString opSql(TagCondition::Op op)
-{
-    switch (op) {
-    case TagCondition::Op::Equal:
-        return QStringLiteral("=");
-    case TagCondition::Op::NotEqual:
-        return QStringLiteral("<>");
-    case TagCondition::Op::Less:
-        return QStringLiteral("<");
-    case TagCondition::Op::LessEqual:
-        return QStringLiteral("<=");
-    case TagCondition::Op::Greater:
-        return QStringLiteral(">");
-    case TagCondition::Op::GreaterEqual:
-        return QStringLiteral(">=");
-    }
-    return QStringLiteral("=");
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- Transaction
@@ -230,9 +211,7 @@ QString Database::indexSql(const TableDef& table, const TagDef& tag) const
     if (tag.unique == TagDef::Unique::AmongLive)
         where << QStringLiteral("rec_deleted = 0");
     for (const auto& c : tag.conditions)
-        where << QStringLiteral("%1 %2 %3")
-                     .arg(quoteIdentifier(table.field(c.field).name), opSql(c.op),
-                          storage::literal(dialect_, table.field(c.field), c.value));
+        where << storage::conditionSql(dialect_, table, c);
     QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                       .arg(tag.unique != TagDef::Unique::No ? QStringLiteral("UNIQUE ") : QString(),
                            quoteIdentifier(indexName(table, tag)), quoteIdentifier(table.name()),

@@ -45,7 +45,8 @@ Value FieldDef::normalise(const Value& v) const
         return Value::memo(v.text());
     case FieldType::Numeric: {
         Decimal d = v.number().round(decimals);
-        const int integerDigits = width - (decimals > 0 ? decimals + 1 : 0);
+        // The width holds the point and the sign of a negative number, as the number's key text does.
+        const int integerDigits = width - (decimals > 0 ? decimals + 1 : 0) - (d.sign() < 0 ? 1 : 0);
         if (integerDigits >= 0 && integerDigits < 30) {
             Decimal limit = 1;
             for (int i = 0; i < integerDigits; ++i)

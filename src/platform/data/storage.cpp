@@ -168,6 +168,33 @@ QString blankLiteral(Dialect d, const FieldDef& f)
     return literal(d, f, f.blank());
 }
 
+QString conditionSql(Dialect d, const TableDef& t, const TagCondition& c)
+{
+    QString op;
+    switch (c.op) {
+    case TagCondition::Op::Equal:
+        op = QStringLiteral("=");
+        break;
+    case TagCondition::Op::NotEqual:
+        op = QStringLiteral("<>");
+        break;
+    case TagCondition::Op::Less:
+        op = QStringLiteral("<");
+        break;
+    case TagCondition::Op::LessEqual:
+        op = QStringLiteral("<=");
+        break;
+    case TagCondition::Op::Greater:
+        op = QStringLiteral(">");
+        break;
+    case TagCondition::Op::GreaterEqual:
+        op = QStringLiteral(">=");
+        break;
+    }
+    const FieldDef& f = t.field(c.field);
+    return QStringLiteral("%1 %2 %3").arg(quoteIdentifier(f.name), op, literal(d, f, c.value));
+}
+
 QString segmentSql(const TableDef& t, const Segment& s)
 {
     const QString col = quoteIdentifier(t.field(s.field).name);

@@ -15,6 +15,9 @@ Value decode(Dialect d, const FieldDef& f, const SqlValue& v);
 QString blankLiteral(Dialect d, const FieldDef& f);
 // A constant as an SQL literal, for the fixed conditions of tags (values come from the declarations).
 QString literal(Dialect d, const FieldDef& f, const Value& v);
+// A tag's fixed condition in SQL, its constant as a literal (the same text in the index and in queries, so
+// that the engine uses the partial index).
+QString conditionSql(Dialect d, const TableDef& t, const TagCondition& c);
 // The SQL expression of an index segment: the column, or orv_upper(column).
 QString segmentSql(const TableDef& t, const Segment& s);
 QString quoteIdentifier(const QString& name);

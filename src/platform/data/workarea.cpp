@@ -93,6 +93,14 @@ WorkArea::Position WorkArea::positionOf(const Record& r) const
     return {keyValues(r), orderRecno(r.recno())};
 }
 
+WorkArea::Position WorkArea::placeOf(const Record& r) const
+{
+    if (r.recno() > 0)
+        if (auto it = pending_.find(r.recno()); it != pending_.end())
+            return positionOf(it->second.original);
+    return positionOf(r);
+}
+
 int WorkArea::comparePositions(const Position& a, const Position& b) const
 {
     for (size_t i = 0; i < a.key.size() && i < b.key.size(); ++i) {
@@ -110,27 +118,7 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params) const
         where << QStringLiteral("rec_deleted = 0");
     if (const TagDef* tag = orderDef()) {
         for (const auto& c : tag->conditions)
-            where << QStringLiteral("%1 %2 %3")
-                         .arg(
-                             quoteIdentifier(table_->field(c.field).name),
-                             [&] {
-                                 switch (c.op) {
-                                 case TagCondition::Op::Equal:
-                                     return QStringLiteral("=");
-                                 case TagCondition::Op::NotEqual:
-                                     return QStringLiteral("<>");
-                                 case TagCondition::Op::Less:
-                                     return QStringLiteral("<");
-                                 case TagCondition::Op::LessEqual:
-                                     return QStringLiteral("<=");
-                                 case TagCondition::Op::Greater:
-                                     return QStringLiteral(">");
-                                 case TagCondition::Op::GreaterEqual:
-                                     return QStringLiteral(">=");
-                                 }
-                                 return QStringLiteral("=");
-                             }(),
-                             storage::literal(db_->dialect(), table_->field(c.field), c.value));
+            where << storage::conditionSql(db_->dialect(), *table_, c);
         if (range_) {
             const auto segs = segmentSql();
             auto low = keys::split(*table_, *tag, range_->first);
@@ -206,18 +194,23 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
             where += QStringLiteral(" AND %1 %2 ?").arg(segs[0], forward ? QStringLiteral(">=") : QStringLiteral("<="));
             params.push_back(encodeSegment(0, from->key[0]));
         }
-        for (size_t i = 0; i < segs.size(); ++i) {
+        // A position on fewer segments than the order has (a seek) stands before every row that begins with it.
+        const size_t n = std::min(segs.size(), from->key.size());
+        for (size_t i = 0; i < n; ++i) {
             cols << segs[i];
             marks << QStringLiteral("?");
             keyParams.push_back(encodeSegment(i, from->key[i]));
         }
-        cols << QStringLiteral("rec_no");
-        marks << QStringLiteral("?");
-        // A new row's place is after every stored row with the same key.
-        keyParams.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
+        QString op = forward ? QStringLiteral(">=") : QStringLiteral("<");
+        if (n == segs.size()) {
+            cols << QStringLiteral("rec_no");
+            marks << QStringLiteral("?");
+            // A new row's place is after every stored row with the same key.
+            keyParams.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
+            op = forward ? QStringLiteral(">") : QStringLiteral("<");
+        }
         where += QStringLiteral(" AND (%1) %2 (%3)")
-                     .arg(cols.join(QStringLiteral(", ")), forward ? QStringLiteral(">") : QStringLiteral("<"),
-                          marks.join(QStringLiteral(", ")));
+                     .arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
         params.insert(params.end(), keyParams.begin(), keyParams.end());
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
@@ -366,10 +359,10 @@ void WorkArea::skip(int n)
     leaveRow();
     found_ = false;
     if (n == 0) {
-        if (!eof_)
-            if (auto r
-                = current_.recno() < 0 ? std::optional<Record>(current_) : db_->readRow(*table_, current_.recno()))
-                setCurrent(overlay(*r));
+        // Reads the row again where it stands; beginning of file stays as it was.
+        if (!eof_ && current_.recno() > 0)
+            if (auto r = db_->readRow(*table_, current_.recno()))
+                current_ = overlay(std::move(*r));
         return;
     }
     const bool forward = n > 0;
@@ -387,7 +380,7 @@ void WorkArea::skip(int n)
         return;
     }
     while (steps-- > 0) {
-        Position from = positionOf(current_);
+        Position from = placeOf(current_);
         if (!step(&from, forward)) {
             if (forward) {
                 setEof();
@@ -441,19 +434,13 @@ bool WorkArea::seek(const QString& key, bool exact)
 
     std::optional<Position> from;
     if (!split.values.empty()) {
-        // Stand just before the first row whose key is at least the wanted one.
+        // Stand just before the first row whose leading segments are at least the wanted ones, whatever
+        // the remaining segments hold (a blank number is not the lowest).
         Position p;
         p.key = split.values;
-        const auto segs = segmentSql();
-        for (size_t i = p.key.size(); i < segs.size(); ++i) {
-            const FieldDef& f = table_->field(tag->segments[i].field);
-            p.key.push_back(Value::blank(valueTypeOf(f.type)));
-        }
         p.recno = 0;
         from = p;
     }
-    // Lower bound on the leading segments only: the remaining ones start at their blank value, which is
-    // the lowest, so the neighbour after (key..., blank..., 0) is the first candidate.
     bool moved = step(from ? &*from : nullptr, true);
     if (!moved) {
         setEof();
@@ -555,14 +542,9 @@ void WorkArea::setValue(int field, const Value& v)
         current_ = std::move(row);
         return;
     }
-    auto it = pending_.find(current_.recno());
-    if (it == pending_.end()) {
-        Record original = current_;
-        original.clearChanges();
-        it = pending_.emplace(current_.recno(), Pending {original, original, false}).first;
-    }
-    it->second.row.setValue(field, v);
-    current_ = it->second.row;
+    Pending& p = pendingForCurrent();
+    p.row.setValue(field, v);
+    current_ = p.row;
 }
 
 void WorkArea::append()
@@ -605,46 +587,40 @@ void WorkArea::appendRecord(const Record& r)
 
 void WorkArea::remove()
 {
-    if (eof_)
-        return;
-    if (buffering_ == Buffering::None) {
-        Record row = current_;
-        row.clearChanges();
-        row.setDeleted(true);
-        writeUnbuffered(row, true);
-        current_.setDeleted(true);
-        return;
-    }
-    auto it = pending_.find(current_.recno());
-    if (it == pending_.end()) {
-        Record original = current_;
-        original.clearChanges();
-        it = pending_.emplace(current_.recno(), Pending {original, original, false}).first;
-    }
-    it->second.row.setDeleted(true);
-    current_ = it->second.row;
+    markDeleted(true);
 }
 
 void WorkArea::recall()
+{
+    markDeleted(false);
+}
+
+void WorkArea::markDeleted(bool deleted)
 {
     if (eof_)
         return;
     if (buffering_ == Buffering::None) {
         Record row = current_;
         row.clearChanges();
-        row.setDeleted(false);
+        row.setDeleted(deleted);
         writeUnbuffered(row, true);
-        current_.setDeleted(false);
+        current_.setDeleted(deleted);
         return;
     }
+    Pending& p = pendingForCurrent();
+    p.row.setDeleted(deleted);
+    current_ = p.row;
+}
+
+WorkArea::Pending& WorkArea::pendingForCurrent()
+{
     auto it = pending_.find(current_.recno());
     if (it == pending_.end()) {
         Record original = current_;
         original.clearChanges();
         it = pending_.emplace(current_.recno(), Pending {original, original, false}).first;
     }
-    it->second.row.setDeleted(false);
-    current_ = it->second.row;
+    return it->second;
 }
 
 void WorkArea::setBuffering(Buffering b)
@@ -671,13 +647,14 @@ void WorkArea::commit(bool force)
     std::map<qint64, qint64> inserted;
     {
         Transaction tx(*db_);
-        for (auto& [recno, p] : pending_) {
-            if (p.isNew) {
-                if (p.row.deleted())
-                    continue;
-                inserted[recno] = db_->insertRow(*table_, p.row);
-                continue;
-            }
+        // New rows (-1, -2, ...) first, in the order they were added, so that their record numbers rise so.
+        const auto firstStored = pending_.lower_bound(0);
+        for (auto it = std::make_reverse_iterator(firstStored); it != pending_.rend(); ++it)
+            if (!it->second.row.deleted())
+                inserted[it->first] = db_->insertRow(*table_, it->second.row);
+        for (auto it = firstStored; it != pending_.end(); ++it) {
+            const qint64 recno = it->first;
+            const Pending& p = it->second;
             ensureOtherOwnerHasNoLock(recno);
             if (p.row.anyChanged())
                 db_->updateRow(*table_, p.row, force ? nullptr : &p.original, true);
@@ -877,7 +854,7 @@ void WorkArea::refresh()
     if (pending_.count(current_.recno()))
         return;
     if (auto r = db_->readRow(*table_, current_.recno()))
-        setCurrent(std::move(*r));
+        current_ = std::move(*r);
 }
 
 } // namespace orv::data

@@ -116,6 +116,9 @@ private:
     [[nodiscard]] std::vector<QString> segmentSql() const;
     [[nodiscard]] std::vector<Value> keyValues(const Record& r) const;
     [[nodiscard]] Position positionOf(const Record& r) const;
+    // Where a row stands in the order: a stored row keeps the place of its stored key until its pending
+    // changes are committed; a new row stands where its values put it.
+    [[nodiscard]] Position placeOf(const Record& r) const;
     [[nodiscard]] int comparePositions(const Position& a, const Position& b) const;
     std::optional<Record> dbNeighbour(const Position* from, bool forward);
     std::vector<Record> dbRows(const Position* from, bool forward, int limit);
@@ -130,6 +133,9 @@ private:
     void setBof();
     void leaveRow();
     void writeUnbuffered(const Record& row, bool deletedChanged);
+    void markDeleted(bool deleted);
+    // The pending entry of the current row, made from the row as it stands when there is none.
+    Pending& pendingForCurrent();
     [[nodiscard]] qint64 orderRecno(qint64 recno) const;
     SqlValue encodeSegment(size_t i, const Value& v) const;
     void ensureOtherOwnerHasNoLock(qint64 recno);

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 
 #include "platform/base/clock.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -8,9 +9,12 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orv::ui {
@@ -219,6 +223,10 @@ CalendarDialog::CalendarDialog() : Dialog(QStringLiteral("calendar"))
             calendar_->setGridVisible(false);
             calendar_->setMinimumSize(300, 220);
             QObject::connect(calendar_, &QCalendarWidget::activated, this, [this] { buttons()->pressOk(); });
+            if (auto* prev = calendar_->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
+                prev->setIcon(icon(QStringLiteral("previous"), Qt::white));
+            if (auto* next = calendar_->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+                next->setIcon(icon(QStringLiteral("next"), Qt::white));
             calendar_->installEventFilter(this);
             for (QWidget* w : calendar_->findChildren<QWidget*>())
                 w->installEventFilter(this);
@@ -422,6 +430,96 @@ void FileNameDialog::accept()
     requestClose();
 }
 
+// ---------------------------------------------------------------- delete picker
+
+DeletePicker::DeletePicker(const QStringList& headers, const std::vector<QStringList>& rows)
+    : Dialog(QStringLiteral("repairdel"))
+{
+    setCaption(QStringLiteral("Duid de te schrappen records aan .."));
+    result = Value(false);
+    build(Column {
+        Widget([](QWidget* p) {
+            auto* l = new QLabel(QStringLiteral("Deze lijst bevat dubbele lijnen of lijnen die mogelijks beschadigd of "
+                                                "ongeldig zijn. Duid de ongeldige rijen aan door het vakje voor de rij "
+                                                "zwart te maken."),
+                                 p);
+            l->setWordWrap(true);
+            return l;
+        }),
+        Widget([this, &headers, &rows](QWidget* p) {
+            grid_ = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(headers.size()) + 1, p);
+            grid_->setHorizontalHeaderLabels(QStringList(QStringLiteral("Schrap")) + headers);
+            grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+            grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
+            for (int r = 0; r < grid_->rowCount(); ++r) {
+                auto* mark = new QTableWidgetItem;
+                mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+                mark->setCheckState(Qt::Unchecked);
+                grid_->setItem(r, 0, mark);
+                const QStringList& row = rows[static_cast<size_t>(r)];
+                for (int c = 0; c < row.size() && c < headers.size(); ++c) {
+                    auto* item = new QTableWidgetItem(row[c]);
+                    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                    grid_->setItem(r, c + 1, item);
+                }
+            }
+            grid_->resizeColumnsToContents();
+            grid_->horizontalHeader()->setStretchLastSection(true);
+            grid_->setMinimumSize(520, 260);
+            grid_->installEventFilter(this);
+            return grid_;
+        }),
+        Widget([this](QWidget* p) {
+            auto* row = new QWidget(p);
+            auto* l = new QHBoxLayout(row);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto* all = new QPushButton(QStringLiteral("A&lles"), row);
+            all->setMinimumWidth(88);
+            all->setFocusPolicy(Qt::ClickFocus);
+            QObject::connect(all, &QPushButton::clicked, this, [this] { markAll(); });
+            l->addWidget(all);
+            l->addStretch(1);
+            return row;
+        }),
+        okCancel(),
+    });
+}
+
+std::vector<bool> DeletePicker::marked() const
+{
+    std::vector<bool> out;
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        out.push_back(grid_->item(r, 0)->checkState() == Qt::Checked);
+    return out;
+}
+
+void DeletePicker::setMarked(int row, bool on)
+{
+    if (QTableWidgetItem* mark = grid_->item(row, 0))
+        mark->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void DeletePicker::markAll()
+{
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        setMarked(r, true);
+    if (grid_->rowCount() > 0)
+        grid_->setCurrentCell(0, 0);
+}
+
+void DeletePicker::accept()
+{
+    result = Value(true);
+    requestClose();
+}
+
+void DeletePicker::cancel()
+{
+    result = Value(false);
+    requestClose();
+}
+
 // ---------------------------------------------------------------- about
 
 QString AboutBox::firm;
@@ -430,29 +528,37 @@ QString AboutBox::notice;
 AboutBox::AboutBox() : Dialog(QStringLiteral("info"))
 {
     setCaption(QStringLiteral("Programma info"));
-    auto value = [](const QString& t) {
-        return Widget([t](QWidget* p) {
-            auto* l = new QLabel(t, p);
-            l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            l->setWordWrap(true);
-            return l;
-        });
-    };
     const QString version = QCoreApplication::applicationVersion();
+    const QString maker = firm.isEmpty() ? QCoreApplication::organizationName() : firm;
     build(Column {
-        Widget([](QWidget* p) {
-            auto* title = new QLabel(QStringLiteral("Orvanda"), p);
+        Widget([maker, version](QWidget* p) {
+            auto* box = new QWidget(p);
+            auto* l = new QFormLayout(box);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setHorizontalSpacing(12);
+            auto* title = new QLabel(QStringLiteral("Orvanda"), box);
             QFont f = title->font();
             f.setPointSizeF(f.pointSizeF() * 1.8);
             f.setBold(true);
             title->setFont(f);
-            return title;
+            l->addRow(title);
+            auto row = [&](const QString& label, const QString& value) {
+                if (value.isEmpty())
+                    return;
+                auto* v = new QLabel(value, box);
+                v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                v->setWordWrap(true);
+                if (label.isEmpty())
+                    l->addRow(v);
+                else
+                    l->addRow(label, v);
+            };
+            row(QStringLiteral("Firma"), maker);
+            row(QStringLiteral("Versie"), version);
+            row(QString(), notice);
+            return box;
         }),
-        Form {
-            {"Firma", value(firm.isEmpty() ? QCoreApplication::organizationName() : firm)},
-            {"Versie", value(version.isEmpty() ? QStringLiteral("-") : version)},
-            {"", value(notice)},
-        },
         Widget([this](QWidget* p) {
             auto* ok = new CommandGroup({QStringLiteral("&Ok")}, p);
             ok->button(0)->setDefault(true);
@@ -461,6 +567,16 @@ AboutBox::AboutBox() : Dialog(QStringLiteral("info"))
         }),
     });
     setMinimumWidth(360);
+}
+
+bool AboutBox::handleKey(int key, Qt::KeyboardModifiers mods)
+{
+    // Enter and Esc both close it.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        requestClose();
+        return true;
+    }
+    return Dialog::handleKey(key, mods);
 }
 
 // ---------------------------------------------------------------- term box

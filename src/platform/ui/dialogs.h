@@ -13,6 +13,7 @@
 
 class QCalendarWidget;
 class QLabel;
+class QTableWidget;
 
 namespace orv::ui {
 
@@ -159,12 +160,32 @@ private:
     TextBox* input_ = nullptr;
 };
 
+// "Duid de te schrappen records aan ..": the doubtful rows a repair found, each with a mark for the rows
+// to delete. "Alles" marks them all. The result is true after OK and false after Cancel; marked() tells
+// which rows the user marked.
+class DeletePicker : public Dialog {
+public:
+    DeletePicker(const QStringList& headers, const std::vector<QStringList>& rows);
+    [[nodiscard]] QTableWidget* grid() const { return grid_; }
+    [[nodiscard]] std::vector<bool> marked() const;
+    void setMarked(int row, bool on);
+    void markAll();
+    void accept() override;
+    void cancel() override;
+
+private:
+    QTableWidget* grid_ = nullptr;
+};
+
 // "Programma info": the program's name, firm, version and legal notice.
 class AboutBox : public Dialog {
 public:
     AboutBox();
     static QString firm;
     static QString notice;
+
+protected:
+    bool handleKey(int key, Qt::KeyboardModifiers mods) override;
 };
 
 // A term: year/week/day (type 1, weeks from Sunday, week 1 holds 1 January, days 1 Sunday to 7 Saturday)

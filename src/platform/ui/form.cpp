@@ -144,6 +144,8 @@ void FormWindow::setCaption(const QString& caption)
 
 std::unique_ptr<Binding> FormWindow::bind(const FieldRef& field)
 {
+    if (!field.valid())
+        return std::make_unique<ValueBinding>(Value(QString()));
     const auto key = std::make_pair(field.table, field.index);
     if (!values_.count(key))
         values_[key] = field.valid() ? field.def().blank() : Value(QString());
@@ -270,6 +272,13 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e)
 
 void FormWindow::keyPressEvent(QKeyEvent* e)
 {
+    // A key that a control ignored comes up to the form after the form has seen it through the
+    // control's filter: it is handled once.
+    if (QWidget* f = QApplication::focusWidget();
+        f && f != this && isAncestorOf(f) && FocusManager::instance().owner(f)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
     try {
         if (handleKey(e->key(), e->modifiers())) {
             e->accept();

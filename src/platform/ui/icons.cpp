@@ -16,6 +16,7 @@ const char* const kHead = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 
 struct Drawing {
     const char* body;
     const char* ink; // the colour when enabled; null: the drawing has its own colours
+    QByteArray inkOverride = {};
 };
 
 const std::map<QString, Drawing>& drawings()
@@ -47,6 +48,12 @@ const std::map<QString, Drawing>& drawings()
           "#2d4a6b"}},
         {"exit", {"<path d='M13 4H5.5v16H13'/><path d='M10 12h10'/><path d='M16.5 8.5L20 12l-3.5 3.5'/>", "#2d4a6b"}},
         {"lines", {"<path d='M4 6h16M4 12h16M4 18h10'/>", "#2d4a6b"}},
+        {"mail",
+         {"<rect x='3' y='5.5' width='18' height='13' rx='1.5'/><path d='M3.5 7l8.5 6.5 8.5-6.5'/>", "#2d4a6b"}},
+        {"mailnew",
+         {"<rect x='3' y='5.5' width='18' height='13' rx='1.5'/><path d='M3.5 7l8.5 6.5 8.5-6.5'/>"
+          "<circle cx='19.5' cy='5.5' r='3.5' fill='#d93025' stroke='#ffffff' stroke-width='1.3'/>",
+          "#2d4a6b"}},
         {"form",
          {"<rect x='3.5' y='4.5' width='17' height='15' rx='1.5'/><path d='M3.5 8.5h17'/><path d='M7 12.5h6M7 "
           "15.5h9'/>",
@@ -75,11 +82,9 @@ const std::map<QString, Drawing>& drawings()
 QByteArray render(const Drawing& d, QIcon::Mode mode)
 {
     QByteArray svg = QByteArray(kHead) + d.body + "</svg>";
-    QByteArray ink = d.ink ? QByteArray(d.ink) : QByteArray("#2d4a6b");
+    QByteArray ink = !d.inkOverride.isEmpty() ? d.inkOverride : d.ink ? QByteArray(d.ink) : QByteArray("#2d4a6b");
     if (mode == QIcon::Disabled)
         ink = "#b4bcc6";
-    else if (mode == QIcon::Active && d.ink)
-        ink = QByteArray(d.ink);
     svg.replace("INK", ink);
     if (mode == QIcon::Disabled && !d.ink) {
         // Signs with their own colours fade as a whole.
@@ -165,6 +170,16 @@ QIcon icon(const QString& name)
     if (it == drawings().end())
         return {};
     return QIcon(new SvgEngine(it->second));
+}
+
+QIcon icon(const QString& name, const QColor& ink)
+{
+    auto it = drawings().find(name);
+    if (it == drawings().end())
+        return {};
+    Drawing d = it->second;
+    d.inkOverride = ink.name(QColor::HexRgb).toLatin1();
+    return QIcon(new SvgEngine(d));
 }
 
 QIcon icon(NavAction action)

@@ -3,6 +3,7 @@
 #include "platform/ui/icons.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -93,7 +94,7 @@ MessageBox::MessageBox(const Message& m, QWidget* parent, Style style) : QDialog
             add(AnswerAbort, caption(AnswerAbort, lang));
             add(AnswerRetry, caption(AnswerRetry, lang));
             add(AnswerIgnore, caption(AnswerIgnore, lang));
-            default_ = AnswerRetry;
+            default_ = AnswerAbort;
             break;
         }
     }
@@ -121,7 +122,11 @@ MessageBox::MessageBox(const Message& m, QWidget* parent, Style style) : QDialog
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text_->setMinimumWidth(260);
+    // Short texts on one line; longer ones wrap at a width that reads well.
+    int longest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        longest = std::max(longest, text_->fontMetrics().horizontalAdvance(line));
+    text_->setMinimumWidth(std::clamp(longest + 4, 240, 440));
     text_->setMaximumWidth(520);
     text_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(text_, 1);

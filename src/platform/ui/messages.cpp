@@ -44,12 +44,6 @@ NoticeSink& noticeSink()
     return sink;
 }
 
-bool& ownWindow()
-{
-    static bool on = false;
-    return on;
-}
-
 QString& languageLetter()
 {
     static QString l = QStringLiteral("N");
@@ -58,7 +52,7 @@ QString& languageLetter()
 
 int realBox(const Message& m)
 {
-    const bool own = ownWindow()
+    const bool own = m.ownWindow
         && (m.type == MessageType::Information || m.type == MessageType::YesNo
             || m.type == MessageType::YesNoYesDefault);
     MessageBox box(m, messageParent(), own ? MessageBox::Style::OwnWindow : MessageBox::Style::Standard);
@@ -69,7 +63,11 @@ int realBox(const Message& m)
 
 int showMessage(const QString& text, MessageType type, const QString& caption)
 {
-    Message m {text, type, caption};
+    return showMessage(Message {text, type, caption});
+}
+
+int showMessage(const Message& m)
+{
     if (handler())
         return handler()(m);
     return realBox(m);
@@ -95,16 +93,6 @@ QWidget* messageParent()
 void setNoticeSink(NoticeSink sink)
 {
     noticeSink() = std::move(sink);
-}
-
-void setOwnMessageWindow(bool on)
-{
-    ownWindow() = on;
-}
-
-bool ownMessageWindow()
-{
-    return ownWindow();
 }
 
 void setLanguage(const QString& letter)

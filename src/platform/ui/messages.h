@@ -15,7 +15,7 @@ enum class MessageType {
     Information = 2, // OK with an information sign (the default)
     YesNo = 3, // Yes/No, No is the default
     YesNoCancel = 4, // Yes/No/Cancel, Cancel is the default
-    AbortRetryIgnore = 5,
+    AbortRetryIgnore = 5, // Abort/Retry/Ignore, Abort is the default
     Stop = 6, // OK with a stop sign
     YesNoYesDefault = 7,
     Warning8 = 8,
@@ -36,10 +36,13 @@ struct Message {
     QString text;
     MessageType type = MessageType::Information;
     QString caption;
+    // The older own message window instead of the standard box (information and yes/no only).
+    bool ownWindow = false;
 };
 
 // Shows a message and returns the answer. The caption defaults to the program's name.
 int showMessage(const QString& text, MessageType type = MessageType::Information, const QString& caption = {});
+int showMessage(const Message& message);
 inline bool ask(const QString& question)
 {
     return showMessage(question, MessageType::YesNo) == AnswerYes;
@@ -62,10 +65,6 @@ void setMessageParent(QWidget* parent);
 // Where notices are shown (the main window's status bar); null: a small window over the active one.
 using NoticeSink = std::function<void(const QString& text)>;
 void setNoticeSink(NoticeSink sink);
-
-// The older own message window for information messages and yes/no questions (off by default).
-void setOwnMessageWindow(bool on);
-[[nodiscard]] bool ownMessageWindow();
 
 // The interface language letter (N, F, E, D) the standard captions of boxes and buttons follow; the
 // session sets it at login.

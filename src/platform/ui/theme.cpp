@@ -62,6 +62,11 @@ QStatusBar QLabel#formState[editing="true"] { color: #ffffff; background: #1d7a4
 QMenuBar { background: PANEL; border-bottom: 1px solid LINE; }
 QMenuBar::item { padding: 4px 10px; background: transparent; }
 QMenuBar::item:selected { background: #e2eaf6; border-radius: 3px; }
+QMenu { background: #ffffff; border: 1px solid LINE; padding: 4px 0px; }
+QMenu::item { padding: 5px 28px 5px 22px; color: TEXT; }
+QMenu::item:selected { background: #e2eaf6; }
+QMenu::item:disabled { color: #9aa4b1; }
+QMenu::separator { height: 1px; background: LINE; margin: 4px 10px; }
 QGroupBox { font-weight: 600; border: 1px solid LINE; border-radius: 4px; margin-top: 10px; padding: 10px 8px 6px 8px; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0px 4px; color: MUTED; }
 QLabel#messageText { color: TEXT; }

@@ -3,6 +3,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/icons.h"
 
+#include <QEvent>
 #include <QToolButton>
 
 namespace orv::ui {
@@ -55,7 +56,44 @@ NavToolbar::NavToolbar(QWidget* parent) : QToolBar(QStringLiteral("Navigatie"), 
     add(NavAction::Print, QStringLiteral("Lijst afdrukken"));
     addSeparator();
     add(NavAction::Exit, QStringLiteral("Sluit dit scherm af"));
+    addSeparator();
+    mail_ = addAction(icon(QStringLiteral("mail")), QString());
+    mail_->setObjectName(QStringLiteral("picEmail"));
+    mail_->setVisible(false);
+    QObject::connect(mail_, &QAction::triggered, this, [this] {
+        if (onMessages)
+            onMessages();
+    });
+    if (QWidget* w = widgetForAction(mail_))
+        w->setFocusPolicy(Qt::NoFocus);
     refresh();
+}
+
+void NavToolbar::showMessageIndicator(bool on)
+{
+    if (!on)
+        mailHidden_ = true;
+    mail_->setVisible(on && !mailHidden_);
+}
+
+void NavToolbar::setNewMessages(bool on)
+{
+    mail_->setIcon(icon(on ? QStringLiteral("mailnew") : QStringLiteral("mail")));
+}
+
+void NavToolbar::setToolTips(bool on)
+{
+    toolTips_ = on;
+    for (QAction* a : actions_)
+        if (QWidget* w = a ? widgetForAction(a) : nullptr)
+            w->installEventFilter(this);
+}
+
+bool NavToolbar::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && !toolTips_)
+        return true;
+    return QToolBar::eventFilter(watched, e);
 }
 
 void NavToolbar::add(NavAction a, const QString& tip)

@@ -34,12 +34,28 @@ public:
     // Told after every refresh.
     std::function<void()> refreshed;
 
+    // The indicator of internal messages at the end: shown only while the session runs the message
+    // centre and the user wants messages announced on the toolbar. Once hidden it stays hidden.
+    void showMessageIndicator(bool on);
+    void setNewMessages(bool on);
+    [[nodiscard]] QAction* messageIndicator() const { return mail_; }
+    // A click on the indicator (the message centre shows itself).
+    std::function<void()> onMessages;
+    // Tool tips on or off (a setting of the session).
+    void setToolTips(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void add(NavAction a, const QString& tip);
 
     QPointer<FormWindow> form_;
     NavState state_;
     std::array<QAction*, static_cast<size_t>(NavAction::Count)> actions_ {};
+    QAction* mail_ = nullptr;
+    bool mailHidden_ = false;
+    bool toolTips_ = true;
 };
 
 } // namespace orv::ui

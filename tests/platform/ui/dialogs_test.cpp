@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QThread>
 
 using namespace orv;
@@ -168,6 +169,32 @@ TEST(FileNameDialog, RefusesEmptyNamesAndNamesWithBlanks)
     EXPECT_EQ(d->exec().text(), QStringLiteral("lijst.txt"));
     EXPECT_EQ(script.caption, QStringLiteral("Gegevens opslaan"));
     drive.verifyMessages();
+}
+
+TEST(DeletePicker, OkGivesTheMarkedRowsAndCancelNothing)
+{
+    Driver drive;
+    const QStringList headers = {"Code", "Omschrijving"};
+    const std::vector<QStringList> rows = {{"A1", "Schroef"}, {"A1", "Schroef (dubbel)"}, {"B7", "Moer"}};
+    {
+        ModalScript script([&](FormWindow& f) {
+            auto& picker = static_cast<DeletePicker&>(f);
+            picker.markAll();
+            EXPECT_EQ(picker.grid()->currentRow(), 0);
+            drive.key(f, Qt::Key_Escape);
+        });
+        auto* picker = new DeletePicker(headers, rows);
+        EXPECT_FALSE(picker->exec().logical());
+    }
+    ModalScript script([&](FormWindow& f) {
+        auto& picker = static_cast<DeletePicker&>(f);
+        picker.setMarked(1, true);
+        EXPECT_EQ(picker.marked(), std::vector<bool>({false, true, false}));
+        picker.buttons()->ok()->click();
+    });
+    auto* picker = new DeletePicker(headers, rows);
+    EXPECT_TRUE(picker->exec().logical());
+    EXPECT_EQ(script.caption, QStringLiteral("Duid de te schrappen records aan .."));
 }
 
 TEST(OkCancel, CancelFollowsTheLanguage)

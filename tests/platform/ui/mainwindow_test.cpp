@@ -151,10 +151,13 @@ TEST_F(MainWindowTest, AMenuKeyComesFirstWhileEnabledAndFallsThroughWhileDisable
 TEST_F(MainWindowTest, AFormEntryIsDisabledUntilItsScreenExists)
 {
     QMenu* beheer = window->addMenu(QStringLiteral("&Beheer"));
-    QAction* entry = window->addFormEntry(beheer, QStringLiteral("Transporteurs"), QStringLiteral("tst_transp"));
+    // A name of its own each run: the registry outlives the test.
+    static int run = 0;
+    const QString name = QStringLiteral("tst_transp%1").arg(++run);
+    QAction* entry = window->addFormEntry(beheer, QStringLiteral("Transporteurs"), name);
     EXPECT_FALSE(entry->isEnabled());
     EXPECT_FALSE(window->runKey(QKeyCombination(Qt::Key_F9)));
-    FormRegistry::instance().add(QStringLiteral("tst_transp"), [] { return std::make_unique<FakeForm>(); });
+    FormRegistry::instance().add(name, [] { return std::make_unique<FakeForm>(); });
     window->refreshMenus();
     EXPECT_TRUE(entry->isEnabled());
     entry->trigger();
@@ -162,6 +165,17 @@ TEST_F(MainWindowTest, AFormEntryIsDisabledUntilItsScreenExists)
     ASSERT_NE(window->activeForm(), nullptr);
     EXPECT_EQ(window->activeForm()->name(), QStringLiteral("fake"));
     EXPECT_EQ(window->workArea()->subWindowList().size(), 1);
+}
+
+TEST_F(MainWindowTest, TheMessageIndicatorStaysHiddenOnceHidden)
+{
+    QAction* mail = window->toolbar()->messageIndicator();
+    EXPECT_FALSE(mail->isVisible());
+    window->toolbar()->showMessageIndicator(true);
+    EXPECT_TRUE(mail->isVisible());
+    window->toolbar()->showMessageIndicator(false);
+    window->toolbar()->showMessageIndicator(true);
+    EXPECT_FALSE(mail->isVisible());
 }
 
 TEST_F(MainWindowTest, NoticesGoToTheStatusBar)

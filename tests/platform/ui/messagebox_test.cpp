@@ -31,7 +31,7 @@ TEST(MessageBox, EachTypeHasItsButtonsDefaultAndEscape)
         {MessageType::Information, {AnswerOk}, AnswerOk, AnswerOk},
         {MessageType::YesNo, {AnswerYes, AnswerNo}, AnswerNo, 0},
         {MessageType::YesNoCancel, {AnswerYes, AnswerNo, AnswerCancel}, AnswerCancel, AnswerCancel},
-        {MessageType::AbortRetryIgnore, {AnswerAbort, AnswerRetry, AnswerIgnore}, AnswerRetry, 0},
+        {MessageType::AbortRetryIgnore, {AnswerAbort, AnswerRetry, AnswerIgnore}, AnswerAbort, 0},
         {MessageType::Stop, {AnswerOk}, AnswerOk, AnswerOk},
         {MessageType::YesNoYesDefault, {AnswerYes, AnswerNo}, AnswerYes, 0},
         {MessageType::Warning8, {AnswerOk}, AnswerOk, AnswerOk},

@@ -9,10 +9,17 @@
 namespace orv::data {
 namespace {
 
-Error sqliteError(sqlite3* db, int rc, const QString& context)
+// Faults of the file itself name the file, so that the user knows which dossier it is; the others keep
+// the statement that failed.
+Error sqliteError(sqlite3* db, int rc, const QString& context, const QString& file = {})
 {
     const int base = rc & 0xff;
-    QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    QString path = file;
+    if (path.isEmpty() && db)
+        if (const char* name = sqlite3_db_filename(db, "main"))
+            path = QString::fromUtf8(name);
+    QString msg = reason;
     if (!context.isEmpty())
         msg = context + QStringLiteral(": ") + msg;
     switch (base) {
@@ -24,15 +31,15 @@ Error sqliteError(sqlite3* db, int rc, const QString& context)
     case SQLITE_LOCKED:
         return Error(ErrorKind::Locked, msg);
     case SQLITE_FULL:
-        return Error(ErrorKind::Io, QStringLiteral("Schijf vol: ") + msg);
+        return Error(ErrorKind::Io, QStringLiteral("Schijf vol: database %1 kan niet groeien (%2)").arg(path, reason));
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return Error(ErrorKind::Corrupt, msg);
+        return Error(ErrorKind::Corrupt, QStringLiteral("Database %1 is beschadigd (%2)").arg(path, reason));
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        return Error(ErrorKind::Io, msg);
+        return Error(ErrorKind::Io, QStringLiteral("Database %1: %2").arg(path, msg));
     default:
         return Error(ErrorKind::Internal, msg);
     }
@@ -169,7 +176,7 @@ public:
         int rc = sqlite3_open_v2(file.constData(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            Error e = sqliteError(db_, rc, QStringLiteral("Database %1").arg(path));
+            Error e = sqliteError(db_, rc, {}, path);
             sqlite3_close_v2(db_);
             throw e;
         }
