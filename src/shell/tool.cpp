@@ -1,10 +1,12 @@
 #include "shell/tool.h"
 
 #include "platform/base/error.h"
+#include "platform/os/process.h"
 #include "shell/dossier.h"
 #include "shell/installation.h"
 #include "shell/metadata.h"
 #include "shell/setup.h"
+#include "shell/update.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,6 +98,16 @@ int runTool(const QStringList& arguments)
             Installation inst = Installation::read(folder);
             inst.setCode(args.at(2), code);
             inst.write(folder);
+            return 0;
+        }
+        if (command == QLatin1String("install-update") && args.size() == 3) {
+            QString why;
+            if (!ProgramUpdate(folder).install(&why)) {
+                err() << why << "\n";
+                err().flush();
+                return 1;
+            }
+            os::startProgram(args.at(2), {}, folder);
             return 0;
         }
         if (command == QLatin1String("update-key") && args.size() == 3) {

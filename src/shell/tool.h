@@ -4,6 +4,7 @@
 //     orvanda-tool dossier <folder> <NAME.DOS> [--server postgres:<conninfo>] [--template <folder>]
 //                                                            make a new dossier from the template
 //     orvanda-tool code <folder> <maker|mode1..mode6>        store a login code, read from standard input
+//     orvanda-tool install-update <folder> <program>        install a waiting, signed update, start the program
 //     orvanda-tool update-key <folder> <public key>          the key that program updates must be signed with
 #pragma once
 
