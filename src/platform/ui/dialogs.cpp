@@ -1,5 +1,7 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/base/date.h"
+
 #include "platform/base/clock.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/messages.h"
@@ -604,7 +606,7 @@ QString TermBox::termOf(const QDate& date, int type)
         .arg(sundayBased(d));
 }
 
-QString TermBox::normalise(const QString& typed, int type, const QDate& today, int rollover)
+QString TermBox::normalise(const QString& typed, int type, const QDate& today)
 {
     const qsizetype firstSlash = typed.indexOf(QLatin1Char('/'));
     const qsizetype lastSlash = typed.lastIndexOf(QLatin1Char('/'));
@@ -614,8 +616,8 @@ QString TermBox::normalise(const QString& typed, int type, const QDate& today, i
     if (year.size() == 2) {
         bool ok = false;
         const int yy = year.toInt(&ok);
-        const int century = (ok && yy < rollover ? today.year() : today.year() - 1) / 100;
-        year = QStringLiteral("%1%2").arg(century, 2, 10, QLatin1Char('0')).arg(year);
+        // The one two-digit-year rule of the program, as date boxes read years.
+        year = ok ? QString::number(dates::expandYear(yy, today.year())) : QString::number(today.year());
     } else if (year.size() != 4) {
         year = QString::number(today.year());
     }

@@ -199,9 +199,9 @@ public:
     [[nodiscard]] std::optional<Value> displayed() const override;
 
     [[nodiscard]] static QString termOf(const QDate& date, int type);
-    // Completes a typed term: the year to four digits (two digits below the rollover year take this
-    // century, others the century of last year), the week or month to two.
-    [[nodiscard]] static QString normalise(const QString& typed, int type, const QDate& today, int rollover = 20);
+    // Completes a typed term: the year to four digits (two digits as every date box reads them, see
+    // dates::expandYear), the week or month to two.
+    [[nodiscard]] static QString normalise(const QString& typed, int type, const QDate& today);
 
 private:
     int type_;
