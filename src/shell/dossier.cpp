@@ -11,13 +11,6 @@
 
 namespace orv::shell {
 
-namespace {
-
-// The lock key of a dossier's hold. Table locks use keys from 1 << 40 up, so small keys are free.
-constexpr qint64 dossierUseKey = 1;
-
-} // namespace
-
 QString dataFolder(const QString& dossierFolder)
 {
     return os::resolvePath(dossierFolder, QStringLiteral("DATA"));
@@ -87,7 +80,7 @@ std::unique_ptr<DossierDatabase> DossierDatabase::open(const QString& dossierFol
 std::unique_ptr<DossierDatabase> DossierDatabase::openTarget(const QString& target, bool exclusive)
 {
     auto db = data::Database::open(target);
-    if (!db->connection().locks().tryLock(dossierUseKey, exclusive))
+    if (!db->tryLockDossier(db.get(), exclusive))
         return nullptr;
     return std::unique_ptr<DossierDatabase>(new DossierDatabase(std::move(db), exclusive));
 }
@@ -99,7 +92,7 @@ DossierDatabase::DossierDatabase(std::shared_ptr<data::Database> db, bool exclus
 DossierDatabase::~DossierDatabase()
 {
     try {
-        db_->connection().locks().unlock(dossierUseKey, exclusive_);
+        db_->unlockDossier(db_.get());
     } catch (...) {
         // The connection is gone; so is the lock.
     }
