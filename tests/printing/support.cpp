@@ -86,7 +86,13 @@ Dossier::Dossier()
     c.tempDir = path(QStringLiteral("tmp"));
     c.layoutFolders = {path(QStringLiteral("USER")), reports()};
     c.retryDelayMs = 0;
-    c.values = {{QStringLiteral("firm_name"), Value("Orvanda Demo BV")}};
+    c.values = {
+        {"firm_name", Value("Orvanda Demo BV")},      {"firm_slogan", Value("Bakkerijbenodigdheden sinds 1982")},
+        {"firm_street", Value("Industrieweg 4")},     {"firm_zip", Value("9030")},
+        {"firm_city", Value("Mariakerke")},           {"firm_phone", Value("09 226 12 34")},
+        {"firm_mail", Value("info@orvanda-demo.be")}, {"firm_vat", Value("BE 0123.456.749")},
+        {"firm_iban", Value("BE68 5390 0754 7034")},
+    };
     c.chooseFile = [](const QString&, const QString&) {
         ADD_FAILURE() << "save dialog not expected";
         return QString();
