@@ -2,6 +2,7 @@
 
 #include "printing/config.h"
 #include "schema/all.h"
+#include "schema/shell.h"
 #include "session/app.h"
 
 #include <QDir>
@@ -117,6 +118,19 @@ void Dossier::writeReport(const QString& name, const QString& text) const
     QFile f(reports() + u'/' + name);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text.toUtf8());
+}
+
+void setUsset(const QString& code, const QString& printer, int tray, int copies, const QString& environment)
+{
+    auto& u = session::app().data().select(schema::f_usset);
+    data::Record r(schema::f_usset);
+    r.set(schema::f_usset.uss_user, workstation());
+    r.set(schema::f_usset.uss_code, code);
+    r.set(schema::f_usset.uss_set1, printer);
+    r.set(schema::f_usset.uss_lade, tray);
+    r.set(schema::f_usset.uss_copies, copies);
+    r.set(schema::f_usset.uss_printerenv, environment);
+    u.appendRecord(r);
 }
 
 QString workstation()

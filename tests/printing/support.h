@@ -77,6 +77,9 @@ public:
     std::unique_ptr<Printers> previous;
 };
 
+// Stores this workstation's print settings of a document code.
+void setUsset(const QString& code, const QString& printer, int tray, int copies, const QString& environment = {});
+
 // The workstation name of the tests, padded to 15.
 QString workstation();
 
