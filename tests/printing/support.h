@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/data/database.h"
+#include "platform/net/servers.h" // the loopback servers, and readable QString values in failures
 #include "printing/printers.h"
 
 #include <QHash>
@@ -13,11 +14,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace orv::printing::test {
 
