@@ -1,4 +1,5 @@
 #include "shell/application.h"
+#include "shell/modules.h"
 
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -139,6 +140,7 @@ int Application::run(const QStringList& arguments)
         session::sysvar().load(app.data());
         session::msys().DefPublic();
         session::lists().loadOrderTypes(app.data());
+        applySettings();
     } catch (const std::exception& e) {
         session::logError(QString::fromUtf8(e.what()));
     }

@@ -11,5 +11,7 @@ namespace orv::shell {
 void installScreens(QApplication& app);
 // Registers the forms of every subject.
 void registerModules();
+// After the settings are loaded: what the subjects read of them.
+void applySettings();
 
 } // namespace orv::shell
