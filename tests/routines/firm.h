@@ -5,7 +5,16 @@
 #include "platform/data/fixture.h"
 
 #include <initializer_list>
+#include <ostream>
 #include <utility>
+
+namespace orv {
+// Amounts read as numbers in failure messages.
+inline void PrintTo(const Decimal& d, std::ostream* os)
+{
+    *os << d.toStdString();
+}
+} // namespace orv
 
 namespace orv::test {
 
