@@ -63,4 +63,9 @@ void Path::leave(const QString& code)
     codes_.erase(text::trimRight(code));
 }
 
+bool Path::contains(const QString& code) const
+{
+    return codes_.count(text::trimRight(code)) > 0;
+}
+
 } // namespace orv::routines::detail

@@ -51,6 +51,7 @@ public:
     // Enters the code; false when it is already on the path (nothing is entered then).
     bool enter(const QString& code);
     void leave(const QString& code);
+    [[nodiscard]] bool contains(const QString& code) const;
 
 private:
     std::set<QString> codes_;
