@@ -6,6 +6,7 @@
 
 #include "platform/base/decimal.h"
 #include "platform/data/session.h"
+#include "routines/ask.h"
 
 #include <QDate>
 #include <functional>
@@ -43,7 +44,7 @@ struct StockSettings {
 
 // Asked with "Artikel <article> in gebruik, Opnieuw proberen ?" when an article row stays locked after
 // 100 attempts; true (Yes) gives 200 further attempts, false (No) gives up that article's booking.
-using LockQuestion = std::function<bool(const QString& question)>;
+using LockQuestion = Ask;
 
 // Books the movement and the components of its link. Each article's counter change and its movement row
 // are stored in one transaction under the article's record lock, which is held for nothing else. False
