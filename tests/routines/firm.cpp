@@ -42,6 +42,7 @@ const data::Dictionary& firmDictionary()
                                                                                      &f_papx,
                                                                                      &f_pjhpx,
                                                                                      &f_pjreg,
+                                                                                     &f_pjkpx,
                                                                                      &f_vbrpx,
                                                                                      &f_pnpx,
                                                                                      &f_uspx,
