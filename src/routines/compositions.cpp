@@ -181,21 +181,16 @@ void Costing::store(const Record& line, bool nested, const Decimal& price, const
                     const Decimal& labour)
 {
     auto& area = detail::ownArea(session_, f_sarpx);
-    if (!area.goTo(line.recno()) || !area.tryLock())
-        return; // held by another workstation: the line keeps its values
-    try {
-        detail::writeCurrent(area, [&] {
-            area.set(f_sarpx.sar_akp, price);
-            if (nested) {
-                area.set(f_sarpx.sar_toeb, accessories);
-                area.set(f_sarpx.sar_mon, labour);
-            }
-        });
-    } catch (...) {
-        area.unlock();
-        throw;
-    }
-    area.unlock();
+    if (!area.goTo(line.recno()))
+        return;
+    // A line held by another workstation keeps its values.
+    detail::writeLocked(area, [&] {
+        area.set(f_sarpx.sar_akp, price);
+        if (nested) {
+            area.set(f_sarpx.sar_toeb, accessories);
+            area.set(f_sarpx.sar_mon, labour);
+        }
+    });
 }
 
 Decimal Costing::price(const QString& article, const QString& code, Decimal& accessories, Decimal& labour,

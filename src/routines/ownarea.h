@@ -35,6 +35,22 @@ template <class F> void writeCurrent(data::WorkArea& area, F write)
     area.setBuffering(data::Buffering::None);
 }
 
+// One attempt to lock the current row; then `write`'s changes as one change, and the lock released.
+// False, with nothing written, when another holds the row.
+template <class F> bool writeLocked(data::WorkArea& area, F write)
+{
+    if (!area.tryLock())
+        return false;
+    try {
+        writeCurrent(area, write);
+    } catch (...) {
+        area.unlock();
+        throw;
+    }
+    area.unlock();
+    return true;
+}
+
 // An article key of group (3 characters) and code: "ABCcode" and "AB code" both split after three.
 struct ArticleKey {
     QString group;

@@ -10,6 +10,8 @@
 #include "schema/codes.h"
 #include "schema/customers.h"
 
+#include <array>
+
 namespace orv::routines {
 
 using data::DataSession;
@@ -248,145 +250,147 @@ Decimal Get_tot_bijdrage(DataSession& session, const QString& group, const QStri
 
 // ---------------------------------------------------------------- price memory
 
-void UpdKlPrijs(DataSession& session, const PriceSettings& settings, const QString& customer, const QString& article,
-                const Decimal& price, const QString& currency, QDate date, bool keepCurrency)
+namespace {
+
+// Three generations of remembered prices in a row, newest first: each value has one field per
+// generation, and the whole row shifts one place down when a new price is remembered.
+struct Generations {
+    const data::TableDef& table;
+    const data::Tag& tag;
+    const data::TextField& customer;
+    const data::TextField& group;
+    const data::TextField& article;
+    std::vector<std::array<const data::NumField*, 3>> numbers; // the price in the base first
+    std::array<const data::DateField*, 3> dates;
+    std::array<const data::TextField*, 3> currencies;
+    const data::DateField& lastSale;
+};
+
+// The values of the newest generation: the first numbers (base price, price in the document currency,
+// and further values), the currency and the dates.
+struct Remembered {
+    std::vector<Decimal> numbers;
+    QString currency;
+    bool keepCurrency = false; // the row keeps its currency; the document price follows it
+    Decimal base; // the base price, converted into the row's currency when it is kept
+    QDate sold;
+};
+
+void remember(DataSession& session, const PriceSettings& settings, const Generations& g, const QString& customer,
+              const detail::ArticleKey& key, const Remembered& what)
 {
-    const detail::ArticleKey key = detail::splitArticle(article);
-    if (text::trimRight(article).size() <= 3 || !settings.zelfdeprijs)
-        return;
-    detail::CallerArea caller(session);
-    const Decimal base = basePrice(session, settings, currency, price);
-    // The customer's price is read back through the VAT when prices include it: store it with the VAT.
-    Decimal stored = base;
-    if (settings.princl) {
-        const auto art = articleRow(session, article);
-        if (const auto rate = art ? settings.vat.rate((*art)[f_arpx.ar_btw]) : std::nullopt)
-            stored = PlusPercent(base, *rate).round(4);
-    }
-    const bool proposed = KlPrijsArt(session, settings, customer, article, false, currency) == price;
-    auto& area = detail::ownArea(session, f_oprpx);
-    const auto row = specialRow(session, customer, key.group, key.code);
+    auto& area = detail::ownArea(session, g.table);
+    const QString rowKey = text::padRight(text::trim(customer), g.customer.def().width) + key.key();
     const QDate today = clock::today();
-    if (proposed) {
-        if (row && area.tryLock()) {
-            area.set(f_oprpx.op_datvk, today);
-            area.unlock();
-        }
-        return;
-    }
-    const QString cur = text::trim(currency);
-    const bool isBase = !cur.isEmpty() && cur == text::trim(settings.currency.munt);
-    if (!row) {
-        Record r(f_oprpx);
-        r.set(f_oprpx.op_klt, text::trim(customer));
-        r.set(f_oprpx.op_grc, key.group);
-        r.set(f_oprpx.op_art, key.code);
-        r.set(f_oprpx.op_prijs, stored);
-        r.set(f_oprpx.op_prijsvv, price);
-        r.set(f_oprpx.op_munt, cur);
-        r.set(f_oprpx.op_dat, today);
-        r.set(f_oprpx.op_datvk, today);
+    if (!detail::findRow(area, g.tag, rowKey)) {
+        Record r(g.table);
+        r.set(g.customer, text::trim(customer));
+        r.set(g.group, key.group);
+        r.set(g.article, key.code);
+        for (size_t i = 0; i < g.numbers.size(); ++i)
+            r.set(*g.numbers[i][0], what.numbers[i]);
+        r.set(*g.currencies[0], what.currency);
+        r.set(*g.dates[0], today);
+        r.set(g.lastSale, today);
         area.appendRecord(r);
         return;
     }
-    if (!area.tryLock())
+    detail::writeLocked(area, [&] {
+        const Record old = area.current();
+        for (const auto& fields : g.numbers) {
+            area.set(*fields[2], old[*fields[1]]);
+            area.set(*fields[1], old[*fields[0]]);
+        }
+        area.set(*g.dates[2], old[*g.dates[1]]);
+        area.set(*g.dates[1], old[*g.dates[0]]);
+        area.set(*g.currencies[2], old[*g.currencies[1]]);
+        area.set(*g.currencies[1], old[*g.currencies[0]]);
+        for (size_t i = 0; i < g.numbers.size(); ++i)
+            area.set(*g.numbers[i][0], what.numbers[i]);
+        if (what.keepCurrency)
+            area.set(*g.numbers[1][0], convertFromBase(session, settings, today, old[*g.currencies[0]], what.base));
+        else
+            area.set(*g.currencies[0], what.currency);
+        area.set(*g.dates[0], today);
+        area.set(g.lastSale, what.sold.isValid() ? what.sold : today);
+    });
+}
+
+Remembered newest(DataSession& session, const PriceSettings& settings, const QString& currency, const Decimal& price,
+                  QDate date, bool keepCurrency)
+{
+    Remembered r;
+    r.base = basePrice(session, settings, currency, price);
+    r.numbers = {r.base, price};
+    r.currency = text::trim(currency);
+    r.keepCurrency = keepCurrency && !r.currency.isEmpty() && r.currency == text::trim(settings.currency.munt);
+    r.sold = date;
+    return r;
+}
+
+} // namespace
+
+void UpdKlPrijs(DataSession& session, const PriceSettings& settings, const QString& customer, const QString& article,
+                const Decimal& price, const QString& currency, QDate date, bool keepCurrency)
+{
+    if (text::trimRight(article).size() <= 3 || !settings.zelfdeprijs)
         return;
-    try {
-        detail::writeCurrent(area, [&] {
-            const Record old = area.current();
-            area.set(f_oprpx.op_prijs3, old[f_oprpx.op_prijs2]);
-            area.set(f_oprpx.op_prijs2, old[f_oprpx.op_prijs]);
-            area.set(f_oprpx.op_prijs3vv, old[f_oprpx.op_prijs2vv]);
-            area.set(f_oprpx.op_prijs2vv, old[f_oprpx.op_prijsvv]);
-            area.set(f_oprpx.op_munt3, old[f_oprpx.op_munt2]);
-            area.set(f_oprpx.op_munt2, old[f_oprpx.op_munt]);
-            area.set(f_oprpx.op_dat3, old[f_oprpx.op_dat2]);
-            area.set(f_oprpx.op_dat2, old[f_oprpx.op_dat]);
-            area.set(f_oprpx.op_prijs, stored);
-            area.set(f_oprpx.op_prijsvv,
-                     keepCurrency && isBase ? convertFromBase(session, settings, today, old[f_oprpx.op_munt], base)
-                                            : price);
-            area.set(f_oprpx.op_dat, today);
-            area.set(f_oprpx.op_datvk, orToday(date));
-            if (cur.isEmpty())
-                area.set(f_oprpx.op_munt, QString());
-            else if (!(keepCurrency && isBase))
-                area.set(f_oprpx.op_munt, cur);
-        });
-    } catch (...) {
-        area.unlock();
-        throw;
+    detail::CallerArea caller(session);
+    const detail::ArticleKey key = detail::splitArticle(article);
+    Remembered what = newest(session, settings, currency, price, date, keepCurrency);
+    // The customer's price is read back through the VAT when prices include it: store it with the VAT.
+    if (settings.princl) {
+        const auto art = articleRow(session, article);
+        if (const auto rate = art ? settings.vat.rate((*art)[f_arpx.ar_btw]) : std::nullopt)
+            what.numbers[0] = PlusPercent(what.base, *rate).round(4);
     }
-    area.unlock();
+    if (KlPrijsArt(session, settings, customer, article, false, currency) == price) {
+        // The proposed price again: only the date of the last sale.
+        auto& area = detail::ownArea(session, f_oprpx);
+        if (specialRow(session, customer, key.group, key.code))
+            detail::writeLocked(area, [&] { area.set(f_oprpx.op_datvk, clock::today()); });
+        return;
+    }
+    const Generations g {f_oprpx,
+                         f_oprpx.code,
+                         f_oprpx.op_klt,
+                         f_oprpx.op_grc,
+                         f_oprpx.op_art,
+                         {{&f_oprpx.op_prijs, &f_oprpx.op_prijs2, &f_oprpx.op_prijs3},
+                          {&f_oprpx.op_prijsvv, &f_oprpx.op_prijs2vv, &f_oprpx.op_prijs3vv}},
+                         {&f_oprpx.op_dat, &f_oprpx.op_dat2, &f_oprpx.op_dat3},
+                         {&f_oprpx.op_munt, &f_oprpx.op_munt2, &f_oprpx.op_munt3},
+                         f_oprpx.op_datvk};
+    remember(session, settings, g, customer, key, what);
 }
 
 void UpdLtPrijs(DataSession& session, const PriceSettings& settings, const QString& customer, const QString& article,
                 const Decimal& price, const Decimal& discount, const Decimal& quantity, const QString& currency,
                 QDate date, bool keepCurrency)
 {
-    const detail::ArticleKey key = detail::splitArticle(article);
     if (text::trimRight(article).size() <= 3)
         return;
     detail::CallerArea caller(session);
+    const detail::ArticleKey key = detail::splitArticle(article);
     if (!settings.laatsteprijs && KlPrijsArt(session, settings, customer, article, false, currency) == price
         && KlKortArt(session, settings, customer, key.group, key.code, date) == discount)
         return;
-    const Decimal base = basePrice(session, settings, currency, price);
-    const QString cur = text::trim(currency);
-    const bool isBase = !cur.isEmpty() && cur == text::trim(settings.currency.munt);
-    const QDate today = clock::today();
-    auto& area = detail::ownArea(session, lppx);
-    const QString rowKey = text::padRight(text::trim(customer), lppx.lp_klt.def().width) + key.key();
-    if (!detail::findRow(area, lppx.Code, rowKey)) {
-        Record r(lppx);
-        r.set(lppx.lp_klt, text::trim(customer));
-        r.set(lppx.lp_grc, key.group);
-        r.set(lppx.lp_art, key.code);
-        r.set(lppx.lp_prijs1, base);
-        r.set(lppx.lp_prijsvv1, price);
-        r.set(lppx.lp_kort1, discount);
-        r.set(lppx.lp_aant1, quantity);
-        r.set(lppx.lp_munt1, cur);
-        r.set(lppx.lp_dat1, today);
-        r.set(lppx.lp_datvk, today);
-        area.appendRecord(r);
-        return;
-    }
-    if (!area.tryLock())
-        return;
-    try {
-        detail::writeCurrent(area, [&] {
-            const Record old = area.current();
-            const std::pair<const data::NumField*, const data::NumField*> numbers[] = {
-                {&lppx.lp_prijs2, &lppx.lp_prijs3},     {&lppx.lp_prijs1, &lppx.lp_prijs2},
-                {&lppx.lp_prijsvv2, &lppx.lp_prijsvv3}, {&lppx.lp_prijsvv1, &lppx.lp_prijsvv2},
-                {&lppx.lp_kort2, &lppx.lp_kort3},       {&lppx.lp_kort1, &lppx.lp_kort2},
-                {&lppx.lp_aant2, &lppx.lp_aant3},       {&lppx.lp_aant1, &lppx.lp_aant2},
-            };
-            for (const auto& [from, to] : numbers)
-                area.set(*to, old[*from]);
-            area.set(lppx.lp_dat3, old[lppx.lp_dat2]);
-            area.set(lppx.lp_dat2, old[lppx.lp_dat1]);
-            area.set(lppx.lp_munt3, old[lppx.lp_munt2]);
-            area.set(lppx.lp_munt2, old[lppx.lp_munt1]);
-            area.set(lppx.lp_prijs1, base);
-            area.set(lppx.lp_prijsvv1,
-                     keepCurrency && isBase ? convertFromBase(session, settings, today, old[lppx.lp_munt1], base)
-                                            : price);
-            area.set(lppx.lp_kort1, discount);
-            area.set(lppx.lp_aant1, quantity);
-            area.set(lppx.lp_dat1, today);
-            area.set(lppx.lp_datvk, orToday(date));
-            if (cur.isEmpty())
-                area.set(lppx.lp_munt1, QString());
-            else if (!(keepCurrency && isBase))
-                area.set(lppx.lp_munt1, cur);
-        });
-    } catch (...) {
-        area.unlock();
-        throw;
-    }
-    area.unlock();
+    Remembered what = newest(session, settings, currency, price, date, keepCurrency);
+    what.numbers.push_back(discount);
+    what.numbers.push_back(quantity);
+    const Generations g {lppx,
+                         lppx.Code,
+                         lppx.lp_klt,
+                         lppx.lp_grc,
+                         lppx.lp_art,
+                         {{&lppx.lp_prijs1, &lppx.lp_prijs2, &lppx.lp_prijs3},
+                          {&lppx.lp_prijsvv1, &lppx.lp_prijsvv2, &lppx.lp_prijsvv3},
+                          {&lppx.lp_kort1, &lppx.lp_kort2, &lppx.lp_kort3},
+                          {&lppx.lp_aant1, &lppx.lp_aant2, &lppx.lp_aant3}},
+                         {&lppx.lp_dat1, &lppx.lp_dat2, &lppx.lp_dat3},
+                         {&lppx.lp_munt1, &lppx.lp_munt2, &lppx.lp_munt3},
+                         lppx.lp_datvk};
+    remember(session, settings, g, customer, key, what);
 }
 
 // ---------------------------------------------------------------- percentages and small lookups
