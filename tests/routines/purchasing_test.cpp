@@ -104,7 +104,7 @@ TEST_P(PurchasingTest, ACopiedOrderHasANewNumberAndNothingReceived)
         EXPECT_EQ(txt(l, "bd_faktnr") + txt(l, "bd_facstat") + txt(l, "bd_intern"), QString());
         EXPECT_FALSE(l.value(QStringLiteral("bd_datlev")).date().isValid());
     }
-    EXPECT_EQ(num(linesOf("00000004")[0], "bd_gelev"), Decimal(4)) << "the original keeps what it received";
+    EXPECT_EQ(num(linesOf("00000004")[0], "bd_gelev"), Decimal(4)) << "the order copied from keeps what it received";
     EXPECT_EQ(CopyBest(
                   *session, QStringLiteral("00000099"), [](const QString&) { return true; }, draw),
               QString());
