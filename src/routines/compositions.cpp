@@ -117,8 +117,11 @@ private:
         const QString station = text::trim(settings_.workstation).left(10);
         for (;;) {
             QString name = QStringLiteral("_");
-            for (int i = 0; i < 9; ++i)
-                name += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(36)]);
+            if (settings_.drawName)
+                name = settings_.drawName().left(10);
+            else
+                for (int i = 0; i < 9; ++i)
+                    name += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(36)]);
             const QString code = name + station;
             if (linesOf(session_, code).empty())
                 return code;

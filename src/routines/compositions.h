@@ -11,6 +11,7 @@
 #include "routines/currency.h"
 
 #include <QDate>
+#include <functional>
 
 namespace orv::routines {
 
@@ -21,6 +22,8 @@ struct CompositionSettings {
     QString workstation; // the workstation's name: the second half of a copy's code
     Decimal uurkost; // ms_uurkost: the cost of an hour of labour
     int prtdec = 2; // ms_prtdec: decimals of line prices
+    // Draws the ten-character name of a copy's code; empty: "_" and nine random letters or digits.
+    std::function<QString()> drawName;
 };
 
 // A deep copy of the composition under a new code, which is returned: ten characters unique in the

@@ -126,6 +126,17 @@ TEST_P(CompositionsTest, ACopyOfTwoLevelsHasCodesOfItsOwnAndDeletingItLeavesTheS
     EXPECT_EQ(composition(QStringLiteral("_DEUR")).size(), 1U);
 }
 
+TEST_P(CompositionsTest, AWorkstationOfALikeNameNeverGetsACodeThatIsInUse)
+{
+    line("_KAST", "AAAPLAAT", "2", "10");
+    QStringList names = {QStringLiteral("_AAAAAAAAA"), QStringLiteral("_AAAAAAAAA"), QStringLiteral("_BBBBBBBBB")};
+    settings.drawName = [&] { return names.takeFirst(); };
+    EXPECT_EQ(LinkCopy(*session, settings, QStringLiteral("_KAST")), QStringLiteral("_AAAAAAAAAWERKPOST-L"));
+    settings.workstation = QStringLiteral("WERKPOST-LINKSACHTER"); // the same first ten characters
+    EXPECT_EQ(LinkCopy(*session, settings, QStringLiteral("_KAST")), QStringLiteral("_BBBBBBBBBWERKPOST-L"));
+    EXPECT_EQ(composition(QStringLiteral("_AAAAAAAAAWERKPOST-L")).size(), 1U);
+}
+
 TEST_P(CompositionsTest, ACompositionIsCostedFromItsLinesAndRecomputedPricesAreStored)
 {
     cupboard();
