@@ -181,9 +181,8 @@ qint64 Grid::activeRecno() const
     return model_ && row >= 0 && row < model_->rowCount() ? model_->recno(row) : 0;
 }
 
-void Grid::standOn(int row, bool center)
+void Grid::standOn(int row, int column, bool center)
 {
-    const int column = std::max(0, currentColumn());
     adjusting_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         const QModelIndex at = model_->index(row, std::min(column, std::max(0, model_->columnCount() - 1)));
@@ -204,28 +203,32 @@ void Grid::refreshGrid()
 {
     if (!model_)
         return;
-    standOn(model_->reload(), true);
+    const int column = std::max(0, currentColumn());
+    standOn(model_->reload(), column, true);
 }
 
 void Grid::goTop()
 {
     if (!model_)
         return;
-    standOn(model_->top(), false);
+    const int column = std::max(0, currentColumn());
+    standOn(model_->top(), column, false);
 }
 
 void Grid::goBottom()
 {
     if (!model_)
         return;
-    standOn(model_->bottom(), false);
+    const int column = std::max(0, currentColumn());
+    standOn(model_->bottom(), column, false);
 }
 
 void Grid::jump(double fraction)
 {
     if (!model_)
         return;
-    standOn(model_->jumpTo(fraction), true);
+    const int column = std::max(0, currentColumn());
+    standOn(model_->jumpTo(fraction), column, true);
 }
 
 void Grid::rowColChanged(int previousRow)
@@ -261,6 +264,14 @@ bool Grid::handleKey(QKeyEvent* e)
     }
     if (ctrl && e->key() == Qt::Key_End) {
         goBottom();
+        return true;
+    }
+    // Left and Right go from column to column, also where the whole row is marked.
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if (plain && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+        const int column = currentColumn() + (e->key() == Qt::Key_Left ? -1 : 1);
+        if (column >= 0 && column < model_->columnCount())
+            setCurrentColumn(column);
         return true;
     }
     return false;

@@ -68,7 +68,8 @@ private:
     void updatePosition();
     void positionAction(int action);
     void jump(double fraction);
-    void standOn(int row, bool center);
+    // The row to stand on after the rows were read again (the column is the one in force before).
+    void standOn(int row, int column, bool center);
     [[nodiscard]] int visibleRows() const;
     [[nodiscard]] int charWidth() const;
 

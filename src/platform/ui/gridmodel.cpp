@@ -9,6 +9,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
 
+#include <QColor>
 #include <algorithm>
 #include <cmath>
 
@@ -510,8 +511,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
                                   : value(index.row(), index.column()).type() == ValueType::Number;
         return QVariant::fromValue((figure ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    case Qt::BackgroundRole:
-        return background ? background(record(index.row())) : QVariant();
+    case Qt::BackgroundRole: {
+        if (background) {
+            QVariant v = background(record(index.row()));
+            if (v.isValid())
+                return v;
+        }
+        return c.background >= 0 ? QVariant(QColor(QRgb(static_cast<unsigned>(c.background)))) : QVariant();
+    }
     default:
         return {};
     }

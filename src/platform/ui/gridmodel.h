@@ -31,6 +31,7 @@ struct GridColumn {
     int order = -1; // tag of the area that orders by this column; -1: not searchable
     std::function<Value(const data::Record&)> compute; // a computed column's value
     Qt::Alignment alignment {}; // from the type when not set
+    int background = -1; // the column's colour as 0xRRGGBB; -1: the grid's
     const data::FieldDef* def = nullptr; // the field's definition (set by the model for field columns)
 
     // A column of a field of the table; captions, width and alignment follow the field.
