@@ -150,7 +150,7 @@ protected:
             return false;
         // Only the first delivery: not again while the key travels up to the parents.
         QWidget* focus = QApplication::focusWidget();
-        if (focus ? w != focus : !w->isWindow())
+        if (focus ? w != focus : !(w->isWindow() || dynamic_cast<ui::FormWindow*>(w)))
             return false;
         if (usersKey) {
             if (!session::app().loggedIn && !session::app().maker)
@@ -234,13 +234,13 @@ void buildMainMenu(ui::MainWindow& window)
            QStringLiteral("PARAMET"), QStringLiteral("paramet"));
     m.form(QStringLiteral("Gebruikers"), QStringLiteral("users"), {}, {}, QStringLiteral("USERS"));
     m.form(QStringLiteral("Gebruikersgroepen"), QStringLiteral("usergrp"), {}, {}, {}, QStringLiteral("usergrp"));
-    m.form(QStringLiteral("Rekeningplan"), QStringLiteral("impu"), {}, {}, QStringLiteral("IMPU"), QStringLiteral("impu"),
-           QStringLiteral("Beheer imputatienummers"));
+    m.form(QStringLiteral("Rekeningplan"), QStringLiteral("impu"), {}, {}, QStringLiteral("IMPU"),
+           QStringLiteral("impu"), QStringLiteral("Beheer imputatienummers"));
     m.form(QStringLiteral("Personeel"), QStringLiteral("personeel"), {}, {}, QStringLiteral("PERS"),
            QStringLiteral("personeel"), QStringLiteral("Beheer van het personeelsbestand"));
     m.form(QStringLiteral("Transporteurs"), QStringLiteral("transp"), {}, {}, {}, QStringLiteral("transp"));
-    m.form(QStringLiteral("Definities stockgegevens"), QStringLiteral("kbbakdef"), {}, {}, {}, QStringLiteral("kbbakdef"),
-           QStringLiteral("Definities stockgegevens keyboard"));
+    m.form(QStringLiteral("Definities stockgegevens"), QStringLiteral("kbbakdef"), {}, {}, {},
+           QStringLiteral("kbbakdef"), QStringLiteral("Definities stockgegevens keyboard"));
     m.form(QStringLiteral("Routings"), QStringLiteral("routing"), {}, {}, {}, QStringLiteral("routing"));
     m.form(QStringLiteral("Sectoren"), QStringLiteral("sectors"), {}, {}, {}, QStringLiteral("sectors"));
     m.separator();
@@ -337,7 +337,8 @@ void buildMainMenu(ui::MainWindow& window)
     m.nav(QStringLiteral("&Nieuwe detaillijn"), NavAction::LineNew, ctrl(Qt::Key_PageUp), QStringLiteral("CTRL+PGUP"));
     m.nav(QStringLiteral("&Tussenvoegen detaillijn"), NavAction::LineInsert, ctrl(Qt::Key_Insert),
           QStringLiteral("CTRL+INS"));
-    m.nav(QStringLiteral("&Schrap detaillijn"), NavAction::LineDelete, ctrl(Qt::Key_Delete), QStringLiteral("CTRL+DEL"));
+    m.nav(QStringLiteral("&Schrap detaillijn"), NavAction::LineDelete, ctrl(Qt::Key_Delete),
+          QStringLiteral("CTRL+DEL"));
     m.nav(QStringLiteral("&Bewaar detaillijn"), NavAction::LineSave, ctrl(Qt::Key_End), QStringLiteral("CTRL+END"));
     m.nav(QStringLiteral("&Vorige detaillijn"), NavAction::LineUp, ctrl(Qt::Key_Up), QStringLiteral("CTRL+UPARROW"));
     m.nav(QStringLiteral("V&olgende detaillijn"), NavAction::LineDown, ctrl(Qt::Key_Down),
@@ -397,7 +398,8 @@ QToolBar* buildManagementToolbar(ui::MainWindow& window)
     bar->addSeparator();
     bar->addSeparator();
     add("parameters", QStringLiteral("parameters"), QStringLiteral("Beheer basisparameters"),
-        QStringLiteral("Paramètres"), master(QStringLiteral("paramet"), QKeyCombination(Qt::ControlModifier, Qt::Key_F5)));
+        QStringLiteral("Paramètres"),
+        master(QStringLiteral("paramet"), QKeyCombination(Qt::ControlModifier, Qt::Key_F5)));
     add("klanten", QStringLiteral("customers"), QStringLiteral("Beheer klanten "), QStringLiteral("Gestion clients"),
         master(QStringLiteral("klanten"), QKeyCombination(Qt::ControlModifier, Qt::Key_F6)));
     add("leverancier", QStringLiteral("suppliers"), QStringLiteral("Beheer leveranciers "),
@@ -411,12 +413,14 @@ QToolBar* buildManagementToolbar(ui::MainWindow& window)
                 ui::FormRegistry::instance().open(QStringLiteral("impu"));
         });
     else
-        add("artikels", QStringLiteral("articles"), QStringLiteral("Beheer artikels"), QStringLiteral("Gestion articles"),
+        add("artikels", QStringLiteral("articles"), QStringLiteral("Beheer artikels"),
+            QStringLiteral("Gestion articles"),
             master(QStringLiteral("artikels"), QKeyCombination(Qt::ControlModifier, Qt::Key_F8)));
     bar->addSeparator();
     if (!boek) {
         add("kassa", QStringLiteral("register"), QStringLiteral("Kassa"), {}, document(QStringLiteral("kassa"), {}));
-        add("offerte", QStringLiteral("quote"), QStringLiteral("Offertes"), {}, document(QStringLiteral("offerte"), {}));
+        add("offerte", QStringLiteral("quote"), QStringLiteral("Offertes"), {},
+            document(QStringLiteral("offerte"), {}));
         add("orders", QStringLiteral("order"), QStringLiteral("orders"), {},
             document(QStringLiteral("order"), QStringLiteral("ORDER")));
         add("levering", QStringLiteral("delivery"), QStringLiteral("Leveringsbons"), {},

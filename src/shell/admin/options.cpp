@@ -79,7 +79,8 @@ OptionsDialog::OptionsDialog() : Dialog(QStringLiteral("opties"))
                 option(sv.xpstyle, QStringLiteral("XP-Style (vanaf Windows XP)")),
                 option(sv.hideiconbar, QStringLiteral("Verberg Toolbar Klanten, Artikels, Leveranciers ..")),
                 option(sv.datadetailautomaticenter, QStringLiteral("DataDetail : Automatische 'Enter' ")),
-                option(sv.datadetailtabstop, QStringLiteral("DataDetail : Alle velden kunnen wijzigen via toetsenbord")),
+                option(sv.datadetailtabstop,
+                       QStringLiteral("DataDetail : Alle velden kunnen wijzigen via toetsenbord")),
                 option(sv.bezoekopv, QStringLiteral("Bezoekopvolging per klant bijhouden")),
                 option(sv.voorraaddelupd, QStringLiteral("Vragen om goederen terug in voorraad bij schrappen")),
                 option(sv.citrixfix, QStringLiteral("Probleem met Citrix (Varnel)")),
@@ -90,12 +91,9 @@ OptionsDialog::OptionsDialog() : Dialog(QStringLiteral("opties"))
                                       "de rapportexport)")),
                 Form {
                     {"Automatisch afsluiten op",
-                     Row {settingText(sysvar(), sv.shutdown_time, 5)
-                              .editState(0)
-                              .validate([this](const Value& v) {
-                                  return checkTime(dynamic_cast<ui::TextBox*>(control(QStringLiteral("shutdown_time"))),
-                                                   v);
-                              }),
+                     Row {settingText(sysvar(), sv.shutdown_time, 5).editState(0).validate([this](const Value& v) {
+                              return checkTime(dynamic_cast<ui::TextBox*>(control(QStringLiteral("shutdown_time"))), v);
+                          }),
                           Widget([this](QWidget* p) {
                               auto* b = new QPushButton(QStringLiteral("Uitschakelen"), p);
                               b->setObjectName(QStringLiteral("uitschakelen"));
@@ -110,15 +108,14 @@ OptionsDialog::OptionsDialog() : Dialog(QStringLiteral("opties"))
                 option(sv.print_preview_exporter_modal, QStringLiteral("Voorbeeld van de rapportexport modaal tonen")),
                 option(sv.optie_vatservice, QStringLiteral("Controle ondernemingsnr via internet")),
                 Form {
-                    {"Kleur achtergrond", Row {settingNumber(sysvar(), sv.screen_backcolor, 9, 0).editState(0),
-                                               Widget([this](QWidget* p) {
-                                                   auto* b = new QPushButton(QStringLiteral("..."), p);
-                                                   b->setObjectName(QStringLiteral("kleur"));
-                                                   b->setFixedWidth(36);
-                                                   QObject::connect(b, &QPushButton::clicked, this,
-                                                                    [this] { pickBackColour(); });
-                                                   return b;
-                                               })}},
+                    {"Kleur achtergrond",
+                     Row {settingNumber(sysvar(), sv.screen_backcolor, 9, 0).editState(0), Widget([this](QWidget* p) {
+                              auto* b = new QPushButton(QStringLiteral("..."), p);
+                              b->setObjectName(QStringLiteral("kleur"));
+                              b->setFixedWidth(36);
+                              QObject::connect(b, &QPushButton::clicked, this, [this] { pickBackColour(); });
+                              return b;
+                          })}},
                 },
                 option(sv.digitaal_archief, QStringLiteral("Afdruk etiket aankoopfacturen (digitaal archief)")),
                 Widget([this](QWidget* p) {
@@ -134,7 +131,8 @@ OptionsDialog::OptionsDialog() : Dialog(QStringLiteral("opties"))
                        QStringLiteral("Voorraadbewegingen exporteren & importeren")),
                 option(sv.report_behavior_90, QStringLiteral("Report Behavior 90")),
                 option(sv.document_opmaak, QStringLiteral("Document Opmaak")),
-                option(sv.facturatie_net, QStringLiteral("Facturatie in .Net (Beheer klanten en leverancier blokkeren)")),
+                option(sv.facturatie_net,
+                       QStringLiteral("Facturatie in .Net (Beheer klanten en leverancier blokkeren)")),
                 Stretch(),
             },
         },

@@ -39,8 +39,7 @@ std::optional<session::FormRights> storedRights(data::DataSession& session, cons
     return r;
 }
 
-std::optional<session::FormRights> rightsOf(data::DataSession& session, const QString& formPath,
-                                            const QString& group)
+std::optional<session::FormRights> rightsOf(data::DataSession& session, const QString& formPath, const QString& group)
 {
     if (auto stored = storedRights(session, formPath, group))
         return stored;
@@ -82,9 +81,8 @@ void storeRights(data::DataSession& session, const QString& formPath, const QStr
 void installRights()
 {
     session::App& app = session::app();
-    app.rightsOf = [](const QString& formPath) {
-        return rightsOf(routines::defaultSession(), formPath, session::app().group);
-    };
+    app.rightsOf
+        = [](const QString& formPath) { return rightsOf(routines::defaultSession(), formPath, session::app().group); };
     app.perUser = [](const QString& key, bool edit) { return routines::perCurrentUser(key, edit); };
 }
 

@@ -15,8 +15,7 @@ namespace orv::shell::admin {
 
 // The group's rights on a form (its full path in capitals): the form's rights row for the group, else the
 // group's four defaults; nullopt when there is no rights row and the group does not exist.
-std::optional<session::FormRights> rightsOf(data::DataSession& session, const QString& formPath,
-                                            const QString& group);
+std::optional<session::FormRights> rightsOf(data::DataSession& session, const QString& formPath, const QString& group);
 // The form's own rights row for the group, without falling back on the group's defaults.
 std::optional<session::FormRights> storedRights(data::DataSession& session, const QString& formPath,
                                                 const QString& group);

@@ -24,8 +24,8 @@ std::vector<RunningSession> sessionsIn(const QString& folder)
     if (folder.isEmpty() || !dir.exists())
         return out;
     // Listing order, as the folder gives it; the pattern in any letter case.
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.Id")}, QDir::Files | QDir::Hidden,
-                                                  QDir::Unsorted | QDir::IgnoreCase);
+    const QFileInfoList files
+        = dir.entryInfoList({QStringLiteral("*.Id")}, QDir::Files | QDir::Hidden, QDir::Unsorted | QDir::IgnoreCase);
     for (const QFileInfo& f : files) {
         if (f.suffix().compare(QLatin1String("id"), Qt::CaseInsensitive) != 0)
             continue;
@@ -51,9 +51,8 @@ std::vector<RunningSession> runningSessions(const QString& installationFolder)
     QDir dir(installationFolder);
     if (installationFolder.isEmpty() || !dir.exists())
         return out;
-    const QFileInfoList dossiers
-        = dir.entryInfoList({QStringLiteral("*.DOS")}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
-                            QDir::Unsorted | QDir::IgnoreCase);
+    const QFileInfoList dossiers = dir.entryInfoList(
+        {QStringLiteral("*.DOS")}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted | QDir::IgnoreCase);
     for (const QFileInfo& d : dossiers) {
         if (!d.isDir())
             continue;

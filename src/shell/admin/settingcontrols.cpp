@@ -79,7 +79,8 @@ Value SettingBinding::read() const
 void SettingBinding::write(const Value& v)
 {
     // A text keeps its trailing blanks in the setting only when typed; a number is rounded as shown.
-    values_->setValue(index_, def_.type == data::FieldType::Char ? Value(text::trimRight(v.text())) : def_.normalise(v));
+    values_->setValue(index_,
+                      def_.type == data::FieldType::Char ? Value(text::trimRight(v.text())) : def_.normalise(v));
 }
 
 // ---------------------------------------------------------------- spin box
@@ -144,8 +145,7 @@ SpinBox::SpinBox(ui::FormWindow& form, QString name, std::unique_ptr<ui::Binding
     spin_->setKeyboardTracking(false);
     spin_->setAccelerated(true);
     const QFontMetrics fm(spin_->font());
-    spin_->setMinimumWidth(
-        fm.horizontalAdvance(ui::formatNumber(range.max, decimals_, false)) + 48);
+    spin_->setMinimumWidth(fm.horizontalAdvance(ui::formatNumber(range.max, decimals_, false)) + 48);
     spin_->setMaximumWidth(spin_->minimumWidth() + 24);
 }
 
@@ -327,8 +327,8 @@ ui::ControlSpec settingCode(session::SettingValues& values, int index, int width
     return bound<CodeBox>(values, index, width, 0, std::move(source));
 }
 
-std::vector<ui::ComboBox::Item> tableChoices(const data::TableDef& table, int codeField, int textField,
-                                             bool upperText, bool byText, bool allowEmpty)
+std::vector<ui::ComboBox::Item> tableChoices(const data::TableDef& table, int codeField, int textField, bool upperText,
+                                             bool byText, bool allowEmpty)
 {
     std::vector<ui::ComboBox::Item> out;
     if (allowEmpty)

@@ -130,39 +130,41 @@ SystemSettingsForm::SystemSettingsForm() : Dialog(QStringLiteral("systeem"))
                   Group {QStringLiteral("Instellingen berekenen kostprijzen"),
                          Form {
                              {"Netto uurkost", free(settingNumber(msys(), ms.ms_uurkost, 9, 2))},
-                             {"% vaste kost", free(settingSpin(msys(), ms.ms_vastekost, SpinRange::of("0", "100", "1", 2)))},
+                             {"% vaste kost",
+                              free(settingSpin(msys(), ms.ms_vastekost, SpinRange::of("0", "100", "1", 2)))},
                              {"Kilometerkost", free(settingNumber(msys(), ms.ms_kmkost, 7, 2))},
                          }},
                   QStringLiteral("kostprijzen")},
-            Page {QStringLiteral("&Instellingen"),
-                  Row {
-                      Column {
-                          msCheck(ms.ms_bevcre, "Bevestiging creatie    ", true),
-                          msCheck(ms.ms_printinfo, "Printerinfo vragen    ", false),
-                          msCheck(ms.ms_prysinst, "Prijskategories    ", false),
-                          msCheck(ms.ms_browse, "Automatische browsing   ", false),
-                          msCheck(ms.ms_kommissie, "Werken met kommissie  ", false),
-                          msCheck(ms.ms_conversie, "Verrekenfactor Akp gebruiken  ", false),
-                          msCheck(ms.ms_bereksam, "Akp samengest. artikels berekenen", false),
-                          msCheck(ms.ms_geenakp, "AKP niet tonen bij consult. prijzen", true),
-                          msCheck(ms.ms_nwoms, "Omschrijving document niet wijzigen", true),
-                      },
-                      Column {
-                          Group {QStringLiteral("Afrondingen standaardmunt"),
-                                 Form {
-                                     {"Decimalen detailniveau", shown(settingSpin(msys(), ms.ms_prtdec, kDecimals))},
-                                     {"Decimalen hoofdniveau", shown(settingSpin(msys(), ms.ms_prtdechoofd, kDecimals))},
-                                     {"Decimalen totaalbedrag", shown(settingSpin(msys(), ms.ms_prtdectot, kDecimals))},
-                                 }},
-                          Group {QStringLiteral("Afrondingen tweede munt"),
-                                 Form {
-                                     {"Decimalen detailniveau", shown(settingSpin(msys(), ms.ms_prtdec2, kDecimals))},
-                                     {"Decimalen hoofdniveau", shown(settingSpin(msys(), ms.ms_prtdechoofd2, kDecimals))},
-                                     {"Decimalen totaalbedrag", shown(settingSpin(msys(), ms.ms_prtdectot2, kDecimals))},
-                                 }},
-                      },
-                  },
-                  QStringLiteral("instellingen")},
+            Page {
+                QStringLiteral("&Instellingen"),
+                Row {
+                    Column {
+                        msCheck(ms.ms_bevcre, "Bevestiging creatie    ", true),
+                        msCheck(ms.ms_printinfo, "Printerinfo vragen    ", false),
+                        msCheck(ms.ms_prysinst, "Prijskategories    ", false),
+                        msCheck(ms.ms_browse, "Automatische browsing   ", false),
+                        msCheck(ms.ms_kommissie, "Werken met kommissie  ", false),
+                        msCheck(ms.ms_conversie, "Verrekenfactor Akp gebruiken  ", false),
+                        msCheck(ms.ms_bereksam, "Akp samengest. artikels berekenen", false),
+                        msCheck(ms.ms_geenakp, "AKP niet tonen bij consult. prijzen", true),
+                        msCheck(ms.ms_nwoms, "Omschrijving document niet wijzigen", true),
+                    },
+                    Column {
+                        Group {QStringLiteral("Afrondingen standaardmunt"),
+                               Form {
+                                   {"Decimalen detailniveau", shown(settingSpin(msys(), ms.ms_prtdec, kDecimals))},
+                                   {"Decimalen hoofdniveau", shown(settingSpin(msys(), ms.ms_prtdechoofd, kDecimals))},
+                                   {"Decimalen totaalbedrag", shown(settingSpin(msys(), ms.ms_prtdectot, kDecimals))},
+                               }},
+                        Group {QStringLiteral("Afrondingen tweede munt"),
+                               Form {
+                                   {"Decimalen detailniveau", shown(settingSpin(msys(), ms.ms_prtdec2, kDecimals))},
+                                   {"Decimalen hoofdniveau", shown(settingSpin(msys(), ms.ms_prtdechoofd2, kDecimals))},
+                                   {"Decimalen totaalbedrag", shown(settingSpin(msys(), ms.ms_prtdectot2, kDecimals))},
+                               }},
+                    },
+                },
+                QStringLiteral("instellingen")},
             Page {QStringLiteral("&Fakturatie gegevens"),
                   Column {
                       msCheck(ms.ms_vastimp, "Werken met vast imputatienr", false),
@@ -181,7 +183,9 @@ SystemSettingsForm::SystemSettingsForm() : Dialog(QStringLiteral("systeem"))
                              {"Naam", msText(ms.ms_fnaam, 30)},
                              {"Straat", msText(ms.ms_fstraat, 30)},
                              {"Gemeente",
-                              Row {free(settingCode(msys(), ms.ms_fpnr, 5, postal).onChange([this] { postalCodeChanged(); })),
+                              Row {free(settingCode(msys(), ms.ms_fpnr, 5, postal).onChange([this] {
+                                       postalCodeChanged();
+                                   })),
                                    free(settingCombo(msys(), ms.ms_fwpl, {}).into(&town_))}},
                              {"BTW-nr", msText(ms.ms_fbtw, 15)},
                              {"HR Nr", msText(ms.ms_fhr, 15)},
@@ -230,12 +234,16 @@ SystemSettingsForm::SystemSettingsForm() : Dialog(QStringLiteral("systeem"))
                                       free(settingCombo(msys(), ms.ms_munt,
                                                         tableChoices(mntpx, mntpx.mt_cod.index, mntpx.mt_munt.index,
                                                                      false, false, true))
-                                               .onChange([] { msys().set(ms.ms_muntafk, currencyName(msys()[ms.ms_munt])); }))},
+                                               .onChange([] {
+                                                   msys().set(ms.ms_muntafk, currencyName(msys()[ms.ms_munt]));
+                                               }))},
                                      {"Tweede munt",
                                       free(settingCombo(msys(), ms.ms_munt2,
                                                         tableChoices(mntpx, mntpx.mt_cod.index, mntpx.mt_munt.index,
                                                                      false, false, true))
-                                               .onChange([] { msys().set(ms.ms_muntafk2, currencyName(msys()[ms.ms_munt2])); }))},
+                                               .onChange([] {
+                                                   msys().set(ms.ms_muntafk2, currencyName(msys()[ms.ms_munt2]));
+                                               }))},
                                      {"BTW-tarief portkosten", free(settingCombo(sysvar(), sv.btwport, vatChoices()))},
                                  }},
                           Group {QStringLiteral("Facturen"),
@@ -246,37 +254,42 @@ SystemSettingsForm::SystemSettingsForm() : Dialog(QStringLiteral("systeem"))
                           Group {QStringLiteral("Artikels"),
                                  Form {
                                      {"Groepscode art.",
-                                      shown(settingCombo(msys(), ms.ms_stgr,
-                                                         tableChoices(f_grpx, f_grpx.gr_cod.index, f_grpx.gr_oms.index,
-                                                                      true, true)))},
+                                      shown(settingCombo(
+                                          msys(), ms.ms_stgr,
+                                          tableChoices(f_grpx, f_grpx.gr_cod.index, f_grpx.gr_oms.index, true, true)))},
                                      {"Prijsgroep artikel",
-                                      free(settingCombo(msys(), ms.ms_artprgroep,
-                                                        tableChoices(f_artpg, f_artpg.ap_cod.index, f_artpg.ap_oms.index)))},
+                                      free(settingCombo(
+                                          msys(), ms.ms_artprgroep,
+                                          tableChoices(f_artpg, f_artpg.ap_cod.index, f_artpg.ap_oms.index)))},
                                  }},
-                          Group {QStringLiteral("Klanten"),
-                                 Form {
-                                     {"Prijsgroep klant",
-                                      free(settingCombo(msys(), ms.ms_klprgroep, listChoices(QStringLiteral("tpgk"))))},
-                                     {"Soort klant",
-                                      free(settingCombo(sysvar(), sv.srtklt, listChoices(QStringLiteral("soort"), true)))},
-                                     {"Type klant",
-                                      free(settingCombo(sysvar(), sv.typklt,
-                                                        tableChoices(ktpx, ktpx.kt_cod.index, ktpx.kt_oms.index, false,
-                                                                     false, true)))},
-                                     {"Betalingsvw",
-                                      free(settingCombo(sysvar(), sv.bvwklt,
-                                                        tableChoices(bwpx, bwpx.bw_cod.index, bwpx.bw_oms.index, true,
-                                                                     true, true)))},
-                                     {"Agent", free(settingCombo(sysvar(), sv.klant_agent,
-                                                                 tableChoices(agpx, agpx.ag_cod.index,
-                                                                              agpx.ag_naam.index, false, true, true)))},
-                                 }},
+                          Group {
+                              QStringLiteral("Klanten"),
+                              Form {
+                                  {"Prijsgroep klant",
+                                   free(settingCombo(msys(), ms.ms_klprgroep, listChoices(QStringLiteral("tpgk"))))},
+                                  {"Soort klant",
+                                   free(settingCombo(sysvar(), sv.srtklt, listChoices(QStringLiteral("soort"), true)))},
+                                  {"Type klant",
+                                   free(settingCombo(
+                                       sysvar(), sv.typklt,
+                                       tableChoices(ktpx, ktpx.kt_cod.index, ktpx.kt_oms.index, false, false, true)))},
+                                  {"Betalingsvw",
+                                   free(settingCombo(
+                                       sysvar(), sv.bvwklt,
+                                       tableChoices(bwpx, bwpx.bw_cod.index, bwpx.bw_oms.index, true, true, true)))},
+                                  {"Agent",
+                                   free(settingCombo(
+                                       sysvar(), sv.klant_agent,
+                                       tableChoices(agpx, agpx.ag_cod.index, agpx.ag_naam.index, false, true, true)))},
+                              }},
                       },
                   },
                   QStringLiteral("standaard")},
             Page {QStringLiteral("&Keyboards"),
                   Column {
-                      Widget([](QWidget* p) { return heading(p, QStringLiteral("Voorstellen bij creatie eindfabricaat")); }),
+                      Widget([](QWidget* p) {
+                          return heading(p, QStringLiteral("Voorstellen bij creatie eindfabricaat"));
+                      }),
                       Form {
                           {"", Widget([](QWidget* p) { return new QLabel(QStringLiteral("Facturatietype"), p); })},
                           {"Opstartkosten",

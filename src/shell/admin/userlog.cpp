@@ -84,10 +84,12 @@ UserMessageDialog::UserMessageDialog() : Dialog(QStringLiteral("userlog_message"
     setCaption(QStringLiteral("Bericht sturen"));
     build(Column {
         Form {
-            {"Soort", ui::combo({}, {{QStringLiteral("Bericht Sturen"), Value(QStringLiteral("M"))},
-                                     {QStringLiteral("Programma afsluiten"), Value(QStringLiteral("Q"))}})
-                          .name(QStringLiteral("cboBericht"))
-                          .editState(0)},
+            {"Soort",
+             ui::combo({},
+                       {{QStringLiteral("Bericht Sturen"), Value(QStringLiteral("M"))},
+                        {QStringLiteral("Programma afsluiten"), Value(QStringLiteral("Q"))}})
+                 .name(QStringLiteral("cboBericht"))
+                 .editState(0)},
             {"Bericht", ui::memo({}, 6).name(QStringLiteral("edMessage")).editState(0)},
         },
         okCancel(false),

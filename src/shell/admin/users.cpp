@@ -14,8 +14,8 @@ namespace orv::shell::admin {
 using namespace ui::layout;
 using schema::modules;
 using schema::permis;
-using schema::users;
 using schema::usergrp;
+using schema::users;
 
 // ---------------------------------------------------------------- users
 
@@ -103,7 +103,8 @@ void UsersForm::loadPermissions()
          !m->eof() && text::trim(m->current()[modules.mod_program]).toUpper() == program; m->skip()) {
         const QString code = text::trimRight(m->current()[modules.mod_code]);
         bool allowed = true;
-        if (p->seek(text::padRight(code, permis.per_code.def().width) + text::padRight(who, permis.per_user.def().width),
+        if (p->seek(text::padRight(code, permis.per_code.def().width)
+                        + text::padRight(who, permis.per_user.def().width),
                     true))
             allowed = p->current()[permis.per_actief];
         const int row = grid_->rowCount();
@@ -144,7 +145,8 @@ bool UsersForm::storeViews()
     for (int row = 0; row < grid_->rowCount(); ++row) {
         const bool ticked = grid_->item(row, 1)->checkState() == Qt::Checked;
         const QString& code = codes_[static_cast<size_t>(row)];
-        if (p->seek(text::padRight(code, permis.per_code.def().width) + text::padRight(who, permis.per_user.def().width),
+        if (p->seek(text::padRight(code, permis.per_code.def().width)
+                        + text::padRight(who, permis.per_user.def().width),
                     true)) {
             p->set(permis.per_actief, ticked);
         } else if (!ticked) {
