@@ -7,6 +7,8 @@
 #include "session/app.h"
 #include "session/codelists.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +64,27 @@ ui::ControlSpec bound(session::SettingValues& values, int index, int width, int 
                                                  extra...);
                   });
 }
+
+// A tick or a choice is in the setting as soon as the user makes it, not only when the control is left.
+class LiveCheckBox final : public ui::CheckBox {
+public:
+    LiveCheckBox(ui::FormWindow& form, QString name, std::unique_ptr<ui::Binding> binding, QWidget* parent,
+                 const QString& text)
+        : CheckBox(form, std::move(name), std::move(binding), parent, text)
+    {
+        QObject::connect(box(), &QCheckBox::clicked, box(), [this] { commit(); });
+    }
+};
+
+class LiveComboBox final : public ui::ComboBox {
+public:
+    LiveComboBox(ui::FormWindow& form, QString name, std::unique_ptr<ui::Binding> binding, QWidget* parent,
+                 std::vector<Item> items)
+        : ComboBox(form, std::move(name), std::move(binding), parent, std::move(items))
+    {
+        QObject::connect(combo(), &QComboBox::activated, combo(), [this] { commit(); });
+    }
+};
 
 } // namespace
 
@@ -304,7 +327,7 @@ ui::ControlSpec settingNumber(session::SettingValues& values, int index, int wid
 
 ui::ControlSpec settingCheck(session::SettingValues& values, int index, const QString& text)
 {
-    return bound<ui::CheckBox>(values, index, 0, 0, text);
+    return bound<LiveCheckBox>(values, index, 0, 0, text);
 }
 
 ui::ControlSpec settingDate(session::SettingValues& values, int index)
@@ -319,7 +342,7 @@ ui::ControlSpec settingSpin(session::SettingValues& values, int index, const Spi
 
 ui::ControlSpec settingCombo(session::SettingValues& values, int index, std::vector<ui::ComboBox::Item> items)
 {
-    return bound<ui::ComboBox>(values, index, 0, 0, std::move(items));
+    return bound<LiveComboBox>(values, index, 0, 0, std::move(items));
 }
 
 ui::ControlSpec settingCode(session::SettingValues& values, int index, int width, CodeBox::Source source)
