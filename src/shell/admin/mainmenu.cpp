@@ -367,10 +367,12 @@ QToolBar* buildManagementToolbar(ui::MainWindow& window)
     const bool boek = session::app().boek;
     ui::MainWindow* w = &window;
 
+    // A button whose screen is not part of the program is greyed (the program registers its screens first).
     auto add = [&](const char* name, const QString& icon, const QString& dutch, const QString& frenchTip,
-                   std::function<void()> click) {
+                   std::function<void()> click, const QString& form = {}) {
         QAction* a = bar->addAction(ui::icon(icon), french && !frenchTip.isEmpty() ? frenchTip : dutch);
         a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(form.isEmpty() || registered(form));
         QObject::connect(a, &QAction::triggered, bar, [click = std::move(click)] { click(); });
         return a;
     };
@@ -399,34 +401,40 @@ QToolBar* buildManagementToolbar(ui::MainWindow& window)
     bar->addSeparator();
     add("parameters", QStringLiteral("parameters"), QStringLiteral("Beheer basisparameters"),
         QStringLiteral("Paramètres"),
-        master(QStringLiteral("paramet"), QKeyCombination(Qt::ControlModifier, Qt::Key_F5)));
+        master(QStringLiteral("paramet"), QKeyCombination(Qt::ControlModifier, Qt::Key_F5)), QStringLiteral("paramet"));
     add("klanten", QStringLiteral("customers"), QStringLiteral("Beheer klanten "), QStringLiteral("Gestion clients"),
-        master(QStringLiteral("klanten"), QKeyCombination(Qt::ControlModifier, Qt::Key_F6)));
+        master(QStringLiteral("klanten"), QKeyCombination(Qt::ControlModifier, Qt::Key_F6)), QStringLiteral("klanten"));
     add("leverancier", QStringLiteral("suppliers"), QStringLiteral("Beheer leveranciers "),
         QStringLiteral("Gestion fournisseurs"),
-        master(QStringLiteral("leveran"), QKeyCombination(Qt::ControlModifier, Qt::Key_F7)));
+        master(QStringLiteral("leveran"), QKeyCombination(Qt::ControlModifier, Qt::Key_F7)), QStringLiteral("leveran"));
     if (boek)
-        add("artikels", QStringLiteral("articles"), QStringLiteral("Rekeningplan"), {}, [] {
-            if (ui::FormRegistry::instance().isOpen(QStringLiteral("impu")))
-                routines::DoForm(QStringLiteral("impu"));
-            else if (allowed(QStringLiteral("IMPU")) && ui::FormRegistry::instance().has(QStringLiteral("impu")))
-                ui::FormRegistry::instance().open(QStringLiteral("impu"));
-        });
+        add(
+            "artikels", QStringLiteral("articles"), QStringLiteral("Rekeningplan"), {},
+            [] {
+                if (ui::FormRegistry::instance().isOpen(QStringLiteral("impu")))
+                    routines::DoForm(QStringLiteral("impu"));
+                else if (allowed(QStringLiteral("IMPU")) && ui::FormRegistry::instance().has(QStringLiteral("impu")))
+                    ui::FormRegistry::instance().open(QStringLiteral("impu"));
+            },
+            QStringLiteral("impu"));
     else
         add("artikels", QStringLiteral("articles"), QStringLiteral("Beheer artikels"),
             QStringLiteral("Gestion articles"),
-            master(QStringLiteral("artikels"), QKeyCombination(Qt::ControlModifier, Qt::Key_F8)));
+            master(QStringLiteral("artikels"), QKeyCombination(Qt::ControlModifier, Qt::Key_F8)),
+            QStringLiteral("artikels"));
     bar->addSeparator();
     if (!boek) {
-        add("kassa", QStringLiteral("register"), QStringLiteral("Kassa"), {}, document(QStringLiteral("kassa"), {}));
-        add("offerte", QStringLiteral("quote"), QStringLiteral("Offertes"), {},
-            document(QStringLiteral("offerte"), {}));
+        add("kassa", QStringLiteral("register"), QStringLiteral("Kassa"), {}, document(QStringLiteral("kassa"), {}),
+            QStringLiteral("kassa"));
+        add("offerte", QStringLiteral("quote"), QStringLiteral("Offertes"), {}, document(QStringLiteral("offerte"), {}),
+            QStringLiteral("offerte"));
         add("orders", QStringLiteral("order"), QStringLiteral("orders"), {},
-            document(QStringLiteral("order"), QStringLiteral("ORDER")));
+            document(QStringLiteral("order"), QStringLiteral("ORDER")), QStringLiteral("order"));
         add("levering", QStringLiteral("delivery"), QStringLiteral("Leveringsbons"), {},
-            document(QStringLiteral("levbon"), QStringLiteral("LEVBON")));
+            document(QStringLiteral("levbon"), QStringLiteral("LEVBON")), QStringLiteral("levbon"));
         add("factuur", QStringLiteral("invoice"), QStringLiteral("Facturen"), {},
-            document(QStringLiteral("factuur"), QStringLiteral("FACTUUR"), Value(QStringLiteral("F"))));
+            document(QStringLiteral("factuur"), QStringLiteral("FACTUUR"), Value(QStringLiteral("F"))),
+            QStringLiteral("factuur"));
     }
     bar->addSeparator();
     add("afsluiten", QStringLiteral("exit"), QStringLiteral("Afsluiten programma "), QStringLiteral("Sortir"), [w] {

@@ -82,6 +82,7 @@ public:
                  std::vector<Item> items)
         : ComboBox(form, std::move(name), std::move(binding), parent, std::move(items))
     {
+        combo()->setMinimumContentsLength(12);
         QObject::connect(combo(), &QComboBox::activated, combo(), [this] { commit(); });
     }
 };
@@ -327,7 +328,8 @@ ui::ControlSpec settingNumber(session::SettingValues& values, int index, int wid
 
 ui::ControlSpec settingCheck(session::SettingValues& values, int index, const QString& text)
 {
-    return bound<LiveCheckBox>(values, index, 0, 0, text);
+    // The caption is shown as written: an ampersand is no access letter.
+    return bound<LiveCheckBox>(values, index, 0, 0, QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 ui::ControlSpec settingDate(session::SettingValues& values, int index)

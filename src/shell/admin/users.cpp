@@ -193,7 +193,7 @@ UsergrpForm::UsergrpForm() : DataForm(QStringLiteral("usergrp"), usergrp, usergr
                    ui::check(usergrp.ug_defdel, QStringLiteral("Records schrappen")),
                    ui::check(usergrp.ug_defadd, QStringLiteral("Records toevoegen")),
                    ui::check(usergrp.ug_adv,
-                             QStringLiteral("Toegang tot eigenschappen (CTRL-F12) & permissies (CTRL-F11)")),
+                             QStringLiteral("Toegang tot eigenschappen (CTRL-F12) && permissies (CTRL-F11)")),
                }},
     });
 }
