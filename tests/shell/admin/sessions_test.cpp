@@ -4,6 +4,7 @@
 #include "platform/base/text.h"
 #include "platform/os/filelock.h"
 #include "session/app.h"
+#include "session/systemsettings.h"
 #include "shell/admin/sessions.h"
 #include "shell/admin/userlog.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 using namespace orv;
@@ -139,6 +141,38 @@ TEST_F(SessionsTest, TheListSendsATextOrAQuitOrderAndCancelSendsNothing)
         ui::setModalHandler(previous);
         EXPECT_EQ(read(msg), QString::fromUtf8(c.written)) << c.typed;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SessionsTest, TheAboutBoxNamesTheFirmAndTheLastUserWithTheSessionsInitials)
+{
+    addUser(QStringLiteral("JAN"), QStringLiteral("JJ"), QStringLiteral("CLERK"));
+    addUser(QStringLiteral("PIET"), QStringLiteral("PP"), QStringLiteral("CLERK"));
+    addUser(QStringLiteral("JANSSENS"), QStringLiteral("JJ"), QStringLiteral("CLERK"));
+    session::msys().set(session::ms.ms_fnaam, QStringLiteral("DRUKKERIJ CLAES"));
+    QString caption;
+    bool logShown = false;
+    auto previous = ui::setModalHandler([&](ui::FormWindow& f) {
+        if (f.name() == QLatin1String("errorlog")) {
+            logShown = true;
+            return;
+        }
+        caption = f.caption();
+        auto* log = f.findChild<QPushButton*>(QStringLiteral("errorlog"));
+        ASSERT_NE(log, nullptr);
+        log->click();
+    });
+    shell::admin::showAbout();
+    ui::setModalHandler(previous);
+    EXPECT_EQ(caption, QStringLiteral("Algemene Informatie"));
+    EXPECT_EQ(ui::AboutBox::user, QStringLiteral("JANSSENS"));
+    EXPECT_EQ(ui::AboutBox::firm, QStringLiteral("DRUKKERIJ CLAES"));
+    EXPECT_TRUE(ui::AboutBox::version.contains(QStringLiteral("  (")));
+    EXPECT_TRUE(logShown);
+    ui::AboutBox::showErrorLog = nullptr;
 }
 
 } // namespace
