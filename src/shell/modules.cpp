@@ -16,6 +16,7 @@
 #include "session/app.h"
 #include "session/messages.h"
 #include "session/sysvar.h"
+#include "shell/admin/module.h"
 
 #include <QApplication>
 
@@ -67,6 +68,7 @@ void registerModules()
     // One line per subject: its registerForms().
     controls::registerForms();
     printing::registerForms();
+    admin::registerForms();
 }
 
 void applySettings()
