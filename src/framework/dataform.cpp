@@ -640,6 +640,14 @@ void DataForm::nvlocate()
     if (lookupForm.isEmpty() || status() != 1)
         return;
     Value chosen = ui::FormRegistry::instance().openModal(lookupForm, {Value(shownKey())});
+    // The lookup hands back the order of the column the user searched in: the form browses in it.
+    session::App& app = session::app();
+    if (!app.searchOrder.isEmpty()) {
+        const int tag = table().tagIndex(app.searchOrder);
+        if (tag >= 0)
+            navIndex = tag;
+        app.searchOrder.clear();
+    }
     if (!text::trim(chosen.text()).isEmpty())
         goTo(chosen.text());
 }

@@ -81,6 +81,12 @@ public:
     // Hand-over values: a dialog or routine writes them, its caller reads them.
     int mesret = 0; // the button pressed in the program's own message window
     int lastError = 0; // number of the last error caught
+    // Lookups: the index tag a lookup hands to the data form that opened it (the form browses in it),
+    // the group part of two-part keys (set before a lookup and by the lookup's OK), and the group filter
+    // of the open lookup.
+    QString searchOrder;
+    QString groep;
+    QString grFilt;
 
     // Labels of the customers' interest positions, one per position of the interest string, and the
     // labels as last read or written (the settings keep them in the interest labels file).

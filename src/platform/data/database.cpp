@@ -660,6 +660,61 @@ void Database::releaseAll(LockOwner owner)
     }
 }
 
+namespace {
+// Table numbers start at 1, so no table's lock key is 0.
+constexpr qint64 kDossierKey = 0;
+} // namespace
+
+bool Database::tryLockDossier(LockOwner owner, bool exclusive)
+{
+    auto mine = dossierHolds_.find(owner);
+    const bool others = dossierHolds_.size() > (mine != dossierHolds_.end() ? 1u : 0u);
+    if (mine != dossierHolds_.end() && (mine->second.exclusive || !exclusive)) {
+        ++mine->second.count;
+        return true;
+    }
+    if (others) {
+        // Other owners here hold it shared (an exclusive holder would be the only one): this process holds
+        // it shared already, and nobody may have it alone.
+        if (exclusive || dossierHolds_.begin()->second.exclusive)
+            return false;
+        ++dossierHolds_[owner].count;
+        return true;
+    }
+    if (mine != dossierHolds_.end()) {
+        // The only owner turns its shared hold into an exclusive one.
+        connection_->locks().unlock(kDossierKey, false);
+        if (!connection_->locks().tryLock(kDossierKey, true)) {
+            connection_->locks().tryLock(kDossierKey, false);
+            return false;
+        }
+        mine->second.exclusive = true;
+        ++mine->second.count;
+        return true;
+    }
+    if (!connection_->locks().tryLock(kDossierKey, exclusive))
+        return false;
+    dossierHolds_[owner] = {1, exclusive};
+    return true;
+}
+
+void Database::unlockDossier(LockOwner owner)
+{
+    auto mine = dossierHolds_.find(owner);
+    if (mine == dossierHolds_.end() || --mine->second.count > 0)
+        return;
+    const bool exclusive = mine->second.exclusive;
+    dossierHolds_.erase(mine);
+    if (dossierHolds_.empty())
+        connection_->locks().unlock(kDossierKey, exclusive);
+}
+
+bool Database::holdsDossier(LockOwner owner, bool exclusive) const
+{
+    auto mine = dossierHolds_.find(owner);
+    return mine != dossierHolds_.end() && (!exclusive || mine->second.exclusive);
+}
+
 // ---------------------------------------------------------------- rows
 
 bool Database::hasColumn(const TableDef& table, int field)

@@ -90,8 +90,16 @@ public:
     [[nodiscard]] bool isLockedBy(LockOwner owner, const TableDef& table, qint64 recno) const;
     bool tryLockTable(LockOwner owner, const TableDef& table);
     void unlockTable(LockOwner owner, const TableDef& table);
-    // Releases every lock the owner holds (a data session closing).
+    // Releases every record and table lock the owner holds (a data session closing).
     void releaseAll(LockOwner owner);
+    // Use of the whole dossier: every session that works in it holds it shared, and one that needs the dossier
+    // alone (structure update, repair) holds it exclusively. Tried once: false while another owner, here or in
+    // another program, holds it in a conflicting way. Re-entrant; a shared hold is turned into an exclusive
+    // one when its owner is the only one. It lasts until unlocked as often as it was taken (releaseAll leaves
+    // it), or until the database is closed or its program dies.
+    bool tryLockDossier(LockOwner owner, bool exclusive);
+    void unlockDossier(LockOwner owner);
+    [[nodiscard]] bool holdsDossier(LockOwner owner, bool exclusive = false) const;
 
     // --- rows by record number (the work areas and views build on these) ---
     // The row with that record number, deleted or not; nullopt when it does not exist.
@@ -133,6 +141,10 @@ private:
         LockOwner owner;
         int count;
     };
+    struct DossierHold {
+        int count = 0;
+        bool exclusive = false;
+    };
 
     std::unique_ptr<Connection> connection_;
     Dialect dialect_;
@@ -144,6 +156,7 @@ private:
     std::map<qint64, Held> recordLocks_; // key -> holder
     std::map<qint64, std::map<LockOwner, int>> tableShares_; // table key -> owners holding record locks
     std::map<qint64, Held> tableLocks_;
+    std::map<LockOwner, DossierHold> dossierHolds_;
     int depth_ = 0;
 };
 

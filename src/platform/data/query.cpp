@@ -151,6 +151,15 @@ Cond beginsWith(const Col& a, const Param& p)
     return Cond(n);
 }
 
+Cond matches(const Col& a, const Value& pattern)
+{
+    auto n = std::make_shared<Cond::Node>();
+    n->kind = Cond::Node::Match;
+    n->left = a;
+    n->rightValue = pattern;
+    return Cond(n);
+}
+
 Col Query::TableRef::col(const QString& field) const
 {
     int i = table_->fieldIndex(field);
@@ -285,6 +294,22 @@ QString Query::render(const Cond::Node& n, std::vector<SqlValue>& params) const
         params.emplace_back(s);
         params.emplace_back(s + kHighest);
         return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(colSql(n.left));
+    }
+    case Cond::Node::Match: {
+        // LIKE with "!" as its escape, so that "%", "_" and "!" stand for themselves.
+        QString like;
+        for (QChar c : rightValue(n).text()) {
+            if (c == QLatin1Char('*'))
+                like += QLatin1Char('%');
+            else if (c == QLatin1Char('?'))
+                like += QLatin1Char('_');
+            else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
+                like += QLatin1Char('!') + c;
+            else
+                like += c;
+        }
+        params.emplace_back(like);
+        return QStringLiteral("%1 LIKE ? ESCAPE '!'").arg(colSql(n.left));
     }
     }
     return {};

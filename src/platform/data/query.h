@@ -61,7 +61,7 @@ private:
 };
 
 struct Cond::Node {
-    enum Kind { Raw, Compare, And, Or, Not, In, Prefix } kind = Raw;
+    enum Kind { Raw, Compare, And, Or, Not, In, Prefix, Match } kind = Raw;
     QString op; // Raw: the SQL; Compare: =, <>, <, <=, >, >=
     Col left;
     std::optional<Col> rightCol;
@@ -88,6 +88,9 @@ Cond in(const Col& a, std::vector<Value> values);
 // Text that begins with the value (the value is a parameter, never a pattern).
 Cond beginsWith(const Col& a, const Value& v);
 Cond beginsWith(const Col& a, const Param& p);
+// Text that matches a pattern: "*" any run of characters, "?" any one, every other character itself.
+// The pattern is a parameter. On an upper-cased column an upper-cased pattern matches in any letter case.
+Cond matches(const Col& a, const Value& pattern);
 
 class Query {
 public:

@@ -113,7 +113,7 @@ void Dossiers::setResolver(std::function<QString(const QString&)> r)
     resolver() = std::move(r);
 }
 
-std::shared_ptr<Database> Dossiers::open(const QString& dossier)
+std::shared_ptr<Database> Dossiers::open(const QString& dossier, const Dictionary& dictionary)
 {
     const QString key = dossier.trimmed().toUpper();
     auto it = opened().find(key);
@@ -124,7 +124,7 @@ std::shared_ptr<Database> Dossiers::open(const QString& dossier)
     const QString target = resolver()(dossier);
     if (target.isEmpty())
         throw Error(ErrorKind::Missing, QStringLiteral("Dossier %1 kan niet gevonden worden").arg(dossier));
-    auto db = Database::open(target);
+    auto db = Database::open(target, dictionary);
     opened()[key] = db;
     return db;
 }

@@ -66,7 +66,8 @@ private:
 class Dossiers {
 public:
     static void setResolver(std::function<QString(const QString& dossier)> resolver);
-    static std::shared_ptr<Database> open(const QString& dossier);
+    // The dossier's database, opened once per run (names in any letter case). An unknown name raises Missing.
+    static std::shared_ptr<Database> open(const QString& dossier, const Dictionary& dictionary = Dictionary::program());
     static void forget();
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/base/date.h"
+
 #include "platform/base/clock.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/messages.h"
@@ -524,14 +526,17 @@ void DeletePicker::cancel()
 
 QString AboutBox::firm;
 QString AboutBox::notice;
+QString AboutBox::version;
+QString AboutBox::user;
+std::function<void()> AboutBox::showErrorLog;
 
 AboutBox::AboutBox() : Dialog(QStringLiteral("info"))
 {
-    setCaption(QStringLiteral("Programma info"));
-    const QString version = QCoreApplication::applicationVersion();
+    setCaption(QStringLiteral("Algemene Informatie"));
+    const QString shownVersion = version.isEmpty() ? QCoreApplication::applicationVersion() : version;
     const QString maker = firm.isEmpty() ? QCoreApplication::organizationName() : firm;
     build(Column {
-        Widget([maker, version](QWidget* p) {
+        Widget([maker, shownVersion](QWidget* p) {
             auto* box = new QWidget(p);
             auto* l = new QFormLayout(box);
             l->setContentsMargins(0, 0, 0, 0);
@@ -554,16 +559,28 @@ AboutBox::AboutBox() : Dialog(QStringLiteral("info"))
                 else
                     l->addRow(label, v);
             };
-            row(QStringLiteral("Firma"), maker);
-            row(QStringLiteral("Versie"), version);
+            row(QStringLiteral("Versie"), shownVersion);
             row(QString(), notice);
+            row(QStringLiteral("Firma"), maker);
+            row(QStringLiteral("Gebruiker"), user);
             return box;
         }),
         Widget([this](QWidget* p) {
-            auto* ok = new CommandGroup({QStringLiteral("&Ok")}, p);
-            ok->button(0)->setDefault(true);
-            QObject::connect(ok->button(0), &QPushButton::clicked, this, [this] { requestClose(); });
-            return ok;
+            const bool withLog = static_cast<bool>(showErrorLog);
+            auto* buttons = new CommandGroup(withLog ? QStringList {QStringLiteral("Error log"), QStringLiteral("&Ok")}
+                                                     : QStringList {QStringLiteral("&Ok")},
+                                             p);
+            QPushButton* ok = buttons->button(buttons->count() - 1);
+            ok->setDefault(true);
+            QObject::connect(ok, &QPushButton::clicked, this, [this] { requestClose(); });
+            if (withLog) {
+                buttons->button(0)->setObjectName(QStringLiteral("errorlog"));
+                QObject::connect(buttons->button(0), &QPushButton::clicked, this, [] {
+                    if (showErrorLog)
+                        showErrorLog();
+                });
+            }
+            return buttons;
         }),
     });
     setMinimumWidth(360);
@@ -604,7 +621,7 @@ QString TermBox::termOf(const QDate& date, int type)
         .arg(sundayBased(d));
 }
 
-QString TermBox::normalise(const QString& typed, int type, const QDate& today, int rollover)
+QString TermBox::normalise(const QString& typed, int type, const QDate& today)
 {
     const qsizetype firstSlash = typed.indexOf(QLatin1Char('/'));
     const qsizetype lastSlash = typed.lastIndexOf(QLatin1Char('/'));
@@ -614,8 +631,8 @@ QString TermBox::normalise(const QString& typed, int type, const QDate& today, i
     if (year.size() == 2) {
         bool ok = false;
         const int yy = year.toInt(&ok);
-        const int century = (ok && yy < rollover ? today.year() : today.year() - 1) / 100;
-        year = QStringLiteral("%1%2").arg(century, 2, 10, QLatin1Char('0')).arg(year);
+        // The one two-digit-year rule of the program, as date boxes read years.
+        year = ok ? QString::number(dates::expandYear(yy, today.year())) : QString::number(today.year());
     } else if (year.size() != 4) {
         year = QString::number(today.year());
     }

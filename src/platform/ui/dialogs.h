@@ -177,12 +177,16 @@ private:
     QTableWidget* grid_ = nullptr;
 };
 
-// "Programma info": the program's name, firm, version and legal notice.
+// "Algemene Informatie": the program's name, version, legal notice, the firm that uses it and the user; with
+// an "Error log" button while there is a way to show the log.
 class AboutBox : public Dialog {
 public:
     AboutBox();
     static QString firm;
     static QString notice;
+    static QString version; // empty: the application's version
+    static QString user;
+    static std::function<void()> showErrorLog;
 
 protected:
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;
@@ -199,9 +203,9 @@ public:
     [[nodiscard]] std::optional<Value> displayed() const override;
 
     [[nodiscard]] static QString termOf(const QDate& date, int type);
-    // Completes a typed term: the year to four digits (two digits below the rollover year take this
-    // century, others the century of last year), the week or month to two.
-    [[nodiscard]] static QString normalise(const QString& typed, int type, const QDate& today, int rollover = 20);
+    // Completes a typed term: the year to four digits (two digits as every date box reads them, see
+    // dates::expandYear), the week or month to two.
+    [[nodiscard]] static QString normalise(const QString& typed, int type, const QDate& today);
 
 private:
     int type_;

@@ -1,8 +1,10 @@
 #include "platform/ui/grid.h"
 
 #include "platform/base/error.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -91,6 +93,23 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), posit
     QObject::connect(position_, &QScrollBar::actionTriggered, this, [this](int action) { positionAction(action); });
     QObject::connect(position_, &QScrollBar::sliderReleased, this,
                      [this] { jump(static_cast<double>(position_->value()) / kPositionRange); });
+    QHeaderView* header = view_->horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(header, &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column, false); });
+    QObject::connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        const int column = header->logicalIndexAt(at);
+        if (column >= 0)
+            sortBy(column, true);
+    });
+    QObject::connect(header, &QHeaderView::sectionDoubleClicked, this, [this](int column) { searchColumn(column); });
+    QObject::connect(view_, &QTableView::clicked, this, [this](const QModelIndex& at) {
+        if (selectField_ < 0 || !at.isValid())
+            return;
+        QHeaderView* h = view_->horizontalHeader();
+        const int shown = h->visualIndex(at.column()) - h->visualIndexAt(0) + 1;
+        if (selectFieldColumn == 0 || shown == selectFieldColumn)
+            toggleSelected();
+    });
     QObject::connect(view_, &QTableView::doubleClicked, this, [this] {
         if (onDoubleClick)
             onDoubleClick();
@@ -131,6 +150,7 @@ void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
     model->setColumns(std::move(columns));
     view_->setModel(model.get());
     model_ = std::move(model);
+    setSelectField(selectField_);
     bool editable = false;
     for (int i = 0; i < model_->columnCount(); ++i) {
         const GridColumn& c = model_->column(i);
@@ -147,7 +167,89 @@ void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
     const bool windowed = model_->windowed();
     view_->setVerticalScrollBarPolicy(windowed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     position_->setVisible(windowed);
+    updateGeometry();
     refreshGrid();
+}
+
+QSize Grid::sizeHint() const
+{
+    int width = 2 * view_->frameWidth();
+    if (model_)
+        for (int i = 0; i < model_->columnCount(); ++i)
+            width += view_->columnWidth(i);
+    width += position_->isVisibleTo(this) ? position_->sizeHint().width()
+                                          : view_->verticalScrollBar()->sizeHint().width();
+    const int height = 2 * view_->frameWidth() + view_->horizontalHeader()->sizeHint().height()
+        + rowsHint * view_->verticalHeader()->defaultSectionSize();
+    return {std::min(width, 1300), height};
+}
+
+void Grid::sortBy(int column, bool descending)
+{
+    if (!model_ || !headerClickSort || (sortAllowed && !sortAllowed()))
+        return;
+    const int at = std::max(0, currentColumn());
+    if (model_->sortBy(column, descending))
+        standOn(model_->rowCount() > 0 ? 0 : -1, at, false);
+}
+
+void Grid::searchColumn(int column)
+{
+    if (!model_ || !headerClickSort || (sortAllowed && !sortAllowed()))
+        return;
+    const data::FieldDef* def = column >= 0 && column < model_->columnCount() ? model_->column(column).def : nullptr;
+    if (!def
+        || (def->type != data::FieldType::Char && def->type != data::FieldType::Memo
+            && def->type != data::FieldType::Numeric && def->type != data::FieldType::Integer))
+        return;
+    const QString wanted = inputBox(QStringLiteral("Search"), QStringLiteral("Search"));
+    if (wanted.trimmed().isEmpty())
+        return;
+    const int row = model_->find(column, wanted);
+    if (row >= 0) {
+        standOn(row, column, true);
+        return;
+    }
+    // Nothing holds it: the pointer stands after the last row.
+    area()->goBottom();
+    area()->skip(1);
+    adjusting_ = true;
+    view_->setCurrentIndex({});
+    adjusting_ = false;
+    if (onRowColChange)
+        onRowColChange();
+}
+
+void Grid::setSelectField(int field)
+{
+    selectField_ = field;
+    if (!model_)
+        return;
+    if (field < 0) {
+        model_->background = nullptr;
+    } else {
+        model_->background = [field](const data::Record& r) {
+            return QVariant(r.value(field).logical() ? QColor(128, 255, 128) : QColor(Qt::white));
+        };
+    }
+    view_->viewport()->update();
+}
+
+void Grid::toggleSelected()
+{
+    const int row = currentRow();
+    if (!model_ || selectField_ < 0 || row < 0)
+        return;
+    model_->moveArea(row);
+    data::Area& a = model_->area();
+    if (a.eof() || (selectOnlyIf && !selectOnlyIf()))
+        return;
+    try {
+        a.setValue(selectField_, Value(!a.value(selectField_).logical()));
+    } catch (const Error& e) {
+        showMessage(e.message(), MessageType::Warning);
+    }
+    model_->refreshRow(row);
 }
 
 int Grid::currentRow() const
@@ -181,9 +283,8 @@ qint64 Grid::activeRecno() const
     return model_ && row >= 0 && row < model_->rowCount() ? model_->recno(row) : 0;
 }
 
-void Grid::standOn(int row, bool center)
+void Grid::standOn(int row, int column, bool center)
 {
-    const int column = std::max(0, currentColumn());
     adjusting_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         const QModelIndex at = model_->index(row, std::min(column, std::max(0, model_->columnCount() - 1)));
@@ -204,28 +305,32 @@ void Grid::refreshGrid()
 {
     if (!model_)
         return;
-    standOn(model_->reload(), true);
+    const int column = std::max(0, currentColumn());
+    standOn(model_->reload(), column, true);
 }
 
 void Grid::goTop()
 {
     if (!model_)
         return;
-    standOn(model_->top(), false);
+    const int column = std::max(0, currentColumn());
+    standOn(model_->top(), column, false);
 }
 
 void Grid::goBottom()
 {
     if (!model_)
         return;
-    standOn(model_->bottom(), false);
+    const int column = std::max(0, currentColumn());
+    standOn(model_->bottom(), column, false);
 }
 
 void Grid::jump(double fraction)
 {
     if (!model_)
         return;
-    standOn(model_->jumpTo(fraction), true);
+    const int column = std::max(0, currentColumn());
+    standOn(model_->jumpTo(fraction), column, true);
 }
 
 void Grid::rowColChanged(int previousRow)
@@ -255,12 +360,24 @@ bool Grid::handleKey(QKeyEvent* e)
     if (!model_)
         return false;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (selectField_ >= 0 && e->text() == QLatin1String("+")) {
+        toggleSelected();
+        return true;
+    }
     if (ctrl && e->key() == Qt::Key_Home) {
         goTop();
         return true;
     }
     if (ctrl && e->key() == Qt::Key_End) {
         goBottom();
+        return true;
+    }
+    // Left and Right go from column to column, also where the whole row is marked.
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if (plain && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+        const int column = currentColumn() + (e->key() == Qt::Key_Left ? -1 : 1);
+        if (column >= 0 && column < model_->columnCount())
+            setCurrentColumn(column);
         return true;
     }
     return false;

@@ -51,6 +51,27 @@ public:
     void setRowHeight(int pixels);
     // Column width in characters.
     void setColumnWidth(int column, int chars);
+    // Room for every column and this many rows (the size a form gives the grid at first).
+    int rowsHint = 15;
+    [[nodiscard]] QSize sizeHint() const override;
+
+    // --- sorting and searching by the headers (grids over cursors) ---
+    // A click on a header sorts by its column, a right click sorts descending, a double click asks for a
+    // text and stands on the first row that holds it; only while `sortAllowed` says so (a form that is
+    // browsing, not editing).
+    bool headerClickSort = false;
+    std::function<bool()> sortAllowed;
+    void sortBy(int column, bool descending);
+    void searchColumn(int column);
+
+    // --- lists: a logical field of the rows marks them as selected (shown green) ---
+    // A click on a cell toggles it (only in column `selectFieldColumn`, counted from the leftmost column
+    // in view, when that is not 0), and so does "+"; only while `selectOnlyIf` holds for the row.
+    void setSelectField(int field);
+    [[nodiscard]] int selectField() const { return selectField_; }
+    std::function<bool()> selectOnlyIf;
+    int selectFieldColumn = 0;
+    void toggleSelected();
 
     // --- hooks ---
     // After the current row or column changed.
@@ -68,7 +89,8 @@ private:
     void updatePosition();
     void positionAction(int action);
     void jump(double fraction);
-    void standOn(int row, bool center);
+    // The row to stand on after the rows were read again (the column is the one in force before).
+    void standOn(int row, int column, bool center);
     [[nodiscard]] int visibleRows() const;
     [[nodiscard]] int charWidth() const;
 
@@ -76,6 +98,7 @@ private:
     QScrollBar* position_;
     std::unique_ptr<GridModel> model_;
     bool adjusting_ = false;
+    int selectField_ = -1;
 };
 
 } // namespace orv::ui

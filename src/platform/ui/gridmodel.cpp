@@ -9,6 +9,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
 
+#include <QColor>
 #include <algorithm>
 #include <cmath>
 
@@ -89,12 +90,15 @@ void GridModel::setColumns(std::vector<GridColumn> columns)
     beginResetModel();
     columns_.clear();
     for (auto& c : columns) {
-        if (c.field >= 0 && !c.def)
+        // A column named by its field number alone takes the field's name and caption; one made with
+        // GridColumn::of() keeps the caption it was given, also an empty one.
+        if (c.field >= 0 && !c.def) {
             c.def = &area_->table().field(c.field);
+            if (c.caption.isEmpty())
+                c.caption = c.def->caption.isEmpty() ? c.def->name : c.def->caption;
+        }
         if (c.name.isEmpty() && c.def)
             c.name = c.def->name;
-        if (c.caption.isEmpty() && c.def)
-            c.caption = c.def->caption.isEmpty() ? c.def->name : c.def->caption;
         columns_.push_back(std::move(c));
     }
     endResetModel();
@@ -184,6 +188,7 @@ int GridModel::reload()
             for (cursor_->goTop(); !cursor_->eof(); cursor_->skip())
                 index_.push_back(cursor_->recno());
         }
+        applySort();
         endResetModel();
         note();
         return current ? rowOf(current) : -1;
@@ -203,6 +208,52 @@ int GridModel::reload()
     const int at = static_cast<int>(before.size());
     setRows(std::move(rows), static_cast<int>(before.size()) < half, static_cast<int>(after.size()) < pageSize);
     return at;
+}
+
+void GridModel::applySort()
+{
+    if (!cursor_ || sortColumn_ < 0 || sortColumn_ >= columnCount())
+        return;
+    std::vector<std::pair<Value, qint64>> keyed;
+    keyed.reserve(index_.size());
+    for (size_t i = 0; i < index_.size(); ++i)
+        keyed.emplace_back(value(static_cast<int>(i), sortColumn_), index_[i]);
+    std::stable_sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) {
+        return sortDescending_ ? compare(b.first, a.first) < 0 : compare(a.first, b.first) < 0;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        index_[i] = keyed[i].second;
+}
+
+bool GridModel::sortBy(int column, bool descending)
+{
+    if (!cursor_ || column >= columnCount())
+        return false;
+    sortColumn_ = column;
+    sortDescending_ = descending;
+    reload();
+    return true;
+}
+
+int GridModel::find(int column, const QString& text) const
+{
+    if (column < 0 || column >= columnCount())
+        return -1;
+    const data::FieldDef* def = this->column(column).def;
+    if (!def)
+        return -1;
+    const bool figure = def->type == FieldType::Numeric || def->type == FieldType::Integer;
+    const bool words = def->type == FieldType::Char || def->type == FieldType::Memo;
+    if (!figure && !words)
+        return -1;
+    const QString wanted = text::lower(text::trim(text));
+    const std::optional<Decimal> number = figure ? parseNumber(wanted) : std::nullopt;
+    for (int r = 0; r < rowCount(); ++r) {
+        const Value v = value(r, column);
+        if (words ? text::lower(v.text()).contains(wanted) : (number && v.number() == *number))
+            return r;
+    }
+    return -1;
 }
 
 int GridModel::top()
@@ -510,8 +561,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
                                   : value(index.row(), index.column()).type() == ValueType::Number;
         return QVariant::fromValue((figure ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    case Qt::BackgroundRole:
-        return background ? background(record(index.row())) : QVariant();
+    case Qt::BackgroundRole: {
+        if (background) {
+            QVariant v = background(record(index.row()));
+            if (v.isValid())
+                return v;
+        }
+        return c.background >= 0 ? QVariant(QColor(QRgb(static_cast<unsigned>(c.background)))) : QVariant();
+    }
     default:
         return {};
     }

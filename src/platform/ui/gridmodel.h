@@ -31,6 +31,7 @@ struct GridColumn {
     int order = -1; // tag of the area that orders by this column; -1: not searchable
     std::function<Value(const data::Record&)> compute; // a computed column's value
     Qt::Alignment alignment {}; // from the type when not set
+    int background = -1; // the column's colour as 0xRRGGBB; -1: the grid's
     const data::FieldDef* def = nullptr; // the field's definition (set by the model for field columns)
 
     // A column of a field of the table; captions, width and alignment follow the field.
@@ -110,6 +111,14 @@ public:
     void moveArea(int row);
     // Reads one row again from the area after it changed there.
     void refreshRow(int row);
+    // Shows the rows of a cursor ordered by a column (stable: equal values keep their order). The rows
+    // themselves, their marks and pending changes stay as they are; a table's rows are not sorted this
+    // way (false). A column of -1 goes back to the cursor's own order.
+    bool sortBy(int column, bool descending);
+    [[nodiscard]] int sortColumn() const { return sortColumn_; }
+    // The first row, from the top, whose value in the column contains the text (texts, in any letter
+    // case) or equals it as a number (figures); -1 when none does or the column is neither.
+    [[nodiscard]] int find(int column, const QString& text) const;
     // The most rows held at once since the model was made (a grid over a table must stay small).
     [[nodiscard]] int peakRows() const { return peak_; }
     // Rows per page fetched, and the most rows held; settable for tests.
@@ -144,6 +153,9 @@ private:
     std::vector<GridColumn> columns_;
     std::deque<data::Record> rows_; // windowed: the rows held
     std::vector<qint64> index_; // cursor: the record numbers of the visible rows in order
+    void applySort();
+    int sortColumn_ = -1;
+    bool sortDescending_ = false;
     bool atStart_ = true;
     bool atEnd_ = true;
     int peak_ = 0;

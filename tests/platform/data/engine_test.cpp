@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <functional>
+
 using namespace orv;
 using namespace orv::data;
 using orv::test::addKlant;
@@ -18,6 +20,36 @@ using orv::test::order;
 namespace {
 
 class EngineAgreementTest : public orv::test::EngineTest { };
+
+// Starts the lock holder and gives its answer, "locked" or "refused" (empty when it said neither in time).
+QByteArray startHolder(QProcess& holder, const QStringList& arguments)
+{
+    holder.start(QStringLiteral(ORV_LOCK_HOLDER), arguments);
+    if (!holder.waitForStarted(5000))
+        return {};
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains('\n') && waited.elapsed() < 20000) {
+        if (holder.state() != QProcess::Running && holder.bytesAvailable() == 0)
+            break;
+        holder.waitForReadyRead(100);
+        said += holder.readAllStandardOutput();
+    }
+    return said.trimmed();
+}
+
+// Tries for a while a lock that a dead process held: the server notices the dead connection a moment later,
+// the lock file at once.
+bool tryFor(const std::function<bool()>& attempt)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (attempt())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
 
 TEST_P(EngineAgreementTest, SqlUpperCaseIsTheProgramsUpperCase)
 {
@@ -163,16 +195,8 @@ TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies
 {
     addKlant(*session, "000010", "Bakker");
     QProcess holder;
-    holder.start(QStringLiteral(ORV_LOCK_HOLDER), {target(), QStringLiteral("000010")});
-    ASSERT_TRUE(holder.waitForStarted(5000));
-    QByteArray said;
-    QElapsedTimer waited;
-    waited.start();
-    while (!said.contains("locked") && holder.state() == QProcess::Running && waited.elapsed() < 20000) {
-        holder.waitForReadyRead(100);
-        said += holder.readAllStandardOutput();
-    }
-    ASSERT_TRUE(said.contains("locked")) << said.constData() << holder.readAllStandardError().constData();
+    const QByteArray said = startHolder(holder, {target(), QStringLiteral("000010")});
+    ASSERT_EQ(said, "locked") << holder.readAllStandardError().constData();
 
     auto& k = session->select(klant());
     k.setOrder(klant().byCode);
@@ -185,13 +209,75 @@ TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies
 
     holder.kill(); // SIGKILL: the holder gets no chance to let go itself
     ASSERT_TRUE(holder.waitForFinished(5000));
-    // The server notices the dead connection a moment later; the lock file at once.
-    bool locked = k.tryLock();
-    for (int i = 0; i < 100 && !locked; ++i) {
-        QThread::msleep(50);
-        locked = k.tryLock();
+    EXPECT_TRUE(tryFor([&] { return k.tryLock(); }));
+}
+
+// The dossier is used shared by every session and alone by one: within the program as between programs.
+TEST_P(EngineAgreementTest, DossierUseIsSharedByAllOrExclusiveToOne)
+{
+    DataSession other(db);
+    const LockOwner mine = session.get();
+    EXPECT_TRUE(db->tryLockDossier(mine, false));
+    EXPECT_TRUE(db->tryLockDossier(&other, false));
+    EXPECT_FALSE(db->tryLockDossier(&other, true));
+    db->unlockDossier(&other);
+    EXPECT_TRUE(db->tryLockDossier(mine, true)); // the only user takes it alone
+    EXPECT_FALSE(db->tryLockDossier(&other, false));
+    db->releaseAll(mine); // record locks only: the dossier stays taken
+    EXPECT_TRUE(db->holdsDossier(mine, true));
+    db->unlockDossier(mine);
+    EXPECT_TRUE(db->holdsDossier(mine, true)); // taken twice, given back once
+    db->unlockDossier(mine);
+    EXPECT_FALSE(db->holdsDossier(mine));
+
+    QProcess sharer;
+    ASSERT_EQ(startHolder(sharer, {target(), QStringLiteral("--dossier"), QStringLiteral("shared")}), "locked")
+        << sharer.readAllStandardError().constData();
+    EXPECT_TRUE(db->tryLockDossier(mine, false));
+    QElapsedTimer asked;
+    asked.start();
+    EXPECT_FALSE(db->tryLockDossier(mine, true));
+    EXPECT_LT(asked.elapsed(), 1000); // refused, not waited for
+    EXPECT_TRUE(db->holdsDossier(mine)); // the refused change keeps the shared hold
+    db->unlockDossier(mine);
+    EXPECT_FALSE(db->tryLockDossier(mine, true));
+
+    sharer.kill();
+    ASSERT_TRUE(sharer.waitForFinished(5000));
+    ASSERT_TRUE(tryFor([&] { return db->tryLockDossier(mine, true); }));
+    QProcess second;
+    EXPECT_EQ(startHolder(second, {target(), QStringLiteral("--dossier"), QStringLiteral("shared")}), "refused");
+    second.waitForFinished(5000);
+    db->unlockDossier(mine);
+    QProcess third;
+    EXPECT_EQ(startHolder(third, {target(), QStringLiteral("--dossier"), QStringLiteral("exclusive")}), "locked");
+    third.kill();
+    third.waitForFinished(5000);
+}
+
+// A table of another dossier is reached by the dossier's name.
+TEST_P(EngineAgreementTest, TablesOfAnotherDossierByItsName)
+{
+    addKlant(*session, "000010", "Bakker");
+    Dossiers::setResolver([this](const QString& name) {
+        return name.compare(QLatin1String("ander"), Qt::CaseInsensitive) == 0 ? target() : QString();
+    });
+    auto ander = Dossiers::open(QStringLiteral("Ander"), orv::test::testDictionary());
+    EXPECT_EQ(Dossiers::open(QStringLiteral(" ANDER ")), ander); // opened once
+    DataSession there(ander);
+    Area& k = there.select(QStringLiteral("tst_klant"));
+    k.goTop();
+    ASSERT_FALSE(k.eof());
+    EXPECT_EQ(k.current()[klant().naam], QStringLiteral("Bakker"));
+    try {
+        Dossiers::open(QStringLiteral("onbekend"));
+        ADD_FAILURE() << "an unknown dossier opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Missing);
+        EXPECT_TRUE(e.message().contains(QLatin1String("onbekend"))) << e.message().toStdString();
     }
-    EXPECT_TRUE(locked);
+    Dossiers::forget();
+    Dossiers::setResolver({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineAgreementTest, ::testing::ValuesIn(orv::test::engines()),

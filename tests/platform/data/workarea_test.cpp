@@ -199,6 +199,9 @@ TEST_P(WorkAreaTest, TemporaryOrderIsPrivateToTheArea)
     EXPECT_EQ(other.order(), -1);
     k.goTop();
     EXPECT_EQ(k.keyOf(klant().byCode, k.current()), QStringLiteral("000020"));
+    Record loose(klant()); // a record object that is no row of the table
+    loose.set(klant().naam, QStringLiteral("Bäkker"));
+    EXPECT_EQ(k.keyOf(klant().byNaam, loose), QStringLiteral("BÄKKER").leftJustified(30));
 }
 
 TEST_P(WorkAreaTest, RowBufferingKeepsChangesUntilCommitAndChecksConflicts)
@@ -305,6 +308,50 @@ TEST_P(WorkAreaTest, NestedTransactionsAndTypedErrors)
     // The session goes on after the error.
     addKlant(*session, "000003", "next");
     EXPECT_EQ(k.count(), 2);
+}
+
+// A payment with a field rule and a table rule, each with its own text.
+struct Betaling : TableDef {
+    Betaling() : TableDef("tst_betaling")
+    {
+        fieldRule(
+            bedrag, [](const Value& v) { return v.number() > Decimal(0); },
+            QStringLiteral("Het bedrag moet positief zijn"));
+        tableRule([this](const Record& r) { return !r[ref].isEmpty() || r[bedrag] < Decimal(100); },
+                  QStringLiteral("Een bedrag vanaf 100 heeft een referentie"));
+    }
+    TextField ref = text("ref", 10);
+    NumField bedrag = number("bedrag", 10, 2);
+};
+
+TEST_P(WorkAreaTest, FieldAndTableRulesRefuseWithTheirTextAndStoreNothing)
+{
+    static const Betaling b;
+    db->updateStructure(b);
+    auto& a = session->select(b);
+    const auto refusal = [&](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::RuleRefused);
+            return e.message();
+        }
+        return QStringLiteral("stored");
+    };
+    Record r(b);
+    r.set(b.bedrag, Decimal(0));
+    EXPECT_EQ(refusal([&] { a.appendRecord(r); }), QStringLiteral("Het bedrag moet positief zijn"));
+    r.set(b.bedrag, Decimal(250));
+    EXPECT_EQ(refusal([&] { a.appendRecord(r); }), QStringLiteral("Een bedrag vanaf 100 heeft een referentie"));
+    EXPECT_EQ(a.count(), 0);
+
+    r.set(b.ref, QStringLiteral("F1"));
+    a.appendRecord(r);
+    EXPECT_EQ(refusal([&] { a.set(b.ref, QString()); }), QStringLiteral("Een bedrag vanaf 100 heeft een referentie"));
+    auto stored = db->readRow(b, a.recno());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)[b.ref], QStringLiteral("F1"));
+    EXPECT_EQ(a[b.ref], QStringLiteral("F1"));
 }
 
 TEST_P(WorkAreaTest, CursorsSortStablyAndSeek)

@@ -223,11 +223,17 @@ TEST(TermBox, TermsOfDatesAndCompletedInput)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"24/3", 2, QDate(2024, 5, 1), "2024/03"},        {"24/3", 2, QDate(2000, 5, 1), "1924/03"},
-        {"15/11", 2, QDate(2024, 5, 1), "2015/11"},       {"/7", 2, QDate(2024, 5, 1), "2024/07"},
-        {"2023/ 5/2", 1, QDate(2024, 5, 1), "2023/05/2"}, {"25/5/2", 1, QDate(2024, 5, 1), "2025/05/2"},
+        {"24/3", 2, QDate(2024, 5, 1), "2024/03"},
+        {"24/3", 2, QDate(2000, 5, 1), "1924/03"},
+        {"15/11", 2, QDate(2024, 5, 1), "2015/11"},
+        {"/7", 2, QDate(2024, 5, 1), "2024/07"},
+        {"2023/ 5/2", 1, QDate(2024, 5, 1), "2023/05/2"},
+        {"25/5/2", 1, QDate(2024, 5, 1), "2025/05/2"},
         {"  25/5/2", 1, QDate(2024, 5, 1), "  25/05/2"}, // type 1 takes the year as typed
         {"7/5/2", 1, QDate(2024, 5, 1), "2024/05/2"},
+        // Two-digit years as date boxes read them: within 79 years back and 20 ahead.
+        {"44/1", 2, QDate(2024, 5, 1), "2044/01"},
+        {"45/1", 2, QDate(2024, 5, 1), "1945/01"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TermBox::normalise(QString::fromLatin1(c.typed), c.type, c.today), QString::fromLatin1(c.expected))

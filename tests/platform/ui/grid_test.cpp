@@ -4,9 +4,11 @@
 #include "platform/data/database.h"
 #include "platform/data/session.h"
 #include "platform/data/storage.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -188,6 +190,109 @@ TEST_F(GridTest, ShowsFiguresAndDatesAsTheBoxesDoAndEditsTheCurrentRow)
     press(Qt::Key_Return);
     drive.verifyMessages();
     EXPECT_EQ(cursor->rows()[1].value(2).number(), Decimal::of("12.5"));
+}
+
+// Header clicks sort the rows of a cursor for the grid alone: the cursor keeps its rows, marks and
+// changes, so nothing can be lost half way; a double click finds a text.
+TEST_F(GridTest, HeadersSortAndSearchWithoutTouchingTheRows)
+{
+    auto cursor = std::make_unique<data::Cursor>(data::CursorDef::like(klant(), QStringLiteral("c"), false),
+                                                 QStringLiteral("c"));
+    for (auto [c, naam, saldo] : {std::tuple {"1", "Peeters", "5"}, {"2", "Aerts", "7"}, {"3", "Maes", "5"}}) {
+        data::Record r(cursor->table());
+        r.setValue(0, Value(QString::fromLatin1(c)));
+        r.setValue(1, Value(QString::fromLatin1(naam)));
+        r.setValue(2, Value(Decimal::of(saldo)));
+        cursor->addRow(r);
+    }
+    cursor->goTop();
+    const auto& t = cursor->table();
+    grid->setSource(*cursor, {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, 1}), ui::GridColumn::of({&t, 2})});
+    const auto codes = [&] {
+        QStringList out;
+        for (const QString& row : grid->visibleTexts())
+            out << row.section(QStringLiteral(" | "), 0, 0);
+        return out;
+    };
+    QHeaderView* header = grid->view()->horizontalHeader();
+    const auto sectionAt
+        = [&](int column) { return QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2); };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sectionAt(1));
+    EXPECT_EQ(codes(), (QStringList {"1", "2", "3"})); // sorting is off
+    grid->headerClickSort = true;
+    bool browsing = true;
+    grid->sortAllowed = [&] { return browsing; };
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sectionAt(1));
+    EXPECT_EQ(codes(), (QStringList {"2", "3", "1"}));
+    EXPECT_EQ(cursor->recno(), 2); // on the first row
+    QContextMenuEvent right(QContextMenuEvent::Mouse, sectionAt(2), header->viewport()->mapToGlobal(sectionAt(2)), {});
+    QApplication::sendEvent(header->viewport(), &right);
+    EXPECT_EQ(codes(), (QStringList {"2", "1", "3"})); // descending, equal figures in their order
+    EXPECT_FALSE(cursor->hasPending());
+    EXPECT_EQ(cursor->rowCount(), 3);
+    EXPECT_EQ(cursor->rows()[0][klant().naam], QStringLiteral("Peeters"));
+    browsing = false;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sectionAt(0));
+    EXPECT_EQ(codes(), (QStringList {"2", "1", "3"})); // not while a record is edited
+    browsing = true;
+
+    QString answer = QStringLiteral("R");
+    ui::setModalHandler([&](ui::FormWindow& f) {
+        auto& box = dynamic_cast<ui::InputBox&>(f);
+        box.input()->binding().write(Value(answer));
+        box.accept();
+    });
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, sectionAt(1));
+    EXPECT_EQ(cursor->recno(), 2); // "Aerts" comes before "Peeters" in the order shown
+    answer = QStringLiteral("zz");
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, sectionAt(1));
+    EXPECT_TRUE(cursor->eof());
+    ui::setModalHandler({});
+}
+
+// A list marks rows through a logical field: a click in its column or "+" toggles, a condition may
+// refuse, and the marked rows show green.
+TEST_F(GridTest, ListRowsAreSelectedByClickAndPlus)
+{
+    auto def = data::CursorDef::like(klant(), QStringLiteral("c"), false);
+    const int pick = def->add(QStringLiteral("kies"), data::FieldType::Logical);
+    auto cursor = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("c"));
+    for (const char* c : {"1", "2", "3"}) {
+        data::Record r(cursor->table());
+        r.setValue(0, Value(QString::fromLatin1(c)));
+        cursor->addRow(r);
+    }
+    cursor->goTop();
+    const auto& t = cursor->table();
+    grid->setSelectField(pick);
+    grid->selectFieldColumn = 2;
+    grid->selectOnlyIf = [&] { return cursor->value(0).text() != QLatin1String("3"); };
+    grid->setSource(*cursor, {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, pick})});
+    const auto picked = [&] {
+        QStringList out;
+        for (const auto& r : cursor->rows())
+            if (r.value(pick).logical())
+                out << r.value(0).text();
+        return out;
+    };
+    QTableView* v = grid->view();
+    const auto cell = [&](int row, int column) { return v->visualRect(grid->model()->index(row, column)).center(); };
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell(0, 0)); // not the select column
+    EXPECT_EQ(picked(), QStringList());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell(1, 1));
+    EXPECT_EQ(picked(), QStringList {"2"});
+    EXPECT_EQ(grid->model()->data(grid->model()->index(1, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(128, 255, 128));
+    press(Qt::Key_Plus);
+    EXPECT_EQ(picked(), QStringList());
+    press(Qt::Key_Down);
+    press(Qt::Key_Plus); // the condition refuses the third row
+    EXPECT_EQ(picked(), QStringList());
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    press(Qt::Key_Plus);
+    EXPECT_EQ(picked(), QStringList {"1"});
 }
 
 } // namespace

@@ -1,0 +1,321 @@
+#include "shell/application.h"
+#include "shell/admin/mainmenu.h"
+#include "shell/modules.h"
+
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/os/instance.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "platform/os/secrets.h"
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/timer.h"
+#include "schema/all.h"
+#include "session/app.h"
+#include "session/codelists.h"
+#include "session/messages.h"
+#include "session/systemsettings.h"
+#include "session/sysvar.h"
+#include "shell/forms.h"
+#include "shell/login.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace orv::shell {
+
+namespace {
+
+// The main window's close button ends the session through the one shutdown.
+class CloseGuard : public QObject {
+public:
+    CloseGuard(Application& app, QObject* parent) : QObject(parent), app_(app) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close && !app_.released()) {
+            if (!app_.destroy())
+                e->ignore();
+            return !app_.released();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    Application& app_;
+};
+
+} // namespace
+
+int timedMessage(const QString& text, int type, int timeoutMs, const QString& caption)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (auto* mb = dynamic_cast<ui::MessageBox*>(box)) {
+                if (QPushButton* b = mb->button(mb->defaultAnswer() ? mb->defaultAnswer() : ui::AnswerOk))
+                    b->click();
+            }
+        }
+    });
+    timer.start(timeoutMs);
+    return session::Dsp_Message(text, type, caption);
+}
+
+Application::Application() = default;
+
+Application::~Application() = default;
+
+SessionActions Application::actions()
+{
+    SessionActions a;
+    a.notice = [](const QString& t) { ui::notice(t); };
+    a.message = [](const QString& t, bool withCancel, int ms) {
+        const int answer = timedMessage(t, withCancel ? 7 : 2, ms);
+        return !withCancel || answer == session::AnswerYes;
+    };
+    a.closeForms = [] {
+        for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+            f->requestClose();
+    };
+    a.destroy = [this] { destroy(); };
+    return a;
+}
+
+int Application::run(const QStringList& arguments)
+{
+    session::App& app = session::app();
+    startup_ = std::make_unique<Startup>(app, *this);
+
+    // The program folder: ORVANDA_HOME when set, else the folder of the program itself.
+    app.programFolder = qEnvironmentVariableIsEmpty("ORVANDA_HOME")
+        ? QCoreApplication::applicationDirPath()
+        : QDir(qEnvironmentVariable("ORVANDA_HOME")).absolutePath();
+    const EntryKeys keys = readEntryKeys(os::resolvePath(app.programFolder, QString::fromLatin1(startupFileName)));
+    if (!keys.dir.isEmpty())
+        app.programFolder = os::resolvePath(keys.dir);
+    QDir::setCurrent(app.programFolder);
+    startup_->pcuser = keys.user;
+    startup_->fastLogin = keys.fastLogin;
+    app.repair = keys.repair;
+    app.programName = text::upper(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    app.tempFolder = maketempdir();
+    os::setSecretKeyFolder(app.programFolder);
+    startup_->dossiers = listDossiers(app.programFolder);
+    schema::allTables();
+    registerDossierResolver(app.programFolder);
+
+    Startup::Arguments args;
+    stockTerminal_ = arguments.size() == 1;
+    if (arguments.size() == 2) {
+        args.dossier = arguments.at(0);
+        args.user = arguments.at(1);
+    }
+    if (stockTerminal_) {
+        app.dossierFolder.clear();
+        session::msys().DefPublic();
+    }
+    while (!startup_->pass(args)) { }
+    if (!app.loginOk) {
+        destroy();
+        return 0;
+    }
+    if (stockTerminal_) {
+        app.parameters = arguments.at(0);
+        doMain();
+        destroy();
+        return 0;
+    }
+    try {
+        session::lists().loadLanguages(app.data());
+        session::sysvar().load(app.data());
+        session::msys().DefPublic();
+        session::lists().loadOrderTypes(app.data());
+        applySettings();
+    } catch (const std::exception& e) {
+        session::logError(QString::fromUtf8(e.what()));
+    }
+    if (session::msys()[session::ms.ms_eendos] && !singleInstance()) {
+        // Another copy runs this dossier for this user: it comes forward, this one ends.
+        startup_->release();
+        return 0;
+    }
+    app.bevcre = session::msys()[session::ms.ms_bevcre];
+    app.loadProperties = true;
+    doMain();
+    destroy();
+    return 0;
+}
+
+bool Application::singleInstance()
+{
+    const session::App& app = session::app();
+    instance_ = std::make_unique<os::SingleInstance>(app.user, app.dossierFolder);
+    if (instance_->claim()) {
+        instance_->onMessage([this](const QByteArray&) {
+            if (!main_)
+                return;
+            if (main_->isMinimized())
+                main_->showNormal();
+            main_->raise();
+            main_->activateWindow();
+        });
+        return true;
+    }
+    instance_->notifyFirst();
+    return false;
+}
+
+QString Application::chooseDossier(const QStringList& dossiers)
+{
+    DossierScreen screen(dossiers);
+    if (!screen.start())
+        return {};
+    screen.idleTimer().setInterval(60000);
+    const QString chosen = screen.exec().text();
+    if (chosen == QLatin1String("Exit"))
+        destroy();
+    return chosen;
+}
+
+bool Application::login(const QString& proposedUser)
+{
+    session::App& app = session::app();
+    Login logic(app, app.data(), Installation::read(app.programFolder), startup_->fastLogin);
+    const QString proposed = Login::proposedName(proposedUser, startup_->pcuser);
+    LoginForm form(logic, proposed);
+    if (form.letIn(proposed, !proposedUser.isEmpty()))
+        return false;
+    if (!form.start())
+        return true;
+    const Value r = form.exec();
+    return r.type() != ValueType::Logical || r.logical();
+}
+
+void Application::showUsers()
+{
+    const session::App& app = session::app();
+    QStringList lines;
+    for (const QString& d : listDossiers(app.programFolder))
+        for (const LoggedInSession& s : loggedInSessions(dossierFolder(app.programFolder, d)))
+            lines << d + QStringLiteral(": ") + s.content;
+    session::Dsp_Message(lines.isEmpty() ? QStringLiteral("Niemand is ingelogd")
+                                         : QStringLiteral("Ingelogd:\n") + lines.join(QLatin1Char('\n')),
+                         2, QStringLiteral("Gebruikers"));
+}
+
+void Application::notice(const QString& text)
+{
+    ui::notice(text);
+}
+
+void Application::sessionStarted()
+{
+    main_ = std::make_unique<ui::MainWindow>();
+    main_->installEventFilter(new CloseGuard(*this, main_.get()));
+    ui::setMessageParent(main_.get());
+    main_->menuBar()->clear();
+    const session::App& app = session::app();
+    main_->statusBar()->showMessage(QStringLiteral("  Datum : %1     Dossier : %2")
+                                        .arg(clock::today().toString(QStringLiteral("dd/MM/yyyy")), app.dossier));
+    messageCheck_ = std::make_unique<MessageCheck>(actions());
+    messageTimer_ = std::make_unique<ui::Timer>();
+    messageTimer_->onTick = [this] { userMessageCheck(); };
+    messageTimer_->setInterval(2000);
+    startupTime_ = clock::now().toString(QStringLiteral("HH:mm"));
+    shutdownCheck_ = std::make_unique<ShutdownCheck>(actions());
+    shutdownTimer_ = std::make_unique<ui::Timer>();
+    shutdownTimer_->onTick = [this] { checkShutdown(); };
+    shutdownTimer_->setInterval(60000);
+}
+
+void Application::userMessageCheck()
+{
+    if (messageCheck_ && startup_->presence().held())
+        messageCheck_->tick(startup_->presence().messageFile());
+}
+
+void Application::checkShutdown()
+{
+    if (!shutdownCheck_ || !shutdownTimer_)
+        return;
+    const int next
+        = shutdownCheck_->tick(clock::now().time(), startupTime_, session::sysvar()[session::sv.shutdown_time]);
+    if (!shutdownTimer_)
+        return;
+    if (next == 0)
+        shutdownTimer_->disable();
+    else if (next != shutdownTimer_->interval())
+        shutdownTimer_->setInterval(next);
+}
+
+void Application::doMain()
+{
+    session::App& app = session::app();
+    if (!main_)
+        sessionStarted();
+    main_->setWindowTitle(QStringLiteral("Orvanda [%1]").arg(app.userName));
+    if (buildMenu)
+        buildMenu(*main_, *this);
+    else
+        buildMainMenu(*main_, *this);
+    main_->showMaximized();
+    if (onMainShown)
+        QTimer::singleShot(0, main_.get(), [this] { onMainShown(*this); });
+    loopRunning_ = true;
+    if (!released_)
+        QApplication::exec();
+    loopRunning_ = false;
+    // The automatic restart, asked only by the start-up file: the program itself, without a shell, with the
+    // dossier and the user as two arguments.
+    bool restart = false;
+    for (const IniLine& l : readIniFile(os::resolvePath(app.programFolder, QString::fromLatin1(startupFileName)), true))
+        if (l.key == QLatin1String("AUTORESTART"))
+            restart = l.value.startsWith(QLatin1String("YES"));
+    if (restart)
+        os::restartProgram({app.dossier, app.userName});
+}
+
+bool Application::destroy()
+{
+    session::App& app = session::app();
+    if (app.openScreens > 0) {
+        session::Dsp_Message(QStringLiteral("Sluit eerst alle open schermen af !"), 2);
+        return false;
+    }
+    if (messageTimer_)
+        messageTimer_->disable();
+    if (shutdownTimer_)
+        shutdownTimer_->disable();
+    if (loopRunning_)
+        QCoreApplication::exit(0);
+    if (startup_)
+        startup_->release();
+    ui::clearNotice();
+    if (!released_ && main_) {
+        released_ = true;
+        main_->close();
+    }
+    released_ = true;
+    return true;
+}
+
+void buildMainMenu(ui::MainWindow& window, Application& app)
+{
+    // The menus of the program; its way out is the application's one shutdown path.
+    admin::setExitAction([&app] { app.destroy(); });
+    admin::buildMainMenu(window);
+    admin::buildManagementToolbar(window);
+}
+
+} // namespace orv::shell

@@ -1,0 +1,96 @@
+#include "shell/modules.h"
+
+#include "controls/module.h"
+#include "framework/keyinput.h"
+#include "platform/os/process.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/theme.h"
+#include "printing/config.h"
+#include "printing/module.h"
+#include "routines/host.h"
+#include "routines/numbering.h"
+#include "routines/register.h"
+#include "routines/registry.h"
+#include "routines/report.h"
+#include "routines/translation.h"
+#include "session/app.h"
+#include "session/messages.h"
+#include "session/sysvar.h"
+#include "shell/admin/module.h"
+
+#include <QApplication>
+
+namespace orv::shell {
+
+void installScreens(QApplication& app)
+{
+    session::setMessageHook([](const session::MessageRequest& m) {
+        return ui::showMessage(m.text, static_cast<ui::MessageType>(m.type), m.caption);
+    });
+    ui::theme::apply(app);
+
+    framework::KeyInput::drawNumber = [](const QString& series, int width) {
+        return routines::NullLead(QString::number(routines::NieuwNummer(series)), width);
+    };
+    framework::KeyInput::giveBackNumber = [](const QString& series, const QString& key) {
+        bool ok = false;
+        const qint64 n = key.trimmed().toLongLong(&ok);
+        if (ok)
+            routines::NieuwReturn(series, n);
+    };
+    session::App& a = session::app();
+    a.translateKey = [](const QString& key, const QString& defaultText) {
+        const session::App& s = session::app();
+        return routines::KiesTaal(s.language, key, false, defaultText, !s.hasDatabase());
+    };
+    a.perUser = [](const QString& key, bool edit) { return routines::perCurrentUser(key, edit); };
+
+    // What the routines show goes through the one message seam.
+    routines::Host& h = routines::host();
+    h.message = [](const QString& text, int type, const QString& caption) {
+        return ui::showMessage(text, static_cast<ui::MessageType>(type), caption);
+    };
+    h.notice = [](const QString& text, int waitMs) {
+        if (text.isEmpty())
+            ui::clearNotice();
+        else
+            ui::notice(text, waitMs);
+    };
+    h.setting = [](const QString& name) { return session::sysvar().value(name); };
+    routines::setErrorHandler([](const Error& e) { ui::showMessage(e.message(), ui::MessageType::Warning); });
+    routines::setMessageHandler([](const QString& text) { ui::showMessage(text, ui::MessageType::Information); });
+    routines::registerRoutines();
+    registerModules();
+}
+
+void registerModules()
+{
+    // One line per subject: its registerForms().
+    controls::registerForms();
+    printing::registerForms();
+    admin::registerForms();
+}
+
+void applySettings()
+{
+    using session::sv;
+    const session::Sysvar& s = session::sysvar();
+    printing::PrintConfig& p = printing::config();
+    p.papersize = s[sv.papersize];
+    p.prtDocFlow = s[sv.prtdocflow];
+    p.filePath = s[sv.filepath];
+    p.archiveInputDirectory = s[sv.digitaal_archief_input_directory];
+    p.archiveLogging = s[sv.digitaal_archief_logging];
+    p.archiveLoggingDirectory = s[sv.digitaal_archief_logging_directory];
+    p.smtp.host = s[sv.email_cdo_server];
+    p.smtp.port = static_cast<int>(s[sv.email_cdo_port].toInt());
+    p.smtp.secure = s[sv.email_cdo_secure];
+    if (s[sv.email_cdo_authenticate].toInt() != 0) {
+        p.smtp.user = s[sv.email_cdo_user];
+        p.smtp.password = s[sv.email_cdo_password];
+    }
+    p.mailFrom = s[sv.email_cdo_from];
+    p.openFile = [](const QString& path) { return os::openWithProgram(path); };
+}
+
+} // namespace orv::shell

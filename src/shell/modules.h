@@ -1,0 +1,17 @@
+// The start-up of the screens: the message seam, the theme, and every subject's forms and routine hooks.
+// Each subject adds one line to registerModules() for its own registerForms().
+#pragma once
+
+class QApplication;
+
+namespace orv::shell {
+
+// Installs what every screen relies on: the message hook (session messages shown by the screens), the theme,
+// the hooks of the key input (numbering) and of the application object (translation, permissions).
+void installScreens(QApplication& app);
+// Registers the forms of every subject.
+void registerModules();
+// After the settings are loaded: what the subjects read of them.
+void applySettings();
+
+} // namespace orv::shell

@@ -1,0 +1,238 @@
+#include "shell/setup.h"
+
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/data/database.h"
+#include "platform/data/session.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "schema/all.h"
+#include "session/systemsettings.h"
+#include "shell/dossier.h"
+#include "shell/metadata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifndef ORV_TEMPLATE_DIR
+#define ORV_TEMPLATE_DIR ""
+#endif
+
+namespace orv::shell {
+
+namespace {
+
+const QStringList& dossierSubfolders()
+{
+    static const QStringList folders {QStringLiteral("DATA"),    QStringLiteral("Id"),     QStringLiteral("Prog"),
+                                      QStringLiteral("Reports"), QStringLiteral("Import"), QStringLiteral("Export"),
+                                      QStringLiteral("docs")};
+    return folders;
+}
+
+Value fieldValue(const data::FieldDef& f, const QString& raw, const QString& where)
+{
+    const auto refuse = [&] {
+        throw Error(ErrorKind::Invalid, QStringLiteral("%1: %2 is geen waarde voor %3").arg(where, raw, f.name));
+    };
+    switch (f.type) {
+    case data::FieldType::Char:
+        return Value(raw);
+    case data::FieldType::Memo:
+        return Value::memo(QString(raw).replace(QStringLiteral("\\n"), QStringLiteral("\r\n")));
+    case data::FieldType::Numeric:
+    case data::FieldType::Integer: {
+        if (raw.trimmed().isEmpty())
+            return Value(Decimal());
+        const auto d = Decimal::parse(raw.trimmed());
+        if (!d)
+            refuse();
+        return Value(*d);
+    }
+    case data::FieldType::Logical: {
+        const QString t = text::upper(raw.trimmed());
+        if (t == QLatin1String("T") || t == QLatin1String(".T.") || t == QLatin1String("1"))
+            return Value(true);
+        if (t.isEmpty() || t == QLatin1String("F") || t == QLatin1String(".F.") || t == QLatin1String("0"))
+            return Value(false);
+        refuse();
+        break;
+    }
+    case data::FieldType::Date: {
+        if (raw.trimmed().isEmpty())
+            return Value(QDate());
+        const QDate d = QDate::fromString(raw.trimmed(), Qt::ISODate);
+        if (!d.isValid())
+            refuse();
+        return Value(d);
+    }
+    case data::FieldType::DateTime: {
+        if (raw.trimmed().isEmpty())
+            return Value(QDateTime());
+        const QDateTime t = QDateTime::fromString(raw.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!t.isValid())
+            refuse();
+        return Value(t);
+    }
+    case data::FieldType::Blob:
+        refuse();
+    }
+    return {};
+}
+
+void loadTableFile(data::DataSession& session, const data::TableDef& table, const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(ErrorKind::Io, QStringLiteral("%1 kan niet worden gelezen").arg(QDir::toNativeSeparators(file)));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    std::vector<int> fields;
+    auto& area = session.select(table);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QString line = lines[n];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QString where = QStringLiteral("%1, regel %2").arg(QFileInfo(file).fileName()).arg(n + 1);
+        const QStringList parts = line.split(QLatin1Char('|'));
+        if (fields.empty()) {
+            for (const QString& name : parts) {
+                const int i = table.fieldIndex(name.trimmed());
+                if (i < 0)
+                    throw Error(ErrorKind::Invalid,
+                                QStringLiteral("%1: %2 is geen veld van %3").arg(where, name.trimmed(), table.name()));
+                fields.push_back(i);
+            }
+            continue;
+        }
+        if (parts.size() != static_cast<qsizetype>(fields.size()))
+            throw Error(ErrorKind::Invalid,
+                        QStringLiteral("%1: %2 waarden, %3 verwacht").arg(where).arg(parts.size()).arg(fields.size()));
+        data::Record r(table);
+        for (size_t i = 0; i < fields.size(); ++i)
+            r.setValue(fields[i], fieldValue(table.field(fields[i]), parts[static_cast<qsizetype>(i)], where));
+        area.appendRecord(r);
+    }
+}
+
+void applySettings(const QString& file, session::SystemSettings& ms)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const auto problems = ms.parse(QString::fromUtf8(f.readAll()));
+    if (!problems.empty())
+        throw Error(ErrorKind::Invalid,
+                    QStringLiteral("%1, regel %2: %3")
+                        .arg(QDir::toNativeSeparators(file))
+                        .arg(problems.front().line)
+                        .arg(problems.front().text));
+}
+
+void buildDossier(const QString& dossierFolder, const QString& templateFolder, const QString& programFolder,
+                  const QString& serverTarget, const QString& extra);
+
+} // namespace
+
+void loadTableFiles(data::Database& db, const QString& folder)
+{
+    const data::Dictionary& dict = schema::allTables();
+    data::DataSession session(db.shared_from_this());
+    data::Transaction tx(db);
+    const QDir dir(folder);
+    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        const data::TableDef* table = dict.find(text::lower(fi.completeBaseName()));
+        if (table)
+            loadTableFile(session, *table, fi.filePath());
+    }
+    tx.commit();
+}
+
+void createDossier(const QString& dossierFolder, const QString& templateFolder, const QString& programFolder,
+                   const QString& serverTarget, const QString& extra)
+{
+    if (QFileInfo::exists(dossierFolder))
+        throw Error(
+            ErrorKind::Invalid,
+            QStringLiteral("%1 bestaat al en wordt niet overschreven").arg(QDir::toNativeSeparators(dossierFolder)));
+    // The dossier is made beside its place and moved there whole, so that a failure leaves no half dossier.
+    const QString finalFolder = dossierFolder;
+    const QString building = finalFolder + QStringLiteral(".part");
+    QDir(building).removeRecursively();
+    buildDossier(building, templateFolder, programFolder, serverTarget, extra);
+    if (!QDir().rename(building, finalFolder))
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Map %1 kan niet worden gemaakt").arg(QDir::toNativeSeparators(finalFolder)));
+}
+
+namespace {
+
+void buildDossier(const QString& dossierFolder, const QString& templateFolder, const QString& programFolder,
+                  const QString& serverTarget, const QString& extra)
+{
+    for (const QString& sub : dossierSubfolders())
+        if (!QDir().mkpath(os::joinPath(dossierFolder, sub)))
+            throw Error(ErrorKind::Io,
+                        QStringLiteral("Map %1 kan niet worden gemaakt")
+                            .arg(QDir::toNativeSeparators(os::joinPath(dossierFolder, sub))));
+    if (!serverTarget.isEmpty())
+        os::writeFile(serverFile(dossierFolder),
+                      ("# De database van dit dossier; het paswoord hoort in het pgpass-bestand van de gebruiker.\n"
+                       + serverTarget + "\n")
+                          .toUtf8());
+
+    schema::allTables();
+    {
+        auto db = data::Database::open(connectionOf(dossierFolder));
+        db->updateAll();
+        loadTableFiles(*db, templateFolder);
+        if (!extra.isEmpty())
+            loadTableFiles(*db, extra);
+    }
+
+    session::SystemSettings& ms = session::msys();
+    ms.define();
+    applySettings(os::resolvePath(templateFolder, QStringLiteral("MS_SYS.MEM")), ms);
+    if (!extra.isEmpty())
+        applySettings(os::resolvePath(extra, QStringLiteral("MS_SYS.MEM")), ms);
+    ms.write(dossierFolder);
+
+    const auto stamp = readStamp(programStampFile(programFolder));
+    writeStamp(dossierStampFile(dossierFolder), stamp ? *stamp : QDateTime::currentDateTime());
+}
+
+} // namespace
+
+SetupResult setupProgramFolder(const QString& programFolder, const QString& templateFolder, const QDateTime& now)
+{
+    SetupResult result;
+    if (!QDir().mkpath(programFolder))
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Map %1 kan niet worden gemaakt").arg(QDir::toNativeSeparators(programFolder)));
+    result.metadataRenewed = refreshProgramMetadata(programFolder, now);
+    const struct {
+        const char* name;
+        const char* extra;
+    } dossiers[] = {{"BASE.DOS", nullptr}, {"DEMO.DOS", "demo"}};
+    for (const auto& d : dossiers) {
+        const QString name = QString::fromLatin1(d.name);
+        const QString folder = dossierFolder(programFolder, name);
+        if (QFileInfo::exists(folder)) {
+            result.kept << QFileInfo(folder).fileName();
+            continue;
+        }
+        createDossier(folder, templateFolder, programFolder, {},
+                      d.extra ? os::resolvePath(templateFolder, QString::fromLatin1(d.extra)) : QString());
+        result.created << name;
+    }
+    return result;
+}
+
+QString defaultTemplateFolder()
+{
+    return QString::fromUtf8(ORV_TEMPLATE_DIR);
+}
+
+} // namespace orv::shell

@@ -1,0 +1,156 @@
+#include "shell/testscript.h"
+
+#include "platform/ui/form.h"
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/messages.h"
+#include "shell/application.h"
+#include "shell/forms.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <deque>
+
+namespace orv::shell {
+
+struct TestScript::Impl {
+    std::deque<QStringList> lines;
+    QString logFile;
+    ui::ModalHandler previous;
+    QStringList chpw;
+
+    void log(const QString& text) const
+    {
+        QFile f(logFile);
+        if (!logFile.isEmpty() && f.open(QIODevice::Append))
+            f.write((text + QLatin1Char('\n')).toUtf8());
+    }
+    // The next order of one of the kinds, skipping none: the script is followed in order.
+    std::optional<QStringList> next(const QStringList& kinds)
+    {
+        if (lines.empty() || !kinds.contains(lines.front().front()))
+            return std::nullopt;
+        QStringList l = lines.front();
+        lines.pop_front();
+        return l;
+    }
+    int answer(const ui::Message& m)
+    {
+        log(QStringLiteral("message: ") + m.text);
+        if (auto a = next({QStringLiteral("answer")})) {
+            const QString w = a->value(1).toLower();
+            if (w == QLatin1String("yes"))
+                return ui::AnswerYes;
+            if (w == QLatin1String("no"))
+                return ui::AnswerNo;
+            if (w == QLatin1String("cancel"))
+                return ui::AnswerCancel;
+            return ui::AnswerOk;
+        }
+        switch (m.type) {
+        case ui::MessageType::YesNo:
+            return ui::AnswerNo;
+        case ui::MessageType::YesNoCancel:
+            return ui::AnswerCancel;
+        case ui::MessageType::AbortRetryIgnore:
+            return ui::AnswerAbort;
+        case ui::MessageType::YesNoYesDefault:
+            return ui::AnswerYes;
+        default:
+            return ui::AnswerOk;
+        }
+    }
+    void drive(ui::FormWindow& form)
+    {
+        log(QStringLiteral("form: ") + form.name());
+        if (auto* d = dynamic_cast<DossierScreen*>(&form)) {
+            const auto l
+                = next({QStringLiteral("dossier"), QStringLiteral("dossier-cancel"), QStringLiteral("dossier-exit")});
+            if (!l || l->front() == QLatin1String("dossier-exit")) {
+                d->timedOut();
+            } else if (l->front() == QLatin1String("dossier-cancel")) {
+                d->cancel();
+            } else {
+                d->list()->setCurrentIndex(d->list()->findText(l->value(1)));
+                d->accept();
+            }
+            return;
+        }
+        if (auto* f = dynamic_cast<LoginForm*>(&form)) {
+            while (!f->closed()) {
+                const auto l = next({QStringLiteral("login"), QStringLiteral("login-cancel"), QStringLiteral("logtype"),
+                                     QStringLiteral("chpw")});
+                if (!l || l->front() == QLatin1String("login-cancel")) {
+                    f->cancel();
+                } else if (l->front() == QLatin1String("logtype")) {
+                    f->chooseLogType(l->value(1).toInt());
+                } else if (l->front() == QLatin1String("chpw")) {
+                    chpw = l->mid(1);
+                    f->changePassword();
+                } else {
+                    f->choose(l->value(1));
+                    f->typePassword(l->value(2));
+                    f->accept();
+                }
+            }
+            return;
+        }
+        if (auto* c = dynamic_cast<ChangePasswordForm*>(&form)) {
+            c->fill(chpw.value(0), chpw.value(1), chpw.value(2));
+            c->accept();
+            return;
+        }
+        form.requestClose();
+    }
+};
+
+std::unique_ptr<TestScript> TestScript::fromEnvironment()
+{
+    if (qEnvironmentVariable("ORVANDA_TEST_MODE") != QLatin1String("1"))
+        return nullptr;
+    QFile f(qEnvironmentVariable("ORVANDA_TEST_SCRIPT"));
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto s = std::unique_ptr<TestScript>(new TestScript);
+    s->d = std::make_unique<Impl>();
+    s->d->logFile = qEnvironmentVariable("ORVANDA_TEST_LOG");
+    for (const QString& raw : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList words = raw.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!words.isEmpty() && !words.front().startsWith(QLatin1Char('#')))
+            s->d->lines.push_back(words);
+    }
+    return s;
+}
+
+TestScript::~TestScript() = default;
+
+void TestScript::install(Application& app)
+{
+    Impl* d = this->d.get();
+    ui::setMessageHandler([d](const ui::Message& m) { return d->answer(m); });
+    ui::setModalHandler([d](ui::FormWindow& f) { d->drive(f); });
+    app.onMainShown = [d](Application& a) {
+        d->log(QStringLiteral("main: ") + a.mainWindow()->windowTitle());
+        const auto l = d->next({QStringLiteral("main")});
+        const QString what = l ? l->value(1) : QStringLiteral("exit");
+        if (what == QLatin1String("stay"))
+            return;
+        if (what == QLatin1String("wait")) {
+            const QString file = l->value(2);
+            auto* timer = new QTimer(a.mainWindow());
+            QObject::connect(timer, &QTimer::timeout, [&a, file, d] {
+                if (QFileInfo::exists(file)) {
+                    d->log(QStringLiteral("exit"));
+                    a.destroy();
+                }
+            });
+            timer->start(100);
+            return;
+        }
+        d->log(QStringLiteral("exit"));
+        a.destroy();
+    };
+}
+
+} // namespace orv::shell

@@ -1,0 +1,127 @@
+#include "shell/tool.h"
+
+#include "platform/base/error.h"
+#include "platform/os/process.h"
+#include "shell/dossier.h"
+#include "shell/installation.h"
+#include "shell/metadata.h"
+#include "shell/setup.h"
+#include "shell/update.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+
+namespace orv::shell {
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int usage()
+{
+    err() << "Gebruik:\n"
+             "  orvanda-tool setup <map> [--template <map>]\n"
+             "  orvanda-tool dossier <map> <NAAM.DOS> [--server postgres:<verbinding>] [--template <map>]\n"
+             "  orvanda-tool code <map> <maker|mode1..mode6>   (de code op de standaardinvoer)\n"
+             "  orvanda-tool update-key <map> <publieke sleutel>\n";
+    err().flush();
+    return 2;
+}
+
+// Takes "--name value" out of the arguments.
+QString option(QStringList& args, const QString& name, const QString& fallback = {})
+{
+    const qsizetype i = args.indexOf(name);
+    if (i < 0 || i + 1 >= args.size())
+        return fallback;
+    const QString v = args.at(i + 1);
+    args.remove(i, 2);
+    return v;
+}
+
+} // namespace
+
+int runTool(const QStringList& arguments)
+{
+    QStringList args = arguments;
+    const QString templateFolder = option(args, QStringLiteral("--template"), defaultTemplateFolder());
+    const QString server = option(args, QStringLiteral("--server"));
+    if (args.size() < 2)
+        return usage();
+    const QString command = args.at(0);
+    const QString folder = QDir(args.at(1)).absolutePath();
+    try {
+        if (command == QLatin1String("setup") && args.size() == 2) {
+            const SetupResult r = setupProgramFolder(folder, templateFolder, QDateTime::currentDateTime());
+            for (const QString& d : r.created)
+                out() << "Dossier " << d << " gemaakt\n";
+            for (const QString& d : r.kept)
+                out() << "Dossier " << d << " bestaat al en blijft zoals het is\n";
+            if (r.metadataRenewed)
+                out() << "Metagegevens vernieuwd\n";
+            out() << "Programmamap: " << QDir::toNativeSeparators(folder) << "\n";
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("dossier") && args.size() == 3) {
+            refreshProgramMetadata(folder, QDateTime::currentDateTime());
+            createDossier(dossierFolder(folder, args.at(2)), templateFolder, folder, server);
+            out() << "Dossier " << QFileInfo(dossierFolder(folder, args.at(2))).fileName() << " gemaakt\n";
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("code") && args.size() == 3) {
+            static const QStringList keys {QStringLiteral("maker"), QStringLiteral("mode1"), QStringLiteral("mode2"),
+                                           QStringLiteral("mode3"), QStringLiteral("mode4"), QStringLiteral("mode5"),
+                                           QStringLiteral("mode6")};
+            if (!keys.contains(args.at(2)))
+                return usage();
+            QTextStream in(stdin);
+            const QString code = in.readLine().trimmed().toUpper();
+            if (code.isEmpty() || code.size() > 20) {
+                err() << "Een code heeft 1 tot 20 tekens\n";
+                err().flush();
+                return 1;
+            }
+            Installation inst = Installation::read(folder);
+            inst.setCode(args.at(2), code);
+            inst.write(folder);
+            return 0;
+        }
+        if (command == QLatin1String("install-update") && args.size() == 3) {
+            QString why;
+            if (!ProgramUpdate(folder).install(&why)) {
+                err() << why << "\n";
+                err().flush();
+                return 1;
+            }
+            os::startProgram(args.at(2), {}, folder);
+            return 0;
+        }
+        if (command == QLatin1String("update-key") && args.size() == 3) {
+            Installation inst = Installation::read(folder);
+            inst.setValue(QStringLiteral("updatekey"), args.at(2).trimmed());
+            inst.write(folder);
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        err() << e.what() << "\n";
+        err().flush();
+        return 1;
+    }
+    return usage();
+}
+
+} // namespace orv::shell

@@ -1,0 +1,218 @@
+// The real program in real processes: the dossier screen, the login, the main window and the way out, with
+// other sessions working beside it, on each engine.
+#include "fixture.h"
+
+#include "platform/data/session.h"
+#include "platform/os/secrets.h"
+#include "schema/all.h"
+#include "schema/shell.h"
+#include "shell/dossier.h"
+#include "shell/metadata.h"
+#include "shell/sessionfiles.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace orv;
+using orv::test::ProgramFolder;
+using orv::test::ProgramRun;
+
+namespace {
+
+const QString demo = QStringLiteral("dossier DEMO.DOS");
+const QString beheerder = QStringLiteral("login BEHEERDER");
+
+bool logHas(const QStringList& log, const QString& start)
+{
+    for (const QString& l : log)
+        if (l.startsWith(start))
+            return true;
+    return false;
+}
+
+class ProgramTest : public ::testing::TestWithParam<std::string> {
+protected:
+    ProgramFolder folder {GetParam()};
+
+    void setPassword(const QString& password)
+    {
+        auto db = shell::DossierDatabase::open(folder.dossier(), false);
+        data::DataSession s(db->database());
+        auto& u = s.select(schema::users);
+        u.setOrder(schema::users.user);
+        ASSERT_TRUE(u.seek(QStringLiteral("BEHEERDER"), true));
+        u.set(schema::users.us_paswoord, os::hashPassword(password));
+    }
+};
+
+TEST_P(ProgramTest, LogsInAndOutAndThePresenceFileComesAndGoes)
+{
+    const QString leave = folder.path() + QStringLiteral("/leave");
+    ProgramRun run(folder, {demo, beheerder, QStringLiteral("main wait ") + leave});
+    ASSERT_TRUE(run.waitFor(QStringLiteral("main:")));
+    EXPECT_TRUE(logHas(run.log(), QStringLiteral("main: Orvanda [BEHEERDER]")));
+    EXPECT_EQ(folder.presenceFiles().size(), 1);
+    EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/kivlogin.ini")));
+    QFile(leave).open(QIODevice::WriteOnly);
+    EXPECT_EQ(run.wait(), 0);
+    EXPECT_TRUE(folder.presenceFiles().isEmpty());
+}
+
+TEST_P(ProgramTest, AfterAKilledSessionTheNextStartWorksAndListsOnlyItself)
+{
+    {
+        ProgramRun crashed(folder, {demo, beheerder, QStringLiteral("main stay")});
+        ASSERT_TRUE(crashed.waitFor(QStringLiteral("main:")));
+        crashed.kill();
+    }
+    EXPECT_EQ(folder.presenceFiles().size(), 1); // stale: nobody holds it
+    const QString leave = folder.path() + QStringLiteral("/leave");
+    ProgramRun next(folder, {demo, beheerder, QStringLiteral("main wait ") + leave});
+    ASSERT_TRUE(next.waitFor(QStringLiteral("main:")));
+    EXPECT_EQ(shell::loggedInSessions(folder.dossier()).size(), 1u);
+    EXPECT_EQ(folder.presenceFiles().size(), 1);
+    QFile(leave).open(QIODevice::WriteOnly);
+    EXPECT_EQ(next.wait(), 0);
+}
+
+TEST_P(ProgramTest, RefusedCancelledAndForgedLoginsEndWithNobodyLoggedIn)
+{
+    setPassword(QStringLiteral("GEHEIM"));
+    struct Case {
+        const char* name;
+        QStringList script;
+        QString startupFile;
+        int wrongMessages;
+    };
+    const std::vector<Case> cases = {
+        {"three wrong passwords",
+         {demo, beheerder + QStringLiteral(" EEN"), beheerder + QStringLiteral(" TWEE"),
+          beheerder + QStringLiteral(" DRIE")},
+         {},
+         2},
+        {"cancelled", {demo, QStringLiteral("login-cancel")}, {}, 0},
+        {"a forged start-up file",
+         {demo, QStringLiteral("login-cancel")},
+         QStringLiteral("login_loggedin=YES\r\nkiv=YES\r\nloginok=NO\r\npermissions=NO\r\nusername=BEHEERDER\r\n"
+                        "logtype=1\r\n"),
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile ini(folder.path() + QStringLiteral("/KIV.INI"));
+        if (c.startupFile.isEmpty())
+            ini.remove();
+        else if (ini.open(QIODevice::WriteOnly))
+            ini.write(c.startupFile.toUtf8());
+        ini.close();
+        ProgramRun run(folder, c.script);
+        EXPECT_EQ(run.wait(), 0);
+        const QStringList log = run.log();
+        EXPECT_TRUE(logHas(log, QStringLiteral("form: login")));
+        EXPECT_FALSE(logHas(log, QStringLiteral("main:")));
+        EXPECT_EQ(log.filter(QStringLiteral("Paswoord verkeerd")).size(), c.wrongMessages);
+        EXPECT_TRUE(folder.presenceFiles().isEmpty());
+    }
+    QFile::remove(folder.path() + QStringLiteral("/KIV.INI"));
+    ProgramRun good(folder, {demo, beheerder + QStringLiteral(" GEHEIM"), QStringLiteral("main exit")});
+    EXPECT_EQ(good.wait(), 0);
+    EXPECT_TRUE(logHas(good.log(), QStringLiteral("main: Orvanda [BEHEERDER]")));
+}
+
+TEST_P(ProgramTest, EachLoginTypeIsRefusedWhileAnotherSessionWorks)
+{
+    // Two sessions of one user on one workstation: the one-copy-per-workstation setting off.
+    QFile settings(folder.dossier() + QStringLiteral("/MS_SYS.MEM"));
+    ASSERT_TRUE(settings.open(QIODevice::Append));
+    settings.write("ms_eendos          L .F.\r\n");
+    settings.close();
+    const QString leave = folder.path() + QStringLiteral("/leave");
+    ProgramRun other(folder, {demo, beheerder, QStringLiteral("main wait ") + leave});
+    ASSERT_TRUE(other.waitFor(QStringLiteral("main:")));
+    struct Case {
+        int type;
+        QStringList answers;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {2, {QStringLiteral("answer yes")}, "message: Database dient te worden gecontroleerd"},
+        {3, {}, "message: Database is in gebruik, wenst u opnieuw te proberen ?"},
+        {4, {}, "message: Programma is in gebruik, wenst u opnieuw te proberen ?"},
+        {5, {}, "message: Programma is in gebruik, opnieuw proberen ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        QStringList script {demo, QStringLiteral("logtype %1").arg(c.type), beheerder};
+        script << c.answers << QStringLiteral("main exit");
+        ProgramRun run(folder, script);
+        EXPECT_EQ(run.wait(), 0);
+        const QStringList log = run.log();
+        EXPECT_TRUE(logHas(log, QString::fromUtf8(c.refusal))) << log.join(QLatin1Char('\n')).toStdString();
+        // Declined, the session starts normally.
+        EXPECT_TRUE(logHas(log, QStringLiteral("main: Orvanda [BEHEERDER]")));
+    }
+    QFile(leave).open(QIODevice::WriteOnly);
+    EXPECT_EQ(other.wait(), 0);
+}
+
+TEST_P(ProgramTest, EachLoginTypeDoesItsJobWhenAlone)
+{
+    // A deleted row that packing removes, and a dossier stamp that the metadata reload renews.
+    {
+        auto db = shell::DossierDatabase::open(folder.dossier(), false);
+        data::DataSession s(db->database());
+        auto& m = s.select(schema::modules);
+        m.goTop();
+        m.remove();
+    }
+    shell::writeStamp(shell::dossierStampFile(folder.dossier()), QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    struct Case {
+        int type;
+        QStringList answers;
+        const char* sign;
+    };
+    const std::vector<Case> cases = {
+        {1, {}, "main:"},
+        {2, {QStringLiteral("answer yes")}, "message: Database wordt nu hersteld"},
+        {3, {}, "message: Database zal nu worden aangepast"},
+        {4, {}, "main:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        QStringList script {demo, QStringLiteral("logtype %1").arg(c.type), beheerder};
+        script << c.answers << QStringLiteral("main exit");
+        ProgramRun run(folder, script);
+        EXPECT_EQ(run.wait(), 0);
+        EXPECT_TRUE(logHas(run.log(), QString::fromUtf8(c.sign))) << run.log().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(logHas(run.log(), QStringLiteral("main: Orvanda [BEHEERDER]")));
+    }
+    // The stale dossier stamp was copied over on the first start, only after its structure update.
+    EXPECT_EQ(shell::readStamp(shell::dossierStampFile(folder.dossier())),
+              shell::readStamp(shell::programStampFile(folder.path())));
+    {
+        auto db = shell::DossierDatabase::open(folder.dossier(), false);
+        auto& st = db->database()->statement(QStringLiteral("SELECT count(*) FROM modules WHERE rec_deleted = 1"));
+        st.execute({});
+        ASSERT_TRUE(st.next());
+        const data::SqlValue n = st.column(0);
+        EXPECT_EQ(std::holds_alternative<qint64>(n) ? std::get<qint64>(n) : std::get<QString>(n).toLongLong(), 0);
+        st.finish();
+    }
+
+    // An exclusive session keeps every other one out.
+    const QString leave = folder.path() + QStringLiteral("/leave");
+    ProgramRun alone(folder, {demo, QStringLiteral("logtype 5"), beheerder, QStringLiteral("main wait ") + leave});
+    ASSERT_TRUE(alone.waitFor(QStringLiteral("main:")));
+    ProgramRun refused(folder, {demo, beheerder, QStringLiteral("main exit")});
+    EXPECT_EQ(refused.wait(), 0);
+    EXPECT_TRUE(
+        logHas(refused.log(), QStringLiteral("message: Programma kan niet worden geopend, database is in gebruik")));
+    EXPECT_FALSE(logHas(refused.log(), QStringLiteral("main:")));
+    QFile(leave).open(QIODevice::WriteOnly);
+    EXPECT_EQ(alone.wait(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ProgramTest, ::testing::ValuesIn(orv::test::shellEngines()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace
