@@ -39,6 +39,10 @@ ControlSpec combo(FieldRef f, std::vector<ComboBox::Item> items)
 {
     return ControlSpec(ControlSpec::Kind::Combo, f).items(std::move(items));
 }
+ControlSpec combo(FieldRef f, std::initializer_list<ComboBox::Item> items)
+{
+    return combo(f, std::vector<ComboBox::Item>(items));
+}
 
 namespace {
 template <class C> ControlSpec& on(ControlSpec& spec, std::function<void(C&)> f)

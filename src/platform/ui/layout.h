@@ -193,6 +193,7 @@ ControlSpec date(FieldRef f);
 ControlSpec check(FieldRef f, const QString& text = {});
 ControlSpec memo(FieldRef f, int lines = 3);
 ControlSpec combo(FieldRef f, std::vector<ComboBox::Item> items);
+ControlSpec combo(FieldRef f, std::initializer_list<ComboBox::Item> items);
 // A combo box over any row source: a table's rows, a query, a code list, fields.
 ControlSpec combo(FieldRef f, RowSource source);
 // A week and year "ww/jjjj"; a time "uu:mm" (with seconds "uu:mm:ss").
