@@ -1,6 +1,7 @@
 #include "shell/modules.h"
 
 #include "controls/module.h"
+#include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "platform/os/process.h"
 #include "platform/ui/messages.h"
@@ -60,6 +61,7 @@ void installScreens(QApplication& app)
     routines::setErrorHandler([](const Error& e) { ui::showMessage(e.message(), ui::MessageType::Warning); });
     routines::setMessageHandler([](const QString& text) { ui::showMessage(text, ui::MessageType::Information); });
     routines::registerRoutines();
+    framework::installControlServices();
     registerModules();
 }
 
