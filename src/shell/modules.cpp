@@ -3,6 +3,7 @@
 #include "controls/module.h"
 #include "framework/keyinput.h"
 #include "platform/os/process.h"
+#include "platform/script/context.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/theme.h"
 #include "printing/config.h"
@@ -58,8 +59,15 @@ void installScreens(QApplication& app)
     h.setting = [](const QString& name) { return session::sysvar().value(name); };
     routines::setErrorHandler([](const Error& e) { ui::showMessage(e.message(), ui::MessageType::Warning); });
     routines::setMessageHandler([](const QString& text) { ui::showMessage(text, ui::MessageType::Information); });
-    routines::registerRoutines();
+    installRoutines();
     registerModules();
+}
+
+void installRoutines()
+{
+    routines::registerRoutines();
+    script::setProgramRoutines(
+        [](const QString& name, std::span<const Value> args) { return routines::registry().call(name, args); });
 }
 
 void registerModules()
