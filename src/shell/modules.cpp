@@ -4,6 +4,7 @@
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "platform/os/process.h"
+#include "platform/script/context.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/theme.h"
 #include "printing/config.h"
@@ -60,9 +61,16 @@ void installScreens(QApplication& app)
     h.setting = [](const QString& name) { return session::sysvar().value(name); };
     routines::setErrorHandler([](const Error& e) { ui::showMessage(e.message(), ui::MessageType::Warning); });
     routines::setMessageHandler([](const QString& text) { ui::showMessage(text, ui::MessageType::Information); });
-    routines::registerRoutines();
+    installRoutines();
     framework::installControlServices();
     registerModules();
+}
+
+void installRoutines()
+{
+    routines::registerRoutines();
+    script::setProgramRoutines(
+        [](const QString& name, std::span<const Value> args) { return routines::registry().call(name, args); });
 }
 
 void registerModules()

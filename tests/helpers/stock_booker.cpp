@@ -1,13 +1,17 @@
-// Books random stock movements on a few shared articles in a process of its own, for the test of
-// bookings from several workstations at once.
+// Draws a document number and books a random stock movement with it on a few shared articles, again and
+// again, in a process of its own, for the test of several workstations at work at once.
 //   orv_stock_booker <connection text> <seed> <bookings>
-// Prints, per article, the change it made to the quantities on order and reserved: "<article> <ilb> <ibo>".
+// Prints "ready" and waits for a line on stdin, so that all bookers start together. Then prints the numbers
+// it drew, "N <number>", and per article the change it made to the quantities on order and reserved:
+// "<article> <ilb> <ibo>".
 #include "routines/firm.h"
+#include "routines/numbering.h"
 #include "routines/stock.h"
 
 #include <QRandomGenerator>
 #include <cstdio>
 #include <map>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -35,10 +39,17 @@ int main(int argc, char** argv)
         };
         const char* types[] = {"L", "K", "W", "A", "B", "KB", "O", "KO"};
         std::map<QString, std::pair<Decimal, Decimal>> changed; // article -> (ilb, ibo)
+        std::string numbers;
+        std::puts("ready");
+        std::fflush(stdout);
+        (void)std::getchar();
         for (int i = 0; i < bookings; ++i) {
+            const qint64 number = routines::NieuwNummer(session, QStringLiteral("BON"));
+            numbers += "N " + std::to_string(number) + "\n";
             auto it = parts.begin();
             std::advance(it, random.bounded(static_cast<int>(parts.size())));
             routines::StockMovement m;
+            m.document = QString::number(number);
             m.article = it->first == QLatin1String("SET") ? QStringLiteral("BBBSET") : it->first;
             m.link = it->first == QLatin1String("SET") ? QStringLiteral("_SET") : QString();
             m.type = QString::fromLatin1(types[random.bounded(8)]);
@@ -66,6 +77,7 @@ int main(int argc, char** argv)
                     ibo -= q;
             }
         }
+        std::fputs(numbers.c_str(), stdout);
         for (const auto& [article, change] : changed)
             std::printf("%s %s %s\n", article.toLatin1().constData(), change.first.toStdString().c_str(),
                         change.second.toStdString().c_str());

@@ -4,6 +4,7 @@
 #include "schema/bookkeeping.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
+#include "schema/numbering.h"
 #include "schema/projects.h"
 #include "schema/purchasing.h"
 #include "schema/stock.h"
@@ -49,7 +50,8 @@ const data::Dictionary& firmDictionary()
                                                                                      &f_rgpx,
                                                                                      &hipx,
                                                                                      &pepx,
-                                                                                     &cheque})
+                                                                                     &cheque,
+                                                                                     &nrpx})
             d.add(*t);
         return d;
     }();

@@ -4,6 +4,7 @@
 #include "schema/stock.h"
 
 #include <QProcess>
+#include <QSet>
 #include <map>
 #include <memory>
 
@@ -16,10 +17,13 @@ namespace {
 
 class StockProcessesTest : public orv::test::FirmTest { };
 
-// Eight workstations book at once on four articles, one of them a set of the others: no change of any
-// counter is lost, and each article's book stock is its opening stock plus its movement rows.
-TEST_P(StockProcessesTest, EightProcessesBookingTheSameArticlesLoseNoChange)
+// Eight workstations each draw 500 document numbers and book a movement under each on four articles, one of
+// them a set of the others: no number is handed out twice, no change of any counter is lost, and each
+// article's book stock is its opening stock plus its movement rows.
+TEST_P(StockProcessesTest, EightProcessesDrawingNumbersAndBookingTheSameArticlesLoseNothing)
 {
+    constexpr int processes = 8;
+    constexpr int each = 500;
     const std::map<QString, int> opening = {{QStringLiteral("AAA1"), 100},
                                             {QStringLiteral("AAA2"), 50},
                                             {QStringLiteral("AAA3"), 0},
@@ -31,28 +35,53 @@ TEST_P(StockProcessesTest, EightProcessesBookingTheSameArticlesLoseNoChange)
     add(f_sarpx, {{"sar_cod", "_SET"}, {"sar_lnr", "000040"}, {"sar_grc", "AAA"}, {"sar_art", "2"}, {"sar_aant", 1}});
 
     std::vector<std::unique_ptr<QProcess>> bookers;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= processes; ++i) {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(ORV_STOCK_BOOKER), {target(), QString::number(i), QStringLiteral("100")});
+        p->start(QStringLiteral(ORV_STOCK_BOOKER), {target(), QString::number(i), QString::number(each)});
+        ASSERT_TRUE(p->waitForStarted(5000));
         bookers.push_back(std::move(p));
     }
-    std::map<QString, std::pair<Decimal, Decimal>> changed;
     for (auto& p : bookers) {
-        ASSERT_TRUE(p->waitForFinished(120000));
+        while (!p->canReadLine())
+            ASSERT_TRUE(p->waitForReadyRead(10000)) << p->readAllStandardError().toStdString();
+        ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready"));
+    }
+    for (auto& p : bookers)
+        p->write("go\n");
+    std::map<QString, std::pair<Decimal, Decimal>> changed;
+    QSet<qint64> drawn;
+    for (auto& p : bookers) {
+        ASSERT_TRUE(p->waitForFinished(300000));
         ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        int mine = 0;
         for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
             const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2 && parts[0] == "N") {
+                const qint64 n = parts[1].toLongLong();
+                EXPECT_FALSE(drawn.contains(n)) << n;
+                drawn.insert(n);
+                ++mine;
+                continue;
+            }
             if (parts.size() != 3)
                 continue;
             auto& [ilb, ibo] = changed[QString::fromLatin1(parts[0])];
             ilb += Decimal::of(parts[1].toStdString());
             ibo += Decimal::of(parts[2].toStdString());
         }
+        EXPECT_EQ(mine, each);
     }
+    EXPECT_EQ(drawn.size(), processes * each);
+    EXPECT_TRUE(drawn.contains(1) && drawn.contains(processes * each));
 
     std::map<QString, Decimal> moved;
-    for (const data::Record& r : rows(f_bvpx))
+    QSet<qint64> booked; // the numbers the movement rows carry (orders and reservations write no row)
+    for (const data::Record& r : rows(f_bvpx)) {
         moved[txt(r, "bv_grc") + txt(r, "bv_art")] += num(r, "bv_aant");
+        booked.insert(txt(r, "bv_nrd").toLongLong());
+    }
+    EXPECT_TRUE(drawn.contains(booked));
+    EXPECT_GT(booked.size(), processes * each / 2);
     for (const auto& [key, stock] : opening) {
         SCOPED_TRACE(key.toStdString());
         const data::Record a = row(f_arpx, f_arpx.artikel, key);
