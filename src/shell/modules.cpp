@@ -3,6 +3,7 @@
 #include "controls/module.h"
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
+#include "masterdata/module.h"
 #include "platform/os/process.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/theme.h"
@@ -70,6 +71,7 @@ void registerModules()
     // One line per subject: its registerForms().
     controls::registerForms();
     printing::registerForms();
+    masterdata::registerForms();
     admin::registerForms();
 }
 
