@@ -82,10 +82,10 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
         if (status() != 3)
             return {};
         const QString code = text::trim(v.text()).toUpper();
+        if (code.isEmpty())
+            return {}; // accepted without effect: the form stays on the new key
         if (text::trim(groupTyped()).isEmpty())
             return QStringLiteral("Groepscode mag niet leeg gelaten worden");
-        if (code.isEmpty())
-            return QStringLiteral("-1");
         return acceptKey(groupTyped().leftJustified(3, QLatin1Char(' '), true) + code);
     });
 
