@@ -3,6 +3,7 @@
 #include "controls/module.h"
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
+#include "masterdata/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
@@ -78,6 +79,7 @@ void registerModules()
     // One line per subject: its registerForms().
     controls::registerForms();
     printing::registerForms();
+    masterdata::registerForms();
     admin::registerForms();
 }
 
