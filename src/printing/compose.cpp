@@ -10,11 +10,13 @@
 #include "schema/suppliers.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 namespace orv::printing {
@@ -26,6 +28,9 @@ using schema::klpx;
 using schema::lvpx;
 
 namespace {
+
+// The contact list beside the mail when it is unfolded.
+constexpr int panelWidth = 270;
 
 QString trimmed(const QString& s)
 {
@@ -45,17 +50,24 @@ ComposeDialog::ComposeDialog(EmailSender& sender) : Dialog(QStringLiteral("sendm
 {
     build(Row {
         Column {
-            Form {
-                {"Aan", Widget([this](QWidget* p) {
-                     auto* c = addControl<ui::EditBox>(*this, p, QStringLiteral("aan"), member(sender_.to), 2);
-                     c->edit()->setTabChangesFocus(true);
-                     return c->widget();
-                 })},
-                {"Onderwerp", Widget([this](QWidget* p) {
-                     auto* c = addControl<ui::TextBox>(*this, p, QStringLiteral("onderwerp"), member(sender_.subject));
-                     return c->widget();
-                 })},
-            },
+            Widget([this](QWidget* p) {
+                // Addressees and subject over the whole width of the body.
+                auto* top = new QWidget(p);
+                auto* grid = new QGridLayout(top);
+                grid->setContentsMargins(0, 0, 0, 0);
+                auto* to = addControl<ui::EditBox>(*this, top, QStringLiteral("aan"), member(sender_.to), 2);
+                to->edit()->setTabChangesFocus(true);
+                to->edit()->setFixedHeight(to->edit()->fontMetrics().lineSpacing() * 3 + 10);
+                auto* subject =
+                    addControl<ui::TextBox>(*this, top, QStringLiteral("onderwerp"), member(sender_.subject));
+                subject->edit()->setMaximumWidth(QWIDGETSIZE_MAX);
+                grid->addWidget(new QLabel(QStringLiteral("Aan"), top), 0, 0, Qt::AlignTop | Qt::AlignRight);
+                grid->addWidget(to->widget(), 0, 1);
+                grid->addWidget(new QLabel(QStringLiteral("Onderwerp"), top), 1, 0, Qt::AlignRight);
+                grid->addWidget(subject->widget(), 1, 1);
+                grid->setColumnStretch(1, 1);
+                return top;
+            }),
             Widget([this](QWidget* p) {
                 auto* c = addControl<ui::EditBox>(*this, p, QStringLiteral("tekst"), member(sender_.body), 12);
                 c->edit()->setTabChangesFocus(true);
@@ -93,7 +105,7 @@ ComposeDialog::ComposeDialog(EmailSender& sender) : Dialog(QStringLiteral("sendm
             l->addWidget(new QLabel(QStringLiteral("Kontaktpersonen"), panel_));
             list_ = new QListWidget(panel_);
             list_->setObjectName(QStringLiteral("kontakten"));
-            list_->setMinimumWidth(240);
+            panel_->setFixedWidth(panelWidth);
             QObject::connect(list_, &QListWidget::itemDoubleClicked, this,
                              [this](QListWidgetItem* item) { pickContact(list_->row(item)); });
             l->addWidget(list_);
@@ -142,15 +154,11 @@ bool ComposeDialog::unfolded() const
 void ComposeDialog::toggleContacts()
 {
     const bool show = !unfolded();
-    const int before = panel_->isVisibleTo(this) ? panel_->width() : 0;
+    const int folded = show ? width() : width() - panelWidth;
     panel_->setVisible(show);
     unfold_->setText(show ? QStringLiteral("<<") : QStringLiteral(">>"));
-    if (show) {
-        resize(width() + panel_->sizeHint().width(), height());
-    } else {
-        resize(width() - before, height());
-        adjustSize();
-    }
+    setMinimumWidth(0);
+    resize(show ? folded + panelWidth : folded, height());
 }
 
 void ComposeDialog::pickContact(int row)

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QPixmap>
+#include <QWidget>
 
 namespace orv::printing::test {
 
@@ -144,6 +146,15 @@ std::vector<QJsonObject> received(const orv::testing::PythonServer& server)
             out.push_back(QJsonDocument::fromJson(f.readAll()).object());
     }
     return out;
+}
+
+void snapshot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("ORV_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 ModalScript::ModalScript(std::vector<std::function<void(ui::FormWindow&)>> steps) : steps_(std::move(steps))

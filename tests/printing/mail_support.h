@@ -43,6 +43,10 @@ private:
 // The mails the server received, oldest first, as its mail parser read them.
 std::vector<QJsonObject> received(const orv::testing::PythonServer& server);
 
+// Writes a picture of the widget into the folder that ORV_SCREENSHOTS names, to look at a screen; does
+// nothing without it.
+void snapshot(QWidget& widget, const QString& name);
+
 // Drives the next modal forms with the steps given, in order; a modal form without a step fails the test.
 class ModalScript {
 public:
