@@ -4,6 +4,7 @@
 #include "platform/ui/form.h"
 
 #include <memory>
+#include <vector>
 
 namespace orv::printing {
 
@@ -19,5 +20,19 @@ C* addControl(ui::FormWindow& form, QWidget* parent, const QString& name, std::u
     form.adopt(std::move(c));
     return raw;
 }
+
+} // namespace orv::printing
+
+namespace orv::printing {
+
+// Labels and fields in two columns, the fields over the whole width that is left.
+struct GridRow {
+    QString label;
+    QWidget* field = nullptr;
+};
+QWidget* fieldGrid(QWidget* parent, const std::vector<GridRow>& rows);
+
+// A binding to a setting of the settings object, by its index: edits change the setting in memory.
+std::unique_ptr<ui::Binding> settingBinding(int index, const data::FieldDef* def = nullptr);
 
 } // namespace orv::printing
