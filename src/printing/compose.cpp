@@ -58,8 +58,8 @@ ComposeDialog::ComposeDialog(EmailSender& sender) : Dialog(QStringLiteral("sendm
                 auto* to = addControl<ui::EditBox>(*this, top, QStringLiteral("aan"), member(sender_.to), 2);
                 to->edit()->setTabChangesFocus(true);
                 to->edit()->setFixedHeight(to->edit()->fontMetrics().lineSpacing() * 3 + 10);
-                auto* subject =
-                    addControl<ui::TextBox>(*this, top, QStringLiteral("onderwerp"), member(sender_.subject));
+                auto* subject
+                    = addControl<ui::TextBox>(*this, top, QStringLiteral("onderwerp"), member(sender_.subject));
                 subject->edit()->setMaximumWidth(QWIDGETSIZE_MAX);
                 grid->addWidget(new QLabel(QStringLiteral("Aan"), top), 0, 0, Qt::AlignTop | Qt::AlignRight);
                 grid->addWidget(to->widget(), 0, 1);

@@ -326,7 +326,7 @@ bool EmailSender::mailProgramRoute() const
     return sysvar()[sv.email_outlook] || useoutlook;
 }
 
-net::MailServer EmailSender::server() const
+net::MailServer dossierMailServer()
 {
     const auto& v = sysvar();
     net::MailServer m;
@@ -334,15 +334,22 @@ net::MailServer EmailSender::server() const
     m.port = static_cast<int>(v[sv.email_cdo_port].toInt());
     m.secure = v[sv.email_cdo_secure];
     m.security = m.secure && m.port == 465 ? net::MailSecurity::Tls : net::MailSecurity::StartTls;
-    if (login) {
-        m.user = user;
-        m.password = pw;
-    } else if (v[sv.email_cdo_authenticate].toInt() == 2) {
+    if (v[sv.email_cdo_authenticate].toInt() == 2) {
         m.user = trimmed(v[sv.email_cdo_user]);
         m.password = v[sv.email_cdo_password];
     }
     m.timeoutMs = 10000;
-    m.caFile = trustedCertificates();
+    m.caFile = EmailSender::trustedCertificates();
+    return m;
+}
+
+net::MailServer EmailSender::server() const
+{
+    net::MailServer m = dossierMailServer();
+    if (login) {
+        m.user = user;
+        m.password = pw;
+    }
     return m;
 }
 

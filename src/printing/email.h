@@ -107,6 +107,10 @@ private:
     QString lastError_;
 };
 
+// The dossier's mail server as "Email configuratie" sets it: TLS required and the certificate verified when
+// "Secure (SSL)" is on (from the first byte on port 465, else by STARTTLS), a login only with "Basic".
+net::MailServer dossierMailServer();
+
 // A text that goes into a mail header or address: line breaks become blanks.
 QString mailLine(const QString& text);
 // The non-empty trimmed pieces of a list separated by ";".

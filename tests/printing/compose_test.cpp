@@ -73,8 +73,9 @@ TEST_F(Compose, ContactsWithAnAddressArePickedIntoTheAddressees)
         EXPECT_FALSE(composeMail(sender));
         EXPECT_EQ(script.captions, QStringList {QStringLiteral("e-mail versturen (Bakkerij Jan)")});
     }
-    EXPECT_EQ(names, (std::vector<QString> {QStringLiteral("Els Peeters (els@bakkerij.be)"),
-                                            QStringLiteral("Piet Peeters (piet@bakkerij.be)")}));
+    EXPECT_EQ(names,
+              (std::vector<QString> {QStringLiteral("Els Peeters (els@bakkerij.be)"),
+                                     QStringLiteral("Piet Peeters (piet@bakkerij.be)")}));
     // A cancel empties the addressees; what was picked before went into them.
     EXPECT_TRUE(sender.to.isEmpty());
 

@@ -8,6 +8,7 @@
 #include "schema/numbering.h"
 #include "schema/suppliers.h"
 #include "session/app.h"
+#include "session/systemsettings.h"
 #include "session/sysvar.h"
 
 #include <QDir>
@@ -38,6 +39,9 @@ void MailDossier::SetUp()
     auto& v = session::sysvar();
     for (int i = 0; i < v.definitions().count(); ++i)
         sysvarValues_.push_back(v.value(i));
+    auto& m = session::msys();
+    for (int i = 0; i < m.definitions().count(); ++i)
+        msysValues_.push_back(m.value(i));
     EmailSender::attachmentPauseMs() = 5;
     EmailSender::trustedCertificates() = orv::testing::loopbackCertificate().cert;
     EmailSender::openDraft() = [](const QString&) {
@@ -51,6 +55,9 @@ void MailDossier::TearDown()
     auto& v = session::sysvar();
     for (size_t i = 0; i < sysvarValues_.size(); ++i)
         v.setValue(static_cast<int>(i), sysvarValues_[i]);
+    auto& m = session::msys();
+    for (size_t i = 0; i < msysValues_.size(); ++i)
+        m.setValue(static_cast<int>(i), msysValues_[i]);
     EmailSender::attachmentPauseMs() = 1000;
     EmailSender::trustedCertificates().clear();
     EmailSender::openDraft() = {};

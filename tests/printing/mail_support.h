@@ -38,6 +38,7 @@ protected:
 
 private:
     std::vector<Value> sysvarValues_;
+    std::vector<Value> msysValues_;
 };
 
 // The mails the server received, oldest first, as its mail parser read them.

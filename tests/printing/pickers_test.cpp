@@ -46,8 +46,9 @@ TEST_F(Pickers, TheTickedAddressesAndContactsComeBackInListOrder)
         // Every contact, with or without an address, in the order they were entered; cancel gives nothing.
         ModalScript script({[&](ui::FormWindow& f) {
                                 auto& p = static_cast<CustomerContactPicker&>(f);
-                                EXPECT_EQ(p.names(), (QStringList {QStringLiteral("Els Peeters"),
-                                                                   QStringLiteral("Jan Zonder Adres")}));
+                                EXPECT_EQ(
+                                    p.names(),
+                                    (QStringList {QStringLiteral("Els Peeters"), QStringLiteral("Jan Zonder Adres")}));
                                 p.setTick(0, true);
                                 p.setTick(1, true);
                                 p.accept();
