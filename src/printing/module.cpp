@@ -1,0 +1,16 @@
+#include "printing/module.h"
+
+#include "printing/docflow_forms.h"
+#include "printing/prsetup.h"
+
+namespace orv::printing {
+
+void registerForms()
+{
+    auto& r = ui::FormRegistry::instance();
+    r.add(QStringLiteral("prsetup"), [] { return std::make_unique<PrinterSetupDialog>(); });
+    r.add(QStringLiteral("kivprtdef"), [] { return std::make_unique<PaperKindEditor>(); });
+    r.add(QStringLiteral("kivprinterdocsetup"), [] { return std::make_unique<FlowEditor>(); });
+}
+
+} // namespace orv::printing

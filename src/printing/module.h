@@ -1,0 +1,10 @@
+// The print framework's forms by name.
+#pragma once
+
+namespace orv::printing {
+
+// Registers "prsetup" (the printer set-up without a print form), "kivprtdef" (the paper kinds) and
+// "kivprinterdocsetup" (the document flow of the code given as argument).
+void registerForms();
+
+} // namespace orv::printing
