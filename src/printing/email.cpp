@@ -1,11 +1,11 @@
 #include "printing/email.h"
 
 #include "printing/compose.h"
+#include "printing/config.h"
 
 #include "platform/base/text.h"
 #include "platform/data/database.h"
 #include "platform/os/files.h"
-#include "platform/os/process.h"
 #include "platform/os/secrets.h"
 #include "platform/script/data_context.h"
 #include "platform/script/template.h"
@@ -138,12 +138,6 @@ std::function<bool(EmailSender&)>& EmailSender::composeDialog()
 {
     static std::function<bool(EmailSender&)> dialog = [](EmailSender& s) { return composeMail(s); };
     return dialog;
-}
-
-std::function<bool(const QString&)>& EmailSender::openDraft()
-{
-    static std::function<bool(const QString&)> open = [](const QString& path) { return os::openWithProgram(path); };
-    return open;
 }
 
 QString& EmailSender::trustedCertificates()
@@ -418,15 +412,13 @@ bool EmailSender::writeDraft(const QStringList& files)
         message = withoutHeader(message, "Message-ID");
         if (from.isEmpty())
             message = withoutHeader(message, "From");
-        QString folder = session::app().tempFolder;
-        if (folder.isEmpty())
-            folder = QDir::tempPath();
-        QDir().mkpath(folder);
-        const QString path = QDir(folder).filePath(routines::UniqueFileName(QStringLiteral("mail")) + ".eml");
+        const QString name = files.isEmpty() ? routines::UniqueFileName(QStringLiteral("mail"))
+                                             : QFileInfo(files.front()).completeBaseName();
+        const QString path = QDir(tempFolder()).filePath(name + QStringLiteral(".eml"));
         os::writeFile(path, "X-Unsent: 1\r\n" + message);
-        const auto& open = openDraft();
+        const auto& open = config().openFile;
         if (!open || !open(path)) {
-            lastError_ = QStringLiteral("het concept %1 kan niet worden geopend").arg(path);
+            lastError_ = QStringLiteral("geen e-mailprogramma voor ") + path;
             return false;
         }
     } catch (const Error& e) {

@@ -87,8 +87,6 @@ public:
     // --- seams ---
     // The compose dialog; false when the user cancelled. Set by the dialog's module; tests drive it.
     static std::function<bool(EmailSender&)>& composeDialog();
-    // Opens a written draft in the user's mail program.
-    static std::function<bool(const QString& path)>& openDraft();
     // Extra trusted certificates of the mail server (an own certificate authority); empty: the system's.
     static QString& trustedCertificates();
     // The pause between two looks at an attachment that is still being written.
@@ -101,6 +99,8 @@ private:
     // Sends; false with the reason in lastError_.
     bool deliver(const QString& subject, const QString& body, const QString& from, const QString& to, const QString& cc,
                  const QStringList& files);
+    // The mail as a draft (.eml) in the temporary folder, named after the attachment, opened with the
+    // mail program (the print configuration's openFile).
     bool writeDraft(const QStringList& files);
 
     bool cancelled_ = false;

@@ -3,6 +3,7 @@
 #include "driver.h"
 #include "mail_support.h"
 #include "printing/compose.h"
+#include "printing/config.h"
 #include "printing/email.h"
 #include "schema/customers.h"
 #include "schema/numbering.h"
@@ -243,7 +244,7 @@ TEST_F(Email, TheMailProgramRouteShowsAnIncompleteMailAsADraft)
     useServer(plain);
     session::sysvar().set(sv.email_outlook, true);
     QString opened;
-    EmailSender::openDraft() = [&](const QString& p) {
+    config().openFile = [&](const QString& p) {
         opened = p;
         return true;
     };
@@ -255,7 +256,7 @@ TEST_F(Email, TheMailProgramRouteShowsAnIncompleteMailAsADraft)
     EXPECT_TRUE(sender.to.isEmpty());
     ASSERT_TRUE(sender.sendmail(pdf)) << sender.lastError().toStdString();
     ASSERT_FALSE(opened.isEmpty());
-    EXPECT_TRUE(opened.endsWith(QStringLiteral(".eml")));
+    EXPECT_TRUE(opened.endsWith(QStringLiteral("/factuur.eml")));
     QFile f(opened);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray draft = f.readAll();

@@ -44,7 +44,9 @@ void MailDossier::SetUp()
         msysValues_.push_back(m.value(i));
     EmailSender::attachmentPauseMs() = 5;
     EmailSender::trustedCertificates() = orv::testing::loopbackCertificate().cert;
-    EmailSender::openDraft() = [](const QString&) {
+    savedConfig_ = config();
+    config().tempDir = path(QStringLiteral("tmp"));
+    config().openFile = [](const QString&) {
         ADD_FAILURE() << "no draft expected";
         return false;
     };
@@ -60,7 +62,7 @@ void MailDossier::TearDown()
         m.setValue(static_cast<int>(i), msysValues_[i]);
     EmailSender::attachmentPauseMs() = 1000;
     EmailSender::trustedCertificates().clear();
-    EmailSender::openDraft() = {};
+    config() = savedConfig_;
     session::app().closeDatabase();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/database.h"
 #include "platform/net/servers.h"
 #include "platform/ui/form.h"
+#include "printing/config.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ protected:
 private:
     std::vector<Value> sysvarValues_;
     std::vector<Value> msysValues_;
+    PrintConfig savedConfig_;
 };
 
 // The mails the server received, oldest first, as its mail parser read them.
