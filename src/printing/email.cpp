@@ -2,6 +2,7 @@
 
 #include "printing/compose.h"
 #include "printing/config.h"
+#include "printing/printform.h"
 
 #include "platform/base/text.h"
 #include "platform/data/database.h"
@@ -47,11 +48,6 @@ namespace {
 QString trimmed(const QString& s)
 {
     return text::trim(s);
-}
-
-QString workstationKey()
-{
-    return text::padRight(session::app().workstation, 15);
 }
 
 // Brings back the current folder and the caller's current work area, and lets input through again, on
@@ -182,7 +178,7 @@ void EmailSender::getemail()
     // 1. The workstation's sign-on.
     {
         routines::PrivateArea a(s, f_usset);
-        if (a->seek(f_usset.code, workstationKey() + QStringLiteral("EML"), true)) {
+        if (a->seek(f_usset.code, machine() + QStringLiteral("EML"), true)) {
             login = a->current()[f_usset.uss_rvl1];
             user = trimmed(a->current()[f_usset.uss_rvc1]);
             try {

@@ -1,6 +1,7 @@
 #include "printing/module.h"
 
 #include "printing/docflow_forms.h"
+#include "printing/emailsettings.h"
 #include "printing/prsetup.h"
 
 namespace orv::printing {
@@ -11,6 +12,7 @@ void registerForms()
     r.add(QStringLiteral("prsetup"), [] { return std::make_unique<PrinterSetupDialog>(); });
     r.add(QStringLiteral("kivprtdef"), [] { return std::make_unique<PaperKindEditor>(); });
     r.add(QStringLiteral("kivprinterdocsetup"), [] { return std::make_unique<FlowEditor>(); });
+    r.add(QStringLiteral("instemail"), [] { return std::make_unique<EmailSettingsForm>(); });
 }
 
 } // namespace orv::printing

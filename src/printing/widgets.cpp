@@ -1,5 +1,8 @@
 #include "printing/widgets.h"
 
+#include "platform/base/text.h"
+#include "platform/os/secrets.h"
+#include "session/settings.h"
 #include "session/sysvar.h"
 
 #include <QGridLayout>
@@ -36,6 +39,53 @@ std::unique_ptr<ui::Binding> settingBinding(int index, const data::FieldDef* def
     return std::make_unique<ui::FunctionBinding>([index] { return session::sysvar().value(index); },
                                                  [index](const Value& v) { session::sysvar().setValue(index, v); },
                                                  def);
+}
+
+RowBinding::RowBinding(data::WorkArea& area, int field, Lock lock, bool secret)
+    : area_(&area), field_(field), lock_(lock), secret_(secret), value_(area.table().field(field).blank())
+{ }
+
+const data::FieldDef* RowBinding::field() const
+{
+    return &area_->table().field(field_);
+}
+
+void RowBinding::take(qint64 recno)
+{
+    recno_ = recno;
+    value_ = field()->blank();
+    if (recno_ <= 0 || !area_->goTo(recno_))
+        return;
+    value_ = area_->current().value(field_);
+    if (secret_) {
+        try {
+            value_ = Value(os::decryptSecret(text::trimRight(value_.text())));
+        } catch (const Error&) {
+            value_ = Value(QString()); // kept under another installation's key: typed again
+        }
+    }
+}
+
+void RowBinding::write(const Value& v)
+{
+    if (recno_ <= 0 || session::sameValue(v, value_))
+        return;
+    if (!area_->goTo(recno_))
+        throw Error(ErrorKind::Missing, QStringLiteral("Record bestaat niet meer"));
+    const Value stored = secret_ ? Value(os::encryptSecret(v.text())) : v;
+    if (lock_ == Lock::Waiting) {
+        const auto held = area_->lockWaiting();
+        area_->setValue(field_, stored);
+    } else {
+        const bool had = area_->isLocked();
+        if (!had && !area_->tryLock())
+            throw Error(ErrorKind::Locked, QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+        area_->goTo(recno_);
+        area_->setValue(field_, stored);
+        if (!had)
+            area_->unlock();
+    }
+    value_ = field()->normalise(v);
 }
 
 } // namespace orv::printing
