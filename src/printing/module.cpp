@@ -1,6 +1,7 @@
 #include "printing/module.h"
 
 #include "printing/docflow_forms.h"
+#include "printing/editrap.h"
 #include "printing/emailsettings.h"
 #include "printing/prsetup.h"
 
@@ -13,6 +14,7 @@ void registerForms()
     r.add(QStringLiteral("kivprtdef"), [] { return std::make_unique<PaperKindEditor>(); });
     r.add(QStringLiteral("kivprinterdocsetup"), [] { return std::make_unique<FlowEditor>(); });
     r.add(QStringLiteral("instemail"), [] { return std::make_unique<EmailSettingsForm>(); });
+    r.add(QStringLiteral("editrap"), [] { return std::make_unique<LayoutEditor>(); });
 }
 
 } // namespace orv::printing
