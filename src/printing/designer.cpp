@@ -505,11 +505,8 @@ void LayoutCanvas::paintElement(QPainter& p, const Element& e, const QRectF& r) 
         }
         break;
     }
-    case ElementKind::Line: {
-        const QRectF area = r; // unused for lines
-        (void)area;
+    case ElementKind::Line: // drawn by the band, from end to end
         break;
-    }
     case ElementKind::Box: {
         QPen pen(e.style.colour, std::max(1.0, e.pen * px));
         if (e.pen <= 0)
@@ -895,6 +892,10 @@ LayoutDesigner::LayoutDesigner(const QString& path, QWidget* parent)
             scroll_->setWidget(canvas_);
             scroll_->setWidgetResizable(false);
             scroll_->setMinimumSize(560, 420);
+            QPalette grey = scroll_->viewport()->palette();
+            grey.setColor(QPalette::Window, QColor(120, 128, 138));
+            scroll_->viewport()->setPalette(grey);
+            scroll_->viewport()->setAutoFillBackground(true);
             row->addWidget(scroll_, 1);
             row->addWidget(buildPanel(main));
             canvas_->onSelectionChanged = [this] { showSelection(); };
@@ -911,17 +912,24 @@ LayoutDesigner::~LayoutDesigner() = default;
 QWidget* LayoutDesigner::buildPanel(QWidget* parent)
 {
     panel_ = new QStackedWidget(parent);
-    panel_->setFixedWidth(330);
+    panel_->setFixedWidth(340);
 
     auto* none = new QLabel(QStringLiteral("Kies een element of een band op de tekening, of voeg er een toe met de "
                                            "knoppen bovenaan."),
                             panel_);
     none->setWordWrap(true);
     none->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    none->setContentsMargins(8, 0, 0, 0);
     panel_->addWidget(none);
 
-    auto* page = new QWidget(panel_);
+    auto* outer = new QWidget(panel_);
+    auto* outerColumn = new QVBoxLayout(outer);
+    outerColumn->setContentsMargins(8, 0, 0, 0);
+    auto* page = new QWidget(outer);
+    outerColumn->addWidget(page);
+    outerColumn->addStretch(1);
     auto* form = new QFormLayout(page);
+    form->setContentsMargins(0, 0, 0, 0);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     const auto spin = [page](double low, double high, double stepSize) {
         auto* s = new QDoubleSpinBox(page);
@@ -941,6 +949,7 @@ QWidget* LayoutDesigner::buildPanel(QWidget* parent)
     contentEdit->setTabChangesFocus(true);
     contentEdit->setFixedHeight(contentEdit->fontMetrics().lineSpacing() * 3 + 12);
     contentLabel_ = new QLabel(QStringLiteral("Tekst"), page);
+    contentLabel_->setMinimumWidth(contentLabel_->fontMetrics().horizontalAdvance(QStringLiteral("Afdrukken als")) + 4);
     form->addRow(contentLabel_, contentEdit);
     xEdit = spin(-50, 1000, step);
     yEdit = spin(0, 1000, step);
@@ -981,10 +990,16 @@ QWidget* LayoutDesigner::buildPanel(QWidget* parent)
     form->addRow(QStringLiteral("Afdrukken als"), whenEdit);
     stretchEdit = new QCheckBox(QStringLiteral("Groeit mee met de tekst"), page);
     form->addRow(QString(), stretchEdit);
-    panel_->addWidget(page);
+    panel_->addWidget(outer);
 
-    auto* bandPage = new QWidget(panel_);
+    auto* bandOuter = new QWidget(panel_);
+    auto* bandColumn = new QVBoxLayout(bandOuter);
+    bandColumn->setContentsMargins(8, 0, 0, 0);
+    auto* bandPage = new QWidget(bandOuter);
+    bandColumn->addWidget(bandPage);
+    bandColumn->addStretch(1);
     auto* bandForm = new QFormLayout(bandPage);
+    bandForm->setContentsMargins(0, 0, 0, 0);
     bandLabel_ = new QLabel(bandPage);
     bandLabel_->setFont(bold);
     bandForm->addRow(QStringLiteral("Band"), bandLabel_);
@@ -992,7 +1007,7 @@ QWidget* LayoutDesigner::buildPanel(QWidget* parent)
     bandForm->addRow(QStringLiteral("Hoogte"), bandHeightEdit);
     bandWhenEdit = new QLineEdit(bandPage);
     bandForm->addRow(QStringLiteral("Afdrukken als"), bandWhenEdit);
-    panel_->addWidget(bandPage);
+    panel_->addWidget(bandOuter);
 
     const auto apply = [this] { applyPanel(); };
     QObject::connect(contentEdit, &QPlainTextEdit::textChanged, this, apply);
@@ -1028,7 +1043,7 @@ void LayoutDesigner::showSelection()
     if (e) {
         panel_->setCurrentIndex(1);
         kindLabel_->setText(kindCaption(e->kind));
-        auto* form = static_cast<QFormLayout*>(panel_->widget(1)->layout());
+        auto* form = static_cast<QFormLayout*>(contentEdit->parentWidget()->layout());
         const bool font = hasFont(e->kind);
         form->setRowVisible(contentEdit, hasContent(e->kind));
         contentLabel_->setText(e->kind == ElementKind::Text          ? QStringLiteral("Tekst")
