@@ -20,6 +20,10 @@ namespace {
 
 const QString headerKey = QStringLiteral("HEADER");
 const QString folderKey = QStringLiteral("FOLDER");
+const QString titleKey = QStringLiteral("TITLE.NEWPAGE");
+const QString summaryKey = QStringLiteral("SUMMARY.NEWPAGE");
+// The lines of the settings file that a preparation of the printer keeps.
+const QStringList keptKeys = {folderKey, titleKey, summaryKey};
 
 bool hasFolder(const QString& name)
 {
@@ -34,7 +38,29 @@ QString raw(const QString& layoutPath)
 
 bool isOwnKey(const QString& line)
 {
-    return line.startsWith(headerKey + u'=') || line.startsWith(folderKey + u'=');
+    if (line.startsWith(headerKey + u'='))
+        return true;
+    for (const QString& k : keptKeys)
+        if (line.startsWith(k + u'='))
+            return true;
+    return false;
+}
+
+// Sets one kept line of the settings file.
+bool setKept(const QString& layoutPath, const QString& key, const QString& value)
+{
+    QStringList lines;
+    for (const QString& l : settingLines(raw(layoutPath)))
+        if (!l.startsWith(key + u'='))
+            lines << l;
+    lines << key + u'=' + value;
+    try {
+        os::writeFile(settingsFileOf(layoutPath), settingText(lines).toUtf8());
+        return true;
+    } catch (const Error& e) {
+        ui::showMessage(e.message(), ui::MessageType::Stop);
+        return false;
+    }
 }
 
 // Writes the settings file with the printer settings and letterhead of this print; the layout's own
@@ -44,8 +70,10 @@ bool writeSettings(const QString& layoutPath, const QString& settings, const QSt
     QStringList lines = settingLines(settings);
     if (!header.isEmpty())
         lines << headerKey + u'=' + header;
-    if (const auto folder = settingValue(raw(layoutPath), folderKey))
-        lines << folderKey + u'=' + *folder;
+    for (const QString& line : settingLines(raw(layoutPath)))
+        for (const QString& k : keptKeys)
+            if (line.startsWith(k + u'='))
+                lines << line;
     const QByteArray bytes = settingText(lines).toUtf8();
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0 && config().retryDelayMs > 0)
@@ -302,6 +330,19 @@ bool RapSetPRT9(const QString& par_crapport, const QString& par_cprinter, int pa
     return true;
 }
 
+bool RapSetTitel(const QString& vnaam, bool vbreak)
+{
+    const QString layout = layoutToPrepare(vnaam);
+    return !layout.isEmpty() && setKept(layout, titleKey, vbreak ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool RapSetSlot(const QString& vnaam, bool vprint, bool vbreak)
+{
+    const QString layout = layoutToPrepare(vnaam);
+    return !layout.isEmpty()
+        && setKept(layout, summaryKey, vprint && vbreak ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 QString preparedSettings(const QString& layoutPath)
 {
     QStringList lines;
@@ -326,6 +367,14 @@ report::Layout loadPreparedLayout(const QString& layoutPath)
     report::Layout layout
         = report::parseLayout(QString::fromUtf8(f.readAll()), QFileInfo(layoutPath).fileName(), folder);
     applySettings(preparedSettings(layoutPath), layout.page);
+    for (auto& band : layout.bands) {
+        const auto key = band.kind == report::BandKind::Title ? titleKey
+            : band.kind == report::BandKind::Summary          ? summaryKey
+                                                              : QString();
+        if (!key.isEmpty())
+            if (const auto v = settingNumber(text, key))
+                band.newPage = *v == 1;
+    }
     const QString header = settingValue(text, headerKey).value_or(QString());
     if (!header.isEmpty())
         layout = report::mergeHeader(layout, report::loadLayout(header));

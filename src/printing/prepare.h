@@ -56,6 +56,12 @@ bool RapSetPRT9(const QString& par_crapport, const QString& par_cprinter, int pa
                 std::optional<int> par_npapersize = std::nullopt,
                 std::optional<int> par_npaperorientation = std::nullopt, bool toPrinter = true);
 
+// Whether the title band starts a page of its own, and whether the summary band prints and does so on a
+// page of its own (`vprint` false: it does not start a new page). Kept with the layout until changed again;
+// `vnaam` is the layout without extension.
+bool RapSetTitel(const QString& vnaam, bool vbreak);
+bool RapSetSlot(const QString& vnaam, bool vprint, bool vbreak);
+
 // The settings text RapSetPRT9 writes.
 QString environmentSettings(int copies, const QString& environment, std::optional<int> papersize,
                             std::optional<int> orientation);

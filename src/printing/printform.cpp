@@ -8,6 +8,7 @@
 #include "schema/shell.h"
 #include "session/app.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -212,6 +213,8 @@ QWidget* PrintForm::makeOutputArea(QWidget* parent)
     destinationCombo_->setObjectName(QStringLiteral("sel_outputdestination"));
     for (const auto& d : destinations_)
         destinationCombo_->addItem(d.caption, d.code);
+    typeCombo_->setMinimumWidth(180);
+    destinationCombo_->setMinimumWidth(180);
     fl->addRow(QStringLiteral("Soort"), typeCombo_);
     fl->addRow(QStringLiteral("Bestemming"), destinationCombo_);
     QObject::connect(typeCombo_, &QComboBox::activated, file,
@@ -290,6 +293,12 @@ void PrintForm::refreshOptions()
         return;
     if (auto* b = outputs_->button(output_type))
         b->setChecked(true);
+    // The chosen output stands out.
+    for (QAbstractButton* b : outputs_->buttons()) {
+        QFont font = b->font();
+        font.setBold(b->isChecked());
+        b->setFont(font);
+    }
     outputs_->button(MailOutput)->setVisible(allowemail);
     outputs_->button(PrinterOutput)->setEnabled(!noPrinter_);
     pages_->setCurrentIndex(output_type - 1);

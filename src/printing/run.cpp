@@ -222,7 +222,9 @@ bool PrintForm::printRun(data::Area* cursor)
     pcopies = perRun;
     announcePrinter_ = output_type == PrinterOutput;
 
-    bool ok = nodriver || setprinter(copy);
+    // Over the document flow each row prepares the layout for its own printer.
+    const bool overFlow = output_type == PrinterOutput && docflow && !curPrtDefDc.empty();
+    bool ok = nodriver || overFlow || setprinter(copy);
     const auto [first, last] = pageRange();
     printAlias_ = cursor;
     cursor->goBottom();

@@ -198,6 +198,24 @@ TEST_F(Prepare, ScreenFileAndMailNeedNoPrinter)
     drive.verifyMessages();
 }
 
+TEST_F(Prepare, TitleAndSummaryOnAPageOfTheirOwnStayOverPreparations)
+{
+    const auto newPage = [&](report::BandKind kind) {
+        for (const auto& b : loadPreparedLayout(copy).bands)
+            if (b.kind == kind)
+                return b.newPage;
+        return false;
+    };
+    ASSERT_TRUE(RapSetTitel(copy, true));
+    ASSERT_TRUE(RapSetSlot(copy, true, true));
+    ASSERT_TRUE(RapSetPRT(copy, QStringLiteral("Kantoor"), 1, 1, true));
+    EXPECT_TRUE(newPage(report::BandKind::Title));
+    EXPECT_TRUE(newPage(report::BandKind::Summary));
+    ASSERT_TRUE(RapSetSlot(copy, false, true));
+    EXPECT_FALSE(newPage(report::BandKind::Summary));
+    EXPECT_TRUE(newPage(report::BandKind::Title));
+}
+
 TEST_F(Prepare, BrokenLayoutNamesTheLayoutAndTheElement)
 {
     dossier.writeReport(QStringLiteral("kapot.rep"),

@@ -123,6 +123,8 @@ TEST_F(PrinterTest, DocumentFlowSpreadsTheCopiesOverThePaperKinds)
     EXPECT_EQ(spreadCopies({1, 2, 5}, {true, true, true}, 4), (std::vector<int> {1, 2, 1}));
     EXPECT_EQ(spreadCopies({1, 2, 5}, {true, true, true}, 10), (std::vector<int> {1, 2, 5}));
 
+    // The form's own printer is not installed here; the flow's printers are.
+    setUsset(QStringLiteral("FAK"), QStringLiteral("Kantoor oud"), 1, 1);
     auto f = open(QStringLiteral("kopie"));
     EXPECT_TRUE(f->allowdocflow);
     EXPECT_TRUE(f->docflow);
