@@ -1,6 +1,7 @@
 #include "printing/module.h"
 
 #include "printing/docflow_forms.h"
+#include "printing/docsettings.h"
 #include "printing/editrap.h"
 #include "printing/emailsettings.h"
 #include "printing/prsetup.h"
@@ -15,6 +16,7 @@ void registerForms()
     r.add(QStringLiteral("kivprinterdocsetup"), [] { return std::make_unique<FlowEditor>(); });
     r.add(QStringLiteral("instemail"), [] { return std::make_unique<EmailSettingsForm>(); });
     r.add(QStringLiteral("editrap"), [] { return std::make_unique<LayoutEditor>(); });
+    r.add(QStringLiteral("documenten"), [] { return std::make_unique<DocumentSettingsForm>(); });
 }
 
 } // namespace orv::printing
