@@ -72,7 +72,8 @@ QString pick(TickDialog* d, const QString& code)
 
 } // namespace
 
-TickDialog::TickDialog(const QString& name, const QStringList& headers) : Dialog(name)
+TickDialog::TickDialog(const QString& name, const QStringList& headers, int tickColumn)
+    : Dialog(name), tick_(tickColumn)
 {
     build(Column {
         Widget([this, headers](QWidget* p) {
@@ -98,30 +99,35 @@ void TickDialog::setRows(const std::vector<QStringList>& rows, bool ticked)
         auto* mark = new QTableWidgetItem;
         mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         mark->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-        grid_->setItem(r, 0, mark);
+        grid_->setItem(r, tick_, mark);
         const QStringList& row = rows[static_cast<size_t>(r)];
-        for (int c = 0; c < row.size() && c + 1 < grid_->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(row[c]);
+        int column = 0;
+        for (const QString& text : row) {
+            if (column == tick_)
+                ++column;
+            if (column >= grid_->columnCount())
+                break;
+            auto* item = new QTableWidgetItem(text);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            grid_->setItem(r, c + 1, item);
+            grid_->setItem(r, column++, item);
         }
     }
     grid_->resizeColumnsToContents();
     if (grid_->rowCount() > 0)
-        grid_->setCurrentCell(0, 0);
+        grid_->setCurrentCell(0, tick_);
 }
 
 std::vector<bool> TickDialog::ticks() const
 {
     std::vector<bool> out;
     for (int r = 0; r < grid_->rowCount(); ++r)
-        out.push_back(grid_->item(r, 0)->checkState() == Qt::Checked);
+        out.push_back(grid_->item(r, tick_)->checkState() == Qt::Checked);
     return out;
 }
 
 void TickDialog::setTick(int row, bool on)
 {
-    if (auto* item = grid_->item(row, 0))
+    if (auto* item = grid_->item(row, tick_))
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -210,6 +216,65 @@ void CustomerContactPicker::cancel()
 {
     result = Value(QString());
     requestClose();
+}
+
+EventSelectDialog::EventSelectDialog(data::Area& events)
+    : TickDialog(QStringLiteral("kivautoeventselect"),
+                 {QStringLiteral("Dossier"), QStringLiteral("Print"), QStringLiteral("Gebeurtenis"),
+                  QStringLiteral("Omschrijving"), QStringLiteral("Document")},
+                 1),
+      events_(events)
+{
+    setCaption(QStringLiteral("Uit te voeren events"));
+    std::vector<QStringList> rows;
+    std::vector<bool> marks;
+    const auto text = [&](const char* field) { return trimmed(events_.value(QString::fromLatin1(field)).text()); };
+    data::SavedState keep(events_);
+    for (events_.goTop(); !events_.eof(); events_.skip(1)) {
+        rows_.push_back(events_.recno());
+        const QString description = text("cur_oms").isEmpty() ? text("cur_info") : text("cur_oms");
+        rows.push_back({text("cur_dossier"), text("cur_event"), description, text("cur_doc")});
+        marks.push_back(events_.value(QStringLiteral("cur_print")).logical());
+    }
+    setRows(rows, true);
+    for (size_t i = 0; i < marks.size(); ++i)
+        setTick(static_cast<int>(i), marks[i]);
+    buttons()->ok()->setText(QStringLiteral("&Ok"));
+    buttons()->cancel()->setText(QStringLiteral("&Annuleren"));
+}
+
+void EventSelectDialog::accept()
+{
+    const auto marks = ticks();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (events_.goTo(rows_[i]))
+            events_.setValue(QStringLiteral("cur_print"), Value(bool(marks[i])));
+    }
+    events_.goTop();
+    requestClose();
+}
+
+void EventSelectDialog::cancel()
+{
+    for (qint64 r : rows_) {
+        if (events_.goTo(r))
+            events_.setValue(QStringLiteral("cur_print"), Value(false));
+    }
+    events_.goTop();
+    requestClose();
+}
+
+void confirmEvents(data::Area& events)
+{
+    events.goTop();
+    if (events.eof())
+        return;
+    auto* d = new EventSelectDialog(events);
+    if (!d->start()) {
+        delete d;
+        return;
+    }
+    d->exec();
 }
 
 QString pickCustomerEmails(const QString& customer)

@@ -2,6 +2,7 @@
 // or letter is meant for, and the documents a batch of events is about to produce.
 #pragma once
 
+#include "platform/data/area.h"
 #include "platform/ui/dialogs.h"
 
 #include <QStringList>
@@ -11,10 +12,10 @@ class QTableWidget;
 
 namespace orv::printing {
 
-// A dialog around a grid whose first column holds a tick per row (the rest is read-only text).
+// A dialog around a grid with a tick per row in one column (the rest is read-only text).
 class TickDialog : public ui::Dialog {
 public:
-    TickDialog(const QString& name, const QStringList& headers);
+    TickDialog(const QString& name, const QStringList& headers, int tickColumn = 0);
     [[nodiscard]] QTableWidget* grid() const { return grid_; }
     void setRows(const std::vector<QStringList>& rows, bool ticked);
     [[nodiscard]] std::vector<bool> ticks() const;
@@ -22,6 +23,7 @@ public:
 
 private:
     QTableWidget* grid_ = nullptr;
+    int tick_ = 0;
 };
 
 // "Email adressen <customer>": the addresses of the customer's own e-mail field and of its contacts that
@@ -59,6 +61,23 @@ protected:
 private:
     QStringList names_;
 };
+
+// "Uit te voeren events": the letters and lists a batch of events is about to produce, one row of the
+// caller's cursor wrdEvents each (cur_print, cur_dossier, cur_event, cur_oms or cur_info, cur_doc). Ok keeps
+// the marks as they stand (the user may take single rows out); "Annuleren" takes every mark away.
+class EventSelectDialog : public TickDialog {
+public:
+    explicit EventSelectDialog(data::Area& events);
+    void accept() override;
+    void cancel() override;
+
+private:
+    data::Area& events_;
+    std::vector<qint64> rows_;
+};
+
+// Shows the dialog modally over the cursor; nothing happens when it has no rows.
+void confirmEvents(data::Area& events);
 
 // Open the pickers modally for a customer code; an unknown customer gives "Ongeldige klant" and an empty text.
 QString pickCustomerEmails(const QString& customer);
