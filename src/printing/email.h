@@ -10,7 +10,7 @@
 // tables), evaluated once: what they insert is plain text.
 //
 // Mail goes out over SMTP with the dossier's mail settings (the "Email configuratie" dialog). The two
-// routes of the workstation's mail program are kept: with "Email sturen via Outlook" (or `useoutlook`) a
+// routes of the workstation's mail program are kept: with the workstation option (or `useoutlook`) a
 // mail that the user must see first (the document kind asks for it, or address or subject is missing) is
 // written as a draft (.eml) and opened in the user's mail program, which counts as sent; otherwise the
 // mail is sent at once. With the workstation's "e-mail log-in" its user and password sign on to the server
