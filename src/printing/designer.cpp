@@ -1073,6 +1073,7 @@ void LayoutDesigner::showSelection()
             styleEdit->addItem(name);
         styleEdit->setCurrentIndex(std::max(0, styleEdit->findText(e->styleName)));
         fontEdit->setCurrentFont(QFont(e->style.family));
+        shownFamily_ = fontEdit->currentFont().family();
         pointsEdit->setValue(e->style.points);
         boldEdit->setChecked(e->style.bold);
         italicEdit->setChecked(e->style.italic);
@@ -1112,7 +1113,9 @@ void LayoutDesigner::applyPanel()
         }
         if (hasFont(e->kind)) {
             report::Style s = e->style;
-            s.family = fontEdit->currentFont().family();
+            // A family this machine lacks shows as a stand-in; it stays as written unless the user chose another.
+            if (fontEdit->currentFont().family() != shownFamily_)
+                s.family = fontEdit->currentFont().family();
             s.points = pointsEdit->value();
             s.bold = boldEdit->isChecked();
             s.italic = italicEdit->isChecked();

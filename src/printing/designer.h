@@ -151,6 +151,7 @@ private:
     QLabel* bandLabel_ = nullptr;
     bool modified_ = false;
     bool loading_ = false;
+    QString shownFamily_; // the family the font box showed for the chosen element
 };
 
 // Reads a layout for editing: its includes and pictures are found in the folder its settings name (a user

@@ -118,6 +118,13 @@ TEST_F(DesignerTest, TextsExpressionsAndFontsAreEditedAddedDeletedAndSavedBack)
     canvas->select(article);
     EXPECT_EQ(designer->contentEdit->toPlainText(), QStringLiteral("article"));
     designer->contentEdit->setPlainText(QStringLiteral("UPPER(article)"));
+    // A family this machine lacks stays as written when something else of the element changes.
+    element(article).style.family = QStringLiteral("Lettertype Van Elders");
+    canvas->select({});
+    canvas->select(article);
+    designer->pointsEdit->setValue(10);
+    EXPECT_EQ(element(article).style.family, QStringLiteral("Lettertype Van Elders"));
+    EXPECT_EQ(element(article).style.points, 10);
 
     // A new text in the page footer, placed by a click; the box of the page header deleted with Delete.
     int footer = -1;
