@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/base/value.h"
-#include "platform/net/mail.h"
 
 #include <QHash>
 #include <QString>
@@ -20,10 +19,6 @@ struct PrintConfig {
     QString archiveInputDirectory; // input folder of the document archive
     bool archiveLogging = false;
     QString archiveLoggingDirectory; // folder of digitaalArchief.txt; empty: the temporary folder
-
-    // --- mail through our own sender ---
-    net::MailServer smtp;
-    QString mailFrom; // "Name <address>" or an address
 
     // --- the session ---
     // The user's own temporary folder: layout copies and output files. Empty: a folder per user under

@@ -1,8 +1,10 @@
-// The mail of a print form: to whom a document goes, with which subject and text, and the hook that sends
-// one mail with its attachment. The print run fills it, writes the attachment and hands it to the hook.
+// The mail of a print form: the e-mail sender (email.h) as the print run drives it. The run names the
+// addressee, writes the attachment, lets the sender prepare the mail from the document code's texts and
+// hands it the file; after the run the addressee goes, and so does a subject the run prepared.
 #pragma once
 
 #include "platform/data/session.h"
+#include "printing/email.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,8 @@
 
 namespace orv::printing {
 
-// One mail with one attachment. `show`: the mail is to be shown to the user before it goes.
+// One mail with one attachment, as a print form's own sender receives it. `show`: the mail is to be
+// shown to the user before it goes.
 struct MailRequest {
     QStringList to;
     QString subject;
@@ -22,38 +25,23 @@ struct MailRequest {
 // Sends one mail; true when it went (or, shown first, was put before the user). Shows its own messages.
 using MailHook = std::function<bool(const MailRequest& mail)>;
 
-// The hook every new print form starts with. By default: a mail to be shown first becomes a draft (an
-// .eml file in the temporary folder, opened with the mail program); any other mail is sent through the
-// SMTP server of the settings. A failure shows "Email kan niet worden verstuurd : " and the reason.
-MailHook& defaultMailHook();
-bool sendThroughSmtp(const MailRequest& mail);
-
-class PrintMail {
+class PrintMail : public EmailSender {
 public:
-    // The customer or the supplier the document is for; their address and language are taken.
-    QString klt;
-    QString lev;
-    QString to;
-    QString subject;
-    QString body;
-    bool show = false; // set by getEmail: the mail is shown before it goes
+    bool show = false; // set by getEmail: the mail is to be seen before it goes
 
-    // Clears addressee, subject and text, before a new addressee.
-    void reset();
-
-    // Takes subject (while empty) and text from the counter row of `code` in the addressee's language
-    // (Dutch when there is none), and the addressee (while empty) from the customer or supplier. The mail
-    // is shown first when the counter row asks for it or when addressee or subject is missing.
+    // Prepares the mail (EmailSender::getemail) in the print's data session for the document code.
     void getEmail(data::DataSession& session, const QString& code);
-    // Whether the subject was filled by getEmail (or the user), and not by the print form beforehand.
+    // Whether the subject was filled by getEmail or the compose dialog, and not by the print form beforehand.
     [[nodiscard]] bool subjectTakenInRun() const { return subjectTaken_; }
     // After a run: the addressee goes, and so does a subject that the run took.
     void endRun();
 
-    // Mails the file as attachment through the hook. False when the file is missing or the hook failed.
+    // Mails the file as attachment: through `hook` when the print form set one, else the sender's route.
+    // False when nothing was sent.
     bool sendMail(const QString& file);
 
-    MailHook hook = defaultMailHook();
+    // A print form's own sender; empty: the e-mail sender's own route.
+    MailHook hook;
 
 private:
     bool subjectTaken_ = false;

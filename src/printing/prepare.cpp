@@ -185,12 +185,13 @@ QString copyLayout(const QString& name, const QString& folder, QString* failedPa
             return {};
         }
     }
-    // The copy keeps its printer settings, and finds its includes where the layout lives.
+    // The copy keeps its printer settings, and finds its includes where the layout finds them: the
+    // folder its settings name (a user copy of a dossier layout names the dossier's), else its own.
     QStringList lines;
     for (const QString& l : settingLines(raw(target)))
         if (!l.startsWith(folderKey + u'='))
             lines << l;
-    lines << folderKey + u'=' + info.absolutePath();
+    lines << folderKey + u'=' + settingValue(raw(source), folderKey).value_or(info.absolutePath());
     try {
         os::writeFile(settingsFileOf(target), settingText(lines).toUtf8());
     } catch (const Error&) {

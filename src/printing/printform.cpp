@@ -126,6 +126,7 @@ bool PrintForm::init()
 QWidget* PrintForm::makeOutputArea(QWidget* parent)
 {
     auto* box = new QGroupBox(QStringLiteral("Afdrukken naar"), parent);
+    box->setObjectName(QStringLiteral("afdruktab"));
     auto* row = new QHBoxLayout(box);
     row->setSpacing(16);
 

@@ -70,6 +70,8 @@ struct ReportRequest {
     int firstPage = 1;
     int lastPage = 9999;
     bool labels = false;
+    bool summary = false; // the summary without the detail lines (the totals still count every row)
+    qint64 onlyRecord = 0; // the record number of the one row to print; 0: every row
 };
 
 class PrintForm : public ui::FormWindow {
@@ -159,7 +161,7 @@ public:
 
     // --- buttons ---
     void buttonSave(); // stores the printer configuration for this workstation and code
-    void saveOutputChoice(); // "Bewaren instel.": the output choice of this form for every workstation
+    virtual void saveOutputChoice(); // "Bewaren instel.": the output choice of this form for every workstation
     void setupPrinter(); // "...": the printer set-up dialog
     void chooseOutput(int output);
     void refreshOptions();
@@ -167,12 +169,12 @@ public:
 protected:
     bool init() override;
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;
+    // The rendered pages of one request; nullopt after the message naming layout and element.
+    std::optional<report::Document> render(const ReportRequest& request, report::Document* into = nullptr);
 
 private:
     QWidget* makeOutputArea(QWidget* parent);
     QWidget* makeButtons(QWidget* parent);
-    // The rendered pages of one request; nullopt after the message naming layout and element.
-    std::optional<report::Document> render(const ReportRequest& request, report::Document* into = nullptr);
     bool writeFlat(const QString& file);
     bool printDocument(const ReportRequest& request, const QString& printer);
     bool printFlow(const ReportRequest& request, const QString& layoutCopy, int copiesToSpread);

@@ -41,6 +41,23 @@ std::optional<data::Record> counterRow(data::DataSession& session, const QString
     return std::nullopt;
 }
 
+// One row of an area: the print of the current record only.
+class OneRow : public report::RowSource {
+public:
+    OneRow(data::Area& area, qint64 recno) : area_(area), rows_(area), recno_(recno) { }
+    void first() override { done_ = !area_.goTo(recno_); }
+    void next() override { done_ = true; }
+    [[nodiscard]] bool eof() const override { return done_; }
+    [[nodiscard]] std::optional<Value> field(const QString& name) const override { return rows_.field(name); }
+    [[nodiscard]] QStringList fieldNames() const override { return rows_.fieldNames(); }
+
+private:
+    data::Area& area_;
+    report::AreaRowSource rows_;
+    qint64 recno_;
+    bool done_ = false;
+};
+
 QString withExtension(const QString& name, const QString& extension)
 {
     if (QFileInfo(name).suffix().compare(extension, Qt::CaseInsensitive) == 0)
@@ -95,10 +112,19 @@ std::optional<report::Document> PrintForm::render(const ReportRequest& request, 
 {
     report::Document document;
     try {
-        const report::Layout layout = loadPreparedLayout(request.layout);
-        report::AreaRowSource rows(*printAlias_);
+        report::Layout layout = loadPreparedLayout(request.layout);
+        if (request.summary) {
+            for (report::Band& b : layout.bands) {
+                if (b.kind == report::BandKind::Detail) {
+                    b.elements.clear();
+                    b.height = 0;
+                }
+            }
+        }
+        report::AreaRowSource allRows(*printAlias_);
+        OneRow oneRow(*printAlias_, request.onlyRecord);
         report::RunData data;
-        data.rows = &rows;
+        data.rows = request.onlyRecord > 0 ? static_cast<report::RowSource*>(&oneRow) : &allRows;
         data.alias = printAlias_->alias();
         data.values = config().values;
         for (auto it = values.begin(); it != values.end(); ++it)

@@ -5,6 +5,7 @@
 #include "platform/net/mail.h"
 #include "printing/config.h"
 #include "session/app.h"
+#include "session/sysvar.h"
 #include "support.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ using namespace orv::printing;
 using namespace orv::printing::test;
 using orv::test::Driver;
 using orv::testing::PythonServer;
+using session::sv;
 
 namespace {
 
@@ -38,12 +40,18 @@ protected:
     void SetUp() override
     {
         addInvoiceData(session::app().data());
-        config().smtp.host = QStringLiteral("127.0.0.1");
-        config().smtp.port = server.port();
-        config().smtp.security = net::MailSecurity::Plain;
-        config().smtp.secure = false;
-        config().smtp.timeoutMs = 5000;
-        config().mailFrom = QStringLiteral("Orvanda Demo BV <facturen@orvanda-demo.be>");
+        auto& v = session::sysvar();
+        v.set(sv.email_cdo_server, QStringLiteral("127.0.0.1"));
+        v.set(sv.email_cdo_port, server.port());
+        v.set(sv.email_cdo_from, QStringLiteral("Orvanda Demo BV <facturen@orvanda-demo.be>"));
+    }
+    void TearDown() override
+    {
+        auto& v = session::sysvar();
+        for (const auto& s : {sv.email_cdo_server, sv.email_cdo_from})
+            v.set(s, QString());
+        v.set(sv.email_cdo_port, 0);
+        v.set(sv.email_outlook, false);
     }
     // The text of the mail's PDF attachment.
     QString attachmentText(const QJsonObject& mail)
@@ -103,6 +111,8 @@ TEST_F(MailTest, EachCustomerGetsHisOwnInvoiceUnderHisOwnSubject)
 
 TEST_F(MailTest, MailWithoutAddresseeBecomesADraftToShow)
 {
+    // The workstation mails through its mail program, which shows the incomplete mail.
+    session::sysvar().set(sv.email_outlook, true);
     QStringList opened;
     config().openFile = [&](const QString& path) {
         opened << path;
@@ -141,7 +151,7 @@ TEST_F(MailTest, FailuresSendNothingAndAnswerFalse)
     EXPECT_TRUE(received(server).empty());
 
     // The mail server is not there.
-    config().smtp.port = orv::testing::closedPort();
+    session::sysvar().set(sv.email_cdo_port, orv::testing::closedPort());
     InvoicePrint f;
     ASSERT_TRUE(f.start());
     f.output_type = MailOutput;
