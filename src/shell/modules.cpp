@@ -17,6 +17,7 @@
 #include "session/messages.h"
 #include "session/sysvar.h"
 #include "shell/admin/module.h"
+#include "shell/properties.h"
 
 #include <QApplication>
 
@@ -60,6 +61,7 @@ void installScreens(QApplication& app)
     routines::setErrorHandler([](const Error& e) { ui::showMessage(e.message(), ui::MessageType::Warning); });
     routines::setMessageHandler([](const QString& text) { ui::showMessage(text, ui::MessageType::Information); });
     routines::registerRoutines();
+    installWindowSizes();
     registerModules();
 }
 
