@@ -5,6 +5,7 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/toolbar.h"
+#include "routines/printers.h"
 #include "routines/register.h"
 #include "session/app.h"
 #include "shell/admin/formhost.h"
@@ -128,7 +129,8 @@ QKeySequence ctrl(Qt::Key k)
     return QKeySequence(QKeyCombination(Qt::ControlModifier, k));
 }
 
-// The keys of the session that no menu shows: Alt+F7 the users list, Ctrl+F11 the rights of a form.
+// The keys of the session that no menu shows: Alt+F7 the users list, Ctrl+F11 the rights of a form, Ctrl+R
+// report editing on or off, Alt+P the printer set-up.
 class SessionKeys final : public QObject {
 public:
     explicit SessionKeys(ui::MainWindow& w) : QObject(&w), window_(&w) { qApp->installEventFilter(this); }
@@ -143,7 +145,9 @@ protected:
         const auto mods = k->modifiers() & ~Qt::KeypadModifier;
         const bool usersKey = k->key() == Qt::Key_F7 && mods == Qt::AltModifier;
         const bool rightsKey = k->key() == Qt::Key_F11 && mods == Qt::ControlModifier;
-        if (!usersKey && !rightsKey)
+        const bool reportKey = k->key() == Qt::Key_R && mods == Qt::ControlModifier;
+        const bool printersKey = k->key() == Qt::Key_P && mods == Qt::AltModifier;
+        if (!usersKey && !rightsKey && !reportKey && !printersKey)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
@@ -156,6 +160,13 @@ protected:
             if (!session::app().loggedIn && !session::app().maker)
                 return false;
             showUsers();
+            return true;
+        }
+        if (reportKey || printersKey) {
+            if (reportKey)
+                routines::ModifyReport();
+            else
+                routines::Printers_Setup();
             return true;
         }
         ui::FormWindow* form = nullptr;
