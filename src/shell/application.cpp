@@ -261,6 +261,8 @@ void Application::doMain()
     main_->setWindowTitle(QStringLiteral("Orvanda [%1]").arg(app.userName));
     if (buildMenu)
         buildMenu(*main_, *this);
+    else if (stockTerminal_)
+        buildStockTerminalMenu(*main_, *this);
     else
         buildMainMenu(*main_, *this);
     main_->showMaximized();
@@ -302,6 +304,12 @@ bool Application::destroy()
     }
     released_ = true;
     return true;
+}
+
+void buildStockTerminalMenu(ui::MainWindow& window, Application& app)
+{
+    admin::setExitAction([&app] { app.destroy(); });
+    admin::buildStockTerminalMenu(window);
 }
 
 void buildMainMenu(ui::MainWindow& window, Application& app)

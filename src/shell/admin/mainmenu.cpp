@@ -366,6 +366,31 @@ void buildMainMenu(ui::MainWindow& window)
 
 // ---------------------------------------------------------------- management toolbar
 
+void buildStockTerminalMenu(ui::MainWindow& window)
+{
+    installRights();
+    installFormHost();
+    new SessionKeys(window);
+    MenuBuilder m(window);
+    ui::MainWindow* w = &window;
+    const QString terminal = QStringLiteral("vrrupdord");
+    m.pad(QStringLiteral("&Bestand"));
+    m.form(QStringLiteral("Aanpassen voorraad"), terminal, QKeySequence(Qt::Key_F12), QStringLiteral("F12"), {},
+           terminal);
+    ui::MenuEntry exit;
+    exit.caption = QStringLiteral("Exit");
+    exit.run = [w] {
+        if (exitAction())
+            exitAction()();
+        else
+            w->close();
+    };
+    m.entry(std::move(exit));
+    window.refreshMenus();
+    if (registered(terminal))
+        ui::FormRegistry::instance().open(terminal);
+}
+
 QToolBar* buildManagementToolbar(ui::MainWindow& window)
 {
     auto* bar = new QToolBar(QStringLiteral("Beheer"), &window);
