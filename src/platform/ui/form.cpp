@@ -371,8 +371,16 @@ void FormWindow::doClose()
     if (onClosed)
         onClosed(*this);
     hide();
-    if (QWidget* p = parentWidget(); p && p->inherits("QMdiSubWindow"))
+    if (QPointer<QWidget> p = parentWidget(); p && p->inherits("QMdiSubWindow")) {
+        // Its close box: the sub-window is inside its own close, which asked this one; it closes once that
+        // has returned.
         p->close();
+        if (p && p->isVisible())
+            QTimer::singleShot(0, p, [p] {
+                if (p)
+                    p->close();
+            });
+    }
     deleteLater();
 }
 
