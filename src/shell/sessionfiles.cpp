@@ -138,10 +138,11 @@ void readini(session::App& app, QString* proposedUser)
 
 QString networkUser()
 {
-    QString user = qEnvironmentVariable("USERNAME");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USER");
-    return user;
+    // The logged-on account as the system tells it; the home folder's name where no variable says it.
+    for (const char* name : {"USERNAME", "USER", "LOGNAME"})
+        if (QString user = qEnvironmentVariable(name); !user.isEmpty())
+            return user;
+    return QDir::home().dirName();
 }
 
 QString networkId()
