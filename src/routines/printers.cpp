@@ -213,8 +213,7 @@ void forgetNamedExpressions()
 
 bool& modifyReport()
 {
-    static bool on = false;
-    return on;
+    return session::app().modifyReport;
 }
 
 void ModifyReport()
