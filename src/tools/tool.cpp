@@ -1,19 +1,25 @@
-#include "shell/tool.h"
+#include "tools/tool.h"
 
 #include "platform/base/error.h"
 #include "platform/os/process.h"
+#include "schema/all.h"
 #include "shell/dossier.h"
 #include "shell/installation.h"
 #include "shell/metadata.h"
 #include "shell/setup.h"
 #include "shell/update.h"
+#include "tools/dossiercopy.h"
+#include "tools/largefirm.h"
+#include "tools/targets.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
-namespace orv::shell {
+namespace orv::tools {
+
+using namespace orv::shell;
 
 namespace {
 
@@ -33,11 +39,21 @@ int usage()
 {
     err() << "Gebruik:\n"
              "  orvanda-tool setup <map> [--template <map>]\n"
-             "  orvanda-tool dossier <map> <NAAM.DOS> [--server postgres:<verbinding>] [--template <map>]\n"
+             "  orvanda-tool dossier <map> <NAAM.DOS> [--server <verbinding>] [--template <map>]\n"
+             "  orvanda-tool sample <map> [<NAAM.DOS>] [--server <verbinding>] [--template <map>]\n"
+             "  orvanda-tool largefirm <map> [<NAAM.DOS>] [--server <verbinding>] [--scale <deel>]\n"
+             "  orvanda-tool copy <dossiermap> <postgres:<verbinding> | sqlite> [--replace]\n"
+             "  orvanda-tool load <dossiermap> <tabel.txt>...\n"
              "  orvanda-tool code <map> <maker|mode1..mode6>   (de code op de standaardinvoer)\n"
              "  orvanda-tool update-key <map> <publieke sleutel>\n";
     err().flush();
     return 2;
+}
+
+// Takes "--name" out of the arguments; whether it was there.
+bool flag(QStringList& args, const QString& name)
+{
+    return args.removeAll(name) > 0;
 }
 
 // Takes "--name value" out of the arguments.
@@ -57,12 +73,15 @@ int runTool(const QStringList& arguments)
 {
     QStringList args = arguments;
     const QString templateFolder = option(args, QStringLiteral("--template"), defaultTemplateFolder());
-    const QString server = option(args, QStringLiteral("--server"));
+    const QString serverOption = option(args, QStringLiteral("--server"));
+    const QString scaleOption = option(args, QStringLiteral("--scale"));
+    const bool replace = flag(args, QStringLiteral("--replace"));
     if (args.size() < 2)
         return usage();
     const QString command = args.at(0);
     const QString folder = QDir(args.at(1)).absolutePath();
     try {
+        const QString server = serverTarget(serverOption);
         if (command == QLatin1String("setup") && args.size() == 2) {
             const SetupResult r = setupProgramFolder(folder, templateFolder, QDateTime::currentDateTime());
             for (const QString& d : r.created)
@@ -80,6 +99,63 @@ int runTool(const QStringList& arguments)
             createDossier(dossierFolder(folder, args.at(2)), templateFolder, folder, server);
             out() << "Dossier " << QFileInfo(dossierFolder(folder, args.at(2))).fileName() << " gemaakt\n";
             out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("sample") && (args.size() == 2 || args.size() == 3)) {
+            const QString dossier = dossierFolder(folder, args.value(2, QStringLiteral("DEMO.DOS")));
+            refreshProgramMetadata(folder, QDateTime::currentDateTime());
+            createDossier(dossier, templateFolder, folder, server,
+                          QDir(templateFolder).filePath(QStringLiteral("demo")));
+            out() << "Voorbeelddossier " << QFileInfo(dossier).fileName() << " gemaakt\n";
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("largefirm") && (args.size() == 2 || args.size() == 3)) {
+            LargeFirmOptions o;
+            o.dossierFolder = dossierFolder(folder, args.value(2, QStringLiteral("LARGE.DOS")));
+            o.templateFolder = templateFolder;
+            o.programFolder = folder;
+            o.serverTarget = server;
+            if (!scaleOption.isEmpty()) {
+                bool ok = false;
+                o.scale = scaleOption.toDouble(&ok);
+                if (!ok)
+                    return usage();
+            }
+            refreshProgramMetadata(folder, QDateTime::currentDateTime());
+            const LargeFirmReport r = makeLargeFirm(o, [](const LargeFirmStep& step) {
+                out() << QStringLiteral("%1: %2 rijen in %3 s\n")
+                             .arg(step.table)
+                             .arg(step.rows)
+                             .arg(static_cast<double>(step.milliseconds) / 1000.0, 0, 'f', 1);
+                out().flush();
+            });
+            out() << QStringLiteral("Dossier %1 gemaakt in %2 s\n")
+                         .arg(QFileInfo(o.dossierFolder).fileName())
+                         .arg(static_cast<double>(r.milliseconds) / 1000.0, 0, 'f', 1);
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("copy") && args.size() == 3) {
+            const CopyReport r = copyDossier(folder, args.at(2), replace);
+            out() << QStringLiteral("%1 rijen uit %2 tabellen gekopieerd naar %3\n")
+                         .arg(r.rows)
+                         .arg(r.tables)
+                         .arg(r.target);
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("load") && args.size() >= 3) {
+            schema::allTables();
+            const auto held = DossierDatabase::open(folder, /*exclusive=*/false);
+            if (!held)
+                throw Error(ErrorKind::Locked,
+                            QStringLiteral("Het dossier is in gebruik door een sessie die alleen werkt"));
+            for (qsizetype i = 2; i < args.size(); ++i) {
+                const qint64 rows = loadTableFile(*held->database(), QDir(args.at(i)).absolutePath());
+                out() << QStringLiteral("%1: %2 rijen toegevoegd\n").arg(QFileInfo(args.at(i)).fileName()).arg(rows);
+                out().flush();
+            }
             return 0;
         }
         if (command == QLatin1String("code") && args.size() == 3) {
@@ -124,4 +200,4 @@ int runTool(const QStringList& arguments)
     return usage();
 }
 
-} // namespace orv::shell
+} // namespace orv::tools
