@@ -10,6 +10,7 @@
 #include "shell/update.h"
 #include "tools/dossiercopy.h"
 #include "tools/largefirm.h"
+#include "tools/settings.h"
 #include "tools/targets.h"
 
 #include <QDir>
@@ -44,6 +45,7 @@ int usage()
              "  orvanda-tool largefirm <map> [<NAAM.DOS>] [--server <verbinding>] [--scale <deel>]\n"
              "  orvanda-tool copy <dossiermap> <postgres:<verbinding> | sqlite> [--replace]\n"
              "  orvanda-tool load <dossiermap> <tabel.txt>...\n"
+             "  orvanda-tool setting <dossiermap> <instelling> [<waarde>]\n"
              "  orvanda-tool code <map> <maker|mode1..mode6>   (de code op de standaardinvoer)\n"
              "  orvanda-tool update-key <map> <publieke sleutel>\n";
     err().flush();
@@ -156,6 +158,13 @@ int runTool(const QStringList& arguments)
                 out() << QStringLiteral("%1: %2 rijen toegevoegd\n").arg(QFileInfo(args.at(i)).fileName()).arg(rows);
                 out().flush();
             }
+            return 0;
+        }
+        if (command == QLatin1String("setting") && (args.size() == 3 || args.size() == 4)) {
+            const SettingShown r = dossierSetting(folder, args.at(2),
+                                                  args.size() == 4 ? std::optional<QString>(args.at(3)) : std::nullopt);
+            out() << QStringLiteral("%1 (%2) = %3\n").arg(r.name, r.kind, r.value);
+            out().flush();
             return 0;
         }
         if (command == QLatin1String("code") && args.size() == 3) {

@@ -12,6 +12,7 @@
 //     orvanda-tool copy <dossier folder> <postgres:<conninfo> | sqlite> [--replace]
 //                                                            move a dossier's database to the other engine
 //     orvanda-tool load <dossier folder> <table.txt>...      add the rows of table files to a dossier
+//     orvanda-tool setting <dossier folder> <name> [<value>] show or set a setting that no screen edits
 //     orvanda-tool code <folder> <maker|mode1..mode6>        store a login code, read from standard input
 //     orvanda-tool install-update <folder> <program>        install a waiting, signed update, start the program
 //     orvanda-tool update-key <folder> <public key>          the key that program updates must be signed with

@@ -3,13 +3,16 @@
 #include "platform/base/text.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/session.h"
 #include "platform/data/storage.h"
+#include "platform/os/secrets.h"
 #include "routines/checks.h"
 #include "schema/all.h"
 #include "schema/articles.h"
 #include "schema/customers.h"
 #include "schema/sales.h"
 #include "session/systemsettings.h"
+#include "session/sysvar.h"
 #include "shell/dossier.h"
 #include "shell/metadata.h"
 #include "tools/tool.h"
@@ -145,7 +148,7 @@ TEST_P(ToolTest, TheSampleFirmIsWholeAndItsNumbersPassTheChecks)
     for (const auto& r : rows(*db,
                               QStringLiteral("SELECT kl_eeg, kl_nbtw, kl_iban FROM klpx UNION ALL "
                                              "SELECT lv_eeg, lv_nbtw, lv_iban FROM lvpx UNION ALL "
-                                             "SELECT 'BE', '', sv_valuec FROM f_sysvar WHERE sv_code LIKE '%iban'"))) {
+                                             "SELECT 'BE', '', sv_valuec FROM f_sysvar WHERE sv_code LIKE '%IBAN'"))) {
         EXPECT_TRUE(routines::ControleBTW(r.at(0), r.at(1), {}, true)) << r.join(u' ').toStdString();
         EXPECT_TRUE(r.at(0) != QLatin1String("BE") || routines::Controle_Belgisch_Iban(r.at(2)))
             << r.join(u' ').toStdString();
@@ -358,6 +361,52 @@ TEST(DossierCopy, RefusesTargetsItCannotOrMayNotUse)
                     QStringLiteral("host=127.0.0.1 dbname=nieuw password=geheim")}),
               1);
     EXPECT_FALSE(QFile::exists(shell::dossierFolder(dir.path(), QStringLiteral("NIEUW.DOS"))));
+}
+
+TEST(DossierSettings, AreSetByNameWhereTheProgramReadsThem)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("sample"), dir.path()}), 0);
+    const QString demo = shell::dossierFolder(dir.path(), QStringLiteral("DEMO.DOS"));
+    const auto set = [&](const char* name, const char* value) {
+        return tool({QStringLiteral("setting"), demo, QString::fromUtf8(name), QString::fromUtf8(value)});
+    };
+    ASSERT_EQ(set("MS_FHR", "RPR Gent, afdeling Gent"), 0);
+    ASSERT_EQ(set("ms_eersteweek", "2026-01-05"), 0);
+    ASSERT_EQ(set("firma_bank1_naam", "Bank van Vlaanderen"), 0); // a row the sample brings
+    ASSERT_EQ(set("email_cdo_port", "587"), 0);
+    ASSERT_EQ(set("email_cdo_password", "geheim"), 0);
+    EXPECT_EQ(set("ms_btwber", "ja"), 1);
+    EXPECT_EQ(set("ms_eersteweek", "5/1/2026"), 1);
+    EXPECT_EQ(set("geen_instelling", "1"), 1);
+
+    session::SystemSettings ms;
+    ms.define();
+    ASSERT_TRUE(ms.restore(demo));
+    EXPECT_EQ(ms[session::ms.ms_fhr], QStringLiteral("RPR Gent, afdeling Gent"));
+    EXPECT_EQ(ms[session::ms.ms_eersteweek], QDate(2026, 1, 5));
+    EXPECT_EQ(ms[session::ms.ms_fnaam], QStringLiteral("Scheldeland Sanitair bv")); // the others stay
+
+    os::setSecretKeyFolder(dir.path());
+    auto db = openDossier(demo);
+    EXPECT_TRUE(os::isEncrypted(
+        rows(*db, QStringLiteral("SELECT sv_valuec FROM f_sysvar WHERE sv_code = 'EMAIL_CDO_PASSWORD'")).at(0).at(0)));
+    data::DataSession session(db);
+    session::Sysvar sv;
+    sv.load(session);
+    EXPECT_EQ(sv[session::sv.firma_bank1_naam], QStringLiteral("Bank van Vlaanderen"));
+    EXPECT_EQ(sv[session::sv.firma_bank1_iban], QStringLiteral("BE73 7350 1234 5660"));
+    EXPECT_EQ(sv[session::sv.email_cdo_port], Decimal(587));
+    EXPECT_EQ(sv[session::sv.email_cdo_password], QStringLiteral("geheim"));
+
+    // While a session works in the dossier its settings file is not written under it; f_sysvar rows are.
+    const auto working = shell::DossierDatabase::open(demo, /*exclusive=*/false);
+    ASSERT_TRUE(working);
+    EXPECT_EQ(set("ms_fhr", "RPR Antwerpen"), 1);
+    EXPECT_EQ(set("email_cdo_server", "smtp.scheldeland.example"), 0);
+    ASSERT_TRUE(ms.restore(demo));
+    EXPECT_EQ(ms[session::ms.ms_fhr], QStringLiteral("RPR Gent, afdeling Gent"));
 }
 
 } // namespace
