@@ -363,6 +363,34 @@ TEST(DossierCopy, RefusesTargetsItCannotOrMayNotUse)
     EXPECT_FALSE(QFile::exists(shell::dossierFolder(dir.path(), QStringLiteral("NIEUW.DOS"))));
 }
 
+TEST(TableFiles, LoadAddsTheRowsOfAFileOrNoneOfThem)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("dossier"), dir.path(), QStringLiteral("NIEUW.DOS")}), 0);
+    const QString dossier = shell::dossierFolder(dir.path(), QStringLiteral("NIEUW.DOS"));
+    const auto file = [&](const char* name, const char* content) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    };
+    const QString good = file("popx.txt", "po_num|po_nam|po_namf\n9000|Gent|Gand\n4000|Liège|Liège\n");
+    const QString badRow = file("POPX.TXT", "po_num|po_nam\n9000|Gent\n9050|Gentbrugge|teveel\n");
+    const QString noTable = file("postcodes.txt", "po_num|po_nam\n9000|Gent\n");
+    auto db = openDossier(dossier);
+    const auto towns = [&] { return count(*db, QStringLiteral("SELECT COUNT(*) FROM popx")); };
+    EXPECT_EQ(towns(), 0); // a new dossier has no postal codes
+    EXPECT_EQ(tool({QStringLiteral("load"), dossier, badRow}), 1);
+    EXPECT_EQ(tool({QStringLiteral("load"), dossier, noTable}), 1);
+    EXPECT_EQ(towns(), 0);
+    ASSERT_EQ(tool({QStringLiteral("load"), dossier, good}), 0);
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT po_num, po_nam, po_namf FROM popx ORDER BY po_num")),
+              (std::vector<QStringList> {{QStringLiteral("4000"), QStringLiteral("Liège"), QStringLiteral("Liège")},
+                                         {QStringLiteral("9000"), QStringLiteral("Gent"), QStringLiteral("Gand")}}));
+}
+
 TEST(DossierSettings, AreSetByNameWhereTheProgramReadsThem)
 {
     QTemporaryDir dir;
