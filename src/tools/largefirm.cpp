@@ -16,7 +16,9 @@
 #include "shell/setup.h"
 #include "tools/batch.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <array>
 #include <cmath>
 #include <random>
@@ -428,21 +430,33 @@ LargeFirmReport makeLargeFirm(const LargeFirmOptions& options,
         report.steps.push_back(std::move(step));
     };
 
+    if (QFileInfo::exists(options.dossierFolder))
+        throw Error(ErrorKind::Invalid,
+                    QStringLiteral("%1 bestaat al en wordt niet overschreven")
+                        .arg(QDir::toNativeSeparators(options.dossierFolder)));
+    // Made beside its place and moved there when whole, so that a failure leaves no half dossier behind.
+    const QString building = options.dossierFolder + QStringLiteral(".large");
+    QDir(building).removeRecursively();
     QElapsedTimer timer;
     timer.start();
-    shell::createDossier(options.dossierFolder, options.templateFolder, options.programFolder, options.serverTarget,
+    shell::createDossier(building, options.templateFolder, options.programFolder, options.serverTarget,
                          os::resolvePath(options.templateFolder, QStringLiteral("demo")));
     done({QStringLiteral("voorbeelddossier"), 0, timer.elapsed()});
-
-    schema::allTables();
-    const auto held = shell::DossierDatabase::open(options.dossierFolder, /*exclusive=*/true);
-    if (!held)
-        throw Error(ErrorKind::Locked, QStringLiteral("Het dossier is in gebruik"));
-    Generator g(*held->database(), largeFirmSize(options.scale));
-    done(g.articles());
-    done(g.customers());
-    done(g.lines());
-    done(g.headers());
+    {
+        schema::allTables();
+        const auto held = shell::DossierDatabase::open(building, /*exclusive=*/true);
+        if (!held)
+            throw Error(ErrorKind::Locked, QStringLiteral("Het dossier is in gebruik"));
+        Generator g(*held->database(), largeFirmSize(options.scale));
+        done(g.articles());
+        done(g.customers());
+        done(g.lines());
+        done(g.headers());
+    }
+    if (!QDir().rename(building, options.dossierFolder))
+        throw Error(
+            ErrorKind::Io,
+            QStringLiteral("Map %1 kan niet worden gemaakt").arg(QDir::toNativeSeparators(options.dossierFolder)));
     report.milliseconds = total.elapsed();
     return report;
 }
