@@ -1,6 +1,8 @@
-// The lookup forms: every "Opzoeken" screen of the program, by the name its callers open it with.
+// The lookup forms (every "Opzoeken" screen of the program) and the filter forms, by the name their callers open
+// them with.
 #include "controls/module.h"
 
+#include "controls/filter.h"
 #include "controls/lookup.h"
 #include "platform/ui/form.h"
 
@@ -118,6 +120,7 @@ void registerForms()
     auto& registry = ui::FormRegistry::instance();
     for (auto& d : lookups())
         registry.add(d.name, [d] { return std::make_unique<LookupForm>(d); });
+    registerFilterForms();
 }
 
 } // namespace orv::controls

@@ -1,5 +1,6 @@
 #include "controls/textsearch.h"
 
+#include "controls/baseform.h"
 #include "controls/lookup.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -76,19 +77,9 @@ TextSearchForm::~TextSearchForm()
 bool TextSearchForm::init()
 {
     // The base form's start-up: the group's right to open the form.
+    if (!openRight(*this))
+        return false;
     session::App& app = session::app();
-    if (!app.maker && app.permissions && app.rightsOf) {
-        const auto rights = app.rightsOf(name().toUpper());
-        if (!rights) {
-            ui::showMessage(QStringLiteral("Gebruikersrechten niet of verkeerd ingesteld !"), ui::MessageType::Warning);
-            return false;
-        }
-        if (!rights->open) {
-            const QString t = app.tr(QStringLiteral("_SYSTEEM.Geen rechten"), QString());
-            ui::showMessage(t.isEmpty() ? QStringLiteral("Geen rechten") : t, ui::MessageType::Warning);
-            return false;
-        }
-    }
     if (!app.hasDatabase()) {
         ui::showMessage(QStringLiteral("Geen dossier geopend"), ui::MessageType::Stop);
         return false;

@@ -5,6 +5,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/script/expression.h"
 #include "platform/ui/messages.h"
 #include "session/app.h"
 
@@ -139,6 +140,11 @@ bool DataForm::init()
             nvedit();
     } else {
         nvgolast();
+        // Opened with "-1": the form collects search values; a modal one hands back the key found.
+        if (key == QLatin1String("-1") && formfield_) {
+            retKey_ = parameter(1).logical();
+            nvsearch();
+        }
     }
     return true;
 }
@@ -183,6 +189,11 @@ void DataForm::updateEnds()
 
 void DataForm::nvreread()
 {
+    directSearch_.clear();
+    if (oldCaption_) {
+        setCaption(*oldCaption_);
+        oldCaption_.reset();
+    }
     if (area_->eof() && !area_->bof())
         area_->goBottom();
     if (area_->eof()) {
@@ -457,6 +468,10 @@ bool DataForm::nvsave(bool noCheck)
 {
     if (status() != 2)
         return false;
+    if (setFilter) {
+        nvsavefilter(1);
+        return true;
+    }
     Busy busy(*this);
     if (!writebuffer() && !noCheck)
         return false;
@@ -519,6 +534,15 @@ bool DataForm::nvundo(bool ask)
         requestClose();
         return true;
     }
+    if (setFilter) {
+        // Leaves search-by-example without searching.
+        leaveSearch();
+        if (retKey_) {
+            result = QString();
+            requestClose();
+        }
+        return true;
+    }
     if (ask) {
         QString q = session::app().tr(QStringLiteral("_SYSTEEM.UPDATE12"),
                                       QStringLiteral("wenst u zeker wijzigingen ongedaan te maken ?"));
@@ -556,6 +580,8 @@ bool DataForm::nvundo(bool ask)
         area_->goTo(editRec_);
     }
     nvreread();
+    for (const auto& c : controls())
+        c->load();
     undoing_ = false;
     afterUndo(wasNew);
     return true;
@@ -635,21 +661,347 @@ bool DataForm::nvdelete(bool noQuestion)
     return true;
 }
 
-void DataForm::nvlocate()
+bool DataForm::seekGroupKey(const QString& key)
 {
-    if (lookupForm.isEmpty() || status() != 1)
-        return;
-    Value chosen = ui::FormRegistry::instance().openModal(lookupForm, {Value(shownKey())});
-    // The lookup hands back the order of the column the user searched in: the form browses in it.
-    session::App& app = session::app();
-    if (!app.searchOrder.isEmpty()) {
-        const int tag = table().tagIndex(app.searchOrder);
-        if (tag >= 0)
-            navIndex = tag;
-        app.searchOrder.clear();
+    // Two-part keys: the group, padded to its segment, goes before the key.
+    QString full = key;
+    const auto& segs = mainIndex_.def().segments;
+    if (tableGroep && segs.size() > 1)
+        full = text::padRight(session::app().groep, table_->field(segs.front().field).width) + key;
+    area_->setOrder(mainIndex_);
+    return area_->seek(full, false);
+}
+
+bool DataForm::nvlocate()
+{
+    canceled = false;
+    if (status() != 1)
+        return false;
+    bool chosen = false;
+    if (!lookupForm.isEmpty()) {
+        session::App& app = session::app();
+        app.groep = tableGroep ? tableGroep() : QString();
+        Value r;
+        {
+            data::SavedState keep(*area_);
+            r = ui::FormRegistry::instance().openModal(
+                lookupForm,
+                {Value(QString()), Value(app.groep), Value(false), Value(!app.groep.isEmpty()), Value(filter)});
+        }
+        area_->setOrder(mainIndex_);
+        // The lookup hands back the order of the column the user searched in: the form browses in it.
+        if (!app.searchOrder.isEmpty()) {
+            const int tag = table().tagIndex(app.searchOrder);
+            if (tag >= 0)
+                navIndex = tag;
+            app.searchOrder.clear();
+        }
+        const QString key = text::trimRight(r.text());
+        if (!text::trim(key).isEmpty()) {
+            chosen = true;
+            seekGroupKey(key);
+        } else {
+            canceled = true;
+        }
     }
-    if (!text::trim(chosen.text()).isEmpty())
-        goTo(chosen.text());
+    // A key that has gone meanwhile shows the record with the nearest following key.
+    nvreread();
+    return chosen;
+}
+
+void DataForm::nvlocatealt()
+{
+    canceled = false;
+    if (status() != 1 || lookupFormAlt.isEmpty())
+        return;
+    session::App& app = session::app();
+    app.groep = tableGroep ? tableGroep() : QString();
+    Value r;
+    {
+        data::SavedState keep(*area_);
+        r = ui::FormRegistry::instance().openModal(lookupFormAlt);
+    }
+    const QString key = text::trimRight(r.text());
+    if (!text::trim(key).isEmpty()) {
+        QString full = key;
+        const auto& segs = mainIndex_.def().segments;
+        if (segs.size() > 1)
+            full = text::padRight(app.groep, table_->field(segs.front().field).width) + key;
+        area_->setOrder(mainIndex_);
+        area_->seek(full, false);
+    } else {
+        canceled = true;
+    }
+    nvreread();
+}
+
+void DataForm::nvfiltloc(const QString& given)
+{
+    canceled = false;
+    if (status() != 1)
+        return;
+    QString filterText = given;
+    QString form = lookupForm;
+    if (given.isNull()) {
+        if (!filterForm.isEmpty()) {
+            // A filter form that does not open answers as if cancelled.
+            const Value r = ui::FormRegistry::instance().openModal(filterForm);
+            filterText = r.isNull() ? QStringLiteral("EXIT") : r.text();
+            if (filterText == QLatin1String("EXIT"))
+                return;
+            if (!filterLookupForm.isEmpty())
+                form = filterLookupForm;
+        } else if (formfield_ && !setFilter) {
+            nvsearch();
+            return;
+        } else {
+            filterText = QString();
+        }
+    } else if (!filterLookupForm.isEmpty()) {
+        form = filterLookupForm;
+    }
+    if (form.isEmpty())
+        return;
+    session::App& app = session::app();
+    app.groep.clear();
+    Value r;
+    {
+        data::SavedState keep(*area_);
+        r = ui::FormRegistry::instance().openModal(
+            form, {Value(QString()), Value(app.groep), Value(false), Value(true), Value(QString()), Value(filterText)});
+    }
+    app.searchOrder.clear();
+    const QString key = text::trimRight(r.text());
+    if (text::trim(key).isEmpty()) {
+        canceled = true;
+        return;
+    }
+    if (seekGroupKey(key))
+        nvreread();
+}
+
+void DataForm::nvsearch()
+{
+    // Search values are typed into the record object: a form bound to the table would write them into
+    // its row.
+    if (status() != 1 || !formfield_)
+        return;
+    setFilter = true;
+    record_ = data::Record(*table_);
+    for (int i = 0; i < table_->fieldCount(); ++i)
+        record_.load(i, table_->field(i).blank());
+    compareRec.clear();
+    // While the fields hold search values their checks and change hooks stay out of the way.
+    searchHooks_.clear();
+    for (const auto& c : controls()) {
+        searchHooks_.emplace_back(std::move(c->validator), std::move(c->onChange));
+        c->validator = nullptr;
+        c->onChange = nullptr;
+    }
+    setStatus(2);
+    refreshAll();
+    // The search starts in the first field.
+    for (const auto& c : controls())
+        if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)) {
+            focusControl(c.get());
+            break;
+        }
+}
+
+void DataForm::leaveSearch()
+{
+    setFilter = false;
+    size_t i = 0;
+    for (const auto& c : controls()) {
+        if (i >= searchHooks_.size())
+            break;
+        c->validator = std::move(searchHooks_[i].first);
+        c->onChange = std::move(searchHooks_[i].second);
+        ++i;
+    }
+    searchHooks_.clear();
+    setStatus(1);
+    nvreread();
+    // What was typed goes, also in the box that has the focus.
+    for (const auto& c : controls())
+        c->load();
+}
+
+QString DataForm::makefilter()
+{
+    QStringList terms;
+    for (int i = 0; i < table_->fieldCount(); ++i) {
+        const data::FieldDef& f = table_->field(i);
+        const Value& v = record_.value(i);
+        const auto mark = compareRec.find(i);
+        const QString how = mark == compareRec.end() ? QStringLiteral("=") : mark->second;
+        const bool empty = text::trim(how) == QLatin1String("*");
+        if (!empty && v.isEmpty())
+            continue;
+        const QString op = how == QLatin1String("+") ? QStringLiteral(" >= ")
+            : how == QLatin1String("-")              ? QStringLiteral(" < ")
+                                                     : QStringLiteral(" = ");
+        // What the user typed enters as a literal value, never as expression text.
+        if (empty) {
+            terms << QStringLiteral("empty(%1)").arg(f.name);
+            continue;
+        }
+        switch (f.type) {
+        case data::FieldType::Char:
+        case data::FieldType::Memo: {
+            const QString field = QStringLiteral("upper(alltrim(%1))").arg(f.name);
+            const QString value = text::upper(text::trim(v.text()));
+            if (how == QLatin1String("+") || how == QLatin1String("-"))
+                terms << field + op + script::quoteLiteral(value);
+            else
+                terms
+                    << QStringLiteral("like(%1, %2)").arg(script::quoteLiteral(QLatin1Char('*') + value + '*'), field);
+            break;
+        }
+        case data::FieldType::Numeric:
+        case data::FieldType::Integer:
+            terms << f.name + op + v.number().toString(4);
+            break;
+        case data::FieldType::Logical:
+            if (v.logical())
+                terms << f.name;
+            break;
+        case data::FieldType::Date:
+            // The dates themselves are compared: two-digit years would make dates a century apart equal.
+            terms << f.name + op + QStringLiteral("{^%1}").arg(v.date().toString(Qt::ISODate));
+            break;
+        default:
+            break;
+        }
+    }
+    leaveSearch();
+    return terms.isEmpty() ? QStringLiteral(".T.") : terms.join(QStringLiteral(" AND "));
+}
+
+void DataForm::nvsavefilter(int how)
+{
+    if (status() != 2 || !setFilter)
+        return;
+    if (!writebuffer())
+        return;
+    const QString f = makefilter();
+    switch (how) {
+    case 2:
+        nvprint(f);
+        break;
+    case 3:
+        nvexportfilter(f);
+        break;
+    default:
+        nvfiltloc(f);
+        break;
+    }
+    if (retKey_) {
+        result = canceled ? QString() : shownKey();
+        requestClose();
+    }
+}
+
+void DataForm::setDirectSearch(const QString& typed)
+{
+    if (!oldCaption_)
+        oldCaption_ = caption();
+    directSearch_ = typed;
+    setCaption(*oldCaption_ + QLatin1Char('(') + typed + QLatin1Char(')'));
+}
+
+bool DataForm::nvDirectSearch()
+{
+    const QString typed = directSearch_;
+    const int tag = directSearchIndex >= 0 ? directSearchIndex : mainIndex_.index;
+    QString key = typed;
+    if ((keyInput_ && keyInput_->zeroFills()) || directSearchNullLeadPos > 0) {
+        int width = directSearchNullLeadPos;
+        if (width <= 0) {
+            const auto& segs = table_->tagDef(tag).segments;
+            width = segs.empty() ? 0 : table_->field(segs.front().field).width;
+        }
+        key = text::trim(key);
+        if (width > 0)
+            key = key.size() >= width ? key.right(width) : QString(width - key.size(), QLatin1Char('0')) + key;
+    }
+    if (key.isEmpty() || tag < 0)
+        return false;
+    auto restoreCaption = [this] {
+        directSearch_.clear();
+        if (oldCaption_)
+            setCaption(*oldCaption_);
+        oldCaption_.reset();
+    };
+    {
+        data::SavedState keep(*area_);
+        area_->setOrder(tag);
+        if (area_->seek(key, true)) {
+            keep.dismiss();
+            nvreread();
+            return true;
+        }
+    }
+    if (nvDirectSearchUser(typed)) {
+        restoreCaption();
+        return true;
+    }
+    if (!directSearchForm.isEmpty()) {
+        QString value = nvDirectSearchValueModify(typed);
+        if (value.isEmpty())
+            value = typed;
+        const Value r = ui::FormRegistry::instance().openModal(directSearchForm,
+                                                               {Value(value), {}, {}, {}, {}, Value(QString())});
+        restoreCaption();
+        const QString chosen = text::trimRight(r.text());
+        data::SavedState keep(*area_);
+        area_->setOrder(tag);
+        if (!chosen.isEmpty() && area_->seek(chosen, true)) {
+            keep.dismiss();
+            nvreread();
+            return true;
+        }
+        return false;
+    }
+    const QString before = oldCaption_ ? *oldCaption_ : caption();
+    directSearch_.clear();
+    oldCaption_ = before;
+    setCaption(before + QStringLiteral("(record niet gevonden)"));
+    return false;
+}
+
+bool DataForm::directSearchKey(int key, Qt::KeyboardModifiers mods)
+{
+    if (!directSearchEnable || status() != 1)
+        return false;
+    if (auto* c = focusedControl(); c && c->editable() && dynamic_cast<ui::TextBox*>(c))
+        return false;
+    if (mods & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter))
+        return !directSearch_.isEmpty() && nvDirectSearch();
+    if (key == Qt::Key_Backspace) {
+        if (directSearch_.isEmpty())
+            return false;
+        setDirectSearch(directSearch_.left(directSearch_.size() - 1));
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        setDirectSearch(QString());
+        return true;
+    }
+    QChar c;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        c = QChar(key);
+    else if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        c = (mods & Qt::ShiftModifier) ? QChar(key) : QChar(key).toLower();
+    else if (key == Qt::Key_Plus || key == Qt::Key_Slash || key == Qt::Key_Backslash || key == Qt::Key_Minus
+             || key == Qt::Key_Percent)
+        c = QChar(key);
+    if (c.isNull())
+        return false;
+    setDirectSearch(directSearch_ + c);
+    return true;
 }
 
 void DataForm::nvwordauto()
@@ -670,13 +1022,19 @@ void DataForm::nvimportexport()
                                        Value(keyInput_ ? keyInput_->series : QString()), Value("STANDAARD")});
 }
 
-void DataForm::nvprint()
+void DataForm::nvprint(const QString& filterText)
 {
     if (printForm.isEmpty() || status() != 1 || nvTableEmpty_)
         return;
+    data::SavedState keep(*area_);
     if (!position())
         return;
-    ui::FormRegistry::instance().open(printForm, {Value(shownKey())});
+    session::app().printFilter = filterText;
+    // A filter goes to the print form in the application's hand-over value; the record by its key.
+    if (!filterText.isEmpty())
+        ui::FormRegistry::instance().open(printForm);
+    else
+        ui::FormRegistry::instance().open(printForm, {Value(shownKey())});
 }
 
 // ---------------------------------------------------------------- detail data
@@ -851,6 +1209,9 @@ void DataForm::run(NavAction action)
             case NavAction::Locate:
                 nvlocate();
                 break;
+            case NavAction::Filter:
+                nvsearch();
+                break;
             case NavAction::New:
                 nvnew();
                 break;
@@ -905,6 +1266,14 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     const int st = status();
     switch (key) {
     case Qt::Key_F2:
+        if (st == 1 && (mods & Qt::ControlModifier)) {
+            if (!writebuffer())
+                return true;
+            Busy busy(*this);
+            nvfiltloc();
+            stateChanged();
+            return true;
+        }
         if (st == 1) {
             perform(NavAction::Locate);
             return true;
@@ -979,7 +1348,49 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     default:
         break;
     }
+    if (st == 2 && setFilter && (mods & Qt::ControlModifier) && compareMark(key, mods))
+        return true;
+    if (directSearchKey(key, mods))
+        return true;
     return FormWindow::handleKey(key, mods);
+}
+
+bool DataForm::compareMark(int key, Qt::KeyboardModifiers mods)
+{
+    // Search-by-example: Ctrl+P from, Ctrl+M below, Ctrl+L empty (text boxes), Ctrl+G the default.
+    if (mods & (Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    ui::Control* c = focusedControl();
+    const data::FieldDef* def = c ? c->field() : nullptr;
+    const int field = def ? table_->fieldIndex(def->name) : -1;
+    if (field < 0 || def != &table_->field(field))
+        return false;
+    QString mark;
+    switch (key) {
+    case Qt::Key_P:
+        mark = QStringLiteral("+");
+        break;
+    case Qt::Key_M:
+        mark = QStringLiteral("-");
+        break;
+    case Qt::Key_G:
+        mark = QString();
+        break;
+    case Qt::Key_L:
+        if (!dynamic_cast<ui::TextBox*>(c))
+            return false;
+        mark = QStringLiteral("*");
+        break;
+    default:
+        return false;
+    }
+    compareRec[field] = mark;
+    static const QHash<QString, QString> shown {{QStringLiteral("+"), QStringLiteral(">=")},
+                                                {QStringLiteral("-"), QStringLiteral("<")},
+                                                {QStringLiteral("*"), QStringLiteral("leeg")}};
+    c->widget()->setToolTip(mark.isEmpty() ? QString() : QStringLiteral("Zoeken: ") + shown.value(mark));
+    ui::notice(c->caption + QStringLiteral(": ") + (mark.isEmpty() ? QStringLiteral("=") : shown.value(mark)), 1500);
+    return true;
 }
 
 } // namespace orv::framework

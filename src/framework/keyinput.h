@@ -23,6 +23,8 @@ public:
     // New takes the drawn number as the key at once, without key entry (forms whose keys are never typed).
     bool acceptDrawn = false;
 
+    // Numeric keys are filled with leading zeros.
+    [[nodiscard]] bool zeroFills() const { return zeroFill > 0 || (zeroFill < 0 && !series.isEmpty()); }
     // The key as stored: zero-filled when the key is a number and filling applies.
     [[nodiscard]] QString normalised(const QString& typed) const;
     // What the box shows, as the key is stored (a typed "12" is the key "00000012").
