@@ -183,6 +183,67 @@ TEST_F(FilterTest, CancelGivesExitTheCloseBoxAndBlankBoxesTheEmptyText)
     drive.verifyMessages();
 }
 
+// A customer form whose search values the customer lookup evaluates.
+class KlantForm : public framework::DataForm {
+public:
+    KlantForm() : DataForm(QStringLiteral("klanten"), klpx(), klpx().code)
+    {
+        lookupForm = QStringLiteral("serklt");
+        build(ui::layout::Form {
+            {"Klant", key(klpx().kl_cod)},
+            {"Naam", ui::text(klpx().kl_nam)},
+            {"Creatie", ui::date(klpx().kl_datc)},
+        });
+    }
+};
+
+TEST_F(FilterTest, TheLookupListsWhatTheSearchValuesDescribe)
+{
+    {
+        data::DataSession s(db);
+        auto& a = s.select(klpx());
+        a.setOrder(klpx().code);
+        for (auto [code, date] : {std::pair {"000001", QDate(2026, 3, 1)}, {"000002", QDate(1926, 3, 1)}}) {
+            ASSERT_TRUE(a.seek(QString::fromLatin1(code), true));
+            a.set(klpx().kl_datc, date);
+        }
+    }
+    KlantForm f;
+    ASSERT_TRUE(f.start());
+    Driver::activate(f);
+    struct Case {
+        const char* name;
+        QString naam;
+        QString datum;
+        QStringList listed;
+    };
+    const std::vector<Case> cases = {
+        {"a century apart", {}, QStringLiteral("01/03/1926"), {"000002"}},
+        {"a quote in the name", QStringLiteral("o'brien \"p"), {}, {"000002"}},
+        {"no values", {}, {}, {"000001", "000002", "000003"}},
+    };
+    for (const auto& c : cases) {
+        Driver::activate(f);
+        f.perform(ui::NavAction::Filter);
+        ASSERT_TRUE(f.setFilter) << c.name;
+        drive.type(f, c.naam);
+        drive.key(f, Qt::Key_Tab);
+        drive.type(f, c.datum);
+        QStringList listed;
+        ui::setModalHandler([&](ui::FormWindow& w) {
+            auto& lookup = dynamic_cast<controls::LookupForm&>(w);
+            Driver::activate(lookup);
+            for (lookup.area()->goTop(); !lookup.area()->eof(); lookup.area()->skip())
+                listed << lookup.area()->value(klpx().kl_cod.index).text();
+            drive.key(lookup, Qt::Key_Escape);
+        });
+        drive.key(f, Qt::Key_PageDown);
+        EXPECT_EQ(listed, c.listed) << c.name;
+        EXPECT_EQ(f.status(), 1);
+    }
+    f.requestClose();
+}
+
 // Pictures of the screens, to look at:  ORV_SCREENSHOT=/tmp/shot ./test_controls --gtest_filter='*Picture*'
 TEST_F(FilterTest, Picture)
 {
