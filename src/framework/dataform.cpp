@@ -78,32 +78,40 @@ std::unique_ptr<ui::Binding> DataForm::bind(const ui::FieldRef& field)
         def);
 }
 
-ui::ControlSpec DataForm::key(ui::FieldRef field)
+KeySpec DataForm::key(ui::FieldRef field)
 {
+    return keySpec(field, nullptr);
+}
+
+KeySpec DataForm::key(ui::FieldRef field, const data::Tag& keyTag)
+{
+    return keySpec(field, &keyTag);
+}
+
+KeySpec DataForm::keySpec(ui::FieldRef field, const data::Tag* keyTag)
+{
+    auto settings = std::make_shared<std::vector<std::function<void(KeyInput&)>>>();
     ui::ControlSpec spec = ui::text(field);
-    spec.factory([this](ui::FormWindow& form, QWidget* parent,
-                        const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
+    const data::TableDef* table = keyTag ? keyTag->table : nullptr;
+    const int tag = keyTag ? keyTag->index : -1;
+    spec.factory([this, settings, table, tag](ui::FormWindow& form, QWidget* parent,
+                                              const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
         auto k
             = std::make_unique<KeyInput>(static_cast<DataForm&>(form), s.controlName(), form.bind(s.field()), parent);
-        k->validator = [this, raw = k.get()](const Value& v) -> QString {
-            if (status() != 3)
-                return {};
-            return acceptKey(raw->normalised(v.text()));
-        };
-        k->onLookup = [this, raw = k.get()] {
-            const QString form = raw->lookupForm.isEmpty() ? lookupForm : raw->lookupForm;
-            if (form.isEmpty())
-                return;
-            Value chosen = ui::FormRegistry::instance().openModal(form, {Value(raw->edit()->text())});
-            if (!chosen.text().trimmed().isEmpty()) {
-                raw->edit()->setText(chosen.text().trimmed());
-                focusNext();
-            }
-        };
-        keyInput_ = k.get();
+        if (table) {
+            // The code of another table, edited with the record.
+            k->tableKey = table;
+            k->mainIndex = tag;
+            k->editState = 2;
+        } else {
+            k->masterKey = true;
+            keyInput_ = k.get();
+        }
+        for (const auto& apply : *settings)
+            apply(*k);
         return k;
     });
-    return spec;
+    return KeySpec(spec, settings);
 }
 
 // ---------------------------------------------------------------- start and end
@@ -342,7 +350,7 @@ bool DataForm::nvnew()
     setStatus(3);
     refreshAll();
     if (keyInput_) {
-        drawnKey_ = keyInput_->draw();
+        drawnKey_ = drawFree();
         keyInput_->edit()->setText(drawnKey_);
         if (keyInput_->acceptDrawn && !drawnKey_.isEmpty()) {
             const QString refused = acceptKey(drawnKey_);
@@ -356,48 +364,64 @@ bool DataForm::nvnew()
     return true;
 }
 
+QString DataForm::drawFree()
+{
+    // A key that a row holds, a deleted one too, is no proposal: the next number is drawn.
+    data::SavedState keep(*area_);
+    data::DataSession& s = *session_;
+    const bool showDeleted = s.showDeleted();
+    s.setShowDeleted(true);
+    area_->setOrder(mainIndex_);
+    QString key;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        key = keyInput_->draw();
+        if (key.isEmpty() || !area_->seek(keyInput_->fullKey(key), true))
+            break;
+        key.clear();
+    }
+    s.setShowDeleted(showDeleted);
+    return key;
+}
+
 QString DataForm::acceptKey(const QString& key)
 {
     if (key.isEmpty())
         return QStringLiteral("Ongeldige invoer !");
+    if (keyInput_ && keyInput_->tableGroep && text::trim(keyInput_->tableGroep()).isEmpty()) {
+        showMessage(QStringLiteral("Groepscode mag niet leeg gelaten worden"), MessageType::Information);
+        return QStringLiteral("-1");
+    }
+    if (keyInput_ && keyInput_->setKey)
+        keyInput_->setKey();
     data::SavedState keep(*area_);
     area_->setOrder(mainIndex_);
-    if (area_->seek(key, true)) {
+    const QString full = keyInput_ ? keyInput_->fullKey(key) : key;
+    if (area_->seek(full, true)) {
         keep.dismiss();
-        // An existing record: edit it, with its lock.
-        if (!drawnKey_.isEmpty() && drawnKey_ != key)
-            giveBackKey(drawnKey_);
-        setStatus(1);
-        creatie_ = false;
-        newRec_ = false;
-        nvreread();
-        if (!nvedit()) {
-            if (!drawnKey_.isEmpty())
-                giveBackKey(drawnKey_);
-            drawnKey_.clear();
-            nvreread();
-        }
+        editExisting(key);
         return {};
     }
     if (mainIndex_.def().unique == data::TagDef::Unique::AlsoDeleted) {
+        // A key that only a deleted row holds cannot be stored before the table is packed.
         data::DataSession& s = *session_;
         const bool showDeleted = s.showDeleted();
         s.setShowDeleted(true);
-        const bool held = area_->seek(key, true);
+        const bool held = area_->seek(full, true);
         s.setShowDeleted(showDeleted);
         if (held)
             return kKeyDeleted;
     }
     keep.dismiss();
-    if (!drawnKey_.isEmpty() && drawnKey_ != key)
-        giveBackKey(drawnKey_);
-    drawnKey_ = key == drawnKey_ ? drawnKey_ : QString();
+    const QString drawn = drawnKey_;
     record_ = data::Record(*table_);
     // The key's fields come from the key text, split over the main index's segments.
-    auto split = data::keys::split(*table_, mainIndex_.def(), key);
+    auto split = data::keys::split(*table_, mainIndex_.def(), full);
     for (size_t i = 0; i < split.values.size(); ++i)
         record_.setValue(mainIndex_.def().segments[i].field, split.values[i]);
-    if (!formfield_) {
+    if (formfield_) {
+        if (keyInput_)
+            keyInput_->registerTyped(key, drawn);
+    } else {
         // A form bound to the table appends the row at once; the unique index decides.
         try {
             data::Transaction tx(session_->database());
@@ -405,20 +429,69 @@ QString DataForm::acceptKey(const QString& key)
             area_->commit();
             tx.commit();
         } catch (const Error& e) {
+            // The row is dropped, with its lock: nothing of it stays pending for a later commit.
             area_->revert();
-            return e.kind() == ErrorKind::DuplicateKey ? kKeyDeleted : e.message();
+            session_->database().releaseAll(session_.get());
+            if (e.kind() == ErrorKind::DuplicateKey) {
+                // Another workstation stored the key meanwhile: its record is edited (with its lock).
+                area_->setOrder(mainIndex_);
+                if (area_->seek(full, true)) {
+                    editExisting(key);
+                    return {};
+                }
+                return kKeyDeleted;
+            }
+            QString msg = e.message();
+            if (e.kind() == ErrorKind::RuleRefused)
+                msg.remove(QLatin1Char('"'));
+            showMessage(msg, MessageType::Warning);
+            return QStringLiteral("-1");
         }
         area_->tryLock();
         editRec_ = area_->recno();
         record_ = area_->current();
+        if (session::app().bevcre && !ui::ask(QStringLiteral("Code bestaat niet, wenst u ze aan te maken"))) {
+            // Removed for good, so that the key and its number can be used again.
+            try {
+                session_->database().deleteRowForGood(*table_, editRec_);
+            } catch (const Error& e) {
+                showMessage(e.message(), MessageType::Warning);
+            }
+            area_->revert();
+            session_->database().releaseAll(session_.get());
+            editRec_ = 0;
+            area_->setOrder(mainIndex_);
+            record_ = data::Record(*table_);
+            return QStringLiteral("-1");
+        }
+        if (keyInput_)
+            keyInput_->registerTyped(key, drawn);
     }
+    drawnKey_ = key == drawn ? drawn : QString();
     creatie_ = true;
     setStatus(2);
+    if (keyInput_ && keyInput_->initValues)
+        keyInput_->initValues();
     initValues();
     requeryDetail(true);
     onCreate();
     refreshAll();
     return {};
+}
+
+void DataForm::editExisting(const QString& key)
+{
+    // An existing record: edit it, with its lock. A drawn number that was not used goes back.
+    if (!drawnKey_.isEmpty() && drawnKey_ != key)
+        giveBackKey(drawnKey_);
+    drawnKey_.clear();
+    setStatus(1);
+    creatie_ = false;
+    newRec_ = false;
+    nvreread();
+    // Refused (no edit right, locked elsewhere): the record is shown, browsing.
+    if (!nvedit())
+        nvreread();
 }
 
 void DataForm::giveBackKey(const QString& key)

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "framework/detail.h"
+#include "framework/keyinput.h"
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
 #include "platform/ui/navigation.h"
@@ -29,7 +30,6 @@
 namespace orv::framework {
 
 class ActionMenu;
-class KeyInput;
 
 class DataForm : public ui::FormWindow, public ui::Navigable {
 public:
@@ -153,7 +153,9 @@ public:
 
 protected:
     // The master key input of the main table.
-    ui::ControlSpec key(ui::FieldRef field);
+    KeySpec key(ui::FieldRef field);
+    // A key input for a code of another table, sought on its tag.
+    KeySpec key(ui::FieldRef field, const data::Tag& keyTag);
 
     // --- hooks; those without a body allow ---
     virtual bool beforeEdit() { return true; }
@@ -211,6 +213,9 @@ private:
     void noRights() const;
     void detailsNotStored();
     void leaveSearch();
+    void editExisting(const QString& key);
+    QString drawFree();
+    KeySpec keySpec(ui::FieldRef field, const data::Tag* keyTag);
     bool directSearchKey(int key, Qt::KeyboardModifiers mods);
     bool compareMark(int key, Qt::KeyboardModifiers mods);
     void setDirectSearch(const QString& text);
