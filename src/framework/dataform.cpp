@@ -1423,6 +1423,13 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     }
     if (st == 2 && setFilter && (mods & Qt::ControlModifier) && compareMark(key, mods))
         return true;
+    if (key == Qt::Key_F2 && (mods & Qt::ControlModifier) && st != 1) {
+        // Ctrl+F2 in a key input: its lookup through the filter form.
+        if (auto* k = dynamic_cast<KeyInput*>(focusedControl()); k && k->editable()) {
+            k->lookup(true);
+            return true;
+        }
+    }
     if (directSearchKey(key, mods))
         return true;
     return FormWindow::handleKey(key, mods);

@@ -1,5 +1,6 @@
 #include "framework/descriptionbox.h"
 
+#include "framework/dataform.h"
 #include "platform/base/text.h"
 #include "platform/data/session.h"
 #include "platform/script/data_context.h"
@@ -91,7 +92,8 @@ void DescriptionBox::lookUp()
     session::App& app = session::app();
     if (updateField.isEmpty() || !table || !app.hasDatabase())
         return;
-    data::DataSession& s = app.data();
+    auto* owner = dynamic_cast<DataForm*>(&form());
+    data::DataSession& s = owner ? owner->dataSession() : app.data();
     bool positioned = true;
     std::optional<data::SavedState> keepPos;
     if (posUpdateTable) {

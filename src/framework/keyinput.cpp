@@ -243,15 +243,15 @@ QString KeyInput::validateKey(const Value& v)
         return {};
     if (checkOk && !checkOk())
         return kInvalid;
-    // A zero-filled key of value 0 is no key.
-    if (zeroFills() && !noDelete && nullLeadSearchForm.isEmpty() && text::trim(key).toLongLong() == 0) {
+    // A zero-filled key of value 0 is no key (a series key may also be a code of letters).
+    if (zeroFill > 0 && !noDelete && nullLeadSearchForm.isEmpty() && text::trim(key).toLongLong() == 0) {
         edit()->clear();
         if (allowBlank && !masterKey)
             return {};
         return kInvalid;
     }
     QString refused;
-    if (!masterKey && !nullLeadSearchForm.isEmpty() && !(zeroFills() && text::trim(key).toLongLong() > 0)) {
+    if (!masterKey && !nullLeadSearchForm.isEmpty() && !(zeroFill > 0 && text::trim(key).toLongLong() > 0)) {
         refused = searchForm(key);
         key = edit()->text();
     }
@@ -373,7 +373,11 @@ Value KeyInput::evaluate(const QString& expression) const
 {
     if (text::trim(expression).isEmpty())
         return {};
-    script::DataContext context(owner().dataSession());
+    // The fields of the form's record are variables of their own name.
+    const DataForm& f = owner();
+    script::DataContext context(f.dataSession());
+    for (int i = 0; i < f.table().fieldCount(); ++i)
+        context.setVariable(f.table().field(i).name, f.record().value(i));
     return script::Expression::parse(expression).evaluate(context);
 }
 
