@@ -2,6 +2,7 @@
 // them with.
 #include "controls/module.h"
 
+#include "controls/browselookup.h"
 #include "controls/filter.h"
 #include "controls/lookup.h"
 #include "platform/ui/form.h"
@@ -121,6 +122,7 @@ void registerForms()
     for (auto& d : lookups())
         registry.add(d.name, [d] { return std::make_unique<LookupForm>(d); });
     registerFilterForms();
+    registerBrowseLookups();
 }
 
 } // namespace orv::controls

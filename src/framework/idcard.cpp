@@ -28,6 +28,8 @@ IdCardButton::IdCardButton(KeyInput& key, QWidget* parent) : QPushButton(QString
     setObjectName(QStringLiteral("kiveid1"));
     setFocusPolicy(Qt::NoFocus);
     setToolTip(QStringLiteral("Identiteitskaart inlezen"));
+    setAutoDefault(false);
+    setFixedWidth(fontMetrics().horizontalAdvance(text()) + 20);
     QObject::connect(this, &QPushButton::clicked, this, [this] { read(); });
 }
 

@@ -6,6 +6,7 @@
 #include "framework/descriptionbox.h"
 #include "framework/keyinput.h"
 #include "platform/data/session.h"
+#include "platform/ui/theme.h"
 #include "session/app.h"
 
 #include <QApplication>
@@ -481,6 +482,24 @@ TEST_F(KeyInputTest, ADescriptionBoxLooksItsCodeUpOnEveryOtherRefresh)
     drive.expectMessage("ongedaan", ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
     EXPECT_TRUE(box.widget()->isVisible());
+}
+
+// ORV_SCREENSHOT=/tmp/shot ./test_framework --gtest_filter='*Picture*'
+TEST_F(KeyInputTest, Picture)
+{
+    const QByteArray out = qgetenv("ORV_SCREENSHOT");
+    if (out.isEmpty())
+        GTEST_SKIP();
+    ui::theme::apply(*qApp);
+    auto f = open<DocForm>();
+    f->customer->eid = true;
+    drive.key(*f, Qt::Key_F5);
+    drive.type(*f, "1");
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, "12");
+    drive.key(*f, Qt::Key_Tab);
+    Driver::settle();
+    f->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("-keyinput.png"));
 }
 
 } // namespace
