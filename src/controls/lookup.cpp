@@ -131,14 +131,14 @@ bool LookupForm::init()
         s.enterIsDown = c.enterIsDown;
         s.orderReverse = c.orderReverse;
         if (c.groupPrefix)
-            s.group = [this] { return groep_; };
+            s.group = [this] { return groupPrefix(); };
         typeAhead_->columns.push_back(s);
     }
     typeAhead_->exact = session::sysvar()[session::sv.browsetext_searchexact];
     grid_->setSource(*area_, std::move(cols));
 
     // Two-part keys: the rows of the group in force.
-    if (groupField >= 0 && !groep_.isEmpty()) {
+    if (groupField >= 0 && !groep_.isEmpty() && def_.groupRange) {
         for (const auto& s : typeAhead_->columns)
             if (!s.order.isEmpty() && !s.createIndex) {
                 typeAhead_->setKeyRange(s.order, text::padRight(groep_, table_->field(groupField).width), {});
