@@ -1121,14 +1121,16 @@ void DataForm::requeryDetail(bool force)
 bool DataForm::storeViews()
 {
     for (const auto& d : details_)
-        d->store();
+        if (std::find(notStored_.begin(), notStored_.end(), d.get()) == notStored_.end())
+            d->store();
     return true;
 }
 
 void DataForm::deleteDetails(bool noStockUpdate)
 {
     for (const auto& d : details_)
-        d->deleteAll(noStockUpdate);
+        if (std::find(notStored_.begin(), notStored_.end(), d.get()) == notStored_.end())
+            d->deleteAll(noStockUpdate);
 }
 
 void DataForm::detailsNotStored()

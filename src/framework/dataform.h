@@ -148,6 +148,8 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<Detail>>& details() const { return details_; }
     // Points the line commands at these lines (null: none).
     void setPageControl(ui::DetailLines* lines);
+    // A detail that is loaded with the record but neither stored nor deleted by the form.
+    void keepFromStore(const Detail& d) { notStored_.push_back(&d); }
     // The last key pressed on the form (a control that takes the focus tells Tab from a click).
     [[nodiscard]] int lastKey() const { return lastKey_; }
 
@@ -227,6 +229,7 @@ private:
     bool formfield_;
     std::unique_ptr<data::DataSession> session_;
     std::vector<std::unique_ptr<Detail>> details_; // destroyed before the session they use
+    std::vector<const Detail*> notStored_;
     int lastKey_ = 0;
     data::WorkArea* area_ = nullptr;
     data::Record record_;
