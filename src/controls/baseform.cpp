@@ -1,5 +1,6 @@
 #include "controls/baseform.h"
 
+#include "platform/base/error.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "session/app.h"
@@ -22,6 +23,19 @@ bool openRight(const ui::FormWindow& form)
         return false;
     }
     return true;
+}
+
+const data::TableDef* dossierTable(const QString& name)
+{
+    session::App& app = session::app();
+    if (!app.hasDatabase()) {
+        ui::showMessage(QStringLiteral("Geen dossier geopend"), ui::MessageType::Stop);
+        return nullptr;
+    }
+    const data::TableDef* table = app.database().dictionary().find(name);
+    if (!table)
+        throw Error(ErrorKind::Missing, QStringLiteral("Tabel %1 bestaat niet").arg(name));
+    return table;
 }
 
 } // namespace orv::controls

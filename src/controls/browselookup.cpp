@@ -24,13 +24,6 @@
 
 namespace orv::controls {
 
-namespace {
-bool given(const std::vector<Value>& args, size_t i)
-{
-    return i < args.size() && !args[i].isNull() && !args[i].isEmpty();
-}
-} // namespace
-
 BrowseLookup::BrowseLookup(BrowseLookupDef def) : Dialog(def.name), def_(std::move(def))
 {
     setCaption(def_.caption);
@@ -93,23 +86,19 @@ bool BrowseLookup::init()
 {
     if (!openRight(*this))
         return false;
-    session::App& app = session::app();
-    if (!app.hasDatabase()) {
-        ui::showMessage(QStringLiteral("Geen dossier geopend"), ui::MessageType::Stop);
-        return false;
-    }
-    table_ = app.database().dictionary().find(def_.table);
+    table_ = dossierTable(def_.table);
     if (!table_)
-        throw Error(ErrorKind::Missing, QStringLiteral("Tabel %1 bestaat niet").arg(def_.table));
+        return false;
+    session::App& app = session::app();
     // The rows are read in a session of the form's own: the caller's areas keep their order and filter.
     session_ = std::make_unique<data::DataSession>(app.databasePtr());
     area_ = &session_->select(*table_);
     const std::vector<Value>& args = parameters;
-    groep_ = given(args, 1) ? text::trim(args[1].text()) : QString();
-    filter = given(args, 4) ? text::trim(args[4].text()) : QStringLiteral(".T.");
-    userFilter = given(args, 5) ? text::trim(args[5].text()) : QString();
+    groep_ = argumentGiven(args, 1) ? text::trim(args[1].text()) : QString();
+    filter = argumentGiven(args, 4) ? text::trim(args[4].text()) : QStringLiteral(".T.");
+    userFilter = argumentGiven(args, 5) ? text::trim(args[5].text()) : QString();
     result = Value(QString());
-    search_->edit()->setText(given(args, 0) ? text::trimRight(args[0].text()) : QString());
+    search_->edit()->setText(argumentGiven(args, 0) ? text::trimRight(args[0].text()) : QString());
     search_->edit()->setCursorPosition(search_->edit()->text().size());
     buildOrder();
     position();

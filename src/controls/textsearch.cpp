@@ -32,10 +32,6 @@ QStringList fieldList(const QString& list)
     return out;
 }
 
-bool given(const std::vector<orv::Value>& args, size_t i)
-{
-    return i < args.size() && !args[i].isNull() && !args[i].isEmpty();
-}
 } // namespace
 
 TextSearchForm::TextSearchForm(QString name) : Dialog(std::move(name))
@@ -80,20 +76,16 @@ bool TextSearchForm::init()
     if (!openRight(*this))
         return false;
     session::App& app = session::app();
-    if (!app.hasDatabase()) {
-        ui::showMessage(QStringLiteral("Geen dossier geopend"), ui::MessageType::Stop);
-        return false;
-    }
     initVar();
-    table_ = app.database().dictionary().find(baseFile);
+    table_ = dossierTable(baseFile);
     if (!table_)
-        throw Error(ErrorKind::Missing, QStringLiteral("Tabel %1 bestaat niet").arg(baseFile));
+        return false;
     session_ = std::make_unique<data::DataSession>(app.databasePtr());
     const std::vector<Value>& args = parameters;
-    if (allowSearch && given(args, 0))
+    if (allowSearch && argumentGiven(args, 0))
         text_ = text::lower(text::trim(args[0].text()));
-    userFilter_ = given(args, 5) ? text::trim(args[5].text()) : QString();
-    returnRecord_ = given(args, 6) && args[6].logical();
+    userFilter_ = argumentGiven(args, 5) ? text::trim(args[5].text()) : QString();
+    returnRecord_ = argumentGiven(args, 6) && args[6].logical();
     label_->setVisible(allowSearch);
     box_->widget()->setVisible(allowSearch);
     showText();
