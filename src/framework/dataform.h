@@ -152,6 +152,12 @@ public:
     void keepFromStore(const Detail& d) { notStored_.push_back(&d); }
     // The last key pressed on the form (a control that takes the focus tells Tab from a click).
     [[nodiscard]] int lastKey() const { return lastKey_; }
+    // Stores what the focused control shows as if Enter were pressed in it (a key chosen in a lookup).
+    bool confirmFocused()
+    {
+        lastKey_ = Qt::Key_Return;
+        return writebuffer();
+    }
 
 protected:
     // The master key input of the main table.

@@ -389,8 +389,7 @@ void KeyInput::setKeyAndConfirm(const QString& key)
     f.focusControl(this);
     edit()->setText(key);
     // As if Enter were pressed in the box: the key is validated at once.
-    f.lastKey_ = Qt::Key_Return;
-    if (f.writebuffer())
+    if (f.confirmFocused())
         f.focusNext();
 }
 

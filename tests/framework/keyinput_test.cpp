@@ -4,6 +4,7 @@
 
 #include "framework/dataform.h"
 #include "framework/descriptionbox.h"
+#include "framework/keycombo.h"
 #include "framework/keyinput.h"
 #include "platform/data/session.h"
 #include "platform/ui/theme.h"
@@ -482,6 +483,45 @@ TEST_F(KeyInputTest, ADescriptionBoxLooksItsCodeUpOnEveryOtherRefresh)
     drive.expectMessage("ongedaan", ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
     EXPECT_TRUE(box.widget()->isVisible());
+}
+
+// The customers with their code in a code combo.
+class KlantComboForm : public DataForm {
+public:
+    KlantComboForm() : DataForm(QStringLiteral("tst_klantcombo"), klant(), klant().byCode)
+    {
+        build(Form {
+            {"Klant", keyCombo(klant().code)},
+            {"Naam", ui::text(klant().naam)},
+        });
+    }
+};
+
+// The code combo of the form's own key edits an existing record through the form: read from the table, under
+// its lock, or not at all.
+TEST_F(KeyInputTest, ACodeComboEditsAnExistingRecordOnlyWithItsLock)
+{
+    auto other = open<KlantForm>(true);
+    drive.key(*other, Qt::Key_F6); // holds 000020, the last
+    ASSERT_EQ(other->status(), 2);
+    auto f = open<KlantComboForm>();
+    drive.key(*f, Qt::Key_F5);
+    ASSERT_EQ(f->status(), 3);
+    drive.click(*f, "kk_cod");
+    drive.type(*f, "000020");
+    drive.expectMessage("Record wordt gewijzigd door een andere gebruiker !");
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(f->status(), 1);
+    drive.key(*other, Qt::Key_PageDown);
+    Driver::activate(*f);
+    drive.key(*f, Qt::Key_F5);
+    drive.click(*f, "kk_cod");
+    drive.type(*f, "000012");
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(f->status(), 2);
+    EXPECT_FALSE(f->creating());
+    EXPECT_EQ(drive.text(*f, "kk_naam"), QStringLiteral("Jansen")); // read from the record
+    drive.verifyMessages();
 }
 
 // ORV_SCREENSHOT=/tmp/shot ./test_framework --gtest_filter='*Picture*'
