@@ -8,6 +8,7 @@
 #include "platform/script/expression.h"
 #include "platform/ui/messages.h"
 #include "session/app.h"
+#include "session/systemsettings.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -107,6 +108,9 @@ KeySpec DataForm::keySpec(ui::FieldRef field, const data::Tag* keyTag)
             k->masterKey = true;
             keyInput_ = k.get();
         }
+        // Article codes are typed in capitals when the firm wants them so.
+        if (k->keyTable().name() == QLatin1String("f_arpx") && session::msys()[session::ms.ms_artupper])
+            k->upperCase = true;
         for (const auto& apply : *settings)
             apply(*k);
         return k;
