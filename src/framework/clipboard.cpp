@@ -41,7 +41,7 @@ std::optional<data::Record> Clipboard::getItem(int item, int record) const
     return records[static_cast<size_t>(record - 1)];
 }
 
-ClipboardPaste::ClipboardPaste() : Dialog(QStringLiteral("kivclipboardpaste"))
+ClipboardPaste::ClipboardPaste() : Dialog(QStringLiteral("clipboardpaste"))
 {
     setCaption(QStringLiteral("Clipboard"));
     using namespace ui::layout;

@@ -25,7 +25,7 @@ const QString kTryAgain = QStringLiteral("Probeer opnieuw");
 
 IdCardButton::IdCardButton(KeyInput& key, QWidget* parent) : QPushButton(QStringLiteral("eID"), parent), key_(&key)
 {
-    setObjectName(QStringLiteral("kiveid1"));
+    setObjectName(QStringLiteral("eid"));
     setFocusPolicy(Qt::NoFocus);
     setToolTip(QStringLiteral("Identiteitskaart inlezen"));
     setAutoDefault(false);
