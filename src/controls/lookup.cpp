@@ -1,5 +1,6 @@
 #include "controls/lookup.h"
 
+#include "controls/baseform.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/data/session.h"
@@ -24,12 +25,6 @@ data::Record& chosen()
 {
     static data::Record r;
     return r;
-}
-
-// An argument counts as given when it is neither empty nor false.
-bool given(const std::vector<orv::Value>& args, size_t i)
-{
-    return i < args.size() && !args[i].isNull() && !args[i].isEmpty();
 }
 } // namespace
 
@@ -82,25 +77,21 @@ bool LookupForm::init()
     app.searchOrder.clear();
     if (app.translate)
         setCaption(app.tr(name().toUpper() + QStringLiteral(".CAPTION"), def_.caption));
-    if (!app.hasDatabase()) {
-        ui::showMessage(QStringLiteral("Geen dossier geopend"), ui::MessageType::Stop);
-        return false;
-    }
-    table_ = app.database().dictionary().find(def_.table);
+    table_ = dossierTable(def_.table);
     if (!table_)
-        throw Error(ErrorKind::Missing, QStringLiteral("Tabel %1 bestaat niet").arg(def_.table));
+        return false;
     session_ = std::make_unique<data::DataSession>(app.databasePtr());
     area_ = &session_->select(*table_);
 
     const std::vector<Value>& args = parameters;
-    returnRecord_ = given(args, 6) && args[6].logical();
-    const bool filter2 = given(args, 4) && text::trim(args[4].text()) != QLatin1String(".T.");
+    returnRecord_ = argumentGiven(args, 6) && args[6].logical();
+    const bool filter2 = argumentGiven(args, 4) && text::trim(args[4].text()) != QLatin1String(".T.");
     // A filter of the caller replaces the group (the invoice lookups filter on the document kind).
-    groep_ = filter2 || !given(args, 1) ? QString() : text::trim(args[1].text());
+    groep_ = filter2 || !argumentGiven(args, 1) ? QString() : text::trim(args[1].text());
     app.grFilt = groep_;
     oldCaption_ = caption();
 
-    QString filter = given(args, 5) ? args[5].text() : (given(args, 4) ? args[4].text() : QString());
+    QString filter = argumentGiven(args, 5) ? args[5].text() : (argumentGiven(args, 4) ? args[4].text() : QString());
     filter = text::trim(filter);
     if (filter.startsWith(QLatin1Char('=')))
         filter.remove(0, 1);
@@ -132,14 +123,14 @@ bool LookupForm::init()
         s.enterIsDown = c.enterIsDown;
         s.orderReverse = c.orderReverse;
         if (c.groupPrefix)
-            s.group = [this] { return groep_; };
+            s.group = [this] { return groupPrefix(); };
         typeAhead_->columns.push_back(s);
     }
     typeAhead_->exact = session::sysvar()[session::sv.browsetext_searchexact];
     grid_->setSource(*area_, std::move(cols));
 
     // Two-part keys: the rows of the group in force.
-    if (groupField >= 0 && !groep_.isEmpty()) {
+    if (groupField >= 0 && !groep_.isEmpty() && def_.groupRange) {
         for (const auto& s : typeAhead_->columns)
             if (!s.order.isEmpty() && !s.createIndex) {
                 typeAhead_->setKeyRange(s.order, text::padRight(groep_, table_->field(groupField).width), {});
@@ -147,11 +138,11 @@ bool LookupForm::init()
             }
     }
 
-    typeAhead_->searchText = given(args, 0) ? text::upper(text::trimRight(args[0].text())) : QString();
-    setGroep(given(args, 1) ? args[1] : Value());
+    typeAhead_->searchText = argumentGiven(args, 0) ? text::upper(text::trimRight(args[0].text())) : QString();
+    setGroep(argumentGiven(args, 1) ? args[1] : Value());
 
     const int remembered = rememberedColumn();
-    const bool changeGroup = given(args, 3) && args[3].logical();
+    const bool changeGroup = argumentGiven(args, 3) && args[3].logical();
     const auto searchable = [this](int i) { return !typeAhead_->columns.at(static_cast<size_t>(i)).order.isEmpty(); };
     if (!groep_.isEmpty() && !filter2 && !changeGroup) {
         if (remembered > 0) {

@@ -52,6 +52,7 @@ struct LookupDef {
     bool noReturnOrder = false; // remember the column, but never hand its order back
     bool bottom = false; // start on the last row
     QString groupField; // the field that holds a row's group (two-part keys)
+    bool groupRange = true; // the group it is opened with limits the rows (else a form of its own follows groups)
 };
 
 // The whole row of the last lookup confirmed with "return the record".
@@ -83,6 +84,8 @@ protected:
     virtual void setGroep(const Value& code) { (void)code; }
     // Hook: runs last when the form opens.
     virtual void initVar() { }
+    // The group that goes before the search text in the columns that take it.
+    [[nodiscard]] virtual QString groupPrefix() const { return groep_; }
 
 private:
     void buildForm();

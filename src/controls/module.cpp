@@ -1,6 +1,10 @@
-// The lookup forms: every "Opzoeken" screen of the program, by the name its callers open it with.
+// The lookup forms (every "Opzoeken" screen of the program) and the filter forms, by the name their callers open
+// them with.
 #include "controls/module.h"
 
+#include "controls/articlelookup.h"
+#include "controls/browselookup.h"
+#include "controls/filter.h"
 #include "controls/lookup.h"
 #include "platform/ui/form.h"
 
@@ -63,8 +67,6 @@ std::vector<LookupDef> lookups()
                {by("lv_cod", "code"), by("lv_opv", "opv"), shown("lv_nam"), shown("lv_wpl")}),
         lookup("serimp", "Opzoeken imputatienummers", "rkpx", "rk_cod", "SRIMP",
                {by("rk_cod", "code"), by("rk_oms", "oms")}),
-        lookup("serart", "Opzoeken artikels", "f_arpx", "ar_cod", "SRART",
-               {shown("ar_grc"), by("ar_cod", "artikel"), by("ar_omn", "gromn")}),
         lookup("serbst", "Opzoeken bestelbons", "f_bshpx", "bh_nr", "SRBST",
                {number("bh_nr", "bhnr", false), by("bh_levnaam", "levnaam"), shown("bh_lev")}),
         lookup("sereigen", "Opzoeken definities stockgegevens keyboard", "eigenvb", "eg_code", "SREIG",
@@ -80,7 +82,8 @@ std::vector<LookupDef> lookups()
         lookup("serlevb", "Opzoeken leveringsbons", "f_hlpx", "hl_nrl", "SERLEVB",
                {number("hl_nrl", "code", false), shown("hl_naam"), by("hl_klt", "klcod"), shown("hl_dat")}),
         lookup("serpnr", "Opzoeken postnummers", "popx", "po_num", "SERPNR",
-               {by("po_num", "pocod"), by("po_nam", "pogem")}),
+               {titled(by("po_nam", "pogem"), "Gemeente"), titled(by("po_num", "pocod"), "PostNr"),
+                titled(shown("po_namf"), "Gemeente (Frans)"), titled(shown("po_name"), "Gemeente (Engels)")}),
         lookup("serprodtype", "Opzoeken product types", "prodtype", "pt_code", "",
                {by("pt_code", "code"), by("pt_oms", "oms")}),
         lookup("serrout", "Opzoeken routing", "rtpx", "rt_code", "", {by("rt_code", "code"), by("rt_oms", "oms")}),
@@ -110,8 +113,6 @@ std::vector<LookupDef> lookups()
                {by("ti_cod", "ticod"), shown("ti_omn")}),
     };
     for (auto& d : all) {
-        if (d.name == QLatin1String("serart"))
-            d.groupField = QStringLiteral("ar_grc");
         if (d.name == QLatin1String("serfact2"))
             d.noReturnOrder = true;
     }
@@ -125,6 +126,9 @@ void registerForms()
     auto& registry = ui::FormRegistry::instance();
     for (auto& d : lookups())
         registry.add(d.name, [d] { return std::make_unique<LookupForm>(d); });
+    registry.add(QStringLiteral("serart"), [] { return std::make_unique<ArticleLookup>(); });
+    registerFilterForms();
+    registerBrowseLookups();
 }
 
 } // namespace orv::controls

@@ -1,5 +1,6 @@
 #include "controls/textsearch.h"
 
+#include "controls/baseform.h"
 #include "controls/lookup.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -31,10 +32,6 @@ QStringList fieldList(const QString& list)
     return out;
 }
 
-bool given(const std::vector<orv::Value>& args, size_t i)
-{
-    return i < args.size() && !args[i].isNull() && !args[i].isEmpty();
-}
 } // namespace
 
 TextSearchForm::TextSearchForm(QString name) : Dialog(std::move(name))
@@ -76,33 +73,19 @@ TextSearchForm::~TextSearchForm()
 bool TextSearchForm::init()
 {
     // The base form's start-up: the group's right to open the form.
-    session::App& app = session::app();
-    if (!app.maker && app.permissions && app.rightsOf) {
-        const auto rights = app.rightsOf(name().toUpper());
-        if (!rights) {
-            ui::showMessage(QStringLiteral("Gebruikersrechten niet of verkeerd ingesteld !"), ui::MessageType::Warning);
-            return false;
-        }
-        if (!rights->open) {
-            const QString t = app.tr(QStringLiteral("_SYSTEEM.Geen rechten"), QString());
-            ui::showMessage(t.isEmpty() ? QStringLiteral("Geen rechten") : t, ui::MessageType::Warning);
-            return false;
-        }
-    }
-    if (!app.hasDatabase()) {
-        ui::showMessage(QStringLiteral("Geen dossier geopend"), ui::MessageType::Stop);
+    if (!openRight(*this))
         return false;
-    }
+    session::App& app = session::app();
     initVar();
-    table_ = app.database().dictionary().find(baseFile);
+    table_ = dossierTable(baseFile);
     if (!table_)
-        throw Error(ErrorKind::Missing, QStringLiteral("Tabel %1 bestaat niet").arg(baseFile));
+        return false;
     session_ = std::make_unique<data::DataSession>(app.databasePtr());
     const std::vector<Value>& args = parameters;
-    if (allowSearch && given(args, 0))
+    if (allowSearch && argumentGiven(args, 0))
         text_ = text::lower(text::trim(args[0].text()));
-    userFilter_ = given(args, 5) ? text::trim(args[5].text()) : QString();
-    returnRecord_ = given(args, 6) && args[6].logical();
+    userFilter_ = argumentGiven(args, 5) ? text::trim(args[5].text()) : QString();
+    returnRecord_ = argumentGiven(args, 6) && args[6].logical();
     label_->setVisible(allowSearch);
     box_->widget()->setVisible(allowSearch);
     showText();

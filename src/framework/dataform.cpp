@@ -5,8 +5,10 @@
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/script/expression.h"
 #include "platform/ui/messages.h"
 #include "session/app.h"
+#include "session/systemsettings.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -77,32 +79,43 @@ std::unique_ptr<ui::Binding> DataForm::bind(const ui::FieldRef& field)
         def);
 }
 
-ui::ControlSpec DataForm::key(ui::FieldRef field)
+KeySpec DataForm::key(ui::FieldRef field)
 {
+    return keySpec(field, nullptr);
+}
+
+KeySpec DataForm::key(ui::FieldRef field, const data::Tag& keyTag)
+{
+    return keySpec(field, &keyTag);
+}
+
+KeySpec DataForm::keySpec(ui::FieldRef field, const data::Tag* keyTag)
+{
+    auto settings = std::make_shared<std::vector<std::function<void(KeyInput&)>>>();
     ui::ControlSpec spec = ui::text(field);
-    spec.factory([this](ui::FormWindow& form, QWidget* parent,
-                        const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
+    const data::TableDef* table = keyTag ? keyTag->table : nullptr;
+    const int tag = keyTag ? keyTag->index : -1;
+    spec.factory([this, settings, table, tag](ui::FormWindow& form, QWidget* parent,
+                                              const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
         auto k
             = std::make_unique<KeyInput>(static_cast<DataForm&>(form), s.controlName(), form.bind(s.field()), parent);
-        k->validator = [this, raw = k.get()](const Value& v) -> QString {
-            if (status() != 3)
-                return {};
-            return acceptKey(raw->normalised(v.text()));
-        };
-        k->onLookup = [this, raw = k.get()] {
-            const QString form = raw->lookupForm.isEmpty() ? lookupForm : raw->lookupForm;
-            if (form.isEmpty())
-                return;
-            Value chosen = ui::FormRegistry::instance().openModal(form, {Value(raw->edit()->text())});
-            if (!chosen.text().trimmed().isEmpty()) {
-                raw->edit()->setText(chosen.text().trimmed());
-                focusNext();
-            }
-        };
-        keyInput_ = k.get();
+        if (table) {
+            // The code of another table, edited with the record.
+            k->tableKey = table;
+            k->mainIndex = tag;
+            k->editState = 2;
+        } else {
+            k->masterKey = true;
+            keyInput_ = k.get();
+        }
+        // Article codes are typed in capitals when the firm wants them so.
+        if (k->keyTable().name() == QLatin1String("f_arpx") && session::msys()[session::ms.ms_artupper])
+            k->upperCase = true;
+        for (const auto& apply : *settings)
+            apply(*k);
         return k;
     });
-    return spec;
+    return KeySpec(spec, settings);
 }
 
 // ---------------------------------------------------------------- start and end
@@ -139,6 +152,11 @@ bool DataForm::init()
             nvedit();
     } else {
         nvgolast();
+        // Opened with "-1": the form collects search values; a modal one hands back the key found.
+        if (key == QLatin1String("-1") && formfield_) {
+            retKey_ = parameter(1).logical();
+            nvsearch();
+        }
     }
     return true;
 }
@@ -183,6 +201,11 @@ void DataForm::updateEnds()
 
 void DataForm::nvreread()
 {
+    directSearch_.clear();
+    if (oldCaption_) {
+        setCaption(*oldCaption_);
+        oldCaption_.reset();
+    }
     if (area_->eof() && !area_->bof())
         area_->goBottom();
     if (area_->eof()) {
@@ -331,7 +354,7 @@ bool DataForm::nvnew()
     setStatus(3);
     refreshAll();
     if (keyInput_) {
-        drawnKey_ = keyInput_->draw();
+        drawnKey_ = drawFree();
         keyInput_->edit()->setText(drawnKey_);
         if (keyInput_->acceptDrawn && !drawnKey_.isEmpty()) {
             const QString refused = acceptKey(drawnKey_);
@@ -345,48 +368,64 @@ bool DataForm::nvnew()
     return true;
 }
 
+QString DataForm::drawFree()
+{
+    // A key that a row holds, a deleted one too, is no proposal: the next number is drawn.
+    data::SavedState keep(*area_);
+    data::DataSession& s = *session_;
+    const bool showDeleted = s.showDeleted();
+    s.setShowDeleted(true);
+    area_->setOrder(mainIndex_);
+    QString key;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        key = keyInput_->draw();
+        if (key.isEmpty() || !area_->seek(keyInput_->fullKey(key), true))
+            break;
+        key.clear();
+    }
+    s.setShowDeleted(showDeleted);
+    return key;
+}
+
 QString DataForm::acceptKey(const QString& key)
 {
     if (key.isEmpty())
         return QStringLiteral("Ongeldige invoer !");
+    if (keyInput_ && keyInput_->tableGroep && text::trim(keyInput_->tableGroep()).isEmpty()) {
+        showMessage(QStringLiteral("Groepscode mag niet leeg gelaten worden"), MessageType::Information);
+        return QStringLiteral("-1");
+    }
+    if (keyInput_ && keyInput_->setKey)
+        keyInput_->setKey();
     data::SavedState keep(*area_);
     area_->setOrder(mainIndex_);
-    if (area_->seek(key, true)) {
+    const QString full = keyInput_ ? keyInput_->fullKey(key) : key;
+    if (area_->seek(full, true)) {
         keep.dismiss();
-        // An existing record: edit it, with its lock.
-        if (!drawnKey_.isEmpty() && drawnKey_ != key)
-            giveBackKey(drawnKey_);
-        setStatus(1);
-        creatie_ = false;
-        newRec_ = false;
-        nvreread();
-        if (!nvedit()) {
-            if (!drawnKey_.isEmpty())
-                giveBackKey(drawnKey_);
-            drawnKey_.clear();
-            nvreread();
-        }
+        editExisting(key);
         return {};
     }
     if (mainIndex_.def().unique == data::TagDef::Unique::AlsoDeleted) {
+        // A key that only a deleted row holds cannot be stored before the table is packed.
         data::DataSession& s = *session_;
         const bool showDeleted = s.showDeleted();
         s.setShowDeleted(true);
-        const bool held = area_->seek(key, true);
+        const bool held = area_->seek(full, true);
         s.setShowDeleted(showDeleted);
         if (held)
             return kKeyDeleted;
     }
     keep.dismiss();
-    if (!drawnKey_.isEmpty() && drawnKey_ != key)
-        giveBackKey(drawnKey_);
-    drawnKey_ = key == drawnKey_ ? drawnKey_ : QString();
+    const QString drawn = drawnKey_;
     record_ = data::Record(*table_);
     // The key's fields come from the key text, split over the main index's segments.
-    auto split = data::keys::split(*table_, mainIndex_.def(), key);
+    auto split = data::keys::split(*table_, mainIndex_.def(), full);
     for (size_t i = 0; i < split.values.size(); ++i)
         record_.setValue(mainIndex_.def().segments[i].field, split.values[i]);
-    if (!formfield_) {
+    if (formfield_) {
+        if (keyInput_)
+            keyInput_->registerTyped(key, drawn);
+    } else {
         // A form bound to the table appends the row at once; the unique index decides.
         try {
             data::Transaction tx(session_->database());
@@ -394,20 +433,69 @@ QString DataForm::acceptKey(const QString& key)
             area_->commit();
             tx.commit();
         } catch (const Error& e) {
+            // The row is dropped, with its lock: nothing of it stays pending for a later commit.
             area_->revert();
-            return e.kind() == ErrorKind::DuplicateKey ? kKeyDeleted : e.message();
+            session_->database().releaseAll(session_.get());
+            if (e.kind() == ErrorKind::DuplicateKey) {
+                // Another workstation stored the key meanwhile: its record is edited (with its lock).
+                area_->setOrder(mainIndex_);
+                if (area_->seek(full, true)) {
+                    editExisting(key);
+                    return {};
+                }
+                return kKeyDeleted;
+            }
+            QString msg = e.message();
+            if (e.kind() == ErrorKind::RuleRefused)
+                msg.remove(QLatin1Char('"'));
+            showMessage(msg, MessageType::Warning);
+            return QStringLiteral("-1");
         }
         area_->tryLock();
         editRec_ = area_->recno();
         record_ = area_->current();
+        if (session::app().bevcre && !ui::ask(QStringLiteral("Code bestaat niet, wenst u ze aan te maken"))) {
+            // Removed for good, so that the key and its number can be used again.
+            try {
+                session_->database().deleteRowForGood(*table_, editRec_);
+            } catch (const Error& e) {
+                showMessage(e.message(), MessageType::Warning);
+            }
+            area_->revert();
+            session_->database().releaseAll(session_.get());
+            editRec_ = 0;
+            area_->setOrder(mainIndex_);
+            record_ = data::Record(*table_);
+            return QStringLiteral("-1");
+        }
+        if (keyInput_)
+            keyInput_->registerTyped(key, drawn);
     }
+    drawnKey_ = key == drawn ? drawn : QString();
     creatie_ = true;
     setStatus(2);
+    if (keyInput_ && keyInput_->initValues)
+        keyInput_->initValues();
     initValues();
     requeryDetail(true);
     onCreate();
     refreshAll();
     return {};
+}
+
+void DataForm::editExisting(const QString& key)
+{
+    // An existing record: edit it, with its lock. A drawn number that was not used goes back.
+    if (!drawnKey_.isEmpty() && drawnKey_ != key)
+        giveBackKey(drawnKey_);
+    drawnKey_.clear();
+    setStatus(1);
+    creatie_ = false;
+    newRec_ = false;
+    nvreread();
+    // Refused (no edit right, locked elsewhere): the record is shown, browsing.
+    if (!nvedit())
+        nvreread();
 }
 
 void DataForm::giveBackKey(const QString& key)
@@ -457,6 +545,10 @@ bool DataForm::nvsave(bool noCheck)
 {
     if (status() != 2)
         return false;
+    if (setFilter) {
+        nvsavefilter(1);
+        return true;
+    }
     Busy busy(*this);
     if (!writebuffer() && !noCheck)
         return false;
@@ -519,6 +611,15 @@ bool DataForm::nvundo(bool ask)
         requestClose();
         return true;
     }
+    if (setFilter) {
+        // Leaves search-by-example without searching.
+        leaveSearch();
+        if (retKey_) {
+            result = QString();
+            requestClose();
+        }
+        return true;
+    }
     if (ask) {
         QString q = session::app().tr(QStringLiteral("_SYSTEEM.UPDATE12"),
                                       QStringLiteral("wenst u zeker wijzigingen ongedaan te maken ?"));
@@ -556,6 +657,8 @@ bool DataForm::nvundo(bool ask)
         area_->goTo(editRec_);
     }
     nvreread();
+    for (const auto& c : controls())
+        c->load();
     undoing_ = false;
     afterUndo(wasNew);
     return true;
@@ -635,21 +738,347 @@ bool DataForm::nvdelete(bool noQuestion)
     return true;
 }
 
-void DataForm::nvlocate()
+bool DataForm::seekGroupKey(const QString& key)
 {
-    if (lookupForm.isEmpty() || status() != 1)
-        return;
-    Value chosen = ui::FormRegistry::instance().openModal(lookupForm, {Value(shownKey())});
-    // The lookup hands back the order of the column the user searched in: the form browses in it.
-    session::App& app = session::app();
-    if (!app.searchOrder.isEmpty()) {
-        const int tag = table().tagIndex(app.searchOrder);
-        if (tag >= 0)
-            navIndex = tag;
-        app.searchOrder.clear();
+    // Two-part keys: the group, padded to its segment, goes before the key.
+    QString full = key;
+    const auto& segs = mainIndex_.def().segments;
+    if (tableGroep && segs.size() > 1)
+        full = text::padRight(session::app().groep, table_->field(segs.front().field).width) + key;
+    area_->setOrder(mainIndex_);
+    return area_->seek(full, false);
+}
+
+bool DataForm::nvlocate()
+{
+    canceled = false;
+    if (status() != 1)
+        return false;
+    bool chosen = false;
+    if (!lookupForm.isEmpty()) {
+        session::App& app = session::app();
+        app.groep = tableGroep ? tableGroep() : QString();
+        Value r;
+        {
+            data::SavedState keep(*area_);
+            r = ui::FormRegistry::instance().openModal(
+                lookupForm,
+                {Value(QString()), Value(app.groep), Value(false), Value(!app.groep.isEmpty()), Value(filter)});
+        }
+        area_->setOrder(mainIndex_);
+        // The lookup hands back the order of the column the user searched in: the form browses in it.
+        if (!app.searchOrder.isEmpty()) {
+            const int tag = table().tagIndex(app.searchOrder);
+            if (tag >= 0)
+                navIndex = tag;
+            app.searchOrder.clear();
+        }
+        const QString key = text::trimRight(r.text());
+        if (!text::trim(key).isEmpty()) {
+            chosen = true;
+            seekGroupKey(key);
+        } else {
+            canceled = true;
+        }
     }
-    if (!text::trim(chosen.text()).isEmpty())
-        goTo(chosen.text());
+    // A key that has gone meanwhile shows the record with the nearest following key.
+    nvreread();
+    return chosen;
+}
+
+void DataForm::nvlocatealt()
+{
+    canceled = false;
+    if (status() != 1 || lookupFormAlt.isEmpty())
+        return;
+    session::App& app = session::app();
+    app.groep = tableGroep ? tableGroep() : QString();
+    Value r;
+    {
+        data::SavedState keep(*area_);
+        r = ui::FormRegistry::instance().openModal(lookupFormAlt);
+    }
+    const QString key = text::trimRight(r.text());
+    if (!text::trim(key).isEmpty()) {
+        QString full = key;
+        const auto& segs = mainIndex_.def().segments;
+        if (segs.size() > 1)
+            full = text::padRight(app.groep, table_->field(segs.front().field).width) + key;
+        area_->setOrder(mainIndex_);
+        area_->seek(full, false);
+    } else {
+        canceled = true;
+    }
+    nvreread();
+}
+
+void DataForm::nvfiltloc(const QString& given)
+{
+    canceled = false;
+    if (status() != 1)
+        return;
+    QString filterText = given;
+    QString form = lookupForm;
+    if (given.isNull()) {
+        if (!filterForm.isEmpty()) {
+            // A filter form that does not open answers as if cancelled.
+            const Value r = ui::FormRegistry::instance().openModal(filterForm);
+            filterText = r.isNull() ? QStringLiteral("EXIT") : r.text();
+            if (filterText == QLatin1String("EXIT"))
+                return;
+            if (!filterLookupForm.isEmpty())
+                form = filterLookupForm;
+        } else if (formfield_ && !setFilter) {
+            nvsearch();
+            return;
+        } else {
+            filterText = QString();
+        }
+    } else if (!filterLookupForm.isEmpty()) {
+        form = filterLookupForm;
+    }
+    if (form.isEmpty())
+        return;
+    session::App& app = session::app();
+    app.groep.clear();
+    Value r;
+    {
+        data::SavedState keep(*area_);
+        r = ui::FormRegistry::instance().openModal(
+            form, {Value(QString()), Value(app.groep), Value(false), Value(true), Value(QString()), Value(filterText)});
+    }
+    app.searchOrder.clear();
+    const QString key = text::trimRight(r.text());
+    if (text::trim(key).isEmpty()) {
+        canceled = true;
+        return;
+    }
+    if (seekGroupKey(key))
+        nvreread();
+}
+
+void DataForm::nvsearch()
+{
+    // Search values are typed into the record object: a form bound to the table would write them into
+    // its row.
+    if (status() != 1 || !formfield_)
+        return;
+    setFilter = true;
+    record_ = data::Record(*table_);
+    for (int i = 0; i < table_->fieldCount(); ++i)
+        record_.load(i, table_->field(i).blank());
+    compareRec.clear();
+    // While the fields hold search values their checks and change hooks stay out of the way.
+    searchHooks_.clear();
+    for (const auto& c : controls()) {
+        searchHooks_.emplace_back(std::move(c->validator), std::move(c->onChange));
+        c->validator = nullptr;
+        c->onChange = nullptr;
+    }
+    setStatus(2);
+    refreshAll();
+    // The search starts in the first field.
+    for (const auto& c : controls())
+        if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)) {
+            focusControl(c.get());
+            break;
+        }
+}
+
+void DataForm::leaveSearch()
+{
+    setFilter = false;
+    size_t i = 0;
+    for (const auto& c : controls()) {
+        if (i >= searchHooks_.size())
+            break;
+        c->validator = std::move(searchHooks_[i].first);
+        c->onChange = std::move(searchHooks_[i].second);
+        ++i;
+    }
+    searchHooks_.clear();
+    setStatus(1);
+    nvreread();
+    // What was typed goes, also in the box that has the focus.
+    for (const auto& c : controls())
+        c->load();
+}
+
+QString DataForm::makefilter()
+{
+    QStringList terms;
+    for (int i = 0; i < table_->fieldCount(); ++i) {
+        const data::FieldDef& f = table_->field(i);
+        const Value& v = record_.value(i);
+        const auto mark = compareRec.find(i);
+        const QString how = mark == compareRec.end() ? QStringLiteral("=") : mark->second;
+        const bool empty = text::trim(how) == QLatin1String("*");
+        if (!empty && v.isEmpty())
+            continue;
+        const QString op = how == QLatin1String("+") ? QStringLiteral(" >= ")
+            : how == QLatin1String("-")              ? QStringLiteral(" < ")
+                                                     : QStringLiteral(" = ");
+        // What the user typed enters as a literal value, never as expression text.
+        if (empty) {
+            terms << QStringLiteral("empty(%1)").arg(f.name);
+            continue;
+        }
+        switch (f.type) {
+        case data::FieldType::Char:
+        case data::FieldType::Memo: {
+            const QString field = QStringLiteral("upper(alltrim(%1))").arg(f.name);
+            const QString value = text::upper(text::trim(v.text()));
+            if (how == QLatin1String("+") || how == QLatin1String("-"))
+                terms << field + op + script::quoteLiteral(value);
+            else
+                terms
+                    << QStringLiteral("like(%1, %2)").arg(script::quoteLiteral(QLatin1Char('*') + value + '*'), field);
+            break;
+        }
+        case data::FieldType::Numeric:
+        case data::FieldType::Integer:
+            terms << f.name + op + v.number().toString(4);
+            break;
+        case data::FieldType::Logical:
+            if (v.logical())
+                terms << f.name;
+            break;
+        case data::FieldType::Date:
+            // The dates themselves are compared: two-digit years would make dates a century apart equal.
+            terms << f.name + op + QStringLiteral("{^%1}").arg(v.date().toString(Qt::ISODate));
+            break;
+        default:
+            break;
+        }
+    }
+    leaveSearch();
+    return terms.isEmpty() ? QStringLiteral(".T.") : terms.join(QStringLiteral(" AND "));
+}
+
+void DataForm::nvsavefilter(int how)
+{
+    if (status() != 2 || !setFilter)
+        return;
+    if (!writebuffer())
+        return;
+    const QString f = makefilter();
+    switch (how) {
+    case 2:
+        nvprint(f);
+        break;
+    case 3:
+        nvexportfilter(f);
+        break;
+    default:
+        nvfiltloc(f);
+        break;
+    }
+    if (retKey_) {
+        result = canceled ? QString() : shownKey();
+        requestClose();
+    }
+}
+
+void DataForm::setDirectSearch(const QString& typed)
+{
+    if (!oldCaption_)
+        oldCaption_ = caption();
+    directSearch_ = typed;
+    setCaption(*oldCaption_ + QLatin1Char('(') + typed + QLatin1Char(')'));
+}
+
+bool DataForm::nvDirectSearch()
+{
+    const QString typed = directSearch_;
+    const int tag = directSearchIndex >= 0 ? directSearchIndex : mainIndex_.index;
+    QString key = typed;
+    if ((keyInput_ && keyInput_->zeroFills()) || directSearchNullLeadPos > 0) {
+        int width = directSearchNullLeadPos;
+        if (width <= 0) {
+            const auto& segs = table_->tagDef(tag).segments;
+            width = segs.empty() ? 0 : table_->field(segs.front().field).width;
+        }
+        key = text::trim(key);
+        if (width > 0)
+            key = key.size() >= width ? key.right(width) : QString(width - key.size(), QLatin1Char('0')) + key;
+    }
+    if (key.isEmpty() || tag < 0)
+        return false;
+    auto restoreCaption = [this] {
+        directSearch_.clear();
+        if (oldCaption_)
+            setCaption(*oldCaption_);
+        oldCaption_.reset();
+    };
+    {
+        data::SavedState keep(*area_);
+        area_->setOrder(tag);
+        if (area_->seek(key, true)) {
+            keep.dismiss();
+            nvreread();
+            return true;
+        }
+    }
+    if (nvDirectSearchUser(typed)) {
+        restoreCaption();
+        return true;
+    }
+    if (!directSearchForm.isEmpty()) {
+        QString value = nvDirectSearchValueModify(typed);
+        if (value.isEmpty())
+            value = typed;
+        const Value r = ui::FormRegistry::instance().openModal(directSearchForm,
+                                                               {Value(value), {}, {}, {}, {}, Value(QString())});
+        restoreCaption();
+        const QString chosen = text::trimRight(r.text());
+        data::SavedState keep(*area_);
+        area_->setOrder(tag);
+        if (!chosen.isEmpty() && area_->seek(chosen, true)) {
+            keep.dismiss();
+            nvreread();
+            return true;
+        }
+        return false;
+    }
+    const QString before = oldCaption_ ? *oldCaption_ : caption();
+    directSearch_.clear();
+    oldCaption_ = before;
+    setCaption(before + QStringLiteral("(record niet gevonden)"));
+    return false;
+}
+
+bool DataForm::directSearchKey(int key, Qt::KeyboardModifiers mods)
+{
+    if (!directSearchEnable || status() != 1)
+        return false;
+    if (auto* c = focusedControl(); c && c->editable() && dynamic_cast<ui::TextBox*>(c))
+        return false;
+    if (mods & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter))
+        return !directSearch_.isEmpty() && nvDirectSearch();
+    if (key == Qt::Key_Backspace) {
+        if (directSearch_.isEmpty())
+            return false;
+        setDirectSearch(directSearch_.left(directSearch_.size() - 1));
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        setDirectSearch(QString());
+        return true;
+    }
+    QChar c;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        c = QChar(key);
+    else if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        c = (mods & Qt::ShiftModifier) ? QChar(key) : QChar(key).toLower();
+    else if (key == Qt::Key_Plus || key == Qt::Key_Slash || key == Qt::Key_Backslash || key == Qt::Key_Minus
+             || key == Qt::Key_Percent)
+        c = QChar(key);
+    if (c.isNull())
+        return false;
+    setDirectSearch(directSearch_ + c);
+    return true;
 }
 
 void DataForm::nvwordauto()
@@ -670,13 +1099,19 @@ void DataForm::nvimportexport()
                                        Value(keyInput_ ? keyInput_->series : QString()), Value("STANDAARD")});
 }
 
-void DataForm::nvprint()
+void DataForm::nvprint(const QString& filterText)
 {
     if (printForm.isEmpty() || status() != 1 || nvTableEmpty_)
         return;
+    data::SavedState keep(*area_);
     if (!position())
         return;
-    ui::FormRegistry::instance().open(printForm, {Value(shownKey())});
+    session::app().printFilter = filterText;
+    // A filter goes to the print form in the application's hand-over value; the record by its key.
+    if (!filterText.isEmpty())
+        ui::FormRegistry::instance().open(printForm);
+    else
+        ui::FormRegistry::instance().open(printForm, {Value(shownKey())});
 }
 
 // ---------------------------------------------------------------- detail data
@@ -690,14 +1125,16 @@ void DataForm::requeryDetail(bool force)
 bool DataForm::storeViews()
 {
     for (const auto& d : details_)
-        d->store();
+        if (std::find(notStored_.begin(), notStored_.end(), d.get()) == notStored_.end())
+            d->store();
     return true;
 }
 
 void DataForm::deleteDetails(bool noStockUpdate)
 {
     for (const auto& d : details_)
-        d->deleteAll(noStockUpdate);
+        if (std::find(notStored_.begin(), notStored_.end(), d.get()) == notStored_.end())
+            d->deleteAll(noStockUpdate);
 }
 
 void DataForm::detailsNotStored()
@@ -851,6 +1288,9 @@ void DataForm::run(NavAction action)
             case NavAction::Locate:
                 nvlocate();
                 break;
+            case NavAction::Filter:
+                nvsearch();
+                break;
             case NavAction::New:
                 nvnew();
                 break;
@@ -905,6 +1345,14 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     const int st = status();
     switch (key) {
     case Qt::Key_F2:
+        if (st == 1 && (mods & Qt::ControlModifier)) {
+            if (!writebuffer())
+                return true;
+            Busy busy(*this);
+            nvfiltloc();
+            stateChanged();
+            return true;
+        }
         if (st == 1) {
             perform(NavAction::Locate);
             return true;
@@ -979,7 +1427,56 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     default:
         break;
     }
+    if (st == 2 && setFilter && (mods & Qt::ControlModifier) && compareMark(key, mods))
+        return true;
+    if (key == Qt::Key_F2 && (mods & Qt::ControlModifier) && st != 1) {
+        // Ctrl+F2 in a key input: its lookup through the filter form.
+        if (auto* k = dynamic_cast<KeyInput*>(focusedControl()); k && k->editable()) {
+            k->lookup(true);
+            return true;
+        }
+    }
+    if (directSearchKey(key, mods))
+        return true;
     return FormWindow::handleKey(key, mods);
+}
+
+bool DataForm::compareMark(int key, Qt::KeyboardModifiers mods)
+{
+    // Search-by-example: Ctrl+P from, Ctrl+M below, Ctrl+L empty (text boxes), Ctrl+G the default.
+    if (mods & (Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    ui::Control* c = focusedControl();
+    const data::FieldDef* def = c ? c->field() : nullptr;
+    const int field = def ? table_->fieldIndex(def->name) : -1;
+    if (field < 0 || def != &table_->field(field))
+        return false;
+    QString mark;
+    switch (key) {
+    case Qt::Key_P:
+        mark = QStringLiteral("+");
+        break;
+    case Qt::Key_M:
+        mark = QStringLiteral("-");
+        break;
+    case Qt::Key_G:
+        mark = QString();
+        break;
+    case Qt::Key_L:
+        if (!dynamic_cast<ui::TextBox*>(c))
+            return false;
+        mark = QStringLiteral("*");
+        break;
+    default:
+        return false;
+    }
+    compareRec[field] = mark;
+    static const QHash<QString, QString> shown {{QStringLiteral("+"), QStringLiteral(">=")},
+                                                {QStringLiteral("-"), QStringLiteral("<")},
+                                                {QStringLiteral("*"), QStringLiteral("leeg")}};
+    c->widget()->setToolTip(mark.isEmpty() ? QString() : QStringLiteral("Zoeken: ") + shown.value(mark));
+    ui::notice(c->caption + QStringLiteral(": ") + (mark.isEmpty() ? QStringLiteral("=") : shown.value(mark)), 1500);
+    return true;
 }
 
 } // namespace orv::framework

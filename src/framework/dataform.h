@@ -17,16 +17,19 @@
 #pragma once
 
 #include "framework/detail.h"
+#include "framework/keyinput.h"
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
 #include "platform/ui/navigation.h"
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace orv::framework {
 
 class ActionMenu;
-class KeyInput;
 
 class DataForm : public ui::FormWindow, public ui::Navigable {
 public:
@@ -41,6 +44,13 @@ public:
     QString permisEdit; // permission key needed to edit or delete
     int navIndex = -1; // tag that orders navigation; -1: the main index
     QString lookupForm; // the form F2 opens to find a record; it returns the key
+    QString lookupFormAlt; // a second lookup, opened without arguments
+    QString filterLookupForm; // the lookup used with a filter; empty: lookupForm
+    QString filterForm; // the filter form of Ctrl+F2 (it returns a filter expression, "EXIT" to cancel)
+    QString filter = QStringLiteral(".T."); // the form's own filter, handed to its lookup
+    // The group part of two-part keys (an article group): sought before the key, handed to the lookup.
+    std::function<QString()> tableGroep;
+    bool canceled = false; // the last lookup was cancelled
     QString printForm; // the form F3 opens with the key
     QString wordautoForm; // the document-automation form, opened with the key
     // Deleting the record asks whether the goods of its lines go back to stock.
@@ -52,6 +62,14 @@ public:
     static inline bool importExportEnabled = false;
     // Search-by-example: Status 2 holds search values, not a record.
     bool setFilter = false;
+    // The compare marks typed in search-by-example, by field: "+" from, "-" below, "*" empty, "" default.
+    std::map<int, QString> compareRec;
+    // Direct search: typing a key while browsing seeks it (Enter), with a search form as fallback.
+    bool directSearchEnable = false;
+    int directSearchIndex = -1; // the tag sought; -1: the main index
+    int directSearchNullLeadPos = 0; // typed digits are zero-filled to this width (0: the key field's)
+    QString directSearchForm; // opened with the typed text when the key is not found
+    [[nodiscard]] const QString& directSearchString() const { return directSearch_; }
     // The detail lines of the active page with lines while the record is edited (the page sets and
     // clears it); the line commands of the toolbar and the menu reach them.
     ui::DetailLines* pageControl = nullptr;
@@ -85,8 +103,20 @@ public:
     bool nvsave(bool noCheck = false);
     bool nvundo(bool ask = true);
     bool nvdelete(bool noQuestion = false);
-    void nvlocate();
-    void nvprint();
+    // Finds a record through the lookup; true when one was chosen.
+    bool nvlocate();
+    void nvlocatealt();
+    // Finds a record through the lookup over the rows of a filter: the filter form's, or the given one.
+    void nvfiltloc(const QString& filter = {});
+    // Search-by-example: the fields take search values and compare marks.
+    void nvsearch();
+    // The search values as a filter expression (".T." without any); the form shows its record again.
+    QString makefilter();
+    // Search-by-example ends with its values as a filter: 1 locate, 2 print, 3 export.
+    void nvsavefilter(int how = 1);
+    // Seeks the typed direct-search text; true when a record is shown.
+    bool nvDirectSearch();
+    void nvprint(const QString& filter = {});
     void nvwordauto();
     void nvimportexport();
     // Shows the record with that key (the nearest following one when it does not exist).
@@ -120,12 +150,22 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<Detail>>& details() const { return details_; }
     // Points the line commands at these lines (null: none).
     void setPageControl(ui::DetailLines* lines);
+    // A detail that is loaded with the record but neither stored nor deleted by the form.
+    void keepFromStore(const Detail& d) { notStored_.push_back(&d); }
     // The last key pressed on the form (a control that takes the focus tells Tab from a click).
     [[nodiscard]] int lastKey() const { return lastKey_; }
+    // Stores what the focused control shows as if Enter were pressed in it (a key chosen in a lookup).
+    bool confirmFocused()
+    {
+        lastKey_ = Qt::Key_Return;
+        return writebuffer();
+    }
 
 protected:
     // The master key input of the main table.
-    ui::ControlSpec key(ui::FieldRef field);
+    KeySpec key(ui::FieldRef field);
+    // A key input for a code of another table, sought on its tag.
+    KeySpec key(ui::FieldRef field, const data::Tag& keyTag);
 
     // --- hooks; those without a body allow ---
     virtual bool beforeEdit() { return true; }
@@ -149,8 +189,20 @@ protected:
     virtual void afterUndo(bool created) { (void)created; }
     // A drawn number that was not used is given back to the key input's numbering series.
     virtual void giveBackKey(const QString& key);
-    // Search-by-example ends with its values as a filter: 1 locate, 2 print, 3 export.
-    virtual void nvsavefilter(int how) { (void)how; }
+    // Search-by-example ending in an export: the form exports the rows of the filter.
+    virtual void nvexportfilter(const QString& filter) { (void)filter; }
+    // Direct search missed: true when the form found the record itself.
+    virtual bool nvDirectSearchUser(const QString& typed)
+    {
+        (void)typed;
+        return false;
+    }
+    // The text handed to the direct-search form (empty: the typed text).
+    virtual QString nvDirectSearchValueModify(const QString& typed)
+    {
+        (void)typed;
+        return {};
+    }
 
     bool init() override;
     bool mayClose() override;
@@ -170,6 +222,14 @@ private:
     bool checkMandatory();
     void noRights() const;
     void detailsNotStored();
+    void leaveSearch();
+    void editExisting(const QString& key);
+    QString drawFree();
+    KeySpec keySpec(ui::FieldRef field, const data::Tag* keyTag);
+    bool directSearchKey(int key, Qt::KeyboardModifiers mods);
+    bool compareMark(int key, Qt::KeyboardModifiers mods);
+    void setDirectSearch(const QString& text);
+    bool seekGroupKey(const QString& key);
     [[nodiscard]] QString keyOf(const data::Record& r) const;
 
     const data::TableDef* table_;
@@ -177,6 +237,7 @@ private:
     bool formfield_;
     std::unique_ptr<data::DataSession> session_;
     std::vector<std::unique_ptr<Detail>> details_; // destroyed before the session they use
+    std::vector<const Detail*> notStored_;
     int lastKey_ = 0;
     data::WorkArea* area_ = nullptr;
     data::Record record_;
@@ -190,6 +251,11 @@ private:
     bool nvTableEmpty_ = true;
     qint64 editRec_ = 0;
     QString drawnKey_;
+    QString directSearch_;
+    std::optional<QString> oldCaption_; // the caption while it shows the direct-search text
+    bool retKey_ = false;
+    // The hooks of the controls, put aside while they take search values.
+    std::vector<std::pair<std::function<QString(const Value&)>, std::function<void()>>> searchHooks_;
     std::unique_ptr<ActionMenu> actions_;
     bool actionsPlaced_ = false;
 };

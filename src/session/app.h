@@ -86,6 +86,8 @@ public:
     // of the open lookup.
     QString searchOrder;
     QString groep;
+    // The filter a data form hands to its print form (search-by-example ending in a print).
+    QString printFilter;
     QString grFilt;
 
     // Labels of the customers' interest positions, one per position of the interest string, and the

@@ -33,15 +33,10 @@ void installScreens(QApplication& app)
     });
     ui::theme::apply(app);
 
-    framework::KeyInput::drawNumber = [](const QString& series, int width) {
-        return routines::NullLead(QString::number(routines::NieuwNummer(series)), width);
-    };
-    framework::KeyInput::giveBackNumber = [](const QString& series, const QString& key) {
-        bool ok = false;
-        const qint64 n = key.trimmed().toLongLong(&ok);
-        if (ok)
-            routines::NieuwReturn(series, n);
-    };
+    // Keys of a numbering series: drawn, given back when unused, and a typed number moves the series on.
+    framework::KeyInput::drawNumber = routines::drawKey;
+    framework::KeyInput::giveBackNumber = routines::giveBackKey;
+    framework::KeyInput::registerNumber = routines::registerTypedKey;
     session::App& a = session::app();
     a.translateKey = [](const QString& key, const QString& defaultText) {
         const session::App& s = session::app();

@@ -108,6 +108,14 @@ TEST_P(DataFormTest, FindCreateEditSaveUndoAndDeleteByKeyboard)
     EXPECT_EQ(f->status(), 3);
     EXPECT_EQ(drive.focused(*f), QStringLiteral("ln_cod"));
     drive.type(*f, "de");
+    if (!f->formfield()) {
+        // A form bound to the table stores the new row at once, after asking; No removes it again.
+        drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerNo);
+        drive.key(*f, Qt::Key_Return);
+        EXPECT_EQ(f->status(), 3);
+        EXPECT_EQ(stored("DE"), QStringLiteral("<missing>"));
+        drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerYes);
+    }
     drive.key(*f, Qt::Key_Return);
     EXPECT_EQ(f->status(), 2);
     EXPECT_TRUE(f->creating());
@@ -227,6 +235,8 @@ TEST_P(DataFormTest, AMandatoryFieldLeftEmptyStopsTheSave)
     auto f = open();
     drive.key(*f, Qt::Key_F5);
     drive.type(*f, "IT");
+    if (!f->formfield())
+        drive.expectMessage("Code bestaat niet", ui::AnswerYes);
     drive.key(*f, Qt::Key_Return);
     drive.expectMessage("Verplicht veld niet ingevoerd");
     drive.key(*f, Qt::Key_PageDown);

@@ -109,6 +109,10 @@ QString Driver::text(ui::FormWindow& form, const QString& control) const
     if (!c)
         return QStringLiteral("<no control %1>").arg(control);
     QWidget* w = c->widget();
+    // A composite control (a key box with its buttons) shows its value in its editor.
+    if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QCheckBox*>(w)
+        && !qobject_cast<QComboBox*>(w) && c->focusWidget())
+        w = c->focusWidget();
     if (auto* le = qobject_cast<QLineEdit*>(w))
         return le->text();
     if (auto* pe = qobject_cast<QPlainTextEdit*>(w))

@@ -1,0 +1,109 @@
+#include "framework/pageframe.h"
+#include "platform/ui/grid.h"
+
+#include "framework/dataform.h"
+#include "framework/detailgrid.h"
+#include "session/app.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace orv::framework {
+
+PageFrame::PageFrame(DataForm& form, QString name) : form_(&form), name_(std::move(name)) { }
+
+PageFrame::PageDef& PageFrame::page(const QString& name)
+{
+    for (auto& p : pages_)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    pages_.push_back(PageDef {name, {}, {}, nullptr, false, false});
+    return pages_.back();
+}
+
+PageFrame::PageDef* PageFrame::defOf(int index)
+{
+    if (!tabs_ || index < 0 || index >= tabs_->count())
+        return nullptr;
+    const QString name = tabs_->widget(index)->objectName();
+    for (auto& p : pages_)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+void PageFrame::attach(DataForm& form)
+{
+    tabs_ = form.findChild<QTabWidget*>(name_);
+    if (!tabs_)
+        return;
+    // Pages whose condition does not hold are not made; the next page takes the place examined.
+    for (int i = 0; i < tabs_->count();) {
+        PageDef* d = defOf(i);
+        if (d && d->createOnlyIf && !d->createOnlyIf()) {
+            QWidget* w = tabs_->widget(i);
+            tabs_->removeTab(i);
+            w->hide();
+            continue;
+        }
+        ++i;
+    }
+    // Captions: "$CODE" is translated as that code, any other under the page's path.
+    session::App& app = session::app();
+    for (int i = 0; i < tabs_->count(); ++i) {
+        const QString caption = tabs_->tabText(i);
+        QString key = caption.startsWith(QLatin1Char('$'))
+            ? caption.mid(1).toUpper()
+            : (form.name() + QLatin1Char('.') + name_ + QLatin1Char('.') + tabs_->widget(i)->objectName()
+               + QStringLiteral(".Caption"))
+                  .toUpper();
+        if (app.translate || caption.startsWith(QLatin1Char('$'))) {
+            const QString t = app.tr(key, caption.startsWith(QLatin1Char('$')) ? caption.mid(1) : caption);
+            if (!t.isEmpty())
+                tabs_->setTabText(i, t);
+        }
+    }
+    if (!tabsShow)
+        tabs_->tabBar()->hide();
+    for (auto& p : pages_)
+        if (p.noSave && p.detail)
+            form.keepFromStore(*p.detail);
+    active_ = tabs_->currentIndex();
+    QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_, [this](int index) { activated(index); });
+}
+
+void PageFrame::activated(int index)
+{
+    // Leaving a page points the line commands at nothing; a page of lines takes them while the record is edited.
+    form_->setPageControl(nullptr);
+    active_ = index;
+    PageDef* d = defOf(index);
+    if (!d || !d->detail)
+        return;
+    if (form_->status() == 2 && !form_->setFilter)
+        form_->setPageControl(d->detail);
+    if (!d->addedFirstLine && form_->creating()) {
+        d->addedFirstLine = true;
+        d->detail->addfirstline();
+    }
+}
+
+void PageFrame::refresh()
+{
+    if (!tabs_)
+        return;
+    tabs_->setVisible(status == 0 || status == 3 || form_->status() != 3);
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (PageDef* d = defOf(i); d && d->enableOnlyIf)
+            tabs_->setTabEnabled(i, d->enableOnlyIf());
+}
+
+void PageFrame::requery(bool force)
+{
+    (void)force;
+    // A new load offers the first line again, once.
+    for (auto& p : pages_)
+        p.addedFirstLine = false;
+}
+
+} // namespace orv::framework

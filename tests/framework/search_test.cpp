@@ -1,0 +1,340 @@
+// Finding the record to show: search-by-example, the filter form, the lookup and direct search.
+#include "driver.h"
+
+#include "framework/dataform.h"
+#include "framework/keyinput.h"
+#include "platform/data/session.h"
+#include "session/app.h"
+
+#include <QTemporaryDir>
+
+using namespace orv;
+using namespace orv::framework;
+using namespace orv::ui::layout;
+using orv::test::Driver;
+
+namespace {
+
+struct Item : data::TableDef {
+    Item() : TableDef("tst_item", "Items") { }
+    data::TextField code = text("it_cod", 6, "Code");
+    data::TextField naam = text("it_naam", 30, "Naam");
+    data::TextField oms = text("it_oms", 30, "Omschrijving");
+    data::NumField bedrag = number("it_bedrag", 10, 2, "Bedrag");
+    data::DateField datum = date("it_datum", "Datum");
+    data::BoolField actief = logical("it_actief", "Actief");
+    data::Tag byCode = uniqueTag("it_cod", {code});
+    data::Tag byNaam = tag("it_naam", {naam});
+};
+
+const Item& item()
+{
+    static const Item t;
+    return t;
+}
+
+class ItemForm : public DataForm {
+public:
+    explicit ItemForm(bool formfield = true) : DataForm(QStringLiteral("items"), item(), item().byCode, formfield)
+    {
+        setCaption(QStringLiteral("Items"));
+        lookupForm = QStringLiteral("tst_opz");
+        build(Form {
+            {"Code", key(item().code)},
+            {"Naam", ui::text(item().naam).mandatory().onChange([this] { ++changes; })},
+            {"Omschrijving", ui::text(item().oms)},
+            {"Bedrag", ui::number(item().bedrag)},
+            {"Datum", ui::date(item().datum)},
+            {"", ui::check(item().actief, QStringLiteral("Actief"))},
+        });
+        keyInput()->zeroFill = 6;
+    }
+    int changes = 0;
+    QString exported;
+
+protected:
+    void nvexportfilter(const QString& f) override { exported = f; }
+};
+
+// A stand-in for a lookup or filter form: it records what it was opened with and answers.
+struct Stub {
+    std::vector<std::vector<Value>> calls;
+    std::deque<Value> answers;
+};
+
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dict.add(item());
+        db = data::Database::open(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db")), dict);
+        db->updateAll();
+        session::app().setDatabase(db);
+        data::DataSession s(db);
+        auto& a = s.select(item());
+        for (auto [c, n] : {std::pair {"000010", "Anna"}, {"000123", "Bert"}, {"000200", "Carla"}}) {
+            data::Record r(item());
+            r.set(item().code, QString::fromLatin1(c));
+            r.set(item().naam, QString::fromLatin1(n));
+            a.appendRecord(r);
+        }
+        for (const char* name : {"tst_opz", "tst_opzfilt", "tst_filt", "tst_zoek"})
+            ui::FormRegistry::instance().add(QString::fromLatin1(name),
+                                             [] { return std::make_unique<ui::FormWindow>(QStringLiteral("stub")); });
+        ui::setModalHandler([this](ui::FormWindow& f) {
+            // The stub forms share one name; the registry's name is what the caller opened.
+            Stub& s = stubs[opened];
+            s.calls.push_back(f.parameters);
+            f.result = s.answers.empty() ? Value(QString()) : s.answers.front();
+            if (!s.answers.empty())
+                s.answers.pop_front();
+            f.requestClose();
+        });
+    }
+    void TearDown() override
+    {
+        ui::setModalHandler({});
+        session::app().closeDatabase();
+    }
+
+    std::unique_ptr<ItemForm> open(bool formfield = true)
+    {
+        auto f = std::make_unique<ItemForm>(formfield);
+        EXPECT_TRUE(f->start());
+        Driver::activate(*f);
+        return f;
+    }
+
+    // Which stub the next modal form is: the tests say it before the key that opens it.
+    void next(const char* name) { opened = QString::fromLatin1(name); }
+
+    QTemporaryDir dir;
+    data::Dictionary dict;
+    std::shared_ptr<data::Database> db;
+    Driver drive;
+    std::map<QString, Stub> stubs;
+    QString opened = QStringLiteral("tst_opz");
+};
+
+TEST_F(SearchTest, TypedValuesAndCompareMarksBecomeAFilterOfLiterals)
+{
+    auto f = open();
+    f->perform(ui::NavAction::Filter);
+    ASSERT_EQ(f->status(), 2);
+    ASSERT_TRUE(f->setFilter);
+    EXPECT_EQ(drive.text(*f, "it_naam"), QString()); // the fields are blank
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("it_naam"));
+    drive.type(*f, QStringLiteral("jan \"de\" o'"));
+    drive.key(*f, Qt::Key_Tab);
+    drive.key(*f, Qt::Key_L, Qt::ControlModifier); // empty, whatever is typed
+    drive.key(*f, Qt::Key_Tab);
+    drive.key(*f, Qt::Key_P, Qt::ControlModifier); // from
+    drive.type(*f, "12,5");
+    drive.key(*f, Qt::Key_Tab);
+    drive.type(*f, "01/03/1926");
+    drive.key(*f, Qt::Key_Tab);
+    drive.key(*f, Qt::Key_Space);
+    EXPECT_EQ(f->changes, 0); // search values run no change hook
+    stubs["tst_opz"].answers = {Value("000123")};
+    drive.key(*f, Qt::Key_PageDown);
+
+    ASSERT_EQ(stubs["tst_opz"].calls.size(), 1U);
+    const auto& args = stubs["tst_opz"].calls[0];
+    ASSERT_GE(args.size(), 6U);
+    EXPECT_EQ(args[5].text(),
+              QStringLiteral("like(\"*JAN \"\"DE\"\" O'*\", upper(alltrim(it_naam))) AND empty(it_oms)"
+                             " AND it_bedrag >= 12.5000 AND it_datum = {^1926-03-01} AND it_actief"));
+    EXPECT_TRUE(args[3].logical()); // the group is to be chosen first
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_FALSE(f->setFilter);
+    EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Bert"));
+
+    // The hooks are back: a real edit runs the change hook.
+    drive.key(*f, Qt::Key_F6);
+    drive.type(*f, QStringLiteral("Berta"));
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(f->changes, 1);
+}
+
+TEST_F(SearchTest, SearchWithoutValuesListsAllAndEscapeSearchesNothing)
+{
+    auto f = open();
+    struct Case {
+        const char* name;
+        std::function<void()> mark;
+        const char* filter;
+    };
+    const std::vector<Case> cases = {
+        {"nothing typed", [] {}, ".T."},
+        {"below", [&] { drive.key(*f, Qt::Key_M, Qt::ControlModifier), drive.type(*f, "b"); },
+         "upper(alltrim(it_naam)) < \"B\""},
+        {"mark taken back",
+         [&] {
+             drive.key(*f, Qt::Key_P, Qt::ControlModifier), drive.key(*f, Qt::Key_G, Qt::ControlModifier);
+             drive.type(*f, "b");
+         },
+         "like(\"*B*\", upper(alltrim(it_naam)))"},
+    };
+    for (const auto& c : cases) {
+        stubs.clear();
+        drive.key(*f, Qt::Key_F2, Qt::ControlModifier); // no filter form: search-by-example
+        ASSERT_TRUE(f->setFilter) << c.name;
+        c.mark();
+        drive.key(*f, Qt::Key_PageDown);
+        ASSERT_EQ(stubs["tst_opz"].calls.size(), 1U) << c.name;
+        EXPECT_EQ(stubs["tst_opz"].calls[0][5].text(), QString::fromLatin1(c.filter)) << c.name;
+        EXPECT_TRUE(f->canceled) << c.name;
+    }
+    stubs.clear();
+    f->perform(ui::NavAction::Filter);
+    drive.type(*f, "x");
+    drive.key(*f, Qt::Key_Escape); // no question, no lookup
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_TRUE(stubs.empty());
+    EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Carla"));
+}
+
+TEST_F(SearchTest, TheSearchEndsInAPrintOrAnExportWhenTheFormAllowsIt)
+{
+    auto f = open();
+    f->printForm = QStringLiteral("tst_print");
+    f->allowPrintFilter = f->allowExportFilter = true;
+    QString printed = QStringLiteral("<not opened>");
+    std::vector<Value> printArgs;
+    ui::FormRegistry::instance().add(QStringLiteral("tst_print"), [&] {
+        printed = session::app().printFilter;
+        return std::make_unique<ui::FormWindow>(QStringLiteral("tst_print"));
+    });
+    f->nvsearch();
+    drive.type(*f, "carla");
+    f->nvsavefilter(2);
+    EXPECT_EQ(printed, QStringLiteral("like(\"*CARLA*\", upper(alltrim(it_naam)))"));
+    if (auto* p = ui::FormRegistry::instance().find(QStringLiteral("tst_print"))) {
+        EXPECT_TRUE(p->parameters.empty()); // the filter, not a key
+        p->requestClose();
+    }
+    Driver::activate(*f);
+    f->nvsearch();
+    drive.type(*f, "anna");
+    f->nvsavefilter(3);
+    EXPECT_EQ(f->exported, QStringLiteral("like(\"*ANNA*\", upper(alltrim(it_naam)))"));
+    EXPECT_EQ(f->status(), 1);
+}
+
+TEST_F(SearchTest, OpenedWithMinusOneAModalFormSearchesAndHandsBackTheKey)
+{
+    ItemForm f;
+    f.parameters = {Value("-1"), Value(true)};
+    ASSERT_TRUE(f.start());
+    Driver::activate(f);
+    EXPECT_TRUE(f.setFilter);
+    drive.type(f, "ann");
+    stubs["tst_opz"].answers = {Value("000010")};
+    drive.key(f, Qt::Key_PageDown);
+    EXPECT_TRUE(f.closed());
+    EXPECT_EQ(f.result.text(), QStringLiteral("000010"));
+}
+
+TEST_F(SearchTest, TheFilterFormNarrowsTheLookupAndItsCancelSearchesNothing)
+{
+    auto f = open();
+    f->filterForm = QStringLiteral("tst_filt");
+    f->filterLookupForm = QStringLiteral("tst_opzfilt");
+    next("tst_filt");
+    stubs["tst_filt"].answers = {Value("EXIT")};
+    drive.key(*f, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(stubs.count("tst_opzfilt"), 0U);
+    EXPECT_FALSE(f->setFilter);
+
+    // The filter form hands its expression to the lookup meant for filters.
+    stubs["tst_filt"].answers = {Value("upper(it_naam) = \"C\" ")};
+    ui::setModalHandler([this](ui::FormWindow& w) {
+        // The filter form first, then the lookup.
+        Stub& s = stubs[opened];
+        s.calls.push_back(w.parameters);
+        w.result = s.answers.empty() ? Value(QString()) : s.answers.front();
+        if (!s.answers.empty())
+            s.answers.pop_front();
+        opened = QStringLiteral("tst_opzfilt");
+        w.requestClose();
+    });
+    stubs["tst_opzfilt"].answers = {Value("000200")};
+    drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+    drive.key(*f, Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_EQ(stubs["tst_opzfilt"].calls.size(), 1U);
+    EXPECT_EQ(stubs["tst_opzfilt"].calls[0][5].text(), QStringLiteral("upper(it_naam) = \"C\" "));
+    EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Carla"));
+
+    // A filter form that refuses to open counts as cancelled.
+    ui::FormRegistry::instance().add(QStringLiteral("tst_filt"), [] {
+        struct Refusing : ui::FormWindow {
+            Refusing() : FormWindow(QStringLiteral("stub")) { }
+            bool init() override { return false; }
+        };
+        return std::make_unique<Refusing>();
+    });
+    stubs.clear();
+    next("tst_filt");
+    drive.key(*f, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_TRUE(stubs.empty());
+    EXPECT_EQ(f->status(), 1);
+}
+
+TEST_F(SearchTest, DirectSearchSeeksTheTypedKeyZeroFilled)
+{
+    auto f = open();
+    f->directSearchEnable = true;
+    drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+    drive.key(*f, Qt::Key_1);
+    drive.key(*f, Qt::Key_2);
+    drive.key(*f, Qt::Key_4);
+    EXPECT_EQ(f->caption(), QStringLiteral("Items(124)"));
+    drive.key(*f, Qt::Key_Backspace);
+    drive.key(*f, Qt::Key_3);
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Bert"));
+    EXPECT_EQ(f->caption(), QStringLiteral("Items"));
+    EXPECT_EQ(f->directSearchString(), QString());
+
+    drive.key(*f, Qt::Key_9);
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(f->caption(), QStringLiteral("Items(record niet gevonden)"));
+    EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Bert"));
+    drive.key(*f, Qt::Key_Right, Qt::ControlModifier); // any record change restores the caption
+    EXPECT_EQ(f->caption(), QStringLiteral("Items"));
+
+    // Without a hit the search form gets the text; its choice is shown.
+    f->directSearchForm = QStringLiteral("tst_zoek");
+    next("tst_zoek");
+    stubs["tst_zoek"].answers = {Value("000010")};
+    drive.key(*f, Qt::Key_A, Qt::ShiftModifier);
+    drive.key(*f, Qt::Key_N);
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(stubs["tst_zoek"].calls.size(), 1U);
+    EXPECT_EQ(stubs["tst_zoek"].calls[0][0].text(), QStringLiteral("An"));
+    EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Anna"));
+    EXPECT_EQ(f->caption(), QStringLiteral("Items"));
+}
+
+TEST_F(SearchTest, LocateTakesTheLookupsOrderAndShowsTheNearestKeyWhenTheChosenOneIsGone)
+{
+    auto f = open();
+    stubs["tst_opz"].answers = {Value("000150")};
+    session::app().searchOrder.clear();
+    ui::setModalHandler([this](ui::FormWindow& w) {
+        stubs["tst_opz"].calls.push_back(w.parameters);
+        session::app().searchOrder = QStringLiteral("it_naam");
+        w.result = Value("000150");
+        w.requestClose();
+    });
+    drive.key(*f, Qt::Key_F2);
+    EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Carla")); // 000150 is gone: the next key
+    EXPECT_EQ(f->navIndex, item().byNaam.index);
+    ASSERT_EQ(stubs["tst_opz"].calls.size(), 1U);
+    EXPECT_EQ(stubs["tst_opz"].calls[0][0].text(), QString());
+    EXPECT_EQ(stubs["tst_opz"].calls[0][4].text(), QStringLiteral(".T."));
+    EXPECT_FALSE(f->canceled);
+}
+
+} // namespace
