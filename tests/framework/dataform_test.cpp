@@ -122,7 +122,7 @@ TEST_P(DataFormTest, FindCreateEditSaveUndoAndDeleteByKeyboard)
     EXPECT_EQ(f->status(), 1);
     EXPECT_EQ(stored("DE"), QStringLiteral("Duitsland"));
     EXPECT_EQ(drive.text(*f, "ln_pct"), QStringLiteral("21,50"));
-    EXPECT_EQ(drive.text(*f, "ln_sinds"), QStringLiteral("28/12/2026"));
+    EXPECT_EQ(drive.text(*f, "ln_sinds"), QStringLiteral("28/12/26"));
 
     // Edit and save.
     drive.key(*f, Qt::Key_F6);

@@ -177,7 +177,7 @@ TEST_F(DocumentSketchTest, ADocumentsLinesAreFoundCreatedEditedSavedUndoneAndDel
     EXPECT_EQ(drive.text(*f, "d_nr"), QStringLiteral("00000012"));
     EXPECT_EQ(drive.focused(*f), QStringLiteral("d_klt"));
     typeField(*f, QStringLiteral("k00012"));
-    EXPECT_EQ(drive.text(*f, "d_dat"), QStringLiteral("02/03/2026"));
+    EXPECT_EQ(drive.text(*f, "d_dat"), QStringLiteral("02/03/26"));
     drive.key(*f, Qt::Key_Tab);
     EXPECT_EQ(drive.focused(*f), QStringLiteral("r_oms"));
     EXPECT_EQ(drive.text(*f, "r_oms"), QStringLiteral("Standaardrubriek"));

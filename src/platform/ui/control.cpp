@@ -4,6 +4,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/theme.h"
 
 namespace orv::ui {
 
@@ -50,6 +51,11 @@ QString Control::checkDisplayed() const
     return displayed() ? QString() : QStringLiteral("Ongeldige invoer !");
 }
 
+void Control::refuse(const QString& message)
+{
+    showMessage(message, MessageType::Warning);
+}
+
 QString Control::validate() const
 {
     QString msg = checkDisplayed();
@@ -79,7 +85,7 @@ bool Control::commit()
     const QString msg = validate();
     if (!msg.isEmpty()) {
         if (msg != QLatin1String("-1"))
-            showMessage(msg, MessageType::Warning);
+            refuse(msg);
         return false;
     }
     const Value shownValue = *displayed();
@@ -93,8 +99,11 @@ bool Control::commit()
     }
     const Value stored = binding_->read();
     display(stored);
-    const bool changed = compare(stored, lastCommitted_) != 0 || stored.type() != lastCommitted_.type();
+    const bool changed
+        = compare(stored, lastCommitted_) != 0 || stored.type() != lastCommitted_.type() || forceChange_;
+    forceChange_ = false;
     lastCommitted_ = stored;
+    oldValue = stored;
     if (changed && onChange)
         onChange();
     return true;
@@ -125,10 +134,17 @@ void Control::refresh()
 {
     if (!widget_)
         return;
+    refreshing();
     widget_->setVisible(shown());
     applyEditable(editable());
     if (!form_->isFocusedControl(this) || !dirty())
         load();
+    refreshed();
+}
+
+void Control::gotFocus()
+{
+    oldValue = displayed().value_or(binding_->read());
 }
 
 QStringList Control::propertyNames() const
@@ -144,12 +160,14 @@ Value Control::property(const QString& name) const
     const QString n = name.toUpper();
     if (n == QLatin1String("ENABLED"))
         return userEnabled;
-    if (n == QLatin1String("VISIBLE") || n == QLatin1String("_GEBRUIKT"))
+    if (n == QLatin1String("VISIBLE"))
         return userVisible;
+    if (n == QLatin1String("_GEBRUIKT"))
+        return used;
     if (n == QLatin1String("_NIET_WIJZIGBAAR"))
-        return !userEnabled;
+        return notChangeable;
     if (n == QLatin1String("_NIET_WIJZIGBAAR_EDIT"))
-        return editOnCreate;
+        return changeableOnCreateOnly;
     if (n == QLatin1String("_VERPLICHT"))
         return mandatory;
     if (n == QLatin1String("CAPTION"))
@@ -159,17 +177,19 @@ Value Control::property(const QString& name) const
     return {};
 }
 
-bool Control::setProperty(const QString& name, const Value& v)
+bool Control::assign(const QString& name, const Value& v)
 {
     const QString n = name.toUpper();
     if (n == QLatin1String("ENABLED"))
         userEnabled = v.logical();
-    else if (n == QLatin1String("VISIBLE") || n == QLatin1String("_GEBRUIKT"))
+    else if (n == QLatin1String("VISIBLE"))
         userVisible = v.logical();
+    else if (n == QLatin1String("_GEBRUIKT"))
+        used = v.logical();
     else if (n == QLatin1String("_NIET_WIJZIGBAAR"))
-        userEnabled = !v.logical();
+        notChangeable = v.logical();
     else if (n == QLatin1String("_NIET_WIJZIGBAAR_EDIT"))
-        editOnCreate = v.logical();
+        changeableOnCreateOnly = v.logical();
     else if (n == QLatin1String("_VERPLICHT"))
         mandatory = v.logical();
     else if (n == QLatin1String("CAPTION"))
@@ -178,8 +198,119 @@ bool Control::setProperty(const QString& name, const Value& v)
         editState = static_cast<int>(v.number().toInt());
     else
         return false;
+    return true;
+}
+
+bool Control::setProperty(const QString& name, const Value& v)
+{
+    if (!assign(name, v))
+        return false;
+    // A user property set by hand takes effect at once, as after loading it.
+    const QString n = name.toUpper();
+    if (n == QLatin1String("_GEBRUIKT"))
+        userVisible = used;
+    else if (n == QLatin1String("_NIET_WIJZIGBAAR") && mapping() != Mapping::VisibleOnly
+             && mapping() != Mapping::VisibleEachRow)
+        userEnabled = !notChangeable;
+    else if (n == QLatin1String("_NIET_WIJZIGBAAR_EDIT") && mapping() != Mapping::VisibleOnly
+             && mapping() != Mapping::VisibleEachRow && mapping() != Mapping::EnabledVisible)
+        editOnCreate = changeableOnCreateOnly;
     refresh();
     return true;
+}
+
+void Control::applyStored(const std::vector<StoredProperty>& rows)
+{
+    auto mapAll = [this] {
+        userEnabled = !notChangeable;
+        userVisible = used;
+        editOnCreate = changeableOnCreateOnly;
+    };
+    for (const StoredProperty& row : rows) {
+        const QString code = row.code.trimmed();
+        const Value current = property(code);
+        switch (current.type()) {
+        case ValueType::Text:
+        case ValueType::Memo:
+            assign(code, trimsStoredText() ? text::trimRight(row.text) : row.text);
+            break;
+        case ValueType::Number:
+            assign(code, row.number);
+            break;
+        case ValueType::Logical:
+            assign(code, row.logical);
+            break;
+        default:
+            break; // no such property, or one of another type
+        }
+        if (mapping() == Mapping::AfterEachRow)
+            mapAll();
+        else if (mapping() == Mapping::VisibleEachRow)
+            userVisible = used;
+    }
+    if (mapping() == Mapping::AfterAllRows) {
+        mapAll();
+    } else if (mapping() == Mapping::VisibleOnly) {
+        userVisible = used;
+    } else if (mapping() == Mapping::EnabledVisible) {
+        userEnabled = !notChangeable;
+        userVisible = used;
+    }
+    refresh();
+}
+
+std::function<std::vector<StoredProperty>(const QString& path)>& Control::storedReader()
+{
+    static std::function<std::vector<StoredProperty>(const QString&)> reader;
+    return reader;
+}
+
+void Control::loadStored()
+{
+    if (const auto& reader = storedReader())
+        applyStored(reader(path().toUpper()));
+}
+
+bool Control::compareKey(int key, Qt::KeyboardModifiers mods, bool withEmpty)
+{
+    if (!form_->searching() || (mods & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return false;
+    QString mark;
+    QString member;
+    switch (key) {
+    case Qt::Key_P:
+        mark = member = QStringLiteral("+");
+        break;
+    case Qt::Key_M:
+        mark = member = QStringLiteral("-");
+        break;
+    case Qt::Key_L:
+        if (!withEmpty)
+            return false;
+        mark = QStringLiteral("E");
+        member = QStringLiteral("*");
+        break;
+    case Qt::Key_G:
+        break; // back to the default comparison
+    default:
+        return false;
+    }
+    compareMark = mark;
+    form_->setCompareMark(*this, member);
+    commit();
+    refresh();
+    return true;
+}
+
+void Control::showCompareMark(QWidget* w)
+{
+    if (!form_->searching())
+        compareMark.clear();
+    const QString style = compareMark == QLatin1String("+")   ? QStringLiteral("from")
+                          : compareMark == QLatin1String("-") ? QStringLiteral("below")
+                          : compareMark == QLatin1String("E") ? QStringLiteral("empty")
+                                                              : QString();
+    theme::setStyleText(w, "compare", style);
 }
 
 } // namespace orv::ui

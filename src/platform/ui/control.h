@@ -72,6 +72,15 @@ private:
     const data::FieldDef* def_;
 };
 
+// One stored property of an object as the property table holds it: its code and a value of each kind;
+// the object takes the one that fits the type of its property of that name.
+struct StoredProperty {
+    QString code;
+    QString text;
+    Decimal number;
+    bool logical = false;
+};
+
 class Control {
 public:
     Control(FormWindow& form, QString name, std::unique_ptr<Binding> binding);
@@ -99,7 +108,14 @@ public:
     bool mandatory = false; // saving refuses an empty value
     bool userEnabled = true; // the administrator's switches from the stored properties
     bool userVisible = true;
+    // The user properties behind the switches ("_GEBRUIKT", "_NIET_WIJZIGBAAR", "_NIET_WIJZIGBAAR_EDIT");
+    // applying stored properties maps them onto userVisible, userEnabled and editOnCreate.
+    bool used = true;
+    bool notChangeable = false;
+    bool changeableOnCreateOnly = false;
     QString caption; // the label's text (also the name of the field in messages)
+    // The compare mark of a search by example: "+" from the value up, "-" below it, "E" empty, or none.
+    QString compareMark;
 
     // Validation: empty is valid, "-1" refuses without a message, any other text is the message shown.
     std::function<QString(const Value&)> validator;
@@ -127,6 +143,12 @@ public:
 
     // Recomputes enabled and visible from the form's state and the conditions, and shows the value.
     void refresh();
+    // Entering the control, before the enter hook: oldValue takes the value shown.
+    virtual void gotFocus();
+    // The value the control had when it was entered (a change hook may read it).
+    Value oldValue;
+    // The next commit runs the change hook even when the value did not change (after a lookup).
+    void markChanged() { forceChange_ = true; }
     [[nodiscard]] bool editable() const;
     [[nodiscard]] bool shown() const;
 
@@ -135,11 +157,43 @@ public:
     [[nodiscard]] virtual Value property(const QString& name) const;
     virtual bool setProperty(const QString& name, const Value& v);
 
+    // Applies the object's stored rows (read by the property table's reader for path(), upper case):
+    // each code that names a property takes the value of that property's type; then the user properties
+    // are mapped onto the switches as the kind of control does it.
+    void applyStored(const std::vector<StoredProperty>& rows);
+    // Reads the rows through the reader and applies them; nothing while no reader is installed.
+    void loadStored();
+    // The reader of stored properties by object path; set once the user has logged in.
+    static std::function<std::vector<StoredProperty>(const QString& path)>& storedReader();
+
 protected:
+    // How a kind of control maps the user properties when stored rows are applied.
+    enum class Mapping {
+        AfterAllRows, // all three switches, also without rows (text boxes, spinners, option groups)
+        AfterEachRow, // all three, only when the object has rows (check boxes, combo boxes)
+        VisibleOnly, // only "_GEBRUIKT", also without rows (buttons)
+        VisibleEachRow, // only "_GEBRUIKT", only when the object has rows (labels)
+        EnabledVisible, // "_NIET_WIJZIGBAAR" and "_GEBRUIKT", also without rows (option groups)
+    };
+    [[nodiscard]] virtual Mapping mapping() const { return Mapping::AfterAllRows; }
+    // Text values lose their trailing blanks (text boxes), or are taken as stored.
+    [[nodiscard]] virtual bool trimsStoredText() const { return false; }
+    // Sets a property by name without refreshing; false when the control has no such property.
+    virtual bool assign(const QString& name, const Value& v);
+    // The mark keys of a search by example: Ctrl+P, Ctrl+M, Ctrl+G and (withEmpty) Ctrl+L. True when
+    // the key was such a mark and is consumed.
+    bool compareKey(int key, Qt::KeyboardModifiers mods, bool withEmpty);
+    void showCompareMark(QWidget* w);
+
     void setWidget(QWidget* w);
     virtual void applyEditable(bool editable) = 0;
+    // Steps of a refresh of the kind of control: before the state is applied, and after the value is shown.
+    virtual void refreshing() { }
+    virtual void refreshed() { }
     // The type-specific check of what the editor shows (a date that exists, digits that fit).
     [[nodiscard]] virtual QString checkDisplayed() const;
+    // Shows why a value was refused (a warning by default).
+    virtual void refuse(const QString& message);
 
 private:
     FormWindow* form_;
@@ -149,6 +203,7 @@ private:
     QPointer<QWidget> widget_;
     Value lastCommitted_;
     bool committing_ = false;
+    bool forceChange_ = false;
 };
 
 } // namespace orv::ui

@@ -4,14 +4,24 @@
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/data/cursor.h"
+#include "platform/ui/calculator.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/zoom.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTimer>
 
 namespace orv::ui {
 
@@ -50,20 +60,87 @@ QString formatNumber(const Decimal& d, int decimals, bool thousands)
     return negative ? QLatin1Char('-') + out : out;
 }
 
+TextBoxServices& textBoxServices()
+{
+    static TextBoxServices s;
+    return s;
+}
+
 namespace {
+
 int charWidth(const QWidget* w, int chars)
 {
     QFontMetrics fm(w->font());
     return fm.horizontalAdvance(QLatin1Char('M')) * std::min(chars, 40) * 3 / 4
         + fm.horizontalAdvance(QLatin1Char('0')) * 2;
 }
+
+// The line editor of the text boxes: the box sees each key and the double click first.
+class KeyLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<bool(QKeyEvent*)> onKey;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (onKey && onKey(e)) {
+            e->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        QLineEdit::mouseDoubleClickEvent(e);
+        if (onDoubleClick)
+            onDoubleClick();
+    }
+};
+
+class KeyComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<bool(QKeyEvent*)> onKey;
+    std::function<void()> onRightClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (onKey && onKey(e)) {
+            e->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(e);
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        if (onRightClick) {
+            onRightClick();
+            e->accept();
+            return;
+        }
+        QComboBox::contextMenuEvent(e);
+    }
+};
+
+bool plainKey(const QKeyEvent* e)
+{
+    return !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TextBox
 
 TextBox::TextBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent)
-    : Control(form, std::move(name), std::move(binding)), edit_(new QLineEdit(parent))
+    : Control(form, std::move(name), std::move(binding))
 {
+    auto* edit = new KeyLineEdit(parent);
+    edit_ = edit;
+    edit->onKey = [this](QKeyEvent* e) { return keyPressed(e); };
+    edit->onDoubleClick = [this] { doubleClicked(); };
     setWidget(edit_);
     if (const auto* f = field()) {
         if (f->type == data::FieldType::Char)
@@ -76,10 +153,15 @@ TextBox::TextBox(FormWindow& form, QString name, std::unique_ptr<Binding> bindin
             edit_->setMaximumWidth(charWidth(edit_, chars) + 16);
     }
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& t) {
-        if (upperCase && t != text::upper(t)) {
+        QString shown = t;
+        if (upperCase)
+            shown = text::upper(shown);
+        if (digitsOnly)
+            shown.remove(QRegularExpression(QStringLiteral("[^0-9 ]")));
+        if (shown != t) {
             const int pos = edit_->cursorPosition();
-            edit_->setText(text::upper(t));
-            edit_->setCursorPosition(pos);
+            edit_->setText(shown);
+            edit_->setCursorPosition(std::min(pos, static_cast<int>(shown.size())));
         }
     });
 }
@@ -88,6 +170,21 @@ bool TextBox::numeric() const
 {
     const auto* f = field();
     return f && (f->type == data::FieldType::Numeric || f->type == data::FieldType::Integer);
+}
+
+int TextBox::shownDecimals() const
+{
+    if (decimals >= 0)
+        return decimals;
+    if (quantity && textBoxServices().quantityDecimals) {
+        const int q = textBoxServices().quantityDecimals();
+        if (q >= 0 && q <= 3)
+            return q;
+    }
+    if (priceDecimals)
+        return std::max(priceDecimals(), 0);
+    const auto* f = field();
+    return !f || f->type == data::FieldType::Integer ? 0 : f->decimals;
 }
 
 std::optional<Value> TextBox::displayed() const
@@ -108,6 +205,14 @@ QString TextBox::checkDisplayed() const
     auto d = parseNumber(edit_->text());
     if (!d)
         return QStringLiteral("Ongeldig getal: %1").arg(edit_->text());
+    if (quantity) {
+        // The quantity mask: eight digits, of which the decimals of the setting.
+        Decimal limit(1);
+        for (int i = 0; i < 8 - shownDecimals(); ++i)
+            limit *= Decimal(10);
+        if (d->abs() >= limit)
+            return QStringLiteral("Ongeldig getal: %1").arg(edit_->text());
+    }
     try {
         (void)field()->normalise(Value(*d));
     } catch (const Error& e) {
@@ -118,12 +223,10 @@ QString TextBox::checkDisplayed() const
 
 void TextBox::display(const Value& v)
 {
-    if (numeric()) {
-        const auto* f = field();
-        edit_->setText(formatNumber(v.number(), f->type == data::FieldType::Integer ? 0 : f->decimals));
-    } else {
+    if (numeric())
+        edit_->setText(formatNumber(v.number().round(shownDecimals()), shownDecimals()));
+    else
         edit_->setText(text::trimRight(v.text()));
-    }
     edit_->setCursorPosition(0);
 }
 
@@ -133,22 +236,163 @@ void TextBox::applyEditable(bool editable)
     edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
     theme::setStyleProperty(edit_, "editable", editable);
     theme::setStyleProperty(edit_, "mandatory", mandatory && editable);
+    showCompareMark(edit_);
+    if (priceDecimals)
+        edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TextBox::gotFocus()
+{
+    Control::gotFocus();
+    if (!calculatorActive)
+        return;
+    calculatorActive = false;
+    if (ask(QStringLiteral("Wenst u de berekende waarde over te nemen ?"))) {
+        if (editable())
+            edit_->setText(formatNumber(Calculator::instance().result().round(shownDecimals()), shownDecimals()));
+    } else {
+        Calculator::instance().reset();
+    }
+}
+
+bool TextBox::keyPressed(QKeyEvent* e)
+{
+    const int key = e->key();
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (compareKey(key, mods, true))
+        return true;
+    const bool canChange = editable() && numeric();
+
+    // "*" takes the VAT off a price.
+    if (vatCode && e->text() == QLatin1String("*")) {
+        const QString code = vatCode().trimmed();
+        if (!code.isEmpty()) {
+            const auto rate = textBoxServices().vatRate ? textBoxServices().vatRate(code) : std::nullopt;
+            if (!rate)
+                return false; // not a VAT code: the "*" is typed
+            const auto shown = parseNumber(edit_->text());
+            if (canChange && shown && rate->sign() > 0) {
+                const int prtdec = textBoxServices().priceDecimals ? textBoxServices().priceDecimals() : 2;
+                const Decimal net = (*shown / (Decimal(1) + *rate / Decimal(100))).round(prtdec);
+                edit_->setText(formatNumber(net, std::max(prtdec, shownDecimals())));
+            }
+        }
+        return true;
+    }
+    // Backspace at the very start does nothing.
+    if (key == Qt::Key_Backspace && edit_->cursorPosition() == 0 && !edit_->hasSelectedText())
+        return true;
+    // F10: francs to euros; Shift+F10: euros to francs. The key then goes its ordinary way.
+    if (key == Qt::Key_F10 && vatCode && canChange) {
+        static const Decimal rate = Decimal::of("40.3399");
+        if (const auto shown = parseNumber(edit_->text())) {
+            const Decimal v = mods & Qt::ShiftModifier ? *shown * rate : (*shown / rate).round(4);
+            edit_->setText(formatNumber(v, std::max(4, shownDecimals())));
+        }
+    }
+    const bool ctrl = mods == Qt::ControlModifier;
+    if (key == Qt::Key_F2 && (mods == Qt::NoModifier || ctrl)) {
+        if (!lookupForm.isEmpty() || !filterLookupForm.isEmpty())
+            lookup(ctrl);
+        return true; // F2 without a lookup form does nothing
+    }
+    if (key == Qt::Key_F9 && numeric()) {
+        calculatorActive = !calculatorActive;
+        if (calculatorActive)
+            Calculator::instance().bringForward();
+    }
+    return false;
+}
+
+void TextBox::lookup(bool withFilter)
+{
+    if (!editable())
+        return;
+    QString form = lookupForm;
+    QString userFilter;
+    if (withFilter && !filterForm.isEmpty()) {
+        const Value r = FormRegistry::instance().openModal(filterForm);
+        if (r.text().trimmed() == QLatin1String("EXIT"))
+            return;
+        userFilter = r.text();
+        if (!filterLookupForm.isEmpty())
+            form = filterLookupForm;
+    } else if (!withFilter && !filterLookupForm.isEmpty()) {
+        form = filterLookupForm;
+    }
+    if (form.isEmpty())
+        return;
+    const QString searchText = edit_->text().trimmed();
+    oldValue = Value(QStringLiteral("-2"));
+    std::vector<Value> args {Value(searchText), Value(QString()), Value(), Value(),
+                             Value(lookupFilter ? lookupFilter() : QString()), Value(userFilter)};
+    if (!lookupReturns.isEmpty())
+        args.emplace_back(true);
+    const Value r = FormRegistry::instance().openModal(form, std::move(args));
+    Value found = r;
+    if (!lookupReturns.isEmpty())
+        found = !r.isEmpty() && textBoxServices().chosenMember ? textBoxServices().chosenMember(lookupReturns)
+                                                               : Value(QString());
+    const auto shown = displayed();
+    if (!found.isEmpty() && (!shown || compare(*shown, found) != 0 || shown->type() != found.type())) {
+        display(found);
+        // As if Enter were pressed: the value is stored, the change hook runs and the focus moves on.
+        if (this->form().isFocusedControl(this))
+            this->form().focusNext();
+        else
+            commit();
+        return;
+    }
+    if (!found.isEmpty())
+        display(found);
+    oldValue = Value(QString());
+    // The old value is now the empty text: leaving runs the change hook unless the box is empty.
+    if (edit_->text() != QString())
+        markChanged();
+}
+
+void TextBox::doubleClicked()
+{
+    zoom();
+}
+
+void TextBox::zoom()
+{
+    if (!allowZoom || numeric())
+        return;
+    const Value v = binding().read();
+    if (v.type() != ValueType::Text && v.type() != ValueType::Memo)
+        return;
+    const int length = edit_->maxLength() > 0 && edit_->maxLength() < 32767 ? edit_->maxLength()
+                       : field()                                            ? field()->width
+                                                                            : 0;
+    const bool readOnly = !editable();
+    const auto r = ZoomDialog::ask(edit_->text(), readOnly, length);
+    if (!readOnly && r)
+        edit_->setText(*r);
 }
 
 // ---------------------------------------------------------------- DateBox
 
 DateBox::DateBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent)
-    : Control(form, std::move(name), std::move(binding)), edit_(new QLineEdit(parent))
+    : TextBox(form, std::move(name), std::move(binding), parent)
 {
-    setWidget(edit_);
-    edit_->setPlaceholderText(QStringLiteral("dd/mm/jjjj"));
-    edit_->setMaximumWidth(charWidth(edit_, 11) + 16);
-    edit_->setMinimumWidth(charWidth(edit_, 10));
+    allowZoom = false;
+    edit()->setMaxLength(10);
+    edit()->setPlaceholderText(QStringLiteral("dd/mm/jj"));
+    edit()->setMinimumWidth(charWidth(edit(), 10));
+    edit()->setMaximumWidth(charWidth(edit(), 11) + 16);
+}
+
+QString DateBox::weekday(const QDate& d)
+{
+    static const char* const days[] = {"ZO", "MA", "DI", "WO", "DO", "VR", "ZA"};
+    return d.isValid() ? QString::fromLatin1(days[d.dayOfWeek() % 7]) : QString();
 }
 
 std::optional<Value> DateBox::displayed() const
 {
-    const QString t = edit_->text().trimmed();
+    const QString t = edit()->text().trimmed();
     // Text the user did not change keeps the stored date, whatever its century.
     if (t == shownText_)
         return Value(shown_);
@@ -156,16 +400,14 @@ std::optional<Value> DateBox::displayed() const
     bare.remove(QLatin1Char('/'));
     if (bare.trimmed().isEmpty())
         return Value(QDate());
-    QDate d = dates::fromDmy(edit_->text(), clock::today().year());
+    QDate d = dates::fromDmy(t, clock::today().year());
     if (!d.isValid()) {
         // Digits only: ddmmyy or ddmmyyyy.
-        const QString digits = edit_->text().trimmed();
-        if (digits.size() == 6 || digits.size() == 8) {
+        if (t.size() == 6 || t.size() == 8) {
             bool ok = false;
-            digits.toInt(&ok);
+            (void)t.toInt(&ok);
             if (ok)
-                d = dates::fromDmy(digits.left(2) + QLatin1Char('/') + digits.mid(2, 2) + QLatin1Char('/')
-                                       + digits.mid(4),
+                d = dates::fromDmy(t.left(2) + QLatin1Char('/') + t.mid(2, 2) + QLatin1Char('/') + t.mid(4),
                                    clock::today().year());
         }
     }
@@ -176,31 +418,93 @@ std::optional<Value> DateBox::displayed() const
 
 QString DateBox::checkDisplayed() const
 {
-    return displayed() ? QString() : QStringLiteral("Ongeldige datum: %1").arg(edit_->text().trimmed());
+    return displayed() ? QString() : QStringLiteral("Ongeldige datum: %1").arg(edit()->text().trimmed());
 }
 
 void DateBox::display(const Value& v)
 {
     shown_ = v.date();
-    shownText_ = shown_.isValid() ? dates::toDmy(shown_, true) : QString();
-    edit_->setText(shownText_);
+    // Shown without the century, as typed.
+    shownText_ = shown_.isValid() ? dates::toDmy(shown_, false) : QString();
+    edit()->setText(shownText_);
+    if (!weekdayControl.isEmpty())
+        if (Control* day = form().control(weekdayControl))
+            day->display(Value(weekday(shown_)));
 }
 
-void DateBox::applyEditable(bool editable)
+bool DateBox::keyPressed(QKeyEvent* e)
 {
-    edit_->setReadOnly(!editable);
-    edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
-    theme::setStyleProperty(edit_, "editable", editable);
-    theme::setStyleProperty(edit_, "mandatory", mandatory && editable);
+    if (e->text() == QLatin1String("*") && !(e->modifiers() & Qt::ControlModifier)) {
+        if (editable())
+            edit()->setText(dates::toDmy(clock::today(), false));
+        return true;
+    }
+    if (e->key() == Qt::Key_F2 && plainKey(e)) {
+        calendar();
+        return true;
+    }
+    return TextBox::keyPressed(e);
+}
+
+void DateBox::doubleClicked()
+{
+    calendar();
+}
+
+void DateBox::calendar()
+{
+    // A box that may not be edited keeps its value: the calendar does not open.
+    if (!editable())
+        return;
+    const auto shownValue = displayed();
+    const QDate start = shownValue && shownValue->date().isValid() ? shownValue->date() : clock::today();
+    if (const auto picked = pickDate(start))
+        edit()->setText(dates::toDmy(*picked, false));
 }
 
 // ---------------------------------------------------------------- CheckBox
+
+namespace {
+// Sees the keys of a widget before the form does (it is put in front when the control is entered).
+class KeyWatcher : public QObject {
+public:
+    KeyWatcher(QObject* parent, std::function<void(QKeyEvent*)> f) : QObject(parent), f_(std::move(f)) { }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            f_(static_cast<QKeyEvent*>(e));
+        return false;
+    }
+
+private:
+    std::function<void(QKeyEvent*)> f_;
+};
+} // namespace
 
 CheckBox::CheckBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent,
                    const QString& text)
     : Control(form, std::move(name), std::move(binding)), box_(new QCheckBox(text, parent))
 {
     setWidget(box_);
+    auto* watcher = new KeyWatcher(box_, [this](QKeyEvent* e) {
+        if (enterIsDown && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && plainKey(e))
+            QTimer::singleShot(0, qApp, [] {
+                if (QWidget* w = QApplication::focusWidget()) {
+                    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                    QApplication::sendEvent(w, &down);
+                }
+            });
+    });
+    QObject::connect(box_, &QCheckBox::toggled, box_, [this, watcher] {
+        // The watcher stands in front of the form's own filter once the box was used.
+        box_->installEventFilter(watcher);
+    });
+    QObject::connect(qApp, &QApplication::focusChanged, box_, [this, watcher](QWidget*, QWidget* now) {
+        if (now == box_)
+            box_->installEventFilter(watcher);
+    });
 }
 
 std::optional<Value> CheckBox::displayed() const
@@ -217,6 +521,16 @@ void CheckBox::applyEditable(bool editable)
 {
     box_->setEnabled(editable);
     box_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    theme::setStyleProperty(box_, "mandatory", mandatory);
+}
+
+void CheckBox::writebuffer()
+{
+    try {
+        binding().write(*displayed());
+    } catch (const Error& e) {
+        showMessage(e.message(), MessageType::Warning);
+    }
 }
 
 // ---------------------------------------------------------------- EditBox
@@ -228,6 +542,11 @@ EditBox::EditBox(FormWindow& form, QString name, std::unique_ptr<Binding> bindin
     edit_->setTabChangesFocus(true);
     QFontMetrics fm(edit_->font());
     edit_->setMinimumHeight(fm.lineSpacing() * std::max(lines, 2) + 12);
+    edit_->setMinimumWidth(charWidth(edit_, 40));
+    QObject::connect(edit_, &QWidget::customContextMenuRequested, edit_, [this] {
+        if (letters)
+            pickLetter();
+    });
 }
 
 std::optional<Value> EditBox::displayed() const
@@ -246,49 +565,410 @@ void EditBox::display(const Value& v)
 void EditBox::applyEditable(bool editable)
 {
     edit_->setReadOnly(!editable);
+    edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
+    edit_->setContextMenuPolicy(letters ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
     theme::setStyleProperty(edit_, "editable", editable);
+}
+
+void EditBox::pickLetter()
+{
+    // Browsing (no lock, no edit right) keeps the text.
+    if (!editable())
+        return;
+    const QString picked = FormRegistry::instance().openModal(QStringLiteral("brieven")).text();
+    if (picked.isEmpty())
+        return;
+    edit_->setPlainText(picked);
+    if (!form().isFocusedControl(this))
+        commit();
+}
+
+// ---------------------------------------------------------------- RowSource
+
+namespace {
+QString cellText(const Value& v)
+{
+    if (v.type() == ValueType::Number)
+        return v.number().toString();
+    if (v.type() == ValueType::Date)
+        return dates::toDmy(v.date(), false);
+    return text::trimRight(v.text());
+}
+
+std::vector<RowSource::Item> readArea(data::Area* area, const std::vector<int>& columns, int bound)
+{
+    std::vector<RowSource::Item> items;
+    if (!area || columns.empty())
+        return items;
+    const qint64 at = area->eof() ? -1 : area->recno();
+    for (area->goTop(); !area->eof(); area->skip())
+        items.push_back({cellText(area->value(columns.front())),
+                         area->value(columns.at(static_cast<size_t>(std::clamp<int>(
+                             bound, 0, static_cast<int>(columns.size()) - 1))))});
+    if (at > 0)
+        area->goTo(at);
+    return items;
+}
+} // namespace
+
+RowSource RowSource::values(std::vector<Item> items)
+{
+    RowSource s;
+    s.kind_ = Kind::Values;
+    s.items_ = std::move(items);
+    return s;
+}
+
+RowSource RowSource::array(std::function<std::vector<Item>()> rows)
+{
+    RowSource s;
+    s.kind_ = Kind::Array;
+    s.items_ = rows();
+    s.read_ = std::move(rows);
+    return s;
+}
+
+RowSource RowSource::table(std::function<data::Area*()> area, FieldRef shown, FieldRef bound)
+{
+    RowSource s;
+    s.kind_ = Kind::Table;
+    const int b = bound.valid() ? bound.index : shown.index;
+    s.read_ = [area = std::move(area), shown, b] { return readArea(area(), {shown.index, b}, 1); };
+    s.items_ = s.read_();
+    return s;
+}
+
+RowSource RowSource::fields(std::function<data::Area*()> area, std::vector<FieldRef> columns, int bound)
+{
+    RowSource s;
+    s.kind_ = Kind::Fields;
+    std::vector<int> indexes;
+    for (const auto& c : columns)
+        indexes.push_back(c.index);
+    s.read_ = [area = std::move(area), indexes, bound] { return readArea(area(), indexes, bound); };
+    s.items_ = s.read_();
+    return s;
+}
+
+RowSource RowSource::query(std::function<std::unique_ptr<data::Cursor>(const std::vector<Value>& params)> run,
+                           std::vector<std::function<Value()>> parameters, int bound)
+{
+    RowSource s;
+    s.kind_ = Kind::Query;
+    s.run_ = std::move(run);
+    s.parameters_ = std::move(parameters);
+    s.bound_ = bound;
+    s.refreshParameters();
+    return s;
+}
+
+bool RowSource::requery(bool force)
+{
+    switch (kind_) {
+    case Kind::None:
+    case Kind::Values:
+    case Kind::Array:
+        return false;
+    case Kind::Table:
+    case Kind::Fields:
+        items_ = read_();
+        return true;
+    case Kind::Query:
+        break;
+    }
+    std::vector<Value> values;
+    for (const auto& p : parameters_)
+        values.push_back(p());
+    if (!force && ran_ && values.size() == lastValues_.size()
+        && std::equal(values.begin(), values.end(), lastValues_.begin(),
+                      [](const Value& a, const Value& b) { return a.type() == b.type() && a.text() == b.text() && compare(a, b) == 0; }))
+        return false;
+    lastValues_ = values;
+    ran_ = true;
+    items_.clear();
+    std::unique_ptr<data::Cursor> c = run_(values);
+    if (!c)
+        return true;
+    const int n = c->table().fieldCount();
+    std::vector<int> columns(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        columns[static_cast<size_t>(i)] = i;
+    items_ = readArea(c.get(), columns, bound_);
+    return true;
+}
+
+bool RowSource::refreshParameters()
+{
+    if (kind_ != Kind::Query)
+        return false;
+    if (ran_ && parameters_.empty())
+        return false;
+    return requery(false);
+}
+
+int RowSource::search(const QString& t, bool exact) const
+{
+    const QString wanted = text::upper(text::trimRight(t));
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const QString item = text::upper(text::trimRight(items_[i].text));
+        if (exact ? item == wanted : item.startsWith(wanted))
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------- ComboBox
 
 ComboBox::ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent,
-                   std::vector<Item> items)
-    : Control(form, std::move(name), std::move(binding)), combo_(new QComboBox(parent))
+                   RowSource source)
+    : Control(form, std::move(name), std::move(binding)), source_(std::move(source))
 {
+    auto* combo = new KeyComboBox(parent);
+    combo_ = combo;
+    combo->onKey = [this](QKeyEvent* e) { return keyPressed(e); };
+    combo->onRightClick = [this] {
+        if (source_.kind() != RowSource::Kind::Array)
+            requery();
+    };
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo_->setMinimumContentsLength(8);
     setWidget(combo_);
-    setItems(std::move(items));
+    fill();
 }
 
 void ComboBox::setItems(std::vector<Item> items)
 {
-    items_ = std::move(items);
+    source_ = RowSource::values(std::move(items));
+    fill();
+}
+
+void ComboBox::fill()
+{
+    const Value current = binding().read();
     combo_->clear();
-    for (const auto& i : items_)
-        combo_->addItem(i.text);
+    for (const auto& i : source_.items())
+        combo_->addItem(text::trimRight(i.text));
+    display(current);
+}
+
+void ComboBox::requery()
+{
+    if (allowInput)
+        return;
+    source_.requery(true);
+    fill();
+}
+
+void ComboBox::refreshing()
+{
+    combo_->setEditable(allowInput);
+    if (allowInput && combo_->lineEdit())
+        combo_->setCompleter(nullptr);
+    if (source_.kind() == RowSource::Kind::Query) {
+        if (source_.refreshParameters())
+            fill();
+    } else if ((source_.kind() == RowSource::Kind::Table || source_.kind() == RowSource::Kind::Fields)
+               && !noRequery && !allowInput) {
+        source_.requery(true);
+        fill();
+    }
+}
+
+void ComboBox::refreshed()
+{
+    if (selectFirst && !allowEmpty && !allowInput && combo_->currentIndex() < 0 && combo_->count() > 0) {
+        combo_->setCurrentIndex(0);
+        const int st = form().status();
+        if (editable() && (st == 2 || st == 0))
+            writebuffer();
+    }
 }
 
 std::optional<Value> ComboBox::displayed() const
 {
+    if (allowInput) {
+        const QString t = combo_->currentText();
+        return field() ? field()->normalise(Value(t)) : Value(t);
+    }
     const int i = combo_->currentIndex();
-    if (i < 0 || i >= static_cast<int>(items_.size()))
+    const auto& items = source_.items();
+    if (i < 0 || i >= static_cast<int>(items.size()))
         return field() ? field()->blank() : Value(QString());
-    return items_[static_cast<size_t>(i)].code;
+    return items[static_cast<size_t>(i)].code;
 }
 
 void ComboBox::display(const Value& v)
 {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (compare(items_[i].code, v) == 0) {
+    const auto& items = source_.items();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (compare(items[i].code, v) == 0 && (v.type() == items[i].code.type() || v.isEmpty() == items[i].code.isEmpty())) {
+            combo_->setCurrentIndex(static_cast<int>(i));
+            return;
+        }
+    if (allowInput) {
+        // A stored text that is not in the list joins it.
+        const QString t = text::trim(v.text());
+        if (!t.isEmpty()) {
+            combo_->addItem(t);
+            combo_->setCurrentIndex(combo_->count() - 1);
+        } else {
+            combo_->setCurrentIndex(-1);
+            combo_->setEditText(QString());
+        }
+        return;
+    }
+    combo_->setCurrentIndex(-1);
+}
+
+void ComboBox::setValue(const QString& code)
+{
+    const QString wanted = text::upper(text::trimRight(code));
+    const auto& items = source_.items();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (text::upper(text::trimRight(items[i].code.text())) == wanted) {
             combo_->setCurrentIndex(static_cast<int>(i));
             return;
         }
     combo_->setCurrentIndex(-1);
 }
 
+void ComboBox::writebuffer()
+{
+    const int st = form().status();
+    if (st != 2 && st != 0)
+        return;
+    try {
+        binding().write(*displayed());
+    } catch (const Error& e) {
+        showMessage(e.message(), MessageType::Warning);
+    }
+}
+
 void ComboBox::applyEditable(bool editable)
 {
+    if (allowInput && combo_->lineEdit()) {
+        // An editable combo stays enabled and shows its state: read-only out of the tab order.
+        combo_->setEnabled(true);
+        combo_->lineEdit()->setReadOnly(!editable);
+        combo_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
+        theme::setStyleProperty(combo_->lineEdit(), "editable", editable);
+        theme::setStyleProperty(combo_->lineEdit(), "mandatory", mandatory && editable);
+        return;
+    }
     combo_->setEnabled(editable);
     combo_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    theme::setStyleProperty(combo_, "mandatory", mandatory && editable);
+}
+
+void ComboBox::gotFocus()
+{
+    Control::gotFocus();
+    search_ = allowInput ? combo_->currentText().trimmed() : QString();
+    if (autoOpen && editable())
+        QTimer::singleShot(0, combo_, [this] { combo_->showPopup(); });
+}
+
+void ComboBox::clearChoice()
+{
+    if (allowEmpty || combo_->count() == 0)
+        combo_->setCurrentIndex(-1);
+    else
+        combo_->setCurrentIndex(0);
+}
+
+bool ComboBox::keyPressed(QKeyEvent* e)
+{
+    if (!editable())
+        return false;
+    const int key = e->key();
+    const auto kind = source_.kind();
+    if (key == Qt::Key_F4 && kind != RowSource::Kind::Array) {
+        requery();
+        return false;
+    }
+    if (allowInput && e->text() == QLatin1String("*") && (e->modifiers() & Qt::ShiftModifier)) {
+        autoSearch = !autoSearch;
+        notice(autoSearch ? QStringLiteral("Autosearch on") : QStringLiteral("Autosearch off"), 1000);
+        return true;
+    }
+    if (allowInput) {
+        // Typing with completion: the rest of the first item that begins with the text is selected.
+        QLineEdit* le = combo_->lineEdit();
+        if (!autoSearch || !le)
+            return false;
+        const QString ch = e->text();
+        const bool printable = ch.size() == 1 && ch.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        QString prefix;
+        if (printable) {
+            prefix = le->text().left(le->cursorPosition()) + ch;
+        } else if (key == Qt::Key_Backspace && le->cursorPosition() > 0 && le->hasSelectedText()
+                   && le->selectionStart() + le->selectedText().size() == le->text().size()) {
+            prefix = le->text().left(le->cursorPosition());
+            prefix.chop(1);
+        } else {
+            return false;
+        }
+        le->setText(prefix);
+        if (!prefix.isEmpty())
+            for (const auto& item : source_.items())
+                if (item.text.startsWith(prefix, Qt::CaseInsensitive)) {
+                    const QString full = text::trimRight(item.text);
+                    le->setText(prefix + full.mid(prefix.size()));
+                    le->setSelection(static_cast<int>(le->text().size()), -static_cast<int>(full.size() - prefix.size()));
+                    break;
+                }
+        if (!le->hasSelectedText())
+            le->setCursorPosition(static_cast<int>(prefix.size()));
+        return true;
+    }
+    if (key == Qt::Key_Backspace && (kind == RowSource::Kind::Values || kind == RowSource::Kind::Table)) {
+        clearChoice();
+        return true;
+    }
+    if (!autoSearch || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if (kind != RowSource::Kind::Query && kind != RowSource::Kind::Fields && kind != RowSource::Kind::Array)
+        return false;
+    const QString ch = e->text();
+    const bool searchChar = ch.size() == 1 && (ch.at(0).isLetterOrNumber() || ch.at(0) == QLatin1Char(' '));
+    if (!searchChar && key != Qt::Key_Backspace && key != Qt::Key_Delete)
+        return false;
+    searchKey(key, ch);
+    return true;
+}
+
+void ComboBox::searchKey(int key, const QString& character)
+{
+    const auto kind = source_.kind();
+    if (kind == RowSource::Kind::Query && source_.refreshParameters())
+        fill();
+    if (key == Qt::Key_Backspace)
+        search_.chop(1);
+    else if (key == Qt::Key_Delete)
+        search_.clear();
+    else
+        search_ += character;
+    const QString prefix = lowerSearch ? text::lower(search_) : text::upper(search_);
+    int found = -1;
+    const auto& items = source_.items();
+    for (size_t i = 0; i < items.size() && !search_.isEmpty(); ++i) {
+        // Arrays compare both sides in the same case; a cursor's column as it stands.
+        const QString item = kind == RowSource::Kind::Array
+            ? (lowerSearch ? text::lower(items[i].text) : text::upper(items[i].text))
+            : items[i].text;
+        if (item.startsWith(prefix)) {
+            found = static_cast<int>(i);
+            break;
+        }
+    }
+    if (search_.isEmpty()) {
+        clearChoice();
+        return;
+    }
+    if (found >= 0)
+        combo_->setCurrentIndex(found);
+    else if (key != Qt::Key_Backspace && key != Qt::Key_Delete)
+        search_.chop(1); // a key that continues no item is dropped
 }
 
 } // namespace orv::ui

@@ -1,5 +1,6 @@
-// The standard controls: text box (text and numbers), date box, check box, edit box for long texts, combo
-// box over a list of codes, label and button.
+// The standard controls: text box (text and numbers), date box, check box, edit box for long texts and
+// combo box over a row source. The week, time and small boxes are in boxes.h, labels and buttons in
+// buttons.h, lists and option groups in choices.h.
 #pragma once
 
 #include "platform/ui/control.h"
@@ -11,8 +12,12 @@ class QLineEdit;
 class QCheckBox;
 class QPlainTextEdit;
 class QComboBox;
-class QLabel;
-class QPushButton;
+class QKeyEvent;
+
+namespace orv::data {
+class Area;
+class Cursor;
+} // namespace orv::data
 
 namespace orv::ui {
 
@@ -21,39 +26,88 @@ namespace orv::ui {
 std::optional<Decimal> parseNumber(const QString& text);
 QString formatNumber(const Decimal& d, int decimals, bool thousands = true);
 
+// The services a text box asks of the session; the program installs them at start-up.
+struct TextBoxServices {
+    // The rate of a VAT code of the VAT code list, or nullopt when the list does not hold the code.
+    std::function<std::optional<Decimal>(const QString& code)> vatRate;
+    // The decimals of prices (2 when not set) and of quantities (-1: the field's).
+    std::function<int()> priceDecimals;
+    std::function<int()> quantityDecimals;
+    // A member of the whole row the last lookup handed back (lookups asked for the record).
+    std::function<Value(const QString& member)> chosenMember;
+};
+TextBoxServices& textBoxServices();
+
 class TextBox : public Control {
 public:
     TextBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent);
     [[nodiscard]] std::optional<Value> displayed() const override;
     void display(const Value& v) override;
     [[nodiscard]] QLineEdit* edit() const { return edit_; }
+    void gotFocus() override;
+
     // Upper case as typed (codes).
     bool upperCase = false;
+    // Only digits may be typed (the "9" mask of a text field).
+    bool digitsOnly = false;
     // Width in characters of the visible box; 0 from the field.
     int displayWidth = 0;
+    // Decimals shown and typed in a number box; -1 from the field. quantity: from the quantity setting.
+    int decimals = -1;
+    bool quantity = false;
+    // A price box: the decimals of the currency, asked again at every refresh.
+    std::function<int()> priceDecimals;
+    // The VAT code of a price box: "*" takes the VAT off, F10 turns francs into euros, Shift+F10 back.
+    std::function<QString()> vatCode;
+    // A double click shows the text in the zoom dialog, where it can be edited when the box is.
+    bool allowZoom = true;
+    // F2 opens this lookup form with the typed text; Ctrl+F2 first the filter form, then the lookup
+    // (filterLookupForm when set). The lookup hands back the key, or the row when lookupReturns names a
+    // member of it.
+    QString lookupForm;
+    QString filterLookupForm;
+    QString filterForm;
+    std::function<QString()> lookupFilter;
+    QString lookupReturns;
+    // True between F9 (the calculator opened) and the next entry into the box.
+    bool calculatorActive = false;
+
+    // Opens the lookup (F2, or Ctrl+F2 with the filter form first).
+    void lookup(bool withFilter);
+    void zoom();
 
 protected:
     void applyEditable(bool editable) override;
     [[nodiscard]] QString checkDisplayed() const override;
+    [[nodiscard]] bool trimsStoredText() const override { return true; }
+    // A key pressed in the box, before the box handles it; true consumes it.
+    virtual bool keyPressed(QKeyEvent* e);
+    virtual void doubleClicked();
+    [[nodiscard]] bool numeric() const;
+    [[nodiscard]] int shownDecimals() const;
 
 private:
-    [[nodiscard]] bool numeric() const;
+    void applyNumberWidth();
     QLineEdit* edit_;
 };
 
-class DateBox : public Control {
+class DateBox : public TextBox {
 public:
     DateBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent);
     [[nodiscard]] std::optional<Value> displayed() const override;
     void display(const Value& v) override;
-    [[nodiscard]] QLineEdit* edit() const { return edit_; }
+    // The name of another control that shows the weekday ("MA" ... "ZO") of the date.
+    QString weekdayControl;
+    [[nodiscard]] static QString weekday(const QDate& d);
+    // Opens the calendar on the date shown (today when empty); a picked date replaces it.
+    void calendar();
 
 protected:
-    void applyEditable(bool editable) override;
     [[nodiscard]] QString checkDisplayed() const override;
+    bool keyPressed(QKeyEvent* e) override;
+    void doubleClicked() override;
 
 private:
-    QLineEdit* edit_;
     QDate shown_;
     QString shownText_;
 };
@@ -64,9 +118,14 @@ public:
     [[nodiscard]] std::optional<Value> displayed() const override;
     void display(const Value& v) override;
     [[nodiscard]] QCheckBox* box() const { return box_; }
+    // Enter is followed by a Down key (the next row of a grid's tick column).
+    bool enterIsDown = false;
+    // Writes the value into its binding at once, in every state of the form.
+    void writebuffer();
 
 protected:
     void applyEditable(bool editable) override;
+    [[nodiscard]] Mapping mapping() const override { return Mapping::AfterEachRow; }
 
 private:
     QCheckBox* box_;
@@ -78,34 +137,122 @@ public:
     [[nodiscard]] std::optional<Value> displayed() const override;
     void display(const Value& v) override;
     [[nodiscard]] QPlainTextEdit* edit() const { return edit_; }
+    // A right click offers the standard letter texts (the form "brieven"); the chosen text replaces the
+    // value while the box may be edited.
+    bool letters = false;
+    void pickLetter();
 
 protected:
     void applyEditable(bool editable) override;
+    [[nodiscard]] bool trimsStoredText() const override { return true; }
 
 private:
     QPlainTextEdit* edit_;
 };
 
-// A choice among codes: each item shows a text and stores a code.
-class ComboBox : public Control {
+// Where the items of a combo box or list box come from.
+class RowSource {
 public:
     struct Item {
-        QString text;
-        Value code;
+        QString text; // the first column: shown and searched
+        Value code; // the bound column
     };
+    enum class Kind { None, Values, Table, Query, Array, Fields };
+
+    // A fixed list of items.
+    static RowSource values(std::vector<Item> items);
+    // A list kept elsewhere (a code list), read when the control is made.
+    static RowSource array(std::function<std::vector<Item>()> rows);
+    // The rows of a table's work area from the top: shown and bound field (the bound field empty: the
+    // shown one). The area's position is kept.
+    static RowSource table(std::function<data::Area*()> area, FieldRef shown, FieldRef bound = {});
+    // Columns of a table's rows: the first is shown, `bound` (from 0) is stored.
+    static RowSource fields(std::function<data::Area*()> area, std::vector<FieldRef> columns, int bound = 0);
+    // A query into a cursor: `run` gets the values of the parameters; the list is run again only when a
+    // parameter's value changed (without parameters: once, and on F4). The cursor's first column is shown,
+    // column `bound` (from 0) stored.
+    static RowSource query(std::function<std::unique_ptr<data::Cursor>(const std::vector<Value>& params)> run,
+                           std::vector<std::function<Value()>> parameters = {}, int bound = 1);
+
+    [[nodiscard]] Kind kind() const { return kind_; }
+    // The items now; `force` runs a query again even when its parameters did not change.
+    [[nodiscard]] const std::vector<Item>& items() const { return items_; }
+    // Reads the rows again; false when nothing was read (an array, or a query whose parameters are
+    // unchanged and not forced).
+    bool requery(bool force);
+    // Runs the query when its parameters changed (the first call always).
+    bool refreshParameters();
+    [[nodiscard]] bool hasParameters() const { return !parameters_.empty(); }
+    // The first item whose text equals `text` (exact) or begins with it, both upper-cased, trailing
+    // blanks ignored; the position from 1, 0 when none.
+    [[nodiscard]] int search(const QString& text, bool exact) const;
+
+private:
+    Kind kind_ = Kind::None;
+    std::vector<Item> items_;
+    std::function<std::vector<Item>()> read_;
+    std::function<std::unique_ptr<data::Cursor>(const std::vector<Value>&)> run_;
+    std::vector<std::function<Value()>> parameters_;
+    std::vector<Value> lastValues_;
+    int bound_ = 1;
+    bool ran_ = false;
+};
+
+// A choice among codes: each item shows a text and stores a code. Typing searches the list by prefix.
+class ComboBox : public Control {
+public:
+    using Item = RowSource::Item;
+    ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, RowSource source);
     ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent,
-             std::vector<Item> items);
+             std::vector<Item> items)
+        : ComboBox(form, name, std::move(binding), parent, RowSource::values(std::move(items)))
+    { }
     [[nodiscard]] std::optional<Value> displayed() const override;
     void display(const Value& v) override;
     void setItems(std::vector<Item> items);
     [[nodiscard]] QComboBox* combo() const { return combo_; }
+    [[nodiscard]] RowSource& source() { return source_; }
+    void gotFocus() override;
+
+    // The user may type a value that is not in the list (an editable combo: the texts are the values).
+    bool allowInput = false;
+    // An empty choice is allowed: an empty search leaves nothing chosen instead of the first item.
+    bool allowEmpty = false;
+    // A refresh chooses the first item when none is chosen (and stores it while the box may be edited).
+    bool selectFirst = false;
+    // A refresh does not read the table or fields again.
+    bool noRequery = false;
+    // Typed keys search the list by prefix; Shift+"*" switches it in an editable combo.
+    bool autoSearch = true;
+    // The prefix is compared in lower case instead of upper case.
+    bool lowerSearch = false;
+    // The list drops down when the box is entered.
+    bool autoOpen = false;
+    [[nodiscard]] const QString& searchText() const { return search_; }
+
+    // Reads the list again (F4, right click, or the form after a parameter changed) and shows the value.
+    void requery();
+    // The position (from 1) of the first item whose text equals or begins with `text`; 0 when none.
+    [[nodiscard]] int searchList(const QString& text, bool exact) const { return source_.search(text, exact); }
+    // Chooses the item whose code equals `code` (upper case, trailing blanks ignored); none when no item has it.
+    void setValue(const QString& code);
+    // Stores the value now, while the form edits or is a free form.
+    void writebuffer();
 
 protected:
     void applyEditable(bool editable) override;
+    [[nodiscard]] Mapping mapping() const override { return Mapping::AfterEachRow; }
+    void refreshing() override;
+    void refreshed() override;
+    bool keyPressed(QKeyEvent* e);
 
 private:
+    void fill();
+    void searchKey(int key, const QString& character);
+    void clearChoice();
     QComboBox* combo_;
-    std::vector<Item> items_;
+    RowSource source_;
+    QString search_;
 };
 
 } // namespace orv::ui

@@ -3,6 +3,7 @@
 #include "platform/base/error.h"
 #include "platform/ui/messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -89,6 +90,7 @@ private:
         }
         if (to) {
             to->form().focused_ = to;
+            to->gotFocus();
             if (to->onEnter)
                 to->onEnter();
         }
@@ -135,6 +137,15 @@ void FormWindow::setStatus(int s)
         return;
     status_ = s;
     stateChanged();
+}
+
+void FormWindow::setCompareMark(const Control& c, const QString& mark)
+{
+    const QString member = c.field() ? c.field()->name : c.name();
+    if (mark.isEmpty())
+        compareMarks.erase(member);
+    else
+        compareMarks[member] = mark;
 }
 
 void FormWindow::setCaption(const QString& caption)
@@ -239,9 +250,13 @@ bool FormWindow::handleKey(int key, Qt::KeyboardModifiers mods)
     const bool tab
         = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
     if (enter || tab) {
-        // Enter moves to the next field, as Tab does; an edit box keeps its own Enter.
+        // Enter moves to the next field, as Tab does; an edit box keeps its own Enter, a button is pressed.
         if (enter && focused_ && focused_->focusWidget() && focused_->focusWidget()->inherits("QPlainTextEdit"))
             return false;
+        if (enter && focused_ && focused_->focusWidget() && focused_->focusWidget()->inherits("QPushButton")) {
+            static_cast<QAbstractButton*>(focused_->focusWidget())->click();
+            return true;
+        }
         // The value is stored first: it may change the state of the form (a confirmed key).
         if (!writebuffer())
             return true;

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,12 @@ public:
     void setStatus(int s);
     // True while a new record is being created (editOnCreate controls).
     [[nodiscard]] virtual bool creating() const { return false; }
+    // True while the criteria of a search by example are typed: text boxes and spinners take compare marks.
+    [[nodiscard]] virtual bool searching() const { return false; }
+    // A control's compare mark for the search: "+", "-", "*" (empty) or "" (the default comparison), by
+    // the name of the control's field.
+    virtual void setCompareMark(const Control& c, const QString& mark);
+    std::map<QString, QString> compareMarks;
 
     void setCaption(const QString& caption);
     [[nodiscard]] QString caption() const { return windowTitle(); }

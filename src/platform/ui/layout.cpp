@@ -1,5 +1,8 @@
 #include "platform/ui/layout.h"
 
+#include "platform/ui/boxes.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/choices.h"
 #include "platform/ui/form.h"
 
 #include <QFormLayout>
@@ -37,6 +40,196 @@ ControlSpec combo(FieldRef f, std::vector<ComboBox::Item> items)
     return ControlSpec(ControlSpec::Kind::Combo, f).items(std::move(items));
 }
 
+namespace {
+template <class C> ControlSpec& on(ControlSpec& spec, std::function<void(C&)> f)
+{
+    return spec.configure([f = std::move(f)](Control& c) {
+        if (auto* typed = dynamic_cast<C*>(&c))
+            f(*typed);
+    });
+}
+} // namespace
+
+ControlSpec& ControlSpec::digits()
+{
+    return on<TextBox>(*this, [](TextBox& t) { t.digitsOnly = true; });
+}
+ControlSpec& ControlSpec::quantity()
+{
+    return on<TextBox>(*this, [](TextBox& t) { t.quantity = true; });
+}
+ControlSpec& ControlSpec::price(std::function<int()> decimals, std::function<QString()> vatCode)
+{
+    return on<TextBox>(*this, [decimals = std::move(decimals), vatCode = std::move(vatCode)](TextBox& t) {
+        t.priceDecimals = decimals;
+        t.vatCode = vatCode;
+    });
+}
+ControlSpec& ControlSpec::noZoom()
+{
+    return on<TextBox>(*this, [](TextBox& t) { t.allowZoom = false; });
+}
+ControlSpec& ControlSpec::lookupForm(const QString& form, const QString& returns)
+{
+    return on<TextBox>(*this, [form, returns](TextBox& t) {
+        t.lookupForm = form;
+        t.lookupReturns = returns;
+    });
+}
+ControlSpec& ControlSpec::filterForm(const QString& form, const QString& filteredLookup)
+{
+    return on<TextBox>(*this, [form, filteredLookup](TextBox& t) {
+        t.filterForm = form;
+        t.filterLookupForm = filteredLookup;
+    });
+}
+ControlSpec& ControlSpec::lookupFilter(std::function<QString()> filter)
+{
+    return on<TextBox>(*this, [filter = std::move(filter)](TextBox& t) { t.lookupFilter = filter; });
+}
+ControlSpec& ControlSpec::weekday(const QString& control)
+{
+    return on<DateBox>(*this, [control](DateBox& d) { d.weekdayControl = control; });
+}
+ControlSpec& ControlSpec::letters()
+{
+    return on<EditBox>(*this, [](EditBox& e) { e.letters = true; });
+}
+ControlSpec& ControlSpec::enterIsDown()
+{
+    return on<CheckBox>(*this, [](CheckBox& c) { c.enterIsDown = true; });
+}
+ControlSpec& ControlSpec::allowInput()
+{
+    return on<ComboBox>(*this, [](ComboBox& c) { c.allowInput = true; });
+}
+ControlSpec& ControlSpec::allowEmpty()
+{
+    return on<ComboBox>(*this, [](ComboBox& c) { c.allowEmpty = true; });
+}
+ControlSpec& ControlSpec::selectFirst()
+{
+    return on<ComboBox>(*this, [](ComboBox& c) { c.selectFirst = true; });
+}
+ControlSpec& ControlSpec::noRequery()
+{
+    return on<ComboBox>(*this, [](ComboBox& c) { c.noRequery = true; });
+}
+ControlSpec& ControlSpec::noAutoSearch()
+{
+    return on<ComboBox>(*this, [](ComboBox& c) { c.autoSearch = false; });
+}
+ControlSpec& ControlSpec::lowerSearch()
+{
+    return on<ComboBox>(*this, [](ComboBox& c) { c.lowerSearch = true; });
+}
+ControlSpec& ControlSpec::autoOpen()
+{
+    return on<ComboBox>(*this, [](ComboBox& c) { c.autoOpen = true; });
+}
+
+ControlSpec combo(FieldRef f, RowSource source)
+{
+    return ControlSpec(ControlSpec::Kind::Combo, f).factory(
+        [source = std::move(source)](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<ComboBox>(form, spec.controlName(), form.bind(spec.field()), parent, source);
+        });
+}
+
+ControlSpec weekBox(FieldRef f)
+{
+    return ControlSpec(ControlSpec::Kind::Text, f).factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+        return std::make_unique<WeekBox>(form, spec.controlName(), form.bind(spec.field()), parent);
+    });
+}
+
+ControlSpec timeBox(FieldRef f, bool seconds)
+{
+    return ControlSpec(ControlSpec::Kind::Text, f)
+        .factory([seconds](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<TimeBox>(form, spec.controlName(), form.bind(spec.field()), parent, seconds);
+        });
+}
+
+ControlSpec spinner(FieldRef f, const Decimal& min, const Decimal& max, const Decimal& step)
+{
+    return ControlSpec(ControlSpec::Kind::Text, f)
+        .factory([min, max, step](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<Spinner>(form, spec.controlName(), form.bind(spec.field()), parent, min, max,
+                                             step);
+        });
+}
+
+ControlSpec hyperlink(FieldRef f)
+{
+    return ControlSpec(ControlSpec::Kind::Text, f).factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+        return std::make_unique<HyperlinkBox>(form, spec.controlName(), form.bind(spec.field()), parent);
+    });
+}
+
+ControlSpec readOnlyText(FieldRef f)
+{
+    return ControlSpec(ControlSpec::Kind::Text, f).factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+        return std::make_unique<ReadOnlyText>(form, spec.controlName(), form.bind(spec.field()), parent);
+    });
+}
+
+ControlSpec optionGroup(FieldRef f, std::vector<ComboBox::Item> items, bool vertical)
+{
+    return ControlSpec(ControlSpec::Kind::Combo, f)
+        .factory([items = std::move(items), vertical](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<OptionGroup>(form, spec.controlName(), form.bind(spec.field()), parent, items,
+                                                 vertical);
+        });
+}
+
+ControlSpec listBox(FieldRef f, RowSource source, int lines)
+{
+    return ControlSpec(ControlSpec::Kind::Combo, f)
+        .factory([source = std::move(source), lines](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<ListBox>(form, spec.controlName(), form.bind(spec.field()), parent, source,
+                                             lines);
+        });
+}
+
+ControlSpec statusLight(FieldRef f, const QString& caption, int type)
+{
+    return ControlSpec(ControlSpec::Kind::Check, f)
+        .factory([caption, type](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<StatusLight>(form, spec.controlName(), form.bind(spec.field()), parent, caption,
+                                                 type);
+        });
+}
+
+namespace {
+QString nameOf(const QString& caption)
+{
+    QString n;
+    for (QChar c : caption)
+        if (c.isLetterOrNumber())
+            n += c.toLower();
+    return n;
+}
+} // namespace
+
+ControlSpec button(const QString& caption, std::function<void()> action)
+{
+    return ControlSpec(ControlSpec::Kind::Custom, {})
+        .name(QStringLiteral("bt") + nameOf(caption))
+        .factory([caption, action = std::move(action)](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<Button>(form, spec.controlName(), parent, caption, action);
+        });
+}
+
+ControlSpec label(const QString& caption)
+{
+    return ControlSpec(ControlSpec::Kind::Custom, {})
+        .name(QStringLiteral("lbl") + nameOf(caption))
+        .factory([caption](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<Label>(form, spec.controlName(), parent, caption);
+        });
+}
+
 std::unique_ptr<Control> ControlSpec::create(FormWindow& form, QWidget* parent, const QString& label) const
 {
     QString controlName = name_;
@@ -72,7 +265,8 @@ std::unique_ptr<Control> ControlSpec::create(FormWindow& form, QWidget* parent, 
     if (upper_)
         if (auto* t = dynamic_cast<TextBox*>(c.get()))
             t->upperCase = true;
-    c->caption = label.isEmpty() && field_.valid() ? field_.def().caption : label;
+    if (c->caption.isEmpty() || !label.isEmpty())
+        c->caption = label.isEmpty() && field_.valid() ? field_.def().caption : label;
     if (editState_ >= 0)
         c->editState = editState_;
     if (onChange_)
@@ -91,6 +285,8 @@ std::unique_ptr<Control> ControlSpec::create(FormWindow& form, QWidget* parent, 
         c->validator = validate_;
     c->mandatory = c->mandatory || mandatory_;
     c->editOnCreate = c->editOnCreate || editOnCreate_;
+    for (const auto& f : configure_)
+        f(*c);
     if (into_)
         into_(c.get());
     return c;

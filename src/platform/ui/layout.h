@@ -105,6 +105,39 @@ public:
         items_ = std::move(i);
         return *this;
     }
+    // Any setting of the created control; the options below are such settings.
+    ControlSpec& configure(std::function<void(Control&)> f)
+    {
+        configure_.push_back(std::move(f));
+        return *this;
+    }
+    // Text boxes: only digits; a quantity (decimals of the quantity setting); a price with the decimals of
+    // its currency and its VAT code ("*" takes the VAT off); no zoom on a double click.
+    ControlSpec& digits();
+    ControlSpec& quantity();
+    ControlSpec& price(std::function<int()> decimals, std::function<QString()> vatCode = {});
+    ControlSpec& noZoom();
+    // Text boxes: F2 opens this lookup form with the typed text (and the filter); Ctrl+F2 first the filter
+    // form, then `filteredLookup` when given. `returns`: the lookup hands back the row, the box takes
+    // this member of it.
+    ControlSpec& lookupForm(const QString& form, const QString& returns = {});
+    ControlSpec& filterForm(const QString& form, const QString& filteredLookup = {});
+    ControlSpec& lookupFilter(std::function<QString()> filter);
+    // Date boxes: the control that shows the weekday.
+    ControlSpec& weekday(const QString& control);
+    // Edit boxes: a right click offers the standard letter texts.
+    ControlSpec& letters();
+    // Check boxes: Enter moves down (the next row of a tick column).
+    ControlSpec& enterIsDown();
+    // Combo boxes: free text, an empty choice, the first item when none, no reading again at a refresh,
+    // no search by typing, the prefix in lower case, the list open on entry.
+    ControlSpec& allowInput();
+    ControlSpec& allowEmpty();
+    ControlSpec& selectFirst();
+    ControlSpec& noRequery();
+    ControlSpec& noAutoSearch();
+    ControlSpec& lowerSearch();
+    ControlSpec& autoOpen();
     ControlSpec& text(const QString& t)
     {
         text_ = t;
@@ -149,6 +182,7 @@ private:
     QString text_;
     std::vector<ComboBox::Item> items_;
     std::function<void(Control*)> into_;
+    std::vector<std::function<void(Control&)>> configure_;
     Factory factory_;
 };
 
@@ -159,6 +193,27 @@ ControlSpec date(FieldRef f);
 ControlSpec check(FieldRef f, const QString& text = {});
 ControlSpec memo(FieldRef f, int lines = 3);
 ControlSpec combo(FieldRef f, std::vector<ComboBox::Item> items);
+// A combo box over any row source: a table's rows, a query, a code list, fields.
+ControlSpec combo(FieldRef f, RowSource source);
+// A week and year "ww/jjjj"; a time "uu:mm" (with seconds "uu:mm:ss").
+ControlSpec weekBox(FieldRef f);
+ControlSpec timeBox(FieldRef f, bool seconds = false);
+// A number with arrows between min and max, in steps.
+ControlSpec spinner(FieldRef f, const Decimal& min, const Decimal& max, const Decimal& step = Decimal(1));
+// An e-mail address or web site that can be followed; "@" at the end makes it a mail link.
+ControlSpec hyperlink(FieldRef f);
+// A value that is shown and never entered.
+ControlSpec readOnlyText(FieldRef f);
+// One of a few choices as round buttons side by side (or one under another); each stores its code.
+ControlSpec optionGroup(FieldRef f, std::vector<ComboBox::Item> items, bool vertical = false);
+// A list of rows; `lines` rows are visible.
+ControlSpec listBox(FieldRef f, RowSource source, int lines = 6);
+// A light that shows a logical value in colour (type 1: green when on, 2: red when on, 3: green or black).
+ControlSpec statusLight(FieldRef f, const QString& caption, int type = 1);
+// A command button; its action runs after the field being typed in was stored.
+ControlSpec button(const QString& caption, std::function<void()> action);
+// A label placed as a control (stored properties hide it).
+ControlSpec label(const QString& caption);
 
 namespace layout {
 

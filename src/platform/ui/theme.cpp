@@ -51,6 +51,13 @@ QLineEdit[editable="false"], QPlainTextEdit[editable="false"] {
 QLineEdit[editable="false"]:focus, QPlainTextEdit[editable="false"]:focus { border: 1px solid #9fb3cc; }
 QLineEdit[mandatory="true"], QPlainTextEdit[mandatory="true"] { background: MANDATORY; border: 1px solid MBORDER; }
 QLineEdit[mandatory="true"]:focus, QPlainTextEdit[mandatory="true"]:focus { border: 1px solid ACCENT; }
+QLineEdit[link="true"] { color: ACCENT; }
+QCheckBox[mandatory="true"] { background: MANDATORY; border-radius: 3px; padding: 1px 4px; }
+QLabel[light="on"] { color: #007700; }
+QLabel[light="off"] { color: #820000; }
+QLineEdit[compare="from"], QAbstractSpinBox[compare="from"] { background: #008000; color: #ffffff; }
+QLineEdit[compare="below"], QAbstractSpinBox[compare="below"] { background: #800000; color: #ffffff; }
+QLineEdit[compare="empty"], QAbstractSpinBox[compare="empty"] { background: #000080; color: #ffffff; }
 QToolBar { background: PANEL; border: none; border-bottom: 1px solid LINE; spacing: 1px; padding: 3px 6px; }
 QToolBar QToolButton { border: 1px solid transparent; border-radius: 4px; padding: 3px; margin: 0px; }
 QToolBar QToolButton:hover { background: #e2eaf6; border: 1px solid #c5d5ec; }
@@ -124,6 +131,21 @@ void setStyleProperty(QWidget* w, const char* name, bool value)
         return;
     const QVariant before = w->property(name);
     if (before.isValid() && before.toBool() == value)
+        return;
+    w->setProperty(name, value);
+    if (QStyle* s = w->style()) {
+        s->unpolish(w);
+        s->polish(w);
+    }
+    w->update();
+}
+
+void setStyleText(QWidget* w, const char* name, const QString& value)
+{
+    if (!w)
+        return;
+    const QVariant before = w->property(name);
+    if (before.isValid() ? before.toString() == value : value.isEmpty())
         return;
     w->setProperty(name, value);
     if (QStyle* s = w->style()) {

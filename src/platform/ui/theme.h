@@ -37,5 +37,6 @@ void apply(QApplication& app);
 
 // Sets a dynamic property the style sheet reads and redraws the widget when it changed.
 void setStyleProperty(QWidget* w, const char* name, bool value);
+void setStyleText(QWidget* w, const char* name, const QString& value);
 
 } // namespace orv::ui::theme

@@ -1,0 +1,195 @@
+#include "platform/ui/buttons.h"
+
+#include "platform/ui/form.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace orv::ui {
+
+// ---------------------------------------------------------------- Label
+
+Label::Label(FormWindow& form, QString name, QWidget* parent, const QString& caption)
+    : Control(form, std::move(name), std::make_unique<ValueBinding>(Value(QString()))), label_(new QLabel(parent))
+{
+    setWidget(label_);
+    editState = 0;
+    label_->setFocusPolicy(Qt::NoFocus);
+    setText(caption);
+}
+
+void Label::setText(const QString& text)
+{
+    caption = text;
+    // A caption that only repeats the label's name shows nothing.
+    const auto bare = [](QString s) { return s.remove(QLatin1Char(' ')).toUpper(); };
+    label_->setText(bare(text) == bare(name()) ? QString() : text);
+}
+
+std::optional<Value> Label::displayed() const
+{
+    return Value(caption);
+}
+
+void Label::display(const Value&)
+{
+    if (label_->text() != caption)
+        setText(caption);
+}
+
+// ---------------------------------------------------------------- Button
+
+Button::Button(FormWindow& form, QString name, QWidget* parent, const QString& caption, std::function<void()> a)
+    : Control(form, std::move(name), std::make_unique<ValueBinding>(Value())), action(std::move(a)),
+      button_(new QPushButton(caption, parent))
+{
+    setWidget(button_);
+    this->caption = caption;
+    button_->setAutoDefault(false);
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] { press(); });
+}
+
+void Button::press()
+{
+    if (!editable())
+        return;
+    // The field being typed in is stored first, as for the toolbar.
+    if (!form().isFocusedControl(this) && !form().writebuffer())
+        return;
+    if (action)
+        action();
+}
+
+void Button::applyEditable(bool editable)
+{
+    button_->setEnabled(editable);
+    button_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+// ---------------------------------------------------------------- PopupMenu
+
+bool PopupMenu::add(const QString& caption, std::function<void()> run, std::function<bool()> hideIf,
+                    std::function<bool()> enabledIf)
+{
+    if (static_cast<int>(entries_.size()) >= maxEntries)
+        return false;
+    entries_.push_back({caption, std::move(run), std::move(hideIf), std::move(enabledIf), 0});
+    return true;
+}
+
+bool PopupMenu::addSeparator(std::function<bool()> hideIf)
+{
+    return add(QStringLiteral("-"), {}, std::move(hideIf));
+}
+
+int PopupMenu::addMenu(const QString& caption)
+{
+    if (static_cast<int>(entries_.size()) >= maxEntries)
+        return 0;
+    entries_.push_back({caption, {}, {}, {}, -1});
+    return static_cast<int>(entries_.size());
+}
+
+bool PopupMenu::addTo(int menu, const QString& caption, std::function<void()> run, std::function<bool()> hideIf)
+{
+    if (menu < 1 || menu > static_cast<int>(entries_.size()) || entries_[static_cast<size_t>(menu - 1)].submenu != -1
+        || !add(caption, std::move(run), std::move(hideIf)))
+        return false;
+    entries_.back().submenu = menu;
+    return true;
+}
+
+namespace {
+void addEntry(QMenu* menu, const PopupMenu::Entry& e)
+{
+    if (e.caption == QLatin1String("-")) {
+        menu->addSeparator();
+        return;
+    }
+    QAction* a = menu->addAction(e.caption);
+    a->setEnabled(!e.enabledIf || e.enabledIf());
+    auto run = e.run;
+    QObject::connect(a, &QAction::triggered, a, [run] {
+        if (run)
+            run();
+    });
+}
+} // namespace
+
+std::unique_ptr<QMenu> PopupMenu::build(QWidget* parent) const
+{
+    auto menu = std::make_unique<QMenu>(parent);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.caption.isEmpty() || e.submenu > 0)
+            continue;
+        if (e.submenu == -1) {
+            QMenu* sub = menu->addMenu(e.caption);
+            for (const Entry& s : entries_)
+                if (s.submenu == static_cast<int>(i) + 1 && !s.caption.isEmpty() && !(s.hideIf && s.hideIf()))
+                    addEntry(sub, s);
+            continue;
+        }
+        if (e.hideIf && e.hideIf())
+            continue;
+        addEntry(menu.get(), e);
+    }
+    return menu;
+}
+
+QStringList PopupMenu::offered() const
+{
+    QStringList out;
+    auto menu = build(nullptr);
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+bool PopupMenu::choose(const QString& caption) const
+{
+    auto menu = build(nullptr);
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->text() == caption && a->isEnabled()) {
+            a->trigger();
+            return true;
+        }
+    for (QAction* a : menu->actions())
+        if (QMenu* sub = a->menu())
+            for (QAction* s : sub->actions())
+                if (s->text() == caption && s->isEnabled()) {
+                    s->trigger();
+                    return true;
+                }
+    return false;
+}
+
+// ---------------------------------------------------------------- MenuButton
+
+MenuButton::MenuButton(FormWindow& form, QString name, QWidget* parent, const QString& caption)
+    : Control(form, std::move(name), std::make_unique<ValueBinding>(Value())), button_(new QPushButton(caption, parent))
+{
+    setWidget(button_);
+    editState = 0;
+    this->caption = caption;
+    button_->setAutoDefault(false);
+    button_->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] { popup(); });
+}
+
+void MenuButton::popup()
+{
+    if (beforePopup)
+        beforePopup();
+    QMenu* m = menu.build(button_).release();
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    m->popup(button_->mapToGlobal(QPoint(0, button_->height())));
+}
+
+void MenuButton::applyEditable(bool editable)
+{
+    button_->setEnabled(editable);
+}
+
+} // namespace orv::ui
