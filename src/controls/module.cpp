@@ -2,6 +2,7 @@
 #include "controls/module.h"
 
 #include "controls/lookup.h"
+#include "controls/properties.h"
 #include "platform/ui/form.h"
 
 namespace orv::controls {
@@ -118,6 +119,7 @@ void registerForms()
     auto& registry = ui::FormRegistry::instance();
     for (auto& d : lookups())
         registry.add(d.name, [d] { return std::make_unique<LookupForm>(d); });
+    registry.add(QStringLiteral("properties"), [] { return std::make_unique<PropertyEditor>(); });
 }
 
 } // namespace orv::controls

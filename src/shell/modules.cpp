@@ -2,6 +2,7 @@
 
 #include "controls/module.h"
 #include "framework/keyinput.h"
+#include "framework/properties.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/theme.h"
 #include "routines/host.h"
@@ -56,6 +57,7 @@ void installScreens(QApplication& app)
     routines::setErrorHandler([](const Error& e) { ui::showMessage(e.message(), ui::MessageType::Warning); });
     routines::setMessageHandler([](const QString& text) { ui::showMessage(text, ui::MessageType::Information); });
     routines::registerRoutines();
+    framework::installFormServices();
     registerModules();
 }
 
