@@ -2,6 +2,7 @@
 #include "controls/module.h"
 
 #include "controls/lookup.h"
+#include "controls/printers.h"
 #include "controls/properties.h"
 #include "platform/ui/form.h"
 
@@ -120,6 +121,9 @@ void registerForms()
     for (auto& d : lookups())
         registry.add(d.name, [d] { return std::make_unique<LookupForm>(d); });
     registry.add(QStringLiteral("properties"), [] { return std::make_unique<PropertyEditor>(); });
+    registry.add(QStringLiteral("printers_setup"), [] { return std::make_unique<PrinterSetup>(); });
+    // A user without a printer list gets the set-up when the printers are loaded.
+    routines::setPrinterListWindow([] { ui::FormRegistry::instance().openModal(QStringLiteral("printers_setup")); });
 }
 
 } // namespace orv::controls
