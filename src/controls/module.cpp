@@ -1,6 +1,7 @@
 // The lookup forms: every "Opzoeken" screen of the program, by the name its callers open it with.
 #include "controls/module.h"
 
+#include "controls/doclist.h"
 #include "controls/lookup.h"
 #include "controls/printers.h"
 #include "controls/properties.h"
@@ -122,6 +123,8 @@ void registerForms()
         registry.add(d.name, [d] { return std::make_unique<LookupForm>(d); });
     registry.add(QStringLiteral("properties"), [] { return std::make_unique<PropertyEditor>(); });
     registry.add(QStringLiteral("printers_setup"), [] { return std::make_unique<PrinterSetup>(); });
+    for (auto& d : customerDocumentLists())
+        registry.add(d.name, [d] { return std::make_unique<DocumentList>(d); });
     // A user without a printer list gets the set-up when the printers are loaded.
     routines::setPrinterListWindow([] { ui::FormRegistry::instance().openModal(QStringLiteral("printers_setup")); });
 }
