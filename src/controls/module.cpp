@@ -2,6 +2,7 @@
 #include "controls/module.h"
 
 #include "controls/doclist.h"
+#include "controls/letters.h"
 #include "controls/lookup.h"
 #include "controls/printers.h"
 #include "controls/properties.h"
@@ -123,6 +124,7 @@ void registerForms()
         registry.add(d.name, [d] { return std::make_unique<LookupForm>(d); });
     registry.add(QStringLiteral("properties"), [] { return std::make_unique<PropertyEditor>(); });
     registry.add(QStringLiteral("printers_setup"), [] { return std::make_unique<PrinterSetup>(); });
+    registry.add(QStringLiteral("brieven"), [] { return std::make_unique<LetterTexts>(); });
     for (auto& d : customerDocumentLists())
         registry.add(d.name, [d] { return std::make_unique<DocumentList>(d); });
     // A user without a printer list gets the set-up when the printers are loaded.
