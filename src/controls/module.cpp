@@ -1,11 +1,13 @@
 // The lookup forms: every "Opzoeken" screen of the program, by the name its callers open it with.
 #include "controls/module.h"
 
+#include "controls/conflict.h"
 #include "controls/doclist.h"
 #include "controls/letters.h"
 #include "controls/lookup.h"
 #include "controls/printers.h"
 #include "controls/properties.h"
+#include "framework/conflict.h"
 #include "platform/ui/form.h"
 
 namespace orv::controls {
@@ -127,6 +129,13 @@ void registerForms()
     registry.add(QStringLiteral("brieven"), [] { return std::make_unique<LetterTexts>(); });
     for (auto& d : customerDocumentLists())
         registry.add(d.name, [d] { return std::make_unique<DocumentList>(d); });
+    framework::updateConflictDialog() = [](data::Area& area) {
+        auto* dialog = new UpdateConflict(area); // deleted when it closes
+        if (dialog->start())
+            dialog->exec();
+        else
+            delete dialog;
+    };
     // A user without a printer list gets the set-up when the printers are loaded.
     routines::setPrinterListWindow([] { ui::FormRegistry::instance().openModal(QStringLiteral("printers_setup")); });
 }
