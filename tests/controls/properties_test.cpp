@@ -225,10 +225,25 @@ TEST_F(PropertiesTest, FullEditorStoresOnlyChangedValuesAndResetsOneObject)
         drive.key(ed, Qt::Key_Escape);
     });
 
+    // The form's own switch, edited on the form's background, decides what the form builds next time.
+    ui::setModalHandler([&](ui::FormWindow& w) {
+        auto& ed = dynamic_cast<PropertyEditor&>(w);
+        test::Driver::activate(ed);
+        EXPECT_EQ(ed.caption(), QStringLiteral("Properties <TSTPROP>"));
+        ed.choose(entry(ed, "SHOW_EXTRA"));
+        EXPECT_TRUE(ed.control("logval")->shown());
+        drive.click(ed, "logval"); // ticks it
+        ok(ed);
+    });
+    rightClick(f.get());
+    ui::setModalHandler({});
+    EXPECT_EQ(rowsOf("TSTPROP"), (QStringList {"CAPTION=Formulier", "SHOW_EXTRA=T"}));
+    EXPECT_TRUE(open()->extra);
+
     edit([&](PropertyEditor& ed) { QTest::mouseClick(ed.control("reset")->widget(), Qt::LeftButton); });
     EXPECT_TRUE(rowsOf("TSTPROP.TXT1").isEmpty());
     EXPECT_EQ(rowsOf("TSTPROP.TXT10"), QStringList {"_VERPLICHT=T"});
-    EXPECT_EQ(rowsOf("TSTPROP"), QStringList {"CAPTION=Formulier"});
+    EXPECT_EQ(rowsOf("TSTPROP"), (QStringList {"CAPTION=Formulier", "SHOW_EXTRA=T"}));
 }
 
 TEST_F(PropertiesTest, CtrlF11OpensThePermissionEditorOnceItIsThere)
