@@ -325,6 +325,13 @@ private:
 
 void installFormServices()
 {
+    // The group's rights on a form: its row in the property table, else the group's defaults.
+    session::app().rightsOf = [](const QString& form) -> std::optional<session::FormRights> {
+        session::App& app = session::app();
+        if (!app.hasDatabase())
+            return session::FormRights {};
+        return session::formRights(app.data(), form, app.group);
+    };
     ui::FormWindow::startService() = [](ui::FormWindow& form) { FormProperties::of(form).apply(form); };
     ui::Control::storedReader() = [](const QString& path) {
         std::vector<ui::StoredProperty> out;

@@ -80,7 +80,8 @@ std::unique_ptr<PropertyObject> propertyObject(ui::Control& control);
 // and false without it; "Gebruikersrechten niet of verkeerd ingesteld !" when the group has no rights at all.
 bool mayOpen(const QString& form);
 
-// Installs the services every form has (stored properties at its start, the right click and Ctrl+F11).
+// Installs the services every form has: the group's rights read from the property table, the stored
+// properties at its start, the right click and Ctrl+F11.
 void installFormServices();
 
 } // namespace orv::framework

@@ -4,6 +4,7 @@
 #include "platform/ui/grid.h"
 #include "routines/register.h"
 #include "schema/sales.h"
+#include "schema/shell.h"
 #include "session/app.h"
 
 #include <QHeaderView>
@@ -57,7 +58,6 @@ protected:
     void TearDown() override
     {
         routines::setFormHost(nullptr);
-        session::app().rightsOf = nullptr;
         DossierTest::TearDown();
     }
     void note(const char* nr, const char* klant, const char* ref, const QDate& d)
@@ -181,11 +181,25 @@ TEST_F(DocListTest, WidthsFromTheFieldsAndTheRightToOpen)
         drive.key(l, Qt::Key_Escape);
     });
 
-    session::app().rightsOf = [](const QString&) {
-        return std::optional<session::FormRights>({false, true, true, true});
-    };
+    // The rights of the user's group: its row for the form, else its defaults.
+    session::App& app = session::app();
+    app.permissions = true;
+    app.group = QStringLiteral("VERKOOP");
+    data::Record g(schema::usergrp);
+    g.set(schema::usergrp.ug_code, QStringLiteral("VERKOOP"));
+    for (const auto* f : {&schema::usergrp.ug_defopen, &schema::usergrp.ug_defedit})
+        g.set(*f, true);
+    data().select(schema::usergrp).appendRecord(g);
+    data::Record r(schema::proper);
+    r.set(schema::proper.prop_name, QStringLiteral("DOCLVB"));
+    r.set(schema::proper.prop_code, QStringLiteral("VERKOOP"));
+    data().select(schema::proper).appendRecord(r);
     drive.expectMessage(QStringLiteral("Geen rechten"));
     EXPECT_FALSE(run("doclvb", "000001", [](DocumentList&) {}));
+    EXPECT_TRUE(run("docfact", "000001", [&](DocumentList& l) { drive.key(l, Qt::Key_Escape); }));
+    app.group = QStringLiteral("ONBEKEND");
+    drive.expectMessage(QStringLiteral("Gebruikersrechten niet of verkeerd ingesteld !"));
+    EXPECT_FALSE(run("docfact", "000001", [](DocumentList&) {}));
     drive.verifyMessages();
 }
 

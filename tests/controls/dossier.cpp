@@ -15,6 +15,7 @@ void DossierTest::SetUp()
     db->updateAll();
     session::app().setDatabase(db);
     session::app().loadProperties = true;
+    session::app().permissions = false; // the rights tests switch them on
     controls::registerForms();
     framework::installFormServices();
 }
@@ -26,6 +27,8 @@ void DossierTest::TearDown()
     app.loadProperties = false;
     app.allowPropChange = false;
     app.allProperties = false;
+    app.permissions = true;
+    app.group.clear();
     app.closeDatabase();
     Driver::settle();
 }
