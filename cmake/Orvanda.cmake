@@ -2,6 +2,7 @@
 #
 #   orv_library(NAME folder DEPS a b c)   a library from every .cpp below `folder`
 #   orv_test(NAME name SOURCES folder DEPS ...)   one GoogleTest program per subject
+# Both take EXCLUDE with subfolders (relative to the listed folder) that are a target of their own.
 
 set(ORV_PCH ${CMAKE_SOURCE_DIR}/src/pch.h)
 
@@ -23,13 +24,19 @@ function(orv_use_pch target)
   target_precompile_headers(${target} REUSE_FROM orv_pch)
 endfunction()
 
+# Leaves out of `list_var` the files below `base`/<each excluded subfolder>.
+function(orv_exclude list_var base)
+  set(kept ${${list_var}})
+  foreach(sub ${ARGN})
+    list(FILTER kept EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${base}/${sub}/")
+  endforeach()
+  set(${list_var} ${kept} PARENT_SCOPE)
+endfunction()
+
 function(orv_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
-  # A subfolder that is a library of its own is left out.
-  foreach(sub ${ARG_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "/${folder}/${sub}/")
-  endforeach()
+  orv_exclude(sources ${folder} ${ARG_EXCLUDE})
   add_library(${name} ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -38,10 +45,11 @@ function(orv_library name folder)
 endfunction()
 
 function(orv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(folder ${ARG_SOURCES})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/*.cpp)
+    orv_exclude(found ${folder} ${ARG_EXCLUDE})
     list(APPEND sources ${found})
   endforeach()
   add_executable(${name} ${sources})

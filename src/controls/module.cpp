@@ -31,6 +31,13 @@ LookupColumn shown(const char* field)
     return c;
 }
 
+// A column with a caption of its own.
+LookupColumn titled(LookupColumn c, const char* caption)
+{
+    c.caption = QString::fromUtf8(caption);
+    return c;
+}
+
 // A document number: typed digits are zero-filled to eight, after the document kind when one is given.
 LookupColumn number(const char* field, const char* order, bool kindFirst)
 {
@@ -87,7 +94,7 @@ std::vector<LookupDef> lookups()
         lookup("sertransp", "Opzoeken transporteurs", "transp", "tr_cod", "",
                {by("tr_cod", "code"), by("tr_naam", "naam"), shown("tr_wpl")}),
         lookup("seruser", "Opzoeken gebruikers", "users", "us_naam", "SRUSER",
-               {by("us_naam", "user"), by("us_init", "code"), shown("us_grp")}),
+               {titled(by("us_naam", "user"), "Naam"), shown("us_straat"), shown("us_gemeent"), shown("us_telefoon")}),
         lookup("serusgrp", "Opzoeken gebruikersgroepen", "usergrp", "ug_code", "SRUSGRP",
                {by("ug_code", "code"), by("ug_naam", "naam")}),
         lookup("basis_agenten_search", "Opzoeken agent", "agpx", "ag_cod", "",

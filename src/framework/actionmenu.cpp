@@ -68,15 +68,12 @@ ActionMenu::~ActionMenu() = default;
 bool ActionMenu::add(const QString& caption, std::function<void()> run, std::function<bool()> hideIf,
                      std::function<bool()> enabledIf)
 {
-    if (static_cast<int>(entries_.size()) >= maxEntries)
-        return false;
-    entries_.push_back({caption, std::move(run), std::move(hideIf), std::move(enabledIf)});
-    return true;
+    return menu_.add(caption, std::move(run), std::move(hideIf), std::move(enabledIf));
 }
 
 bool ActionMenu::addSeparator(std::function<bool()> hideIf)
 {
-    return add(separator, {}, std::move(hideIf));
+    return menu_.addSeparator(std::move(hideIf));
 }
 
 bool ActionMenu::addForm(const QString& caption, const QString& form, std::function<std::vector<Value>()> args,
@@ -92,31 +89,13 @@ bool ActionMenu::addForm(const QString& caption, const QString& form, std::funct
 
 void ActionMenu::prepend(std::vector<Entry> entries)
 {
-    entries.insert(entries.end(), std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()));
-    if (static_cast<int>(entries.size()) > maxEntries)
-        entries.resize(maxEntries);
-    entries_ = std::move(entries);
+    menu_.prepend(std::move(entries));
 }
 
 std::unique_ptr<QMenu> ActionMenu::build() const
 {
-    auto menu = std::make_unique<QMenu>(button_);
+    auto menu = menu_.build(button_);
     menu->setObjectName(QStringLiteral("acties"));
-    for (const Entry& e : entries_) {
-        if (e.caption.isEmpty() || (e.hideIf && e.hideIf()))
-            continue;
-        if (e.caption == separator) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* a = menu->addAction(e.caption);
-        a->setEnabled(!e.enabledIf || e.enabledIf());
-        auto run = e.run;
-        QObject::connect(a, &QAction::triggered, a, [run] {
-            if (run)
-                run();
-        });
-    }
     return menu;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/base/value.h"
+#include "platform/ui/buttons.h"
 
 #include <QString>
 #include <functional>
@@ -19,16 +20,12 @@ namespace orv::framework {
 
 class ActionMenu {
 public:
-    static constexpr int maxEntries = 30;
+    static constexpr int maxEntries = ui::PopupMenu::maxEntries;
     // The caption of a separator line.
     static inline const QString separator = QStringLiteral("-");
 
-    struct Entry {
-        QString caption;
-        std::function<void()> run;
-        std::function<bool()> hideIf; // null: always listed
-        std::function<bool()> enabledIf; // null: always enabled
-    };
+    // Caption, action, hide condition (null: always listed), enabled condition (null: always enabled).
+    using Entry = ui::PopupMenu::Entry;
 
     explicit ActionMenu(QWidget* parent);
     ~ActionMenu();
@@ -45,7 +42,7 @@ public:
                  std::function<bool()> hideIf = {});
     // Puts entries before those added so far (the standard entries of every data form).
     void prepend(std::vector<Entry> entries);
-    [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
+    [[nodiscard]] const std::vector<Entry>& entries() const { return menu_.entries(); }
 
     // The menu as it pops up now; the captions of its listed entries.
     [[nodiscard]] std::unique_ptr<QMenu> build() const;
@@ -61,7 +58,7 @@ public:
 
 private:
     QPushButton* button_;
-    std::vector<Entry> entries_;
+    ui::PopupMenu menu_;
 };
 
 } // namespace orv::framework

@@ -66,6 +66,8 @@ public:
     [[nodiscard]] const data::Record& record() const { return record_; }
     [[nodiscard]] const data::Record& recordOld() const { return recordOld_; }
     [[nodiscard]] bool creating() const override { return creatie_; }
+    // Search-by-example: the controls take search values and compare marks.
+    [[nodiscard]] bool searching() const override { return setFilter; }
     [[nodiscard]] bool bof() const { return nvBof_; }
     [[nodiscard]] bool eof() const { return nvEof_; }
     [[nodiscard]] bool tableEmpty() const { return nvTableEmpty_; }

@@ -51,13 +51,49 @@ Value typed(const ui::StoredProperty& row, ValueType type)
 
 const std::vector<ui::StoredProperty> noRows;
 
+// The forms whose rows were read, by their path: the controls a form makes find its rows here.
+std::map<QString, FormProperties*>& liveForms()
+{
+    static std::map<QString, FormProperties*> m;
+    return m;
+}
+
+void applyCaption(ui::FormWindow& form, const std::vector<ui::StoredProperty>& rows)
+{
+    for (const auto& row : rows)
+        if (row.code.trimmed().compare(QLatin1String("CAPTION"), Qt::CaseInsensitive) == 0)
+            form.setCaption(text::trimRight(row.text));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- FormProperties
 
-FormProperties::FormProperties(ui::FormWindow& form) : QObject(&form), form_(&form)
+FormProperties::FormProperties(ui::FormWindow& form)
+    : QObject(&form), form_(&form), key_(session::propertyPath(form.name()))
 {
     setObjectName(childName);
+    liveForms()[key_] = this;
+}
+
+FormProperties::~FormProperties()
+{
+    auto it = liveForms().find(key_);
+    if (it != liveForms().end() && it->second == this)
+        liveForms().erase(it);
+}
+
+FormProperties* FormProperties::ofForm(const QString& formName)
+{
+    const QString key = session::propertyPath(formName);
+    // A program has one form of a name open at a time; one that is closing no longer counts.
+    auto it = liveForms().find(key);
+    if (it != liveForms().end() && !it->second->form_->closed())
+        return it->second;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = dynamic_cast<ui::FormWindow*>(w); f && !f->closed() && session::propertyPath(f->name()) == key)
+            return &of(*f);
+    return nullptr;
 }
 
 FormProperties& FormProperties::of(ui::FormWindow& form)
@@ -81,13 +117,8 @@ const std::vector<ui::StoredProperty>& FormProperties::rows(const QString& path)
 
 void FormProperties::apply(ui::FormWindow& form)
 {
-    if (!session::app().loadProperties)
-        return;
-    for (const auto& row : rows(form.name()))
-        if (row.code.trimmed().compare(QLatin1String("CAPTION"), Qt::CaseInsensitive) == 0)
-            form.setCaption(text::trimRight(row.text));
-    for (const auto& c : form.controls())
-        c->applyStored(rows(c->path()));
+    if (session::app().loadProperties)
+        applyCaption(form, rows(form.name()));
 }
 
 void FormProperties::reread(const QString& path)
@@ -180,9 +211,7 @@ public:
             return;
         FormProperties& p = FormProperties::of(*form_);
         p.reread(form_->name());
-        for (const auto& row : p.rows(form_->name()))
-            if (row.code.trimmed().compare(QLatin1String("CAPTION"), Qt::CaseInsensitive) == 0)
-                form_->setCaption(text::trimRight(row.text));
+        applyCaption(*form_, p.rows(form_->name()));
     }
 
 private:
@@ -325,15 +354,13 @@ private:
 
 void installFormServices()
 {
-    // The group's rights on a form: its row in the property table, else the group's defaults.
-    session::app().rightsOf = [](const QString& form) -> std::optional<session::FormRights> {
-        session::App& app = session::app();
-        if (!app.hasDatabase())
-            return session::FormRights {};
-        return session::formRights(app.data(), form, app.group);
-    };
     ui::FormWindow::startService() = [](ui::FormWindow& form) { FormProperties::of(form).apply(form); };
-    ui::Control::storedReader() = [](const QString& path) {
+    // A control applies its rows when its form makes it: from the rows the form read in its one query.
+    ui::Control::storedReader() = [](const QString& path) -> std::vector<ui::StoredProperty> {
+        if (!session::app().loadProperties)
+            return {};
+        if (FormProperties* p = FormProperties::ofForm(session::propertyPath(path).section(QLatin1Char('.'), 0, 0)))
+            return p->rows(path);
         std::vector<ui::StoredProperty> out;
         for (const auto& r : readRows([&](data::DataSession& s) { return session::storedProperties(s, path); }))
             out.push_back(toStored(r));

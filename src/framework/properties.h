@@ -31,9 +31,13 @@ public:
     // applies stored properties (the form's constructor, for its switches, or else its start).
     static FormProperties& of(ui::FormWindow& form);
 
+    // The rows of the live form of that name, read at the first call; null when no such form exists.
+    static FormProperties* ofForm(const QString& formName);
+    ~FormProperties() override;
+
     // The rows of one object path (any letter case).
     [[nodiscard]] const std::vector<ui::StoredProperty>& rows(const QString& path) const;
-    // Every control of the form applies its rows; the form takes its own stored caption.
+    // The form takes its own stored caption (its controls applied theirs when the form made them).
     void apply(ui::FormWindow& form);
     // Reads one object's rows again (after the property editor wrote them).
     void reread(const QString& path);
@@ -48,6 +52,7 @@ public:
 private:
     explicit FormProperties(ui::FormWindow& form);
     ui::FormWindow* form_;
+    QString key_;
     bool read_ = false;
     std::map<QString, std::vector<ui::StoredProperty>> byPath_;
     std::vector<std::pair<QString, Value>> declared_;
@@ -80,8 +85,8 @@ std::unique_ptr<PropertyObject> propertyObject(ui::Control& control);
 // and false without it; "Gebruikersrechten niet of verkeerd ingesteld !" when the group has no rights at all.
 bool mayOpen(const QString& form);
 
-// Installs the services every form has: the group's rights read from the property table, the stored
-// properties at its start, the right click and Ctrl+F11.
+// Installs the services every form has: its stored properties, read once for the form and its controls,
+// the right click and Ctrl+F11.
 void installFormServices();
 
 } // namespace orv::framework

@@ -1,17 +1,21 @@
 // The routines that stored expressions, layouts and menu commands reach by name.
 #include "platform/base/text.h"
+#include "routines/checks.h"
 #include "routines/code128.h"
 #include "routines/dates.h"
+#include "routines/documents.h"
 #include "routines/logs.h"
 #include "routines/numbering.h"
 #include "routines/printers.h"
 #include "routines/records.h"
 #include "routines/register.h"
 #include "routines/registry.h"
+#include "routines/scoped.h"
 #include "routines/text.h"
 #include "routines/translation.h"
 #include "routines/words.h"
 #include "session/app.h"
+#include "session/sysvar.h"
 
 namespace orv::routines {
 
@@ -129,6 +133,53 @@ void registerRoutines()
     });
     r.add(QStringLiteral("xDate"),
           [](Args a) { return Value(xDate(arg(a, 0).date(), a.size() > 1 ? whole(a, 1) : 1)); });
+    r.add(QStringLiteral("xDTOC"),
+          [](Args a) { return Value(xDTOC(arg(a, 0).date(), a.size() > 1 ? whole(a, 1) : 1)); });
+    r.add(QStringLiteral("xCTOD"), [](Args a) {
+        const Value& v = arg(a, 0);
+        return v.type() == ValueType::Date ? Value(xCTOD(v.date()))
+                                           : Value(xCTOD(t(a, 0), a.size() > 1 ? whole(a, 1) : 1));
+    });
+    r.add(QStringLiteral("Uur2Min"), [](Args a) { return Value(Uur2Min(t(a, 0))); });
+    r.add(QStringLiteral("Min2Uur"), [](Args a) { return Value(Min2Uur(n(a, 0), b(a, 1))); });
+    r.add(QStringLiteral("RNDUren"), [](Args a) { return Value(RNDUren(n(a, 0), b(a, 1))); });
+    r.add(QStringLiteral("Bepaal_Eindtijd"), [](Args a) { return Value(Bepaal_Eindtijd(t(a, 0), n(a, 1))); });
+    r.add(QStringLiteral("TelDagen"),
+          [](Args a) { return Value(Decimal(TelDagen(arg(a, 0).date(), arg(a, 1).date()))); });
+    r.add(QStringLiteral("MinMonth"),
+          [](Args a) { return Value(MinMonth(arg(a, 0).date(), a.size() > 1 ? whole(a, 1) : 1)); });
+    r.add(QStringLiteral("DateMonthsDate"), [](Args a) { return Value(Decimal(DateMonthsDate(arg(a, 0).date()))); });
+    r.add(QStringLiteral("DateMonthsPeriod"), [](Args a) { return Value(Decimal(DateMonthsPeriod(t(a, 0)))); });
+    r.add(QStringLiteral("MYDat"),
+          [](Args a) { return Value(MYDat(arg(a, 0).date(), a.size() > 1 ? whole(a, 1) : 1)); });
+    r.add(QStringLiteral("WYDat"), [](Args a) { return Value(Decimal(WYDat(whole(a, 0), whole(a, 1)))); });
+    r.add(QStringLiteral("WeekJaar2Datum"), [](Args a) { return Value(WeekJaar2Datum(whole(a, 0), whole(a, 1))); });
+    r.add(QStringLiteral("TermijnPlus"),
+          [](Args a) { return Value(TermijnPlus(t(a, 0), whole(a, 1), whole(a, 2), whole(a, 3))); });
+    r.add(QStringLiteral("Diensten_EindDatum"),
+          [](Args a) { return Value(Diensten_EindDatum(arg(a, 0).date(), t(a, 1))); });
+    r.add(QStringLiteral("GetTermijn_Oms"), [](Args a) { return Value(GetTermijn_Oms(t(a, 0))); });
+    r.add(QStringLiteral("Kalenderdag"), [](Args a) { return Value(Kalenderdag(t(a, 0))); });
+
+    // Checks of VAT numbers and bank accounts.
+    r.add(QStringLiteral("ControleBTW"),
+          [](Args a) { return Value(ControleBTW(t(a, 0), t(a, 1), t(a, 2), a.size() > 3 ? b(a, 3) : true)); });
+    r.add(QStringLiteral("Module97"), [](Args a) { return Value(Module97(t(a, 0))); });
+    r.add(QStringLiteral("Controle_Belgisch_Reknr"), [](Args a) { return Value(Controle_Belgisch_Reknr(t(a, 0))); });
+    r.add(QStringLiteral("Controle_Belgisch_Iban"), [](Args a) {
+        const std::optional<QString> written = Controle_Belgisch_Iban(t(a, 0));
+        return written ? Value(*written) : Value(false);
+    });
+    r.add(QStringLiteral("Iban_to_Reknr"), [](Args a) { return Value(Iban_to_Reknr(t(a, 0))); });
+    r.add(QStringLiteral("Reknr_to_Iban"), [](Args a) { return Value(Reknr_to_Iban(t(a, 0), t(a, 1))); });
+
+    // Documents.
+    r.add(QStringLiteral("Levbon_Print_Prijzen"), [](Args a) {
+        return Value(Levbon_Print_Prijzen(defaultSession(), t(a, 0),
+                                          session::sysvar()[session::sv.levbon_copie2_prijzen],
+                                          a.size() > 1 ? whole(a, 1) : 1));
+    });
+
     r.add(QStringLiteral("Code128"), [](Args a) { return Value(Code128(t(a, 0), whole(a, 1))); });
     r.add(QStringLiteral("mand"), [](Args a) { return Value(mand(n(a, 0), t(a, 1), t(a, 2))); });
     r.add(QStringLiteral("Letters"), [](Args a) { return Value(Letters(n(a, 0), t(a, 1))); });

@@ -130,19 +130,4 @@ void resetProperties(data::DataSession& session, const QString& path)
     t.commit();
 }
 
-std::optional<FormRights> formRights(data::DataSession& session, const QString& form, const QString& group)
-{
-    OwnArea own(session);
-    if (seekRow(own.area, propertyPath(form), codeKey(group))) {
-        const data::Record& r = own.area.current();
-        return FormRights {r[proper.prop_open], r[proper.prop_edit], r[proper.prop_del], r[proper.prop_add]};
-    }
-    data::WorkArea& g = own.session.select(schema::usergrp);
-    g.setOrder(schema::usergrp.code);
-    if (!g.seek(text::upper(text::trim(group)), true))
-        return std::nullopt;
-    return FormRights {g[schema::usergrp.ug_defopen], g[schema::usergrp.ug_defedit], g[schema::usergrp.ug_defdel],
-                       g[schema::usergrp.ug_defadd]};
-}
-
 } // namespace orv::session

@@ -5,7 +5,6 @@
 
 #include "platform/base/decimal.h"
 #include "platform/data/session.h"
-#include "session/app.h"
 
 #include <QString>
 #include <optional>
@@ -40,9 +39,5 @@ void toggleProperty(data::DataSession& session, const QString& path, const QStri
 // Deletes every row of the object's exact path, whatever its code or workstation; the rows of other paths
 // stay, also those that begin with this path.
 void resetProperties(data::DataSession& session, const QString& path);
-
-// The rights of a user group on a form: the group's row for the form's path, else the group's defaults;
-// nullopt when the group has neither.
-std::optional<FormRights> formRights(data::DataSession& session, const QString& form, const QString& group);
 
 } // namespace orv::session

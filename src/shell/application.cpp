@@ -1,4 +1,6 @@
 #include "shell/application.h"
+#include "shell/admin/mainmenu.h"
+#include "shell/modules.h"
 
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -139,6 +141,7 @@ int Application::run(const QStringList& arguments)
         session::sysvar().load(app.data());
         session::msys().DefPublic();
         session::lists().loadOrderTypes(app.data());
+        applySettings();
     } catch (const std::exception& e) {
         session::logError(QString::fromUtf8(e.what()));
     }
@@ -309,17 +312,10 @@ bool Application::destroy()
 
 void buildMainMenu(ui::MainWindow& window, Application& app)
 {
-    QMenu* bestand = window.addMenu(QStringLiteral("&Bestand"));
-    window.addEntry(bestand,
-                    ui::MenuEntry {QStringLiteral("&Afsluiten"),
-                                   QKeySequence(Qt::ALT | Qt::Key_X),
-                                   {},
-                                   QStringLiteral("Het programma afsluiten"),
-                                   {},
-                                   [&app] { app.destroy(); }});
-    QMenu* help = window.addMenu(QStringLiteral("&Help"));
-    window.addEntry(help,
-                    ui::MenuEntry {QStringLiteral("&Programma info"), {}, {}, {}, {}, [&window] { window.about(); }});
+    // The menus of the program; its way out is the application's one shutdown path.
+    admin::setExitAction([&app] { app.destroy(); });
+    admin::buildMainMenu(window);
+    admin::buildManagementToolbar(window);
 }
 
 } // namespace orv::shell

@@ -230,8 +230,11 @@ LoginForm::LoginForm(Login& login, const QString& proposed) : ui::Dialog(QString
         }),
         okCancel(true),
     });
-    if (login_.exists(proposed)) {
-        choose(proposed);
+    // The proposed user, or the only one there is, stands ready: the password is what is typed next.
+    const QStringList names = login_.userNames();
+    const QString ready = login_.exists(proposed) ? proposed : (names.size() == 1 ? names.front() : QString());
+    if (!ready.isEmpty()) {
+        choose(ready);
         password_->setFocus();
     } else {
         users_->setFocus();

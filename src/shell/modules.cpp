@@ -1,10 +1,16 @@
 #include "shell/modules.h"
 
 #include "controls/module.h"
+#include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
+#include "masterdata/module.h"
+#include "platform/os/process.h"
+#include "platform/script/context.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/theme.h"
+#include "printing/config.h"
+#include "printing/module.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
 #include "routines/register.h"
@@ -14,6 +20,7 @@
 #include "session/app.h"
 #include "session/messages.h"
 #include "session/sysvar.h"
+#include "shell/admin/module.h"
 
 #include <QApplication>
 
@@ -56,15 +63,48 @@ void installScreens(QApplication& app)
     h.setting = [](const QString& name) { return session::sysvar().value(name); };
     routines::setErrorHandler([](const Error& e) { ui::showMessage(e.message(), ui::MessageType::Warning); });
     routines::setMessageHandler([](const QString& text) { ui::showMessage(text, ui::MessageType::Information); });
-    routines::registerRoutines();
+    installRoutines();
+    framework::installControlServices();
     framework::installFormServices();
     registerModules();
+}
+
+void installRoutines()
+{
+    routines::registerRoutines();
+    script::setProgramRoutines(
+        [](const QString& name, std::span<const Value> args) { return routines::registry().call(name, args); });
 }
 
 void registerModules()
 {
     // One line per subject: its registerForms().
     controls::registerForms();
+    printing::registerForms();
+    masterdata::registerForms();
+    admin::registerForms();
+}
+
+void applySettings()
+{
+    using session::sv;
+    const session::Sysvar& s = session::sysvar();
+    printing::PrintConfig& p = printing::config();
+    p.papersize = s[sv.papersize];
+    p.prtDocFlow = s[sv.prtdocflow];
+    p.filePath = s[sv.filepath];
+    p.archiveInputDirectory = s[sv.digitaal_archief_input_directory];
+    p.archiveLogging = s[sv.digitaal_archief_logging];
+    p.archiveLoggingDirectory = s[sv.digitaal_archief_logging_directory];
+    p.smtp.host = s[sv.email_cdo_server];
+    p.smtp.port = static_cast<int>(s[sv.email_cdo_port].toInt());
+    p.smtp.secure = s[sv.email_cdo_secure];
+    if (s[sv.email_cdo_authenticate].toInt() != 0) {
+        p.smtp.user = s[sv.email_cdo_user];
+        p.smtp.password = s[sv.email_cdo_password];
+    }
+    p.mailFrom = s[sv.email_cdo_from];
+    p.openFile = [](const QString& path) { return os::openWithProgram(path); };
 }
 
 } // namespace orv::shell

@@ -9,7 +9,11 @@ namespace orv::shell {
 // Installs what every screen relies on: the message hook (session messages shown by the screens), the theme,
 // the hooks of the key input (numbering) and of the application object (translation, permissions).
 void installScreens(QApplication& app);
+// Registers the shared routines by name and makes them reachable from every stored expression and layout.
+void installRoutines();
 // Registers the forms of every subject.
 void registerModules();
+// After the settings are loaded: what the subjects read of them.
+void applySettings();
 
 } // namespace orv::shell

@@ -4,7 +4,6 @@
 #include "platform/ui/grid.h"
 #include "routines/register.h"
 #include "schema/sales.h"
-#include "schema/shell.h"
 #include "session/app.h"
 
 #include <QHeaderView>
@@ -181,23 +180,16 @@ TEST_F(DocListTest, WidthsFromTheFieldsAndTheRightToOpen)
         drive.key(l, Qt::Key_Escape);
     });
 
-    // The rights of the user's group: its row for the form, else its defaults.
+    // The base form's rights: without the right to open, the list does not open.
     session::App& app = session::app();
     app.permissions = true;
-    app.group = QStringLiteral("VERKOOP");
-    data::Record g(schema::usergrp);
-    g.set(schema::usergrp.ug_code, QStringLiteral("VERKOOP"));
-    for (const auto* f : {&schema::usergrp.ug_defopen, &schema::usergrp.ug_defedit})
-        g.set(*f, true);
-    data().select(schema::usergrp).appendRecord(g);
-    data::Record r(schema::proper);
-    r.set(schema::proper.prop_name, QStringLiteral("DOCLVB"));
-    r.set(schema::proper.prop_code, QStringLiteral("VERKOOP"));
-    data().select(schema::proper).appendRecord(r);
+    app.rightsOf = [](const QString& form) {
+        return std::optional<session::FormRights>({form != QLatin1String("DOCLVB"), true, true, true});
+    };
     drive.expectMessage(QStringLiteral("Geen rechten"));
     EXPECT_FALSE(run("doclvb", "000001", [](DocumentList&) {}));
     EXPECT_TRUE(run("docfact", "000001", [&](DocumentList& l) { drive.key(l, Qt::Key_Escape); }));
-    app.group = QStringLiteral("ONBEKEND");
+    app.rightsOf = [](const QString&) { return std::optional<session::FormRights>(); };
     drive.expectMessage(QStringLiteral("Gebruikersrechten niet of verkeerd ingesteld !"));
     EXPECT_FALSE(run("docfact", "000001", [](DocumentList&) {}));
     drive.verifyMessages();

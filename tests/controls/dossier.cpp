@@ -28,7 +28,7 @@ void DossierTest::TearDown()
     app.allowPropChange = false;
     app.allProperties = false;
     app.permissions = true;
-    app.group.clear();
+    app.rightsOf = nullptr;
     app.closeDatabase();
     Driver::settle();
 }

@@ -1,5 +1,7 @@
 #include "routines/registry.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -27,6 +29,25 @@ TEST(Registry, RoutinesAreFoundByNameInAnyCase)
     EXPECT_EQ(registry().call(QStringLiteral("nulllead"), lead), Value(QStringLiteral("00000012")));
     const Value choice[] = {Value("F"), Value("Ja"), Value("Oui")};
     EXPECT_EQ(registry().call(QStringLiteral("kt"), choice), Value(QStringLiteral("Oui")));
+}
+
+// Layouts reach the date and check routines with the values they print.
+TEST(Registry, DateAndCheckRoutinesTakeTheirArgumentsInOrder)
+{
+    registerRoutines();
+    const auto call = [](const char* name, std::initializer_list<Value> args) {
+        const std::vector<Value> a(args);
+        return registry().call(QString::fromLatin1(name), a);
+    };
+    EXPECT_EQ(call("Reknr_to_Iban", {Value("BE"), Value("539007547034")}),
+              Value(QStringLiteral("BE68 5390 0754 7034")));
+    EXPECT_EQ(call("Controle_Belgisch_Iban", {Value("BE68539007547034")}),
+              Value(QStringLiteral("BE68 5390 0754 7034")));
+    EXPECT_EQ(call("Controle_Belgisch_Iban", {Value("BE685390075470341")}), Value(false));
+    EXPECT_EQ(call("ControleBTW", {Value("BE"), Value("0417.497.106")}), Value(true));
+    EXPECT_EQ(call("ControleBTW", {Value("BE"), Value("0417.497.107")}), Value(false));
+    EXPECT_EQ(call("MinMonth", {Value(QDate(2024, 3, 29)), Value(1)}), Value(QDate(2024, 2, 29)));
+    EXPECT_EQ(call("WeekJaar2Datum", {Value(1), Value(2026)}), Value(QDate(2026, 1, 5)));
 }
 
 } // namespace

@@ -129,4 +129,19 @@ QString Driver::focused(ui::FormWindow& form) const
     return {};
 }
 
+ModalScript::ModalScript(std::function<void(ui::FormWindow&)> steps)
+{
+    previous_ = ui::setModalHandler([this, steps = std::move(steps)](ui::FormWindow& f) {
+        seen << f.name();
+        Driver::activate(f);
+        steps(f);
+        Driver::settle();
+    });
+}
+
+ModalScript::~ModalScript()
+{
+    ui::setModalHandler(std::move(previous_));
+}
+
 } // namespace orv::test

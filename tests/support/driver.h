@@ -48,4 +48,18 @@ private:
     ui::MessageHandler previous_;
 };
 
+// Drives the modal forms opened while it lives: each comes up active and the steps press its keys.
+class ModalScript {
+public:
+    explicit ModalScript(std::function<void(ui::FormWindow&)> steps);
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+    // The forms it drove, by name, in order.
+    QStringList seen;
+
+private:
+    ui::ModalHandler previous_;
+};
+
 } // namespace orv::test

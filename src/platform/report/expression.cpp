@@ -58,13 +58,14 @@ std::unique_ptr<CompiledExpression> SimpleEvaluator::compile(const QString& sour
     if (const auto number = Decimal::parse(text); number && !text.isEmpty() && (text[0].isDigit() || text[0] == u'-'))
         return std::make_unique<Literal>(Value(*number));
 
-    static const QRegularExpression name(
-        QStringLiteral(R"(^(?:([A-Za-z_][A-Za-z0-9_]*)\.)?([A-Za-z_][A-Za-z0-9_]*)(?:\[\s*([0-9]+)\s*\])?$)"));
+    static const QRegularExpression name(QStringLiteral(
+        R"(^(?:([A-Za-z_][A-Za-z0-9_]*)\.)?([A-Za-z_][A-Za-z0-9_]*)(?:\[\s*([0-9]+)\s*\]|\(\s*([0-9]+)\s*\))?$)"));
     const auto m = name.match(text);
-    if (!m.hasMatch() || (m.capturedLength(1) > 0 && m.capturedLength(3) > 0))
+    const QString position = m.capturedLength(3) > 0 ? m.captured(3) : m.captured(4);
+    if (!m.hasMatch() || (m.capturedLength(1) > 0 && !position.isEmpty()))
         throw Error(ErrorKind::Syntax, QStringLiteral("geen geldige uitdrukking: %1").arg(text));
-    const int index = m.capturedLength(3) > 0 ? m.captured(3).toInt() : 0;
-    if (m.capturedLength(3) > 0 && index < 1)
+    const int index = !position.isEmpty() ? position.toInt() : 0;
+    if (!position.isEmpty() && index < 1)
         throw Error(ErrorKind::Syntax, QStringLiteral("een index telt vanaf 1: %1").arg(text));
     return std::make_unique<Name>(m.captured(1), m.captured(2), index);
 }

@@ -39,7 +39,7 @@ public:
 };
 
 // The evaluator the engine uses when the caller gives none: a literal ('text', "text", 12.5, .T.,
-// .F.), a name, alias.name or array[n]. Enough for layouts that only place fields.
+// .F.), a name, alias.name or array(n) (also written array[n]). Enough for layouts that only place fields.
 class SimpleEvaluator : public Evaluator {
 public:
     [[nodiscard]] std::unique_ptr<CompiledExpression> compile(const QString& text) override;

@@ -50,6 +50,7 @@ struct Element {
     bool humanReadable = false; // barcode: the text under the bars
     bool checkDigit = false; // Code 39: add the modulo 43 check character
     bool fromHeader = false; // merged from a letterhead layout
+    QString styleName; // the named style it was written with ("body" when none was named)
     int line = 0; // in the layout file, for messages
 };
 
@@ -110,6 +111,8 @@ struct Layout {
     std::vector<Group> groups; // outermost first
     std::vector<Variable> variables;
     std::vector<Band> bands;
+    QStringList includes; // the files the layout includes, as written
+    std::vector<std::pair<QString, Style>> styles; // every named style it knows, included ones first
 
     [[nodiscard]] const Band* band(BandKind kind, const QString& group = {}) const;
 };

@@ -26,6 +26,7 @@ public:
     void finish();
 
     QHash<QString, Style>* styles = nullptr;
+    QStringList* styleOrder = nullptr;
 
 private:
     [[noreturn]] void fail(const QString& message) const
@@ -229,8 +230,11 @@ void Parser::statement()
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             fail(QStringLiteral("ingesloten bestand %1 is niet te lezen").arg(name));
+        if (depth_ == 0)
+            layout_.includes << name;
         Parser inner(layout_, QFileInfo(name).fileName(), depth_ + 1);
         inner.styles = styles;
+        inner.styleOrder = styleOrder;
         inner.parse(QString::fromUtf8(f.readAll()));
         if (inner.band_)
             fail(QStringLiteral("ingesloten bestand %1 mag geen banden bevatten").arg(name));
@@ -348,6 +352,8 @@ void Parser::style()
             fail(QStringLiteral("onbekend kenmerk '%1'").arg(k));
     }
     styles->insert(name, s);
+    if (!styleOrder->contains(name))
+        styleOrder->append(name);
 }
 
 void Parser::group()
@@ -465,8 +471,10 @@ void Parser::element(ElementKind kind, const QString& keyword)
     Element e;
     e.kind = kind;
     e.line = line_;
-    if (const auto s = styles->find(QStringLiteral("body")); s != styles->end())
+    if (const auto s = styles->find(QStringLiteral("body")); s != styles->end()) {
         e.style = *s;
+        e.styleName = QStringLiteral("body");
+    }
     if (kind == ElementKind::Box)
         e.pen = 0.25;
     if (kind == ElementKind::Picture && more() && tokens_[pos_].text == u"field" && !tokens_[pos_].quoted) {
@@ -487,6 +495,7 @@ void Parser::element(ElementKind kind, const QString& keyword)
             if (!styles->contains(name))
                 fail(QStringLiteral("stijl '%1' bestaat niet").arg(name));
             e.style = styles->value(name);
+            e.styleName = name;
         }
     }
     bool placed = false, sized = false, ended = false;
@@ -582,10 +591,14 @@ Layout parseLayout(const QString& text, const QString& name, const QString& fold
     layout.name = name;
     layout.folder = folder;
     QHash<QString, Style> styles;
+    QStringList order;
     Parser parser(layout, name, 0);
     parser.styles = &styles;
+    parser.styleOrder = &order;
     parser.parse(text);
     parser.finish();
+    for (const QString& n : order)
+        layout.styles.emplace_back(n, styles.value(n));
     return layout;
 }
 

@@ -40,4 +40,11 @@ Layout parseLayout(const QString& text, const QString& name, const QString& fold
 // Reads a layout file; a missing file raises orv::Error (ErrorKind::Missing).
 Layout loadLayout(const QString& path);
 
+// The text form of a layout, which parseLayout reads back to the same layout: what its includes already
+// say (page, separators, styles) is not repeated, and an element names its style and only what differs
+// from it. Comments of the file it came from are not kept; elements merged from a letterhead are left out.
+QString layoutText(const Layout& layout);
+// Writes the text into the file, replacing it only once the new text is whole. Throws orv::Error (Io).
+void saveLayout(const Layout& layout, const QString& path);
+
 } // namespace orv::report

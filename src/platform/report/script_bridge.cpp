@@ -40,7 +40,10 @@ public:
         if (args.size() == 1 && args[0].type() == ValueType::Number)
             if (auto v = scope_.element(name, static_cast<int>(args[0].number().toInt())))
                 return v;
-        return routines_ ? routines_(name, args) : std::nullopt;
+        if (routines_)
+            if (auto v = routines_(name, args))
+                return v;
+        return script::callProgramRoutine(name, args);
     }
 
 private:

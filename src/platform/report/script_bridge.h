@@ -13,7 +13,7 @@ namespace orv::report {
 
 class ScriptEvaluator : public Evaluator {
 public:
-    // Routines the layouts may call by name (the program's registered routines); unset: none.
+    // Routines of this run the layouts may call by name, before the program's own (script::setProgramRoutines).
     using Routines = std::function<std::optional<Value>(const QString& name, std::span<const Value> args)>;
     explicit ScriptEvaluator(Routines routines = {}) : routines_(std::move(routines)) { }
     [[nodiscard]] std::unique_ptr<CompiledExpression> compile(const QString& text) override;

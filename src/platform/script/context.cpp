@@ -46,9 +46,30 @@ bool Context::setProperty(const QStringList&, const Value&)
     return false;
 }
 
-std::optional<Value> Context::callRoutine(const QString&, std::span<const Value>)
+namespace {
+
+Routines& programRoutines()
 {
-    return std::nullopt;
+    static Routines routines;
+    return routines;
+}
+
+} // namespace
+
+void setProgramRoutines(Routines routines)
+{
+    programRoutines() = std::move(routines);
+}
+
+std::optional<Value> callProgramRoutine(const QString& name, std::span<const Value> args)
+{
+    const Routines& r = programRoutines();
+    return r ? r(name, args) : std::nullopt;
+}
+
+std::optional<Value> Context::callRoutine(const QString& name, std::span<const Value> args)
+{
+    return callProgramRoutine(name, args);
 }
 
 Value Context::openForm(const QString& form, std::span<const Value>)

@@ -14,6 +14,12 @@ namespace orv::script {
 
 class Expression;
 
+// The routines the program registers by name, reachable from every stored expression and layout: a context
+// that has no routine of a name asks these. Set once at start-up; unset: none.
+using Routines = std::function<std::optional<Value>(const QString& name, std::span<const Value> args)>;
+void setProgramRoutines(Routines routines);
+std::optional<Value> callProgramRoutine(const QString& name, std::span<const Value> args);
+
 // What REPORT FORM asks of the host.
 struct LayoutRequest {
     const Expression* filter = nullptr; // FOR condition; null: every row
@@ -56,6 +62,7 @@ public:
     virtual bool setProperty(const QStringList& path, const Value& value);
 
     // Routines registered by name, also dotted names such as "thisform.release". nullopt: no such routine.
+    // The default asks the program's routines.
     virtual std::optional<Value> callRoutine(const QString& name, std::span<const Value> args);
 
     // The host actions of commands. They throw orv::Error (Missing for an unknown name) when they cannot act.

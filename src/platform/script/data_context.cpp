@@ -77,7 +77,10 @@ void DataContext::setVariable(const QString& name, const Value& value)
 
 std::optional<Value> DataContext::callRoutine(const QString& name, std::span<const Value> args)
 {
-    return routines ? routines(name, args) : std::nullopt;
+    if (routines)
+        if (auto v = routines(name, args))
+            return v;
+    return callProgramRoutine(name, args);
 }
 
 Value DataContext::openForm(const QString& form, std::span<const Value> args)

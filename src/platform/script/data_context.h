@@ -33,7 +33,8 @@ public:
     void selectAlias(const QString& alias) override;
     void scan(const QString& alias, const Expression* condition, const std::function<bool()>& body) override;
 
-    // What the program adds: routines by name, forms by name, layouts by name. Unset: no such name.
+    // What the caller adds: routines by name (before the program's own), forms by name, layouts by name.
+    // Unset: no such name.
     std::function<std::optional<Value>(const QString& name, std::span<const Value> args)> routines;
     std::function<Value(const QString& form, std::span<const Value> args)> forms;
     std::function<void(const QString& layout, const LayoutRequest& request)> layouts;

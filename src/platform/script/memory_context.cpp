@@ -150,7 +150,7 @@ std::optional<Value> MemoryContext::callRoutine(const QString& name, std::span<c
 {
     auto it = routines_.constFind(name);
     if (it == routines_.cend())
-        return std::nullopt;
+        return callProgramRoutine(name, args);
     return (*it)(args);
 }
 

@@ -148,7 +148,8 @@ bool TimeBox::keyPressed(QKeyEvent* e)
     }
     if (e->text() == QLatin1String("*") && !(e->modifiers() & Qt::ControlModifier)) {
         if (editable())
-            edit()->setText(clock::now().time().toString(seconds_ ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm")));
+            edit()->setText(
+                clock::now().time().toString(seconds_ ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm")));
         return true;
     }
     return TextBox::keyPressed(e);
@@ -271,9 +272,7 @@ HyperlinkBox::HyperlinkBox(FormWindow& form, QString name, std::unique_ptr<Bindi
 
 std::function<void(const QString&)>& HyperlinkBox::opener()
 {
-    static std::function<void(const QString&)> open = [](const QString& url) {
-        QDesktopServices::openUrl(QUrl(url));
-    };
+    static std::function<void(const QString&)> open = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
     return open;
 }
 

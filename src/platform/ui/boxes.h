@@ -47,8 +47,8 @@ private:
 // A number with up and down arrows (and the arrow keys) between a lowest and a highest value.
 class Spinner : public Control {
 public:
-    Spinner(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, Decimal min,
-            Decimal max, Decimal step);
+    Spinner(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, Decimal min, Decimal max,
+            Decimal step);
     [[nodiscard]] std::optional<Value> displayed() const override;
     void display(const Value& v) override;
     [[nodiscard]] QAbstractSpinBox* spin() const;

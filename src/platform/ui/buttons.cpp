@@ -100,6 +100,19 @@ bool PopupMenu::addTo(int menu, const QString& caption, std::function<void()> ru
     return true;
 }
 
+void PopupMenu::prepend(std::vector<Entry> entries)
+{
+    // Sub-menu entries point at their header by position: they move with it.
+    const int shift = static_cast<int>(entries.size());
+    for (Entry& e : entries_)
+        if (e.submenu > 0)
+            e.submenu += shift;
+    entries.insert(entries.end(), std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()));
+    if (static_cast<int>(entries.size()) > maxEntries)
+        entries.resize(maxEntries);
+    entries_ = std::move(entries);
+}
+
 namespace {
 void addEntry(QMenu* menu, const PopupMenu::Entry& e)
 {

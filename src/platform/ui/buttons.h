@@ -71,6 +71,8 @@ public:
     // A sub-menu header; its entries are added with addTo(the returned number, ...). 0 when full.
     int addMenu(const QString& caption);
     bool addTo(int menu, const QString& caption, std::function<void()> run, std::function<bool()> hideIf = {});
+    // Puts entries before those added so far; what passes the 30 is dropped.
+    void prepend(std::vector<Entry> entries);
     [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
 
     // The menu as it would pop up now, with the captions offered.

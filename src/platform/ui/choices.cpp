@@ -13,8 +13,8 @@ namespace orv::ui {
 
 // ---------------------------------------------------------------- ListBox
 
-ListBox::ListBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent,
-                 RowSource source, int lines)
+ListBox::ListBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, RowSource source,
+                 int lines)
     : Control(form, std::move(name), std::move(binding)), list_(new QListWidget(parent)), source_(std::move(source))
 {
     setWidget(list_);

@@ -99,8 +99,7 @@ bool Control::commit()
     }
     const Value stored = binding_->read();
     display(stored);
-    const bool changed
-        = compare(stored, lastCommitted_) != 0 || stored.type() != lastCommitted_.type() || forceChange_;
+    const bool changed = compare(stored, lastCommitted_) != 0 || stored.type() != lastCommitted_.type() || forceChange_;
     forceChange_ = false;
     lastCommitted_ = stored;
     oldValue = stored;
@@ -306,10 +305,10 @@ void Control::showCompareMark(QWidget* w)
 {
     if (!form_->searching())
         compareMark.clear();
-    const QString style = compareMark == QLatin1String("+")   ? QStringLiteral("from")
-                          : compareMark == QLatin1String("-") ? QStringLiteral("below")
-                          : compareMark == QLatin1String("E") ? QStringLiteral("empty")
-                                                              : QString();
+    const QString style = compareMark == QLatin1String("+") ? QStringLiteral("from")
+        : compareMark == QLatin1String("-")                 ? QStringLiteral("below")
+        : compareMark == QLatin1String("E")                 ? QStringLiteral("empty")
+                                                            : QString();
     theme::setStyleText(w, "compare", style);
 }
 

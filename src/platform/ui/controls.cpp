@@ -324,8 +324,9 @@ void TextBox::lookup(bool withFilter)
         return;
     const QString searchText = edit_->text().trimmed();
     oldValue = Value(QStringLiteral("-2"));
-    std::vector<Value> args {Value(searchText), Value(QString()), Value(), Value(),
-                             Value(lookupFilter ? lookupFilter() : QString()), Value(userFilter)};
+    std::vector<Value> args {
+        Value(searchText), Value(QString()), Value(), Value(), Value(lookupFilter ? lookupFilter() : QString()),
+        Value(userFilter)};
     if (!lookupReturns.isEmpty())
         args.emplace_back(true);
     const Value r = FormRegistry::instance().openModal(form, std::move(args));
@@ -364,7 +365,7 @@ void TextBox::zoom()
     if (v.type() != ValueType::Text && v.type() != ValueType::Memo)
         return;
     const int length = edit_->maxLength() > 0 && edit_->maxLength() < 32767 ? edit_->maxLength()
-                       : field()                                            ? field()->width
+        : field()                                                           ? field()->width
                                                                             : 0;
     const bool readOnly = !editable();
     const auto r = ZoomDialog::ask(edit_->text(), readOnly, length);
@@ -380,8 +381,9 @@ DateBox::DateBox(FormWindow& form, QString name, std::unique_ptr<Binding> bindin
     allowZoom = false;
     edit()->setMaxLength(10);
     edit()->setPlaceholderText(QStringLiteral("dd/mm/jj"));
-    edit()->setMinimumWidth(charWidth(edit(), 10));
-    edit()->setMaximumWidth(charWidth(edit(), 11) + 16);
+    // Room for a typed four-digit year.
+    edit()->setMinimumWidth(edit()->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    edit()->setMaximumWidth(edit()->minimumWidth());
 }
 
 QString DateBox::weekday(const QDate& d)
@@ -428,8 +430,13 @@ void DateBox::display(const Value& v)
     shownText_ = shown_.isValid() ? dates::toDmy(shown_, false) : QString();
     edit()->setText(shownText_);
     if (!weekdayControl.isEmpty())
-        if (Control* day = form().control(weekdayControl))
-            day->display(Value(weekday(shown_)));
+        if (Control* day = form().control(weekdayControl)) {
+            // The weekday becomes that control's value, so that its own refresh shows it too.
+            try {
+                day->binding().write(Value(weekday(shown_)));
+            } catch (const Error&) { }
+            day->load();
+        }
 }
 
 bool DateBox::keyPressed(QKeyEvent* e)
@@ -603,8 +610,8 @@ std::vector<RowSource::Item> readArea(data::Area* area, const std::vector<int>& 
     const qint64 at = area->eof() ? -1 : area->recno();
     for (area->goTop(); !area->eof(); area->skip())
         items.push_back({cellText(area->value(columns.front())),
-                         area->value(columns.at(static_cast<size_t>(std::clamp<int>(
-                             bound, 0, static_cast<int>(columns.size()) - 1))))});
+                         area->value(columns.at(
+                             static_cast<size_t>(std::clamp<int>(bound, 0, static_cast<int>(columns.size()) - 1))))});
     if (at > 0)
         area->goTo(at);
     return items;
@@ -680,8 +687,9 @@ bool RowSource::requery(bool force)
     for (const auto& p : parameters_)
         values.push_back(p());
     if (!force && ran_ && values.size() == lastValues_.size()
-        && std::equal(values.begin(), values.end(), lastValues_.begin(),
-                      [](const Value& a, const Value& b) { return a.type() == b.type() && a.text() == b.text() && compare(a, b) == 0; }))
+        && std::equal(values.begin(), values.end(), lastValues_.begin(), [](const Value& a, const Value& b) {
+               return a.type() == b.type() && a.text() == b.text() && compare(a, b) == 0;
+           }))
         return false;
     lastValues_ = values;
     ran_ = true;
@@ -719,8 +727,7 @@ int RowSource::search(const QString& t, bool exact) const
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent,
-                   RowSource source)
+ComboBox::ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, RowSource source)
     : Control(form, std::move(name), std::move(binding)), source_(std::move(source))
 {
     auto* combo = new KeyComboBox(parent);
@@ -767,8 +774,8 @@ void ComboBox::refreshing()
     if (source_.kind() == RowSource::Kind::Query) {
         if (source_.refreshParameters())
             fill();
-    } else if ((source_.kind() == RowSource::Kind::Table || source_.kind() == RowSource::Kind::Fields)
-               && !noRequery && !allowInput) {
+    } else if ((source_.kind() == RowSource::Kind::Table || source_.kind() == RowSource::Kind::Fields) && !noRequery
+               && !allowInput) {
         source_.requery(true);
         fill();
     }
@@ -799,24 +806,29 @@ std::optional<Value> ComboBox::displayed() const
 
 void ComboBox::display(const Value& v)
 {
+    if (allowInput) {
+        // The texts are the values; a stored text that is not in the list joins it.
+        const QString t = text::trim(v.text());
+        if (t.isEmpty()) {
+            combo_->setCurrentIndex(-1);
+            combo_->setEditText(QString());
+            return;
+        }
+        int i = combo_->findText(t, Qt::MatchExactly);
+        if (i < 0) {
+            combo_->addItem(t);
+            i = combo_->count() - 1;
+        }
+        combo_->setCurrentIndex(i);
+        return;
+    }
     const auto& items = source_.items();
     for (size_t i = 0; i < items.size(); ++i)
-        if (compare(items[i].code, v) == 0 && (v.type() == items[i].code.type() || v.isEmpty() == items[i].code.isEmpty())) {
+        if (compare(items[i].code, v) == 0
+            && (v.type() == items[i].code.type() || v.isEmpty() == items[i].code.isEmpty())) {
             combo_->setCurrentIndex(static_cast<int>(i));
             return;
         }
-    if (allowInput) {
-        // A stored text that is not in the list joins it.
-        const QString t = text::trim(v.text());
-        if (!t.isEmpty()) {
-            combo_->addItem(t);
-            combo_->setCurrentIndex(combo_->count() - 1);
-        } else {
-            combo_->setCurrentIndex(-1);
-            combo_->setEditText(QString());
-        }
-        return;
-    }
     combo_->setCurrentIndex(-1);
 }
 
@@ -897,7 +909,8 @@ bool ComboBox::keyPressed(QKeyEvent* e)
         if (!autoSearch || !le)
             return false;
         const QString ch = e->text();
-        const bool printable = ch.size() == 1 && ch.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool printable
+            = ch.size() == 1 && ch.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         QString prefix;
         if (printable) {
             prefix = le->text().left(le->cursorPosition()) + ch;
@@ -909,14 +922,15 @@ bool ComboBox::keyPressed(QKeyEvent* e)
             return false;
         }
         le->setText(prefix);
-        if (!prefix.isEmpty())
-            for (const auto& item : source_.items())
-                if (item.text.startsWith(prefix, Qt::CaseInsensitive)) {
-                    const QString full = text::trimRight(item.text);
-                    le->setText(prefix + full.mid(prefix.size()));
-                    le->setSelection(static_cast<int>(le->text().size()), -static_cast<int>(full.size() - prefix.size()));
-                    break;
-                }
+        // The items of an editable combo are its own list, texts typed earlier included.
+        for (int i = 0; i < combo_->count() && !prefix.isEmpty(); ++i) {
+            const QString full = text::trimRight(combo_->itemText(i));
+            if (full.startsWith(prefix, Qt::CaseInsensitive)) {
+                le->setText(full);
+                le->setSelection(static_cast<int>(full.size()), -static_cast<int>(full.size() - prefix.size()));
+                break;
+            }
+        }
         if (!le->hasSelectedText())
             le->setCursorPosition(static_cast<int>(prefix.size()));
         return true;

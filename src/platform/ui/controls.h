@@ -96,7 +96,8 @@ public:
     DateBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent);
     [[nodiscard]] std::optional<Value> displayed() const override;
     void display(const Value& v) override;
-    // The name of another control that shows the weekday ("MA" ... "ZO") of the date.
+    // The name of another control that shows the weekday ("MA" ... "ZO") of the date: it takes the weekday
+    // as its value (best a box without a field).
     QString weekdayControl;
     [[nodiscard]] static QString weekday(const QDate& d);
     // Opens the calendar on the date shown (today when empty); a picked date replaces it.
@@ -203,8 +204,7 @@ class ComboBox : public Control {
 public:
     using Item = RowSource::Item;
     ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, RowSource source);
-    ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent,
-             std::vector<Item> items)
+    ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, std::vector<Item> items)
         : ComboBox(form, name, std::move(binding), parent, RowSource::values(std::move(items)))
     { }
     [[nodiscard]] std::optional<Value> displayed() const override;

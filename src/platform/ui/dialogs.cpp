@@ -526,14 +526,17 @@ void DeletePicker::cancel()
 
 QString AboutBox::firm;
 QString AboutBox::notice;
+QString AboutBox::version;
+QString AboutBox::user;
+std::function<void()> AboutBox::showErrorLog;
 
 AboutBox::AboutBox() : Dialog(QStringLiteral("info"))
 {
-    setCaption(QStringLiteral("Programma info"));
-    const QString version = QCoreApplication::applicationVersion();
+    setCaption(QStringLiteral("Algemene Informatie"));
+    const QString shownVersion = version.isEmpty() ? QCoreApplication::applicationVersion() : version;
     const QString maker = firm.isEmpty() ? QCoreApplication::organizationName() : firm;
     build(Column {
-        Widget([maker, version](QWidget* p) {
+        Widget([maker, shownVersion](QWidget* p) {
             auto* box = new QWidget(p);
             auto* l = new QFormLayout(box);
             l->setContentsMargins(0, 0, 0, 0);
@@ -556,16 +559,28 @@ AboutBox::AboutBox() : Dialog(QStringLiteral("info"))
                 else
                     l->addRow(label, v);
             };
-            row(QStringLiteral("Firma"), maker);
-            row(QStringLiteral("Versie"), version);
+            row(QStringLiteral("Versie"), shownVersion);
             row(QString(), notice);
+            row(QStringLiteral("Firma"), maker);
+            row(QStringLiteral("Gebruiker"), user);
             return box;
         }),
         Widget([this](QWidget* p) {
-            auto* ok = new CommandGroup({QStringLiteral("&Ok")}, p);
-            ok->button(0)->setDefault(true);
-            QObject::connect(ok->button(0), &QPushButton::clicked, this, [this] { requestClose(); });
-            return ok;
+            const bool withLog = static_cast<bool>(showErrorLog);
+            auto* buttons = new CommandGroup(withLog ? QStringList {QStringLiteral("Error log"), QStringLiteral("&Ok")}
+                                                     : QStringList {QStringLiteral("&Ok")},
+                                             p);
+            QPushButton* ok = buttons->button(buttons->count() - 1);
+            ok->setDefault(true);
+            QObject::connect(ok, &QPushButton::clicked, this, [this] { requestClose(); });
+            if (withLog) {
+                buttons->button(0)->setObjectName(QStringLiteral("errorlog"));
+                QObject::connect(buttons->button(0), &QPushButton::clicked, this, [] {
+                    if (showErrorLog)
+                        showErrorLog();
+                });
+            }
+            return buttons;
         }),
     });
     setMinimumWidth(360);

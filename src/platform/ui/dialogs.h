@@ -177,12 +177,16 @@ private:
     QTableWidget* grid_ = nullptr;
 };
 
-// "Programma info": the program's name, firm, version and legal notice.
+// "Algemene Informatie": the program's name, version, legal notice, the firm that uses it and the user; with
+// an "Error log" button while there is a way to show the log.
 class AboutBox : public Dialog {
 public:
     AboutBox();
     static QString firm;
     static QString notice;
+    static QString version; // empty: the application's version
+    static QString user;
+    static std::function<void()> showErrorLog;
 
 protected:
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;

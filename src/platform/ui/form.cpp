@@ -71,7 +71,14 @@ private:
             return;
         Control* from = owner(old);
         Control* to = owner(now);
-        if (from == to)
+        // Focus that goes to another window (a lookup, a dialog, the calculator) leaves no control: the
+        // control is left when the focus next moves on within its own window, and coming back is no entry.
+        if (from && (!now || now->window() != from->focusWidget()->window()))
+            return;
+        if (!from && to && to->form().focused_ && to->form().focused_ != to && !to->form().closed()
+            && to->form().focused_->focusWidget() && to->form().focused_->focusWidget()->window() == now->window())
+            from = to->form().focused_;
+        if (from == to || (!from && to && to->form().focused_ == to))
             return;
         if (from && !from->form().closed()) {
             busy_ = true;
@@ -173,6 +180,8 @@ Control& FormWindow::adopt(std::unique_ptr<Control> c)
     if (QWidget* w = ref.focusWidget())
         w->installEventFilter(this);
     controls_.push_back(std::move(c));
+    // The administrator's stored properties of the object, when a reader is installed.
+    ref.loadStored();
     ref.refresh();
     return ref;
 }
@@ -383,6 +392,22 @@ FormWindow::Busy::~Busy()
 Value FormWindow::exec()
 {
     modal_ = true;
+    // The window and the field that had the focus get it back when the modal form is gone.
+    QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    struct Restore {
+        QPointer<QWidget>& window;
+        QPointer<QWidget>& focus;
+        ~Restore()
+        {
+            if (window && window->isVisible()) {
+                window->activateWindow();
+                QApplication::setActiveWindow(window);
+            }
+            if (focus && focus->isVisible())
+                focus->setFocus(Qt::OtherFocusReason);
+        }
+    } restore {activeBefore, focusBefore};
     if (modalHandler()) {
         // A copy: the handler may install another one while it drives this form.
         ModalHandler h = modalHandler();

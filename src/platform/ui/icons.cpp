@@ -58,6 +58,35 @@ const std::map<QString, Drawing>& drawings()
          {"<rect x='3.5' y='4.5' width='17' height='15' rx='1.5'/><path d='M3.5 8.5h17'/><path d='M7 12.5h6M7 "
           "15.5h9'/>",
           "#2f6fd0"}},
+        // The screens of the management toolbar.
+        {"parameters",
+         {"<path d='M4 6.5h16M4 12h16M4 17.5h16'/><circle cx='9' cy='6.5' r='2.2' fill='#ffffff'/>"
+          "<circle cx='15.5' cy='12' r='2.2' fill='#ffffff'/><circle cx='7.5' cy='17.5' r='2.2' fill='#ffffff'/>",
+          "#2d4a6b"}},
+        {"customers",
+         {"<circle cx='12' cy='8' r='3.8'/><path d='M4.5 20.5c0-4.3 3.3-7 7.5-7s7.5 2.7 7.5 7'/>", "#2f6fd0"}},
+        {"suppliers",
+         {"<path d='M2.5 6.5h11.5v9.5H2.5z'/><path d='M14 9.5h3.8l3.2 3.4V16H14'/>"
+          "<circle cx='6.5' cy='17.8' r='1.9' fill='#ffffff'/><circle cx='17' cy='17.8' r='1.9' fill='#ffffff'/>",
+          "#2d4a6b"}},
+        {"articles", {"<path d='M12 3l8 4.5v9L12 21l-8-4.5v-9z'/><path d='M4 7.5l8 4.5 8-4.5M12 12v9'/>", "#9a5b00"}},
+        {"register",
+         {"<rect x='3.5' y='11' width='17' height='9.5' rx='1'/><path d='M6.5 11V4.5h8V11'/>"
+          "<path d='M9 7.5h3M7 15h2M11 15h2M15 15h2'/>",
+          "#1d7a45"}},
+        {"quote",
+         {"<path d='M14 3H6.5A1.5 1.5 0 0 0 5 4.5v15A1.5 1.5 0 0 0 6.5 21h11a1.5 1.5 0 0 0 1.5-1.5V8z'/>"
+          "<path d='M14 3v5h5'/><path d='M8.5 12.5h7M8.5 16h4.5'/>",
+          "#2d4a6b"}},
+        {"order",
+         {"<rect x='5' y='4.5' width='14' height='16.5' rx='1.5'/><path d='M9 4.5V3h6v1.5'/>"
+          "<path d='M8.5 10.5l1.8 1.8 3.4-3.4M8.5 16h7'/>",
+          "#2d4a6b"}},
+        {"delivery", {"<path d='M6 3.5h12v17H6z'/><path d='M9 8h6'/><path d='M9 13.5l2 2 4-4'/>", "#1d7a45"}},
+        {"invoice",
+         {"<path d='M6 3.5h8.5l3.5 3.5v13.5H6z'/><path d='M14.5 3.5V7H18'/>"
+          "<path d='M14.8 11a3.3 3.3 0 1 0 0 4.8M8.8 12.6h4.6M8.8 14.4h4.2'/>",
+          "#2d4a6b"}},
         {"information",
          {"<circle cx='12' cy='12' r='10' fill='#1f6fd1' stroke='none'/><circle cx='12' cy='7.3' r='1.4' fill='#fff' "
           "stroke='none'/><path d='M12 11v6.5' stroke='#fff' stroke-width='2.4'/>",

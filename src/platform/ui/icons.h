@@ -11,7 +11,8 @@ namespace orv::ui {
 
 // An icon by name: "first", "previous", "next", "last", "new", "save", "undo", "edit", "locate",
 // "filter", "delete", "print", "exit", "lines", "form", "mail",
-// "mailnew", and the message signs "information", "warning",
+// "mailnew", the screens "parameters", "customers", "suppliers", "articles", "register", "quote", "order",
+// "delivery", "invoice", and the message signs "information", "warning",
 // "question", "stop". An unknown name gives an empty icon.
 QIcon icon(const QString& name);
 // The same drawing in another colour (on a dark or coloured ground).

@@ -39,6 +39,10 @@ ControlSpec combo(FieldRef f, std::vector<ComboBox::Item> items)
 {
     return ControlSpec(ControlSpec::Kind::Combo, f).items(std::move(items));
 }
+ControlSpec combo(FieldRef f, std::initializer_list<ComboBox::Item> items)
+{
+    return combo(f, std::vector<ComboBox::Item>(items));
+}
 
 namespace {
 template <class C> ControlSpec& on(ControlSpec& spec, std::function<void(C&)> f)
@@ -130,17 +134,18 @@ ControlSpec& ControlSpec::autoOpen()
 
 ControlSpec combo(FieldRef f, RowSource source)
 {
-    return ControlSpec(ControlSpec::Kind::Combo, f).factory(
-        [source = std::move(source)](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+    return ControlSpec(ControlSpec::Kind::Combo, f)
+        .factory([source = std::move(source)](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
             return std::make_unique<ComboBox>(form, spec.controlName(), form.bind(spec.field()), parent, source);
         });
 }
 
 ControlSpec weekBox(FieldRef f)
 {
-    return ControlSpec(ControlSpec::Kind::Text, f).factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
-        return std::make_unique<WeekBox>(form, spec.controlName(), form.bind(spec.field()), parent);
-    });
+    return ControlSpec(ControlSpec::Kind::Text, f)
+        .factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<WeekBox>(form, spec.controlName(), form.bind(spec.field()), parent);
+        });
 }
 
 ControlSpec timeBox(FieldRef f, bool seconds)
@@ -155,23 +160,24 @@ ControlSpec spinner(FieldRef f, const Decimal& min, const Decimal& max, const De
 {
     return ControlSpec(ControlSpec::Kind::Text, f)
         .factory([min, max, step](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
-            return std::make_unique<Spinner>(form, spec.controlName(), form.bind(spec.field()), parent, min, max,
-                                             step);
+            return std::make_unique<Spinner>(form, spec.controlName(), form.bind(spec.field()), parent, min, max, step);
         });
 }
 
 ControlSpec hyperlink(FieldRef f)
 {
-    return ControlSpec(ControlSpec::Kind::Text, f).factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
-        return std::make_unique<HyperlinkBox>(form, spec.controlName(), form.bind(spec.field()), parent);
-    });
+    return ControlSpec(ControlSpec::Kind::Text, f)
+        .factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<HyperlinkBox>(form, spec.controlName(), form.bind(spec.field()), parent);
+        });
 }
 
 ControlSpec readOnlyText(FieldRef f)
 {
-    return ControlSpec(ControlSpec::Kind::Text, f).factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
-        return std::make_unique<ReadOnlyText>(form, spec.controlName(), form.bind(spec.field()), parent);
-    });
+    return ControlSpec(ControlSpec::Kind::Text, f)
+        .factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<ReadOnlyText>(form, spec.controlName(), form.bind(spec.field()), parent);
+        });
 }
 
 ControlSpec optionGroup(FieldRef f, std::vector<ComboBox::Item> items, bool vertical)
@@ -187,8 +193,7 @@ ControlSpec listBox(FieldRef f, RowSource source, int lines)
 {
     return ControlSpec(ControlSpec::Kind::Combo, f)
         .factory([source = std::move(source), lines](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
-            return std::make_unique<ListBox>(form, spec.controlName(), form.bind(spec.field()), parent, source,
-                                             lines);
+            return std::make_unique<ListBox>(form, spec.controlName(), form.bind(spec.field()), parent, source, lines);
         });
 }
 
@@ -218,6 +223,18 @@ ControlSpec button(const QString& caption, std::function<void()> action)
         .name(QStringLiteral("bt") + nameOf(caption))
         .factory([caption, action = std::move(action)](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
             return std::make_unique<Button>(form, spec.controlName(), parent, caption, action);
+        });
+}
+
+ControlSpec menuButton(const QString& caption, std::function<void(PopupMenu&)> entries)
+{
+    return ControlSpec(ControlSpec::Kind::Custom, {})
+        .name(QStringLiteral("bt") + nameOf(caption))
+        .factory([caption, entries = std::move(entries)](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            auto b = std::make_unique<MenuButton>(form, spec.controlName(), parent, caption);
+            if (entries)
+                entries(b->menu);
+            return b;
         });
 }
 

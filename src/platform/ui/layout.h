@@ -193,6 +193,7 @@ ControlSpec date(FieldRef f);
 ControlSpec check(FieldRef f, const QString& text = {});
 ControlSpec memo(FieldRef f, int lines = 3);
 ControlSpec combo(FieldRef f, std::vector<ComboBox::Item> items);
+ControlSpec combo(FieldRef f, std::initializer_list<ComboBox::Item> items);
 // A combo box over any row source: a table's rows, a query, a code list, fields.
 ControlSpec combo(FieldRef f, RowSource source);
 // A week and year "ww/jjjj"; a time "uu:mm" (with seconds "uu:mm:ss").
@@ -212,6 +213,9 @@ ControlSpec listBox(FieldRef f, RowSource source, int lines = 6);
 ControlSpec statusLight(FieldRef f, const QString& caption, int type = 1);
 // A command button; its action runs after the field being typed in was stored.
 ControlSpec button(const QString& caption, std::function<void()> action);
+class PopupMenu;
+// A button that opens a popup menu under itself; `entries` fills the menu once.
+ControlSpec menuButton(const QString& caption, std::function<void(PopupMenu&)> entries);
 // A label placed as a control (stored properties hide it).
 ControlSpec label(const QString& caption);
 

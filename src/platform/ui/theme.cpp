@@ -52,6 +52,9 @@ QLineEdit[editable="false"]:focus, QPlainTextEdit[editable="false"]:focus { bord
 QLineEdit[mandatory="true"], QPlainTextEdit[mandatory="true"] { background: MANDATORY; border: 1px solid MBORDER; }
 QLineEdit[mandatory="true"]:focus, QPlainTextEdit[mandatory="true"]:focus { border: 1px solid ACCENT; }
 QLineEdit[link="true"] { color: ACCENT; }
+QAbstractSpinBox[editable="false"] {
+    background: BFIELD; color: TEXT; border: 1px solid BBORDER; border-radius: 3px; padding: 3px 5px;
+}
 QCheckBox[mandatory="true"] { background: MANDATORY; border-radius: 3px; padding: 1px 4px; }
 QLabel[light="on"] { color: #007700; }
 QLabel[light="off"] { color: #820000; }

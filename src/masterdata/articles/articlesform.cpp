@@ -1,0 +1,344 @@
+#include "masterdata/articles/articlesform.h"
+
+#include "framework/actionmenu.h"
+#include "masterdata/articles/prices.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/data/workarea.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/messages.h"
+#include "routines/currency.h"
+#include "schema/articles.h"
+#include "schema/codes.h"
+#include "session/app.h"
+#include "session/systemsettings.h"
+
+namespace orv::masterdata {
+
+using namespace ui::layout;
+using schema::f_arpx;
+
+namespace {
+
+const QString kLocked = QStringLiteral("Record wordt gewijzigd door een andere gebruiker !");
+
+bool allowed(const QString& key)
+{
+    const auto& app = session::app();
+    return !app.perUser || app.perUser(key, false);
+}
+
+ui::RowSource unitNames(data::DataSession& s)
+{
+    return ui::RowSource::table(
+        [&s]() -> data::Area* {
+            auto& a = s.open(schema::f_ehpx, QStringLiteral("md_units"));
+            a.setOrder(schema::f_ehpx.omn);
+            return &a;
+        },
+        schema::f_ehpx.eh_omn);
+}
+
+} // namespace
+
+ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_arpx.arcod)
+{
+    setCaption(QStringLiteral("Artikels"));
+    navIndex = f_arpx.gromn.index;
+    lookupForm = QStringLiteral("serart");
+    printForm = QStringLiteral("prtart2");
+    const bool samart = session::msys()[session::ms.ms_samart];
+    const bool hoev = session::msys()[session::ms.ms_hoev];
+    auto& s = dataSession();
+    auto groups = ui::RowSource::table(
+        [&s]() -> data::Area* {
+            auto& a = s.open(schema::f_grpx, QStringLiteral("md_groups"));
+            a.setOrder(schema::f_grpx.groms);
+            return &a;
+        },
+        schema::f_grpx.gr_oms, schema::f_grpx.gr_cod);
+    auto currencies = ui::RowSource::table(
+        [&s]() -> data::Area* {
+            auto& a = s.open(schema::mntpx, QStringLiteral("md_currencies"));
+            a.setOrder(schema::mntpx.mntcod);
+            return &a;
+        },
+        schema::mntpx.mt_munt, schema::mntpx.mt_cod);
+    auto priceGroups = ui::RowSource::table(
+        [&s]() -> data::Area* {
+            auto& a = s.open(schema::f_artpg, QStringLiteral("md_pricegroups"));
+            a.setOrder(schema::f_artpg.prijsgroep);
+            return &a;
+        },
+        schema::f_artpg.ap_oms, schema::f_artpg.ap_cod);
+    const std::vector<ui::ComboBox::Item> vat = {{"0 %", QStringLiteral("0")},
+                                                 {"6 %", QStringLiteral("1")},
+                                                 {"12 %", QStringLiteral("2")},
+                                                 {"21 %", QStringLiteral("3")}};
+    const std::vector<ui::ComboBox::Item> types
+        = {{"Courant", QStringLiteral("C")}, {"Uitlopend", QStringLiteral("U")}, {"Geannuleerd", QStringLiteral("G")}};
+
+    auto keySpec = key(f_arpx.ar_cod).upper().validate([this](const Value& v) -> QString {
+        if (status() != 3)
+            return {};
+        const QString code = text::trim(v.text()).toUpper();
+        if (code.isEmpty())
+            return {}; // accepted without effect: the form stays on the new key
+        if (text::trim(groupTyped()).isEmpty())
+            return QStringLiteral("Groepscode mag niet leeg gelaten worden");
+        return acceptKey(groupTyped().leftJustified(3, QLatin1Char(' '), true) + code);
+    });
+
+    auto header = Row {
+        ui::combo(f_arpx.ar_grc, groups).name(QStringLiteral("groep")).editState(3),
+        keySpec,
+        ui::readOnlyText(f_arpx.ar_omn).name(QStringLiteral("oms_header")),
+    };
+    auto composite = Row {
+        ui::check(f_arpx.ar_bvkp, QStringLiteral("Samengesteld artikel     ")).editState(3).showOnlyIf([samart] {
+            return samart;
+        }),
+        ui::button(QStringLiteral("..."), [this] { openComposition(); })
+            .name(QStringLiteral("composition"))
+            .editState(0)
+            .showOnlyIf([this, samart] { return samart && status() != 3; })
+            .editOnlyIf([this] { return record()[f_arpx.ar_bvkp]; }),
+        ui::label(QStringLiteral("Samenstelling")).name(QStringLiteral("book")).showOnlyIf([this, samart] {
+            return samart && !text::trim(record()[f_arpx.ar_link]).isEmpty();
+        }),
+        Stretch {},
+    };
+
+    auto general = Group {
+        QStringLiteral("Algemene gegevens"),
+        Row {Form {
+                 {"Omschrijving", ui::text(f_arpx.ar_omn)},
+                 {"Oms. Frans", ui::text(f_arpx.ar_omf)},
+                 {"Oms. Engels", ui::text(f_arpx.ar_ome)},
+                 {"Oms. Duits", ui::text(f_arpx.ar_omd)},
+                 {"Leverancier", ui::text(f_arpx.ar_lev).upper().lookupForm(QStringLiteral("serlev"))},
+                 {"Eenheid",
+                  Row {ui::combo(f_arpx.ar_nve, unitNames(s)).allowEmpty().onChange([this] { unitChosen(); }),
+                       ui::text(f_arpx.ar_fve).readOnly(), ui::text(f_arpx.ar_eve).readOnly(),
+                       ui::text(f_arpx.ar_dve).readOnly()}},
+                 {"Btwpercent", ui::combo(f_arpx.ar_btw, vat)},
+                 {"Stockartikel", ui::check(f_arpx.ar_voorraad)},
+                 {"Prijsgroep", ui::combo(f_arpx.ar_prgroep, priceGroups).allowEmpty()},
+                 {"Creatie", Row {ui::text(f_arpx.ar_creatie).readOnly(), ui::date(f_arpx.ar_datc).readOnly()}},
+                 {"Gewijzigd", Row {ui::text(f_arpx.ar_wijzig).readOnly(), ui::date(f_arpx.ar_datw).readOnly()}},
+                 {"Laatste verkoop", ui::date(f_arpx.ar_datv).readOnly()},
+             },
+             Form {
+                 {"Merk", ui::text(f_arpx.ar_merk)},
+                 {"Fabricagecode", ui::text(f_arpx.ar_fabcode)},
+                 {"Intrastatcode", ui::text(f_arpx.ar_intra)},
+                 {"Gewicht", Row {ui::number(f_arpx.ar_gew), ui::label(QStringLiteral("Kg"))}},
+                 {"Imputatienummer", ui::text(f_arpx.ar_imp).upper().lookupForm(QStringLiteral("serimp"))},
+                 {"type", ui::combo(f_arpx.ar_type, types)},
+                 {"Barcode", ui::text(f_arpx.ar_barcode)},
+                 {"Pl. Magazijn", ui::text(f_arpx.ar_magazijn)},
+                 {"", ui::check(f_arpx.ar_hoev, QStringLiteral("Input zonder vast eenheidsgewicht")).showOnlyIf([hoev] {
+                      return hoev;
+                  })},
+                 {"Eenheid voorrd",
+                  ui::combo(f_arpx.ar_vreh, unitNames(s)).allowEmpty().showOnlyIf([hoev] { return hoev; })},
+                 {"leeggoed", ui::text(f_arpx.ar_leeg).upper().lookupForm(QStringLiteral("serleeg"))},
+                 {"", ui::check(f_arpx.ar_goed, QStringLiteral("Goedgekeurd")).editOnlyIf([] {
+                      return allowed(QStringLiteral("ARTKEUR"));
+                  })},
+             }}};
+
+    auto stock = Group {QStringLiteral("Voorraadgegevens"),
+                        Form {
+                            {"Gewenste voorraad", ui::number(f_arpx.ar_gwvr)},
+                            {"Actuele voorraad", ui::number(f_arpx.ar_actvr)},
+                        }};
+
+    auto priceInfo
+        = Group {QStringLiteral("Aankoop excl. btw"),
+                 Column {
+                     Form {
+                         {"Verrekenffactor Akp",
+                          Row {ui::number(f_arpx.ar_convfact).onChange([this] { breaksAll(); }),
+                               ui::label(QStringLiteral("van")), ui::combo(f_arpx.ar_ake, unitNames(s)).allowEmpty(),
+                               ui::label(QStringLiteral("naar")), ui::text(f_arpx.ar_nve).readOnly()}},
+                         {"Munt voor AK prijzen",
+                          ui::combo(f_arpx.ar_munt, currencies).allowEmpty().onChange([this] { breaksAll(); })},
+                         {"EHP Vanaf",
+                          Row {ui::number(f_arpx.ar_vanaf1), ui::number(f_arpx.ar_vanaf2), ui::number(f_arpx.ar_vanaf3),
+                               ui::number(f_arpx.ar_vanaf4), ui::number(f_arpx.ar_vanaf5)}},
+                         {"AKP",
+                          Row {ui::number(f_arpx.ar_akp1).onChange([this] { breakCopy(0); }),
+                               ui::number(f_arpx.ar_akp2).onChange([this] { breakCopy(1); }),
+                               ui::number(f_arpx.ar_akp3).onChange([this] { breakCopy(2); }),
+                               ui::number(f_arpx.ar_akp4).onChange([this] { breakCopy(3); }),
+                               ui::number(f_arpx.ar_akp5).onChange([this] { breakCopy(4); })}},
+                         {"AKP " + session::msys()[session::ms.ms_muntafk],
+                          Row {ui::number(f_arpx.ar_akp1bef).readOnly(), ui::number(f_arpx.ar_akp2bef).readOnly(),
+                               ui::number(f_arpx.ar_akp3bef).readOnly(), ui::number(f_arpx.ar_akp4bef).readOnly(),
+                               ui::number(f_arpx.ar_akp5bef).readOnly()}},
+                         {"Opstartkost",
+                          Row {ui::number(f_arpx.ar_opstart).onChange([this] { startCopy(); }),
+                               ui::number(f_arpx.ar_opstartbef).readOnly()}},
+                         {"Facturatie type", ui::text(f_arpx.ar_artype)},
+                     },
+                     Stretch {},
+                 }};
+
+    build(Column {
+        Form {{"Artikel", header}},
+        composite,
+        Pages {
+            Page {QStringLiteral("&Gegevens"), general, QStringLiteral("gegevens")},
+            Page {QStringLiteral("&Voorraad"), Column {stock, Stretch {}}, QStringLiteral("voorraad")},
+            Page {QStringLiteral("&Aankoop"),
+                  Column {Form {{"Aankoopprijs", ui::number(f_arpx.ar_akp).readOnly()},
+                                {"Korting", ui::number(f_arpx.ar_kort).readOnly()}},
+                          Stretch {}},
+                  QStringLiteral("aankoop")},
+            Page {QStringLiteral("&Prijsinfo"), priceInfo, QStringLiteral("prijsinfo")},
+            Page {QStringLiteral("&Info"), ui::memo(f_arpx.ar_info, 12), QStringLiteral("info")},
+        },
+    });
+
+    const bool keur = allowed(QStringLiteral("ARTKEUR"));
+    auto notBrowsing = [this] { return status() != 1; };
+    actions().addSeparator(notBrowsing);
+    actions().addForm(QStringLiteral("Herbereken prz"), QStringLiteral("updprz"), {}, notBrowsing);
+    actions().addForm(QStringLiteral("Aanpassen art "), QStringLiteral("updart"), {},
+                      [notBrowsing] { return notBrowsing() || !allowed(QStringLiteral("UPDART")); });
+    auto key = [this] { return std::vector<Value> {Value(shownKey())}; };
+    actions().addForm(QStringLiteral("Keyboards ..  "), QStringLiteral("artkb"), key, notBrowsing);
+    actions().addForm(QStringLiteral("Orders ..  "), QStringLiteral("artord"), key, notBrowsing);
+    actions().addForm(
+        QStringLiteral("Voorraadbewegingen .."), QStringLiteral("bewart"),
+        [this] {
+            return std::vector<Value> {Value(record()[f_arpx.ar_grc]), Value(record()[f_arpx.ar_cod])};
+        },
+        notBrowsing);
+    if (keur)
+        actions().addForm(QStringLiteral("Goedkeuren"), QStringLiteral("artkeur"), {}, notBrowsing);
+}
+
+QString ArticlesForm::groupTyped() const
+{
+    if (auto* c = control(QStringLiteral("groep")))
+        if (auto v = c->displayed())
+            return v->text();
+    return record()[f_arpx.ar_grc];
+}
+
+void ArticlesForm::initValues()
+{
+    const auto& ms = session::ms;
+    const auto& sys = session::msys();
+    data::Record& r = record();
+    r.set(f_arpx.ar_btw, QStringLiteral("3"));
+    r.set(f_arpx.ar_voorraad, true);
+    if (!sys[ms.ms_samart])
+        r.set(f_arpx.ar_bvkp, false);
+    r.set(f_arpx.ar_prijsbep, Decimal(1));
+    r.set(f_arpx.ar_datc, clock::today());
+    r.set(f_arpx.ar_creatie, session::app().user);
+    r.set(f_arpx.ar_prgroep, sys[ms.ms_artprgroep]);
+    r.set(f_arpx.ar_type, QStringLiteral("C"));
+    r.set(f_arpx.ar_munt, sys[ms.ms_munt]);
+    r.set(f_arpx.ar_hoev, static_cast<bool>(sys[ms.ms_hoev]));
+}
+
+bool ArticlesForm::beforeSave()
+{
+    record().set(f_arpx.ar_datw, clock::today());
+    record().set(f_arpx.ar_wijzig, session::app().user);
+    return true;
+}
+
+void ArticlesForm::unitChosen()
+{
+    if (status() != 2)
+        return;
+    auto& units = dataSession().open(schema::f_ehpx, QStringLiteral("md_unit_rule"));
+    units.setOrder(schema::f_ehpx.omn);
+    if (!units.seek(record()[f_arpx.ar_nve], true))
+        return;
+    record().set(f_arpx.ar_fve, units[schema::f_ehpx.eh_omf]);
+    record().set(f_arpx.ar_eve, units[schema::f_ehpx.eh_ome]);
+    record().set(f_arpx.ar_dve, units[schema::f_ehpx.eh_omd]);
+    if (record()[f_arpx.ar_convfact].isZero())
+        record().set(f_arpx.ar_ake, record()[f_arpx.ar_nve]);
+    refreshControls();
+}
+
+void ArticlesForm::breakCopy(size_t n)
+{
+    if (status() != 2)
+        return;
+    static const std::array<const data::NumField*, 5> prices
+        = {&f_arpx.ar_akp1, &f_arpx.ar_akp2, &f_arpx.ar_akp3, &f_arpx.ar_akp4, &f_arpx.ar_akp5};
+    static const std::array<const data::NumField*, 5> copies
+        = {&f_arpx.ar_akp1bef, &f_arpx.ar_akp2bef, &f_arpx.ar_akp3bef, &f_arpx.ar_akp4bef, &f_arpx.ar_akp5bef};
+    const Decimal factor = record()[f_arpx.ar_convfact];
+    Decimal amount = record()[*prices.at(n)];
+    if (!factor.isZero())
+        amount = amount * factor;
+    const auto c
+        = routines::PrMunt(dataSession(), currencySettings(), clock::today(), record()[f_arpx.ar_munt], amount, true);
+    record().set(*copies.at(n), c.value_or(Decimal()));
+    refreshControls();
+}
+
+void ArticlesForm::startCopy()
+{
+    if (status() != 2)
+        return;
+    const auto c = routines::PrMunt(dataSession(), currencySettings(), clock::today(), record()[f_arpx.ar_munt],
+                                    record()[f_arpx.ar_opstart], true);
+    record().set(f_arpx.ar_opstartbef, c.value_or(Decimal()));
+    refreshControls();
+}
+
+void ArticlesForm::breaksAll()
+{
+    for (size_t n = 0; n < 5; ++n)
+        breakCopy(n);
+    startCopy();
+}
+
+bool ArticlesForm::openComposition()
+{
+    data::WorkArea& a = area();
+    const QString key = shownKey();
+    QString link;
+    if (status() == 1) {
+        // Browsing: the code is stored at once, under the row's lock, and made only when the row read
+        // again still has none, so that two workstations never make two compositions.
+        if (!a.tryLock()) {
+            ui::showMessage(kLocked, ui::MessageType::Warning);
+            return false;
+        }
+        link = text::trim(a[f_arpx.ar_link]);
+        if (link.isEmpty()) {
+            link = newCompositionCode(dataSession());
+            a.set(f_arpx.ar_link, link);
+            a.commit();
+        }
+        a.unlock();
+        record().set(f_arpx.ar_link, link);
+    } else {
+        link = text::trim(record()[f_arpx.ar_link]);
+        if (link.isEmpty()) {
+            link = newCompositionCode(dataSession());
+            record().set(f_arpx.ar_link, link);
+        }
+    }
+    refreshControls();
+    if (ui::FormRegistry::instance().has(QStringLiteral("kivartdetail")))
+        ui::FormRegistry::instance().openModal(QStringLiteral("kivartdetail"),
+                                               {Value(link), Value(record()[f_arpx.ar_omn]), Value(QString()),
+                                                Value(clock::today()), Value(QString()), Value(),
+                                                Value(QStringLiteral("N"))});
+    (void)key;
+    return true;
+}
+
+} // namespace orv::masterdata

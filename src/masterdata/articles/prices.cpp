@@ -1,0 +1,246 @@
+#include "masterdata/articles/prices.h"
+
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/data/workarea.h"
+#include "routines/prices.h"
+#include "schema/articles.h"
+#include "schema/codes.h"
+#include "session/systemsettings.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+
+namespace orv::masterdata {
+
+using data::DataSession;
+using data::WorkArea;
+using schema::f_arpx;
+using schema::f_artpg;
+using schema::f_sarpx;
+
+namespace {
+
+// A work area of these routines' own, so that the caller's areas keep their order and position.
+WorkArea& ownArea(DataSession& session, const data::TableDef& table, const QString& alias)
+{
+    if (auto* a = dynamic_cast<WorkArea*>(session.find(alias)))
+        return *a;
+    WorkArea& a = session.open(table, alias);
+    a.setBuffering(data::Buffering::None);
+    return a;
+}
+
+QString padded(const QString& s, int width)
+{
+    return s.leftJustified(width, QLatin1Char(' '), true);
+}
+
+struct Line {
+    qint64 recno;
+    QString component;
+    bool composite;
+    Decimal quantity, price, accessories, labour;
+};
+
+Decimal rollUp(DataSession& session, const QString& article, Decimal& accessories, Decimal& labour, QSet<QString>& path)
+{
+    accessories = Decimal();
+    labour = Decimal();
+    WorkArea& arts = ownArea(session, f_arpx, QStringLiteral("md_cost_arpx"));
+    arts.setOrder(f_arpx.arcod);
+    if (!arts.seek(article, true))
+        return {};
+    const QString key = padded(article, 28);
+    path.insert(key);
+    const QString link = arts[f_arpx.ar_link];
+    std::vector<Line> lines;
+    WorkArea& comp = ownArea(session, f_sarpx, QStringLiteral("md_cost_sarpx"));
+    comp.setOrder(f_sarpx.code);
+    if (!text::trim(link).isEmpty()) {
+        comp.setRange(padded(link, 20), padded(link, 20));
+        for (comp.goTop(); !comp.eof(); comp.skip())
+            lines.push_back({comp.recno(), comp[f_sarpx.sar_grc].leftJustified(3) + comp[f_sarpx.sar_art],
+                             comp[f_sarpx.sar_sam], comp[f_sarpx.sar_aant], comp[f_sarpx.sar_akp],
+                             comp[f_sarpx.sar_toeb], comp[f_sarpx.sar_mon]});
+        comp.clearRange();
+    }
+    Decimal goods;
+    for (Line& l : lines) {
+        const bool onPath = path.contains(padded(l.component, 28));
+        bool write = false;
+        if (l.composite && !onPath) {
+            Decimal t;
+            Decimal w;
+            l.price = rollUp(session, l.component, t, w, path);
+            l.accessories = t;
+            l.labour = w;
+            write = true;
+        } else if (!l.composite && !onPath) {
+            WorkArea& a = ownArea(session, f_arpx, QStringLiteral("md_cost_arpx"));
+            a.setOrder(f_arpx.arcod);
+            if (a.seek(l.component, true)) {
+                l.price = a[f_arpx.ar_akp];
+                write = true;
+            }
+        }
+        if (write && comp.goTo(l.recno)) {
+            comp.set(f_sarpx.sar_akp, l.price);
+            if (l.composite) {
+                comp.set(f_sarpx.sar_toeb, l.accessories);
+                comp.set(f_sarpx.sar_mon, l.labour);
+            }
+        }
+        goods = goods + l.quantity * l.price;
+        accessories = accessories + l.quantity * l.accessories;
+        labour = labour + l.quantity * l.labour;
+    }
+    path.remove(key);
+    return goods;
+}
+
+bool hasUsableRate(DataSession& session, const routines::CurrencySettings& currency, const QString& code)
+{
+    const QString c = text::trim(code);
+    if (c.isEmpty() || c == text::trim(currency.munt))
+        return true;
+    const auto row = routines::findRate(session, clock::today(), c);
+    if (!row)
+        return false;
+    const auto coef = routines::PrMuntCoef(session, currency, *row);
+    return coef && !coef->isZero();
+}
+
+} // namespace
+
+routines::CurrencySettings currencySettings()
+{
+    const auto& s = session::msys();
+    routines::CurrencySettings c;
+    c.munt = s[session::ms.ms_munt];
+    c.muntafk = s[session::ms.ms_muntafk];
+    c.munt2 = s[session::ms.ms_munt2];
+    c.muntafk2 = s[session::ms.ms_muntafk2];
+    c.muntbh = s[session::ms.ms_muntbh];
+    c.euro = true;
+    return c;
+}
+
+QString newCompositionCode(DataSession& session, const std::function<QString()>& draw)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    WorkArea& comp = ownArea(session, f_sarpx, QStringLiteral("md_code_sarpx"));
+    comp.setOrder(f_sarpx.code);
+    const bool showDeleted = session.showDeleted();
+    session.setShowDeleted(true);
+    for (;;) {
+        QString code;
+        if (draw)
+            code = draw();
+        else {
+            code = QStringLiteral("_");
+            for (int i = 0; i < 9; ++i)
+                code += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(36)]);
+        }
+        // An article that already points to the code holds it as well, even before its first line.
+        WorkArea& arts = ownArea(session, f_arpx, QStringLiteral("md_code_arpx"));
+        arts.setOrder(-1);
+        arts.setFilter(
+            data::Filter::predicate([code](const data::Record& r) { return text::trim(r[f_arpx.ar_link]) == code; }));
+        arts.goTop();
+        const bool usedByArticle = !arts.eof();
+        arts.clearFilter();
+        if (!comp.seek(padded(code, 20), false) && !usedByArticle) {
+            session.setShowDeleted(showDeleted);
+            return code;
+        }
+    }
+}
+
+Decimal stBerekenPrijs(DataSession& session, const QString& article, Decimal& accessories, Decimal& labour)
+{
+    QSet<QString> path;
+    return rollUp(session, article, accessories, labour, path);
+}
+
+std::optional<Decimal> ordinaryPurchasePrice(DataSession& session, const routines::CurrencySettings& currency,
+                                             const data::Record& article)
+{
+    const QString munt = article[f_arpx.ar_munt];
+    if (!hasUsableRate(session, currency, munt))
+        return std::nullopt;
+    const Decimal how = article[f_arpx.ar_prijsbep];
+    const Decimal base = how.isZero() || how == Decimal(1) ? article[f_arpx.ar_akpvv]
+                                                           : article[f_arpx.ar_convfact] * article[f_arpx.ar_convakp];
+    const auto converted = routines::PrMunt(session, currency, clock::today(), munt, base, true);
+    if (!converted)
+        return std::nullopt;
+    return routines::MinPercent(*converted, article[f_arpx.ar_kort]);
+}
+
+void recomputeGroup(DataSession& session, const routines::CurrencySettings& currency, const QString& group, bool sale,
+                    bool purchase, const std::function<void(int percent)>& progress)
+{
+    WorkArea& arts = ownArea(session, f_arpx, QStringLiteral("md_prices_arpx"));
+    arts.setOrder(f_arpx.arcod);
+    const QString g = text::trimRight(group);
+    std::vector<qint64> ordinary;
+    std::vector<qint64> composite;
+    if (g.isEmpty())
+        arts.clearRange();
+    else
+        arts.setRange(g, g);
+    for (arts.goTop(); !arts.eof(); arts.skip())
+        (text::trim(arts[f_arpx.ar_link]).isEmpty() ? ordinary : composite).push_back(arts.recno());
+    arts.clearRange();
+    WorkArea& groups = ownArea(session, f_artpg, QStringLiteral("md_prices_artpg"));
+    groups.setOrder(f_artpg.prijsgroep);
+    const size_t total = std::max<size_t>(1, ordinary.size() + composite.size());
+    size_t done = 0;
+    auto visit = [&](qint64 recno, bool isComposite) {
+        if (!arts.goTo(recno))
+            return;
+        // Another workstation holds the row: an ordinary article is left as it is; a composite one keeps
+        // its cost, and its sale prices follow the cost it has.
+        const bool locked = arts.tryLock();
+        if (!locked && !isComposite) {
+            ++done;
+            if (progress)
+                progress(static_cast<int>(done * 100 / total));
+            return;
+        }
+        if (purchase && locked) {
+            if (isComposite) {
+                Decimal t;
+                Decimal w;
+                const QString key = arts[f_arpx.ar_grc].leftJustified(3) + arts[f_arpx.ar_cod];
+                const Decimal c = stBerekenPrijs(session, key, t, w);
+                arts.goTo(recno);
+                arts.set(f_arpx.ar_akp, c + t);
+                arts.set(f_arpx.ar_prtoe, t);
+                arts.set(f_arpx.ar_mont, w);
+            } else {
+                if (arts[f_arpx.ar_prijsbep].isZero())
+                    arts.set(f_arpx.ar_prijsbep, Decimal(1));
+                if (auto p = ordinaryPurchasePrice(session, currency, arts.current()))
+                    arts.set(f_arpx.ar_akp, *p);
+            }
+        }
+        if (sale && groups.seek(arts[f_arpx.ar_prgroep], true) && !text::trim(arts[f_arpx.ar_prgroep]).isEmpty()) {
+            const Decimal akp = arts[f_arpx.ar_akp];
+            for (size_t i = 0; i < 9; ++i)
+                arts.set(f_arpx.vkp[i], routines::PlusPercent(akp, groups[f_artpg.verh[i]]));
+        }
+        if (locked)
+            arts.unlock();
+        ++done;
+        if (progress)
+            progress(static_cast<int>(done * 100 / total));
+    };
+    for (qint64 r : ordinary)
+        visit(r, false);
+    for (qint64 r : composite)
+        visit(r, true);
+}
+
+} // namespace orv::masterdata

@@ -1,0 +1,51 @@
+// What the printing framework reads of the settings and the session, in one place. The shell fills it at
+// start-up from the settings; tests fill it themselves. Every member has a working default.
+#pragma once
+
+#include "platform/base/value.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace orv::printing {
+
+struct PrintConfig {
+    // --- settings ---
+    bool papersize = true; // the preparation writes the printer's paper size
+    bool prtDocFlow = false; // print forms may print over a document flow
+    QString filePath; // start folder of the save dialog of file output
+    QString archiveInputDirectory; // input folder of the document archive
+    bool archiveLogging = false;
+    QString archiveLoggingDirectory; // folder of digitaalArchief.txt; empty: the temporary folder
+
+    // --- the session ---
+    // The user's own temporary folder: layout copies and output files. Empty: a folder per user under
+    // the system's temporary folder.
+    QString tempDir;
+    // Where a layout named without folder is looked for, in this order. Empty: the dossier's USER and
+    // REPORTS folders, then the program's own reports folder.
+    QStringList layoutFolders;
+    // Named values every run hands to its layouts besides the form's own (the firm's data of the
+    // letterhead).
+    QHash<QString, Value> values;
+
+    // --- seams ---
+    // Pause between the attempts to write a layout that is in use.
+    int retryDelayMs = 1000;
+    // The save dialog of file output: a start folder and the extension offered; empty when cancelled.
+    std::function<QString(const QString& folder, const QString& extension)> chooseFile;
+    // Opens a written file with its program (destination "open", drafts of mails).
+    std::function<bool(const QString& path)> openFile;
+};
+
+// The one configuration of the program.
+PrintConfig& config();
+
+// The temporary folder, made when missing.
+QString tempFolder();
+// The layout folders in search order.
+QStringList layoutFolders();
+
+} // namespace orv::printing

@@ -1,0 +1,67 @@
+// The printers of this workstation as the print framework sees them: which are installed, the default
+// one, each printer's paper and default tray, the program's current printer, the printer choice and page
+// set-up dialogs, and handing a document to a printer. Tests put printers of their own in place, which
+// print into files.
+#pragma once
+
+#include "platform/report/document.h"
+#include "platform/report/output.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace orv::printing {
+
+// One row of the workstation's printer list: its paper as the printer reports it. A paper size is a
+// paper-size number (9 = A4, see paperSizeMm); length and width of a size of its own are in tenths of a
+// millimetre, 0 when the printer gives none.
+struct PrinterRow {
+    QString name;
+    QString port;
+    int paperSize = 0;
+    int paperLength = 0;
+    int paperWidth = 0;
+};
+
+class Printers {
+public:
+    virtual ~Printers() = default;
+
+    [[nodiscard]] virtual QStringList installed() const;
+    // Empty when no printer is installed.
+    [[nodiscard]] virtual QString defaultPrinter() const;
+    // The printer's default paper source as a paper-bin number (1 upper ... 14 cassette).
+    [[nodiscard]] virtual int defaultTray(const QString& printer) const;
+    // The printer list, one row per printer.
+    [[nodiscard]] virtual std::vector<PrinterRow> list() const;
+    // Hands the document to the printer named in `options`. False with the reason in `error`.
+    virtual bool print(const report::Document& document, const report::PrinterOptions& options, QString* error);
+
+    // The printer choice: the chosen printer's name, nullopt when cancelled.
+    virtual std::optional<QString> choosePrinter(QWidget* parent, const QString& current);
+    // The page set-up of `printer` over a printer environment (see environment.h). True when the user
+    // changed something; `environment` then holds the new settings.
+    virtual bool pageSetup(QWidget* parent, const QString& printer, QString& environment);
+
+    // The program's current printer: the last one chosen or prepared for.
+    QString current;
+};
+
+Printers& printers();
+// Puts other printers in place (tests); returns the previous ones. Null restores the system's.
+std::unique_ptr<Printers> setPrinters(std::unique_ptr<Printers> p);
+
+// The exact name of the installed printer whose name equals `name` (any case, surrounding blanks not
+// counting); empty when none does.
+QString isPrinter(const QString& name);
+
+// Paper-bin numbers and the system's paper sources.
+int trayOfSource(int paperSource);
+int sourceOfTray(int tray);
+
+} // namespace orv::printing

@@ -1,0 +1,39 @@
+// The administration screens of the shell, by the names their callers open them with.
+#include "shell/admin/module.h"
+
+#include "platform/ui/form.h"
+#include "routines/registry.h"
+#include "shell/admin/permis.h"
+#include "shell/admin/settingsforms.h"
+#include "shell/admin/userlog.h"
+#include "shell/admin/users.h"
+
+namespace orv::shell::admin {
+
+void registerForms()
+{
+    auto& forms = ui::FormRegistry::instance();
+    forms.add(QStringLiteral("users"), [] { return std::make_unique<UsersForm>(); });
+    forms.add(QStringLiteral("usergrp"), [] { return std::make_unique<UsergrpForm>(); });
+    forms.add(QStringLiteral("permis"), [] { return std::make_unique<PermisForm>(); });
+    forms.add(QStringLiteral("opties"), [] { return std::make_unique<OptionsDialog>(); });
+    forms.add(QStringLiteral("systeem"), [] { return std::make_unique<SystemSettingsForm>(); });
+    forms.add(QStringLiteral("userlog"), [] { return std::make_unique<UserLogForm>(); });
+    forms.add(QStringLiteral("userlog_message"), [] { return std::make_unique<UserMessageDialog>(); });
+
+    auto& r = routines::registry();
+    r.add(QStringLiteral("kivOpties"), [](std::span<const Value>) {
+        kivOpties();
+        return Value(true);
+    });
+    r.add(QStringLiteral("showusers"), [](std::span<const Value>) {
+        showUsers();
+        return Value(true);
+    });
+    r.add(QStringLiteral("kivabout"), [](std::span<const Value>) {
+        showAbout();
+        return Value(true);
+    });
+}
+
+} // namespace orv::shell::admin

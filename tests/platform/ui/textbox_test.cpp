@@ -1,0 +1,268 @@
+#include "sheet.h"
+
+#include "platform/ui/calculator.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/zoom.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace orv;
+using namespace orv::ui;
+using namespace orv::ui::layout;
+using orv::test::Driver;
+using orv::test::fields;
+using orv::test::ModalScript;
+using orv::test::Sheet;
+
+namespace {
+
+class TextBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        textBoxServices().vatRate = [](const QString& code) -> std::optional<Decimal> {
+            if (code == QLatin1String("21"))
+                return Decimal(21);
+            if (code == QLatin1String("0"))
+                return Decimal(0);
+            return std::nullopt;
+        };
+        textBoxServices().priceDecimals = [] { return 2; };
+    }
+    void TearDown() override { textBoxServices() = {}; }
+    Driver drive;
+};
+
+TEST_F(TextBoxTest, StarTakesTheVatOffAndF10ConvertsFrancsAndEuros)
+{
+    QString code;
+    Sheet f(Form {{"Prijs", number(fields().prijs).price([] { return 2; }, [&code] { return code; })},
+                  {"Omschrijving", text(fields().oms)}});
+    Driver::activate(f);
+    struct Case {
+        const char* vat;
+        const char* typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"21", "121", Qt::Key_Asterisk, Qt::NoModifier, "100,00"}, // rounded to the price decimals
+        {"0", "121", Qt::Key_Asterisk, Qt::NoModifier, "121"}, // no rate: the key is only consumed
+        {"", "121,5", Qt::Key_Asterisk, Qt::NoModifier, "121,5"}, // no code: the same
+        {"21", "100", Qt::Key_F10, Qt::NoModifier, "2,4789"},
+        {"21", "1", Qt::Key_F10, Qt::ShiftModifier, "40,3399"},
+    };
+    for (const Case& c : cases) {
+        code = QString::fromLatin1(c.vat);
+        drive.click(f, "f_prijs");
+        drive.type(f, QString::fromLatin1(c.typed));
+        if (c.key == Qt::Key_Asterisk)
+            drive.type(f, QStringLiteral("*"));
+        else
+            drive.key(f, c.key, c.mods);
+        EXPECT_EQ(drive.text(f, "f_prijs"), QString::fromLatin1(c.shown)) << c.vat << " " << c.typed;
+    }
+    // A code the VAT list does not hold lets the "*" through as typed; the number is then refused.
+    code = QStringLiteral("XX");
+    drive.click(f, "f_prijs");
+    drive.type(f, QStringLiteral("5*"));
+    EXPECT_EQ(drive.text(f, "f_prijs"), QStringLiteral("5*"));
+    drive.expectMessage("Ongeldig getal");
+    drive.key(f, Qt::Key_Tab);
+    drive.verifyMessages();
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_prijs"));
+}
+
+TEST_F(TextBoxTest, LookupTakesTheChosenKeyAndMovesOnOrKeepsTheValueWhenCancelled)
+{
+    int changes = 0;
+    std::vector<Value> args;
+    FormRegistry::instance().add(QStringLiteral("tst_serklt"),
+                                 [] { return std::make_unique<FormWindow>(QStringLiteral("tst_serklt")); });
+    Sheet f(Form {{"Klant",
+                   text(fields().code)
+                       .upper()
+                       .lookupForm(QStringLiteral("tst_serklt"))
+                       .lookupFilter([] { return QStringLiteral("kl_actief"); })
+                       .onChange([&] { ++changes; })},
+                  {"Omschrijving", text(fields().oms)}});
+    Driver::activate(f);
+    drive.click(f, "f_code");
+    drive.type(f, QStringLiteral("k1"));
+    {
+        ModalScript script([&](FormWindow& lookup) {
+            args = lookup.parameters;
+            lookup.result = Value(QStringLiteral("K00012"));
+        });
+        drive.key(f, Qt::Key_F2);
+    }
+    ASSERT_GE(args.size(), 6u);
+    EXPECT_EQ(args[0].text(), QStringLiteral("K1"));
+    EXPECT_EQ(args[4].text(), QStringLiteral("kl_actief"));
+    EXPECT_EQ(f.value("f_code").text(), QStringLiteral("K00012"));
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_oms"));
+    EXPECT_EQ(changes, 1);
+
+    // Cancelled: the value stays; the old value is now empty, so leaving runs the hook once more.
+    drive.click(f, "f_code");
+    {
+        ModalScript script([](FormWindow& lookup) { lookup.result = Value(QString()); });
+        drive.key(f, Qt::Key_F2);
+    }
+    EXPECT_EQ(drive.text(f, "f_code"), QStringLiteral("K00012"));
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_code"));
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(changes, 2);
+    drive.click(f, "f_code");
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(changes, 2); // entered and left unchanged
+}
+
+TEST_F(TextBoxTest, ZoomGivesItsTextOnlyAfterOkAndNeverToAReadOnlyBox)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)},
+                  {"Opmerking", text(fields().opm)},
+                  {"Code", text(fields().code).readOnly()}});
+    f.set("f_code", Value(QStringLiteral("ABC")));
+    Driver::activate(f);
+    auto doubleClick = [&](const char* name) {
+        QTest::mouseDClick(f.control(QString::fromLatin1(name))->focusWidget(), Qt::LeftButton);
+        Driver::settle();
+    };
+    int maxLength = 0;
+    {
+        ModalScript script([&](FormWindow& zoom) {
+            maxLength = static_cast<ZoomDialog&>(zoom).text()->edit()->maxLength();
+            drive.type(zoom, QStringLiteral("Een lange omschrijving"));
+            drive.key(zoom, Qt::Key_Return);
+        });
+        doubleClick("f_oms");
+    }
+    EXPECT_EQ(maxLength, 30);
+    EXPECT_EQ(drive.text(f, "f_oms"), QStringLiteral("Een lange omschrijving"));
+    // Cancel on another field does not bring the earlier zoom's text.
+    {
+        ModalScript script([&](FormWindow& zoom) {
+            drive.type(zoom, QStringLiteral("weg"));
+            drive.key(zoom, Qt::Key_Escape);
+        });
+        doubleClick("f_opm");
+    }
+    EXPECT_EQ(drive.text(f, "f_opm"), QString());
+    // A read-only box shows its text and keeps it.
+    bool editable = true;
+    {
+        ModalScript script([&](FormWindow& zoom) {
+            editable = static_cast<ZoomDialog&>(zoom).text()->editable();
+            drive.key(zoom, Qt::Key_Return);
+        });
+        doubleClick("f_code");
+    }
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(drive.text(f, "f_code"), QStringLiteral("ABC"));
+}
+
+TEST_F(TextBoxTest, BackspaceAtTheStartAndTheCalculatorsResult)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)}, {"Aantal", number(fields().aantal)}});
+    Driver::activate(f);
+    drive.click(f, "f_oms");
+    drive.type(f, QStringLiteral("abc"));
+    drive.key(f, Qt::Key_Home);
+    drive.key(f, Qt::Key_Backspace);
+    EXPECT_EQ(drive.text(f, "f_oms"), QStringLiteral("abc"));
+
+    Calculator::instance().line()->setText(QStringLiteral("12,5 * (3 + 1)"));
+    ASSERT_TRUE(Calculator::instance().evaluate());
+    drive.click(f, "f_aantal");
+    drive.key(f, Qt::Key_F9);
+    Calculator::instance().hide();
+    Driver::activate(f);
+    drive.click(f, "f_oms");
+    drive.expectMessage("Wenst u de berekende waarde over te nemen ?", AnswerYes);
+    drive.click(f, "f_aantal");
+    drive.verifyMessages();
+    EXPECT_EQ(drive.text(f, "f_aantal"), QStringLiteral("50,000"));
+    // F9 twice clears the flag: no question.
+    drive.key(f, Qt::Key_F9);
+    Driver::activate(f);
+    drive.key(f, Qt::Key_F9);
+    Calculator::instance().hide();
+    Driver::activate(f);
+    drive.click(f, "f_oms");
+    drive.click(f, "f_aantal");
+    EXPECT_EQ(Calculator::calculate(QStringLiteral("1/0")), std::nullopt);
+    EXPECT_EQ(Calculator::calculate(QStringLiteral("-2*1.234,5")), Decimal::of("-2469"));
+}
+
+TEST_F(TextBoxTest, CompareMarksWhileSearching)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)}, {"Prijs", number(fields().prijs)}});
+    f.search = true;
+    Driver::activate(f);
+    drive.click(f, "f_prijs");
+    drive.key(f, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(f.compareMarks["f_prijs"], QStringLiteral("+"));
+    EXPECT_EQ(f.control("f_prijs")->widget()->property("compare").toString(), QStringLiteral("from"));
+    drive.click(f, "f_oms");
+    drive.key(f, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(f.compareMarks["f_oms"], QStringLiteral("*"));
+    drive.key(f, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(f.compareMarks.count("f_oms"), 0u);
+    EXPECT_EQ(f.control("f_oms")->widget()->property("compare").toString(), QString());
+    // Outside a search the keys are the box's own and the marks go.
+    f.search = false;
+    f.refreshControls();
+    EXPECT_EQ(f.control("f_prijs")->widget()->property("compare").toString(), QString());
+}
+
+TEST_F(TextBoxTest, StoredPropertiesMapTheUserSwitchesByKindOfControl)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)},
+                  {"", check(fields().vlag, QStringLiteral("Vlag"))},
+                  {"", button(QStringLiteral("Zoeken"), [] {})}});
+    auto* box = f.control("f_oms");
+    auto* flag = f.control("f_vlag");
+    auto* bt = f.control("btzoeken");
+    ASSERT_TRUE(box && flag && bt);
+    // Text box: the switches follow the user properties after the rows, text values lose trailing blanks.
+    box->applyStored({{QStringLiteral("CAPTION"), QStringLiteral("Naam   "), {}, false},
+                      {QStringLiteral("ENABLED"), {}, {}, false},
+                      {QStringLiteral("NIETBESTAAND"), {}, {}, true}});
+    EXPECT_EQ(box->caption, QStringLiteral("Naam"));
+    EXPECT_TRUE(box->userEnabled); // "ENABLED" alone lasts no longer than the mapping
+    box->applyStored({{QStringLiteral("_NIET_WIJZIGBAAR"), {}, {}, true}});
+    EXPECT_FALSE(box->editable());
+    // Check box: without rows the design stays; any row maps all switches again.
+    flag->userVisible = false;
+    flag->applyStored({});
+    EXPECT_FALSE(flag->userVisible);
+    flag->applyStored({{QStringLiteral("CAPTION"), QStringLiteral("Vlag  "), {}, false}});
+    EXPECT_TRUE(flag->userVisible);
+    EXPECT_EQ(flag->caption, QStringLiteral("Vlag  "));
+    // Button: only "_GEBRUIKT" counts, with or without rows.
+    bt->userVisible = false;
+    bt->applyStored({{QStringLiteral("_NIET_WIJZIGBAAR"), {}, {}, true}});
+    EXPECT_TRUE(bt->userVisible);
+    EXPECT_TRUE(bt->userEnabled);
+    bt->applyStored({{QStringLiteral("_GEBRUIKT"), {}, {}, false}});
+    EXPECT_FALSE(bt->shown());
+
+    // With a reader installed every control asks for its rows by its path when it is made.
+    QStringList asked;
+    Control::storedReader() = [&asked](const QString& path) {
+        asked << path;
+        return path == QLatin1String("SHEET.F_OMS")
+            ? std::vector<StoredProperty> {{QStringLiteral("_VERPLICHT"), {}, {}, true}}
+            : std::vector<StoredProperty> {};
+    };
+    Sheet g(Form {{"Omschrijving", text(fields().oms)}, {"Code", text(fields().code)}});
+    Control::storedReader() = {};
+    EXPECT_EQ(asked, (QStringList {"SHEET.F_OMS", "SHEET.F_CODE"}));
+    EXPECT_TRUE(g.control("f_oms")->mandatory);
+    EXPECT_TRUE(g.control("f_oms")->widget()->property("mandatory").toBool());
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// The print form over a cursor: to a PDF file, to the screen, to files of each type, and the refusals.
+#include "driver.h"
+#include "invoice_form.h"
+#include "printing/config.h"
+#include "printing/preview_form.h"
+#include "session/app.h"
+#include "support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+using namespace orv;
+using namespace orv::printing;
+using namespace orv::printing::test;
+using orv::test::Driver;
+
+namespace {
+
+class PrintFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { addInvoiceData(session::app().data()); }
+
+    std::unique_ptr<InvoicePrint> open(const QString& layout = QStringLiteral("invoice"))
+    {
+        auto f = std::make_unique<InvoicePrint>(layout);
+        EXPECT_TRUE(f->start());
+        return f;
+    }
+    // Where the save dialog puts files, and what it was asked.
+    void saveAs(const QString& path)
+    {
+        config().chooseFile = [this, path](const QString&, const QString& extension) {
+            asked << extension;
+            return path;
+        };
+    }
+
+    Dossier dossier;
+    Driver drive;
+    QStringList asked;
+};
+
+TEST_F(PrintFormTest, PdfFileHoldsLetterheadAndFiguresOnTheirPages)
+{
+    auto f = open();
+    f->lines = 40;
+    f->output_type = FileOutput;
+    f->sel_outputtype = QStringLiteral("PDF");
+    f->sel_outputdestination = QStringLiteral("B");
+    // The folder and the name the user chose keep their case; the extension is added.
+    QDir().mkpath(dossier.path(QStringLiteral("out/Facturen")));
+    const QString chosen = dossier.path(QStringLiteral("out/Facturen/Factuur-K1043"));
+    saveAs(chosen);
+    drive.expectMessage(QStringLiteral("Bestand aangemaakt : ") + chosen + QStringLiteral(".pdf"));
+    EXPECT_TRUE(f->ok());
+    drive.verifyMessages();
+    EXPECT_EQ(asked, QStringList {QStringLiteral("pdf")});
+    const QString pdf = chosen + QStringLiteral(".pdf");
+    ASSERT_EQ(pdfPages(pdf), 2);
+    const QString page1 = pdfPage(pdf, 1);
+    const QString page2 = pdfPage(pdf, 2);
+    // The counter row gives file output the letterhead, without any printer installed being needed.
+    EXPECT_TRUE(page1.contains(QStringLiteral("Orvanda Demo BV")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("Bakkerij De Gouden Aar BV")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("ART-001")));
+    EXPECT_FALSE(page1.contains(QStringLiteral("Te betalen")));
+    EXPECT_TRUE(page2.contains(QStringLiteral("ART-040")));
+    EXPECT_TRUE(page2.contains(QStringLiteral("Te betalen")));
+    EXPECT_TRUE(f->closed()); // sluiten
+    EXPECT_FALSE(f->printheader); // the letterhead of file output does not stay for the next print
+}
+
+TEST_F(PrintFormTest, ScreenOpensThePreviewWithThePages)
+{
+    auto f = open();
+    f->lines = 40;
+    f->output_type = ScreenOutput;
+    f->van = 2; // from page 2 up to page 999
+    int previews = 0;
+    auto previous = ui::setModalHandler([&](ui::FormWindow& w) {
+        auto* p = dynamic_cast<PreviewForm*>(&w);
+        ASSERT_NE(p, nullptr);
+        ++previews;
+        ASSERT_EQ(p->document().pages.size(), 1u);
+        EXPECT_EQ(p->document().pages.front().number, 2);
+    });
+    EXPECT_TRUE(f->ok());
+    ui::setModalHandler(previous);
+    EXPECT_EQ(previews, 1);
+}
+
+TEST_F(PrintFormTest, FilesOfEachTypeAndDestination)
+{
+    struct Case {
+        const char* type;
+        const char* extension;
+        const char* magic; // the file's first bytes
+    };
+    const std::vector<Case> cases = {
+        {"PDF", "pdf", "%PDF"},        {"DOC", "odt", "PK"},  {"XLS", "xlsx", "PK"},
+        {"HTML", "html", "<!DOCTYPE"}, {"FDOC", "odt", "PK"}, {"STANDAARD", "xlsx", "PK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto f = open();
+        f->output_type = FileOutput;
+        f->sel_outputtype = QString::fromLatin1(c.type);
+        f->sel_outputdestination = QStringLiteral("B");
+        const QString base = dossier.path(QStringLiteral("out/lijst-") + QString::fromLatin1(c.type));
+        saveAs(base);
+        const QString file = base + u'.' + QString::fromLatin1(c.extension);
+        drive.expectMessage(file);
+        EXPECT_TRUE(f->ok());
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.read(16).startsWith(c.magic));
+    }
+    // "Open": a file of its own in the temporary folder, in small letters, opened with its program.
+    QStringList opened;
+    config().openFile = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
+    for (int i = 0; i < 2; ++i) {
+        auto f = open(QStringLiteral("Invoice"));
+        f->output_type = FileOutput;
+        f->sel_outputdestination = QStringLiteral("O");
+        EXPECT_TRUE(f->ok());
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[0], opened[1]);
+    for (const QString& o : opened) {
+        EXPECT_EQ(QFileInfo(o).path(), config().tempDir);
+        EXPECT_EQ(QFileInfo(o).fileName(), QFileInfo(o).fileName().toLower());
+        EXPECT_TRUE(QFileInfo(o).fileName().startsWith(QStringLiteral("invoice_")));
+        EXPECT_TRUE(QFileInfo::exists(o));
+    }
+}
+
+TEST_F(PrintFormTest, FailuresAnswerFalseWithTheirMessage)
+{
+    // Nothing to print: the message, and the form closes.
+    {
+        auto f = open();
+        f->lines = 0;
+        drive.expectMessage(QStringLiteral("Niets af te drukken"));
+        EXPECT_FALSE(f->ok());
+        EXPECT_TRUE(f->closed());
+    }
+    // The save dialog cancelled: nothing written, nothing said; the form stays open.
+    {
+        auto f = open();
+        f->output_type = FileOutput;
+        f->sel_outputdestination = QStringLiteral("B");
+        saveAs(QString());
+        EXPECT_FALSE(f->ok());
+        EXPECT_FALSE(f->closed());
+    }
+    // A layout that does not exist, and one with a faulty element.
+    {
+        auto f = open(QStringLiteral("offerte"));
+        f->output_type = ScreenOutput;
+        drive.expectMessage(QStringLiteral("Error tijdens kopieren rapport : ") + config().tempDir
+                            + QStringLiteral("/offerte.rep"));
+        EXPECT_FALSE(f->ok());
+    }
+    {
+        dossier.writeReport(QStringLiteral("kapot.rep"),
+                            QStringLiteral("report kapot\nband detail 5\n  field nergens_veld at 0,0 size 20x4\n"));
+        auto f = open(QStringLiteral("kapot"));
+        f->output_type = ScreenOutput;
+        drive.expectMessage(QStringLiteral("kapot.rep, regel 3, field nergens_veld"));
+        EXPECT_FALSE(f->ok());
+    }
+    // A file that cannot be replaced is never passed over.
+    {
+        auto f = open();
+        f->output_type = FileOutput;
+        f->sel_outputdestination = QStringLiteral("B");
+        const QString base = dossier.path(QStringLiteral("out/bezet"));
+        QDir().mkpath(base + QStringLiteral(".pdf"));
+        QFile(base + QStringLiteral(".pdf/x")).open(QIODevice::WriteOnly);
+        saveAs(base);
+        drive.expectMessage(QStringLiteral("Error tijdens aanmaken PDF bestand : "));
+        EXPECT_FALSE(f->ok());
+    }
+    drive.verifyMessages();
+}
+
+TEST_F(PrintFormTest, PageRangeOfFirstAndLastPage)
+{
+    InvoicePrint f;
+    const std::vector<std::tuple<int, int, int, int>> cases
+        = {{0, 0, 1, 9999}, {0, 5, 1, 9999}, {3, 0, 3, 999}, {2, 4, 2, 4}};
+    for (const auto& [van, tot, first, last] : cases) {
+        f.van = van;
+        f.tot = tot;
+        EXPECT_EQ(f.pageRange(), std::make_pair(first, last)) << van << "," << tot;
+    }
+}
+
+} // namespace
