@@ -46,6 +46,7 @@ void keepChosenRecord(const data::Record& row)
 LookupForm::LookupForm(LookupDef def) : Dialog(def.name), def_(std::move(def))
 {
     setCaption(def_.caption);
+    setSizeable(true);
     buildForm();
 }
 

@@ -1,5 +1,5 @@
-// orvanda-tool: lays out program folders and dossiers (see shell/tool.h).
-#include "shell/tool.h"
+// orvanda-tool: lays out program folders, makes and moves dossiers (see tools/tool.h).
+#include "tools/tool.h"
 
 #include <QCoreApplication>
 
@@ -8,5 +8,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    return orv::shell::runTool(args);
+    return orv::tools::runTool(args);
 }

@@ -229,8 +229,7 @@ void forgetNamedExpressions()
 
 bool& modifyReport()
 {
-    static bool on = false;
-    return on;
+    return session::app().modifyReport;
 }
 
 void ModifyReport()

@@ -1,5 +1,6 @@
 #include "shell/application.h"
 #include "shell/admin/mainmenu.h"
+#include "shell/admin/userlog.h"
 #include "shell/modules.h"
 
 #include "platform/base/clock.h"
@@ -204,14 +205,7 @@ bool Application::login(const QString& proposedUser)
 
 void Application::showUsers()
 {
-    const session::App& app = session::app();
-    QStringList lines;
-    for (const QString& d : listDossiers(app.programFolder))
-        for (const LoggedInSession& s : loggedInSessions(dossierFolder(app.programFolder, d)))
-            lines << d + QStringLiteral(": ") + s.content;
-    session::Dsp_Message(lines.isEmpty() ? QStringLiteral("Niemand is ingelogd")
-                                         : QStringLiteral("Ingelogd:\n") + lines.join(QLatin1Char('\n')),
-                         2, QStringLiteral("Gebruikers"));
+    admin::showUsers();
 }
 
 void Application::notice(const QString& text)
@@ -242,7 +236,7 @@ void Application::sessionStarted()
 void Application::userMessageCheck()
 {
     if (messageCheck_ && startup_->presence().held())
-        messageCheck_->tick(startup_->presence().messageFile());
+        messageCheck_->tick(startup_->presence().path());
 }
 
 void Application::checkShutdown()
@@ -267,6 +261,8 @@ void Application::doMain()
     main_->setWindowTitle(QStringLiteral("Orvanda [%1]").arg(app.userName));
     if (buildMenu)
         buildMenu(*main_, *this);
+    else if (stockTerminal_)
+        buildStockTerminalMenu(*main_, *this);
     else
         buildMainMenu(*main_, *this);
     main_->showMaximized();
@@ -308,6 +304,12 @@ bool Application::destroy()
     }
     released_ = true;
     return true;
+}
+
+void buildStockTerminalMenu(ui::MainWindow& window, Application& app)
+{
+    admin::setExitAction([&app] { app.destroy(); });
+    admin::buildStockTerminalMenu(window);
 }
 
 void buildMainMenu(ui::MainWindow& window, Application& app)

@@ -74,6 +74,9 @@ private:
 // The main menu: Bestand > Afsluiten, and what the subjects add. This is where the menu is built.
 void buildMainMenu(ui::MainWindow& window, Application& app);
 
+// The menu of the stock-terminal mode.
+void buildStockTerminalMenu(ui::MainWindow& window, Application& app);
+
 // A message box that closes itself after `timeoutMs` with its default answer.
 int timedMessage(const QString& text, int type, int timeoutMs, const QString& caption = {});
 

@@ -21,6 +21,7 @@
 #include "session/messages.h"
 #include "session/sysvar.h"
 #include "shell/admin/module.h"
+#include "shell/properties.h"
 
 #include <QApplication>
 
@@ -66,6 +67,7 @@ void installScreens(QApplication& app)
     installRoutines();
     framework::installControlServices();
     framework::installFormServices();
+    installWindowSizes();
     registerModules();
 }
 
@@ -96,14 +98,6 @@ void applySettings()
     p.archiveInputDirectory = s[sv.digitaal_archief_input_directory];
     p.archiveLogging = s[sv.digitaal_archief_logging];
     p.archiveLoggingDirectory = s[sv.digitaal_archief_logging_directory];
-    p.smtp.host = s[sv.email_cdo_server];
-    p.smtp.port = static_cast<int>(s[sv.email_cdo_port].toInt());
-    p.smtp.secure = s[sv.email_cdo_secure];
-    if (s[sv.email_cdo_authenticate].toInt() != 0) {
-        p.smtp.user = s[sv.email_cdo_user];
-        p.smtp.password = s[sv.email_cdo_password];
-    }
-    p.mailFrom = s[sv.email_cdo_from];
     p.openFile = [](const QString& path) { return os::openWithProgram(path); };
 }
 

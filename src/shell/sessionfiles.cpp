@@ -8,6 +8,7 @@
 #include "routines/files.h"
 #include "routines/fileuse.h"
 #include "session/app.h"
+#include "shell/admin/sessions.h"
 #include "shell/dossier.h"
 
 #include <QDir>
@@ -137,10 +138,11 @@ void readini(session::App& app, QString* proposedUser)
 
 QString networkUser()
 {
-    QString user = qEnvironmentVariable("USERNAME");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USER");
-    return user;
+    // The logged-on account as the system tells it; the home folder's name where no variable says it.
+    for (const char* name : {"USERNAME", "USER", "LOGNAME"})
+        if (QString user = qEnvironmentVariable(name); !user.isEmpty())
+            return user;
+    return QDir::home().dirName();
 }
 
 QString networkId()
@@ -240,7 +242,7 @@ void PresenceFile::make(const QString& dossierFolder, const QString& programName
     const QString content
         = QStringLiteral("USER ID  - %1 - %2 - %3")
               .arg(networkId(), clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), programName);
-    os::writeFile(path_, content.toUtf8());
+    os::writeFile(path_, text::toCp1252(content));
     lock_ = std::make_unique<os::LockFile>(path_);
     lock_->lockWhole(os::LockMode::Shared, true);
 }
@@ -261,29 +263,7 @@ QString PresenceFile::name() const
 
 QString PresenceFile::messageFile() const
 {
-    if (path_.isEmpty())
-        return {};
-    return QFileInfo(path_).path() + QLatin1Char('/') + name() + QStringLiteral(".msg");
-}
-
-std::vector<LoggedInSession> loggedInSessions(const QString& dossierFolder)
-{
-    std::vector<LoggedInSession> out;
-    const QDir dir(os::resolvePath(dossierFolder, QStringLiteral("Id")));
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name)) {
-        if (text::lower(fi.suffix()) != QLatin1String("id"))
-            continue;
-        if (!routines::isInUse(fi.filePath())) {
-            QFile::remove(fi.filePath());
-            continue;
-        }
-        QFile f(fi.filePath());
-        LoggedInSession s {fi.fileName(), {}};
-        if (f.open(QIODevice::ReadOnly))
-            s.content = QString::fromUtf8(f.readAll());
-        out.push_back(s);
-    }
-    return out;
+    return path_.isEmpty() ? QString() : admin::messageFileOf(path_);
 }
 
 bool restoredefault(const QString& progdir)

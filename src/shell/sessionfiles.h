@@ -106,13 +106,6 @@ private:
     std::unique_ptr<os::LockFile> lock_;
 };
 
-// The presence files of a dossier's Id folder whose session still runs; stale ones (not held) are deleted.
-struct LoggedInSession {
-    QString file;
-    QString content;
-};
-std::vector<LoggedInSession> loggedInSessions(const QString& dossierFolder);
-
 // restoredefault: makes `progdir` the current folder when it is not; true when it moved.
 bool restoredefault(const QString& progdir);
 

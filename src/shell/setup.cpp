@@ -81,13 +81,14 @@ Value fieldValue(const data::FieldDef& f, const QString& raw, const QString& whe
     return {};
 }
 
-void loadTableFile(data::DataSession& session, const data::TableDef& table, const QString& file)
+qint64 loadTableFile(data::DataSession& session, const data::TableDef& table, const QString& file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(ErrorKind::Io, QStringLiteral("%1 kan niet worden gelezen").arg(QDir::toNativeSeparators(file)));
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     std::vector<int> fields;
+    qint64 rows = 0;
     auto& area = session.select(table);
     for (qsizetype n = 0; n < lines.size(); ++n) {
         QString line = lines[n];
@@ -114,7 +115,9 @@ void loadTableFile(data::DataSession& session, const data::TableDef& table, cons
         for (size_t i = 0; i < fields.size(); ++i)
             r.setValue(fields[i], fieldValue(table.field(fields[i]), parts[static_cast<qsizetype>(i)], where));
         area.appendRecord(r);
+        ++rows;
     }
+    return rows;
 }
 
 void applySettings(const QString& file, session::SystemSettings& ms)
@@ -148,6 +151,18 @@ void loadTableFiles(data::Database& db, const QString& folder)
             loadTableFile(session, *table, fi.filePath());
     }
     tx.commit();
+}
+
+qint64 loadTableFile(data::Database& db, const QString& file)
+{
+    const data::TableDef* table = schema::allTables().find(text::lower(QFileInfo(file).completeBaseName()));
+    if (!table)
+        throw Error(ErrorKind::Invalid, QStringLiteral("%1 noemt geen tabel").arg(QFileInfo(file).fileName()));
+    data::DataSession session(db.shared_from_this());
+    data::Transaction tx(db);
+    const qint64 rows = loadTableFile(session, *table, file);
+    tx.commit();
+    return rows;
 }
 
 void createDossier(const QString& dossierFolder, const QString& templateFolder, const QString& programFolder,

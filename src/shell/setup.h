@@ -22,6 +22,9 @@ namespace orv::shell {
 // table of the dictionary. Throws Error Invalid, naming the file and line, for a field that is not the
 // table's or a value that is not of its type.
 void loadTableFiles(data::Database& db, const QString& folder);
+// Adds the rows of one such file, `<table>.txt`, in one transaction; returns the number of rows. Throws
+// Error Invalid as above, and for a file whose name is not a table of the dictionary.
+qint64 loadTableFile(data::Database& db, const QString& file);
 
 // Makes a dossier folder with its subfolders, its database with every table, the template's rows and
 // settings and the program's metadata stamp. `serverTarget` names a PostgreSQL database ("postgres:...")

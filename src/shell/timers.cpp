@@ -1,12 +1,12 @@
 #include "shell/timers.h"
 
-#include <QFile>
+#include "shell/admin/sessions.h"
 
 namespace orv::shell {
 
-void MessageCheck::tick(const QString& messageFile)
+void MessageCheck::tick(const QString& presenceFile)
 {
-    if (messageFile.isEmpty())
+    if (presenceFile.isEmpty())
         return;
     if (closeCounter_ > 0) {
         --closeCounter_;
@@ -19,12 +19,10 @@ void MessageCheck::tick(const QString& messageFile)
             actions_.destroy();
         return;
     }
-    QFile f(messageFile);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+    const std::optional<QString> message = admin::takeSessionMessage(presenceFile);
+    if (!message)
         return;
-    const QString content = QString::fromUtf8(f.readAll());
-    f.close();
-    QFile::remove(messageFile);
+    const QString& content = *message;
     if (content.startsWith(QLatin1String("*Q"))) {
         actions_.notice(QStringLiteral("Programma zal binnen 30 seconden worden afgesloten"));
         closeCounter_ = 15;

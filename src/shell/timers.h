@@ -20,8 +20,8 @@ struct SessionActions {
 class MessageCheck {
 public:
     explicit MessageCheck(SessionActions actions) : actions_(std::move(actions)) { }
-    // One check of the message file beside the presence file (none when the session has none).
-    void tick(const QString& messageFile);
+    // One check for a message to the session of this presence file (none when the session has none).
+    void tick(const QString& presenceFile);
     [[nodiscard]] int closeCounter() const { return closeCounter_; }
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/os/secrets.h"
 #include "schema/all.h"
 #include "schema/shell.h"
+#include "shell/admin/sessions.h"
 #include "shell/dossier.h"
 #include "shell/metadata.h"
 #include "shell/sessionfiles.h"
@@ -69,7 +70,7 @@ TEST_P(ProgramTest, AfterAKilledSessionTheNextStartWorksAndListsOnlyItself)
     const QString leave = folder.path() + QStringLiteral("/leave");
     ProgramRun next(folder, {demo, beheerder, QStringLiteral("main wait ") + leave});
     ASSERT_TRUE(next.waitFor(QStringLiteral("main:")));
-    EXPECT_EQ(shell::loggedInSessions(folder.dossier()).size(), 1u);
+    EXPECT_EQ(shell::admin::sessionsIn(shell::admin::idFolder(folder.dossier())).size(), 1u);
     EXPECT_EQ(folder.presenceFiles().size(), 1);
     QFile(leave).open(QIODevice::WriteOnly);
     EXPECT_EQ(next.wait(), 0);

@@ -10,6 +10,7 @@
 #include "schema/translation.h"
 #include "session/app.h"
 #include "session/messages.h"
+#include "shell/admin/sessions.h"
 #include "shell/forms.h"
 #include "shell/installation.h"
 #include "shell/login.h"
@@ -243,26 +244,28 @@ struct Recorder {
 TEST(SessionTimers, MessagesAndQuitOrders)
 {
     QTemporaryDir dir;
+    const QString presence = dir.filePath(QStringLiteral("user_ABCDEFGH.Id"));
     const QString file = dir.filePath(QStringLiteral("user_ABCDEFGH.msg"));
     Recorder r;
     MessageCheck check(r.actions());
-    write(file, "*MKoffie staat klaar");
-    check.tick(file);
-    EXPECT_EQ(r.messages, QStringList {QStringLiteral("Koffie staat klaar")});
+    // What the users list sends arrives whole, accents included.
+    admin::writeSessionMessage(presence, admin::textMessage(QStringLiteral("Koffie staat klaar, René")));
+    check.tick(presence);
+    EXPECT_EQ(r.messages, QStringList {QStringLiteral("Koffie staat klaar, René")});
     EXPECT_FALSE(QFile::exists(file));
 
     write(file, "*Q");
-    check.tick(file);
+    check.tick(presence);
     EXPECT_EQ(r.notices.last(), QStringLiteral("Programma zal binnen 30 seconden worden afgesloten"));
     for (int i = 0; i < 14; ++i)
-        check.tick(file);
+        check.tick(presence);
     EXPECT_EQ(r.notices.last(), QStringLiteral("Programma zal binnen 2 seconden worden afgesloten"));
     r.answer = false;
-    check.tick(file);
+    check.tick(presence);
     EXPECT_EQ(r.messages.last(), QStringLiteral("programma wordt afgesloten"));
     EXPECT_EQ(r.destroyed, 0); // Cancel: the session goes on
     write(file, "*Xwhatever");
-    check.tick(file);
+    check.tick(presence);
     EXPECT_FALSE(QFile::exists(file));
 }
 

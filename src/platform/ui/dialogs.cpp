@@ -124,11 +124,13 @@ bool Dialog::handleKey(int key, Qt::KeyboardModifiers mods)
 
 void Dialog::showEvent(QShowEvent* e)
 {
-    FormWindow::showEvent(e);
-    if (placed_ || parentWidget())
+    if (placed_ || parentWidget()) {
+        FormWindow::showEvent(e);
         return;
+    }
     placed_ = true;
     adjustSize();
+    FormWindow::showEvent(e); // a sizeable dialog takes its stored size before it is centred
     QRect area;
     if (QWidget* over = messageParent(); over && over != this)
         area = over->frameGeometry();

@@ -330,6 +330,45 @@ void FormWindow::changeEvent(QEvent* e)
         stateChanged();
 }
 
+namespace {
+
+WindowSizes& windowSizes()
+{
+    static WindowSizes sizes;
+    return sizes;
+}
+
+} // namespace
+
+void setWindowSizes(WindowSizes sizes)
+{
+    windowSizes() = std::move(sizes);
+}
+
+void FormWindow::restoreSize(QWidget& frame)
+{
+    sizeRestored_ = true;
+    const WindowSizes& sizes = windowSizes();
+    if (!sizeable_ || !sizes.read)
+        return;
+    const QString path = name_.toUpper();
+    QSize size = frame.size();
+    if (const int w = sizes.read(path, QStringLiteral("Width")); w > 0)
+        size.setWidth(w);
+    if (const int h = sizes.read(path, QStringLiteral("Height")); h > 0)
+        size.setHeight(h);
+    frame.resize(size.expandedTo(frame.minimumSize()));
+}
+
+void FormWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!sizeRestored_ && sizeable_ && !parentWidget()) {
+        setMinimumSize(minimumSize().expandedTo(sizeHint()));
+        restoreSize(*this);
+    }
+}
+
 void FormWindow::stateChanged()
 {
     if (onStateChanged)
@@ -352,6 +391,11 @@ void FormWindow::doClose()
     if (!mayClose())
         return;
     closed_ = true;
+    if (sizeable_ && sizeRestored_ && windowSizes().write) {
+        QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+        windowSizes().write(name_.toUpper(), QStringLiteral("Width"), frame->width());
+        windowSizes().write(name_.toUpper(), QStringLiteral("Height"), frame->height());
+    }
     closing();
     status_ = 9;
     stateChanged();
@@ -359,8 +403,16 @@ void FormWindow::doClose()
     if (onClosed)
         onClosed(*this);
     hide();
-    if (QWidget* p = parentWidget(); p && p->inherits("QMdiSubWindow"))
+    if (QPointer<QWidget> p = parentWidget(); p && p->inherits("QMdiSubWindow")) {
+        // Its close box: the sub-window is inside its own close, which asked this one; it closes once that
+        // has returned.
         p->close();
+        if (p && p->isVisible())
+            QTimer::singleShot(0, p, [p] {
+                if (p)
+                    p->close();
+            });
+    }
     deleteLater();
 }
 

@@ -88,6 +88,14 @@ public:
     Value exec();
     [[nodiscard]] bool isModal() const { return modal_; }
 
+    // A sizeable form may be made larger than its design and keeps its window size per workstation (see
+    // WindowSizes); other forms open at the size their layout asks.
+    void setSizeable(bool on) { sizeable_ = on; }
+    [[nodiscard]] bool sizeable() const { return sizeable_; }
+    // Gives `frame` (the form's sub-window, or the form itself) the stored width and height of a sizeable
+    // form; a missing value keeps the design size, and nothing gets smaller than the frame's minimum.
+    void restoreSize(QWidget& frame);
+
     // Called by the main window and the toolbar whenever the form's state may have changed.
     std::function<void(FormWindow&)> onStateChanged;
     // Called once when the form is gone.
@@ -107,6 +115,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void stateChanged();
 
 private:
@@ -123,9 +132,19 @@ private:
     bool closed_ = false;
     bool modal_ = false;
     bool inWritebuffer_ = false;
+    bool sizeable_ = false;
+    bool sizeRestored_ = false;
     std::vector<std::unique_ptr<Binding>> ownValues_;
     std::map<std::pair<const data::TableDef*, int>, Value> values_;
 };
+
+// Where sizeable forms keep their window size, by the form's name and "Width" or "Height": read gives
+// the stored value or -1, write stores one. The program installs them once a dossier is open.
+struct WindowSizes {
+    std::function<int(const QString& form, const QString& property)> read;
+    std::function<void(const QString& form, const QString& property, int value)> write;
+};
+void setWindowSizes(WindowSizes sizes);
 
 // Tests take over modal forms: the handler drives the form and closes it; exec() then returns at once.
 using ModalHandler = std::function<void(FormWindow&)>;

@@ -98,6 +98,8 @@ QMdiSubWindow* MainWindow::addForm(FormWindow& form)
     const int step = 26 * static_cast<int>((area_->subWindowList().size() - 1) % 8);
     sub->resize(want.boundedTo(room - QSize(step, step)).expandedTo(sub->minimumSizeHint()));
     sub->move(step + 8, step + 8);
+    if (form.sizeable())
+        form.restoreSize(*sub);
 
     QPointer<MainWindow> self(this);
     auto previous = form.onStateChanged;

@@ -5,6 +5,7 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/toolbar.h"
+#include "routines/printers.h"
 #include "routines/register.h"
 #include "session/app.h"
 #include "shell/admin/formhost.h"
@@ -128,7 +129,8 @@ QKeySequence ctrl(Qt::Key k)
     return QKeySequence(QKeyCombination(Qt::ControlModifier, k));
 }
 
-// The keys of the session that no menu shows: Alt+F7 the users list, Ctrl+F11 the rights of a form.
+// The keys of the session that no menu shows: Alt+F7 the users list, Ctrl+F11 the rights of a form, Ctrl+R
+// report editing on or off, Alt+P the printer set-up.
 class SessionKeys final : public QObject {
 public:
     explicit SessionKeys(ui::MainWindow& w) : QObject(&w), window_(&w) { qApp->installEventFilter(this); }
@@ -143,7 +145,9 @@ protected:
         const auto mods = k->modifiers() & ~Qt::KeypadModifier;
         const bool usersKey = k->key() == Qt::Key_F7 && mods == Qt::AltModifier;
         const bool rightsKey = k->key() == Qt::Key_F11 && mods == Qt::ControlModifier;
-        if (!usersKey && !rightsKey)
+        const bool reportKey = k->key() == Qt::Key_R && mods == Qt::ControlModifier;
+        const bool printersKey = k->key() == Qt::Key_P && mods == Qt::AltModifier;
+        if (!usersKey && !rightsKey && !reportKey && !printersKey)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
@@ -156,6 +160,13 @@ protected:
             if (!session::app().loggedIn && !session::app().maker)
                 return false;
             showUsers();
+            return true;
+        }
+        if (reportKey || printersKey) {
+            if (reportKey)
+                routines::ModifyReport();
+            else
+                routines::Printers_Setup();
             return true;
         }
         ui::FormWindow* form = nullptr;
@@ -354,6 +365,31 @@ void buildMainMenu(ui::MainWindow& window)
 }
 
 // ---------------------------------------------------------------- management toolbar
+
+void buildStockTerminalMenu(ui::MainWindow& window)
+{
+    installRights();
+    installFormHost();
+    new SessionKeys(window);
+    MenuBuilder m(window);
+    ui::MainWindow* w = &window;
+    const QString terminal = QStringLiteral("vrrupdord");
+    m.pad(QStringLiteral("&Bestand"));
+    m.form(QStringLiteral("Aanpassen voorraad"), terminal, QKeySequence(Qt::Key_F12), QStringLiteral("F12"), {},
+           terminal);
+    ui::MenuEntry exit;
+    exit.caption = QStringLiteral("Exit");
+    exit.run = [w] {
+        if (exitAction())
+            exitAction()();
+        else
+            w->close();
+    };
+    m.entry(std::move(exit));
+    window.refreshMenus();
+    if (registered(terminal))
+        ui::FormRegistry::instance().open(terminal);
+}
 
 QToolBar* buildManagementToolbar(ui::MainWindow& window)
 {

@@ -18,6 +18,10 @@ namespace orv::shell::admin {
 // the form registry, and the session keys Alt+F7 (the users list) and Ctrl+F11 (the rights of a form).
 void buildMainMenu(ui::MainWindow& window);
 
+// The stock-terminal menu: one pad "Bestand" with "Aanpassen voorraad" (F12, the stock-withdrawal screen,
+// greyed while it is open or not part of the program) and "Exit"; the screen opens at once when it can.
+void buildStockTerminalMenu(ui::MainWindow& window);
+
 // What the entry "Exit" (Alt+F4) and the toolbar's exit button do: the application's way out. Without one
 // the main window is closed.
 void setExitAction(std::function<void()> exit);

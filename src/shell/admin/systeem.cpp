@@ -14,6 +14,7 @@
 #include "shell/admin/settingsforms.h"
 
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace orv::shell::admin {
@@ -308,6 +309,9 @@ SystemSettingsForm::SystemSettingsForm() : Dialog(QStringLiteral("systeem"))
         },
         okCancel(false),
     });
+    // Wide enough that every tab shows its caption.
+    if (auto* pages = findChild<QTabWidget*>())
+        pages->setMinimumWidth(pages->tabBar()->sizeHint().width() + 8);
 }
 
 bool SystemSettingsForm::init()

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -184,6 +186,25 @@ TEST_F(MainWindowTest, NoticesGoToTheStatusBar)
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Bezig met afdrukken"));
     clearNotice();
     EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
+{
+    static int run = 0;
+    const QString name = QStringLiteral("tst_closebox%1").arg(++run);
+    FormRegistry::instance().add(name, [] { return std::make_unique<FakeForm>(); });
+    QPointer<FormWindow> form = FormRegistry::instance().open(name);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(window->workArea()->subWindowList().size(), 1);
+    window->workArea()->subWindowList().front()->close(); // what the close box does
+    Driver::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->workArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(form.isNull());
 }
 
 } // namespace

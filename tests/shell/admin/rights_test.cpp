@@ -11,6 +11,7 @@
 #include "shell/admin/permis.h"
 #include "shell/admin/rights.h"
 
+#include <QMenuBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -252,6 +253,31 @@ TEST_F(RightsTest, OnAFormWithoutRecordsOnlyTheOpenRightIsOfferedButAllFourAreWr
     ASSERT_TRUE(clerk);
     EXPECT_FALSE(clerk->open);
     EXPECT_TRUE(clerk->edit && clerk->remove && clerk->add);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RightsTest, TheStockTerminalMenuHasItsScreenAndExitOnly)
+{
+    login(QStringLiteral("JJ"), QStringLiteral("CLERK"));
+    window = std::make_unique<ui::MainWindow>();
+    shell::admin::buildStockTerminalMenu(*window);
+    ASSERT_EQ(window->menuBar()->actions().size(), 1);
+    EXPECT_FALSE(entry("Bestand", "Aanpassen voorraad")->isEnabled()); // the screen is not in the program
+    EXPECT_TRUE(entry("Bestand", "Exit")->isEnabled());
+
+    // With the screen: it opens at once, and F12 opens no second copy.
+    ui::FormRegistry::instance().add(QStringLiteral("vrrupdord"),
+                                     [] { return std::make_unique<Stand>(QStringLiteral("vrrupdord")); });
+    window = std::make_unique<ui::MainWindow>();
+    shell::admin::buildStockTerminalMenu(*window);
+    EXPECT_EQ(open("vrrupdord").size(), 1u);
+    window->refreshMenus();
+    EXPECT_FALSE(entry("Bestand", "Aanpassen voorraad")->isEnabled());
+    EXPECT_FALSE(window->runKey(QKeyCombination(Qt::NoModifier, Qt::Key_F12)));
+    EXPECT_EQ(open("vrrupdord").size(), 1u);
 }
 
 } // namespace

@@ -147,6 +147,18 @@ TEST_F(SessionsTest, TheListSendsATextOrAQuitOrderAndCancelSendsNothing)
 
 namespace {
 
+TEST_F(SessionsTest, CtrlRSwitchesReportEditingInTheOneSettingTheOptionsShow)
+{
+    login(QStringLiteral("JJ"), QStringLiteral("CLERK"));
+    auto* f = ui::FormRegistry::instance().open(QStringLiteral("users"));
+    ASSERT_NE(f, nullptr);
+    session::app().modifyReport = false;
+    drive.key(*f, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(session::app().modifyReport);
+    drive.key(*f, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(session::app().modifyReport);
+}
+
 TEST_F(SessionsTest, TheAboutBoxNamesTheFirmAndTheLastUserWithTheSessionsInitials)
 {
     addUser(QStringLiteral("JAN"), QStringLiteral("JJ"), QStringLiteral("CLERK"));

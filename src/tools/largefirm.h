@@ -1,0 +1,41 @@
+// The large firm for benchmarks: the sample dossier grown to 200,000 articles, 50,000 customers and
+// 1,000,000 invoice-history lines (with their 200,000 or so invoice headers). The rows are generated, the
+// same every time, and written in batches of prepared multi-row inserts, one transaction per batch.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace orv::tools {
+
+struct LargeFirmOptions {
+    QString dossierFolder;
+    QString templateFolder;
+    QString programFolder;
+    QString serverTarget; // "postgres:<conninfo>", or empty for SQLite in DATA
+    double scale = 1.0; // a fraction of the full size, for tests: 0.001 gives 200 articles
+};
+
+struct LargeFirmStep {
+    QString table;
+    qint64 rows = 0;
+    qint64 milliseconds = 0;
+};
+
+struct LargeFirmReport {
+    std::vector<LargeFirmStep> steps; // the sample dossier, then each generated table
+    qint64 milliseconds = 0;
+};
+
+// Makes the dossier; refuses (Error Invalid) a folder that holds one. `progress` gets each step when done.
+LargeFirmReport makeLargeFirm(const LargeFirmOptions& options,
+                              const std::function<void(const LargeFirmStep&)>& progress = {});
+
+// The full-size counts times `scale`, each at least 1.
+struct LargeFirmSize {
+    qint64 articles, customers, lines;
+};
+LargeFirmSize largeFirmSize(double scale);
+
+} // namespace orv::tools

@@ -1,0 +1,212 @@
+#include "tools/tool.h"
+
+#include "platform/base/error.h"
+#include "platform/os/process.h"
+#include "schema/all.h"
+#include "shell/dossier.h"
+#include "shell/installation.h"
+#include "shell/metadata.h"
+#include "shell/setup.h"
+#include "shell/update.h"
+#include "tools/dossiercopy.h"
+#include "tools/largefirm.h"
+#include "tools/settings.h"
+#include "tools/targets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+
+namespace orv::tools {
+
+using namespace orv::shell;
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int usage()
+{
+    err() << "Gebruik:\n"
+             "  orvanda-tool setup <map> [--template <map>]\n"
+             "  orvanda-tool dossier <map> <NAAM.DOS> [--server <verbinding>] [--template <map>]\n"
+             "  orvanda-tool sample <map> [<NAAM.DOS>] [--server <verbinding>] [--template <map>]\n"
+             "  orvanda-tool largefirm <map> [<NAAM.DOS>] [--server <verbinding>] [--scale <deel>]\n"
+             "  orvanda-tool copy <dossiermap> <postgres:<verbinding> | sqlite> [--replace]\n"
+             "  orvanda-tool load <dossiermap> <tabel.txt>...\n"
+             "  orvanda-tool setting <dossiermap> <instelling> [<waarde>]\n"
+             "  orvanda-tool code <map> <maker|mode1..mode6>   (de code op de standaardinvoer)\n"
+             "  orvanda-tool update-key <map> <publieke sleutel>\n";
+    err().flush();
+    return 2;
+}
+
+// Takes "--name" out of the arguments; whether it was there.
+bool flag(QStringList& args, const QString& name)
+{
+    return args.removeAll(name) > 0;
+}
+
+// Takes "--name value" out of the arguments.
+QString option(QStringList& args, const QString& name, const QString& fallback = {})
+{
+    const qsizetype i = args.indexOf(name);
+    if (i < 0 || i + 1 >= args.size())
+        return fallback;
+    const QString v = args.at(i + 1);
+    args.remove(i, 2);
+    return v;
+}
+
+} // namespace
+
+int runTool(const QStringList& arguments)
+{
+    QStringList args = arguments;
+    const QString templateFolder = option(args, QStringLiteral("--template"), defaultTemplateFolder());
+    const QString serverOption = option(args, QStringLiteral("--server"));
+    const QString scaleOption = option(args, QStringLiteral("--scale"));
+    const bool replace = flag(args, QStringLiteral("--replace"));
+    if (args.size() < 2)
+        return usage();
+    const QString command = args.at(0);
+    const QString folder = QDir(args.at(1)).absolutePath();
+    try {
+        const QString server = serverTarget(serverOption);
+        if (command == QLatin1String("setup") && args.size() == 2) {
+            const SetupResult r = setupProgramFolder(folder, templateFolder, QDateTime::currentDateTime());
+            for (const QString& d : r.created)
+                out() << "Dossier " << d << " gemaakt\n";
+            for (const QString& d : r.kept)
+                out() << "Dossier " << d << " bestaat al en blijft zoals het is\n";
+            if (r.metadataRenewed)
+                out() << "Metagegevens vernieuwd\n";
+            out() << "Programmamap: " << QDir::toNativeSeparators(folder) << "\n";
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("dossier") && args.size() == 3) {
+            refreshProgramMetadata(folder, QDateTime::currentDateTime());
+            createDossier(dossierFolder(folder, args.at(2)), templateFolder, folder, server);
+            out() << "Dossier " << QFileInfo(dossierFolder(folder, args.at(2))).fileName() << " gemaakt\n";
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("sample") && (args.size() == 2 || args.size() == 3)) {
+            const QString dossier = dossierFolder(folder, args.value(2, QStringLiteral("DEMO.DOS")));
+            refreshProgramMetadata(folder, QDateTime::currentDateTime());
+            createDossier(dossier, templateFolder, folder, server,
+                          QDir(templateFolder).filePath(QStringLiteral("demo")));
+            out() << "Voorbeelddossier " << QFileInfo(dossier).fileName() << " gemaakt\n";
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("largefirm") && (args.size() == 2 || args.size() == 3)) {
+            LargeFirmOptions o;
+            o.dossierFolder = dossierFolder(folder, args.value(2, QStringLiteral("LARGE.DOS")));
+            o.templateFolder = templateFolder;
+            o.programFolder = folder;
+            o.serverTarget = server;
+            if (!scaleOption.isEmpty()) {
+                bool ok = false;
+                o.scale = scaleOption.toDouble(&ok);
+                if (!ok)
+                    return usage();
+            }
+            refreshProgramMetadata(folder, QDateTime::currentDateTime());
+            const LargeFirmReport r = makeLargeFirm(o, [](const LargeFirmStep& step) {
+                out() << QStringLiteral("%1: %2 rijen in %3 s\n")
+                             .arg(step.table)
+                             .arg(step.rows)
+                             .arg(static_cast<double>(step.milliseconds) / 1000.0, 0, 'f', 1);
+                out().flush();
+            });
+            out() << QStringLiteral("Dossier %1 gemaakt in %2 s\n")
+                         .arg(QFileInfo(o.dossierFolder).fileName())
+                         .arg(static_cast<double>(r.milliseconds) / 1000.0, 0, 'f', 1);
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("copy") && args.size() == 3) {
+            const CopyReport r = copyDossier(folder, args.at(2), replace);
+            out() << QStringLiteral("%1 rijen uit %2 tabellen gekopieerd naar %3\n")
+                         .arg(r.rows)
+                         .arg(r.tables)
+                         .arg(r.target);
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("load") && args.size() >= 3) {
+            schema::allTables();
+            const auto held = DossierDatabase::open(folder, /*exclusive=*/false);
+            if (!held)
+                throw Error(ErrorKind::Locked,
+                            QStringLiteral("Het dossier is in gebruik door een sessie die alleen werkt"));
+            for (qsizetype i = 2; i < args.size(); ++i) {
+                const qint64 rows = loadTableFile(*held->database(), QDir(args.at(i)).absolutePath());
+                out() << QStringLiteral("%1: %2 rijen toegevoegd\n").arg(QFileInfo(args.at(i)).fileName()).arg(rows);
+                out().flush();
+            }
+            return 0;
+        }
+        if (command == QLatin1String("setting") && (args.size() == 3 || args.size() == 4)) {
+            const SettingShown r = dossierSetting(folder, args.at(2),
+                                                  args.size() == 4 ? std::optional<QString>(args.at(3)) : std::nullopt);
+            out() << QStringLiteral("%1 (%2) = %3\n").arg(r.name, r.kind, r.value);
+            out().flush();
+            return 0;
+        }
+        if (command == QLatin1String("code") && args.size() == 3) {
+            static const QStringList keys {QStringLiteral("maker"), QStringLiteral("mode1"), QStringLiteral("mode2"),
+                                           QStringLiteral("mode3"), QStringLiteral("mode4"), QStringLiteral("mode5"),
+                                           QStringLiteral("mode6")};
+            if (!keys.contains(args.at(2)))
+                return usage();
+            QTextStream in(stdin);
+            const QString code = in.readLine().trimmed().toUpper();
+            if (code.isEmpty() || code.size() > 20) {
+                err() << "Een code heeft 1 tot 20 tekens\n";
+                err().flush();
+                return 1;
+            }
+            Installation inst = Installation::read(folder);
+            inst.setCode(args.at(2), code);
+            inst.write(folder);
+            return 0;
+        }
+        if (command == QLatin1String("install-update") && args.size() == 3) {
+            QString why;
+            if (!ProgramUpdate(folder).install(&why)) {
+                err() << why << "\n";
+                err().flush();
+                return 1;
+            }
+            os::startProgram(args.at(2), {}, folder);
+            return 0;
+        }
+        if (command == QLatin1String("update-key") && args.size() == 3) {
+            Installation inst = Installation::read(folder);
+            inst.setValue(QStringLiteral("updatekey"), args.at(2).trimmed());
+            inst.write(folder);
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        err() << e.what() << "\n";
+        err().flush();
+        return 1;
+    }
+    return usage();
+}
+
+} // namespace orv::tools

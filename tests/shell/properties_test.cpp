@@ -1,0 +1,162 @@
+// Per-workstation properties and administrator switches in table proper, on each engine, and the window
+// size a sizeable form keeps through them.
+#include "fixture.h"
+
+#include "platform/data/connection.h"
+#include "platform/data/session.h"
+#include "platform/ui/form.h"
+#include "schema/shell.h"
+#include "session/app.h"
+#include "shell/properties.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace orv;
+using schema::proper;
+
+namespace {
+
+class PropertiesTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dict.add(proper);
+        QString target = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("dossier.db"));
+        if (GetParam() == "postgres") {
+            const QString base = qEnvironmentVariable("ORV_TEST_PG");
+            pgDatabase = QStringLiteral("orvpr_%1").arg(QRandomGenerator::global()->generate64() % 100000000000ULL);
+            data::openPostgres(base)->exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase));
+            QString info = base;
+            info.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + pgDatabase);
+            target = QStringLiteral("postgres:") + info;
+        }
+        db = data::Database::open(target, dict);
+        db->updateAll();
+        session::app().setDatabase(db);
+        savedUser = qEnvironmentVariable("USERNAME");
+        logOn(QStringLiteral("griet"));
+    }
+    void TearDown() override
+    {
+        ui::setWindowSizes({});
+        session::app().closeDatabase();
+        db.reset();
+        qputenv("USERNAME", savedUser.toUtf8());
+        if (!pgDatabase.isEmpty()) {
+            try {
+                data::openPostgres(qEnvironmentVariable("ORV_TEST_PG"))
+                    ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase));
+            } catch (...) { }
+        }
+    }
+    // Another person logged on to this workstation.
+    static void logOn(const QString& user) { qputenv("USERNAME", user.toUtf8()); }
+    data::DataSession& data() { return session::app().data(); }
+
+    QTemporaryDir dir;
+    data::Dictionary dict;
+    std::shared_ptr<data::Database> db;
+    QString pgDatabase;
+    QString savedUser;
+};
+
+TEST_P(PropertiesTest, ValuesAreKeptPerWorkstationUserAndReadBackAsStored)
+{
+    const QString column = QStringLiteral("Klanten.Grid1.Columns(3)");
+    EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Width"), column), QStringLiteral("-1"));
+    shell::userpropertyWrite(data(), QStringLiteral("Width"), QStringLiteral("       120"), column);
+    shell::userpropertyWrite(data(), QStringLiteral("ColumnOrder"), QStringLiteral("2"), column);
+    // The path and the name are found whatever their case; the value comes back as it was stored.
+    EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("WIDTH"), QStringLiteral(" klanten.grid1.columns(3) ")),
+              QStringLiteral("       120"));
+    shell::userpropertyWrite(data(), QStringLiteral("Width"), QStringLiteral("80"), column);
+    EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Width"), column), QStringLiteral("80"));
+
+    logOn(QStringLiteral("piet"));
+    EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Width"), column), QStringLiteral("-1"));
+    shell::userpropertyWrite(data(), QStringLiteral("Width"), QStringLiteral("300"), column);
+    logOn(QStringLiteral("griet"));
+    EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Width"), column), QStringLiteral("80"));
+    EXPECT_EQ(data().select(proper).count(), 3);
+}
+
+TEST_P(PropertiesTest, ARowHeldByAnotherSessionKeepsItsValueWithoutAMessage)
+{
+    shell::userpropertyWrite(data(), QStringLiteral("Height"), QStringLiteral("400"), QStringLiteral("KLANTEN"));
+    data::DataSession other(db);
+    data::WorkArea& held = other.select(proper);
+    held.goTop();
+    ASSERT_TRUE(held.tryLock());
+    shell::userpropertyWrite(data(), QStringLiteral("Height"), QStringLiteral("500"), QStringLiteral("KLANTEN"));
+    EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Height"), QStringLiteral("KLANTEN")),
+              QStringLiteral("400"));
+    held.unlock();
+    shell::userpropertyWrite(data(), QStringLiteral("Height"), QStringLiteral("500"), QStringLiteral("KLANTEN"));
+    EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Height"), QStringLiteral("KLANTEN")),
+              QStringLiteral("500"));
+}
+
+TEST_P(PropertiesTest, ASwitchBecomesTheOppositeOfWhatWasShownAndTwiceIsAsBefore)
+{
+    const QString path = QStringLiteral("KLANTEN.TXTNAAM");
+    const auto flag = [&] {
+        data::WorkArea& a = data().select(proper);
+        a.setOrder(proper.code);
+        EXPECT_TRUE(a.seek(a.keyOf(proper.code,
+                                   [&] {
+                                       data::Record r(proper);
+                                       r.set(proper.prop_name, path);
+                                       r.set(proper.prop_code, QStringLiteral("READONLY"));
+                                       return r;
+                                   }()),
+                           true));
+        return a.current()[proper.prop_logval];
+    };
+    shell::writeprop(data(), path, QStringLiteral("READONLY"), false);
+    EXPECT_TRUE(flag());
+    shell::writeprop(data(), path, QStringLiteral("READONLY"), true);
+    EXPECT_FALSE(flag());
+    // Per-workstation rows of the same object and name are other rows.
+    shell::userpropertyWrite(data(), QStringLiteral("READONLY"), QStringLiteral("x"), path);
+    shell::writeprop(data(), path, QStringLiteral("READONLY"), false);
+    EXPECT_TRUE(flag());
+}
+
+TEST_P(PropertiesTest, ASizeableFormOpensAtTheSizeItWasLeftAtOnThisWorkstation)
+{
+    shell::installWindowSizes();
+    const auto open = [](bool sizeable) {
+        auto* f = new ui::FormWindow(QStringLiteral("klanten"));
+        f->build(ui::layout::Form {{"Naam", ui::text({})}});
+        f->setSizeable(sizeable);
+        f->show();
+        return f;
+    };
+    ui::FormWindow* f = open(true);
+    const QSize design = f->size();
+    f->resize(design + QSize(150, 90));
+    f->requestClose();
+    EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Width"), QStringLiteral("KLANTEN")),
+              QString::number(design.width() + 150).rightJustified(10));
+
+    f = open(true);
+    EXPECT_EQ(f->size(), design + QSize(150, 90));
+    f->requestClose();
+    // Another user of the workstation has the design size; a form that is not sizeable stores nothing.
+    logOn(QStringLiteral("piet"));
+    f = open(true);
+    EXPECT_EQ(f->size(), design);
+    f->requestClose();
+    f = new ui::FormWindow(QStringLiteral("fixed"));
+    f->show();
+    f->requestClose();
+    EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Width"), QStringLiteral("FIXED")), QStringLiteral("-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PropertiesTest, ::testing::ValuesIn(orv::test::shellEngines()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace

@@ -1,0 +1,440 @@
+// The administrator's tool, run as the administrator runs it: the sample dossier and what it must hold, the
+// move of a dossier from SQLite to PostgreSQL and back, and a small large firm.
+#include "platform/base/text.h"
+#include "platform/data/connection.h"
+#include "platform/data/database.h"
+#include "platform/data/session.h"
+#include "platform/data/storage.h"
+#include "platform/os/secrets.h"
+#include "routines/checks.h"
+#include "schema/all.h"
+#include "schema/articles.h"
+#include "schema/customers.h"
+#include "schema/sales.h"
+#include "session/systemsettings.h"
+#include "session/sysvar.h"
+#include "shell/dossier.h"
+#include "shell/metadata.h"
+#include "tools/tool.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+std::vector<std::string> engines()
+{
+    std::vector<std::string> out {"sqlite"};
+    if (!qEnvironmentVariableIsEmpty("ORV_TEST_PG"))
+        out.emplace_back("postgres");
+    return out;
+}
+
+// A database of its own on the test server, dropped at the end.
+class PgDatabase {
+public:
+    PgDatabase()
+    {
+        const QString base = qEnvironmentVariable("ORV_TEST_PG");
+        name_ = QStringLiteral("orvtool_%1").arg(QRandomGenerator::global()->generate64() % 100000000000ULL);
+        data::openPostgres(base)->exec(QStringLiteral("CREATE DATABASE %1").arg(name_));
+        conninfo_ = base;
+        conninfo_.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + name_);
+    }
+    ~PgDatabase()
+    {
+        try {
+            data::openPostgres(qEnvironmentVariable("ORV_TEST_PG"))
+                ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+        } catch (...) { }
+    }
+    [[nodiscard]] QString target() const { return QStringLiteral("postgres:") + conninfo_; }
+
+private:
+    QString name_, conninfo_;
+};
+
+int tool(const QStringList& args)
+{
+    return tools::runTool(args);
+}
+
+// A program folder; its dossiers are made by the tool.
+class ToolTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        schema::allTables();
+        if (GetParam() == "postgres")
+            pg_ = std::make_unique<PgDatabase>();
+    }
+    [[nodiscard]] QString folder() const { return dir_.path(); }
+    [[nodiscard]] QString dossier(const QString& name) const { return shell::dossierFolder(folder(), name); }
+    [[nodiscard]] QStringList server() const
+    {
+        return pg_ ? QStringList {QStringLiteral("--server"), pg_->target()} : QStringList {};
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<PgDatabase> pg_;
+};
+
+std::shared_ptr<data::Database> openDossier(const QString& folder)
+{
+    return data::Database::open(shell::connectionOf(folder));
+}
+
+// The rows of a query, each as the texts of its columns.
+std::vector<QStringList> rows(data::Database& db, const QString& sql)
+{
+    std::vector<QStringList> out;
+    auto st = db.connection().prepare(sql);
+    st->execute({});
+    while (st->next()) {
+        QStringList r;
+        for (int i = 0; i < st->columnCount(); ++i) {
+            const data::SqlValue v = st->column(i);
+            if (const auto* n = std::get_if<qint64>(&v))
+                r << QString::number(*n);
+            else if (const auto* s = std::get_if<QString>(&v))
+                r << *s;
+        }
+        out.push_back(r);
+    }
+    st->finish();
+    return out;
+}
+
+qint64 count(data::Database& db, const QString& sql)
+{
+    const auto r = rows(db, sql);
+    return r.empty() || r.front().isEmpty() ? -1 : r.front().front().toLongLong();
+}
+
+QString vatDigits(const QString& number)
+{
+    QString n = text::trim(number);
+    if (n.startsWith(QLatin1String("BE")))
+        n = n.mid(2).trimmed();
+    return n;
+}
+
+TEST_P(ToolTest, TheSampleFirmIsWholeAndItsNumbersPassTheChecks)
+{
+    ASSERT_EQ(tool(QStringList {QStringLiteral("sample"), folder()} + server()), 0);
+    const QString demo = dossier(QStringLiteral("DEMO.DOS"));
+    auto db = openDossier(demo);
+
+    session::SystemSettings ms;
+    ms.define();
+    ASSERT_TRUE(ms.restore(demo));
+    const QString firmVat = ms[session::ms.ms_fbtw];
+    EXPECT_TRUE(firmVat.startsWith(QLatin1String("BE 0"))) << firmVat.toStdString();
+    EXPECT_TRUE(routines::ControleBTW(ms[session::ms.ms_feeg], vatDigits(firmVat), {}, true));
+    for (const QString& iban : {ms[session::ms.ms_fbank1], ms[session::ms.ms_fbank2]}) {
+        const auto written = routines::Controle_Belgisch_Iban(iban);
+        ASSERT_TRUE(written && !written->isEmpty()) << iban.toStdString();
+        EXPECT_EQ(*written, iban);
+    }
+    // Every Belgian VAT number and bank account of the firm's customers and suppliers is valid too.
+    for (const auto& r : rows(*db,
+                              QStringLiteral("SELECT kl_eeg, kl_nbtw, kl_iban FROM klpx UNION ALL "
+                                             "SELECT lv_eeg, lv_nbtw, lv_iban FROM lvpx UNION ALL "
+                                             "SELECT 'BE', '', sv_valuec FROM f_sysvar WHERE sv_code LIKE '%IBAN'"))) {
+        EXPECT_TRUE(routines::ControleBTW(r.at(0), r.at(1), {}, true)) << r.join(u' ').toStdString();
+        EXPECT_TRUE(r.at(0) != QLatin1String("BE") || routines::Controle_Belgisch_Iban(r.at(2)))
+            << r.join(u' ').toStdString();
+    }
+
+    // Every reference of the sample leads to a row: addresses to a postal code and town of popx, codes to their
+    // tables, composition lines to articles.
+    const struct {
+        const char* what;
+        const char* orphans;
+    } references[] = {
+        {"customer's postal code and town",
+         "SELECT kl_cod FROM klpx WHERE NOT EXISTS (SELECT 1 FROM popx WHERE po_num = kl_pnr AND po_nam = kl_wpl)"},
+        {"delivery address's postal code and town",
+         "SELECT ka_ref FROM f_kapx WHERE NOT EXISTS (SELECT 1 FROM popx WHERE po_num = ka_pnr AND po_nam = ka_gem)"},
+        {"supplier's postal code and town",
+         "SELECT lv_cod FROM lvpx WHERE NOT EXISTS (SELECT 1 FROM popx WHERE po_num = lv_pnr AND po_nam = lv_wpl)"},
+        {"delivery address's customer", "SELECT ka_ref FROM f_kapx WHERE ka_ref NOT IN (SELECT kl_cod FROM klpx)"},
+        {"customer contact's customer", "SELECT kp_ref FROM f_kppx WHERE kp_ref NOT IN (SELECT kl_cod FROM klpx)"},
+        {"supplier contact's supplier", "SELECT kp_ref FROM f_kplvpx WHERE kp_ref NOT IN (SELECT lv_cod FROM lvpx)"},
+        {"customer's country, type and terms",
+         "SELECT kl_cod FROM klpx WHERE kl_lnd NOT IN (SELECT ld_cod FROM ldpx) OR kl_typ NOT IN (SELECT kt_cod FROM "
+         "ktpx) OR kl_bvw NOT IN (SELECT bw_cod FROM bwpx) OR kl_mnt NOT IN (SELECT mt_cod FROM mntpx)"},
+        {"supplier's country, type and terms",
+         "SELECT lv_cod FROM lvpx WHERE lv_lnd NOT IN (SELECT ld_cod FROM ldpx) OR lv_typ NOT IN (SELECT lt_cod FROM "
+         "ltpx) OR lv_bvw NOT IN (SELECT bw_cod FROM bwpx)"},
+        {"article's group, unit and VAT code",
+         "SELECT ar_cod FROM f_arpx WHERE ar_grc NOT IN (SELECT gr_cod FROM f_grpx) OR ar_nve NOT IN (SELECT eh_omn "
+         "FROM f_ehpx) OR ar_fve NOT IN (SELECT eh_omf FROM f_ehpx) OR ar_btw NOT IN (SELECT btw_code FROM btwcodes)"},
+        {"article's supplier",
+         "SELECT ar_cod FROM f_arpx WHERE ar_lev <> '' AND ar_lev NOT IN (SELECT lv_cod FROM lvpx)"},
+        {"component's article",
+         "SELECT sar_art FROM f_sarpx WHERE NOT EXISTS (SELECT 1 FROM f_arpx WHERE ar_grc = sar_grc AND ar_cod = "
+         "sar_art)"},
+        {"supplier offer's article",
+         "SELECT lar_cod FROM f_larpx WHERE NOT EXISTS (SELECT 1 FROM f_arpx WHERE ar_grc = lar_grc AND ar_cod = "
+         "lar_cod)"},
+    };
+    for (const auto& ref : references)
+        EXPECT_TRUE(rows(*db, QString::fromUtf8(ref.orphans)).empty()) << ref.what;
+
+    // Composite articles: each has a composition, each composite line its own nested one, and one goes two deep.
+    int deepest = 0;
+    const std::function<int(const QString&)> depth = [&](const QString& code) {
+        const auto lines
+            = rows(*db, QStringLiteral("SELECT sar_sam, sar_link FROM f_sarpx WHERE sar_cod = '%1'").arg(code));
+        EXPECT_FALSE(lines.empty()) << "composition " << code.toStdString();
+        int below = 0;
+        for (const auto& l : lines) {
+            EXPECT_EQ(l.at(0) == QLatin1String("1"), !l.at(1).isEmpty()) << code.toStdString();
+            if (!l.at(1).isEmpty())
+                below = std::max(below, depth(l.at(1)));
+        }
+        return below + 1;
+    };
+    const auto composites = rows(*db, QStringLiteral("SELECT ar_link FROM f_arpx WHERE ar_bvkp = 1"));
+    EXPECT_GE(composites.size(), 2u);
+    for (const auto& c : composites) {
+        ASSERT_FALSE(c.at(0).isEmpty());
+        deepest = std::max(deepest, depth(c.at(0)));
+    }
+    EXPECT_EQ(deepest, 2);
+
+    // The counters go on after the sample's keys.
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT nr_laatste FROM nrpx WHERE nr_cod = 'KLT' AND nr_master = 1")),
+              count(*db, QStringLiteral("SELECT MAX(kl_cod) FROM klpx")));
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT nr_laatste FROM nrpx WHERE nr_cod = 'LEV' AND nr_master = 1")),
+              count(*db, QStringLiteral("SELECT MAX(lv_cod) FROM lvpx")));
+    EXPECT_GE(count(*db, QStringLiteral("SELECT COUNT(*) FROM f_arpx")), 40);
+}
+
+TEST_P(ToolTest, ALargeFirmOfATinyScaleHasItsCountsAndNoLooseReferences)
+{
+    ASSERT_EQ(
+        tool(QStringList {QStringLiteral("largefirm"), folder(), QStringLiteral("--scale"), QStringLiteral("0.001")}
+             + server()),
+        0);
+    auto db = openDossier(dossier(QStringLiteral("LARGE.DOS")));
+    const qint64 sampleArticles = 42, sampleCustomers = 12;
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM f_arpx")), sampleArticles + 200);
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM klpx")), sampleCustomers + 50);
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM f_fhpx")), 1000);
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(DISTINCT fh_dok || fh_nrf) FROM f_fhpx")),
+              count(*db, QStringLiteral("SELECT COUNT(*) FROM f_fhhpx")));
+    EXPECT_TRUE(rows(*db,
+                     QStringLiteral("SELECT fh_nrf FROM f_fhpx WHERE fh_klt NOT IN (SELECT kl_cod FROM klpx) OR "
+                                    "NOT EXISTS (SELECT 1 FROM f_arpx WHERE ar_grc = fh_gro AND ar_cod = fh_art) "
+                                    "OR fh_nrf NOT IN (SELECT fhh_nr FROM f_fhhpx)"))
+                    .empty());
+    EXPECT_TRUE(rows(*db,
+                     QStringLiteral("SELECT kl_cod FROM klpx WHERE NOT EXISTS (SELECT 1 FROM popx WHERE po_num = "
+                                    "kl_pnr AND po_nam = kl_wpl)"))
+                    .empty());
+    for (const auto& r : rows(*db, QStringLiteral("SELECT kl_nbtw FROM klpx")))
+        EXPECT_TRUE(routines::ControleBTW(QStringLiteral("BE"), r.at(0), {}, true)) << r.at(0).toStdString();
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT nr_laatste FROM nrpx WHERE nr_cod = 'KLT' AND nr_master = 1")),
+              count(*db, QStringLiteral("SELECT MAX(kl_cod) FROM klpx")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ToolTest, ::testing::ValuesIn(engines()),
+                         [](const auto& info) { return info.param; });
+
+// Every row of every table of the dictionary, with its record number and deletion mark, and the last record
+// number each table handed out.
+struct Snapshot {
+    std::map<QString, std::vector<data::Record>> tables;
+};
+
+Snapshot snapshot(data::Database& db)
+{
+    Snapshot s;
+    for (const data::TableDef* t : db.dictionary().tables()) {
+        auto& out = s.tables[t->name()];
+        if (!db.tableExists(*t))
+            continue;
+        auto st = db.connection().prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rec_no")
+                                              .arg(db.selectList(*t), data::storage::quoteIdentifier(t->name())));
+        st->execute({});
+        while (st->next())
+            out.push_back(db.rowFrom(*t, *st));
+        st->finish();
+    }
+    return s;
+}
+
+void expectSame(const Snapshot& want, const Snapshot& got)
+{
+    for (const auto& [name, rows] : want.tables) {
+        const auto it = got.tables.find(name);
+        ASSERT_NE(it, got.tables.end()) << name.toStdString();
+        ASSERT_EQ(it->second.size(), rows.size()) << name.toStdString();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const data::Record& a = rows[i];
+            const data::Record& b = it->second[i];
+            ASSERT_EQ(a.recno(), b.recno()) << name.toStdString();
+            ASSERT_EQ(a.deleted(), b.deleted()) << name.toStdString() << " " << a.recno();
+            for (int f = 0; f < a.table()->fieldCount(); ++f)
+                ASSERT_TRUE(a.value(f) == b.value(f))
+                    << name.toStdString() << "." << a.table()->field(f).name.toStdString() << " of " << a.recno()
+                    << ": " << a.value(f).text().toStdString() << " / " << b.value(f).text().toStdString();
+        }
+    }
+}
+
+qint64 nextRecordNumber(data::Database& db, const data::TableDef& table)
+{
+    data::Record r(table);
+    const qint64 n = db.insertRow(table, r);
+    db.deleteRowForGood(table, n);
+    return n;
+}
+
+TEST(DossierCopy, SqliteToPostgresAndBackKeepsEveryRowNumberAndMark)
+{
+    if (qEnvironmentVariableIsEmpty("ORV_TEST_PG"))
+        GTEST_SKIP() << "ORV_TEST_PG names no server";
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("sample"), dir.path()}), 0);
+    const QString demo = shell::dossierFolder(dir.path(), QStringLiteral("DEMO.DOS"));
+    const auto& arpx = schema::f_arpx;
+    Snapshot original;
+    qint64 lastArticle = 0;
+    {
+        auto db = openDossier(demo);
+        // Deletion marks, and a last row removed for good: its number must not come back after the move.
+        db->setDeleted(schema::klpx, 3, true);
+        db->setDeleted(arpx, 7, true);
+        lastArticle = count(*db, QStringLiteral("SELECT MAX(rec_no) FROM f_arpx"));
+        db->deleteRowForGood(arpx, lastArticle);
+        original = snapshot(*db);
+    }
+
+    PgDatabase pg;
+    ASSERT_EQ(tool({QStringLiteral("copy"), demo, pg.target()}), 0);
+    EXPECT_EQ(shell::connectionOf(demo), pg.target());
+    {
+        auto db = openDossier(demo);
+        expectSame(original, snapshot(*db));
+        EXPECT_EQ(nextRecordNumber(*db, arpx), lastArticle + 1);
+        EXPECT_EQ(nextRecordNumber(*db, schema::f_fhpx), 1); // an empty table starts at 1
+    }
+
+    // Back into DATA: the old SQLite file still holds the tables, so only with --replace.
+    EXPECT_EQ(tool({QStringLiteral("copy"), demo, QStringLiteral("sqlite")}), 1);
+    EXPECT_EQ(shell::connectionOf(demo), pg.target());
+    ASSERT_EQ(tool({QStringLiteral("copy"), demo, QStringLiteral("sqlite"), QStringLiteral("--replace")}), 0);
+    EXPECT_TRUE(shell::connectionOf(demo).startsWith(QLatin1String("sqlite:")));
+    EXPECT_TRUE(QFile::exists(shell::serverFile(demo) + QStringLiteral(".old")));
+    auto db = openDossier(demo);
+    expectSame(original, snapshot(*db));
+    EXPECT_EQ(nextRecordNumber(*db, arpx), lastArticle + 2);
+}
+
+TEST(DossierCopy, RefusesTargetsItCannotOrMayNotUse)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(tool({QStringLiteral("sample"), dir.path()}), 0);
+    const QString demo = shell::dossierFolder(dir.path(), QStringLiteral("DEMO.DOS"));
+    const char* refused[] = {
+        "sqlite", // where it is already
+        "postgres:host=127.0.0.1 dbname=demo password=geheim", // a password would be kept in the clear
+        "/tmp/other.db", // neither engine's form
+    };
+    for (const char* target : refused) {
+        EXPECT_EQ(tool({QStringLiteral("copy"), demo, QString::fromUtf8(target)}), 1) << target;
+        EXPECT_FALSE(QFile::exists(shell::serverFile(demo))) << target;
+    }
+    EXPECT_EQ(tool({QStringLiteral("dossier"), dir.path(), QStringLiteral("NIEUW.DOS"), QStringLiteral("--server"),
+                    QStringLiteral("host=127.0.0.1 dbname=nieuw password=geheim")}),
+              1);
+    EXPECT_FALSE(QFile::exists(shell::dossierFolder(dir.path(), QStringLiteral("NIEUW.DOS"))));
+}
+
+TEST(TableFiles, LoadAddsTheRowsOfAFileOrNoneOfThem)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("dossier"), dir.path(), QStringLiteral("NIEUW.DOS")}), 0);
+    const QString dossier = shell::dossierFolder(dir.path(), QStringLiteral("NIEUW.DOS"));
+    const auto file = [&](const char* name, const char* content) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    };
+    const QString good = file("popx.txt", "po_num|po_nam|po_namf\n9000|Gent|Gand\n4000|Liège|Liège\n");
+    const QString badRow = file("POPX.TXT", "po_num|po_nam\n9000|Gent\n9050|Gentbrugge|teveel\n");
+    const QString noTable = file("postcodes.txt", "po_num|po_nam\n9000|Gent\n");
+    auto db = openDossier(dossier);
+    const auto towns = [&] { return count(*db, QStringLiteral("SELECT COUNT(*) FROM popx")); };
+    EXPECT_EQ(towns(), 0); // a new dossier has no postal codes
+    EXPECT_EQ(tool({QStringLiteral("load"), dossier, badRow}), 1);
+    EXPECT_EQ(tool({QStringLiteral("load"), dossier, noTable}), 1);
+    EXPECT_EQ(towns(), 0);
+    ASSERT_EQ(tool({QStringLiteral("load"), dossier, good}), 0);
+    EXPECT_EQ(rows(*db, QStringLiteral("SELECT po_num, po_nam, po_namf FROM popx ORDER BY po_num")),
+              (std::vector<QStringList> {{QStringLiteral("4000"), QStringLiteral("Liège"), QStringLiteral("Liège")},
+                                         {QStringLiteral("9000"), QStringLiteral("Gent"), QStringLiteral("Gand")}}));
+}
+
+TEST(DossierSettings, AreSetByNameWhereTheProgramReadsThem)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("sample"), dir.path()}), 0);
+    const QString demo = shell::dossierFolder(dir.path(), QStringLiteral("DEMO.DOS"));
+    const auto set = [&](const char* name, const char* value) {
+        return tool({QStringLiteral("setting"), demo, QString::fromUtf8(name), QString::fromUtf8(value)});
+    };
+    ASSERT_EQ(set("MS_FHR", "RPR Gent, afdeling Gent"), 0);
+    ASSERT_EQ(set("ms_eersteweek", "2026-01-05"), 0);
+    ASSERT_EQ(set("firma_bank1_naam", "Bank van Vlaanderen"), 0); // a row the sample brings
+    ASSERT_EQ(set("email_cdo_port", "587"), 0);
+    ASSERT_EQ(set("email_cdo_password", "geheim"), 0);
+    EXPECT_EQ(set("ms_btwber", "ja"), 1);
+    EXPECT_EQ(set("ms_eersteweek", "5/1/2026"), 1);
+    EXPECT_EQ(set("geen_instelling", "1"), 1);
+
+    session::SystemSettings ms;
+    ms.define();
+    ASSERT_TRUE(ms.restore(demo));
+    EXPECT_EQ(ms[session::ms.ms_fhr], QStringLiteral("RPR Gent, afdeling Gent"));
+    EXPECT_EQ(ms[session::ms.ms_eersteweek], QDate(2026, 1, 5));
+    EXPECT_EQ(ms[session::ms.ms_fnaam], QStringLiteral("Scheldeland Sanitair bv")); // the others stay
+
+    os::setSecretKeyFolder(dir.path());
+    auto db = openDossier(demo);
+    EXPECT_TRUE(os::isEncrypted(
+        rows(*db, QStringLiteral("SELECT sv_valuec FROM f_sysvar WHERE sv_code = 'EMAIL_CDO_PASSWORD'")).at(0).at(0)));
+    data::DataSession session(db);
+    session::Sysvar sv;
+    sv.load(session);
+    EXPECT_EQ(sv[session::sv.firma_bank1_naam], QStringLiteral("Bank van Vlaanderen"));
+    EXPECT_EQ(sv[session::sv.firma_bank1_iban], QStringLiteral("BE73 7350 1234 5660"));
+    EXPECT_EQ(sv[session::sv.email_cdo_port], Decimal(587));
+    EXPECT_EQ(sv[session::sv.email_cdo_password], QStringLiteral("geheim"));
+
+    // While a session works in the dossier its settings file is not written under it; f_sysvar rows are.
+    const auto working = shell::DossierDatabase::open(demo, /*exclusive=*/false);
+    ASSERT_TRUE(working);
+    EXPECT_EQ(set("ms_fhr", "RPR Antwerpen"), 1);
+    EXPECT_EQ(set("email_cdo_server", "smtp.scheldeland.example"), 0);
+    ASSERT_TRUE(ms.restore(demo));
+    EXPECT_EQ(ms[session::ms.ms_fhr], QStringLiteral("RPR Gent, afdeling Gent"));
+}
+
+} // namespace
