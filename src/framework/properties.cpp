@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 
 namespace orv::framework {
 
@@ -288,37 +287,17 @@ bool mayOpen(const QString& form)
 
 namespace {
 
-// Sees every key and right click of the program before the widgets do.
+// Sees every right click of the program before the widgets do.
 class FormServices final : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (running_)
+        if (running_ || e->type() != QEvent::ContextMenu)
             return false;
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            const auto mods = k->modifiers() & ~Qt::KeypadModifier;
-            if (k->key() == Qt::Key_F11 && mods == Qt::ControlModifier)
-                return permissions(o);
-        } else if (e->type() == QEvent::ContextMenu) {
-            return properties(o, static_cast<QContextMenuEvent*>(e)->globalPos());
-        }
-        return false;
+        return properties(o, static_cast<QContextMenuEvent*>(e)->globalPos());
     }
 
 private:
-    // Ctrl+F11: the permission editor on the form's path and state.
-    bool permissions(QObject* o)
-    {
-        ui::FormWindow* f = formOf(o);
-        auto& forms = ui::FormRegistry::instance();
-        if (!f || !forms.has(QStringLiteral("permis")))
-            return false;
-        Running r(running_);
-        forms.open(QStringLiteral("permis"), {Value(session::propertyPath(f->name())), Value(f->status())});
-        return true;
-    }
-
     // The right click in the property-editing mode: the editor on the object under the mouse (the form
     // where no control is), and afterwards the object's stored properties applied again.
     bool properties(QObject* o, const QPoint& where)

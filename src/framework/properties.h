@@ -10,9 +10,8 @@
 //         build(Pages{..., logging ? Page{"Logboek", ...} : ...});
 //     }
 //
-// The services of every form: the right click opens the property editor (form "properties") in the
-// property-editing mode, Ctrl+F11 the permission editor (form "permis"); each only while a form of that
-// name is registered.
+// The right click on any form opens the property editor (form "properties") in the property-editing mode,
+// while that form is registered.
 #pragma once
 
 #include "platform/ui/control.h"
@@ -86,7 +85,7 @@ std::unique_ptr<PropertyObject> propertyObject(ui::Control& control);
 bool mayOpen(const QString& form);
 
 // Installs the services every form has: its stored properties, read once for the form and its controls,
-// the right click and Ctrl+F11.
+// and the right click.
 void installFormServices();
 
 } // namespace orv::framework

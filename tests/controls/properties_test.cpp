@@ -246,28 +246,4 @@ TEST_F(PropertiesTest, FullEditorStoresOnlyChangedValuesAndResetsOneObject)
     EXPECT_EQ(rowsOf("TSTPROP"), (QStringList {"CAPTION=Formulier", "SHOW_EXTRA=T"}));
 }
 
-TEST_F(PropertiesTest, CtrlF11OpensThePermissionEditorOnceItIsThere)
-{
-    auto f = open();
-    drive.click(*f, "txt1");
-    drive.key(*f, Qt::Key_F11, Qt::ControlModifier); // no permission editor: nothing happens
-    EXPECT_EQ(drive.focused(*f), QStringLiteral("txt1"));
-
-    static std::vector<Value> asked;
-    struct Permis : ui::Dialog {
-        explicit Permis(std::vector<Value>& out) : Dialog(QStringLiteral("permis")), out_(out) { }
-        bool init() override
-        {
-            out_ = parameters;
-            return false;
-        }
-        std::vector<Value>& out_;
-    };
-    ui::FormRegistry::instance().add(QStringLiteral("permis"), [] { return std::make_unique<Permis>(asked); });
-    drive.key(*f, Qt::Key_F11, Qt::ControlModifier);
-    ASSERT_EQ(asked.size(), 2U);
-    EXPECT_EQ(asked[0].text(), QStringLiteral("TSTPROP"));
-    EXPECT_EQ(asked[1].number(), Decimal(0));
-}
-
 } // namespace
