@@ -4,8 +4,14 @@
 
 #include "controls/articlelookup.h"
 #include "controls/browselookup.h"
+#include "controls/conflict.h"
+#include "controls/doclist.h"
 #include "controls/filter.h"
+#include "controls/letters.h"
 #include "controls/lookup.h"
+#include "controls/printers.h"
+#include "controls/properties.h"
+#include "framework/conflict.h"
 #include "platform/ui/form.h"
 
 namespace orv::controls {
@@ -129,6 +135,20 @@ void registerForms()
     registry.add(QStringLiteral("serart"), [] { return std::make_unique<ArticleLookup>(); });
     registerFilterForms();
     registerBrowseLookups();
+    registry.add(QStringLiteral("properties"), [] { return std::make_unique<PropertyEditor>(); });
+    registry.add(QStringLiteral("printers_setup"), [] { return std::make_unique<PrinterSetup>(); });
+    registry.add(QStringLiteral("brieven"), [] { return std::make_unique<LetterTexts>(); });
+    for (auto& d : customerDocumentLists())
+        registry.add(d.name, [d] { return std::make_unique<DocumentList>(d); });
+    framework::updateConflictDialog() = [](data::Area& area) {
+        auto* dialog = new UpdateConflict(area); // deleted when it closes
+        if (dialog->start())
+            dialog->exec();
+        else
+            delete dialog;
+    };
+    // A user without a printer list gets the set-up when the printers are loaded.
+    routines::setPrinterListWindow([] { ui::FormRegistry::instance().openModal(QStringLiteral("printers_setup")); });
 }
 
 } // namespace orv::controls

@@ -29,6 +29,12 @@ std::function<void()>& printerListWindow()
     return f;
 }
 
+std::optional<std::vector<PrinterRow>>& keptPrinters()
+{
+    static std::optional<std::vector<PrinterRow>> kept;
+    return kept;
+}
+
 std::function<QStringList()>& installedPrinters()
 {
     static std::function<QStringList()> f;
@@ -79,12 +85,17 @@ QString printerListFolder()
 void loadPrinters(bool quiet)
 {
     QString path = QDir(printerListFolder()).filePath(QStringLiteral("kivprinters.txt"));
-    while (!quiet && !QFile::exists(path) && printerListWindow()) {
+    while (!quiet && !QFile::exists(path) && !keptPrinters() && printerListWindow()) {
         printerListWindow()();
         path = QDir(printerListFolder()).filePath(QStringLiteral("kivprinters.txt"));
     }
     auto& rows = printerTable();
     rows.assign(1, PrinterRow {});
+    if (!QFile::exists(path) && keptPrinters()) {
+        if (!keptPrinters()->empty())
+            rows = *keptPrinters();
+        return;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         if (!quiet)
@@ -132,6 +143,11 @@ const QStringList& tlades()
 void setPrinterListWindow(std::function<void()> show)
 {
     printerListWindow() = std::move(show);
+}
+
+void keepPrinters(std::optional<std::vector<PrinterRow>> rows)
+{
+    keptPrinters() = std::move(rows);
 }
 
 QString isPrinter(const QString& name)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orv::report {
@@ -29,8 +30,9 @@ struct PrinterRow {
 // The folder of the printer list: USERPROFILE, else TMP, else the root folder.
 QString printerListFolder();
 // Fills the printer table and the tray names from the printer list. When the file is missing (and not
-// `quiet`) the printer-list window is shown until the file exists; an unreadable file gives "Error loading
-// printer file" (unless quiet) and one blank row.
+// `quiet`) the printer-list window is shown until the file exists, or until the window kept its choice
+// because it could not write the file; an unreadable file gives "Error loading printer file" (unless
+// quiet) and one blank row.
 void loadPrinters(bool quiet = false);
 // The printer table (one blank row until loadPrinters found lines) and the names of the 14 paper trays,
 // indexed from 1 by the paper-source number (entry 0 is empty).
@@ -38,6 +40,10 @@ const std::vector<PrinterRow>& tprinters();
 const QStringList& tlades();
 // Shows the printer-list window (kivloadprinters), which writes the file; installed by the program.
 void setPrinterListWindow(std::function<void()> show);
+// The printers chosen in a printer-list window that could not write the file: for the rest of the session
+// the printer table holds them while the file is missing, and the window is not offered again (nullopt
+// forgets them).
+void keepPrinters(std::optional<std::vector<PrinterRow>> rows);
 
 // The installed printer of that name (compared trimmed and in upper case), spelled as the system spells
 // it; empty when none is installed.

@@ -3,6 +3,7 @@
 #include "controls/module.h"
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
+#include "framework/properties.h"
 #include "masterdata/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
@@ -60,6 +61,7 @@ void installScreens(QApplication& app)
     routines::setMessageHandler([](const QString& text) { ui::showMessage(text, ui::MessageType::Information); });
     installRoutines();
     framework::installControlServices();
+    framework::installFormServices();
     installWindowSizes();
     registerModules();
 }

@@ -244,12 +244,20 @@ bool FormWindow::start()
     try {
         if (!init())
             return false;
+        if (startService())
+            startService()(*this);
     } catch (const Error& e) {
         showMessage(e.message(), MessageType::Stop);
         return false;
     }
     refreshControls();
     return true;
+}
+
+std::function<void(FormWindow&)>& FormWindow::startService()
+{
+    static std::function<void(FormWindow&)> service;
+    return service;
 }
 
 bool FormWindow::handleKey(int key, Qt::KeyboardModifiers mods)

@@ -65,6 +65,9 @@ public:
     // --- life ---
     // Runs the start hook; false means the form refuses to open.
     bool start();
+    // What the program adds to the start of every form, after the form's own start accepted and before
+    // its controls are refreshed (the stored properties of its objects); installed once at start-up.
+    static std::function<void(FormWindow&)>& startService();
     // Closes the form now, or as soon as the running operation ends.
     void requestClose();
     [[nodiscard]] bool closed() const { return closed_; }
