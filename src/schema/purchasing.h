@@ -42,6 +42,7 @@ struct FBshpx : data::TableDef {
 
     data::Tag bhnr = primaryTag("bhnr", {bh_nr});
     data::Tag levnaam = tag("levnaam", {bh_levnaam});
+    data::Tag lev = tag("lev", {bh_lev});
 };
 
 // Purchase-order lines; an order's lines are stored again as a whole set when it is saved.

@@ -1,0 +1,463 @@
+#include "masterdata/suppliers/supplierform.h"
+
+#include "controls/logfiles.h"
+#include "framework/detailgrid.h"
+#include "framework/keyinput.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/ui/control.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "routines/checks.h"
+#include "routines/scoped.h"
+#include "schema/bookkeeping.h"
+#include "schema/codes.h"
+#include "schema/purchasing.h"
+#include "schema/suppliers.h"
+#include "session/app.h"
+#include "session/codelists.h"
+#include "session/systemsettings.h"
+#include "session/sysvar.h"
+
+#include <QTabWidget>
+
+namespace orv::masterdata::suppliers {
+
+using namespace ui::layout;
+using schema::f_kplvpx;
+using schema::lvpx;
+
+namespace {
+
+using Items = std::vector<ui::ComboBox::Item>;
+
+// The rows of a code table in the order of a tag: the shown text (upper-cased when asked) and the code.
+ui::RowSource tableItems(framework::DataForm& form, const data::TableDef& table, const data::Tag& order,
+                         ui::FieldRef shown, ui::FieldRef code, bool upper)
+{
+    return ui::RowSource::array([&form, &table, order, shown, code, upper] {
+        Items items;
+        routines::PrivateArea a(form.dataSession(), table);
+        a->setOrder(order);
+        for (a->goTop(); !a->eof(); a->skip()) {
+            QString t = text::trim(a->current().value(shown.index).text());
+            items.push_back({upper ? t.toUpper() : t, Value(text::trimRight(a->current().value(code.index).text()))});
+        }
+        return items;
+    });
+}
+
+ui::RowSource codeList(const session::CodeList& list)
+{
+    return ui::RowSource::array([&list] {
+        Items items;
+        for (const auto& row : list.rows())
+            items.push_back({row.text, Value(row.code)});
+        return items;
+    });
+}
+
+// The towns of a postal code.
+QStringList towns(data::DataSession& s, const QString& code)
+{
+    QStringList out;
+    routines::PrivateArea p(s, schema::popx);
+    for (p->goTop(); !p->eof(); p->skip())
+        if (text::trim(p->current()[schema::popx.po_num]) == text::trim(code))
+            out << text::trim(p->current()[schema::popx.po_nam]);
+    return out;
+}
+
+// Whether a row of the table holds the key in the tag.
+bool holds(data::DataSession& s, const data::TableDef& table, const data::Tag& tag, const data::Record& key)
+{
+    routines::PrivateArea a(s, table);
+    return a->seek(tag, a->keyOf(tag, key), true);
+}
+
+} // namespace
+
+SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran"), lvpx, lvpx.lvcod), options_(options)
+{
+    setCaption(QStringLiteral("Leveranciers"));
+    navIndex = lvpx.opv.index;
+    lookupForm = QStringLiteral("serlev");
+    printForm = QStringLiteral("prtlev");
+    allowAdd = !fixedByOtherApplication();
+    auto& ms = session::ms;
+    (void)ms;
+
+    // Contacts: a working copy of the supplier's contacts, written back at the save.
+    contacts_ = &addDetail<framework::DetailGrid>(*this, f_kplvpx, QStringLiteral("kontakten"));
+    contacts_->columns = {ui::GridColumn::of(f_kplvpx.kp_nam).withCaption(QStringLiteral("Kontaktpersonen"))};
+    contacts_->stretchColumn = 0;
+    contacts_->gridRows = 6;
+    contacts_->allowinsert = false;
+    contacts_->automaticEnter = false;
+    auto& kc = contacts_->controller();
+    kc.detail = QStringLiteral("kp_cod");
+    kc.link({QStringLiteral("kp_ref")}, [this] { return std::vector<Value> {record()[lvpx.lv_cod]}; });
+    kc.setkey = [this](data::Record& r) { r.set(f_kplvpx.kp_ref, record()[lvpx.lv_cod]); };
+
+    if (options_.showLogging) {
+        controls::LogTable t;
+        const auto& l = schema::leveran_log;
+        t.owner = l.ll_leveran;
+        t.line = l.ll_det;
+        t.type = l.ll_type;
+        t.date = l.ll_datum;
+        t.time = l.ll_uur;
+        t.user = l.ll_user;
+        t.description = l.ll_oms;
+        t.file = l.ll_bestand;
+        log_ = &addDetail<controls::LogFiles>(*this, t, QStringLiteral("Leveranciers"),
+                                              [this] { return text::trim(record()[lvpx.lv_cod]); });
+    }
+
+    const auto fixed = [this] { return !fixedByOtherApplication(); };
+    const auto notSearching = [this] { return !searching(); };
+    (void)notSearching;
+    auto contactField = [this](ui::ControlSpec s) { return s.onChange([this] { contactChanged(); }); };
+
+    Node gegevens = Row {
+        Form {
+            {"Opvraag", ui::text(lvpx.lv_opv).upper().editOnlyIf(fixed).onLeave([this] {
+                 if (status() == 2 && !searching() && text::trim(record()[lvpx.lv_nam]).isEmpty()) {
+                     record().set(lvpx.lv_nam, record()[lvpx.lv_opv]);
+                     refreshControls();
+                 }
+             })},
+            {"Naam", ui::text(lvpx.lv_nam).editOnlyIf(fixed).onLeave([this] { refreshControls(); })},
+            {"Naam 2", ui::text(lvpx.lv_nam2).editOnlyIf(fixed)},
+            {"Adres", ui::text(lvpx.lv_str).editOnlyIf(fixed).configure([](ui::Control& c) {
+                 if (auto* t = dynamic_cast<ui::TextBox*>(&c); t && !session::sysvar()[session::sv.adreslower])
+                     t->upperCase = true;
+             })},
+            {"Postnr",
+             Row {ui::text(lvpx.lv_pnr).editOnlyIf(fixed).onChange([this] {
+                      postalChosen(lvpx.lv_pnr, lvpx.lv_wpl, false);
+                  }),
+                  ui::text(lvpx.lv_wpl).editOnlyIf(fixed)}},
+            {"Land",
+             Row {ui::combo(lvpx.lv_lnd,
+                            tableItems(*this, schema::ldpx, schema::ldpx.ldcod, schema::ldpx.ld_oms,
+                                       schema::ldpx.ld_cod, true))
+                      .editOnlyIf(fixed)
+                      .onChange([this] { countryChosen(); })}},
+            {"BTW Nr", Row {ui::readOnlyText(lvpx.lv_eeg), ui::text(lvpx.lv_nbtw).upper().editOnlyIf(fixed)}},
+            {"Taal", ui::combo(lvpx.lv_t, codeList(session::lists().talen)).editOnlyIf(fixed)},
+            {"Muntcode",
+             ui::combo(lvpx.lv_mnt,
+                       tableItems(*this, schema::mntpx, schema::mntpx.mntcod, schema::mntpx.mt_munt,
+                                  schema::mntpx.mt_cod, false))
+                 .editOnlyIf(fixed)},
+            {"", ui::check(lvpx.lv_prz, QStringLiteral("Afdruk prijzen op bestelbon"))},
+        },
+        Form {
+            {"Telefoon", ui::memo(lvpx.lv_tel, 2).editOnlyIf(fixed)},
+            {"Fax", ui::memo(lvpx.lv_fax, 2).editOnlyIf(fixed)},
+            {"GSM", ui::text(lvpx.lv_gsm)},
+            {"E-mail", ui::hyperlink(lvpx.lv_email)},
+            {"Website", ui::hyperlink(lvpx.lv_website)},
+            {"Info", ui::memo(lvpx.lv_opm, 3)},
+            {"Type",
+             Row {ui::combo(lvpx.lv_typ,
+                            tableItems(*this, schema::ltpx, schema::ltpx.ltcod, schema::ltpx.lt_oms,
+                                       schema::ltpx.lt_cod, false))
+                      .editOnlyIf([this] {
+                          if (creating())
+                              return true;
+                          const auto& may = session::app().perUser;
+                          return !may || may(QStringLiteral("LEVTYPE"), true);
+                      }),
+                  ui::combo(lvpx.lv_lvstatus, codeList(session::lists().tlvstatus))
+                      .name(QStringLiteral("lv_lvstatus"))
+                      .editOnlyIf(fixed)}},
+            {"Creatie", ui::date(lvpx.lv_rvdat1).readOnly()},
+            {"Wijzig", Row {ui::date(lvpx.lv_rvdat2).readOnly(), ui::text(lvpx.lv_userw).readOnly()}},
+        },
+    };
+
+    Node betaal = Column {
+        Row {
+            Group(QStringLiteral("Diversen"),
+                  Form {
+                      {"Rekeningnr",
+                       ui::text(lvpx.lv_bank)
+                           .validate([this](const Value& v) {
+                               return belgian() && !routines::Controle_Belgisch_Reknr(v.text())
+                                   ? QStringLiteral("Ongeldig rekeningnr")
+                                   : QString();
+                           })
+                           .onChange([this] { accountLeft(); })},
+                      {"Betaling",
+                       ui::combo(lvpx.lv_bvw,
+                                 tableItems(*this, schema::bwpx, schema::bwpx.bwoms, schema::bwpx.bw_oms,
+                                            schema::bwpx.bw_cod, true))
+                           .editOnlyIf(fixed)},
+                      {"Korting kontant", ui::number(lvpx.lv_kortkon)},
+                      {"Levering",
+                       ui::combo(lvpx.lv_rvc4,
+                                 tableItems(*this, schema::lwpx, schema::lwpx.lwcod, schema::lwpx.lw_oms,
+                                            schema::lwpx.lw_cod, true))
+                           .allowEmpty()},
+                  }),
+            Group(QStringLiteral("Bankgegevens"),
+                  Form {
+                      {"BIC code", ui::text(lvpx.lv_swift).upper()},
+                      {"Iban nr",
+                       ui::text(lvpx.lv_iban)
+                           .upper()
+                           .validate([this](const Value& v) {
+                               return belgian() && !routines::Controle_Belgisch_Iban(v.text())
+                                   ? QStringLiteral("Ongeldig iban nr")
+                                   : QString();
+                           })
+                           .onChange([this] { ibanLeft(); })},
+                      {"Bank", ui::text(lvpx.lv_bankgeg1)},
+                      {"Betalingswijze", ui::combo(lvpx.lv_betwijze, codeList(session::lists().tbetwijze))},
+                      {"Kosten", ui::combo(lvpx.lv_kost, codeList(session::lists().tBetaling_kosten))},
+                      {"Rubriek betalingsbalans", ui::combo(lvpx.lv_betbalans, codeList(session::lists().tbetrubriek))},
+                  }),
+        },
+        Form {
+            {"", ui::check(lvpx.lv_rvl1, QStringLiteral("Niet opnemen in betaalvoorstel"))},
+            {"", ui::check(lvpx.lv_rvl2, QString::fromUtf8("Totaal > 50000€ NIET uitsplitsen"))},
+        },
+        Stretch(),
+    };
+
+    Node kontakt = contacts_->layout(Form {
+        {"Naam", contactField(ui::text(f_kplvpx.kp_nam)).onLeave([this] { contacts_->grid()->refreshGrid(); })},
+        {"Funktie", contactField(ui::text(f_kplvpx.kp_funktie))},
+        {"Straat", contactField(ui::text(f_kplvpx.kp_str))},
+        {"Gemeente",
+         Row {contactField(ui::text(f_kplvpx.kp_pnr)).onChange([this] {
+                  postalChosen(f_kplvpx.kp_pnr, f_kplvpx.kp_gem, true);
+              }),
+              contactField(ui::text(f_kplvpx.kp_gem))}},
+        {"Telefoon", contactField(ui::text(f_kplvpx.kp_tel))},
+        {"Fax", contactField(ui::text(f_kplvpx.kp_fax))},
+        {"Gsm", contactField(ui::text(f_kplvpx.kp_gsm))},
+        {"Email", contactField(ui::hyperlink(f_kplvpx.kp_email))},
+        {"Opmerking", contactField(ui::text(f_kplvpx.kp_opm))},
+        {"Laatst bijgewerkt op", ui::readOnlyText(f_kplvpx.kp_datw)},
+    });
+
+    auto booking = [](const data::TextField& account, const data::NumField& pct) {
+        return Row {ui::text(account).upper().lookupForm(QStringLiteral("serimp")), ui::number(pct), Stretch()};
+    };
+    Node boekhoud = Column {
+        Form {
+            {"Boekingscode 1", booking(lvpx.lv_imp1, lvpx.lv_proc1)},
+            {"Boekingscode 2", booking(lvpx.lv_imp2, lvpx.lv_proc2)},
+            {"Boekingscode 3", booking(lvpx.lv_imp3, lvpx.lv_proc3)},
+            {"% gedeelte van BTW niet aftrekbaar",
+             Row {ui::number(lvpx.lv_aftbtw), ui::label(QStringLiteral("%")), Stretch()}},
+            {"Btwcode", Row {ui::text(lvpx.lv_rvc2).lookupForm(QStringLiteral("serbtwa")), Stretch()}},
+            {"",
+             ui::optionGroup(
+                 lvpx.lv_rvn1,
+                 {{QStringLiteral("Natuurlijk persoon"), Value(1)}, {QStringLiteral("Rechtspersoon"), Value(2)}})},
+        },
+        Stretch(),
+    };
+
+    Node pages = options_.showLogging
+        ? Node(Pages {
+            Page {QStringLiteral("&Gegevens"), gegevens, QStringLiteral("gegevens")},
+            Page {QStringLiteral("&Betaalinfo"), betaal, QStringLiteral("betaalinfo")},
+            Page {QStringLiteral("&Kontakt"), kontakt, QStringLiteral("kontakt")},
+            Page {QStringLiteral("&Nota"), Form {{"", ui::memo(lvpx.lv_nota, 16)}}, QStringLiteral("nota")},
+            Page {QStringLiteral("&Boekhoudinfo"), boekhoud, QStringLiteral("boekhoudinfo")},
+            Page {QStringLiteral("&Logging"), log_->page(), QStringLiteral("logging")},
+        })
+        : Node(Pages {
+            Page {QStringLiteral("&Gegevens"), gegevens, QStringLiteral("gegevens")},
+            Page {QStringLiteral("&Betaalinfo"), betaal, QStringLiteral("betaalinfo")},
+            Page {QStringLiteral("&Kontakt"), kontakt, QStringLiteral("kontakt")},
+            Page {QStringLiteral("&Nota"), Form {{"", ui::memo(lvpx.lv_nota, 16)}}, QStringLiteral("nota")},
+            Page {QStringLiteral("&Boekhoudinfo"), boekhoud, QStringLiteral("boekhoudinfo")},
+        });
+    if (options_.showDossier)
+        pages.children.push_back(Page {QStringLiteral("Dossier info"), Stretch(), QStringLiteral("dossier")});
+
+    build(Column {
+        Form {{"Leverancier", Row {key(lvpx.lv_cod), ui::readOnlyText(lvpx.lv_nam).name(QStringLiteral("naamkop"))}}},
+        pages,
+    });
+    keyInput()->series = QStringLiteral("LEV");
+    keyInput()->zeroFill = 6;
+    keyInput()->lookupForm = QStringLiteral("serlev");
+}
+
+bool SupplierForm::init()
+{
+    if (!DataForm::init())
+        return false;
+    // The page in front decides which lines the line commands reach.
+    if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("pages"))) {
+        QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this, tabs](int index) {
+            const QString page = tabs->widget(index) ? tabs->widget(index)->objectName() : QString();
+            if (page == QLatin1String("kontakt"))
+                setPageControl(contacts_);
+            else if (page == QLatin1String("logging"))
+                setPageControl(log_);
+            else
+                setPageControl(nullptr);
+            refreshControls();
+        });
+    }
+    return true;
+}
+
+bool SupplierForm::fixedByOtherApplication() const
+{
+    return session::sysvar()[session::sv.facturatie_net];
+}
+
+bool SupplierForm::belgian() const
+{
+    return text::trim(record()[lvpx.lv_eeg]).toUpper() == QLatin1String("BE");
+}
+
+void SupplierForm::initValues()
+{
+    const QDate today = clock::today();
+    record().set(lvpx.lv_mnt, session::msys()[session::ms.ms_munt]);
+    record().set(lvpx.lv_t, QStringLiteral("N"));
+    record().set(lvpx.lv_rvdat1, today);
+    record().set(lvpx.lv_rvdat2, today);
+    record().set(lvpx.lv_lnd, QStringLiteral("000020"));
+    record().set(lvpx.lv_eeg, QStringLiteral("BE"));
+    record().set(lvpx.lv_lvstatus, QStringLiteral("G"));
+    record().set(lvpx.lv_bvw, session::sysvar()[session::sv.bvwlev]);
+}
+
+bool SupplierForm::beforeSave()
+{
+    record().set(lvpx.lv_rvdat2, clock::today());
+    record().set(lvpx.lv_userw, session::app().user);
+    return true;
+}
+
+void SupplierForm::contactChanged()
+{
+    auto& lines = contacts_->controller().lines();
+    if (lines.eof())
+        return;
+    lines.set(f_kplvpx.kp_datw, clock::now());
+    refreshControls();
+}
+
+void SupplierForm::countryChosen()
+{
+    if (searching())
+        return;
+    routines::PrivateArea l(dataSession(), schema::ldpx);
+    if (l->seek(schema::ldpx.ldcod, text::padRight(record()[lvpx.lv_lnd], 6), true))
+        record().set(lvpx.lv_eeg, l->current()[schema::ldpx.ld_btw]);
+    refreshControls();
+}
+
+void SupplierForm::postalChosen(ui::FieldRef code, ui::FieldRef town, bool contact)
+{
+    if (searching())
+        return;
+    auto get = [&](ui::FieldRef f) {
+        return contact ? contacts_->controller().lines().current().value(f.index).text()
+                       : record().value(f.index).text();
+    };
+    QString c = get(code);
+    QString t = get(town);
+    if (text::trim(c).isEmpty())
+        return;
+    routines::gemeente(c, t, [this](const QString& p) { return towns(dataSession(), p); });
+    if (contact) {
+        auto& lines = contacts_->controller().lines();
+        if (lines.eof())
+            return;
+        lines.setValue(code.index, Value(c));
+        lines.setValue(town.index, Value(t));
+    } else {
+        record().setValue(code.index, Value(c));
+        record().setValue(town.index, Value(t));
+    }
+    refreshControls();
+    for (const ui::FieldRef& f : {code, town})
+        if (auto* box = control(f.def().name))
+            box->load();
+}
+
+void SupplierForm::accountLeft()
+{
+    // A Belgian account number fills the IBAN and the bank only from the bank-code table, which this
+    // dossier does not hold: nothing is filled in then.
+}
+
+void SupplierForm::ibanLeft()
+{
+    QString iban = text::trim(record()[lvpx.lv_iban]);
+    if (belgian()) {
+        if (auto laidOut = routines::Controle_Belgisch_Iban(iban); laidOut && !laidOut->isEmpty())
+            iban = *laidOut;
+        record().set(lvpx.lv_iban, iban);
+        // The box being left shows the laid-out IBAN too.
+        if (auto* c = control(QStringLiteral("lv_iban")))
+            c->load();
+    }
+    if (iban.toUpper().startsWith(QLatin1String("BE")) && text::trim(record()[lvpx.lv_bank]).isEmpty())
+        record().set(lvpx.lv_bank, routines::Iban_to_Reknr(iban));
+    refreshControls();
+}
+
+QString SupplierForm::deleteRefusal(const QString& code)
+{
+    data::Record order(schema::f_bshpx);
+    order.set(schema::f_bshpx.bh_lev, code);
+    if (holds(dataSession(), schema::f_bshpx, schema::f_bshpx.lev, order))
+        return QStringLiteral("Er zijn nog bestellingen bij deze leverancier");
+    const QString year = text::trim(session::msys()[session::ms.ms_lbj]);
+    if (year.isEmpty())
+        return {};
+    bool ok = false;
+    const int y = year.toInt(&ok);
+    if (!ok)
+        return {};
+    for (int back = 0; back <= 5; ++back) {
+        data::Record row(schema::hipx);
+        row.set(schema::hipx.hi_bkj, Decimal(y - back));
+        row.set(schema::hipx.hi_cde, QStringLiteral("L"));
+        row.set(schema::hipx.hi_drk, code);
+        if (holds(dataSession(), schema::hipx, schema::hipx.HI_I2, row))
+            return back == 0 ? QStringLiteral("Deze leverancier heeft afgelopen jaar nog boekingen verricht!")
+                             : QStringLiteral("Deze leverancier heeft de afgelopen 5 jaar nog boekingen verricht!");
+    }
+    return {};
+}
+
+void SupplierForm::perform(ui::NavAction action)
+{
+    // The delete's own refusals come before the lock and the question.
+    if (action == ui::NavAction::Delete && navState()[action] && allowDelete && !area().eof()) {
+        const QString refusal = deleteRefusal(record()[lvpx.lv_cod]);
+        if (!refusal.isEmpty()) {
+            ui::showMessage(refusal);
+            return;
+        }
+    }
+    DataForm::perform(action);
+}
+
+bool SupplierForm::beforeDelete()
+{
+    // Reached also from the action menu; asks the tables again, as they may have changed meanwhile.
+    const QString refusal = deleteRefusal(record()[lvpx.lv_cod]);
+    if (refusal.isEmpty())
+        return true;
+    ui::showMessage(refusal);
+    return false;
+}
+
+} // namespace orv::masterdata::suppliers
