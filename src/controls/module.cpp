@@ -25,6 +25,29 @@ LookupColumn shown(const char* field)
     return c;
 }
 
+// A column searched through an order of its own on the upper-cased field.
+LookupColumn indexed(const char* field)
+{
+    LookupColumn c;
+    c.field = QString::fromLatin1(field);
+    c.order = c.field;
+    c.createIndex = true;
+    return c;
+}
+
+// A code of six digits: typed digits are searched zero-filled ("12" finds "000012").
+LookupColumn padded(LookupColumn c)
+{
+    c.nullLeadPos = 6;
+    return c;
+}
+
+LookupColumn titled(const char* caption, LookupColumn c)
+{
+    c.caption = QString::fromUtf8(caption);
+    return c;
+}
+
 // A document number: typed digits are zero-filled to eight, after the document kind when one is given.
 LookupColumn number(const char* field, const char* order, bool kindFirst)
 {
@@ -55,52 +78,69 @@ std::vector<LookupDef> lookups()
         lookup("serlev", "Opzoeken leveranciers", "lvpx", "lv_cod", "SRLEV",
                {by("lv_cod", "code"), by("lv_opv", "opv"), shown("lv_nam"), shown("lv_wpl")}),
         lookup("serimp", "Opzoeken imputatienummers", "rkpx", "rk_cod", "SRIMP",
-               {by("rk_cod", "code"), by("rk_oms", "oms")}),
+               {titled("Naam", by("rk_oms", "oms")), titled("Nummer", by("rk_cod", "code"))}),
         lookup("serart", "Opzoeken artikels", "f_arpx", "ar_cod", "SRART",
                {shown("ar_grc"), by("ar_cod", "artikel"), by("ar_omn", "gromn")}),
         lookup("serbst", "Opzoeken bestelbons", "f_bshpx", "bh_nr", "SRBST",
                {number("bh_nr", "bhnr", false), by("bh_levnaam", "levnaam"), shown("bh_lev")}),
-        lookup("sereigen", "Opzoeken definities stockgegevens keyboard", "eigenvb", "eg_code", "SREIG",
-               {by("eg_code", "code"), shown("eg_tekst")}),
+        lookup("sereigen", "Opzoeken", "eigenvb", "eg_code", "SREIG",
+               {titled("Code", by("eg_code", "code")), titled("Omschrijving", shown("eg_tekst"))}),
         lookup("serfact", "Opzoeken facturen", "f_hfpx", "hf_nr", "SRFAC",
                {number("hf_nr", "code", true), by("hf_naam", "naam"), by("hf_klt", "klcod")}),
         lookup("serfact2", "Opzoeken facturen", "f_fhhpx", "fhh_nr", "SRFAC",
                {number("fhh_nr", "code", true), by("fhh_naam", "naam"), shown("fhh_dat"), shown("fhh_klt")}),
-        lookup("sergrp", "Opzoeken gebruikers", "f_grpx", "gr_cod", "SRGRP",
-               {by("gr_cod", "grcod"), by("gr_oms", "groms")}),
+        lookup("sergrp", "Opzoeken groepscodes", "f_grpx", "gr_cod", "SRGRP",
+               {titled("Groepsomschrijving", by("gr_oms", "groms")), titled("Code", by("gr_cod", "grcod"))}),
         lookup("serleeg", "Opzoeken leeggoed", "f_lgpx", "lg_cod", "SRLEEG",
-               {by("lg_cod", "code"), by("lg_oms", "oms")}),
+               {titled("Leeggoed omschrijving", by("lg_oms", "oms")), titled("Code", by("lg_cod", "code"))}),
         lookup("serlevb", "Opzoeken leveringsbons", "f_hlpx", "hl_nrl", "SERLEVB",
                {number("hl_nrl", "code", false), shown("hl_naam"), by("hl_klt", "klcod"), shown("hl_dat")}),
         lookup("serpnr", "Opzoeken postnummers", "popx", "po_num", "SERPNR",
                {by("po_num", "pocod"), by("po_nam", "pogem")}),
+        lookup("serarttype", "Opzoeken artikeltypes", "arttype", "at_code", "SRDEF",
+               {titled("Omschrijving", indexed("at_oms")), titled("Code", by("at_code", "code"))}),
         lookup("serprodtype", "Opzoeken product types", "prodtype", "pt_code", "",
-               {by("pt_code", "code"), by("pt_oms", "oms")}),
-        lookup("serrout", "Opzoeken routing", "rtpx", "rt_code", "", {by("rt_code", "code"), by("rt_oms", "oms")}),
-        lookup("sersect", "Opzoeken sector", "sector", "se_code", "", {by("se_code", "code"), by("se_oms", "oms")}),
+               {titled("Code", by("pt_code", "code")), titled("Omschrijving", by("pt_oms", "oms"))}),
+        lookup("serrout", "Opzoeken routing", "rtpx", "rt_code", "",
+               {titled("Code", by("rt_code", "code")), titled("Omschrijving", by("rt_oms", "oms"))}),
+        lookup("sersect", "Opzoeken sector", "sector", "se_code", "",
+               {titled("Code", by("se_code", "code")), titled("Omschrijving", by("se_oms", "oms"))}),
         lookup("sertransp", "Opzoeken transporteurs", "transp", "tr_cod", "",
-               {by("tr_cod", "code"), by("tr_naam", "naam"), shown("tr_wpl")}),
+               {titled("Code", by("tr_cod", "code")), titled("Naam", by("tr_naam", "naam")),
+                titled("Straatnaam", shown("tr_straat"))}),
         lookup("seruser", "Opzoeken gebruikers", "users", "us_naam", "SRUSER",
                {by("us_naam", "user"), by("us_init", "code"), shown("us_grp")}),
         lookup("serusgrp", "Opzoeken gebruikersgroepen", "usergrp", "ug_code", "SRUSGRP",
-               {by("ug_code", "code"), by("ug_naam", "naam")}),
+               {titled("Code", by("ug_code", "code")), titled("Omschrijving", by("ug_naam", "naam"))}),
         lookup("basis_agenten_search", "Opzoeken agent", "agpx", "ag_cod", "",
-               {by("ag_cod", "agcod"), by("ag_naam", "naam"), shown("ag_wpl")}),
+               {titled("Naam", by("ag_naam", "naam")), titled("Code", padded(by("ag_cod", "agent")))}),
         lookup("basis_betalingsvw_search", "Opzoeken betalingsvoorwaarde", "bwpx", "bw_cod", "",
-               {by("bw_cod", "bwcod"), by("bw_oms", "bwoms")}),
-        lookup("basis_eenheden_search", "Opzoeken sector", "f_ehpx", "eh_code", "",
-               {by("eh_code", "ehcode"), by("eh_omn", "omn")}),
+               {titled("Omschrijving", by("bw_oms", "bwoms")), titled("Code", padded(indexed("bw_cod")))}),
+        lookup("basis_eenheden_search", "Opzoeken", "f_ehpx", "eh_code", "", {titled("Eenheid", by("eh_omn", "omn"))}),
         lookup("basis_klanttypes_search", "Opzoeken klanttype", "ktpx", "kt_cod", "",
-               {by("kt_cod", "ktcod"), shown("kt_oms")}),
-        lookup("basis_landen_search", "Opzoeken land", "ldpx", "ld_cod", "", {by("ld_cod", "ldcod"), shown("ld_oms")}),
-        lookup("basis_leveringsvw_search", "Opzoeken sector", "lwpx", "lw_cod", "",
-               {by("lw_cod", "lwcod"), shown("lw_oms")}),
+               {titled("Omschrijving", indexed("kt_oms")), titled("Code", padded(by("kt_cod", "ktcod")))}),
+        lookup("basis_landen_search", "Opzoeken land", "ldpx", "ld_cod", "",
+               {titled("Omschrijving", indexed("ld_oms")), titled("Code", padded(by("ld_cod", "ldcod")))}),
+        lookup("basis_leveringsvw_search", "Opzoeken", "lwpx", "lw_cod", "",
+               {titled("Omschrijving", indexed("lw_oms")), titled("Code", padded(by("lw_cod", "lwcod")))}),
         lookup("basis_levtypes_search", "Opzoeken leverancierstype", "ltpx", "lt_cod", "",
-               {by("lt_cod", "ltcod"), shown("lt_oms")}),
-        lookup("basis_munten_search", "Opzoeken munt", "mntpx", "mt_cod", "",
-               {by("mt_cod", "mntcod"), shown("mt_oms")}),
+               {titled("Omschrijving", indexed("lt_oms")), titled("Code", padded(by("lt_cod", "ltcod")))}),
+        lookup("basis_munten_search", "Opzoeken munt", "mntpx", "mt_cod", "", {titled("Munt", indexed("mt_munt"))}),
         lookup("basis_titels_search", "Opzoeken aanspreektitel", "titels", "ti_cod", "",
-               {by("ti_cod", "ticod"), shown("ti_omn")}),
+               {titled("Omschrijving", indexed("ti_omn")), titled("Code", padded(by("ti_cod", "ticod")))}),
+        // Lookups that the code forms and the bulk update name.
+        lookup("opzma", "Opzoeken materialen", "f_mapx", "ma_cod", "",
+               {titled("Code", by("ma_cod", "matcod")), titled("Omschrijving", shown("ma_oms"))}),
+        lookup("opzkt", "Opzoeken klanttype", "ktpx", "kt_cod", "",
+               {titled("Code", padded(by("kt_cod", "ktcod"))), titled("Omschrijving", indexed("kt_oms"))}),
+        lookup("opzpost", "Opzoeken postnummers", "popx", "po_num", "",
+               {titled("Postnr", by("po_num", "pocod")), titled("Gemeente", by("po_nam", "pogem"))}),
+        lookup("opzlv", "Opzoeken leveranciers", "lvpx", "lv_cod", "SRLEV",
+               {by("lv_cod", "code"), by("lv_opv", "opv"), shown("lv_nam"), shown("lv_wpl")}),
+        lookup("serbtwa", "Opzoeken btw-codes aankoop", "btwak", "btwa_cod", "",
+               {titled("Code", by("btwa_cod", "code")), titled("Omschrijving", by("btwa_oms", "oms"))}),
+        lookup("serbtwv", "Opzoeken btw-codes verkoop", "btwvk", "btwv_cod", "",
+               {titled("Code", by("btwv_cod", "code")), titled("Omschrijving", by("btwv_oms", "oms"))}),
     };
     for (auto& d : all) {
         if (d.name == QLatin1String("serart"))

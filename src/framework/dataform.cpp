@@ -331,12 +331,14 @@ bool DataForm::nvnew()
     setStatus(3);
     refreshAll();
     if (keyInput_) {
-        drawnKey_ = keyInput_->draw();
+        drawnKey_ = drawKey();
         keyInput_->edit()->setText(drawnKey_);
         if (keyInput_->acceptDrawn && !drawnKey_.isEmpty()) {
             const QString refused = acceptKey(drawnKey_);
             if (!refused.isEmpty() && refused != QLatin1String("-1"))
                 showMessage(refused, MessageType::Warning);
+            if (status() == 2)
+                focusNext();
             return status() == 2;
         }
         focusControl(keyInput_);
@@ -408,6 +410,11 @@ QString DataForm::acceptKey(const QString& key)
     onCreate();
     refreshAll();
     return {};
+}
+
+QString DataForm::drawKey()
+{
+    return keyInput_ ? keyInput_->draw() : QString();
 }
 
 void DataForm::giveBackKey(const QString& key)

@@ -145,6 +145,8 @@ protected:
     virtual void recordSelected() { }
     virtual void beforeUndo() { }
     virtual void afterUndo(bool created) { (void)created; }
+    // The key New proposes (and, with acceptDrawn, takes): by default the key input's next number.
+    virtual QString drawKey();
     // A drawn number that was not used is given back to the key input's numbering series.
     virtual void giveBackKey(const QString& key);
     // Search-by-example ends with its values as a filter: 1 locate, 2 print, 3 export.

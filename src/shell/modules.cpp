@@ -2,6 +2,7 @@
 
 #include "controls/module.h"
 #include "framework/keyinput.h"
+#include "masterdata/module.h"
 #include "platform/os/process.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/theme.h"
@@ -67,6 +68,7 @@ void registerModules()
     // One line per subject: its registerForms().
     controls::registerForms();
     printing::registerForms();
+    masterdata::registerForms();
 }
 
 void applySettings()

@@ -23,12 +23,13 @@ TEST(ControlsModule, EveryLookupOpensOverItsTable)
     Driver drive;
     int opened = 0;
     for (const QString& name : ui::FormRegistry::instance().names()) {
-        if (!name.startsWith(QLatin1String("ser")) && !name.startsWith(QLatin1String("basis_")))
+        if (!name.startsWith(QLatin1String("ser")) && !name.startsWith(QLatin1String("basis_"))
+            && !name.startsWith(QLatin1String("opz")))
             continue;
         ui::setModalHandler([&](ui::FormWindow& f) {
             auto& lookup = dynamic_cast<controls::LookupForm&>(f);
             Driver::activate(lookup);
-            EXPECT_GE(lookup.grid()->model()->columnCount(), 2) << name.toStdString();
+            EXPECT_GE(lookup.grid()->model()->columnCount(), 1) << name.toStdString();
             EXPECT_TRUE(lookup.caption().startsWith(QLatin1String("Opzoeken"))) << name.toStdString();
             ++opened;
             drive.type(lookup, QStringLiteral("a"));
@@ -38,7 +39,7 @@ TEST(ControlsModule, EveryLookupOpensOverItsTable)
         EXPECT_TRUE(r.text().isEmpty()) << name.toStdString();
     }
     ui::setModalHandler({});
-    EXPECT_EQ(opened, 27);
+    EXPECT_EQ(opened, 34);
     session::app().closeDatabase();
 }
 

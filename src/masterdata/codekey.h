@@ -1,0 +1,29 @@
+// Key boxes on codes of other tables, as the code forms use them: an account, a VAT code, a postal code.
+//
+//     {"Reknr buitenlandse btw", Row{codeKey(ldpx.ld_imp, rkpx, rkpx.code, "serimp").upper(),
+//                                    codeName(ldpx.ld_imp, rkpx, rkpx.code, rkpx.rk_oms)}},
+//     {"Postnr", postcode(agpx.ag_pnr, agpx.ag_wpl)},
+#pragma once
+
+#include "platform/ui/layout.h"
+
+namespace orv::masterdata {
+
+// A key into a table: an empty value passes when blank is allowed; any other value must be a key of the
+// tag, else "Ongeldige invoer !" (and with the setting ms_browse the lookup opens). F2 opens the lookup
+// with the typed text and takes the key chosen.
+ui::ControlSpec codeKey(ui::FieldRef field, const data::TableDef& table, const data::Tag& tag, const QString& lookup,
+                        bool allowBlank = true);
+
+// A read-only box beside a key that shows a field of the row the key finds (empty when none is found).
+ui::ControlSpec codeName(ui::FieldRef key, const data::TableDef& table, const data::Tag& tag,
+                         const data::TextField& shown);
+
+// The postal-code control: a postal code that must be in the postal-code table (or empty), and the town,
+// which takes the code's town when the code changes and is free to type.
+ui::layout::Node postcode(ui::FieldRef code, ui::FieldRef town);
+
+// The value of a tag's key that is found in a table, exactly; false for an empty key.
+bool keyExists(const data::TableDef& table, const data::Tag& tag, const QString& key);
+
+} // namespace orv::masterdata

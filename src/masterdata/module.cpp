@@ -1,0 +1,28 @@
+// The forms of the master data, by the names their callers and the menu open them with.
+#include "masterdata/module.h"
+
+#include "masterdata/codeforms.h"
+#include "masterdata/currency.h"
+#include "platform/ui/form.h"
+
+namespace orv::masterdata {
+
+void registerForms()
+{
+    auto& r = ui::FormRegistry::instance();
+
+    // One-table forms with a typed key: groepen, materiaal, kltypes, postnrs, leeg, transp, eigenvb,
+    // sectors, routing, arttype, prodtype.
+    for (const CodeForm::Def& def : typedCodeForms())
+        r.add(def.name, [def] { return CodeForm::make(def); });
+
+    // The basic parameters one table at a time, keys drawn from a counter: basis_taal, basis_titels,
+    // basis_leveringsvw, basis_klanttypes, basis_eenheden, basis_levtypes, basis_betalingsvw,
+    // basis_agenten, basis_landen; and the currencies with their rates.
+    for (const CodeForm::Def& def : drawnCodeForms())
+        r.add(def.name, [def] { return CodeForm::make(def); });
+    r.add(QStringLiteral("basis_munten"), [] { return std::make_unique<CurrencyForm>(); });
+    r.add(QStringLiteral("koers"), [] { return std::make_unique<RateDialog>(); });
+}
+
+} // namespace orv::masterdata
