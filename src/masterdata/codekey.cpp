@@ -3,6 +3,7 @@
 #include "platform/base/text.h"
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
+#include "schema/articles.h"
 #include "schema/codes.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
@@ -76,6 +77,42 @@ ui::ControlSpec codeKey(ui::FieldRef field, const data::TableDef& table, const d
         };
         return box;
     });
+    return spec;
+}
+
+ui::ControlSpec articleKey(ui::FieldRef group, ui::FieldRef code)
+{
+    using schema::f_arpx;
+    ui::ControlSpec spec = ui::text(code);
+    spec.factory(
+        [group](ui::FormWindow& form, QWidget* parent, const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
+            auto box = std::make_unique<ui::TextBox>(form, s.controlName(), form.bind(s.field()), parent);
+            ui::TextBox* raw = box.get();
+            std::shared_ptr<ui::Binding> groupValue = form.bind(group);
+            const int groupWidth = f_arpx.ar_grc.def().width;
+            box->validator = [groupValue, groupWidth](const Value& v) -> QString {
+                const QString c = text::trim(v.text());
+                if (c.isEmpty())
+                    return {};
+                const QString key = text::padRight(text::trim(groupValue->read().text()), groupWidth) + c;
+                return keyExists(f_arpx, f_arpx.arcod, key) ? QString() : kInvalid;
+            };
+            box->onLookup = [raw, groupValue, &form, group] {
+                session::app().groep.clear();
+                const Value chosen = ui::FormRegistry::instance().openModal(
+                    QStringLiteral("serart"), {Value(raw->edit()->text()), groupValue->read()});
+                if (text::trim(chosen.text()).isEmpty())
+                    return;
+                if (!session::app().groep.isEmpty()) {
+                    groupValue->write(Value(text::trim(session::app().groep)));
+                    if (ui::Control* g = form.control(group.def().name))
+                        g->load();
+                }
+                raw->edit()->setText(text::trim(chosen.text()));
+                form.focusNext();
+            };
+            return box;
+        });
     return spec;
 }
 

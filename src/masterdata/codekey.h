@@ -15,6 +15,11 @@ namespace orv::masterdata {
 ui::ControlSpec codeKey(ui::FieldRef field, const data::TableDef& table, const data::Tag& tag, const QString& lookup,
                         bool allowBlank = true);
 
+// The code part of an article key whose group stands in another field: group and code must be an article
+// (an empty code passes). F2 opens the article lookup in the group; the group of the article chosen is
+// written back into the group field.
+ui::ControlSpec articleKey(ui::FieldRef group, ui::FieldRef code);
+
 // A read-only box beside a key that shows a field of the row the key finds (empty when none is found).
 ui::ControlSpec codeName(ui::FieldRef key, const data::TableDef& table, const data::Tag& tag,
                          const data::TextField& shown);

@@ -36,6 +36,12 @@ bool held(data::Database& db, const data::TableDef& table, int field, const QStr
     return q.run(QStringLiteral("held"))->count() > 0;
 }
 
+// The record number in its table of the row a query cursor stands on.
+qint64 rowNumber(const data::Area& rows, const data::Query::TableRef& t)
+{
+    return rows.current().value(QStringLiteral("_rec_") + t.alias()).number().toInt();
+}
+
 template <class T> Reference ref(const T& table, const data::TextField& field)
 {
     return Reference {&table, field.index};
@@ -49,6 +55,9 @@ QString nextCode(data::Database& db, const data::TableDef& table, int codeField)
     auto t = q.from(table);
     q.select(column(t, codeField)).showDeleted();
     auto rows = q.run(QStringLiteral("codes"));
+    static const bool all = true;
+    rows->bindShowDeleted(&all); // the cursor shows the deleted rows it holds
+    rows->clearFilter(); // and counts them again
     long long highest = 0;
     for (rows->goTop(); !rows->eof(); rows->skip()) {
         bool ok = false;
@@ -141,8 +150,8 @@ std::vector<qint64> currenciesWithCode(data::Database& db, const QString& code, 
     auto rows = q.run(QStringLiteral("munten"));
     std::vector<qint64> out;
     for (rows->goTop(); !rows->eof(); rows->skip())
-        if (rows->recno() != except)
-            out.push_back(rows->recno());
+        if (rowNumber(*rows, t) != except)
+            out.push_back(rowNumber(*rows, t));
     return out;
 }
 
@@ -157,7 +166,7 @@ std::vector<Rate> ratesOf(data::Database& db, const QString& key)
     auto rows = q.run(QStringLiteral("cmntkoers"));
     std::vector<Rate> out;
     for (rows->goTop(); !rows->eof(); rows->skip())
-        out.push_back({rows->recno(), rows->current().value(0).date(), rows->current().value(1).number()});
+        out.push_back({rowNumber(*rows, t), rows->current().value(0).date(), rows->current().value(1).number()});
     // Rates of one date stay in the order they were stored.
     std::stable_sort(out.begin(), out.end(), [](const Rate& a, const Rate& b) {
         return a.date != b.date ? a.date > b.date : a.recno < b.recno;

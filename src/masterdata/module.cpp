@@ -3,6 +3,7 @@
 
 #include "masterdata/codeforms.h"
 #include "masterdata/currency.h"
+#include "masterdata/paramet.h"
 #include "platform/ui/form.h"
 
 namespace orv::masterdata {
@@ -23,6 +24,9 @@ void registerForms()
         r.add(def.name, [def] { return CodeForm::make(def); });
     r.add(QStringLiteral("basis_munten"), [] { return std::make_unique<CurrencyForm>(); });
     r.add(QStringLiteral("koers"), [] { return std::make_unique<RateDialog>(); });
+
+    // The basic parameters on one form, a page per table.
+    r.add(QStringLiteral("paramet"), [] { return std::make_unique<ParametForm>(); });
 }
 
 } // namespace orv::masterdata
