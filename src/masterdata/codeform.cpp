@@ -31,7 +31,8 @@ private:
     CodeForm& form_;
 };
 
-CodeForm::CodeForm(const Def& def) : DataForm(def.name, *def.table, def.index, !def.key.series.isEmpty()), def_(def)
+CodeForm::CodeForm(const Def& def)
+    : DataForm(def.name, *def.table, def.index, def.recordObject || !def.key.series.isEmpty()), def_(def)
 {
     setCaption(def_.caption);
     lookupForm = def_.lookup;

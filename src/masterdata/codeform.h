@@ -45,6 +45,8 @@ public:
         // The check before saving: empty, or the message that refuses the save.
         std::function<QString(const data::Record&)> check;
         bool allowDelete = true;
+        // A typed key whose form edits a copy of the record, written when it is saved.
+        bool recordObject = false;
     };
 
     explicit CodeForm(const Def& def);

@@ -6,6 +6,7 @@
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
 #include "schema/articles.h"
+#include "schema/bookkeeping.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/projects.h"
@@ -105,6 +106,60 @@ bool codeInUse(data::Database& db, const data::TableDef& codeTable, const QStrin
         if (held(db, *r.table, r.field, c))
             return true;
     return false;
+}
+
+// ---------------------------------------------------------------- accounts
+
+bool accountInUse(data::Database& db, const QString& account, const QString& currentYear)
+{
+    const QString a = text::trim(account);
+    if (a.isEmpty())
+        return false;
+    auto anyOf = [&](const data::TableDef& table, std::initializer_list<const data::TextField*> fields,
+                     const std::function<data::Cond(const data::Query::TableRef&)>& extra = {}) {
+        data::Query q(db);
+        auto t = q.from(table);
+        data::Cond c;
+        for (const auto* f : fields) {
+            data::Cond one = t.col(*f) == Value(a);
+            c = c.empty() ? one : (c || one);
+        }
+        q.where(extra ? (extra(t) && c) : c).select(t.col(**fields.begin()));
+        return q.run(QStringLiteral("gebruik"))->count() > 0;
+    };
+    if (anyOf(btwak, {&btwak.btwa_rf1, &btwak.btwa_rf2, &btwak.btwa_rk1, &btwak.btwa_rk2}))
+        return true;
+    if (anyOf(btwvk, {&btwvk.btwv_rf1, &btwvk.btwv_rf2, &btwvk.btwv_rk1, &btwvk.btwv_rk2}))
+        return true;
+    if (anyOf(dbpx,
+              {&dbpx.db_ark, &dbpx.db_ko6, &dbpx.db_ko7, &dbpx.db_om6, &dbpx.db_om7, &dbpx.db_bko, &dbpx.db_bet6,
+               &dbpx.db_bet7},
+              [](const data::Query::TableRef& t) { return t.col(dbpx.db_typ) == Value("F"); }))
+        return true;
+    bool ok = false;
+    const int year = text::trim(currentYear).toInt(&ok);
+    if (!ok || year <= 0)
+        return false;
+    data::DataSession s(db.shared_from_this());
+    auto& h = s.select(hipx);
+    h.setOrder(hipx.HI_I2);
+    for (int y = year - 10; y <= year; ++y)
+        if (h.seek(QStringLiteral("%1").arg(y, 4) + QStringLiteral("A") + text::padRight(a, 6), true))
+            return true;
+    return false;
+}
+
+QString fiscalClassOf(const QString& account)
+{
+    const QString a = text::trim(account);
+    const QChar first = a.isEmpty() ? QChar() : a.front();
+    if (first == QLatin1Char('7'))
+        return QStringLiteral("O");
+    if (first == QLatin1Char('6'))
+        return QStringLiteral("K");
+    if (first == QLatin1Char('1'))
+        return QStringLiteral("P");
+    return QStringLiteral("A");
 }
 
 // ---------------------------------------------------------------- currencies

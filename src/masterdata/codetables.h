@@ -29,6 +29,14 @@ std::vector<Reference> referencesOf(const data::TableDef& codeTable);
 // Whether a row that is not deleted holds the code in one of those fields.
 bool codeInUse(data::Database& db, const data::TableDef& codeTable, const QString& code);
 
+// --- accounts ---
+
+// Whether the bookkeeping still uses an account: a VAT code or a financial journal books on it, or it was
+// posted in one of the eleven bookkeeping years up to the current one (`currentYear` empty: none looked at).
+bool accountInUse(data::Database& db, const QString& account, const QString& currentYear);
+// The fiscal class of a new account from its number: 7 "O", 6 "K", 1 "P", anything else "A".
+QString fiscalClassOf(const QString& account);
+
 // --- currencies ---
 
 // Whether a currency may not be deleted: it has rates, it is the standard, second or bookkeeping

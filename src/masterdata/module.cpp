@@ -1,6 +1,7 @@
 // The forms of the master data, by the names their callers and the menu open them with.
 #include "masterdata/module.h"
 
+#include "masterdata/accounts.h"
 #include "masterdata/codeforms.h"
 #include "masterdata/currency.h"
 #include "masterdata/paramet.h"
@@ -24,6 +25,11 @@ void registerForms()
         r.add(def.name, [def] { return CodeForm::make(def); });
     r.add(QStringLiteral("basis_munten"), [] { return std::make_unique<CurrencyForm>(); });
     r.add(QStringLiteral("koers"), [] { return std::make_unique<RateDialog>(); });
+
+    // The chart of accounts, its lookup with the accounts' status and its print.
+    r.add(QStringLiteral("impu"), [] { return std::make_unique<AccountsForm>(); });
+    r.add(QStringLiteral("serimp"), [] { return std::make_unique<AccountLookup>(); });
+    r.add(QStringLiteral("prtreknr"), [] { return std::make_unique<AccountsPrint>(); });
 
     // The basic parameters on one form, a page per table.
     r.add(QStringLiteral("paramet"), [] { return std::make_unique<ParametForm>(); });
