@@ -4,7 +4,9 @@
 #include "masterdata/accounts.h"
 #include "masterdata/codeforms.h"
 #include "masterdata/currency.h"
+#include "masterdata/grouplist.h"
 #include "masterdata/paramet.h"
+#include "masterdata/propdef.h"
 #include "platform/ui/form.h"
 
 namespace orv::masterdata {
@@ -17,6 +19,8 @@ void registerForms()
     // sectors, routing, arttype, prodtype.
     for (const CodeForm::Def& def : typedCodeForms())
         r.add(def.name, [def] { return CodeForm::make(def); });
+    // The article groups as a list with a choice of order.
+    r.add(QStringLiteral("opzgrp"), [] { return std::make_unique<GroupList>(); });
 
     // The basic parameters one table at a time, keys drawn from a counter: basis_taal, basis_titels,
     // basis_leveringsvw, basis_klanttypes, basis_eenheden, basis_levtypes, basis_betalingsvw,
@@ -33,6 +37,8 @@ void registerForms()
 
     // The basic parameters on one form, a page per table.
     r.add(QStringLiteral("paramet"), [] { return std::make_unique<ParametForm>(); });
+    // The variants of the price-layout groups, from the page of the groups.
+    r.add(QStringLiteral("propdef"), [] { return std::make_unique<VariantsForm>(); });
 }
 
 } // namespace orv::masterdata

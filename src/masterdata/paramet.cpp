@@ -494,7 +494,10 @@ ParametForm::ParametForm() : FormWindow(QStringLiteral("paramet"))
                   {"Artikelomschrijving", memo(f_proppx.pr_artoms, 2)},
                   {"",
                    Buttons {{QStringLiteral("Definitie varianten"),
-                             [] { ui::FormRegistry::instance().open(QStringLiteral("propdef")); }}}},
+                             [prijsopmaak] {
+                                 ui::FormRegistry::instance().open(QStringLiteral("propdef"),
+                                                                   {Value(prijsopmaak->area[f_proppx.pr_cod])});
+                             }}}},
                   {"", check(f_proppx.pr_gprijs, QStringLiteral("Prijs standaard artikel niet rekenen"))},
                   {"", check(f_proppx.pr_cummul, QStringLiteral("Cummuleren in totaallijn"))}}));
     }

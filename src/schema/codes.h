@@ -177,7 +177,8 @@ struct FPdefpx : data::TableDef {
     data::TextField wk_art = text("wk_art", 25, "Artikel");
     data::TextField wk_oms = text("wk_oms", 40, "Omschrijving");
 
-    data::Tag groep = primaryTag("groep", {wk_groep, wk_code});
+    // A deleted variant's line code is given to the next variant again.
+    data::Tag groep = uniqueTag("groep", {wk_groep, wk_code}, false);
 };
 
 struct Ltpx : data::TableDef {
