@@ -319,6 +319,53 @@ void buildMainMenu(ui::MainWindow& window, Application& app)
                                    QStringLiteral("Het programma afsluiten"),
                                    {},
                                    [&app] { app.destroy(); }});
+    // The management menu: the master data and the code tables.
+    QMenu* beheer = window.addMenu(QStringLiteral("&Beheer"));
+    const auto permitted = [](const QString& key) {
+        return [key] { return !session::app().perUser || session::app().perUser(key, false); };
+    };
+    const auto closedAnd = [](const QString& form, std::function<bool()> also = {}) {
+        return [form, also] { return !ui::FormRegistry::instance().isOpen(form) && (!also || also()); };
+    };
+    window.addFormEntry(beheer, QStringLiteral("Basisparameters"), QStringLiteral("paramet"), {},
+                        QKeySequence(Qt::CTRL | Qt::Key_F5),
+                        closedAnd(QStringLiteral("paramet"), permitted(QStringLiteral("PARAMET"))));
+    window.addFormEntry(beheer, QStringLiteral("Rekeningplan"), QStringLiteral("impu"), {}, {},
+                        closedAnd(QStringLiteral("impu"), permitted(QStringLiteral("IMPU"))));
+    window.addFormEntry(beheer, QStringLiteral("Transporteurs"), QStringLiteral("transp"), {}, {},
+                        closedAnd(QStringLiteral("transp")));
+    window.addFormEntry(beheer, QStringLiteral("Routings"), QStringLiteral("routing"), {}, {},
+                        closedAnd(QStringLiteral("routing")));
+    window.addFormEntry(beheer, QStringLiteral("Sectoren"), QStringLiteral("sectors"), {}, {},
+                        closedAnd(QStringLiteral("sectors")));
+    window.addSeparator(beheer);
+    window.addFormEntry(beheer, QStringLiteral("Artikelgroepen"), QStringLiteral("groepen"), {}, {},
+                        permitted(QStringLiteral("GROEP")));
+    window.addFormEntry(beheer, QStringLiteral("Product types"), QStringLiteral("prodtype"), {}, {},
+                        closedAnd(QStringLiteral("prodtype")));
+    window.addFormEntry(beheer, QStringLiteral("Facturatietypes"), QStringLiteral("arttype"), {}, {},
+                        closedAnd(QStringLiteral("arttype")));
+    window.addFormEntry(beheer, QStringLiteral("Eigendomsvoorbehoud"), QStringLiteral("eigenvb"), {}, {},
+                        closedAnd(QStringLiteral("eigenvb")));
+    window.addFormEntry(beheer, QStringLiteral("Postnummers"), QStringLiteral("postnrs"), {}, {},
+                        closedAnd(QStringLiteral("postnrs")));
+    // The code tables one at a time, with keys drawn from their counters.
+    QMenu* codes = beheer->addMenu(QStringLiteral("&Codetabellen"));
+    for (const auto& [caption, form] : std::initializer_list<std::pair<const char*, const char*>> {
+             {"Landen", "basis_landen"},
+             {"Klanttypes", "basis_klanttypes"},
+             {"Betalingsvoorwaarden", "basis_betalingsvw"},
+             {"Leveringsvoorwaarden", "basis_leveringsvw"},
+             {"Agenten", "basis_agenten"},
+             {"Aanspreektitels", "basis_titels"},
+             {"Munten", "basis_munten"},
+             {"Eenheden", "basis_eenheden"},
+             {"Leverancierstypes", "basis_levtypes"},
+             {"Talen", "basis_taal"},
+         })
+        window.addFormEntry(codes, QString::fromUtf8(caption), QString::fromLatin1(form), {}, {},
+                            closedAnd(QString::fromLatin1(form)));
+
     QMenu* help = window.addMenu(QStringLiteral("&Help"));
     window.addEntry(help,
                     ui::MenuEntry {QStringLiteral("&Programma info"), {}, {}, {}, {}, [&window] { window.about(); }});
