@@ -1,14 +1,22 @@
 #include "fixture.h"
 
 #include "masterdata/codeform.h"
+#include "masterdata/codetables.h"
+#include "platform/ui/theme.h"
 #include "routines/numbering.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
+#include "schema/projects.h"
+#include "schema/purchasing.h"
+#include "schema/sales.h"
 #include "schema/suppliers.h"
 #include "schema/translation.h"
 #include "session/app.h"
+
+#include <QApplication>
+#include <QDir>
 
 using namespace orv;
 using namespace orv::schema;
@@ -216,6 +224,67 @@ TEST_F(CodeForms, ACodeInUseIsNotDeleted)
     drive.expectMessage("schrappen", ui::AnswerYes);
     drive.key(f, Qt::Key_F7);
     EXPECT_FALSE(find(ktpx, ktpx.ktcod, "000020"));
+}
+
+// The delete rules reach the rows of other tables that hold a code, and only the live ones.
+TEST_F(CodeForms, TheDeleteRulesFindTheRowsThatHoldACode)
+{
+    struct Case {
+        const char* what;
+        const data::TableDef& codes;
+        const data::TableDef& holder;
+        const char* field;
+    };
+    const std::vector<Case> cases {
+        {"country of a supplier", ldpx, lvpx, "lv_lnd"},
+        {"second type of a customer", ktpx, klpx, "kl_typ2"},
+        {"main type of a subtype", ktpx, ktpx, "kt_rvc1"},
+        {"payment terms of an invoice", bwpx, f_hfpx, "hf_bvw"},
+        {"delivery terms of a purchase order", lwpx, f_bshpx, "bh_lvw"},
+        {"agent of a delivery note", agpx, f_hlpx, "hl_agent"},
+        {"title of a contact", titels, f_kppx, "kp_titel"},
+        {"work type of an hour registration", f_werk, f_rgpx, "rg_werk"},
+        {"price group of an article", f_artpg, f_arpx, "ar_prgroep"},
+        {"type of a supplier", ltpx, lvpx, "lv_typ"},
+        {"price layout of a variant", f_proppx, f_pdefpx, "wk_groep"},
+    };
+    for (const auto& c : cases) {
+        db->zap(c.holder);
+        EXPECT_FALSE(masterdata::codeInUse(*db, c.codes, "000020")) << c.what;
+        const qint64 row = add(c.holder, {{c.field, "000020"}});
+        EXPECT_TRUE(masterdata::codeInUse(*db, c.codes, "000020")) << c.what;
+        EXPECT_FALSE(masterdata::codeInUse(*db, c.codes, "000040")) << c.what;
+        db->setDeleted(c.holder, row, true);
+        EXPECT_FALSE(masterdata::codeInUse(*db, c.codes, "000020")) << c.what;
+    }
+    EXPECT_TRUE(masterdata::referencesOf(f_ehpx).empty()); // units and languages have no rule
+    EXPECT_TRUE(masterdata::referencesOf(taal).empty());
+}
+
+} // namespace
+
+namespace {
+
+// A few code forms, for a look (ORV_SHOTS names a folder to write them to).
+TEST_F(CodeForms, Pictures)
+{
+    const QString folder = qEnvironmentVariable("ORV_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    ui::theme::apply(*qApp);
+    add(ldpx, {{"ld_cod", "000020"}, {"ld_oms", "België"}, {"ld_btw", "BE"}});
+    add(rkpx, {{"rk_cod", "400000"}, {"rk_oms", "KLANTEN"}, {"rk_fis", "A"}});
+    add(agpx, {{"ag_cod", "000020"}, {"ag_naam", "JANSSENS"}});
+    add(mntpx, {{"mt_cod", "000020"}, {"mt_munt", "USD"}, {"mt_oms", "Dollar"}});
+    for (const char* name :
+         {"basis_landen", "basis_agenten", "basis_betalingsvw", "basis_munten", "impu", "transp", "groepen"}) {
+        ui::FormWindow* f = open(name);
+        ASSERT_NE(f, nullptr);
+        f->adjustSize();
+        Driver::settle();
+        f->grab().save(QDir(folder).filePath(QStringLiteral("%1.png").arg(QString::fromLatin1(name))));
+        delete f;
+    }
 }
 
 } // namespace

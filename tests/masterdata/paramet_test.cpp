@@ -6,6 +6,7 @@
 #include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/translation.h"
+#include "session/app.h"
 #include "session/systemsettings.h"
 
 #include <QApplication>
@@ -178,6 +179,20 @@ TEST_F(Paramet, OkWritesTheCategoryNames)
     QFile file(session::SystemSettings::filePath(dir.path()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("PARTICULIEREN")));
+}
+
+// In bookkeeping-only use the pages of units, work types, price categories, price groups and price
+// layouts are not there; the others keep their order.
+TEST_F(Paramet, BookkeepingOnlyLeavesTheArticlePagesOut)
+{
+    session::app().boek = true;
+    auto& f = form();
+    session::app().boek = false;
+    QStringList shown;
+    for (int i = 0; i < f.tabs()->count(); ++i)
+        shown << f.tabs()->widget(i)->objectName();
+    EXPECT_EQ(shown,
+              (QStringList {"Page1", "Page2", "Page3", "Page4", "Page5", "Titels", "Munten", "Page13", "talen"}));
 }
 
 // The form at the size of a small laptop screen, for a look (ORV_SHOTS names a folder to write it to).
