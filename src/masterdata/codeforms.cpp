@@ -239,6 +239,7 @@ std::vector<CodeForm::Def> drawnCodeForms()
                     {"Buitenlands btw %", ui::number(ldpx.ld_btwpc)},
                     {"Reknr buitenlandse btw",
                      Row {codeKey(ldpx.ld_imp, rkpx, rkpx.code, QStringLiteral("serimp")).upper(),
+                          dataButton(QStringLiteral("ld_imp"), rkpx, rkpx.code, QStringLiteral("impu")),
                           codeName(ldpx.ld_imp, rkpx, rkpx.code, rkpx.rk_oms)}},
                     {"Belcotax nr", text(ldpx.ld_belcotax_nr)},
                     {"Oude Code", text(ldpx.ld_oud)},

@@ -3,6 +3,7 @@
 #include "platform/base/text.h"
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
+#include "platform/ui/messages.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "session/app.h"
@@ -10,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 
 namespace orv::masterdata {
 
@@ -142,6 +144,47 @@ ui::ControlSpec codeName(ui::FieldRef key, const data::TableDef& table, const da
     return spec;
 }
 
+ui::layout::Node dataButton(const QString& keyControl, const data::TableDef& table, const data::Tag& tag,
+                            const QString& dataForm)
+{
+    const data::TableDef* t = &table;
+    const data::Tag g = tag;
+    return ui::layout::Widget([keyControl, t, g, dataForm](QWidget* parent) {
+        auto* button = new QToolButton(parent);
+        button->setText(QStringLiteral("..."));
+        button->setObjectName(keyControl + QStringLiteral("_data"));
+        button->setToolTip(QStringLiteral("Gegevens"));
+        button->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(button, &QToolButton::clicked, button, [button, keyControl, t, g, dataForm] {
+            ui::FormWindow* form = nullptr;
+            for (QWidget* w = button->parentWidget(); w && !form; w = w->parentWidget())
+                form = dynamic_cast<ui::FormWindow*>(w);
+            auto* box = form ? dynamic_cast<ui::TextBox*>(form->control(keyControl)) : nullptr;
+            if (!box)
+                return;
+            const QString key = text::trim(box->edit()->text());
+            if (key.isEmpty()) {
+                if (!box->editable())
+                    return;
+                const Value made = ui::FormRegistry::instance().openModal(dataForm, {Value(), Value(true)});
+                if (!text::trim(made.text()).isEmpty()) {
+                    form->focusControl(box);
+                    box->edit()->setText(text::trim(made.text()));
+                    box->commit();
+                }
+                return;
+            }
+            if (!keyExists(*t, g, key)) {
+                ui::showMessage(QStringLiteral("Niet gevonden"), ui::MessageType::Information);
+                return;
+            }
+            ui::FormRegistry::instance().openModal(dataForm, {Value(key), Value(true)});
+            box->refresh();
+        });
+        return button;
+    });
+}
+
 ui::layout::Node postcode(ui::FieldRef code, ui::FieldRef town)
 {
     using namespace orv::schema;
@@ -177,7 +220,8 @@ ui::layout::Node postcode(ui::FieldRef code, ui::FieldRef town)
             };
             return box;
         });
-    return ui::layout::Row {spec, ui::text(town)};
+    return ui::layout::Row {spec, dataButton(code.def().name, popx, popx.pocod, QStringLiteral("postnrs")),
+                            ui::text(town)};
 }
 
 } // namespace orv::masterdata

@@ -24,8 +24,15 @@ ui::ControlSpec articleKey(ui::FieldRef group, ui::FieldRef code);
 ui::ControlSpec codeName(ui::FieldRef key, const data::TableDef& table, const data::Tag& tag,
                          const data::TextField& shown);
 
+// The Data button beside a key box: with an empty key it opens the data form to make a new record and
+// takes the key handed back as if typed; with a key that is not found it says so; with a found key it opens
+// the data form on that record.
+ui::layout::Node dataButton(const QString& keyControl, const data::TableDef& table, const data::Tag& tag,
+                            const QString& dataForm);
+
 // The postal-code control: a postal code that must be in the postal-code table (or empty), and the town,
-// which takes the code's town when the code changes and is free to type.
+// which takes the code's town when the code changes and is free to type; its Data button opens the postal
+// codes.
 ui::layout::Node postcode(ui::FieldRef code, ui::FieldRef town);
 
 // The value of a tag's key that is found in a table, exactly; false for an empty key.

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QToolButton>
 
 using namespace orv;
 using namespace orv::schema;
@@ -207,6 +209,36 @@ TEST_F(CodeForms, OpenedToMakeOneRecordHandsItsKeyBack)
     const Value key = ui::FormRegistry::instance().openModal(QStringLiteral("transp"), {Value(), Value(true)});
     EXPECT_EQ(key.text(), QStringLiteral("DHL"));
     EXPECT_EQ((*find(transp, transp.code, "DHL"))[transp.tr_naam], QStringLiteral("DHL Express"));
+}
+
+// The postal code refuses a code that is not in the table; its Data button makes one and takes it, with
+// its town.
+TEST_F(CodeForms, APostalCodeComesFromThePostalCodes)
+{
+    session::app().bevcre = false;
+    auto& f = asCode(open("transp"));
+    drive.key(f, Qt::Key_F5);
+    drive.type(f, "DHL");
+    drive.key(f, Qt::Key_Return);
+    drive.click(f, "tr_pnr");
+    drive.type(f, "9000");
+    drive.expectMessage("Ongeldige invoer !");
+    drive.key(f, Qt::Key_Tab);
+    drive.verifyMessages();
+    dynamic_cast<ui::TextBox*>(f.control("tr_pnr"))->edit()->clear();
+    ui::setModalHandler([this](ui::FormWindow& post) {
+        Driver::activate(post);
+        drive.type(post, "9000");
+        drive.key(post, Qt::Key_Return);
+        drive.type(post, "Gent");
+        drive.key(post, Qt::Key_PageDown);
+    });
+    dynamic_cast<masterdata::CodeForm&>(f).findChild<QToolButton*>(QStringLiteral("tr_pnr_data"))->click();
+    Driver::settle();
+    EXPECT_EQ(drive.text(f, "tr_pnr"), QStringLiteral("9000"));
+    EXPECT_EQ(drive.text(f, "tr_wpl"), QStringLiteral("GENT"));
+    drive.key(f, Qt::Key_PageDown);
+    EXPECT_EQ((*find(transp, transp.code, "DHL"))[transp.tr_wpl], QStringLiteral("GENT"));
 }
 
 // A code that a live row holds cannot be deleted; once that row is gone it can.
