@@ -326,20 +326,21 @@ ParametForm::ParametForm() : FormWindow(QStringLiteral("paramet"))
     };
 
     // Page 1 to 7.
-    Page pLanden
-        = tablePage(landen, QStringLiteral("&Landen"), QStringLiteral("Nieuw land toevoegen (CTRL- PgUp)"),
-                    QStringLiteral("Schrap dit land (CTRL - DEL)"),
-                    Form {{"Landnaam", text(ldpx.ld_oms).onChange(requery(landen))},
-                          {"BTW code", text(ldpx.ld_btw).upper()},
-                          {"Oude Code", text(ldpx.ld_oud)},
-                          {"Eigendoms voorbehoud", memo(ldpx.ld_eigend)},
-                          {"",
-                           Group(QStringLiteral("Parameters fakturatie fiskale vertegenwoordiging"),
-                                 Form {{"Buitenlands BTW %", spin(ldpx.ld_btwpc, 0, 99)},
-                                       {"Imp.nr buitenlandse BTW",
-                                        Row {codeKey(ldpx.ld_imp, rkpx, rkpx.code, QStringLiteral("serimp")).upper(),
-                                             codeName(ldpx.ld_imp, rkpx, rkpx.code, rkpx.rk_oms)}},
-                                       {"Af te drukken faktuurtekst", memo(ldpx.ld_omfak)}})}});
+    Page pLanden = tablePage(
+        landen, QStringLiteral("&Landen"), QStringLiteral("Nieuw land toevoegen (CTRL- PgUp)"),
+        QStringLiteral("Schrap dit land (CTRL - DEL)"),
+        Form {{"Landnaam", text(ldpx.ld_oms).onChange(requery(landen))},
+              {"BTW code", text(ldpx.ld_btw).upper()},
+              {"Oude Code", text(ldpx.ld_oud)},
+              {"Eigendoms voorbehoud", memo(ldpx.ld_eigend)},
+              {"",
+               Group(QStringLiteral("Parameters fakturatie fiskale vertegenwoordiging"),
+                     Form {{"Buitenlands BTW %", spin(ldpx.ld_btwpc, 0, 99)},
+                           {"Imp.nr buitenlandse BTW",
+                            Row {codeKey(ldpx.ld_imp, rkpx, rkpx.code, QStringLiteral("serimp")).upper(),
+                                 dataButton(QStringLiteral("ld_imp"), rkpx, rkpx.code, QStringLiteral("impu")),
+                                 codeName(ldpx.ld_imp, rkpx, rkpx.code, rkpx.rk_oms)}},
+                           {"Af te drukken faktuurtekst", memo(ldpx.ld_omfak)}})}});
     Page pTypes = tablePage(
         types, QStringLiteral("&Klant types"), QStringLiteral("Nieuw klanttype  toevoegen (CTRL - PgUp)"),
         QStringLiteral("Schrap dit klanttype (CTRL - DEL)"),
