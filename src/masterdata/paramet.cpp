@@ -235,14 +235,10 @@ ParametForm::ParametForm() : FormWindow(QStringLiteral("paramet"))
     const bool boek = session::app().boek;
 
     ParamPage& landen = addPage(ldpx, ldpx.ld_cod.index, ldpx.ld_oms.index, "Page1", "ld_oms");
-    landen.requeryOnRefresh = true;
     ParamPage& types = addPage(ktpx, ktpx.kt_cod.index, ktpx.kt_oms.index, "Page2", "kt_oms");
     ParamPage& betaling = addPage(bwpx, bwpx.bw_cod.index, bwpx.bw_oms.index, "Page3", "bw_oms");
-    betaling.requeryOnRefresh = true;
     ParamPage& levering = addPage(lwpx, lwpx.lw_cod.index, lwpx.lw_oms.index, "Page4", "lw_oms");
-    levering.requeryOnRefresh = true;
     ParamPage& agenten = addPage(agpx, agpx.ag_cod.index, agpx.ag_naam.index, "Page5", "ag_naam");
-    agenten.requeryOnRefresh = true;
     ParamPage& titelsPage = addPage(titels, titels.ti_cod.index, titels.ti_omn.index, "Titels", "ti_omn");
     ParamPage& munten = addPage(mntpx, mntpx.mt_cod.index, mntpx.mt_munt.index, "Munten", "mt_munt");
     ParamPage* eenheden = nullptr;

@@ -35,7 +35,6 @@ public:
     QListWidget* list = nullptr;
     std::function<void(data::Record&)> setkey; // the defaults of a new row
     std::function<bool()> deleteRule; // false: the current row may not go (the message is shown)
-    bool requeryOnRefresh = false;
     qint64 justAdded = 0; // the row that New added and that is still selected
     RatesPanel* rates = nullptr;
 
