@@ -35,6 +35,23 @@ LookupColumn shown(const char* field)
     return c;
 }
 
+// A column searched through an order of its own on the upper-cased field.
+LookupColumn indexed(const char* field)
+{
+    LookupColumn c;
+    c.field = QString::fromLatin1(field);
+    c.order = c.field;
+    c.createIndex = true;
+    return c;
+}
+
+// A code of six digits: typed digits are searched zero-filled ("12" finds "000012").
+LookupColumn padded(LookupColumn c)
+{
+    c.nullLeadPos = 6;
+    return c;
+}
+
 // A column with a caption of its own.
 LookupColumn titled(LookupColumn c, const char* caption)
 {
@@ -75,48 +92,63 @@ std::vector<LookupDef> lookups()
                {by("rk_cod", "code"), by("rk_oms", "oms")}),
         lookup("serbst", "Opzoeken bestelbons", "f_bshpx", "bh_nr", "SRBST",
                {number("bh_nr", "bhnr", false), by("bh_levnaam", "levnaam"), shown("bh_lev")}),
-        lookup("sereigen", "Opzoeken definities stockgegevens keyboard", "eigenvb", "eg_code", "SREIG",
-               {by("eg_code", "code"), shown("eg_tekst")}),
+        lookup("sereigen", "Opzoeken", "eigenvb", "eg_code", "SREIG",
+               {titled(by("eg_code", "code"), "Code"), titled(shown("eg_tekst"), "Omschrijving")}),
         lookup("serfact", "Opzoeken facturen", "f_hfpx", "hf_nr", "SRFAC",
                {number("hf_nr", "code", true), by("hf_naam", "naam"), by("hf_klt", "klcod")}),
         lookup("serfact2", "Opzoeken facturen", "f_fhhpx", "fhh_nr", "SRFAC",
                {number("fhh_nr", "code", true), by("fhh_naam", "naam"), shown("fhh_dat"), shown("fhh_klt")}),
-        lookup("sergrp", "Opzoeken gebruikers", "f_grpx", "gr_cod", "SRGRP",
-               {by("gr_cod", "grcod"), by("gr_oms", "groms")}),
+        lookup("sergrp", "Opzoeken groepscodes", "f_grpx", "gr_cod", "SRGRP",
+               {titled(by("gr_oms", "groms"), "Groepsomschrijving"), titled(by("gr_cod", "grcod"), "Code")}),
         lookup("serleeg", "Opzoeken leeggoed", "f_lgpx", "lg_cod", "SRLEEG",
-               {by("lg_cod", "code"), by("lg_oms", "oms")}),
+               {titled(by("lg_oms", "oms"), "Leeggoed omschrijving"), titled(by("lg_cod", "code"), "Code")}),
         lookup("serlevb", "Opzoeken leveringsbons", "f_hlpx", "hl_nrl", "SERLEVB",
                {number("hl_nrl", "code", false), shown("hl_naam"), by("hl_klt", "klcod"), shown("hl_dat")}),
         lookup("serpnr", "Opzoeken postnummers", "popx", "po_num", "SERPNR",
                {titled(by("po_nam", "pogem"), "Gemeente"), titled(by("po_num", "pocod"), "PostNr"),
                 titled(shown("po_namf"), "Gemeente (Frans)"), titled(shown("po_name"), "Gemeente (Engels)")}),
         lookup("serprodtype", "Opzoeken product types", "prodtype", "pt_code", "",
-               {by("pt_code", "code"), by("pt_oms", "oms")}),
-        lookup("serrout", "Opzoeken routing", "rtpx", "rt_code", "", {by("rt_code", "code"), by("rt_oms", "oms")}),
-        lookup("sersect", "Opzoeken sector", "sector", "se_code", "", {by("se_code", "code"), by("se_oms", "oms")}),
+               {titled(by("pt_code", "code"), "Code"), titled(by("pt_oms", "oms"), "Omschrijving")}),
+        lookup("serrout", "Opzoeken routing", "rtpx", "rt_code", "",
+               {titled(by("rt_code", "code"), "Code"), titled(by("rt_oms", "oms"), "Omschrijving")}),
+        lookup("sersect", "Opzoeken sector", "sector", "se_code", "",
+               {titled(by("se_code", "code"), "Code"), titled(by("se_oms", "oms"), "Omschrijving")}),
         lookup("sertransp", "Opzoeken transporteurs", "transp", "tr_cod", "",
-               {by("tr_cod", "code"), by("tr_naam", "naam"), shown("tr_wpl")}),
+               {titled(by("tr_cod", "code"), "Code"), titled(by("tr_naam", "naam"), "Naam"),
+                titled(shown("tr_straat"), "Straatnaam")}),
         lookup("seruser", "Opzoeken gebruikers", "users", "us_naam", "SRUSER",
                {titled(by("us_naam", "user"), "Naam"), shown("us_straat"), shown("us_gemeent"), shown("us_telefoon")}),
         lookup("serusgrp", "Opzoeken gebruikersgroepen", "usergrp", "ug_code", "SRUSGRP",
-               {by("ug_code", "code"), by("ug_naam", "naam")}),
+               {titled(by("ug_code", "code"), "Code"), titled(by("ug_naam", "naam"), "Omschrijving")}),
         lookup("basis_agenten_search", "Opzoeken agent", "agpx", "ag_cod", "",
-               {by("ag_cod", "agcod"), by("ag_naam", "naam"), shown("ag_wpl")}),
+               {titled(by("ag_naam", "naam"), "Naam"), titled(padded(by("ag_cod", "agent")), "Code")}),
         lookup("basis_betalingsvw_search", "Opzoeken betalingsvoorwaarde", "bwpx", "bw_cod", "",
-               {by("bw_cod", "bwcod"), by("bw_oms", "bwoms")}),
-        lookup("basis_eenheden_search", "Opzoeken sector", "f_ehpx", "eh_code", "",
-               {by("eh_code", "ehcode"), by("eh_omn", "omn")}),
+               {titled(by("bw_oms", "bwoms"), "Omschrijving"), titled(padded(indexed("bw_cod")), "Code")}),
+        lookup("basis_eenheden_search", "Opzoeken", "f_ehpx", "eh_code", "", {titled(by("eh_omn", "omn"), "Eenheid")}),
         lookup("basis_klanttypes_search", "Opzoeken klanttype", "ktpx", "kt_cod", "",
-               {by("kt_cod", "ktcod"), shown("kt_oms")}),
-        lookup("basis_landen_search", "Opzoeken land", "ldpx", "ld_cod", "", {by("ld_cod", "ldcod"), shown("ld_oms")}),
-        lookup("basis_leveringsvw_search", "Opzoeken sector", "lwpx", "lw_cod", "",
-               {by("lw_cod", "lwcod"), shown("lw_oms")}),
+               {titled(indexed("kt_oms"), "Omschrijving"), titled(padded(by("kt_cod", "ktcod")), "Code")}),
+        lookup("basis_landen_search", "Opzoeken land", "ldpx", "ld_cod", "",
+               {titled(indexed("ld_oms"), "Omschrijving"), titled(padded(by("ld_cod", "ldcod")), "Code")}),
+        lookup("basis_leveringsvw_search", "Opzoeken", "lwpx", "lw_cod", "",
+               {titled(indexed("lw_oms"), "Omschrijving"), titled(padded(by("lw_cod", "lwcod")), "Code")}),
         lookup("basis_levtypes_search", "Opzoeken leverancierstype", "ltpx", "lt_cod", "",
-               {by("lt_cod", "ltcod"), shown("lt_oms")}),
-        lookup("basis_munten_search", "Opzoeken munt", "mntpx", "mt_cod", "",
-               {by("mt_cod", "mntcod"), shown("mt_oms")}),
+               {titled(indexed("lt_oms"), "Omschrijving"), titled(padded(by("lt_cod", "ltcod")), "Code")}),
+        lookup("basis_munten_search", "Opzoeken munt", "mntpx", "mt_cod", "", {titled(indexed("mt_munt"), "Munt")}),
         lookup("basis_titels_search", "Opzoeken aanspreektitel", "titels", "ti_cod", "",
-               {by("ti_cod", "ticod"), shown("ti_omn")}),
+               {titled(indexed("ti_omn"), "Omschrijving"), titled(padded(by("ti_cod", "ticod")), "Code")}),
+        // Lookups that the code forms and the bulk update name.
+        lookup("opzma", "Opzoeken materialen", "f_mapx", "ma_cod", "",
+               {titled(by("ma_cod", "matcod"), "Code"), titled(shown("ma_oms"), "Omschrijving")}),
+        lookup("opzkt", "Opzoeken klanttype", "ktpx", "kt_cod", "",
+               {titled(padded(by("kt_cod", "ktcod")), "Code"), titled(indexed("kt_oms"), "Omschrijving")}),
+        lookup("opzpost", "Opzoeken postnummers", "popx", "po_num", "",
+               {titled(by("po_num", "pocod"), "Postnr"), titled(by("po_nam", "pogem"), "Gemeente")}),
+        lookup("opzlv", "Opzoeken leveranciers", "lvpx", "lv_cod", "SRLEV",
+               {by("lv_cod", "code"), by("lv_opv", "opv"), shown("lv_nam"), shown("lv_wpl")}),
+        lookup("serbtwa", "Opzoeken btw-codes aankoop", "btwak", "btwa_cod", "",
+               {titled(by("btwa_cod", "code"), "Code"), titled(by("btwa_oms", "oms"), "Omschrijving")}),
+        lookup("serbtwv", "Opzoeken btw-codes verkoop", "btwvk", "btwv_cod", "",
+               {titled(by("btwv_cod", "code"), "Code"), titled(by("btwv_oms", "oms"), "Omschrijving")}),
     };
     for (auto& d : all) {
         if (d.name == QLatin1String("serfact2"))

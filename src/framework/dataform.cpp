@@ -354,18 +354,25 @@ bool DataForm::nvnew()
     setStatus(3);
     refreshAll();
     if (keyInput_) {
-        drawnKey_ = drawFree();
+        drawnKey_ = drawKey();
         keyInput_->edit()->setText(drawnKey_);
         if (keyInput_->acceptDrawn && !drawnKey_.isEmpty()) {
             const QString refused = acceptKey(drawnKey_);
             if (!refused.isEmpty() && refused != QLatin1String("-1"))
                 showMessage(refused, MessageType::Warning);
+            if (status() == 2)
+                focusNext();
             return status() == 2;
         }
         focusControl(keyInput_);
         keyInput_->edit()->selectAll();
     }
     return true;
+}
+
+QString DataForm::drawKey()
+{
+    return keyInput_ ? drawFree() : QString();
 }
 
 QString DataForm::drawFree()

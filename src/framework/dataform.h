@@ -187,6 +187,8 @@ protected:
     virtual void recordSelected() { }
     virtual void beforeUndo() { }
     virtual void afterUndo(bool created) { (void)created; }
+    // The key New proposes (and, with acceptDrawn, takes): by default the key input's next number.
+    virtual QString drawKey();
     // A drawn number that was not used is given back to the key input's numbering series.
     virtual void giveBackKey(const QString& key);
     // Search-by-example ending in an export: the form exports the rows of the filter.

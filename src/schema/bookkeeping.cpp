@@ -6,5 +6,8 @@ const Rkpx& rkpx = data::declareTable<Rkpx>();
 const Hipx& hipx = data::declareTable<Hipx>();
 const Pepx& pepx = data::declareTable<Pepx>();
 const Cheque& cheque = data::declareTable<Cheque>();
+const Btwak& btwak = data::declareTable<Btwak>();
+const Btwvk& btwvk = data::declareTable<Btwvk>();
+const Dbpx& dbpx = data::declareTable<Dbpx>();
 
 } // namespace orv::schema

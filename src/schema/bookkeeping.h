@@ -1,5 +1,5 @@
 // Bookkeeping: the chart of accounts, and the tables of the bookkeeping kept in the dossier's database
-// that the program reads or writes: journal rows, periods and received cheques.
+// that the program reads or writes: journal rows, periods, received cheques, VAT codes and journals.
 #pragma once
 
 #include "platform/data/dictionary.h"
@@ -76,6 +76,57 @@ struct Pepx : data::TableDef {
     data::Tag code = primaryTag("code", {pe_bkj, pe_per});
 };
 
+// VAT codes of the bookkeeping for purchases, with the accounts they book on.
+struct Btwak : data::TableDef {
+    Btwak() : TableDef("btwak", "Btw-codes aankoop") { }
+    data::TextField btwa_cod = text("btwa_cod", 6, "Btwcode");
+    data::TextField btwa_oms = text("btwa_oms", 50, "Omschrijving");
+    data::NumField btwa_pct = number("btwa_pct", 5, 2, "Percentage");
+    data::TextField btwa_rf1 = text("btwa_rf1", 6, "Rekening btw");
+    data::TextField btwa_rf2 = text("btwa_rf2", 6, "Rekening btw 2");
+    data::TextField btwa_rk1 = text("btwa_rk1", 6, "Rekening 1");
+    data::TextField btwa_rk2 = text("btwa_rk2", 6, "Rekening 2");
+
+    data::Tag code = primaryTag("code", {btwa_cod});
+    data::Tag oms = tag("oms", {btwa_oms});
+};
+
+// VAT codes of the bookkeeping for sales.
+struct Btwvk : data::TableDef {
+    Btwvk() : TableDef("btwvk", "Btw-codes verkoop") { }
+    data::TextField btwv_cod = text("btwv_cod", 6, "Btwcode");
+    data::TextField btwv_oms = text("btwv_oms", 50, "Omschrijving");
+    data::NumField btwv_pct = number("btwv_pct", 5, 2, "Percentage");
+    data::TextField btwv_rf1 = text("btwv_rf1", 6, "Rekening btw");
+    data::TextField btwv_rf2 = text("btwv_rf2", 6, "Rekening btw 2");
+    data::TextField btwv_rk1 = text("btwv_rk1", 6, "Rekening 1");
+    data::TextField btwv_rk2 = text("btwv_rk2", 6, "Rekening 2");
+
+    data::Tag code = primaryTag("code", {btwv_cod});
+    data::Tag oms = tag("oms", {btwv_oms});
+};
+
+// Journals of the bookkeeping; type "F" is a financial journal (bank, cash) with accounts of its own.
+struct Dbpx : data::TableDef {
+    Dbpx() : TableDef("dbpx", "Dagboeken") { }
+    data::TextField db_typ = text("db_typ", 1, "Type");
+    data::TextField db_cod = text("db_cod", 3, "Dagboek");
+    data::TextField db_oms = text("db_oms", 50, "Omschrijving");
+    data::NumField db_lnr = number("db_lnr", 8, 0, "Laatste document");
+    data::NumField db_sal = number("db_sal", 14, 2, "Saldo");
+    data::TextField db_mnt = text("db_mnt", 6, "Munt");
+    data::TextField db_ark = text("db_ark", 6, "Rekening");
+    data::TextField db_ko6 = text("db_ko6", 6, "Kosten 6");
+    data::TextField db_ko7 = text("db_ko7", 6, "Kosten 7");
+    data::TextField db_om6 = text("db_om6", 6, "Omrekening 6");
+    data::TextField db_om7 = text("db_om7", 6, "Omrekening 7");
+    data::TextField db_bko = text("db_bko", 6, "Bankkosten");
+    data::TextField db_bet6 = text("db_bet6", 6, "Betalingsverschil 6");
+    data::TextField db_bet7 = text("db_bet7", 6, "Betalingsverschil 7");
+
+    data::Tag code = primaryTag("code", {db_typ, db_cod});
+};
+
 // Cheques received from customers.
 struct Cheque : data::TableDef {
     Cheque() : TableDef("cheque", "Cheques") { }
@@ -87,5 +138,8 @@ extern const Rkpx& rkpx;
 extern const Hipx& hipx;
 extern const Pepx& pepx;
 extern const Cheque& cheque;
+extern const Btwak& btwak;
+extern const Btwvk& btwvk;
+extern const Dbpx& dbpx;
 
 } // namespace orv::schema

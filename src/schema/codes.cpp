@@ -12,6 +12,7 @@ const FEhpx& f_ehpx = data::declareTable<FEhpx>();
 const FWerk& f_werk = data::declareTable<FWerk>();
 const FArtpg& f_artpg = data::declareTable<FArtpg>();
 const FProppx& f_proppx = data::declareTable<FProppx>();
+const FPdefpx& f_pdefpx = data::declareTable<FPdefpx>();
 const Ltpx& ltpx = data::declareTable<Ltpx>();
 const Mntpx& mntpx = data::declareTable<Mntpx>();
 const Koersen& koersen = data::declareTable<Koersen>();

@@ -117,6 +117,8 @@ struct FWerk : data::TableDef {
     data::TextField wt_cod = text("wt_cod", 6, "Code");
     data::TextField wt_oms = text("wt_oms", 50, "Omschrijving");
     data::NumField wt_type = number("wt_type", 1, 0, "Type");
+
+    data::Tag wtcod = primaryTag("wtcod", {wt_cod});
 };
 
 // Article price groups: the mark-up of each of the nine customer price categories.
@@ -161,6 +163,22 @@ struct FProppx : data::TableDef {
     data::TextField pr_artoms = text("pr_artoms", 40, "Omschrijving standaard artikel");
     data::BoolField pr_gprijs = logical("pr_gprijs", "Prijs standaard artikel niet rekenen");
     data::BoolField pr_cummul = logical("pr_cummul", "Cummuleren in totaallijn");
+
+    data::Tag prcod = primaryTag("prcod", {pr_cod});
+};
+
+// The article variants of the price-layout groups: other articles that may take the standard article's
+// place, each with a description of its own.
+struct FPdefpx : data::TableDef {
+    FPdefpx() : TableDef("f_pdefpx", "Varianten prijsopmaak") { }
+    data::TextField wk_groep = text("wk_groep", 6, "Groep");
+    data::TextField wk_code = text("wk_code", 6, "Lijn");
+    data::TextField wk_grc = text("wk_grc", 3, "Artikelgroep");
+    data::TextField wk_art = text("wk_art", 25, "Artikel");
+    data::TextField wk_oms = text("wk_oms", 40, "Omschrijving");
+
+    // A deleted variant's line code is given to the next variant again.
+    data::Tag groep = uniqueTag("groep", {wk_groep, wk_code}, false);
 };
 
 struct Ltpx : data::TableDef {
@@ -177,7 +195,7 @@ struct Mntpx : data::TableDef {
     data::TextField mt_cod = text("mt_cod", 6, "Code");
     data::TextField mt_munt = text("mt_munt", 3, "Muntcode");
     data::TextField mt_oms = text("mt_oms", 30, "Muntnaam");
-    data::NumField mt_euro = number("mt_euro", 14, 6, "Eurokoers");
+    data::NumField mt_euro = number("mt_euro", 14, 7, "Eurokoers");
 
     data::Tag mntcod = primaryTag("mntcod", {mt_cod});
     data::Tag munt = tag("munt", {mt_cod});
@@ -188,8 +206,8 @@ struct Koersen : data::TableDef {
     Koersen() : TableDef("koersen", "Koersen") { }
     data::TextField ks_munt = text("ks_munt", 6, "Munt");
     data::DateField ks_dat = date("ks_dat", "Datum");
-    data::NumField ks_coef2 = number("ks_coef2", 14, 6, "Koers tov Eur");
-    data::NumField ks_coef = number("ks_coef", 14, 6, "Koers tov BEF");
+    data::NumField ks_coef2 = number("ks_coef2", 14, 7, "Koers tov Eur");
+    data::NumField ks_coef = number("ks_coef", 14, 7, "Koers tov BEF");
 
     data::Tag MntDat = tag("mntdat", {ks_munt, ks_dat});
 };
@@ -205,6 +223,8 @@ struct Popx : data::TableDef {
     data::Tag pocod = tag("pocod", {po_num});
     data::Tag ponr = tag("ponr", {po_num});
     data::Tag pogem = tag("pogem", {po_nam});
+    // Code and town: the order in which the postal-code form browses its rows.
+    data::Tag ponrgem = tag("ponrgem", {po_num, po_nam});
 };
 
 struct Transp : data::TableDef {
@@ -380,6 +400,7 @@ extern const FEhpx& f_ehpx;
 extern const FWerk& f_werk;
 extern const FArtpg& f_artpg;
 extern const FProppx& f_proppx;
+extern const FPdefpx& f_pdefpx;
 extern const Ltpx& ltpx;
 extern const Mntpx& mntpx;
 extern const Koersen& koersen;
