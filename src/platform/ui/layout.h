@@ -149,7 +149,7 @@ public:
         into_ = [out](Control* c) { *out = dynamic_cast<C*>(c); };
         return *this;
     }
-    // Another kind of control (key input, grid ...): the factory makes it; the spec's settings are applied.
+    // Another kind of control (key input, grid ...): the factory makes it; the settings given here are applied to it.
     using Factory = std::function<std::unique_ptr<Control>(FormWindow& form, QWidget* parent, const ControlSpec& spec)>;
     ControlSpec& factory(Factory f)
     {
