@@ -4,6 +4,9 @@
 #include "printing/printform.h"
 #include "schema/numbering.h"
 #include "schema/shell.h"
+#include "session/app.h"
+#include "session/systemsettings.h"
+#include "session/sysvar.h"
 
 #include <QThread>
 
@@ -74,6 +77,29 @@ qint64 ensureWorkstationRow(data::WorkArea& a, const QString& code)
     row.set(f_usset.uss_code, text::upper(text::trim(code)));
     a.appendRecord(row);
     return a.seek(key, true) ? a.recno() : 0;
+}
+
+SettingsAreas openSettingsAreas(const QString& prefix)
+{
+    data::DataSession& s = session::app().data();
+    SettingsAreas areas;
+    areas.counters = &s.open(nrpx, prefix + QStringLiteral("nrpx"));
+    areas.workstation = &s.open(f_usset, prefix + QStringLiteral("usset"));
+    return areas;
+}
+
+void closeSettingsAreas(const QString& prefix)
+{
+    data::DataSession& s = session::app().data();
+    for (const QString& a : {QStringLiteral("nrpx"), QStringLiteral("usset")})
+        if (s.find(prefix + a))
+            s.close(prefix + a);
+}
+
+void storeSettings()
+{
+    session::msys().write(session::app().progdir());
+    session::sysvar().save();
 }
 
 } // namespace orv::printing

@@ -17,4 +17,15 @@ qint64 ensureMaster(data::WorkArea& nrpx, const QString& code);
 // This workstation's row of the code in f_usset (machine() followed by the code), added blank when missing.
 qint64 ensureWorkstationRow(data::WorkArea& usset, const QString& code);
 
+// The two tables a settings screen edits in place, opened in the default data session under the screen's own
+// aliases (prefix + "nrpx", prefix + "usset"), and closed again when the screen goes.
+struct SettingsAreas {
+    data::WorkArea* counters = nullptr;
+    data::WorkArea* workstation = nullptr;
+};
+SettingsAreas openSettingsAreas(const QString& prefix);
+void closeSettingsAreas(const QString& prefix);
+// OK of a settings screen: the system settings file and the changed settings are stored.
+void storeSettings();
+
 } // namespace orv::printing

@@ -170,9 +170,9 @@ QWidget* DocumentSettingsForm::buildTab(Tab& tab, QWidget* parent)
 
 bool DocumentSettingsForm::init()
 {
-    data::DataSession& s = session::app().data();
-    counters_ = &s.open(nrpx, areaPrefix + QStringLiteral("nrpx"));
-    workstation_ = &s.open(f_usset, areaPrefix + QStringLiteral("usset"));
+    const SettingsAreas areas = openSettingsAreas(areaPrefix);
+    counters_ = areas.counters;
+    workstation_ = areas.workstation;
     build(Column {
         Widget([this](QWidget* p) {
             tabs_ = new QTabWidget(p);
@@ -212,17 +212,13 @@ void DocumentSettingsForm::ok()
 {
     if (!writebuffer())
         return;
-    session::msys().write(session::app().progdir());
-    session::sysvar().save();
+    storeSettings();
     requestClose();
 }
 
 void DocumentSettingsForm::closing()
 {
-    data::DataSession& s = session::app().data();
-    for (const QString& a : {QStringLiteral("nrpx"), QStringLiteral("usset")})
-        if (s.find(areaPrefix + a))
-            s.close(areaPrefix + a);
+    closeSettingsAreas(areaPrefix);
     counters_ = workstation_ = nullptr;
 }
 

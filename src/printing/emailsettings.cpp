@@ -44,9 +44,9 @@ EmailSettingsForm::~EmailSettingsForm() = default;
 
 bool EmailSettingsForm::init()
 {
-    data::DataSession& s = session::app().data();
-    counters_ = &s.open(nrpx, areaPrefix + QStringLiteral("nrpx"));
-    workstation_ = &s.open(f_usset, areaPrefix + QStringLiteral("usset"));
+    const SettingsAreas areas = openSettingsAreas(areaPrefix);
+    counters_ = areas.counters;
+    workstation_ = areas.workstation;
 
     const auto row = [&](Page& page, data::WorkArea& area, const auto& field, bool secret = false) {
         auto b = std::make_unique<RowBinding>(area, field.index, RowBinding::Lock::Once, secret);
@@ -72,7 +72,7 @@ bool EmailSettingsForm::init()
                     auto* login = addControl<ui::CheckBox>(*this, w, n + QStringLiteral("login"),
                                                            row(page, *workstation_, f_usset.uss_rvl1),
                                                            QStringLiteral("e-mail log-in"));
-                    printer_ = new PrinterControl(QStringLiteral("EML"), w, &s);
+                    printer_ = new PrinterControl(QStringLiteral("EML"), w, &session::app().data());
                     l->addWidget(fieldGrid(w,
                                            {{QStringLiteral("Gebruiker / profiel"), user->widget()},
                                             {QStringLiteral("paswoord"), password->widget()},
@@ -132,17 +132,13 @@ void EmailSettingsForm::ok()
 {
     if (!writebuffer())
         return;
-    session::msys().write(session::app().progdir());
-    session::sysvar().save();
+    storeSettings();
     requestClose();
 }
 
 void EmailSettingsForm::closing()
 {
-    data::DataSession& s = session::app().data();
-    for (const QString& a : {QStringLiteral("nrpx"), QStringLiteral("usset")})
-        if (s.find(areaPrefix + a))
-            s.close(areaPrefix + a);
+    closeSettingsAreas(areaPrefix);
     counters_ = workstation_ = nullptr;
 }
 
