@@ -17,6 +17,7 @@
 #include "routines/registry.h"
 #include "routines/report.h"
 #include "routines/translation.h"
+#include "sales/module.h"
 #include "session/app.h"
 #include "session/messages.h"
 #include "session/sysvar.h"
@@ -79,6 +80,7 @@ void registerModules()
     controls::registerForms();
     printing::registerForms();
     masterdata::registerForms();
+    sales::registerForms();
     admin::registerForms();
 }
 

@@ -1,7 +1,11 @@
 #include "platform/data/fixture.h"
 
+#include "driver.h"
+#include "platform/ui/dialogs.h"
+
 #include "platform/base/clock.h"
 #include "platform/data/query.h"
+#include "sales/module.h"
 #include "sales/transfer/transfer.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
@@ -542,6 +546,70 @@ TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatI
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Factuur 00000002 werd niet doorgefactureerd")));
     EXPECT_EQ(count(f_hfpx), 1);
+}
+
+// A stand-in for the invoice form, which the transfer waits for to be closed.
+class InvoiceFormStandIn : public ui::FormWindow {
+public:
+    InvoiceFormStandIn() : FormWindow(QStringLiteral("factuur")) { }
+};
+
+TEST_P(TransferTest, TheFormTransfersTheTypedRangesByKeyboard)
+{
+    for (const char* n : {"00000001", "00000002", "00000003"}) {
+        document("F", n);
+        line("F", n, "000020", "3", "700000", "1", "10");
+    }
+    document("K", "00000001");
+    line("K", "00000001", "000020", "3", "700000", "1", "10");
+    session::app().setDatabase(db);
+    auto& m = session::msys();
+    m.set(session::ms.ms_dbvkf, QStringLiteral("VKF"));
+    m.set(session::ms.ms_dbvkn, QStringLiteral("VKN"));
+    m.set(session::ms.ms_impvkf, QStringLiteral("451000"));
+    m.set(session::ms.ms_impvkn, QStringLiteral("451000"));
+    m.set(session::ms.ms_impklt, QStringLiteral("400000"));
+    m.set(session::ms.ms_impkort, QStringLiteral("708000"));
+    m.set(session::ms.ms_muntbh, QStringLiteral("EUR"));
+    m.set(session::ms.ms_muntafk, QStringLiteral("EUR"));
+    m.set(session::ms.ms_lbj, QStringLiteral("2026"));
+    session::setMessageHook([](const session::MessageRequest& r) {
+        return ui::showMessage(r.text, static_cast<ui::MessageType>(r.type), r.caption);
+    });
+    sales::registerForms();
+    auto& registry = ui::FormRegistry::instance();
+    registry.add(QStringLiteral("factuur"), [] { return std::make_unique<InvoiceFormStandIn>(); });
+    test::Driver drive;
+    {
+        ui::FormWindow* invoices = registry.open(QStringLiteral("factuur"));
+        ASSERT_NE(invoices, nullptr);
+        drive.expectMessage(QStringLiteral("sluit eerst het factuurscherm af"));
+        EXPECT_EQ(registry.open(QStringLiteral("updboek")), nullptr);
+        delete invoices;
+    }
+    ui::FormWindow* form = registry.open(QStringLiteral("updboek"));
+    ASSERT_NE(form, nullptr);
+    test::Driver::activate(*form);
+    drive.type(*form, QStringLiteral("1"));
+    drive.key(*form, Qt::Key_Tab);
+    drive.type(*form, QStringLiteral("2"));
+    drive.key(*form, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(*form, QStringLiteral("vanfak")), QStringLiteral("00000001"));
+    // A number that is no credit note is refused.
+    drive.expectMessage(QStringLiteral("Ongeldige invoer !"));
+    drive.type(*form, QStringLiteral("9"));
+    drive.key(*form, Qt::Key_Tab);
+    EXPECT_EQ(drive.focused(*form), QStringLiteral("vankn"));
+    drive.key(*form, Qt::Key_Backspace);
+    drive.type(*form, QStringLiteral("1"));
+    drive.key(*form, Qt::Key_Tab);
+    dynamic_cast<ui::Dialog*>(form)->buttons()->pressOk();
+    test::Driver::settle();
+    EXPECT_FALSE(registry.isOpen(QStringLiteral("updboek")));
+    EXPECT_EQ(count(hvkd), 3); // invoices 1 and 2, credit note 1
+    EXPECT_EQ(count(f_hfpx), 1);
+    drive.verifyMessages();
+    session::app().closeDatabase();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TransferTest, ::testing::ValuesIn(test::engines()));

@@ -1,0 +1,14 @@
+#include "sales/module.h"
+
+#include "platform/ui/form.h"
+#include "sales/transfer/transferform.h"
+
+namespace orv::sales {
+
+void registerForms()
+{
+    auto& r = ui::FormRegistry::instance();
+    r.add(QStringLiteral("updboek"), [] { return std::make_unique<TransferForm>(); });
+}
+
+} // namespace orv::sales
