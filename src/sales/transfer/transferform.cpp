@@ -15,6 +15,7 @@ using schema::f_hfpx;
 TransferForm::TransferForm() : Dialog(QStringLiteral("updboek"))
 {
     setCaption(QStringLiteral("Overdracht naar boekhouding"));
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Overdracht naar boekhouding")) * 2);
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     // The boxes take existing documents of their kind only; F2 lists those documents.
     auto number = [this](QString& value, const data::Tag& kind, const char* letter, const char* name) {
