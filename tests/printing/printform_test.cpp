@@ -99,8 +99,8 @@ TEST_F(PrintFormTest, FilesOfEachTypeAndDestination)
         const char* magic; // the file's first bytes
     };
     const std::vector<Case> cases = {
-        {"PDF", "pdf", "%PDF"},        {"DOC", "odt", "PK"},  {"XLS", "xlsx", "PK"},
-        {"HTML", "html", "<!DOCTYPE"}, {"FDOC", "odt", "PK"}, {"STANDAARD", "xlsx", "PK"},
+        {"PDF", "pdf", "%PDF"},        {"DOC", "doc", "{\\rtf1"},  {"XLS", "xls", "PK"},
+        {"HTML", "html", "<!DOCTYPE"}, {"FDOC", "doc", "{\\rtf1"}, {"STANDAARD", "xls", "PK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

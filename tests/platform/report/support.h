@@ -34,6 +34,8 @@ QString joined(const Page& page);
 
 // Runs a program and gives its standard output; empty when it failed.
 QString run(const QString& program, const QStringList& arguments);
+// The file converted to PDF by the word processor, when one is installed; empty otherwise.
+QString wordProcessorPdf(const QString& file);
 // Runs a program; true when it ended well.
 bool runs(const QString& program, const QStringList& arguments);
 
