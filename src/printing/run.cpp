@@ -126,7 +126,7 @@ std::optional<report::Document> PrintForm::render(const ReportRequest& request, 
         report::RunData data;
         data.rows = request.onlyRecord > 0 ? static_cast<report::RowSource*>(&oneRow) : &allRows;
         data.alias = printAlias_->alias();
-        data.values = config().values;
+        data.values = runValues();
         for (auto it = values.begin(); it != values.end(); ++it)
             data.values.insert(it.key(), it.value());
         data.values.insert(QStringLiteral("PV_LastRec"), Value(lastRecno_));
