@@ -11,6 +11,7 @@
 #include "session/sysvar.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -125,6 +126,12 @@ QWidget* DocumentSettingsForm::buildTab(Tab& tab, QWidget* parent)
     const QString code = tab.printerCode.isEmpty() ? tab.series : tab.printerCode;
     if (code == u"BST") {
         check(QStringLiteral("ms_hdbes"), ms.ms_hdbes.index, QStringLiteral("Afdruk van hoofdgegevens"));
+        auto* address = new QLabel(QStringLiteral("Voor te stellen leveringsadres"), w);
+        address->setObjectName(QStringLiteral("leveringsadres"));
+        QFont bold = address->font();
+        bold.setBold(true);
+        address->setFont(bold);
+        options.push_back({QString(), address});
         textSetting(QStringLiteral("ms_lanaam"), systemSetting(ms.ms_lanaam.index), QStringLiteral("Naam"));
         textSetting(QStringLiteral("ms_lastraat"), systemSetting(ms.ms_lastraat.index), QStringLiteral("Straat"));
         auto* zip = addControl<ui::TextBox>(*this, w, QStringLiteral("ms_lapnr"), systemSetting(ms.ms_lapnr.index));

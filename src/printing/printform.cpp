@@ -160,7 +160,9 @@ QWidget* PrintForm::makeOutputArea(QWidget* parent)
     auto* pl = new QVBoxLayout(printer);
     pl->setContentsMargins(0, 0, 0, 0);
     auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("Printer"), printer));
+    auto* printerLabel = new QLabel(QStringLiteral("Printer"), printer);
+    printerLabel->setObjectName(QStringLiteral("printerLabel"));
+    line->addWidget(printerLabel);
     printerName_ = new QLineEdit(printer);
     printerName_->setObjectName(QStringLiteral("pprinter"));
     printerName_->setReadOnly(true);

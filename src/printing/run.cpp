@@ -168,10 +168,12 @@ bool PrintForm::printDocument(const ReportRequest& request, const QString& print
         options.printer = installed;
     QString error;
     if (!printers().print(*document, options, &error)) {
+        const QString unavailable = QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar.");
+        if (error.isEmpty() || error == unavailable)
+            error = session::app().language.toUpper() == u"F" ? QStringLiteral("Erreur : Imprimante pas dipsonible.")
+                                                              : unavailable;
         if (announcePrinter_)
-            ui::showMessage(error.isEmpty() ? QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar.")
-                                            : error,
-                            ui::MessageType::Warning);
+            ui::showMessage(error, ui::MessageType::Warning);
         return false;
     }
     return true;
