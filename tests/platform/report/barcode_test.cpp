@@ -70,7 +70,7 @@ TEST(Barcode, ScannerReadsBothSymbolsFromThePdf)
     const QString word = tempPath("codes.doc");
     RtfOutput rtf(word, RtfOutput::Form::Pages);
     ASSERT_TRUE(rtf.write(doc));
-    const QString printed = wordProcessorPdf(word);
+    const QString printed = officePdf(word);
     if (printed.isEmpty())
         GTEST_SKIP() << "no word processor to read the file back";
     ASSERT_TRUE(runs("pdftoppm", {"-png", "-r", "200", "-singlefile", printed, tempPath("codes-doc")}));

@@ -77,6 +77,14 @@ for row in re.findall(r'<row [^>]*>(.*?)</row>', sheet):
     EXPECT_TRUE(rows.contains("6 %|n:133.88|n:8.03\n")) << rows.toStdString();
     EXPECT_TRUE(rows.contains("Te betalen|n:")) << rows.toStdString();
     EXPECT_EQ(rows.count("Omschrijving"), 1); // the page header once
+
+    // The spreadsheet program opens the workbook under the name ".xls" that the print forms give it.
+    const QString xls = tempPath("invoice.xls");
+    ASSERT_TRUE(QFile::copy(path, xls));
+    const QString printed = officePdf(xls);
+    if (printed.isEmpty())
+        GTEST_SKIP() << "no spreadsheet program to read the file back";
+    EXPECT_TRUE(run("pdftotext", {"-layout", printed, "-"}).contains("ART-003")) << printed.toStdString();
 }
 
 TEST(Invoice, WordProcessorAndHtmlFilesHoldTheDocument)
@@ -95,7 +103,7 @@ TEST(Invoice, WordProcessorAndHtmlFilesHoldTheDocument)
         EXPECT_EQ(rtf.count('{'), rtf.count('}')) << path.toStdString();
         EXPECT_TRUE(rtf.contains("\\pngblip")) << path.toStdString(); // the logo
     }
-    const QString asPdf = wordProcessorPdf(pages);
+    const QString asPdf = officePdf(pages);
     if (asPdf.isEmpty()) {
         GTEST_SKIP() << "no word processor to read the files back";
     }
@@ -109,7 +117,7 @@ TEST(Invoice, WordProcessorAndHtmlFilesHoldTheDocument)
     EXPECT_TRUE(page2.contains("ART-040"));
     EXPECT_TRUE(page2.contains("€ 2.353,72")) << page2.toStdString();
     // The flowing form: every line and the totals, the column heads once, no page footers.
-    const QString flowText = run("pdftotext", {"-layout", wordProcessorPdf(flowing), "-"});
+    const QString flowText = run("pdftotext", {"-layout", officePdf(flowing), "-"});
     for (const char* t : {"ART-001", "ART-040", "Bakkerij De Gouden Aar BV", "480,66", "€ 2.353,72", "Te betalen"})
         EXPECT_TRUE(flowText.contains(QString::fromUtf8(t))) << t << flowText.toStdString();
     EXPECT_EQ(flowText.count("Eenheidsprijs"), 1);

@@ -139,7 +139,7 @@ bool runs(const QString& program, const QStringList& arguments)
     return execute(program, arguments).has_value();
 }
 
-QString wordProcessorPdf(const QString& file)
+QString officePdf(const QString& file)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         return {};
