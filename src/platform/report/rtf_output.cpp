@@ -1,5 +1,5 @@
 // The word-processor files, in rich text: every word processor opens them, also under the name ".doc".
-// The page form keeps every item where the engine placed it: texts in frames, lines and boxes as
+// The page form keeps every item where the engine placed it: texts in text boxes, lines and boxes as
 // shapes, pictures and barcodes as pictures, one section a page. The flowing form gives each printed
 // band its rows of a borderless table, so that the text runs on over the pages as it is edited; page
 // headers come once per run, page footers not at all, like the spreadsheet.
@@ -298,7 +298,8 @@ private:
         return shapeStart(where, false) + property("shapeType", "75") + property("fLine", "0")
             + property("pib", pict(p, where.size())) + "}}\n";
     }
-    QByteArray frame(const Block& b)
+    // A text in a text box without frame or fill, so that texts that overlap on the page all show.
+    QByteArray textBox(const Block& b)
     {
         const Style& s = b.first->style;
         const double lineMm = b.box.height() / static_cast<double>(b.lines.size());
@@ -312,13 +313,12 @@ private:
             box.adjust(-room / 2, 0, room / 2, 0);
         else
             box.setRight(box.right() + room);
-        QByteArray out = "\\pard\\plain\\pvpg\\phpg\\posx" + QByteArray::number(twips(box.left())) + "\\posy"
-            + QByteArray::number(twips(box.top())) + "\\absw" + QByteArray::number(std::max(1, twips(box.width())))
-            + "\\absh-" + QByteArray::number(std::max(1, twips(box.height()))) + "\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0"
-            + "\\absnoovrlp0\\nowidctlpar\\sb0\\sa0\\sl-" + QByteArray::number(std::max(1, twips(lineMm))) + "\\slmult0"
-            + alignment(s.align) + ' ';
-        out += '{' + characterFormat(tables_, s) + escaped(b.lines.join(u'\n')) + "}\\par\n";
-        return out;
+        QByteArray out = shapeStart(box, false) + property("shapeType", "202") + property("fFilled", "0")
+            + property("fLine", "0") + property("dxTextLeft", "0") + property("dyTextTop", "0")
+            + property("dxTextRight", "0") + property("dyTextBottom", "0");
+        out += "{\\shptxt \\pard\\plain\\sb0\\sa0\\sl-" + QByteArray::number(std::max(1, twips(lineMm))) + "\\slmult0"
+            + alignment(s.align) + " {" + characterFormat(tables_, s) + escaped(b.lines.join(u'\n')) + "}\\par}";
+        return out + "}}\n";
     }
 
     QByteArray page(const Page& p, bool last)
@@ -341,9 +341,8 @@ private:
                 if (const auto picture = pictureOf(*pic))
                     shapes += this->picture(*picture, pic->box);
         }
-        // Framed paragraphs hold on to the plain paragraph after them, which keeps them on their page.
         for (const Block& b : textBlocks(p))
-            out += frame(b);
+            shapes += textBox(b);
         out += "\\pard\\plain\\sb0\\sa0\\sl-20\\slmult0{\\fs2 " + shapes + "}\\par\n";
         if (!last)
             out += "\\sect\n";
