@@ -434,9 +434,9 @@ private:
                     const QRectF box = barsBox(*bars);
                     add(bars->origin, {box.left(), box.right(), box.top(), nullptr, barsPicture(*bars), box.size()});
                 } else if (const auto* l = std::get_if<LineItem>(&item); l && keep(l->origin)) {
-                    lines_.push_back({&page, l});
+                    lines_[&page].push_back(l);
                 } else if (const auto* f = std::get_if<BoxItem>(&item); f && keep(f->origin) && f->fill.isValid()) {
-                    fills_.push_back({&page, f});
+                    fills_[&page].push_back(f);
                 }
             }
             // Rows: the cells of a band that start at one height, left to right.
@@ -465,8 +465,8 @@ private:
             const double gap = next ? rows_[i + 1].top - r.top : 0;
             r.height = next && gap >= tallest && gap < tallest + 12 ? gap : tallest;
             // A row on a filled box ends with the box.
-            for (const auto& [page, f] : fills_)
-                if (page == r.page && f->box.top() <= r.top + 0.3 && f->box.bottom() > r.top + tallest)
+            for (const BoxItem* f : fills_[r.page])
+                if (f->box.top() <= r.top + 0.3 && f->box.bottom() > r.top + tallest)
                     r.height = std::min(r.height, f->box.bottom() - r.top);
         }
     }
@@ -474,8 +474,8 @@ private:
     // The borders that a horizontal line of the page draws over a row: above the row that follows it.
     bool lineAbove(const Row& r, const Row* previous, double from, double to, int* width, int* colour)
     {
-        for (const auto& [page, l] : lines_) {
-            if (page != r.page || std::abs(l->from.y() - l->to.y()) > 0.01)
+        for (const LineItem* l : lines_[r.page]) {
+            if (std::abs(l->from.y() - l->to.y()) > 0.01)
                 continue;
             const double y = l->from.y();
             const double lowest = previous && previous->page == r.page ? previous->top + 0.3 : -1;
@@ -493,8 +493,8 @@ private:
     std::optional<int> fillOf(const Row& r, double from, double to)
     {
         const double middle = r.top + r.height / 2;
-        for (const auto& [page, f] : fills_) {
-            if (page == r.page && f->box.top() <= middle && f->box.bottom() >= middle && f->box.left() <= from + 0.2
+        for (const BoxItem* f : fills_[r.page]) {
+            if (f->box.top() <= middle && f->box.bottom() >= middle && f->box.left() <= from + 0.2
                 && f->box.right() >= to - 0.2)
                 return tables_.colour(f->fill);
         }
@@ -553,8 +553,9 @@ private:
     Tables tables_;
     std::vector<std::vector<Block>> blocks_;
     std::vector<Row> rows_;
-    std::vector<std::pair<const Page*, const LineItem*>> lines_;
-    std::vector<std::pair<const Page*, const BoxItem*>> fills_;
+    // The lines and filled boxes of each page, which rule and shade its rows.
+    std::map<const Page*, std::vector<const LineItem*>> lines_;
+    std::map<const Page*, std::vector<const BoxItem*>> fills_;
     int rowInstance_ = -1;
     double left_ = 0;
 };
