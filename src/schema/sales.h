@@ -70,8 +70,9 @@ struct FHfpx : data::TableDef {
     data::Tag FactNr = tag("factnr", {hf_nr});
     data::Tag Krediet = tag("krediet", {hf_nr});
     data::Tag klcod = tag("klcod", {hf_klt});
-    data::Tag faktuur = tag("faktuur", {hf_nr});
-    data::Tag naam = tag("naam", {hf_naam});
+    // The invoice lookup: the document kind before the number, and the customer's name.
+    data::Tag faktuur = tag("faktuur", {hf_doc, hf_nr});
+    data::Tag naam = tag("naam", {upper(hf_naam)});
 };
 
 // Sections of an invoice or credit note.
@@ -182,6 +183,10 @@ struct FHlpx : data::TableDef {
 
     data::Tag code = primaryTag("code", {hl_nrl});
     data::Tag KLCOD = tag("klcod", {hl_klt});
+    // The delivery-note lookup.
+    data::Tag naam = tag("naam", {upper(hl_naam)});
+    data::Tag levering = tag("levering", {hl_nrl});
+    data::Tag oms = tag("oms", {upper(hl_oms)});
 };
 
 // Sections of a delivery note.
@@ -284,8 +289,8 @@ struct FFhhpx : data::TableDef {
     data::TextField fhh_stbtw = text("fhh_stbtw", 1, "BTW");
 
     data::Tag code = tag("code", {fhh_doc, fhh_nr});
-    data::Tag faktuur = tag("faktuur", {fhh_nr});
-    data::Tag naam = tag("naam", {fhh_naam});
+    data::Tag faktuur = tag("faktuur", {fhh_doc, fhh_nr});
+    data::Tag naam = tag("naam", {upper(fhh_naam)});
 };
 
 // History lines of transferred invoices and credit notes; never changed afterwards.
