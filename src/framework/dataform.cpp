@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
+#include "session/sysvar.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -139,8 +140,19 @@ bool DataForm::init()
         allowEdit = allowEdit && rights->edit;
         allowDelete = allowDelete && rights->remove;
         allowAdd = allowAdd && rights->add;
+        groupAdd_ = rights->add;
     }
     const QString key = parameter(0).text();
+    // A modal opening hands back the key shown; opened modally without a key it makes one record.
+    const bool modal = parameter(1).logical();
+    retKey_ = modal;
+    creatieRecord_ = modal && text::trim(key).isEmpty();
+    if (!autoSearch && !creatieRecord_)
+        autoSearch = session::sysvar()[session::sv.dataform_autosearch];
+    if (creatieRecord_ && !allowAdd) {
+        noRights();
+        return false;
+    }
     if (!text::trim(key).isEmpty() && key != QLatin1String("-1")) {
         setNavOrder();
         area_->setOrder(mainIndex_);
@@ -150,14 +162,26 @@ bool DataForm::init()
         nvreread();
         if (parameter(4).logical())
             nvedit();
+    } else if (key == QLatin1String("-1")) {
+        // Opened with "-1": the form collects search values; a modal one hands back the key found. Only a
+        // record-object form can: the others would type the values into a row.
+        if (!formfield_)
+            return false;
+        nvgolast();
+        // The caption says so until the search ends.
+        oldCaption_ = caption();
+        setCaption(caption() + QStringLiteral(" (Geef de zoekvoorwaarden in)"));
+        nvsearch();
+    } else if (autoSearch && !creatieRecord_ && !lookupForm.isEmpty() && !area_->eof()) {
+        // The lookup comes first; the form opens only on a record chosen in it.
+        area_->goBottom();
+        if (!nvlocate())
+            return false;
     } else {
         nvgolast();
-        // Opened with "-1": the form collects search values; a modal one hands back the key found.
-        if (key == QLatin1String("-1") && formfield_) {
-            retKey_ = parameter(1).logical();
-            nvsearch();
-        }
     }
+    if (creatieRecord_)
+        nvnew();
     return true;
 }
 
@@ -166,8 +190,20 @@ bool DataForm::mayClose()
     return status() == 1 || status() == 0 || status() == 9;
 }
 
+void DataForm::closeWith(const Value& key)
+{
+    result = key;
+    resultSet_ = true;
+    requestClose();
+}
+
 void DataForm::closing()
 {
+    // A modal opening hands back the key shown, or nothing after a cancelled lookup.
+    if (retKey_ && !resultSet_)
+        result = canceled ? Value(QString()) : Value(text::trim(shownKey()));
+    if (tableGroep)
+        session::app().groep = tableGroep();
     if (session_)
         session_->database().releaseAll(session_.get());
 }
@@ -335,8 +371,19 @@ bool DataForm::nvedit()
     setStatus(2);
     afterEdit();
     refreshAll();
-    focusNext();
+    focusFirstField();
     return true;
+}
+
+void DataForm::focusFirstField()
+{
+    // The form's first field of an edit, or the first one that can be edited.
+    if (!firstFieldFocus.isEmpty())
+        if (ui::Control* c = control(firstFieldFocus); c && c->editable() && c->shown()) {
+            focusControl(c);
+            return;
+        }
+    focusNext();
 }
 
 bool DataForm::nvnew()
@@ -348,11 +395,20 @@ bool DataForm::nvnew()
     if (status() != 1)
         return false;
     newRec_ = true;
+    undoing_ = false;
+    editRec_ = 0;
+    beforeNew();
     record_ = data::Record(*table_);
     recordOld_ = record_;
+    template_.reset();
+    if (copyTemplate && formfield_)
+        template_ = templateRecord();
+    if (template_)
+        record_ = *template_;
     drawnKey_.clear();
     setStatus(3);
     refreshAll();
+    bool ok = true;
     if (keyInput_) {
         drawnKey_ = drawKey();
         keyInput_->edit()->setText(drawnKey_);
@@ -361,13 +417,38 @@ bool DataForm::nvnew()
             if (!refused.isEmpty() && refused != QLatin1String("-1"))
                 showMessage(refused, MessageType::Warning);
             if (status() == 2)
-                focusNext();
-            return status() == 2;
+                focusFirstField();
+            ok = status() == 2;
+        } else {
+            focusControl(keyInput_);
+            keyInput_->edit()->selectAll();
         }
-        focusControl(keyInput_);
-        keyInput_->edit()->selectAll();
     }
-    return true;
+    afterNew();
+    return ok;
+}
+
+std::optional<data::Record> DataForm::templateRecord()
+{
+    // The row whose key is all nines, as wide as the key; its key fields are not taken over.
+    const auto& segs = mainIndex_.def().segments;
+    if (segs.empty())
+        return std::nullopt;
+    const int keyField = segs.back().field;
+    const int width = keyInput_ && keyInput_->zeroFill > 0 ? keyInput_->zeroFill : table_->field(keyField).width;
+    data::SavedState keep(*area_);
+    area_->setOrder(mainIndex_);
+    const QString nines(width, QLatin1Char('9'));
+    if (!area_->seek(keyInput_ ? keyInput_->fullKey(nines) : nines, true))
+        return std::nullopt;
+    data::Record r(*table_);
+    r.copyByName(area_->current());
+    for (const auto& seg : segs)
+        r.setValue(seg.field, table_->field(seg.field).blank());
+    for (int i = 0; i < table_->fieldCount(); ++i)
+        if (table_->field(i).type == data::FieldType::Char)
+            r.setValue(i, text::trimRight(r.value(i).text()));
+    return r;
 }
 
 QString DataForm::drawKey()
@@ -424,7 +505,7 @@ QString DataForm::acceptKey(const QString& key)
     }
     keep.dismiss();
     const QString drawn = drawnKey_;
-    record_ = data::Record(*table_);
+    record_ = template_ ? *template_ : data::Record(*table_);
     // The key's fields come from the key text, split over the main index's segments.
     auto split = data::keys::split(*table_, mainIndex_.def(), full);
     for (size_t i = 0; i < split.values.size(); ++i)
@@ -571,6 +652,8 @@ bool DataForm::nvsave(bool noCheck)
     }
     if (!beforeSave())
         return false;
+    eventSave();
+    const bool wasNew = creatie_;
     try {
         data::Transaction tx(session_->database());
         if (formfield_) {
@@ -605,11 +688,54 @@ bool DataForm::nvsave(bool noCheck)
     creatie_ = false;
     newRec_ = false;
     drawnKey_.clear();
+    template_.reset();
     setStatus(1);
     area_->goTo(recno);
     nvreread();
-    afterSave();
+    if (wasNew)
+        afterCreate();
+    else
+        afterSave();
+    printAfterSave(wasNew);
+    autoEvents();
+    // A form opened to make one record, or to hand back a key, is done.
+    if (creatieRecord_ || retKey_)
+        closeWith(Value(text::trim(keyOf(record_))));
     return true;
+}
+
+QString DataForm::printKey() const
+{
+    // The key box's value, with the key input's group before it when the print form wants it.
+    QString key = keyInput_ ? text::trim(keyInput_->binding().read().text()) : text::trim(shownKey());
+    if (printDocGroep && keyInput_ && keyInput_->tableGroep)
+        key = keyInput_->tableGroep() + key;
+    return key;
+}
+
+void DataForm::printAfterSave(bool wasNew)
+{
+    if (!autoPrint || printForm.isEmpty() || !printDoc)
+        return;
+    if (!wasNew && !alwaysAskForPrint && !(askForPrintWhen && askForPrintWhen()))
+        return;
+    ui::FormRegistry& forms = ui::FormRegistry::instance();
+    if (!forms.has(printForm))
+        return;
+    const QString key = printKey();
+    session::app().printFilter.clear();
+    auto printNow = [&] { forms.open(printForm, {Value(key), Value(true)}); };
+    const QString question = QStringLiteral("Wenst u het document direct af te drukken");
+    if (afdCrea || session::msys()[session::ms.ms_afdcrea])
+        printNow();
+    else if (eersteKnop == 2 && showPrintFormAutoPrint)
+        forms.open(printForm, {Value(key)});
+    else if (eersteKnop == 2) {
+        if (showMessage(question, MessageType::YesNo) == ui::AnswerYes)
+            printNow();
+    } else if (showMessage(question, MessageType::YesNoYesDefault) == ui::AnswerYes) {
+        printNow();
+    }
 }
 
 bool DataForm::nvundo(bool ask)
@@ -621,10 +747,8 @@ bool DataForm::nvundo(bool ask)
     if (setFilter) {
         // Leaves search-by-example without searching.
         leaveSearch();
-        if (retKey_) {
-            result = QString();
-            requestClose();
-        }
+        if (retKey_)
+            closeWith(Value(QString()));
         return true;
     }
     if (ask) {
@@ -667,7 +791,11 @@ bool DataForm::nvundo(bool ask)
     for (const auto& c : controls())
         c->load();
     undoing_ = false;
+    template_.reset();
     afterUndo(wasNew);
+    // A form opened to make one record closes; the record it abandoned is no answer.
+    if (creatieRecord_)
+        closeWith(wasNew ? Value(QString()) : Value(text::trim(shownKey())));
     return true;
 }
 
@@ -742,6 +870,57 @@ bool DataForm::nvdelete(bool noQuestion)
     if (area_->eof())
         area_->goBottom();
     nvreread();
+    return true;
+}
+
+bool DataForm::nvcopy(bool noQuestion)
+{
+    if (status() != 1 || area_->eof())
+        return false;
+    // A copy adds a record: the group's right to add counts as well as the form's own switch.
+    if (!allowCopy || !groupAdd_) {
+        noRights();
+        return false;
+    }
+    if (!noQuestion
+        && showMessage(QStringLiteral("Wenst u dit record te copieren"), MessageType::YesNo) != ui::AnswerYes)
+        return false;
+    if (!position()) {
+        nvreread();
+        return false;
+    }
+    selCopyFromKey = text::trim(shownKey());
+    const std::optional<QString> given = nvcopyBefore();
+    if (!given)
+        return false;
+    // The key: the one the hook gave, or the next free number of the series (a number drawn for a copy is
+    // not given back).
+    const QString key = given->isEmpty() ? (keyInput_ ? drawFree() : QString()) : text::trim(*given);
+    if (key.isEmpty())
+        return false;
+    const QString full = keyInput_ ? keyInput_->fullKey(key) : key;
+    data::Record copy(*table_);
+    copy.copyByName(formfield_ ? record_ : area_->current());
+    const auto& segs = mainIndex_.def().segments;
+    auto split = data::keys::split(*table_, mainIndex_.def(), full);
+    for (size_t i = 0; i < split.values.size() && i < segs.size(); ++i)
+        copy.setValue(segs[i].field, split.values[i]);
+    nvcopyUpdateRecord(copy);
+    try {
+        data::SavedState keep(*area_);
+        data::Transaction tx(session_->database());
+        area_->appendRecord(copy);
+        area_->commit();
+        tx.commit();
+    } catch (const Error& e) {
+        area_->revert();
+        showMessage(e.kind() == ErrorKind::DuplicateKey ? kKeyDeleted : e.message(), MessageType::Warning);
+        nvreread();
+        return false;
+    }
+    nvcopyView(key);
+    goTo(full);
+    nvcopyAfter();
     return true;
 }
 
@@ -980,10 +1159,8 @@ void DataForm::nvsavefilter(int how)
         nvfiltloc(f);
         break;
     }
-    if (retKey_) {
-        result = canceled ? QString() : shownKey();
-        requestClose();
-    }
+    if (retKey_)
+        closeWith(canceled ? Value(QString()) : Value(text::trim(shownKey())));
 }
 
 void DataForm::setDirectSearch(const QString& typed)
@@ -1110,15 +1287,23 @@ void DataForm::nvprint(const QString& filterText)
 {
     if (printForm.isEmpty() || status() != 1 || nvTableEmpty_)
         return;
-    data::SavedState keep(*area_);
-    if (!position())
-        return;
-    session::app().printFilter = filterText;
-    // A filter goes to the print form in the application's hand-over value; the record by its key.
-    if (!filterText.isEmpty())
-        ui::FormRegistry::instance().open(printForm);
-    else
-        ui::FormRegistry::instance().open(printForm, {Value(shownKey())});
+    {
+        data::SavedState keep(*area_);
+        // The shown record is gone: nothing is printed in its place.
+        if (!position()) {
+            keep.dismiss();
+            nvreread();
+            return;
+        }
+        session::app().printFilter = filterText;
+        // A filter goes to the print form in the application's hand-over value; a document by its key;
+        // otherwise the print form offers its own selection.
+        if (printDoc && filterText.isEmpty())
+            ui::FormRegistry::instance().open(printForm, {Value(printKey())});
+        else
+            ui::FormRegistry::instance().open(printForm);
+    }
+    nvreread();
 }
 
 // ---------------------------------------------------------------- detail data
@@ -1312,6 +1497,9 @@ void DataForm::run(NavAction action)
                 break;
             case NavAction::Delete:
                 nvdelete();
+                break;
+            case NavAction::Copy:
+                nvcopy();
                 break;
             case NavAction::Print:
                 nvprint();
