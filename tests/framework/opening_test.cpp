@@ -303,6 +303,44 @@ TEST_P(OpeningTest, ANewDocumentOffersItsPrintAfterItsFirstSave)
     EXPECT_EQ(printed[1][0].text(), QStringLiteral("000046"));
 }
 
+TEST_P(OpeningTest, ANewRecordStartsFromTheTemplateAndEditingStartsInTheFieldNamed)
+{
+    {
+        data::DataSession s(db);
+        data::Record r(art());
+        r.set(art().code, QStringLiteral("999999"));
+        r.set(art().oms, QStringLiteral("Sjabloon"));
+        r.set(art().eenh, QStringLiteral("DOOS"));
+        s.select(art()).appendRecord(r);
+    }
+    auto f = open([](ArtikelForm& form) {
+        form.copyTemplate = true;
+        form.firstFieldFocus = QStringLiteral("oa_eenh");
+    });
+    drive.key(*f, Qt::Key_F6);
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("oa_eenh"));
+    drive.key(*f, Qt::Key_PageDown);
+    drive.key(*f, Qt::Key_F5);
+    if (!GetParam())
+        drive.expectMessage("Code bestaat niet", ui::AnswerYes);
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->status(), 2);
+    // Only a form that edits a record object starts from the template; the key is the new one.
+    EXPECT_EQ(drive.text(*f, "oa_cod"), QStringLiteral("000043"));
+    EXPECT_EQ(drive.text(*f, "oa_eenh"), GetParam() ? QStringLiteral("DOOS") : QString());
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(stored().contains(QStringLiteral("000043 Sjabloon")), GetParam());
+    drive.verifyMessages();
+
+    // Opened to search by example: only a form that edits a record object can.
+    EXPECT_EQ(ui::FormRegistry::instance().open(QStringLiteral("tst_oartikels"), {Value("-1")}) != nullptr, GetParam());
+    if (auto* s = ui::FormRegistry::instance().find(QStringLiteral("tst_oartikels"))) {
+        EXPECT_TRUE(s->caption().endsWith(QStringLiteral("(Geef de zoekvoorwaarden in)")));
+        s->deleteLater();
+    }
+    Driver::settle();
+}
+
 INSTANTIATE_TEST_SUITE_P(Bindings, OpeningTest, ::testing::Values(true, false), [](const auto& info) {
     return info.param ? std::string("recordobject") : std::string("tablerow");
 });
