@@ -420,6 +420,42 @@ bool LineController::deleteLine(bool quiet)
     return true;
 }
 
+void LineController::deleteRows(const std::vector<qint64>& recnos)
+{
+    const qint64 current = cursor_->eof() ? 0 : cursor_->recno();
+    for (qint64 recno : recnos) {
+        if (recno < 1 || recno > cursor_->rowCount() || cursor_->rows()[static_cast<size_t>(recno - 1)].deleted())
+            continue;
+        const Record line = cursor_->rows()[static_cast<size_t>(recno - 1)];
+        cursor_->goTo(recno);
+        if (upddel) {
+            data::SavedState keep(*cursor_);
+            upddel();
+        }
+        Flag writing(selfWriting_);
+        cursor_->goTo(recno);
+        if (!offline) {
+            const qint64 stored = line.value(recordField_).number().toInt();
+            if (stored > 0) {
+                data::Transaction tx(session_->database());
+                session_->database().setDeleted(*basefile_, stored, true);
+                tx.commit();
+            }
+        }
+        cursor_->remove();
+    }
+    // The line that was current stays so; when it went, the next one, or the last.
+    const auto live = liveRows();
+    if (live.empty()) {
+        cursor_->goBottom();
+    } else {
+        auto next = std::lower_bound(live.begin(), live.end(), std::max<qint64>(current, 1) - 1);
+        cursor_->goTo((next == live.end() ? live.back() : *next) + 1);
+    }
+    showLines();
+    changed();
+}
+
 void LineController::deleteLinesWhere(const std::function<bool(const Record&)>& which)
 {
     // Every section's lines come into the line table, so that each deleted line is current for upddel.

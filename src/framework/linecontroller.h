@@ -126,6 +126,9 @@ public:
     // Deletes the current line; false when it was not deleted (no line, No, a hook refused).
     bool deleteLine(bool quiet);
     bool deleteLine() override { return deleteLine(false); }
+    // Deletes the lines (record numbers of the line table) without questions or history, each current
+    // for upddel; the current line stays current, or the next one when it went (a list's marked rows).
+    void deleteRows(const std::vector<qint64>& recnos);
     // Deletes every line that satisfies the condition, in the line table and in the other sections,
     // without questions (the lines of a deleted section).
     void deleteLinesWhere(const std::function<bool(const data::Record&)>& which);
