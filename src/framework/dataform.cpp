@@ -271,10 +271,10 @@ bool DataForm::position()
 {
     if (status() != 1 || area_->eof())
         return true;
+    // The shown row read again: it may have gone meanwhile. A row deleted elsewhere is still found; the action
+    // tells the user itself.
     const qint64 shown = record_.recno();
-    if (shown > 0 && area_->recno() == shown)
-        return true;
-    if (shown > 0 && area_->goTo(shown) && !area_->isDeleted())
+    if (shown > 0 && area_->goTo(shown))
         return true;
     const QString key = keyOf(record_);
     area_->setOrder(mainIndex_);
@@ -808,8 +808,11 @@ bool DataForm::nvdelete(bool noQuestion)
         noRights();
         return false;
     }
-    if (!position())
+    // The shown record is gone: nothing else is deleted in its place.
+    if (!position()) {
+        nvreread();
         return false;
+    }
     if (area_->isDeleted()) {
         showMessage(kDeletedElsewhere, MessageType::Warning);
         return false;
@@ -827,7 +830,7 @@ bool DataForm::nvdelete(bool noQuestion)
         return false;
     }
     if (!noQuestion) {
-        QString q = session::app().tr(QStringLiteral("_SYSTEEM.DELETE"), QString());
+        QString q = session::app().tr(QStringLiteral("_SYSTEEM.Wilt u zeker dit record schrappen"), QString());
         if (q.isEmpty())
             q = QStringLiteral("Wilt u zeker dit record schrappen");
         if (showMessage(q, MessageType::YesNo) != ui::AnswerYes)

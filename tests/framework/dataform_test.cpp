@@ -230,6 +230,52 @@ TEST_P(DataFormTest, ASecondSessionEditingTheSameRecordIsRefused)
     drive.verifyMessages();
 }
 
+TEST_P(DataFormTest, ARecordChangedOrGoneElsewhereIsNeverEditedInItsPlace)
+{
+    auto f = open();
+    drive.key(*f, Qt::Key_Left, Qt::ControlModifier); // FR
+    auto other = [&](const QString& code, const std::function<void(data::WorkArea&)>& change) {
+        data::DataSession s(db);
+        auto& a = s.select(land());
+        a.setOrder(land().byCode);
+        ASSERT_TRUE(a.seek(code, true));
+        change(a);
+        a.commit();
+    };
+    // Changed meanwhile: the edit starts from what is stored now.
+    other(QStringLiteral("FR"), [](data::WorkArea& a) { a.set(land().oms, QStringLiteral("France")); });
+    EXPECT_EQ(drive.text(*f, "ln_oms"), QStringLiteral("Frankrijk"));
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->status(), 2);
+    EXPECT_EQ(drive.text(*f, "ln_oms"), QStringLiteral("France"));
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(stored("FR"), QStringLiteral("France"));
+
+    // Deleted meanwhile: neither edited nor deleted.
+    other(QStringLiteral("FR"), [](data::WorkArea& a) { a.remove(); });
+    for (int key : {Qt::Key_F6, Qt::Key_F7}) {
+        drive.expectMessage("Dit record werd reeds door een andere gebruiker geschrapt");
+        drive.key(*f, key);
+        EXPECT_EQ(f->status(), 1);
+    }
+    drive.verifyMessages();
+
+    // Gone for good (the table was packed): said, and the form shows what is there.
+    drive.key(*f, Qt::Key_Home, Qt::ControlModifier); // BE
+    {
+        data::DataSession s(db);
+        auto& a = s.select(land());
+        a.setOrder(land().byCode);
+        ASSERT_TRUE(a.seek(QStringLiteral("BE"), true));
+        db->deleteRowForGood(land(), a.recno());
+    }
+    drive.expectMessage("Record werd niet gevonden");
+    drive.key(*f, Qt::Key_F6);
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_NE(drive.text(*f, "ln_cod"), QStringLiteral("BE"));
+    drive.verifyMessages();
+}
+
 TEST_P(DataFormTest, AMandatoryFieldLeftEmptyStopsTheSave)
 {
     auto f = open();
