@@ -2,9 +2,13 @@
 
 #include "framework/clipboard.h"
 #include "framework/dataform.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/script/data_context.h"
+#include "platform/script/script.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
+#include "platform/ui/messages.h"
 
 #include <QListWidget>
 
@@ -28,6 +32,28 @@ public:
 protected:
     void applyEditable(bool) override { }
     [[nodiscard]] QString checkDisplayed() const override { return {}; }
+};
+
+// A command on one line: the line's fields are variables of their own name, read and written in the line.
+class LineContext final : public script::DataContext {
+public:
+    LineContext(data::DataSession& s, data::Cursor& lines) : DataContext(s), lines_(lines) { }
+    std::optional<Value> variable(const QString& name) override
+    {
+        if (const int f = lines_.table().fieldIndex(name); f >= 0)
+            return lines_.value(f);
+        return DataContext::variable(name);
+    }
+    void setVariable(const QString& name, const Value& value) override
+    {
+        if (const int f = lines_.table().fieldIndex(name); f >= 0)
+            lines_.setValue(f, value);
+        else
+            DataContext::setVariable(name, value);
+    }
+
+private:
+    data::Cursor& lines_;
 };
 
 } // namespace
@@ -198,6 +224,40 @@ void LineList::pasteNew()
 {
     if (editing())
         lines_.pasteLineNew();
+}
+
+int LineList::updateLine()
+{
+    if (!editing() || updatescreen.isEmpty() || !form_->writebuffer())
+        return 0;
+    const std::vector<qint64> rows = marked();
+    const QString command = text::trim(ui::FormRegistry::instance().openModal(updatescreen).text());
+    if (command.isEmpty() || rows.empty())
+        return 0;
+    data::Cursor& table = lines_.lines();
+    const qint64 current = table.eof() ? 0 : table.recno();
+    int done = 0;
+    try {
+        const script::Script run = script::Script::parse(command);
+        for (qint64 recno : rows) {
+            if (!table.goTo(recno))
+                continue;
+            LineContext context(lines_.session(), table);
+            run.run(context);
+            if (updatecalc)
+                updatecalc();
+            ++done;
+        }
+    } catch (const Error& e) {
+        ui::showMessage(e.message(), ui::MessageType::Warning);
+    }
+    if (current > 0)
+        table.goTo(current);
+    rebuild();
+    refreshLine();
+    if (list_)
+        list_->clearSelection();
+    return done;
 }
 
 void LineList::attach(DataForm& form)

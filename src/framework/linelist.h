@@ -67,6 +67,13 @@ public:
     void pasteNew();
     // Reads the list again from the line table.
     void rebuild();
+    // The form that asks what to do with the marked rows: it hands back a command (empty: nothing), run on
+    // each marked line in turn, where the line's fields are variables of their own name ("l_kort = 10").
+    QString updatescreen;
+    // After the command changed a line (its amounts computed again).
+    std::function<void()> updatecalc;
+    // Runs the command of updatescreen on every marked row; the number of lines it ran on.
+    int updateLine();
 
     // --- Detail ---
     void requery(bool force) override;

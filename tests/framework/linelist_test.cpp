@@ -150,6 +150,33 @@ TEST_P(LineListTest, MarkedRowsAreCopiedAndTheDetailKeysWalkTheRows)
     drive.verifyMessages();
 }
 
+TEST_P(LineListTest, ACommandChosenForTheMarkedRowsChangesEachOfThem)
+{
+    ui::FormRegistry::instance().add(QStringLiteral("tst_lijnbewerking"), [] {
+        return std::make_unique<ui::FormWindow>(QStringLiteral("tst_lijnbewerking"));
+    });
+    test::ModalScript asked([](ui::FormWindow& f) {
+        f.result = Value("l_aant = l_aant * 2\nl_oms = 'verdubbeld'");
+        f.requestClose();
+    });
+    auto f = open();
+    f->lines->updatescreen = QStringLiteral("tst_lijnbewerking");
+    int computed = 0;
+    f->lines->updatecalc = [&] { ++computed; };
+    editAndMarkTwo(*f);
+    EXPECT_EQ(f->lines->updateLine(), 2);
+    EXPECT_EQ(computed, 2);
+    EXPECT_EQ(f->lines->texts(), QStringList({"000020 A 2", "000040 B 4", "000060 C 3"}));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    QStringList oms;
+    for (const auto& l : d.storedLines(QStringLiteral("00000001")))
+        oms << l[docLine().oms];
+    EXPECT_EQ(oms, QStringList({"verdubbeld", "verdubbeld", "lijn 000060"}));
+    if (GetParam())
+        EXPECT_EQ(d.storedQuantities(), d.stock());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, LineListTest, ::testing::Values(true, false), [](const auto& info) {
     return info.param ? std::string("workingCopy") : std::string("live");
 });
