@@ -97,6 +97,16 @@ public:
     // clears it); the line commands of the toolbar and the menu reach them.
     ui::DetailLines* pageControl = nullptr;
 
+    // A second table that holds the rest of the record, joined one to one: the same key on its tag of the
+    // main index's name. Record-object forms only; call before build(), so that its controls bind to it.
+    void setTable2(const data::TableDef& table2, const data::Tag& index2);
+    [[nodiscard]] const data::TableDef* table2() const { return table2_; }
+    // The second table's part of the record (blank when the form has no second table or it lacks the row).
+    [[nodiscard]] data::Record& record2() { return *record2_; }
+    [[nodiscard]] const data::Record& record2Old() const { return *recordOld2_; }
+    // Seeks the second table's row of the record shown; true when found (always without a second table).
+    bool linktable2();
+
     [[nodiscard]] bool formfield() const { return formfield_; }
     [[nodiscard]] const data::TableDef& table() const { return *table_; }
     [[nodiscard]] const data::Tag& mainIndex() const { return mainIndex_; }
@@ -273,6 +283,8 @@ private:
     bool seekGroupKey(const QString& key);
     void focusFirstField();
     std::optional<data::Record> templateRecord();
+    void loadRecord2();
+    void blankRecord2(const QString& fullKey = {});
     [[nodiscard]] QString printKey() const;
     void printAfterSave(bool wasNew);
     void closeWith(const Value& key);
@@ -304,6 +316,13 @@ private:
     bool resultSet_ = false;
     bool groupAdd_ = true; // the group's right to add records to this form
     std::optional<data::Record> template_;
+    const data::TableDef* table2_ = nullptr;
+    std::optional<data::Tag> index2_;
+    data::WorkArea* area2_ = nullptr;
+    std::optional<data::Record> record2_;
+    std::optional<data::Record> recordOld2_;
+    std::optional<data::Record> template2_;
+    qint64 editRec2_ = 0;
     // The hooks of the controls, put aside while they take search values.
     std::vector<std::pair<std::function<QString(const Value&)>, std::function<void()>>> searchHooks_;
     std::unique_ptr<ActionMenu> actions_;
