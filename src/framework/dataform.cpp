@@ -25,6 +25,7 @@ using ui::showMessage;
 namespace {
 const QString kLocked = QStringLiteral("Record wordt gewijzigd door een andere gebruiker !");
 const QString kDeletedElsewhere = QStringLiteral("Dit record werd reeds door een andere gebruiker geschrapt");
+const QString kStoredMeanwhile = QStringLiteral("Deze code werd intussen door een andere gebruiker bewaard");
 const QString kKeyDeleted
     = QStringLiteral("Code geschrapt, code kan slechts opnieuw gebruikt worden na reorganisatie !");
 } // namespace
@@ -654,6 +655,21 @@ QString DataForm::acceptKey(const QString& key)
     return {};
 }
 
+QString DataForm::duplicateText(const QString& key, const Error& e)
+{
+    // Who holds the key: a record stored meanwhile by another workstation, or a deleted one.
+    data::SavedState keep(*area_);
+    area_->setOrder(mainIndex_);
+    if (area_->seek(key, true))
+        return kStoredMeanwhile;
+    data::DataSession& s = *session_;
+    const bool showDeleted = s.showDeleted();
+    s.setShowDeleted(true);
+    const bool held = area_->seek(key, true);
+    s.setShowDeleted(showDeleted);
+    return held ? kKeyDeleted : e.message();
+}
+
 void DataForm::editExisting(const QString& key)
 {
     // An existing record: edit it, with its lock. A drawn number that was not used goes back.
@@ -777,7 +793,8 @@ bool DataForm::nvsave(bool noCheck)
             area2_->revert();
         detailsNotStored();
         if (!e.message().isEmpty())
-            showMessage(e.kind() == ErrorKind::DuplicateKey ? kKeyDeleted : e.message(), MessageType::Warning);
+            showMessage(e.kind() == ErrorKind::DuplicateKey ? duplicateText(keyOf(record_), e) : e.message(),
+                        MessageType::Warning);
         return false;
     }
     const qint64 recno = area_->recno();
@@ -1030,7 +1047,7 @@ bool DataForm::nvcopy(bool noQuestion)
         tx.commit();
     } catch (const Error& e) {
         area_->revert();
-        showMessage(e.kind() == ErrorKind::DuplicateKey ? kKeyDeleted : e.message(), MessageType::Warning);
+        showMessage(e.kind() == ErrorKind::DuplicateKey ? duplicateText(full, e) : e.message(), MessageType::Warning);
         nvreread();
         return false;
     }

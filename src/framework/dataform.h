@@ -27,6 +27,10 @@
 #include <memory>
 #include <optional>
 
+namespace orv {
+class Error;
+}
+
 namespace orv::framework {
 
 class ActionMenu;
@@ -275,6 +279,7 @@ private:
     void detailsNotStored();
     void leaveSearch();
     void editExisting(const QString& key);
+    QString duplicateText(const QString& key, const Error& e);
     QString drawFree();
     KeySpec keySpec(ui::FieldRef field, const data::Tag* keyTag);
     bool directSearchKey(int key, Qt::KeyboardModifiers mods);

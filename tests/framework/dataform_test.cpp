@@ -276,6 +276,46 @@ TEST_P(DataFormTest, ARecordChangedOrGoneElsewhereIsNeverEditedInItsPlace)
     drive.verifyMessages();
 }
 
+TEST_P(DataFormTest, TwoWorkstationsMakingTheSameNewCodeStoreItOnce)
+{
+    auto first = open();
+    auto second = open();
+    for (auto* f : {first.get(), second.get()}) {
+        Driver::activate(*f);
+        drive.key(*f, Qt::Key_F5);
+        drive.type(*f, "LU");
+        // A form bound to the table stores the row at once: the second is moved onto it, which the first
+        // holds.
+        if (!f->formfield())
+            drive.expectMessage(f == first.get() ? "Code bestaat niet" : "Record wordt gewijzigd door een andere",
+                                ui::AnswerYes);
+        drive.key(*f, Qt::Key_Return);
+        if (f->status() == 2)
+            drive.type(*f, f == first.get() ? QStringLiteral("Luxemburg") : QStringLiteral("Luxembourg"));
+    }
+    // A form of record objects stores at the save: the second is told and keeps its values.
+    if (first->formfield()) {
+        ASSERT_EQ(second->status(), 2);
+        Driver::activate(*first);
+        drive.key(*first, Qt::Key_PageDown);
+        Driver::activate(*second);
+        drive.expectMessage("Deze code werd intussen door een andere gebruiker bewaard");
+        drive.key(*second, Qt::Key_PageDown);
+        EXPECT_EQ(second->status(), 2);
+        EXPECT_EQ(drive.text(*second, "ln_oms"), QStringLiteral("Luxembourg"));
+        EXPECT_EQ(stored("LU"), QStringLiteral("Luxemburg"));
+        drive.expectMessage("ongedaan", ui::AnswerYes);
+        drive.key(*second, Qt::Key_Escape);
+        EXPECT_EQ(second->status(), 1);
+    } else {
+        EXPECT_EQ(second->status(), 1);
+        Driver::activate(*first);
+        drive.key(*first, Qt::Key_PageDown);
+        EXPECT_EQ(stored("LU"), QStringLiteral("Luxemburg"));
+    }
+    drive.verifyMessages();
+}
+
 TEST_P(DataFormTest, AMandatoryFieldLeftEmptyStopsTheSave)
 {
     auto f = open();
