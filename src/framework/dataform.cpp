@@ -793,7 +793,7 @@ bool DataForm::nvsave(bool noCheck)
             area2_->revert();
         detailsNotStored();
         if (!e.message().isEmpty())
-            showMessage(e.kind() == ErrorKind::DuplicateKey ? duplicateText(keyOf(record_), e) : e.message(),
+            showMessage(e.kind() == ErrorKind::DuplicateKey && wasNew ? duplicateText(keyOf(record_), e) : e.message(),
                         MessageType::Warning);
         return false;
     }
