@@ -203,7 +203,7 @@ void DetailGrid::focusFirstInput()
 {
     if (noFocus_ || !firstInput_)
         return;
-    if (firstInput_->editable() && firstInput_->shown())
+    if (firstInput_->editable() && firstInput_->shown() && !takeStandardGroup(*form_, *firstInput_))
         form_->focusControl(firstInput_);
 }
 

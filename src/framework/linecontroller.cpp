@@ -1,5 +1,7 @@
 #include "framework/linecontroller.h"
 
+#include "framework/dataform.h"
+#include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/messages.h"
 #include "session/app.h"
+#include "session/systemsettings.h"
 
 #include <algorithm>
 
@@ -18,6 +21,26 @@ using ui::MessageType;
 using ui::showMessage;
 
 const QString LineController::ignoreMark = QStringLiteral("ignore");
+
+bool takeStandardGroup(DataForm& form, ui::Control& first)
+{
+    if (!session::app().geenGrc)
+        return false;
+    static const QString groups = QStringLiteral("f_grpx");
+    bool group = false;
+    if (auto* k = dynamic_cast<KeyInput*>(&first))
+        group = k->keyTable().name() == groups;
+    else if (auto* c = dynamic_cast<ui::ComboBox*>(&first))
+        group = c->source().sourceTable() && c->source().sourceTable()->name() == groups;
+    if (!group || !first.editable())
+        return false;
+    // As if the clerk chose the group and pressed Tab.
+    form.focusControl(&first);
+    first.display(Value(QString(session::msys()[session::ms.ms_stgr])));
+    if (form.confirmFocused())
+        form.focusNext();
+    return true;
+}
 
 namespace {
 constexpr long long kCodeStep = 20;

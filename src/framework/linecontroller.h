@@ -36,7 +36,17 @@ class DataSession;
 class WorkArea;
 } // namespace orv::data
 
+namespace orv::ui {
+class Control;
+}
+
 namespace orv::framework {
+
+class DataForm;
+
+// A new line whose first input is the article group, in a firm that keeps no article groups: the input takes the
+// standard group and the focus goes on to the next field. True when it did.
+bool takeStandardGroup(DataForm& form, ui::Control& first);
 
 class LineController : public Detail {
 public:

@@ -326,7 +326,8 @@ void LineList::focusFirstInput()
 {
     for (ui::Control* c : owned_)
         if (c->editable() && c->shown()) {
-            form_->focusControl(c);
+            if (!takeStandardGroup(*form_, *c))
+                form_->focusControl(c);
             return;
         }
 }
