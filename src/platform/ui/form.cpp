@@ -465,10 +465,10 @@ Value FormWindow::exec()
         ModalHandler h = modalHandler();
         QPointer<FormWindow> self(this);
         h(*this);
-        Value r = self ? self->result : Value();
+        // Closed first: a form may set its result as it closes.
         if (self && !self->closed_)
             self->doClose();
-        return r;
+        return self ? self->result : Value();
     }
     Value out;
     QEventLoop loop;
