@@ -93,7 +93,9 @@ ui::RowSource statuses()
 
 ui::ControlSpec choice(ui::FieldRef f, ui::RowSource source)
 {
-    return ui::combo(f, std::move(source)).allowEmpty().editState(0);
+    return ui::combo(f, std::move(source)).allowEmpty().editState(0).configure([](ui::Control& c) {
+        c.widget()->setMinimumWidth(240);
+    });
 }
 
 const auto countries = [] { return codeTable(schema::ldpx, schema::ldpx.ld_cod.index, schema::ldpx.ld_oms.index); };
@@ -115,19 +117,17 @@ SupplierPrint::SupplierPrint() : ListPrintForm(QStringLiteral("prtlev"))
     rapport = QStringLiteral("leveran");
     allowemail = true;
     const Selections& s = sel();
-    Node list = Group {QStringLiteral("Selecties"),
-                       Form {{"Code land", choice(s.land, countries())},
-                             {"Code taal", choice(s.taal, languages())},
-                             {"Postnummer", controls::postalCode(s.postnr, s.gemeente, dialogPostalCode())},
-                             {"Type leverancier", choice(s.levtype, supplierTypes())},
-                             {"Status", ui::combo(s.sel_status, statuses()).editState(0).configure([](ui::Control& c) {
-                                  c.widget()->setFocusPolicy(Qt::ClickFocus); // outside the Tab order
-                              })}}};
-    Node labels = Group {QStringLiteral("Selecties"),
-                         Form {{"Code land", choice(s.land2, countries())},
-                               {"Code taal", choice(s.taal2, languages())},
-                               {"Woonplaats", controls::postalCode(s.postnr2, s.gemeente2, dialogPostalCode())},
-                               {"Type leverancier", choice(s.levtype2, supplierTypes())}}};
+    Node list = Form {{"Code land", choice(s.land, countries())},
+                      {"Code taal", choice(s.taal, languages())},
+                      {"Postnummer", controls::postalCode(s.postnr, s.gemeente, dialogPostalCode())},
+                      {"Type leverancier", choice(s.levtype, supplierTypes())},
+                      {"Status", ui::combo(s.sel_status, statuses()).editState(0).configure([](ui::Control& c) {
+                           c.widget()->setFocusPolicy(Qt::ClickFocus); // outside the Tab order
+                       })}};
+    Node labels = Form {{"Code land", choice(s.land2, countries())},
+                        {"Code taal", choice(s.taal2, languages())},
+                        {"Woonplaats", controls::postalCode(s.postnr2, s.gemeente2, dialogPostalCode())},
+                        {"Type leverancier", choice(s.levtype2, supplierTypes())}};
     listTypes = {{QStringLiteral("Leverancierslijst"), Column {list, Stretch()}},
                  {QStringLiteral("Leveranciersetiketten"), Column {labels, Stretch()}},
                  {QStringLiteral("Leveranciersfiche"), Stretch()}};
@@ -232,12 +232,11 @@ ui::layout::Node SupplierPrintOld::selections()
         {QStringLiteral("Naam"), Value(QStringLiteral("Naam"))},
         {QStringLiteral("Code"), Value(QStringLiteral("Code"))},
         {QStringLiteral("Landcode + postnr"), Value(QStringLiteral("Landcode + postnr"))}};
-    return Group {QStringLiteral("Selecties"),
-                  Form {{"Code land", choice(s.sland, countries())},
-                        {"Code taal", choice(s.staal, languages())},
-                        {"Postnummer", controls::postalCode(s.spostnr, s.gem, dialogPostalCode())},
-                        {"Afdruk volgorde", ui::combo(s.svolgorde, orders).editState(0)},
-                        {"", ui::check(s.etiketten, QStringLiteral("Afdruk als etiketten")).editState(0)}}};
+    return Form {{"Code land", choice(s.sland, countries())},
+                 {"Code taal", choice(s.staal, languages())},
+                 {"Postnummer", controls::postalCode(s.spostnr, s.gem, dialogPostalCode())},
+                 {"Afdruk volgorde", ui::combo(s.svolgorde, orders).editState(0)},
+                 {"", ui::check(s.etiketten, QStringLiteral("Afdruk als etiketten")).editState(0)}};
 }
 
 std::unique_ptr<ui::Binding> SupplierPrintOld::bind(const ui::FieldRef& field)

@@ -215,6 +215,8 @@ TEST_P(SupplierPrintTest, ACountryChosenByKeyboardSelectsTheList)
     ASSERT_TRUE(f.start());
     f.sluiten = false;
     test::Driver::activate(f);
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty())
+        f.grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("prtlev.png")));
     drive.click(f, QStringLiteral("land"));
     drive.type(f, QStringLiteral("NED"));
     drive.key(f, Qt::Key_Tab);
