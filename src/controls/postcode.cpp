@@ -111,7 +111,11 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                         return QStringLiteral("Ongeldige invoer !");
                     })
                     .lookup([p] { lookUp(p); })
-                    .onChange([p] { p->refreshTowns(); });
+                    .onChange([p] {
+                        p->refreshTowns();
+                        if (p->options.onChange)
+                            p->options.onChange();
+                    });
     if (options.editOnlyIf)
         post.editOnlyIf(options.editOnlyIf);
 
@@ -141,6 +145,10 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                      .name(townName)
                      .editState(options.editState)
                      .showOnlyIf([p] { return p->listShown(); })
+                     .onChange([p] {
+                         if (p->options.onChange)
+                             p->options.onChange();
+                     })
                      .onEnter([p] {
                          // Entering the list: the town chosen before stays when it is one of the code's towns
                          // beyond the first; otherwise the code's first town is chosen.
@@ -164,6 +172,10 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
               })
               .name(townName + QLatin1Char('2'))
               .editState(options.editState)
+              .onChange([p] {
+                  if (p->options.onChange)
+                      p->options.onChange();
+              })
               .showOnlyIf([p] {
                   return p->options.allowInvalidInput || p->invalidInput || (p->code().isEmpty() && !p->typingNewKey());
               });

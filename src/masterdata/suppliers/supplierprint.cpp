@@ -122,7 +122,7 @@ SupplierPrint::SupplierPrint() : ListPrintForm(QStringLiteral("prtlev"))
                       {"Postnummer", controls::postalCode(s.postnr, s.gemeente, dialogPostalCode())},
                       {"Type leverancier", choice(s.levtype, supplierTypes())},
                       {"Status", ui::combo(s.sel_status, statuses()).editState(0).configure([](ui::Control& c) {
-                           c.widget()->setFocusPolicy(Qt::ClickFocus); // outside the Tab order
+                           c.tabStop = false; // outside the Tab order
                        })}};
     Node labels = Form {{"Code land", choice(s.land2, countries())},
                         {"Code taal", choice(s.taal2, languages())},
