@@ -104,6 +104,7 @@ CodeForm::Def accountsDef()
 AccountsForm::AccountsForm() : CodeForm(accountsDef())
 {
     printForm = QStringLiteral("prtreknr");
+    directSearchEnable = true;
     buildForm();
 }
 

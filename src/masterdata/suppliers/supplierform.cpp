@@ -82,6 +82,8 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     navIndex = lvpx.opv.index;
     lookupForm = QStringLiteral("serlev");
     printForm = QStringLiteral("prtlev");
+    filterForm = QStringLiteral("filtlev");
+    directSearchEnable = true;
     allowAdd = !fixedByOtherApplication();
     auto& ms = session::ms;
     (void)ms;
@@ -284,6 +286,7 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     keyInput()->series = QStringLiteral("LEV");
     keyInput()->zeroFill = 6;
     keyInput()->lookupForm = QStringLiteral("serlev");
+    keyInput()->filterForm = QStringLiteral("filtlev");
 }
 
 bool SupplierForm::init()

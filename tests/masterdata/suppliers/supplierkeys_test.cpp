@@ -31,6 +31,9 @@ protected:
         ASSERT_TRUE(form->start());
         form->resize(1000, 620);
         test::Driver::activate(*form);
+    }
+    void edit()
+    {
         drive.key(*form, Qt::Key_F6);
         ASSERT_EQ(form->status(), 2);
     }
@@ -61,6 +64,7 @@ protected:
 
 TEST_P(SupplierKeys, UnknownCodesAreRefusedAndKnownOnesTaken)
 {
+    edit();
     struct Case {
         const char* page;
         const char* control;
@@ -92,6 +96,7 @@ TEST_P(SupplierKeys, UnknownCodesAreRefusedAndKnownOnesTaken)
 
 TEST_P(SupplierKeys, TheBankCodeCompletesTheIbanTheBicAndTheBank)
 {
+    edit();
     page("betaalinfo");
     // A bank code that is not in the table fills nothing, not even the IBAN.
     retype("lv_bank", "001-0000000-76");
@@ -120,6 +125,7 @@ TEST_P(SupplierKeys, TheBankCodeCompletesTheIbanTheBicAndTheBank)
 
 TEST_P(SupplierKeys, TabPassesOverTheStatusListAndThePaymentFlags)
 {
+    edit();
     page("gegevens");
     drive.click(*form, QStringLiteral("lv_typ"));
     drive.key(*form, Qt::Key_Tab);
@@ -129,6 +135,20 @@ TEST_P(SupplierKeys, TabPassesOverTheStatusListAndThePaymentFlags)
     drive.key(*form, Qt::Key_Tab);
     EXPECT_NE(drive.focused(*form), QStringLiteral("lv_rvl1"));
     EXPECT_NE(drive.focused(*form), QStringLiteral("lv_rvl2"));
+}
+
+// While browsing, the digits of a code typed on the form find that supplier.
+TEST_P(SupplierKeys, TypingACodeWhileBrowsingFindsTheSupplier)
+{
+    supplier("000012", "BETA");
+    drive.key(*form, Qt::Key_Home, Qt::ControlModifier);
+    drive.key(*form, Qt::Key_1);
+    drive.key(*form, Qt::Key_2);
+    drive.key(*form, Qt::Key_Return);
+    EXPECT_EQ(form->shownKey(), QStringLiteral("000012"));
+    drive.key(*form, Qt::Key_7);
+    drive.key(*form, Qt::Key_Return);
+    EXPECT_EQ(form->shownKey(), QStringLiteral("000007"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SupplierKeys, ::testing::ValuesIn(test::engines()),
