@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "masterdata/codeform.h"
+#include "masterdata/codeforms.h"
 #include "masterdata/codetables.h"
 #include "platform/ui/theme.h"
 #include "routines/numbering.h"
@@ -31,6 +32,18 @@ class CodeForms : public test::Dossier { };
 masterdata::CodeForm& asCode(ui::FormWindow* f)
 {
     return dynamic_cast<masterdata::CodeForm&>(*f);
+}
+
+// F2 on a code form opens the lookup it names: every one of them is a form of the program.
+TEST_F(CodeForms, EveryLookupThatACodeFormNamesExists)
+{
+    std::vector<masterdata::CodeForm::Def> defs = masterdata::typedCodeForms();
+    for (auto& d : masterdata::drawnCodeForms())
+        defs.push_back(d);
+    for (const auto& d : defs)
+        if (!d.lookup.isEmpty())
+            EXPECT_TRUE(ui::FormRegistry::instance().has(d.lookup))
+                << d.name.toStdString() << ": " << d.lookup.toStdString();
 }
 
 // A clerk makes an article group by its typed key, finds the same key again and deletes it.
