@@ -430,6 +430,10 @@ QString SupplierForm::deleteRefusal(const QString& code)
 
 void SupplierForm::perform(ui::NavAction action)
 {
+    // A new supplier starts on its first page, with the key.
+    if (action == ui::NavAction::New && navState()[action])
+        if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("pages")))
+            tabs->setCurrentIndex(0);
     // The delete's own refusals come before the lock and the question.
     if (action == ui::NavAction::Delete && navState()[action] && allowDelete && !area().eof()) {
         const QString refusal = deleteRefusal(record()[lvpx.lv_cod]);

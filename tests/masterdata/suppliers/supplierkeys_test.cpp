@@ -137,6 +137,16 @@ TEST_P(SupplierKeys, TabPassesOverTheStatusListAndThePaymentFlags)
     EXPECT_NE(drive.focused(*form), QStringLiteral("lv_rvl2"));
 }
 
+// New brings the first page to the front, with the focus in the key.
+TEST_P(SupplierKeys, ANewSupplierStartsOnTheFirstPage)
+{
+    page("boekhoudinfo");
+    drive.key(*form, Qt::Key_F5);
+    EXPECT_EQ(form->findChild<QTabWidget*>(QStringLiteral("pages"))->currentWidget()->objectName(),
+              QStringLiteral("gegevens"));
+    EXPECT_EQ(drive.focused(*form), QStringLiteral("lv_cod"));
+}
+
 // While browsing, the digits of a code typed on the form find that supplier.
 TEST_P(SupplierKeys, TypingACodeWhileBrowsingFindsTheSupplier)
 {
