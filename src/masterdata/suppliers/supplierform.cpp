@@ -35,7 +35,8 @@ namespace {
 
 using Items = std::vector<ui::ComboBox::Item>;
 
-// The rows of a code table in the order of a tag: the shown text (upper-cased when asked) and the code.
+// The rows of a code table in the order of a tag: the shown text and the code. Upper-cased names are
+// listed in name order, as the code lists of names are.
 ui::RowSource tableItems(framework::DataForm& form, const data::TableDef& table, const data::Tag& order,
                          ui::FieldRef shown, ui::FieldRef code, bool upper)
 {
@@ -45,8 +46,11 @@ ui::RowSource tableItems(framework::DataForm& form, const data::TableDef& table,
         a->setOrder(order);
         for (a->goTop(); !a->eof(); a->skip()) {
             QString t = text::trim(a->current().value(shown.index).text());
-            items.push_back({upper ? t.toUpper() : t, Value(text::trimRight(a->current().value(code.index).text()))});
+            items.push_back(
+                {upper ? text::upper(t) : t, Value(text::trimRight(a->current().value(code.index).text()))});
         }
+        if (upper)
+            std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.text < y.text; });
         return items;
     });
 }

@@ -4,10 +4,12 @@
 
 #include "masterdata/module.h"
 #include "masterdata/suppliers/supplierform.h"
+#include "platform/ui/controls.h"
 #include "routines/checks.h"
 #include "schema/bookkeeping.h"
 #include "schema/customers.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 
 using namespace orv;
@@ -27,6 +29,7 @@ protected:
         code(schema::rkpx, {{"rk_cod", "440000"}, {"rk_oms", "LEVERANCIERS"}});
         code(schema::btwak, {{"btwa_cod", "21"}, {"btwa_oms", "Aankopen 21 %"}});
         code(schema::bic, {{"bi_nr", "363"}, {"bi_code", "BBRUBEBB"}, {"bi_bank", "ING Belgie"}});
+        code(schema::ldpx, {{"ld_cod", "000060"}, {"ld_oms", "Duitsland"}, {"ld_btw", "DE"}});
         form = std::make_unique<SupplierForm>();
         ASSERT_TRUE(form->start());
         form->resize(1000, 620);
@@ -135,6 +138,18 @@ TEST_P(SupplierKeys, TabPassesOverTheStatusListAndThePaymentFlags)
     drive.key(*form, Qt::Key_Tab);
     EXPECT_NE(drive.focused(*form), QStringLiteral("lv_rvl1"));
     EXPECT_NE(drive.focused(*form), QStringLiteral("lv_rvl2"));
+}
+
+// The countries are listed by their names in capitals, in name order.
+TEST_P(SupplierKeys, TheCountriesAreListedByName)
+{
+    auto* land = dynamic_cast<ui::ComboBox*>(form->control(QStringLiteral("lv_lnd")));
+    ASSERT_NE(land, nullptr);
+    QStringList shown;
+    for (int i = 0; i < land->combo()->count(); ++i)
+        shown << land->combo()->itemText(i).trimmed();
+    shown.removeAll(QString());
+    EXPECT_EQ(shown, (QStringList {"BELGIE", "DUITSLAND", "NEDERLAND"}));
 }
 
 // New brings the first page to the front, with the focus in the key.
