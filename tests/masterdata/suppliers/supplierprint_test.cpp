@@ -33,6 +33,18 @@ protected:
         add("000003", "Oude zaak", "000020", "N", "1000", "B", "");
         add("000004", "Dutch bv", "000040", "N", "5611", "", "");
         add("000005", "Antwerpse", "000020", "N", "0100", "G", "");
+        // One supplier with a full address, as the sample dossier's.
+        data::DataSession s(db);
+        auto& a = s.select(lvpx);
+        a.setOrder(lvpx.code);
+        if (a.seek(QStringLiteral("000001"), true)) {
+            a.set(lvpx.lv_nam2, QStringLiteral("Afdeling sanitair"));
+            a.set(lvpx.lv_str, QStringLiteral("Havenlaan 88"));
+            a.set(lvpx.lv_tel, QStringLiteral("02 410 22 30"));
+            a.set(lvpx.lv_email, QStringLiteral("info@aqualux.example"));
+            a.set(lvpx.lv_nbtw, QStringLiteral("0412.398.765"));
+            a.set(lvpx.lv_iban, QStringLiteral("BE36 3631 2345 6081"));
+        }
         registerSupplierForms();
         printing::config().layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
         printing::config().chooseFile = [this](const QString&, const QString&) { return pdf; };
