@@ -254,6 +254,27 @@ TEST_F(CodeForms, APostalCodeComesFromThePostalCodes)
     EXPECT_EQ((*find(transp, transp.code, "DHL"))[transp.tr_wpl], QStringLiteral("GENT"));
 }
 
+// A postal code of two towns brings the first and offers both; the clerk chooses the other by keyboard.
+TEST_F(CodeForms, APostalCodeOffersItsTowns)
+{
+    session::app().bevcre = false;
+    add(popx, {{"po_num", "9050"}, {"po_nam", "LEDEBERG"}});
+    add(popx, {{"po_num", "9050"}, {"po_nam", "GENTBRUGGE"}});
+    auto& f = asCode(open("basis_agenten"));
+    drive.key(f, Qt::Key_F5);
+    ASSERT_EQ(f.status(), 2);
+    drive.click(f, "ag_pnr");
+    drive.type(f, "9050");
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.record()[agpx.ag_wpl], QStringLiteral("GENTBRUGGE"));
+    EXPECT_EQ(drive.focused(f), QStringLiteral("ag_wpl")) << "the town list is next";
+    drive.key(f, Qt::Key_Down);
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.record()[agpx.ag_wpl], QStringLiteral("LEDEBERG"));
+    drive.key(f, Qt::Key_PageDown);
+    EXPECT_EQ(f.status(), 1);
+}
+
 // A code that a live row holds cannot be deleted; once that row is gone it can.
 TEST_F(CodeForms, ACodeInUseIsNotDeleted)
 {
