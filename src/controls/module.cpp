@@ -114,6 +114,8 @@ std::vector<LookupDef> lookups()
         lookup("serpnr", "Opzoeken postnummers", "popx", "po_num", "SERPNR",
                {titled(by("po_nam", "pogem"), "Gemeente"), titled(by("po_num", "pocod"), "PostNr"),
                 titled(shown("po_namf"), "Gemeente (Frans)"), titled(shown("po_name"), "Gemeente (Engels)")}),
+        lookup("serarttype", "Opzoeken artikeltypes", "arttype", "at_code", "SRDEF",
+               {titled(indexed("at_oms"), "Omschrijving"), titled(by("at_code", "code"), "Code")}),
         lookup("serprodtype", "Opzoeken product types", "prodtype", "pt_code", "",
                {titled(by("pt_code", "code"), "Code"), titled(by("pt_oms", "oms"), "Omschrijving")}),
         lookup("serrout", "Opzoeken routing", "rtpx", "rt_code", "",

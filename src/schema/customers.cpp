@@ -3,6 +3,7 @@
 namespace orv::schema {
 
 const Klpx& klpx = data::declareTable<Klpx>();
+const Bic& bic = data::declareTable<Bic>();
 const FKapx& f_kapx = data::declareTable<FKapx>();
 const FKppx& f_kppx = data::declareTable<FKppx>();
 const FOprpx& f_oprpx = data::declareTable<FOprpx>();

@@ -255,6 +255,16 @@ struct KlantBestanden : data::TableDef {
     data::TextField kb_bestand = text("kb_bestand", 254, "Bestand");
 };
 
+// The Belgian bank codes: the first three digits of an account number name the bank.
+struct Bic : data::TableDef {
+    Bic() : TableDef("bic", "Bankcodes") { }
+    data::TextField bi_nr = text("bi_nr", 3, "Bankcode");
+    data::TextField bi_code = text("bi_code", 11, "BIC");
+    data::TextField bi_bank = text("bi_bank", 35, "Bank");
+
+    data::Tag nr = tag("nr", {bi_nr});
+};
+
 extern const Klpx& klpx;
 extern const FKapx& f_kapx;
 extern const FKppx& f_kppx;
@@ -263,5 +273,6 @@ extern const FKlkor& f_klkor;
 extern const Lppx& lppx;
 extern const KlantLog& klant_log;
 extern const KlantBestanden& klant_bestanden;
+extern const Bic& bic;
 
 } // namespace orv::schema
