@@ -1313,6 +1313,9 @@ void DataForm::run(NavAction action)
             case NavAction::Delete:
                 nvdelete();
                 break;
+            case NavAction::Copy:
+                nvcopy();
+                break;
             case NavAction::Print:
                 nvprint();
                 break;

@@ -103,6 +103,8 @@ public:
     bool nvsave(bool noCheck = false);
     bool nvundo(bool ask = true);
     bool nvdelete(bool noQuestion = false);
+    // Copies the record shown to a new record; a form that allows copying says how (none by default).
+    virtual bool nvcopy() { return false; }
     // Finds a record through the lookup; true when one was chosen.
     bool nvlocate();
     void nvlocatealt();

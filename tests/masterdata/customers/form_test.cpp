@@ -1,0 +1,72 @@
+// The customer form as a whole: how it is opened, its pages, and the life of a customer on it.
+#include "fixture.h"
+
+#include "masterdata/customers/module.h"
+#include "platform/ui/mainwindow.h"
+#include "shell/admin/mainmenu.h"
+
+#include <QTabWidget>
+
+using namespace orv;
+using orv::masterdata::customers::CustomerForm;
+
+namespace {
+
+class CustomerFormTest : public test::CustomerDossier {
+protected:
+    static QStringList captions(CustomerForm& f)
+    {
+        QStringList out;
+        for (int i = 0; i < f.tabs()->count(); ++i)
+            out << f.tabs()->tabText(i).remove(QLatin1Char('&'));
+        return out;
+    }
+};
+
+TEST_P(CustomerFormTest, TheMenuEntryOpensTheFormOnceItIsPartOfTheProgram)
+{
+    session::app().maker = true;
+    ui::MainWindow window;
+    shell::admin::buildMainMenu(window);
+    test::Driver::activate(window);
+    const QKeyCombination ctrlF6(Qt::ControlModifier, Qt::Key_F6);
+    if (!ui::FormRegistry::instance().has(QStringLiteral("klanten")))
+        EXPECT_FALSE(window.runKey(ctrlF6)) << "greyed while the form is not registered";
+    masterdata::customers::registerCustomerForms();
+    customer("000007", "ACME");
+    ASSERT_TRUE(window.runKey(ctrlF6));
+    auto* f = dynamic_cast<CustomerForm*>(ui::FormRegistry::instance().find(QStringLiteral("klanten")));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->caption(), QStringLiteral("Beheer klanten"));
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->code(), QStringLiteral("000007"));
+    EXPECT_FALSE(window.runKey(ctrlF6)) << "not opened twice";
+    f->requestClose();
+    test::Driver::settle();
+    session::app().maker = false;
+}
+
+TEST_P(CustomerFormTest, PagesStandInTabOrderAndOptionalOnesComeWithTheirSwitches)
+{
+    auto plain = open();
+    const QStringList base
+        = {"Gegevens", "Data", "Fakturatie", "Info", "Levering", "Kontakt", "Nota", "Kredieten", "Dossier opties"};
+    EXPECT_EQ(captions(*plain).mid(0, base.size()), base);
+    EXPECT_TRUE(captions(*plain).contains(QStringLiteral("Ledvora")));
+    EXPECT_FALSE(captions(*plain).contains(QStringLiteral("Dossier opties2")));
+
+    CustomerForm::Switches on;
+    on.showDossieropties2 = on.showDossieropties3 = true;
+    session::app().rodaxis = true;
+    auto other = open(on);
+    const QStringList c = captions(*other);
+    EXPECT_FALSE(c.contains(QStringLiteral("Info"))) << "left out in the claims edition";
+    EXPECT_LT(c.indexOf(QStringLiteral("Dossier opties")), c.indexOf(QStringLiteral("Dossier opties2")));
+    EXPECT_LT(c.indexOf(QStringLiteral("Dossier opties2")), c.indexOf(QStringLiteral("Dossier opties 3")));
+    EXPECT_LT(c.indexOf(QStringLiteral("Dossier opties 3")), c.indexOf(QStringLiteral("Ledvora")));
+    session::app().rodaxis = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, CustomerFormTest, ::testing::Values(std::string("sqlite")));
+
+} // namespace
