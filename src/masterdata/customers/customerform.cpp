@@ -371,7 +371,24 @@ bool CustomerForm::nvcopy()
     if (ui::showMessage(QStringLiteral("Wenst u dit record te copieren"), ui::MessageType::YesNo) != ui::AnswerYes)
         return false;
     const QString from = code();
-    const QString to = drawKey();
+    // The next number of the series that no customer holds, a deleted one neither.
+    QString to;
+    {
+        data::SavedState keep(area());
+        data::DataSession& s = dataSession();
+        const bool showDeleted = s.showDeleted();
+        s.setShowDeleted(true);
+        area().setOrder(klpx.code);
+        for (int attempt = 0; attempt < 100000 && to.isEmpty(); ++attempt) {
+            const QString drawn = keyInput()->draw();
+            if (drawn.isEmpty())
+                break;
+            const QString candidate = keyInput()->normalised(drawn);
+            if (!area().seek(candidate, true))
+                to = candidate;
+        }
+        s.setShowDeleted(showDeleted);
+    }
     if (to.isEmpty())
         return false;
     data::Record copy = record();
