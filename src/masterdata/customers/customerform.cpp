@@ -169,9 +169,15 @@ void CustomerForm::buildActions()
     auto form = [&](const char* caption, const char* name, std::function<std::vector<Value>()> args) {
         menu.addForm(QString::fromUtf8(caption), QString::fromLatin1(name), std::move(args), notBrowsing);
     };
+    // The renumbering is a modal form of its own.
+    auto renumbering = [&] {
+        menu.add(QStringLiteral("Aanpassen Nummers"),
+                 [] { ui::FormRegistry::instance().openModal(QStringLiteral("updklt")); }, notBrowsing,
+                 [] { return ui::FormRegistry::instance().has(QStringLiteral("updklt")); });
+    };
     if (app.boek) {
         menu.addSeparator(notBrowsing);
-        form("Aanpassen Nummers", "updklt", {});
+        renumbering();
     } else if (app.fact) {
         menu.addSeparator(notBrowsing);
         form("Orders", "docord", withCode);
@@ -183,7 +189,7 @@ void CustomerForm::buildActions()
         });
         form("lijst open vzn", "prtopvzn", withCode);
         menu.addSeparator(notBrowsing);
-        form("Aanpassen Nummers", "updklt", {});
+        renumbering();
         if (session::msys()[session::ms.ms_klantkaart])
             form("KlantenKaart", "KKaart", withCode);
     }
