@@ -171,9 +171,10 @@ void CustomerForm::buildActions()
     };
     // The renumbering is a modal form of its own.
     auto renumbering = [&] {
-        menu.add(QStringLiteral("Aanpassen Nummers"),
-                 [] { ui::FormRegistry::instance().openModal(QStringLiteral("updklt")); }, notBrowsing,
-                 [] { return ui::FormRegistry::instance().has(QStringLiteral("updklt")); });
+        menu.add(
+            QStringLiteral("Aanpassen Nummers"),
+            [] { ui::FormRegistry::instance().openModal(QStringLiteral("updklt")); }, notBrowsing,
+            [] { return ui::FormRegistry::instance().has(QStringLiteral("updklt")); });
     };
     if (app.boek) {
         menu.addSeparator(notBrowsing);

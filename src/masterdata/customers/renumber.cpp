@@ -43,10 +43,11 @@ RenumberForm::RenumberForm() : Dialog(QStringLiteral("updklt"))
     setCaption(QStringLiteral("Aanpassen klantengegevens"));
     build(Column {
         Widget([](QWidget* parent) {
-            auto* l = new QLabel(QStringLiteral("Indien in het klantenbestand een 'oud klantnr' is ingevuld, worden alle\n"
-                                                "gegevens van projecten, historiek, orders,  leveringsbons en facturen\n"
-                                                "overgenomen van deze klant."),
-                                 parent);
+            auto* l
+                = new QLabel(QStringLiteral("Indien in het klantenbestand een 'oud klantnr' is ingevuld, worden alle\n"
+                                            "gegevens van projecten, historiek, orders,  leveringsbons en facturen\n"
+                                            "overgenomen van deze klant."),
+                             parent);
             l->setObjectName(QStringLiteral("uitleg"));
             return l;
         }),
