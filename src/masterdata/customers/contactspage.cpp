@@ -33,7 +33,7 @@ public:
         lines_ = &f.addDetail<framework::DetailGrid>(f, f_kppx, QStringLiteral("vwkpersoon"));
         lines_->columns = {ui::GridColumn::of(f_kppx.kp_nam).withCaption(QStringLiteral("Kontaktpersonen"))};
         lines_->stretchColumn = 0;
-        lines_->gridRows = 8;
+        lines_->gridRows = 5;
         lines_->allowinsert = false;
         lines_->automaticEnter = false;
         auto& c = lines_->controller();

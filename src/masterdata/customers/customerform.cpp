@@ -308,15 +308,15 @@ void CustomerForm::afterSave()
 void CustomerForm::afterUndo(bool created)
 {
     if (openedForNew_ && created) {
-        result = Value(QString());
+        // The caller gets no code: nothing was made.
+        newUndone_ = true;
         requestClose();
     }
 }
 
 void CustomerForm::closing()
 {
-    if (!openedForNew_ || status() == 1)
-        result = Value(shownKey());
+    result = Value(newUndone_ ? QString() : shownKey());
     DataForm::closing();
 }
 

@@ -86,6 +86,7 @@ private:
     framework::PageFrame* frame_ = nullptr;
     std::vector<std::pair<QString, std::unique_ptr<CustomerPage>>> pages_;
     bool openedForNew_ = false;
+    bool newUndone_ = false;
 };
 
 } // namespace orv::masterdata::customers

@@ -29,7 +29,7 @@ public:
         lines_ = &f.addDetail<framework::DetailGrid>(f, f_kapx, QStringLiteral("vwkadres"));
         lines_->columns = {ui::GridColumn::of(f_kapx.ka_nam).withCaption(QStringLiteral("Leveringsadressen"))};
         lines_->stretchColumn = 0;
-        lines_->gridRows = 8;
+        lines_->gridRows = 5;
         lines_->allowinsert = false;
         lines_->automaticEnter = false;
         auto& c = lines_->controller();

@@ -75,40 +75,39 @@ public:
                    .validate(
                        [this](const Value& v) { return vatNumberValid(v.text()) ? QString() : QStringLiteral("-1"); }));
         if (vatService) {
-            addRow(left, "Status",
-                   Row {ui::combo(klpx.kl_rvn2,
-                                  {{QString(), Value(Decimal(0))},
-                                   {QStringLiteral("Niet Gecontroleerd"), Value(Decimal(1))},
-                                   {QStringLiteral("Geldig"), Value(Decimal(2))},
-                                   {QStringLiteral("Ongeldig"), Value(Decimal(3))}})
-                            .name(QStringLiteral("cbxStatusOndernemingsnummer"))
-                            .readOnly(),
-                        ui::date(klpx.kl_rvdat2).readOnly(),
-                        ui::button(QStringLiteral("Controleer"), [this] { checkOnline(); })
-                            .name(QStringLiteral("btnVatService"))
-                            .editState(0)
-                            .configure([](ui::Control& c) {
-                                if (c.widget()) {
-                                    c.widget()->setToolTip(QStringLiteral("Controleer ondernemingsnummer"));
-                                    c.widget()->setFocusPolicy(Qt::ClickFocus);
-                                }
-                            })});
+            auto tip = [](const char* text) {
+                return [text](ui::Control& c) {
+                    if (c.widget()) {
+                        c.widget()->setToolTip(QString::fromUtf8(text));
+                        c.widget()->setFocusPolicy(Qt::ClickFocus);
+                    }
+                };
+            };
+            Row status {
+                ui::combo(klpx.kl_rvn2,
+                          {{QString(), Value(Decimal(0))},
+                           {QStringLiteral("Niet Gecontroleerd"), Value(Decimal(1))},
+                           {QStringLiteral("Geldig"), Value(Decimal(2))},
+                           {QStringLiteral("Ongeldig"), Value(Decimal(3))}})
+                    .name(QStringLiteral("cbxStatusOndernemingsnummer"))
+                    .readOnly(),
+                ui::date(klpx.kl_rvdat2).readOnly(),
+                ui::button(QStringLiteral("Controleer"), [this] { checkOnline(); })
+                    .name(QStringLiteral("btnVatService"))
+                    .editState(0)
+                    .configure(tip("Controleer ondernemingsnummer")),
+            };
             if (vatLog)
-                addRow(left, "",
-                       ui::button(QStringLiteral("L"), [this] { exportVatLog(form()); })
-                           .name(QStringLiteral("btnVatLog"))
-                           .editState(0)
-                           .configure([](ui::Control& c) {
-                               if (c.widget()) {
-                                   c.widget()->setToolTip(QStringLiteral("Log controle btw-nummers"));
-                                   c.widget()->setFocusPolicy(Qt::ClickFocus);
-                               }
-                           }));
+                status.children.push_back(ui::button(QStringLiteral("L"), [this] { exportVatLog(form()); })
+                                              .name(QStringLiteral("btnVatLog"))
+                                              .editState(0)
+                                              .configure(tip("Log controle btw-nummers")));
+            addRow(left, "Status", status);
         }
 
         Form right {
-            {"Telefoon", ui::memo(klpx.kl_tel, 2).editOnlyIf(free)},
-            {"Fax", ui::memo(klpx.kl_fax, 2).editOnlyIf(free)},
+            {"Telefoon", phones(klpx.kl_tel).editOnlyIf(free)},
+            {"Fax", phones(klpx.kl_fax).editOnlyIf(free)},
             {"GSM", ui::text(klpx.kl_gsm)},
             {"E-Mail", ui::hyperlink(klpx.kl_email).editOnlyIf(free).onChange([this] { emailChanged(); })},
             {"Website", ui::hyperlink(klpx.kl_website)},
@@ -120,6 +119,11 @@ public:
             {"Info", ui::text(klpx.kl_rvc4)},
             {"Status",
              framework::codeList(klpx.kl_klstatus, session::lists().tklstatus)
+                 .configure([](ui::Control& c) {
+                     // Chosen with the mouse only: the Tab key passes it.
+                     if (c.widget())
+                         c.widget()->setFocusPolicy(Qt::ClickFocus);
+                 })
                  .editOnlyIf(free)
                  .name(QStringLiteral("kl_klstatus"))},
             {"Creatie", ui::date(klpx.kl_datc).readOnly()},
@@ -130,6 +134,15 @@ public:
     }
 
 private:
+    // A box of two lines for phone numbers.
+    static ui::ControlSpec phones(const data::TextField& field)
+    {
+        return ui::memo(field, 2).configure([](ui::Control& c) {
+            if (QWidget* w = c.widget())
+                w->setMaximumHeight(w->fontMetrics().lineSpacing() * 2 + 16);
+        });
+    }
+
     static void addRow(Form& form, const char* label, Node node)
     {
         form.labels.push_back(QString::fromUtf8(label));

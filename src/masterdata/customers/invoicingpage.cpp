@@ -53,7 +53,7 @@ public:
         Form invoices {};
         if (!claims) {
             addRow(invoices, "Info bij ingave order/factuur", ui::text(klpx.kl_rvc9).upper());
-            addRow(invoices, "", ui::text(klpx.kl_rvc10).upper());
+            addRow(invoices, " ", ui::text(klpx.kl_rvc10).upper());
         }
         if (session::sysvar()[sv.postadres])
             addRow(invoices, "Postadres",
@@ -65,8 +65,8 @@ public:
         if (session::sysvar()[sv.kltextra]) {
             addRow(invoices, "Uitgebreide Facturatiegegevens",
                    ui::text(klpx.kl_namext).upper().onLeave([this] { form().refreshControls(); }));
-            addRow(invoices, "", ui::text(klpx.kl_nam2).upper().name(QStringLiteral("kl_nam2_ext")));
-            addRow(invoices, "", ui::text(klpx.kl_nam3).upper());
+            addRow(invoices, " ", ui::text(klpx.kl_nam2).upper().name(QStringLiteral("kl_nam2_ext")));
+            addRow(invoices, " ", ui::text(klpx.kl_nam3).upper());
         }
         addRow(invoices, "Eigendomsclausule",
                Row {f.keyOn(klpx.kl_eigendom, schema::eigenvb.code)

@@ -6,6 +6,7 @@
 #include "masterdata/customers/pages.h"
 #include "masterdata/customers/rules.h"
 #include "platform/base/clock.h"
+#include "platform/ui/controls.h"
 #include "schema/bookkeeping.h"
 #include "schema/customers.h"
 #include "session/app.h"
@@ -112,10 +113,10 @@ private:
             const YearTurnover& y = years[i];
             const int r = static_cast<int>(i) + 1;
             cells_[r][0]->setText(QString::number(y.year).rightJustified(4, QLatin1Char('0')));
-            cells_[r][1]->setText(y.total.toString(2));
-            cells_[r][2]->setText(y.invoices.toString(2));
-            cells_[r][3]->setText(y.credits.toString(2));
-            cells_[r][4]->setText(y.creditShare.toString(2));
+            cells_[r][1]->setText(ui::formatNumber(y.total, 2));
+            cells_[r][2]->setText(ui::formatNumber(y.invoices, 2));
+            cells_[r][3]->setText(ui::formatNumber(y.credits, 2));
+            cells_[r][4]->setText(ui::formatNumber(y.creditShare, 2));
         }
     }
 

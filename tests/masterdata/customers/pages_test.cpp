@@ -62,12 +62,12 @@ TEST_P(CustomerPages, TurnoverOfFiveCalendarYearsFromTheSalesJournal)
     EXPECT_EQ(cell(*f, 1, 0), QStringLiteral("Omzet huidig jaar")) << "until the page is shown";
     page(*f, "Page11");
     const QStringList year2026 = {cell(*f, 1, 0), cell(*f, 1, 1), cell(*f, 1, 2), cell(*f, 1, 3), cell(*f, 1, 4)};
-    EXPECT_EQ(year2026, (QStringList {"2026", "900.00", "1000.00", "-100.00", "10.00"}));
-    EXPECT_EQ(cell(*f, 2, 4), QStringLiteral("100.00"));
-    EXPECT_EQ(cell(*f, 3, 1), QStringLiteral("10.00")) << "francs at 40.3399";
+    EXPECT_EQ(year2026, (QStringList {"2026", "900,00", "1.000,00", "-100,00", "10,00"}));
+    EXPECT_EQ(cell(*f, 2, 4), QStringLiteral("100,00"));
+    EXPECT_EQ(cell(*f, 3, 1), QStringLiteral("10,00")) << "francs at 40.3399";
     EXPECT_EQ(cell(*f, 5, 0), QStringLiteral("2022"));
-    EXPECT_EQ(cell(*f, 5, 1), QStringLiteral("0.00"));
-    EXPECT_EQ(cell(*f, 5, 4), QStringLiteral("0.00"));
+    EXPECT_EQ(cell(*f, 5, 1), QStringLiteral("0,00"));
+    EXPECT_EQ(cell(*f, 5, 4), QStringLiteral("0,00"));
 }
 
 TEST_P(CustomerPages, DeliveryAddressesTakeCodesInStepsOfTwentyAndWriteOnlyWhatChanged)
