@@ -1,6 +1,7 @@
 // The customer form as a whole: how it is opened, its pages, and the life of a customer on it.
 #include "fixture.h"
 
+#include "framework/actionmenu.h"
 #include "masterdata/customers/module.h"
 #include "platform/ui/mainwindow.h"
 #include "shell/admin/mainmenu.h"
@@ -65,6 +66,32 @@ TEST_P(CustomerFormTest, PagesStandInTabOrderAndOptionalOnesComeWithTheirSwitche
     EXPECT_LT(c.indexOf(QStringLiteral("Dossier opties2")), c.indexOf(QStringLiteral("Dossier opties 3")));
     EXPECT_LT(c.indexOf(QStringLiteral("Dossier opties 3")), c.indexOf(QStringLiteral("Ledvora")));
     session::app().rodaxis = false;
+}
+
+TEST_P(CustomerFormTest, TheActionMenuOffersTheCustomersEntriesOnlyWhileBrowsing)
+{
+    customer("000007", "ACME");
+    auto f = open();
+    const QStringList browsing = f->actions().listed();
+    for (const char* entry :
+         {"Orders", "LevBons", "facturen", "Order -> Levbon ", "lijst open vzn", "Aanpassen Nummers", "Facturen ..  "})
+        EXPECT_TRUE(browsing.contains(QString::fromUtf8(entry))) << entry;
+    EXPECT_FALSE(browsing.contains(QStringLiteral("KlantenKaart")));
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->status(), 2);
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("kl_opv")) << "editing starts in the lookup name";
+    EXPECT_FALSE(f->actions().listed().contains(QStringLiteral("Orders")));
+    drive.expectMessage("ongedaan", ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+
+    session::app().boek = true;
+    auto bookkeeping = open();
+    const QStringList only = bookkeeping->actions().listed();
+    EXPECT_TRUE(only.contains(QStringLiteral("Aanpassen Nummers")));
+    EXPECT_TRUE(only.contains(QStringLiteral("Facturen ..  ")));
+    EXPECT_FALSE(only.contains(QStringLiteral("Orders")));
+    session::app().boek = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, CustomerFormTest, ::testing::Values(std::string("sqlite")));
