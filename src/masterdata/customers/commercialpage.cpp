@@ -41,27 +41,6 @@ public:
         if (session::sysvar()[session::sv.kortmatrix])
             addRow(discount, "Code kortingsmatrix", ui::spinner(klpx.kl_kortcode, Decimal(0), Decimal(20)));
 
-        static const auto& ka = schema::f_kapx;
-        auto addresses = ui::RowSource::array([this, &s] {
-            // The stored delivery addresses of the customer: an address added in this edit comes after its save.
-            std::vector<ui::ComboBox::Item> items;
-            const QString code = form().code();
-            if (code.isEmpty())
-                return items;
-            routines::PrivateArea a(s, ka);
-            a->setOrder(ka.adres);
-            data::Record from(ka);
-            from.set(ka.ka_ref, code);
-            for (a->seek(a->keyOf(ka.adres, from).left(6), false);
-                 !a->eof() && text::trim(a->current()[ka.ka_ref]) == code; a->skip()) {
-                const data::Record& r = a->current();
-                items.push_back({QStringLiteral("%1  %2  %3")
-                                     .arg(text::trim(r[ka.ka_nam]), text::trim(r[ka.ka_str]), text::trim(r[ka.ka_gem])),
-                                 Value(text::trimRight(r[ka.ka_cod]))});
-            }
-            std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.text < y.text; });
-            return items;
-        });
         Form terms {
             {"Levering",
              ui::combo(klpx.kl_lvw, tableItems(s, schema::lwpx, schema::lwpx.lw_oms, schema::lwpx.lw_cod, true))
@@ -73,7 +52,7 @@ public:
                   ui::combo(klpx.kl_rvc5, tableItems(s, schema::bwpx, schema::bwpx.bw_oms, schema::bwpx.bw_cod, true))
                       .allowEmpty()
                       .showOnlyIf([] { return bool(session::msys()[session::ms.ms_twbet]); })}},
-            {"Leveradres", ui::combo(klpx.kl_rvc6, addresses).allowEmpty()},
+            {"Leveradres", ui::combo(klpx.kl_rvc6, std::vector<ui::ComboBox::Item> {}).allowEmpty()},
         };
         if (!claims)
             addRow(terms, "Prijsgroep", framework::codeList(klpx.kl_prijsgroep, session::lists().tpgk).allowEmpty());
@@ -86,14 +65,7 @@ public:
                                   [](const data::Record& r) { return text::trim(r[kt.kt_rvc1]).isEmpty(); }))
                  .allowEmpty()
                  .onChange([this] { typeChosen(); })},
-            {"Subtype",
-             ui::combo(klpx.kl_typ2,
-                       tableItems(s, kt, kt.kt_oms, kt.kt_cod, true,
-                                  [this](const data::Record& r) {
-                                      const QString type = text::trim(form().record()[klpx.kl_typ]);
-                                      return !type.isEmpty() && text::trim(r[kt.kt_rvc1]) == type;
-                                  }))
-                 .allowEmpty()},
+            {"Subtype", ui::combo(klpx.kl_typ2, std::vector<ui::ComboBox::Item> {}).allowEmpty()},
         };
         if (!claims)
             addRow(kind, "Oud klantnr", ui::text(klpx.kl_oudnr));
@@ -126,7 +98,54 @@ public:
         return Row {left, Column {Group(QStringLiteral("Soort"), kind), checks, Stretch()}};
     }
 
+    // The lists that hang on the customer shown: its subtypes and its stored delivery addresses.
+    void recordSelected() override
+    {
+        fill("kl_typ2", subtypes());
+        fill("kl_rvc6", addresses());
+    }
+
 private:
+    void fill(const char* name, std::vector<ui::ComboBox::Item> items)
+    {
+        if (auto* c = dynamic_cast<ui::ComboBox*>(form().control(QString::fromLatin1(name))))
+            c->setItems(std::move(items));
+    }
+
+    // The subtypes of the customer's type.
+    std::vector<ui::ComboBox::Item> subtypes()
+    {
+        const QString type = text::trim(form().record()[klpx.kl_typ]);
+        if (type.isEmpty())
+            return {};
+        const auto& kt = schema::ktpx;
+        return readItems(form().dataSession(), kt, kt.kt_oms, kt.kt_cod, true,
+                         [&type, &kt](const data::Record& r) { return text::trim(r[kt.kt_rvc1]) == type; });
+    }
+
+    // The stored delivery addresses of the customer: an address added in this edit comes after its save.
+    std::vector<ui::ComboBox::Item> addresses()
+    {
+        const auto& ka = schema::f_kapx;
+        std::vector<ui::ComboBox::Item> items;
+        const QString code = form().code();
+        if (code.isEmpty())
+            return items;
+        routines::PrivateArea a(form().dataSession(), ka);
+        a->setOrder(ka.adres);
+        data::Record from(ka);
+        from.set(ka.ka_ref, code);
+        for (a->seek(a->keyOf(ka.adres, from).left(6), false); !a->eof() && text::trim(a->current()[ka.ka_ref]) == code;
+             a->skip()) {
+            const data::Record& r = a->current();
+            items.push_back({QStringLiteral("%1  %2  %3")
+                                 .arg(text::trim(r[ka.ka_nam]), text::trim(r[ka.ka_str]), text::trim(r[ka.ka_gem])),
+                             Value(text::trimRight(r[ka.ka_cod]))});
+        }
+        std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.text < y.text; });
+        return items;
+    }
+
     static void addRow(Form& form, const char* label, Node node)
     {
         form.labels.push_back(QString::fromUtf8(label));
@@ -138,6 +157,7 @@ private:
         if (form().status() != 2 || form().searching())
             return;
         form().record().set(klpx.kl_typ2, QString());
+        fill("kl_typ2", subtypes());
         form().refreshControls();
     }
 };

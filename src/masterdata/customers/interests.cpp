@@ -4,6 +4,7 @@
 #include "session/app.h"
 
 #include <QHeaderView>
+#include <QSizePolicy>
 #include <QTreeWidget>
 #include <algorithm>
 

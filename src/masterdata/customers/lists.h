@@ -13,7 +13,11 @@ class Record;
 
 namespace orv::masterdata::customers {
 
-// Rows are read again whenever the list is rebuilt; `keep` chooses among them (null: all).
+// The rows as items; `keep` chooses among them (null: all).
+std::vector<ui::ComboBox::Item> readItems(data::DataSession& s, const data::TableDef& table, ui::FieldRef shown,
+                                          ui::FieldRef code, bool upper,
+                                          const std::function<bool(const data::Record&)>& keep = {});
+// The same as the fixed list of a combo box, read when the box is made.
 ui::RowSource tableItems(data::DataSession& s, const data::TableDef& table, ui::FieldRef shown, ui::FieldRef code,
                          bool upper, std::function<bool(const data::Record&)> keep = {});
 

@@ -6,6 +6,7 @@
 #include "platform/ui/mainwindow.h"
 #include "shell/admin/mainmenu.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 
 using namespace orv;
@@ -92,6 +93,32 @@ TEST_P(CustomerFormTest, TheActionMenuOffersTheCustomersEntriesOnlyWhileBrowsing
     EXPECT_TRUE(only.contains(QStringLiteral("Facturen ..  ")));
     EXPECT_FALSE(only.contains(QStringLiteral("Orders")));
     session::app().boek = false;
+}
+
+TEST_P(CustomerFormTest, ChoosingATypeEmptiesTheSubtypeAndListsOnlyItsSubtypes)
+{
+    row(schema::ktpx, {{"kt_cod", "000020"}, {"kt_oms", "Installateur"}});
+    row(schema::ktpx, {{"kt_cod", "000040"}, {"kt_oms", "Aannemer"}});
+    row(schema::ktpx, {{"kt_cod", "000100"}, {"kt_oms", "Sanitair"}, {"kt_rvc1", "000020"}});
+    row(schema::ktpx, {{"kt_cod", "000140"}, {"kt_oms", "Wegenbouw"}, {"kt_rvc1", "000040"}});
+    row(schema::klpx, {{"kl_cod", "000007"}, {"kl_nam", "ACME"}, {"kl_typ", "000020"}, {"kl_typ2", "000100"}});
+    auto f = open();
+    page(*f, "Page2");
+    EXPECT_EQ(drive.text(*f, "kl_typ"), QStringLiteral("INSTALLATEUR"));
+    EXPECT_EQ(drive.text(*f, "kl_typ2"), QStringLiteral("SANITAIR"));
+    drive.key(*f, Qt::Key_F6);
+    drive.click(*f, QStringLiteral("kl_typ"));
+    drive.type(*f, QStringLiteral("A"));
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(*f, "kl_typ"), QStringLiteral("AANNEMER"));
+    EXPECT_EQ(drive.text(*f, "kl_typ2"), QString()) << "the subtype of the other type is emptied";
+    auto* sub = dynamic_cast<ui::ComboBox*>(f->control(QStringLiteral("kl_typ2")));
+    ASSERT_NE(sub, nullptr);
+    QStringList offered;
+    for (int i = 0; i < sub->combo()->count(); ++i)
+        if (!sub->combo()->itemText(i).isEmpty())
+            offered << sub->combo()->itemText(i);
+    EXPECT_EQ(offered, QStringList {"WEGENBOUW"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, CustomerFormTest, ::testing::Values(std::string("sqlite")));
