@@ -79,7 +79,10 @@ public:
             {"Laatst bijgewerkt op",
              Row {ui::readOnlyText(f_kppx.kp_datw), ui::label(QStringLiteral("door")),
                   ui::readOnlyText(f_kppx.kp_userw)}},
-            {"Opmerking", stamped(ui::memo(f_kppx.kp_opm, 3))},
+            {"Opmerking", stamped(ui::memo(f_kppx.kp_opm, 3)).configure([](ui::Control& c) {
+                 if (QWidget* w = c.widget())
+                     w->setMaximumHeight(w->fontMetrics().lineSpacing() * 3 + 16);
+             })},
             {"",
              interestButton(
                  [this]() -> std::optional<QString> {
@@ -100,6 +103,10 @@ public:
 
     void built() override
     {
+        // The list asks no more room than its rows: the page then fits a window of 1366x768, and grows with
+        // a larger window up to twice that.
+        if (ui::Grid* g = lines_->grid())
+            g->setMaximumHeight(g->minimumSizeHint().height() * 2);
         if (QPushButton* b = lines_->newButton())
             b->setToolTip(QStringLiteral("Nieuw kontaktadres toevoegen (CTRL - PgUp)"));
         if (QPushButton* b = lines_->deleteButton())

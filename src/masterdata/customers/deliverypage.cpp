@@ -72,6 +72,10 @@ public:
 
     void built() override
     {
+        // The list asks no more room than its rows: the page then fits a window of 1366x768, and grows with
+        // a larger window up to twice that.
+        if (ui::Grid* g = lines_->grid())
+            g->setMaximumHeight(g->minimumSizeHint().height() * 2);
         if (QPushButton* b = lines_->newButton())
             b->setToolTip(QStringLiteral("Nieuw leveringsadres toevoegen (CTRL - PgUp)"));
         if (QPushButton* b = lines_->deleteButton())

@@ -68,7 +68,7 @@ TEST_P(CustomerPictures, EveryPage)
         test::Driver::settle();
         f->grab().save(QDir(folder).filePath(QStringLiteral("klanten_%1.png").arg(tabs->widget(i)->objectName())));
     }
-    std::cout << "minimum " << f->minimumSizeHint().width() << "x" << f->minimumSizeHint().height() << "\n";
+    EXPECT_LE(f->sizeHint().height(), 768 - 150) << "the form opens whole in the main window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, CustomerPictures, ::testing::Values(std::string("sqlite")));
