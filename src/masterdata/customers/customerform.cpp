@@ -143,16 +143,17 @@ void CustomerForm::buildForm()
         f->setVisible(session::sysvar()[session::sv.optie_vatservice]);
         return f;
     });
-    build(Column {
-        Row {
-            ui::label(QStringLiteral("KlantNummer")).name(QStringLiteral("lblKlantNummer")),
-            key(klpx.kl_cod).series(QStringLiteral("KLT")).zeroFill(6),
-            ui::readOnlyText(klpx.kl_nam).name(QStringLiteral("Klantnaam")),
-            shape,
-            Stretch(),
-        },
-        pages,
-    });
+    Row header {
+        ui::label(QStringLiteral("KlantNummer")).name(QStringLiteral("lblKlantNummer")),
+        key(klpx.kl_cod).series(QStringLiteral("KLT")).zeroFill(6),
+        ui::readOnlyText(klpx.kl_nam).name(QStringLiteral("Klantnaam")),
+        shape,
+    };
+    for (const auto& [name, p] : pages_)
+        for (Node& item : p->headerItems())
+            header.children.push_back(std::move(item));
+    header.children.push_back(Stretch());
+    build(Column {header, pages});
     keyInput()->lookupForm = QStringLiteral("serklt");
     keyInput()->filterForm = QStringLiteral("filtklant");
     buildActions();

@@ -35,6 +35,9 @@ public:
 
     // The page's content, asked once while the form is built.
     [[nodiscard]] virtual ui::layout::Node layout() = 0;
+    // Controls the page puts in the form's header line, after the customer's name (buttons that belong to
+    // the customer rather than to a page); asked once, after layout().
+    [[nodiscard]] virtual std::vector<ui::layout::Node> headerItems() { return {}; }
     // The lines the page edits; null for a page of fields.
     [[nodiscard]] virtual framework::DetailGrid* lines() { return nullptr; }
 

@@ -154,6 +154,27 @@ TEST_P(CustomerSave, FlaggedContactsAreStampedAtTheSaveAndOnlyThose)
     }
 }
 
+TEST_P(CustomerSave, ADrawnCodeThatExistsOpensThatCustomerAndAnInvalidNumberKeepsTheField)
+{
+    customer("000001", "ACME");
+    QStringList givenBack;
+    framework::KeyInput::giveBackNumber = [&](const QString&, const QString& key) { givenBack << key; };
+    auto f = open();
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(f->status(), 2);
+    EXPECT_FALSE(f->creating()) << "the existing customer is edited";
+    EXPECT_EQ(f->code(), QStringLiteral("000001"));
+    EXPECT_EQ(givenBack.size(), 1) << "the drawn number goes back";
+    framework::KeyInput::giveBackNumber = {};
+
+    drive.click(*f, QStringLiteral("Btwnr"));
+    drive.type(*f, QStringLiteral("0417.497.107"));
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("Btwnr")) << "an invalid Belgian number keeps the focus";
+    EXPECT_EQ(notices, QStringList {"Ongeldig ondernemingsnummer"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CustomerSave, ::testing::ValuesIn(test::customerEngines()));
 
 } // namespace
