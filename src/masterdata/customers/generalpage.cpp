@@ -79,7 +79,7 @@ public:
                 return [text](ui::Control& c) {
                     if (c.widget()) {
                         c.widget()->setToolTip(QString::fromUtf8(text));
-                        c.widget()->setFocusPolicy(Qt::ClickFocus);
+                        c.widget()->setFocusPolicy(Qt::NoFocus); // the Tab key passes it
                     }
                 };
             };
@@ -119,11 +119,7 @@ public:
             {"Info", ui::text(klpx.kl_rvc4)},
             {"Status",
              framework::codeList(klpx.kl_klstatus, session::lists().tklstatus)
-                 .configure([](ui::Control& c) {
-                     // Chosen with the mouse only: the Tab key passes it.
-                     if (c.widget())
-                         c.widget()->setFocusPolicy(Qt::ClickFocus);
-                 })
+
                  .editOnlyIf(free)
                  .name(QStringLiteral("kl_klstatus"))},
             {"Creatie", ui::date(klpx.kl_datc).readOnly()},
