@@ -121,6 +121,23 @@ TEST_P(CustomerFormTest, ChoosingATypeEmptiesTheSubtypeAndListsOnlyItsSubtypes)
     EXPECT_EQ(offered, QStringList {"WEGENBOUW"});
 }
 
+TEST_P(CustomerFormTest, DigitsTypedWhileBrowsingFindACustomerByItsCode)
+{
+    customer("000007", "ACME");
+    customer("000012", "ZEBRA");
+    auto f = open();
+    ASSERT_EQ(f->code(), QStringLiteral("000012")) << "opens on the last in lookup-name order";
+    drive.key(*f, Qt::Key_7);
+    EXPECT_EQ(f->caption(), QStringLiteral("Beheer klanten(7)"));
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(f->code(), QStringLiteral("000007"));
+    EXPECT_EQ(f->caption(), QStringLiteral("Beheer klanten"));
+    drive.key(*f, Qt::Key_9);
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(f->code(), QStringLiteral("000007"));
+    EXPECT_EQ(f->caption(), QStringLiteral("Beheer klanten(record niet gevonden)"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, CustomerFormTest, ::testing::Values(std::string("sqlite")));
 
 } // namespace
