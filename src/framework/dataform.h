@@ -140,8 +140,9 @@ public:
     bool nvsave(bool noCheck = false);
     bool nvundo(bool ask = true);
     bool nvdelete(bool noQuestion = false);
-    // Copies the record shown under a new key (drawn, or given by nvcopyBefore); false when not copied.
-    bool nvcopy(bool noQuestion = false);
+    // Copies the record shown under a new key (drawn, or given by nvcopyBefore); false when not copied. A form
+    // whose copy takes more than the record (its addresses and contacts) copies in its own way.
+    virtual bool nvcopy(bool noQuestion = false);
     // Finds a record through the lookup; true when one was chosen.
     bool nvlocate();
     void nvlocatealt();
