@@ -86,6 +86,7 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     navIndex = lvpx.opv.index;
     lookupForm = QStringLiteral("serlev");
     printForm = QStringLiteral("prtlev");
+    printDoc = true; // the print form starts on the supplier shown
     filterForm = QStringLiteral("filtlev");
     directSearchEnable = true;
     allowAdd = !fixedByOtherApplication();
