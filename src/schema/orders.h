@@ -40,6 +40,16 @@ struct FOrdpx : data::TableDef {
     data::Tag keyboard2 = tag("keyboard2", {or_keyboard});
 };
 
+// Finished products, as far as the sales lists name them: the code and its description.
+struct FKbpx : data::TableDef {
+    FKbpx() : TableDef("f_kbpx", "Eindprodukten") { }
+    data::TextField kb_cod = text("kb_cod", 10, "Eindprodukt");
+    data::TextField kb_swtoms = text("kb_swtoms", 50, "Omschrijving");
+
+    data::Tag code = primaryTag("code", {kb_cod});
+};
+
 extern const FOrdpx& f_ordpx;
+extern const FKbpx& f_kbpx;
 
 } // namespace orv::schema
