@@ -1,4 +1,5 @@
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 
 #include "platform/base/error.h"
 #include "platform/ui/messages.h"
@@ -332,7 +333,7 @@ void FormWindow::changeEvent(QEvent* e)
 
 namespace {
 
-WindowSizes& windowSizes()
+WindowSizes& installedSizes()
 {
     static WindowSizes sizes;
     return sizes;
@@ -342,7 +343,12 @@ WindowSizes& windowSizes()
 
 void setWindowSizes(WindowSizes sizes)
 {
-    windowSizes() = std::move(sizes);
+    installedSizes() = std::move(sizes);
+}
+
+const WindowSizes& windowSizes()
+{
+    return installedSizes();
 }
 
 void FormWindow::restoreSize(QWidget& frame)
@@ -397,6 +403,10 @@ void FormWindow::doClose()
         windowSizes().write(name_.toUpper(), QStringLiteral("Height"), frame->height());
     }
     closing();
+    // The grids keep their column layout for this workstation.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* g = dynamic_cast<Grid*>(w))
+            g->storeLayout();
     status_ = 9;
     stateChanged();
     FocusManager::instance().unregisterForm(this);

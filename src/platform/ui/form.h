@@ -145,6 +145,9 @@ struct WindowSizes {
     std::function<void(const QString& form, const QString& property, int value)> write;
 };
 void setWindowSizes(WindowSizes sizes);
+// The installed store: window sizes, and any other value a workstation keeps for an object path (the
+// column order and widths of grids).
+[[nodiscard]] const WindowSizes& windowSizes();
 
 // Tests take over modal forms: the handler drives the form and closes it; exec() then returns at once.
 using ModalHandler = std::function<void(FormWindow&)>;

@@ -2,6 +2,7 @@
 
 #include "platform/base/error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
 #include <QColor>
@@ -118,8 +119,89 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), posit
 
 Grid::~Grid()
 {
+    storeLayout();
     // The view goes before its model.
     view_->setModel(nullptr);
+}
+
+int Grid::displayPosition(int column) const
+{
+    if (!model_ || column < 0 || column >= model_->columnCount())
+        return 0;
+    return view_->horizontalHeader()->visualIndex(column) + 1;
+}
+
+int Grid::columnAt(int position) const
+{
+    if (!model_ || position < 1 || position > model_->columnCount())
+        return -1;
+    return view_->horizontalHeader()->logicalIndex(position - 1);
+}
+
+QString Grid::ownPath() const
+{
+    if (!layoutPath.isEmpty())
+        return layoutPath.toUpper();
+    // The names of the containers between the form and the grid (pages and their frame), outermost first.
+    QStringList names {objectName()};
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* form = dynamic_cast<FormWindow*>(w)) {
+            names.prepend(form->name());
+            return names.join(QLatin1Char('.')).toUpper();
+        }
+        const QString n = w->objectName();
+        if (!n.isEmpty() && !n.startsWith(QLatin1String("qt_")))
+            names.prepend(n);
+    }
+    return names.join(QLatin1Char('.')).toUpper();
+}
+
+QString Grid::columnPath(int column) const
+{
+    const QString grid = path_.isEmpty() ? ownPath() : path_;
+    return grid + QStringLiteral(".COLUMNS(%1)").arg(column + 1);
+}
+
+void Grid::restoreLayout()
+{
+    const WindowSizes& store = windowSizes();
+    layoutRead_ = true;
+    if (!store.read)
+        return;
+    QHeaderView* header = view_->horizontalHeader();
+    std::vector<std::pair<int, int>> places; // display position, column
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        try {
+            const QString path = columnPath(i);
+            if (const int order = store.read(path, QStringLiteral("ColumnOrder")); order > 0)
+                places.emplace_back(order, i);
+            // A missing value reads as -1 and changes nothing; a stored 0 is applied.
+            if (const int width = store.read(path, QStringLiteral("Width")); width >= 0)
+                view_->setColumnWidth(i, width);
+        } catch (const Error&) {
+            return; // no table to read: the design stands
+        }
+    }
+    // Placed from the leftmost wanted position on, so that a placed column is not moved again.
+    std::sort(places.begin(), places.end());
+    for (const auto& [order, column] : places)
+        header->moveSection(header->visualIndex(column), std::min(order, model_->columnCount()) - 1);
+}
+
+void Grid::storeLayout()
+{
+    const WindowSizes& store = windowSizes();
+    if (!saveLayout || !layoutRead_ || !model_ || !store.write)
+        return;
+    layoutRead_ = false; // once
+    try {
+        for (int i = 0; i < model_->columnCount(); ++i) {
+            store.write(columnPath(i), QStringLiteral("ColumnOrder"), displayPosition(i));
+            store.write(columnPath(i), QStringLiteral("Width"), view_->columnWidth(i));
+        }
+    } catch (const Error&) {
+        // The layout is a preference: a dossier that cannot take it keeps the previous one.
+    }
 }
 
 QTableView* Grid::view() const
@@ -160,6 +242,11 @@ void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
             / std::max(1, charWidth());
         setColumnWidth(i, std::max(chars, captionChars + 1));
         editable = editable || c.editable;
+    }
+    view_->horizontalHeader()->setSectionsMovable(saveLayout);
+    if (saveLayout) {
+        path_ = ownPath();
+        restoreLayout();
     }
     view_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
