@@ -3,7 +3,9 @@
 #include "controls/lookup.h"
 #include "controls/textsearch.h"
 #include "framework/dataform.h"
+#include "framework/properties.h"
 #include "platform/data/session.h"
+#include "platform/ui/captions.h"
 #include "routines/register.h"
 #include "schema/logs.h"
 #include "session/app.h"
@@ -14,6 +16,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -378,6 +381,34 @@ TEST_F(LookupTest, ColumnOrderAndWidthsAreKeptPerWorkstation)
         drive.key(f, Qt::Key_Escape);
     });
     ui::setWindowSizes({});
+}
+
+// Headers are translated under the grid's path while translation is on; a middle click edits one.
+TEST_F(LookupTest, HeadersAreTranslatedAndAMiddleClickEditsThem)
+{
+    framework::installCaptionServices();
+    std::map<QString, QString> texts {
+        {QStringLiteral("TST_SERCODE.KIVBROWSE1.COLUMN(2).CAPTION.HEADER1.CAPTION"), QStringLiteral("Numéro")}};
+    session::app().translateKey = [&](const QString& key, const QString&) { return texts[key]; };
+    QStringList edited;
+    ui::captionServices().edit = [&](const QString& key, const QString& caption) {
+        edited << caption;
+        texts[key] = QStringLiteral("No");
+    };
+    session::app().translate = true;
+    open(QStringLiteral("tst_sercode"), {}, [&](LookupForm& f) {
+        auto* model = f.grid()->model();
+        EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Code"));
+        EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Numéro"));
+        QHeaderView* header = f.grid()->view()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(1) + 3, 3);
+        QTest::mouseClick(header->viewport(), Qt::MiddleButton, {}, at);
+        EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("No"));
+        drive.key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(edited, QStringList {QStringLiteral("Numéro")});
+    session::app().translate = false;
+    session::app().translateKey = nullptr;
 }
 
 TEST_F(LookupTest, WhatIsRememberedAndHandedBackFollowsTheDefinition)

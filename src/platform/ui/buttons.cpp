@@ -1,5 +1,6 @@
 #include "platform/ui/buttons.h"
 
+#include "platform/ui/captions.h"
 #include "platform/ui/form.h"
 
 #include <QLabel>
@@ -27,6 +28,12 @@ void Label::setText(const QString& text)
     label_->setText(bare(text) == bare(name()) ? QString() : text);
 }
 
+void Label::translateCaptions()
+{
+    // "$CODE" or the label's path; "&expr" shows the expression's value.
+    translateWidget(label_, caption, path(), {}, [this](const QString& t) { setText(t); });
+}
+
 std::optional<Value> Label::displayed() const
 {
     return Value(caption);
@@ -48,6 +55,15 @@ Button::Button(FormWindow& form, QString name, QWidget* parent, const QString& c
     this->caption = caption;
     button_->setAutoDefault(false);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { press(); });
+}
+
+void Button::translateCaptions()
+{
+    // "&" is not special on a button; after the editor any text is taken.
+    translateWidget(button_, caption, path(), CaptionRule {true, false, false, true}, [this](const QString& t) {
+        caption = t;
+        button_->setText(t);
+    });
 }
 
 void Button::press()
@@ -189,6 +205,14 @@ MenuButton::MenuButton(FormWindow& form, QString name, QWidget* parent, const QS
     button_->setAutoDefault(false);
     button_->setFocusPolicy(Qt::NoFocus);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { popup(); });
+}
+
+void MenuButton::translateCaptions()
+{
+    translateWidget(button_, caption, path(), CaptionRule {true, false, false, true}, [this](const QString& t) {
+        caption = t;
+        button_->setText(t);
+    });
 }
 
 void MenuButton::popup()

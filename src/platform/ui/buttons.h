@@ -21,6 +21,7 @@ public:
     void display(const Value& v) override;
     [[nodiscard]] QLabel* label() const { return label_; }
     void setText(const QString& text);
+    void translateCaptions() override;
 
 protected:
     void applyEditable(bool) override { }
@@ -41,6 +42,7 @@ public:
     std::function<void()> action;
     // Presses the button as a click does.
     void press();
+    void translateCaptions() override;
 
 protected:
     void applyEditable(bool editable) override;
@@ -96,6 +98,7 @@ public:
     // Runs before the menu is built (the toolbar is brought up to date, the form finds its record again).
     std::function<void()> beforePopup;
     void popup();
+    void translateCaptions() override;
 
 protected:
     void applyEditable(bool editable) override;

@@ -157,6 +157,10 @@ public:
     [[nodiscard]] virtual Value property(const QString& name) const;
     virtual bool setProperty(const QString& name, const Value& v);
 
+    // Translates the captions of a captioned control (label, button, check box, options, list items) under
+    // its path; the form runs it once, when it makes the control, before the stored properties.
+    virtual void translateCaptions() { }
+
     // Applies the object's stored rows (read by the property table's reader for path(), upper case):
     // each code that names a property takes the value of that property's type; then the user properties
     // are mapped onto the switches as the kind of control does it.

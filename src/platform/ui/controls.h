@@ -123,6 +123,8 @@ public:
     bool enterIsDown = false;
     // Writes the value into its binding at once, in every state of the form.
     void writebuffer();
+    // Check boxes translate their caption by the setting alone, not by the session's translation mode.
+    void translateCaptions() override;
 
 protected:
     void applyEditable(bool editable) override;

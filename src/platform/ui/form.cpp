@@ -181,6 +181,7 @@ Control& FormWindow::adopt(std::unique_ptr<Control> c)
     if (QWidget* w = ref.focusWidget())
         w->installEventFilter(this);
     controls_.push_back(std::move(c));
+    ref.translateCaptions();
     // The administrator's stored properties of the object, when a reader is installed.
     ref.loadStored();
     ref.refresh();

@@ -121,6 +121,7 @@ protected:
 private:
     friend class FocusManager;
     QWidget* buildNode(const layout::Node& n, QWidget* parent, const QString& containerPath);
+    [[nodiscard]] QString objectPath(const QString& containerPath, const QString& name) const;
     void doClose();
 
     QString name_;

@@ -1,6 +1,7 @@
 #include "platform/ui/grid.h"
 
 #include "platform/base/error.h"
+#include "platform/ui/captions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
@@ -9,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <cmath>
@@ -95,6 +98,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), posit
     QObject::connect(position_, &QScrollBar::sliderReleased, this,
                      [this] { jump(static_cast<double>(position_->value()) / kPositionRange); });
     QHeaderView* header = view_->horizontalHeader();
+    header->viewport()->installEventFilter(this);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(header, &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column, false); });
     QObject::connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& at) {
@@ -122,6 +126,42 @@ Grid::~Grid()
     storeLayout();
     // The view goes before its model.
     view_->setModel(nullptr);
+}
+
+QString Grid::headerKey(int column) const
+{
+    return column >= 0 && column < static_cast<int>(headerKeys_.size()) ? headerKeys_[static_cast<size_t>(column)]
+                                                                        : QString();
+}
+
+void Grid::editHeader(int column)
+{
+    const CaptionServices& s = captionServices();
+    const QString key = headerKey(column);
+    if (key.isEmpty() || !model_ || !s.mode || !s.mode() || !s.edit || !s.lookup)
+        return;
+    const QString before = model_->column(column).caption;
+    QPointer<Grid> alive(this);
+    s.edit(key, before);
+    if (!alive || !model_)
+        return;
+    // A header takes any text the key now has.
+    if (const QString t = s.lookup(key, before); !t.isEmpty())
+        model_->setCaption(column, t);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* e)
+{
+    QHeaderView* header = view_->horizontalHeader();
+    if (watched == header->viewport() && e->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::MiddleButton) {
+            if (const int column = header->logicalIndexAt(m->position().toPoint()); column >= 0)
+                editHeader(column);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 int Grid::displayPosition(int column) const
@@ -228,6 +268,16 @@ void Grid::setColumnWidth(int column, int chars)
 
 void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
 {
+    headerKeys_.assign(columns.size(), QString());
+    if (translatingCaptions()) {
+        const QString grid = layoutPath.isEmpty() ? ownPath() : layoutPath.toUpper();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const auto t = translateCaption(columns[i].caption,
+                                            grid + QStringLiteral(".COLUMN(%1).CAPTION.HEADER1.CAPTION").arg(i + 1));
+            columns[i].caption = t.text;
+            headerKeys_[i] = t.key;
+        }
+    }
     auto model = std::make_unique<GridModel>(area);
     model->setColumns(std::move(columns));
     view_->setModel(model.get());

@@ -90,6 +90,13 @@ public:
     // Writes the order and widths now (the grid does it itself when it goes).
     void storeLayout();
 
+    // --- translated headers ---
+    // While captions are translated, each header takes the translation of "$CODE" or of the grid's path +
+    // ".Column(n).Caption.Header1.Caption" when the columns are set; in translation mode a middle click on a
+    // header opens the translation editor on that key.
+    [[nodiscard]] QString headerKey(int column) const;
+    void editHeader(int column);
+
     // --- hooks ---
     // After the current row or column changed.
     std::function<void()> onRowColChange;
@@ -113,6 +120,8 @@ private:
 
     void restoreLayout();
     [[nodiscard]] QString ownPath() const;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    std::vector<QString> headerKeys_;
 
     GridView* view_;
     QScrollBar* position_;

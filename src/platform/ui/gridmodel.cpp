@@ -576,6 +576,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void GridModel::setCaption(int column, const QString& caption)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    columns_[static_cast<size_t>(column)].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())

@@ -83,6 +83,8 @@ public:
     [[nodiscard]] const GridColumn& column(int i) const { return columns_.at(static_cast<size_t>(i)); }
     // The column of that name (any case); -1 when there is none.
     [[nodiscard]] int columnIndex(const QString& name) const;
+    // Shows another header caption (a translation).
+    void setCaption(int column, const QString& caption);
     [[nodiscard]] Value value(int row, int column) const;
 
     // --- rows ---

@@ -1,4 +1,5 @@
 #include "platform/ui/layout.h"
+#include "platform/ui/captions.h"
 
 #include "platform/ui/boxes.h"
 #include "platform/ui/buttons.h"
@@ -363,6 +364,14 @@ Buttons::Buttons(std::initializer_list<std::pair<QString, std::function<void()>>
 
 } // namespace layout
 
+QString FormWindow::objectPath(const QString& containerPath, const QString& name) const
+{
+    QString p = name_;
+    if (!containerPath.isEmpty())
+        p += QLatin1Char('.') + containerPath;
+    return p + QLatin1Char('.') + name;
+}
+
 void FormWindow::build(const layout::Node& root)
 {
     auto* outer = new QVBoxLayout(this);
@@ -401,6 +410,17 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
                 auto* label = new QLabel(n.labels[i], box);
                 label->setBuddy(w);
                 form->addRow(label, w);
+                // The row's label is the label of its control: named after it, translated under its path,
+                // and the control names its field in messages with the translated text.
+                Control* c = child.kind == Kind::Control && !controls_.empty() ? controls_.back().get() : nullptr;
+                const QString labelName = QStringLiteral("lbl") + (c ? c->name() : nameOf(n.labels[i]));
+                label->setObjectName(labelName);
+                translateWidget(label, n.labels[i], objectPath(containerPath, labelName), {},
+                                [label, c](const QString& t) {
+                                    label->setText(t);
+                                    if (c)
+                                        c->caption = t;
+                                });
             }
         }
         return box;
@@ -424,6 +444,10 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
     }
     case Kind::Group: {
         auto* g = new QGroupBox(n.caption, parent);
+        const QString groupName = n.name.isEmpty() ? QStringLiteral("grp") + nameOf(n.caption) : n.name;
+        g->setObjectName(groupName);
+        translateWidget(g, n.caption, objectPath(containerPath, groupName), {},
+                        [g](const QString& t) { g->setTitle(t); });
         auto* l = new QVBoxLayout(g);
         l->addWidget(buildNode(n.children.front(), g, containerPath));
         return g;
@@ -442,6 +466,12 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
             l->addWidget(buildNode(page.children.front(), w, path + QLatin1Char('.') + pageName));
             l->addStretch(1);
             tabs->addTab(w, page.caption);
+            // The page's caption: "$CODE", or the frame's path, the page's name and ".Caption".
+            translateWidget(w, page.caption, objectPath(path, pageName) + QStringLiteral(".Caption"), {},
+                            [tabs, w](const QString& t) {
+                                if (const int at = tabs->indexOf(w); at >= 0)
+                                    tabs->setTabText(at, t);
+                            });
             ++index;
         }
         return tabs;
@@ -459,6 +489,10 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
         l->addStretch(1);
         for (const auto& [label, action] : n.buttons) {
             auto* b = new QPushButton(label, box);
+            const QString buttonName = QStringLiteral("bt") + nameOf(label);
+            b->setObjectName(buttonName);
+            translateWidget(b, label, objectPath(containerPath, buttonName), CaptionRule {true, false, false, true},
+                            [b](const QString& t) { b->setText(t); });
             auto run = action;
             QObject::connect(b, &QPushButton::clicked, b, [this, run] {
                 if (writebuffer())
