@@ -303,10 +303,25 @@ public:
         if (running_ || e->type() != QEvent::ContextMenu)
             return false;
         const QPoint where = static_cast<QContextMenuEvent*>(e)->globalPos();
-        return properties(o, where) || translation(o, where);
+        return letters(o, where) || properties(o, where) || translation(o, where);
     }
 
 private:
+    // An edit box with standard letters offers them on a right click, also in the property-editing mode.
+    bool letters(QObject* o, const QPoint& where)
+    {
+        ui::FormWindow* f = formOf(o);
+        if (!f)
+            return false;
+        QWidget* under = f->childAt(f->mapFromGlobal(where));
+        auto* edit = dynamic_cast<ui::EditBox*>(controlOf(*f, under ? under : qobject_cast<QWidget*>(o)));
+        if (!edit || !edit->letters)
+            return false;
+        Running r(running_);
+        edit->pickLetter();
+        return true;
+    }
+
     // The right click in translation mode on a captioned object: the translation editor on its key, and
     // afterwards the object's caption in the new text. Text boxes and other controls without a caption
     // keep their own right click.
@@ -349,9 +364,6 @@ private:
         // The widget under the mouse, also a disabled one (which gets no events of its own).
         QWidget* under = f->childAt(f->mapFromGlobal(where));
         ui::Control* c = controlOf(*f, under ? under : qobject_cast<QWidget*>(o));
-        // An edit box with standard letters offers them, also in this mode.
-        if (auto* edit = dynamic_cast<ui::EditBox*>(c); edit && edit->letters)
-            return false;
         std::unique_ptr<PropertyObject> object = c ? propertyObject(*c) : propertyObject(*f);
         QPointer<ui::FormWindow> alive(f);
         Running r(running_);

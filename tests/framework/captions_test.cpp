@@ -184,3 +184,38 @@ TEST_F(CaptionTest, RightClickEditsTheTranslationOfTheObjectUnderTheMouse)
 }
 
 } // namespace
+
+namespace {
+
+// In the property-editing mode the right click opens the property editor, except on an edit box with standard
+// letters, which offers its letters.
+TEST(RightClickTest, AnEditBoxWithLettersOffersThemAlsoWhilePropertiesAreEdited)
+{
+    framework::installFormServices();
+    auto& forms = ui::FormRegistry::instance();
+    QStringList opened;
+    forms.add(QStringLiteral("properties"),
+              [] { return std::make_unique<ui::FormWindow>(QStringLiteral("properties")); });
+    forms.add(QStringLiteral("brieven"), [] { return std::make_unique<ui::FormWindow>(QStringLiteral("brieven")); });
+    ui::setModalHandler([&](ui::FormWindow& f) {
+        opened << f.name() + QStringLiteral(":") + f.parameter(0).text();
+        f.result = Value(QStringLiteral("Geachte klant"));
+        f.requestClose();
+    });
+    session::app().allowPropChange = true;
+    ui::FormWindow f(QStringLiteral("tst_brief"));
+    f.build(Form {{"Tekst", ui::memo({}).name(QStringLiteral("tekst")).letters().editState(0)},
+                  {"Nota", ui::memo({}).name(QStringLiteral("nota")).editState(0)}});
+    Driver::activate(f);
+    for (const char* name : {"tekst", "nota"}) {
+        QWidget* w = f.control(QString::fromLatin1(name))->focusWidget();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(w, &e);
+    }
+    EXPECT_EQ(opened, (QStringList {"brieven:", "properties:TST_BRIEF.NOTA"}));
+    EXPECT_EQ(f.control(QStringLiteral("tekst"))->displayed()->text(), QStringLiteral("Geachte klant"));
+    session::app().allowPropChange = false;
+    ui::setModalHandler({});
+}
+
+} // namespace
