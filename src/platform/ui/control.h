@@ -105,6 +105,10 @@ public:
     std::function<bool()> editOnlyIf;
     std::function<bool()> showOnlyIf;
     bool editOnCreate = false; // editable only while the form creates a new record
+    // Asked once, when the form makes the control: its answer is whether Enter and Tab stop at the control
+    // (a click still enters it).
+    std::function<bool()> tabStopOnlyIf;
+    bool tabStop = true;
     bool mandatory = false; // saving refuses an empty value
     bool userEnabled = true; // the administrator's switches from the stored properties
     bool userVisible = true;

@@ -181,6 +181,8 @@ Control& FormWindow::adopt(std::unique_ptr<Control> c)
     if (QWidget* w = ref.focusWidget())
         w->installEventFilter(this);
     controls_.push_back(std::move(c));
+    if (ref.tabStopOnlyIf)
+        ref.tabStop = ref.tabStopOnlyIf();
     ref.translateCaptions();
     // The administrator's stored properties of the object, when a reader is installed.
     ref.loadStored();
@@ -227,7 +229,7 @@ void FormWindow::focusNext(bool backwards)
     for (long step = 0; step < n; ++step) {
         i = backwards ? (i - 1 + n) % n : (i + 1) % n;
         Control* c = controls_[static_cast<size_t>(i)].get();
-        if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)
+        if (c->tabStop && c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)
             && c->focusWidget()->focusPolicy() != Qt::NoFocus) {
             focusControl(c);
             return;

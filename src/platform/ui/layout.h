@@ -74,6 +74,11 @@ public:
         mandatory_ = on;
         return *this;
     }
+    // Asked once when the control is made: whether Enter and Tab stop at it.
+    ControlSpec& tabStopOnlyIf(std::function<bool()> f)
+    {
+        return configure([f = std::move(f)](Control& c) { c.tabStopOnlyIf = f; });
+    }
     ControlSpec& editOnCreate(bool on = true)
     {
         editOnCreate_ = on;

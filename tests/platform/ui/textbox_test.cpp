@@ -266,3 +266,34 @@ TEST_F(TextBoxTest, StoredPropertiesMapTheUserSwitchesByKindOfControl)
 }
 
 } // namespace
+
+namespace {
+
+// A box whose tab-stop condition is false when the form is made is passed by Enter and Tab, in both
+// directions; a click still enters it. The condition is asked once.
+TEST(TabStopTest, TheConditionIsAskedOnceAndEnterAndTabPassTheBoxBy)
+{
+    int asked = 0;
+    bool stop = false;
+    Sheet f(Form {{"Code", text(fields().code)},
+                  {"Omschrijving", text(fields().oms).tabStopOnlyIf([&] {
+                       ++asked;
+                       return stop;
+                   })},
+                  {"Opmerking", text(fields().opm)}});
+    Driver::activate(f);
+    Driver drive;
+    drive.click(f, "f_code");
+    drive.key(f, Qt::Key_Return);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_opm"));
+    drive.key(f, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_code"));
+    stop = true; // asked once: no effect any more
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_opm"));
+    drive.click(f, "f_oms");
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_oms"));
+    EXPECT_EQ(asked, 1);
+}
+
+} // namespace
