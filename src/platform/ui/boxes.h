@@ -92,4 +92,15 @@ protected:
     void applyEditable(bool editable) override;
 };
 
+// A box that is never edited (state 9) and shows what program code puts in it: setValue shows `dataSource`
+// and hands the value of `dataValue` to the box's container (its `toContainer`).
+class DataFieldBox : public TextBox {
+public:
+    DataFieldBox(FormWindow& form, QString name, QWidget* parent);
+    QString dataSource;
+    std::function<Value()> dataValue;
+    std::function<void(const Value&)> toContainer;
+    void setValue();
+};
+
 } // namespace orv::ui

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace orv::ui {
@@ -32,6 +33,51 @@ void Label::translateCaptions()
 {
     // "$CODE" or the label's path; "&expr" shows the expression's value.
     translateWidget(label_, caption, path(), {}, [this](const QString& t) { setText(t); });
+}
+
+std::function<int()>& Label::linkColour()
+{
+    static std::function<int()> colour;
+    return colour;
+}
+
+namespace {
+// The mouse over a link label: underlined while it is there, a click runs the label's action.
+class LinkWatcher : public QObject {
+public:
+    LinkWatcher(QLabel* label, Label* owner) : QObject(label), label_(label), owner_(owner) { }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (!owner_->hyperlink())
+            return false;
+        if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
+            QFont f = label_->font();
+            f.setUnderline(e->type() == QEvent::Enter);
+            label_->setFont(f);
+        } else if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton
+                   && owner_->onClick) {
+            owner_->onClick();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLabel* label_;
+    Label* owner_;
+};
+} // namespace
+
+void Label::setHyperlink(bool on)
+{
+    if (on && !hyperlink_)
+        label_->installEventFilter(new LinkWatcher(label_, this));
+    hyperlink_ = on;
+    const int rgb = linkColour() ? linkColour()() : 0x800040;
+    label_->setStyleSheet(on ? QStringLiteral("color: #%1;").arg(rgb, 6, 16, QLatin1Char('0')) : QString());
+    label_->setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 std::optional<Value> Label::displayed() const

@@ -22,6 +22,13 @@ public:
     [[nodiscard]] QLabel* label() const { return label_; }
     void setText(const QString& text);
     void translateCaptions() override;
+    // A label that looks like a link: in the link colour, with the hand pointer, underlined while the mouse
+    // is over it; a click runs onClick.
+    void setHyperlink(bool on);
+    [[nodiscard]] bool hyperlink() const { return hyperlink_; }
+    std::function<void()> onClick;
+    // The link colour as 0xRRGGBB (the setting "hyperlink_forecolor"); installed by the program.
+    static std::function<int()>& linkColour();
 
 protected:
     void applyEditable(bool) override { }
@@ -29,6 +36,7 @@ protected:
 
 private:
     QLabel* label_;
+    bool hyperlink_ = false;
 };
 
 // A command button. It follows the state rule of every control (by default it can be pressed while the

@@ -181,6 +181,14 @@ ControlSpec readOnlyText(FieldRef f)
         });
 }
 
+ControlSpec dataField()
+{
+    return ControlSpec(ControlSpec::Kind::Text, {})
+        .factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<DataFieldBox>(form, spec.controlName(), parent);
+        });
+}
+
 ControlSpec optionGroup(FieldRef f, std::vector<ComboBox::Item> items, bool vertical)
 {
     return ControlSpec(ControlSpec::Kind::Combo, f)

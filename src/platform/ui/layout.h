@@ -210,6 +210,8 @@ ControlSpec spinner(FieldRef f, const Decimal& min, const Decimal& max, const De
 ControlSpec hyperlink(FieldRef f);
 // A value that is shown and never entered.
 ControlSpec readOnlyText(FieldRef f);
+// A box that is never edited and shows a text that program code gives it (DataFieldBox::setValue).
+ControlSpec dataField();
 // One of a few choices as round buttons side by side (or one under another); each stores its code.
 ControlSpec optionGroup(FieldRef f, std::vector<ComboBox::Item> items, bool vertical = false);
 // A list of rows; `lines` rows are visible.
