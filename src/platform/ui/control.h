@@ -110,6 +110,8 @@ public:
     std::function<bool()> tabStopOnlyIf;
     bool tabStop = true;
     bool mandatory = false; // saving refuses an empty value
+    // Bound to the form's own record (or row): while criteria are typed, such text boxes take them.
+    bool formField = false;
     bool userEnabled = true; // the administrator's switches from the stored properties
     bool userVisible = true;
     // The user properties behind the switches ("_GEBRUIKT", "_NIET_WIJZIGBAAR", "_NIET_WIJZIGBAAR_EDIT");
@@ -184,6 +186,9 @@ protected:
         EnabledVisible, // "_NIET_WIJZIGBAAR" and "_GEBRUIKT", also without rows (option groups)
     };
     [[nodiscard]] virtual Mapping mapping() const { return Mapping::AfterAllRows; }
+    // While the form takes search criteria: whether the control is open, whatever the ordinary rule says;
+    // nullopt keeps the ordinary rule (text boxes are open exactly when they are bound to the form's record).
+    [[nodiscard]] virtual std::optional<bool> whileSearching() const { return std::nullopt; }
     // Text values lose their trailing blanks (text boxes), or are taken as stored.
     [[nodiscard]] virtual bool trimsStoredText() const { return false; }
     // Sets a property by name without refreshing; false when the control has no such property.

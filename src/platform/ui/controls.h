@@ -80,6 +80,7 @@ protected:
     void applyEditable(bool editable) override;
     [[nodiscard]] QString checkDisplayed() const override;
     [[nodiscard]] bool trimsStoredText() const override { return true; }
+    [[nodiscard]] std::optional<bool> whileSearching() const override { return formField; }
     // A key pressed in the box, before the box handles it; true consumes it.
     virtual bool keyPressed(QKeyEvent* e);
     virtual void doubleClicked();
@@ -148,6 +149,11 @@ public:
 protected:
     void applyEditable(bool editable) override;
     [[nodiscard]] bool trimsStoredText() const override { return true; }
+    // An edit box takes criteria only when it is bound to the form's record.
+    [[nodiscard]] std::optional<bool> whileSearching() const override
+    {
+        return formField ? std::nullopt : std::optional<bool>(false);
+    }
 
 private:
     QPlainTextEdit* edit_;

@@ -46,6 +46,12 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
     // Adds a control made elsewhere (a framework control placed by hand).
     Control& adopt(std::unique_ptr<Control> c);
+    // True when the field is one of the form's own record (its controls take search criteria).
+    [[nodiscard]] virtual bool ownsField(const FieldRef& field) const
+    {
+        (void)field;
+        return false;
+    }
     // Where a control's field is read and written. The plain form keeps one value per field; data forms
     // bind to their record object or to the table row.
     virtual std::unique_ptr<Binding> bind(const FieldRef& field);

@@ -6,10 +6,12 @@
 #include "platform/ui/choices.h"
 #include "platform/ui/form.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -216,6 +218,23 @@ ControlSpec statusLight(FieldRef f, const QString& caption, int type)
 }
 
 namespace {
+// The label of a form row comes and goes with the row's field.
+class RowLabelFollower : public QObject {
+public:
+    RowLabelFollower(QWidget* field, QLabel* label) : QObject(field), label_(label) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            label_->setVisible(static_cast<QWidget*>(watched)->isVisibleTo(label_->parentWidget()));
+        return false;
+    }
+
+private:
+    QPointer<QLabel> label_;
+};
+
 QString nameOf(const QString& caption)
 {
     QString n;
@@ -291,6 +310,7 @@ std::unique_ptr<Control> ControlSpec::create(FormWindow& form, QWidget* parent, 
     if (upper_)
         if (auto* t = dynamic_cast<TextBox*>(c.get()))
             t->upperCase = true;
+    c->formField = form.ownsField(field_);
     if (c->caption.isEmpty() || !label.isEmpty())
         c->caption = label.isEmpty() && field_.valid() ? field_.def().caption : label;
     if (editState_ >= 0)
@@ -418,6 +438,8 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
                 auto* label = new QLabel(n.labels[i], box);
                 label->setBuddy(w);
                 form->addRow(label, w);
+                label->setVisible(!w->isHidden());
+                w->installEventFilter(new RowLabelFollower(w, label));
                 // The row's label is the label of its control: named after it, translated under its path,
                 // and the control names its field in messages with the translated text.
                 Control* c = child.kind == Kind::Control && !controls_.empty() ? controls_.back().get() : nullptr;
