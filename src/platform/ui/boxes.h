@@ -90,6 +90,8 @@ public:
 
 protected:
     void applyEditable(bool editable) override;
+    // Never entered, not even for a search criterion.
+    [[nodiscard]] std::optional<bool> whileSearching() const override { return false; }
 };
 
 // A box that is never edited (state 9) and shows what program code puts in it: setValue shows `dataSource`

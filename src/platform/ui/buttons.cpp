@@ -103,6 +103,15 @@ Button::Button(FormWindow& form, QString name, QWidget* parent, const QString& c
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { press(); });
 }
 
+bool Button::assign(const QString& name, const Value& v)
+{
+    if (!Control::assign(name, v))
+        return false;
+    if (name.trimmed().toUpper() == QLatin1String("CAPTION"))
+        button_->setText(caption);
+    return true;
+}
+
 void Button::translateCaptions()
 {
     // "&" is not special on a button; after the editor any text is taken.

@@ -55,6 +55,8 @@ public:
 protected:
     void applyEditable(bool editable) override;
     [[nodiscard]] Mapping mapping() const override { return Mapping::VisibleOnly; }
+    // A stored caption is shown as stored.
+    bool assign(const QString& name, const Value& v) override;
 
 private:
     QPushButton* button_;

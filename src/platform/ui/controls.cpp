@@ -532,6 +532,21 @@ void CheckBox::applyEditable(bool editable)
     theme::setStyleProperty(box_, "mandatory", mandatory);
 }
 
+Value CheckBox::property(const QString& name) const
+{
+    if (name.trimmed().toUpper() == QLatin1String("CAPTION"))
+        return Value(box_->text());
+    return Control::property(name);
+}
+
+bool CheckBox::assign(const QString& name, const Value& v)
+{
+    if (name.trimmed().toUpper() != QLatin1String("CAPTION"))
+        return Control::assign(name, v);
+    box_->setText(v.text()); // as stored, trailing blanks included
+    return true;
+}
+
 void CheckBox::translateCaptions()
 {
     CaptionRule rule;

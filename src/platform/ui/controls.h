@@ -127,9 +127,13 @@ public:
     // Check boxes translate their caption by the setting alone, not by the session's translation mode.
     void translateCaptions() override;
 
+    // Its caption is the text beside the box.
+    [[nodiscard]] Value property(const QString& name) const override;
+
 protected:
     void applyEditable(bool editable) override;
     [[nodiscard]] Mapping mapping() const override { return Mapping::AfterEachRow; }
+    bool assign(const QString& name, const Value& v) override;
 
 private:
     QCheckBox* box_;

@@ -1,10 +1,13 @@
 #include "sheet.h"
 
+#include "platform/ui/buttons.h"
 #include "platform/ui/calculator.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/zoom.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace orv;
@@ -241,14 +244,16 @@ TEST_F(TextBoxTest, StoredPropertiesMapTheUserSwitchesByKindOfControl)
     EXPECT_FALSE(flag->userVisible);
     flag->applyStored({{QStringLiteral("CAPTION"), QStringLiteral("Vlag  "), {}, false}});
     EXPECT_TRUE(flag->userVisible);
-    EXPECT_EQ(flag->caption, QStringLiteral("Vlag  "));
+    EXPECT_EQ(dynamic_cast<CheckBox*>(flag)->box()->text(), QStringLiteral("Vlag  ")); // shown as stored
     // Button: only "_GEBRUIKT" counts, with or without rows.
     bt->userVisible = false;
     bt->applyStored({{QStringLiteral("_NIET_WIJZIGBAAR"), {}, {}, true}});
     EXPECT_TRUE(bt->userVisible);
     EXPECT_TRUE(bt->userEnabled);
-    bt->applyStored({{QStringLiteral("_GEBRUIKT"), {}, {}, false}});
+    bt->applyStored({{QStringLiteral("_GEBRUIKT"), {}, {}, false},
+                     {QStringLiteral("CAPTION"), QStringLiteral("Zoek "), {}, false}});
     EXPECT_FALSE(bt->shown());
+    EXPECT_EQ(dynamic_cast<Button*>(bt)->button()->text(), QStringLiteral("Zoek "));
 
     // With a reader installed every control asks for its rows by its path when it is made.
     QStringList asked;
