@@ -5,6 +5,7 @@
 #include "platform/base/text.h"
 #include "platform/data/session.h"
 #include "platform/script/data_context.h"
+#include "platform/ui/captions.h"
 #include "platform/ui/messages.h"
 #include "routines/register.h"
 #include "session/app.h"
@@ -77,8 +78,11 @@ bool LookupForm::init()
 {
     session::App& app = session::app();
     app.searchOrder.clear();
-    if (app.translate)
-        setCaption(app.tr(name().toUpper() + QStringLiteral(".CAPTION"), def_.caption));
+    // The caption is translated by the setting, and replaced by any text its key has.
+    if (ui::translatingCaptions(true) && app.translateKey)
+        if (const QString t = app.translateKey(name().toUpper() + QStringLiteral(".CAPTION"), def_.caption);
+            !t.isEmpty())
+            setCaption(t);
     table_ = dossierTable(def_.table);
     if (!table_)
         return false;

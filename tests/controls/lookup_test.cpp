@@ -407,6 +407,17 @@ TEST_F(LookupTest, HeadersAreTranslatedAndAMiddleClickEditsThem)
         drive.key(f, Qt::Key_Escape);
     });
     EXPECT_EQ(edited, QStringList {QStringLiteral("Numéro")});
+    // The form's caption follows the setting alone.
+    texts[QStringLiteral("TST_SERCODE.CAPTION")] = QStringLiteral("Recherche codes");
+    for (bool setting : {false, true}) {
+        session::sysvar().set(session::sv.vertaal, setting);
+        open(QStringLiteral("tst_sercode"), {}, [&](LookupForm& f) {
+            EXPECT_EQ(f.caption(),
+                      setting ? QStringLiteral("Recherche codes <>") : QStringLiteral("Opzoeken codes <>"));
+            drive.key(f, Qt::Key_Escape);
+        });
+    }
+    session::sysvar().set(session::sv.vertaal, false);
     session::app().translate = false;
     session::app().translateKey = nullptr;
 }
