@@ -342,7 +342,7 @@ private:
             if (w == f)
                 return true;
             for (const auto& c : f->controls())
-                if (c->widget() == w || c->focusWidget() == w)
+                if (c->widget() == w)
                     return true;
             return false;
         };

@@ -156,7 +156,9 @@ TEST_F(CaptionTest, RightClickEditsTheTranslationOfTheObjectUnderTheMouse)
     rightClick(f.widget<QLabel>(QStringLiteral("lblnaam")));
     rightClick(f.widget<QLabel>(QStringLiteral("titel")));
     rightClick(f.widget<QPushButton>(QStringLiteral("btbewaren")));
-    rightClick(f.widget<QRadioButton>(QStringLiteral("Option2")));
+    rightClick(f.widget<QRadioButton>(QStringLiteral("Option2"))); // no option chosen: nothing to edit
+    f.widget<QRadioButton>(QStringLiteral("Option2"))->setChecked(true);
+    rightClick(f.widget<QRadioButton>(QStringLiteral("Option1"))); // the chosen option, wherever the click
     EXPECT_EQ(edited,
               (QStringList {"TST_VERTAAL.DATA.PAGE1.LBLNAAM=Nom", "TITEL=Titre",
                             "TST_VERTAAL.DATA.PAGE1.BTBEWAREN=Enregistrer",

@@ -182,11 +182,36 @@ int OptionGroup::chosen() const
 
 void OptionGroup::translateCaptions()
 {
+    if (!translatingCaptions())
+        return;
+    auto keys = std::make_shared<std::vector<QString>>();
     for (size_t i = 0; i < buttons_.size(); ++i) {
         QRadioButton* b = buttons_[i];
-        translateWidget(b, b->text(), path() + QStringLiteral(".Option%1").arg(i + 1), {},
-                        [b](const QString& t) { b->setText(t); });
+        const auto t = translateCaption(b->text(), path() + QStringLiteral(".Option%1").arg(i + 1));
+        b->setText(t.text);
+        keys->push_back(t.key);
     }
+    // The right click edits the chosen option (its "$" code, or the group's path and its number).
+    const auto chosenButton = [this] {
+        const int n = chosen();
+        return n > 0 && n <= static_cast<int>(buttons_.size()) ? buttons_[static_cast<size_t>(n - 1)] : nullptr;
+    };
+    registerCaption(widget(),
+                    CaptionEntry {[this, keys] {
+                                      const int n = chosen();
+                                      return n > 0 && n <= static_cast<int>(keys->size())
+                                          ? keys->at(static_cast<size_t>(n - 1))
+                                          : QString();
+                                  },
+                                  [chosenButton] {
+                                      QRadioButton* b = chosenButton();
+                                      return b ? b->text() : QString();
+                                  },
+                                  [chosenButton](const QString& t) {
+                                      if (QRadioButton* b = chosenButton())
+                                          b->setText(t);
+                                  },
+                                  false});
 }
 
 std::optional<Value> OptionGroup::displayed() const
