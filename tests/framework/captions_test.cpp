@@ -42,6 +42,10 @@ public:
                       Form {{"Naam", ui::text({}).name(QStringLiteral("naam"))},
                             {"", ui::check({}, QStringLiteral("Actief")).name(QStringLiteral("actief"))},
                             {"", ui::label(QStringLiteral("$TITEL")).name(QStringLiteral("titel"))},
+                            {"Verborgen",
+                             ui::label(QStringLiteral("Nooit")).name(QStringLiteral("nooit")).createOnlyIf([] {
+                                 return false;
+                             })},
                             {"", ui::label(QStringLiteral("&'Som: ' + '12'")).name(QStringLiteral("som"))},
                             {"Soort",
                              ui::optionGroup({},
@@ -119,6 +123,10 @@ TEST_F(CaptionTest, CaptionsShowTheirTranslationOnlyWhileTranslationIsOn)
         EXPECT_EQ(f.labelOf(QStringLiteral("naam")), QStringLiteral("Naam"));
         EXPECT_EQ(f.widget<QLabel>(QStringLiteral("titel"))->text(), QStringLiteral("$TITEL"));
         EXPECT_EQ(f.widget<QTabWidget>(QStringLiteral("data"))->tabText(1), QStringLiteral("$TWEEDE"));
+        // A label whose creation condition is false is not made, nor its row.
+        EXPECT_EQ(f.control(QStringLiteral("nooit")), nullptr);
+        for (const QLabel* l : f.findChildren<QLabel*>())
+            EXPECT_NE(l->text(), QStringLiteral("Verborgen"));
         rightClick(f.widget<QLabel>(QStringLiteral("titel")));
         EXPECT_TRUE(edited.isEmpty());
     }

@@ -413,6 +413,11 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
     using Kind = layout::Node::Kind;
     switch (n.kind) {
     case Kind::Control: {
+        if (!n.spec->created()) {
+            auto* none = new QWidget(parent);
+            none->hide();
+            return none;
+        }
         auto c = n.spec->create(*this, parent, n.caption);
         c->setContainerPath(containerPath);
         QWidget* w = c->widget();
@@ -429,6 +434,8 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
         form->setVerticalSpacing(6);
         for (size_t i = 0; i < n.children.size(); ++i) {
             layout::Node child = n.children[i];
+            if (child.kind == Kind::Control && !child.spec->created())
+                continue; // the row is left out
             if (child.kind == Kind::Control)
                 child.caption = n.labels[i];
             QWidget* w = buildNode(child, box, containerPath);

@@ -74,6 +74,13 @@ public:
         mandatory_ = on;
         return *this;
     }
+    // Asked once when the form is built: when false the control is not made at all (nor its row's label).
+    ControlSpec& createOnlyIf(std::function<bool()> f)
+    {
+        createOnlyIf_ = std::move(f);
+        return *this;
+    }
+    [[nodiscard]] bool created() const { return !createOnlyIf_ || createOnlyIf_(); }
     // Asked once when the control is made: whether Enter and Tab stop at it.
     ControlSpec& tabStopOnlyIf(std::function<bool()> f)
     {
@@ -177,7 +184,7 @@ private:
     FieldRef field_;
     QString name_;
     std::function<void()> onChange_, onEnter_, onLeave_, lookup_;
-    std::function<bool()> editOnlyIf_, showOnlyIf_;
+    std::function<bool()> editOnlyIf_, showOnlyIf_, createOnlyIf_;
     std::function<QString(const Value&)> validate_;
     bool mandatory_ = false;
     bool editOnCreate_ = false;
