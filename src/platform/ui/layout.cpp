@@ -218,21 +218,35 @@ ControlSpec statusLight(FieldRef f, const QString& caption, int type)
 }
 
 namespace {
-// The label of a form row comes and goes with the row's field.
+// The label of a form row comes and goes with the row's fields: it is shown while one of them is.
 class RowLabelFollower : public QObject {
 public:
-    RowLabelFollower(QWidget* field, QLabel* label) : QObject(field), label_(label) { }
+    RowLabelFollower(QLabel* label, std::vector<QPointer<QWidget>> fields)
+        : QObject(label), label_(label), fields_(std::move(fields))
+    {
+        for (const auto& f : fields_)
+            f->installEventFilter(this);
+        follow();
+    }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
+    bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
-            label_->setVisible(static_cast<QWidget*>(watched)->isVisibleTo(label_->parentWidget()));
+            follow();
         return false;
     }
 
 private:
-    QPointer<QLabel> label_;
+    void follow()
+    {
+        bool any = false;
+        for (const auto& f : fields_)
+            any = any || (f && !f->isHidden() && f->isVisibleTo(label_->parentWidget()));
+        label_->setVisible(any);
+    }
+    QLabel* label_;
+    std::vector<QPointer<QWidget>> fields_;
 };
 
 QString nameOf(const QString& caption)
@@ -438,6 +452,7 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
                 continue; // the row is left out
             if (child.kind == Kind::Control)
                 child.caption = n.labels[i];
+            const size_t before = controls_.size();
             QWidget* w = buildNode(child, box, containerPath);
             if (n.labels[i].isEmpty()) {
                 form->addRow(w);
@@ -445,11 +460,16 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
                 auto* label = new QLabel(n.labels[i], box);
                 label->setBuddy(w);
                 form->addRow(label, w);
-                label->setVisible(!w->isHidden());
-                w->installEventFilter(new RowLabelFollower(w, label));
-                // The row's label is the label of its control: named after it, translated under its path,
-                // and the control names its field in messages with the translated text.
-                Control* c = child.kind == Kind::Control && !controls_.empty() ? controls_.back().get() : nullptr;
+                // The row's label is the label of its (first) control: shown with the row's controls, named after
+                // it, translated under its path, and the control names its field in messages with that text.
+                std::vector<QPointer<QWidget>> fields;
+                for (size_t k = before; k < controls_.size(); ++k)
+                    if (controls_[k]->widget())
+                        fields.emplace_back(controls_[k]->widget());
+                if (fields.empty())
+                    fields.emplace_back(w);
+                new RowLabelFollower(label, std::move(fields));
+                Control* c = controls_.size() > before ? controls_[before].get() : nullptr;
                 const QString labelName = QStringLiteral("lbl") + (c ? c->name() : nameOf(n.labels[i]));
                 label->setObjectName(labelName);
                 translateWidget(label, n.labels[i], objectPath(containerPath, labelName), {},
