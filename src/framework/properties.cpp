@@ -8,6 +8,7 @@
 #include "platform/ui/captions.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/theme.h"
 #include "session/app.h"
 #include "session/properties.h"
 #include "session/sysvar.h"
@@ -418,7 +419,15 @@ void installCaptionServices()
 void installFormServices()
 {
     installCaptionServices();
-    ui::FormWindow::startService() = [](ui::FormWindow& form) { FormProperties::of(form).apply(form); };
+    ui::FormWindow::startService() = [](ui::FormWindow& form) {
+        // Mandatory fields in the session's colour (red + green * 256 + blue * 65536).
+        static int applied = -1;
+        if (const int c = session::app().verplichtColor; c != applied) {
+            applied = c;
+            ui::theme::setMandatoryColour(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        }
+        FormProperties::of(form).apply(form);
+    };
     // A control applies its rows when its form makes it: from the rows the form read in its one query.
     ui::Control::storedReader() = [](const QString& path) -> std::vector<ui::StoredProperty> {
         if (!session::app().loadProperties)

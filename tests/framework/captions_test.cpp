@@ -7,6 +7,7 @@
 #include "platform/ui/captions.h"
 #include "platform/ui/choices.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/theme.h"
 #include "session/app.h"
 #include "session/sysvar.h"
 
@@ -226,6 +227,25 @@ TEST(RightClickTest, AnEditBoxWithLettersOffersThemAlsoWhilePropertiesAreEdited)
     EXPECT_EQ(f.control(QStringLiteral("tekst"))->displayed()->text(), QStringLiteral("Geachte klant"));
     session::app().allowPropChange = false;
     ui::setModalHandler({});
+}
+
+} // namespace
+
+namespace {
+
+// Mandatory fields take the session's colour (red + green * 256 + blue * 65536) when a form starts.
+TEST(MandatoryColourTest, FormsStartInTheSessionsColour)
+{
+    framework::installFormServices();
+    const int design = session::app().verplichtColor;
+    session::app().verplichtColor = 200 + 220 * 256 + 255 * 65536;
+    ui::FormWindow f(QStringLiteral("tst_kleur"));
+    ASSERT_TRUE(f.start());
+    EXPECT_EQ(ui::theme::colours().mandatory, QColor(200, 220, 255));
+    session::app().verplichtColor = design;
+    ui::FormWindow g(QStringLiteral("tst_kleur2"));
+    ASSERT_TRUE(g.start());
+    EXPECT_EQ(ui::theme::colours().mandatory, QColor(128, 255, 128));
 }
 
 } // namespace
