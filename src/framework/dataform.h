@@ -123,6 +123,10 @@ public:
     [[nodiscard]] bool creating() const override { return creatie_; }
     // Search-by-example: the controls take search values and compare marks.
     [[nodiscard]] bool searching() const override { return setFilter; }
+    [[nodiscard]] bool ownsField(const ui::FieldRef& field) const override
+    {
+        return field.valid() && field.table == table_;
+    }
     [[nodiscard]] bool bof() const { return nvBof_; }
     [[nodiscard]] bool eof() const { return nvEof_; }
     [[nodiscard]] bool tableEmpty() const { return nvTableEmpty_; }

@@ -90,7 +90,11 @@ bool translating();
 QString captionKey(const ui::FormWindow& form);
 
 // Installs the services every form has: its stored properties, read once for the form and its controls,
-// and the right click.
+// its translated captions, and the right click.
 void installFormServices();
+// The translation of captions alone: on by the setting "vertaal" or the session's translation mode, the
+// texts of the session's language, and the translation editor (form "vertaal", opened with the key and the
+// caption) for the right click.
+void installCaptionServices();
 
 } // namespace orv::framework

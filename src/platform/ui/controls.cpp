@@ -6,6 +6,7 @@
 #include "platform/base/text.h"
 #include "platform/data/cursor.h"
 #include "platform/ui/calculator.h"
+#include "platform/ui/captions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
@@ -529,6 +530,28 @@ void CheckBox::applyEditable(bool editable)
     box_->setEnabled(editable);
     box_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
     theme::setStyleProperty(box_, "mandatory", mandatory);
+}
+
+Value CheckBox::property(const QString& name) const
+{
+    if (name.trimmed().toUpper() == QLatin1String("CAPTION"))
+        return Value(box_->text());
+    return Control::property(name);
+}
+
+bool CheckBox::assign(const QString& name, const Value& v)
+{
+    if (name.trimmed().toUpper() != QLatin1String("CAPTION"))
+        return Control::assign(name, v);
+    box_->setText(v.text()); // as stored, trailing blanks included
+    return true;
+}
+
+void CheckBox::translateCaptions()
+{
+    CaptionRule rule;
+    rule.settingOnly = true;
+    translateWidget(box_, box_->text(), path(), rule, [this](const QString& t) { box_->setText(t); });
 }
 
 void CheckBox::writebuffer()

@@ -1,4 +1,5 @@
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 
 #include "platform/base/error.h"
 #include "platform/ui/messages.h"
@@ -180,6 +181,9 @@ Control& FormWindow::adopt(std::unique_ptr<Control> c)
     if (QWidget* w = ref.focusWidget())
         w->installEventFilter(this);
     controls_.push_back(std::move(c));
+    if (ref.tabStopOnlyIf)
+        ref.tabStop = ref.tabStopOnlyIf();
+    ref.translateCaptions();
     // The administrator's stored properties of the object, when a reader is installed.
     ref.loadStored();
     ref.refresh();
@@ -332,7 +336,7 @@ void FormWindow::changeEvent(QEvent* e)
 
 namespace {
 
-WindowSizes& windowSizes()
+WindowSizes& installedSizes()
 {
     static WindowSizes sizes;
     return sizes;
@@ -342,7 +346,12 @@ WindowSizes& windowSizes()
 
 void setWindowSizes(WindowSizes sizes)
 {
-    windowSizes() = std::move(sizes);
+    installedSizes() = std::move(sizes);
+}
+
+const WindowSizes& windowSizes()
+{
+    return installedSizes();
 }
 
 void FormWindow::restoreSize(QWidget& frame)
@@ -397,6 +406,10 @@ void FormWindow::doClose()
         windowSizes().write(name_.toUpper(), QStringLiteral("Height"), frame->height());
     }
     closing();
+    // The grids keep their column layout for this workstation.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* g = dynamic_cast<Grid*>(w))
+            g->storeLayout();
     status_ = 9;
     stateChanged();
     FocusManager::instance().unregisterForm(this);

@@ -46,6 +46,12 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
     // Adds a control made elsewhere (a framework control placed by hand).
     Control& adopt(std::unique_ptr<Control> c);
+    // True when the field is one of the form's own record (its controls take search criteria).
+    [[nodiscard]] virtual bool ownsField(const FieldRef& field) const
+    {
+        (void)field;
+        return false;
+    }
     // Where a control's field is read and written. The plain form keeps one value per field; data forms
     // bind to their record object or to the table row.
     virtual std::unique_ptr<Binding> bind(const FieldRef& field);
@@ -121,6 +127,7 @@ protected:
 private:
     friend class FocusManager;
     QWidget* buildNode(const layout::Node& n, QWidget* parent, const QString& containerPath);
+    [[nodiscard]] QString objectPath(const QString& containerPath, const QString& name) const;
     void doClose();
 
     QString name_;
@@ -145,6 +152,9 @@ struct WindowSizes {
     std::function<void(const QString& form, const QString& property, int value)> write;
 };
 void setWindowSizes(WindowSizes sizes);
+// The installed store: window sizes, and any other value a workstation keeps for an object path (the
+// column order and widths of grids).
+[[nodiscard]] const WindowSizes& windowSizes();
 
 // Tests take over modal forms: the handler drives the form and closes it; exec() then returns at once.
 using ModalHandler = std::function<void(FormWindow&)>;
