@@ -77,6 +77,7 @@ void LookupForm::buildForm()
 bool LookupForm::init()
 {
     session::App& app = session::app();
+    ownCaptionTranslation = true;
     app.searchOrder.clear();
     // The caption is translated by the setting, and replaced by any text its key has.
     if (ui::translatingCaptions(true) && app.translateKey)

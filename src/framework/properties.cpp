@@ -385,7 +385,10 @@ private:
         if (!translating() || !forms.has(QStringLiteral("vertaal")))
             return false;
         QWidget* under = f.childAt(f.mapFromGlobal(where));
-        if (controlOf(f, under ? under : qobject_cast<QWidget*>(o)))
+        QWidget* target = under ? under : qobject_cast<QWidget*>(o);
+        // A control, or a captioned object (a label, a page), has a translation of its own.
+        if (controlOf(f, target)
+            || (target && target != &f && (ui::captionHolder(target) || qobject_cast<QTabBar*>(target))))
             return false;
         const QString key = captionKey(f);
         QPointer<ui::FormWindow> alive(&f);
@@ -459,7 +462,7 @@ void installFormServices()
             ui::theme::setMandatoryColour(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
         }
         // In translation mode the caption is the translation of the form's path, when there is one.
-        if (translating())
+        if (translating() && !form.ownCaptionTranslation)
             if (const QString t = session::app().tr(captionKey(form), form.caption()); !t.isEmpty())
                 form.setCaption(t);
         FormProperties::of(form).apply(form);

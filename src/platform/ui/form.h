@@ -33,6 +33,9 @@ public:
     std::map<QString, QString> compareMarks;
 
     void setCaption(const QString& caption);
+    // The form translates its caption itself (a lookup, whose caption carries the search text); the start-up's
+    // translation of captions leaves it alone.
+    bool ownCaptionTranslation = false;
     [[nodiscard]] QString caption() const { return windowTitle(); }
 
     // The values the form was opened with (up to nine), and the value it hands back when it closes.
