@@ -1,22 +1,37 @@
 #include "masterdata/articles/articlesform.h"
 
 #include "framework/actionmenu.h"
+#include "framework/codecombo.h"
+#include "framework/descriptionbox.h"
+#include "framework/detailgrid.h"
 #include "masterdata/articles/prices.h"
+#include "routines/prices.h"
+
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/workarea.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 #include "routines/currency.h"
 #include "schema/articles.h"
+#include "schema/bookkeeping.h"
 #include "schema/codes.h"
+#include "schema/stock.h"
+#include "schema/suppliers.h"
 #include "session/app.h"
+#include "session/codelists.h"
 #include "session/systemsettings.h"
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
 
 namespace orv::masterdata {
 
 using namespace ui::layout;
 using schema::f_arpx;
+using schema::f_larpx;
 
 namespace {
 
@@ -37,6 +52,19 @@ ui::RowSource unitNames(data::DataSession& s)
             return &a;
         },
         schema::f_ehpx.eh_omn);
+}
+
+// What the form shows without storing it: the net price of the supplier article chosen.
+struct ShownValues : data::TableDef {
+    ShownValues() : TableDef("artikels_shown", "Artikels") { }
+    data::NumField netto = number("netto", 14, 3, "Netto Akp");
+    data::TextField muntnaam = text("muntnaam", 20, "Munt");
+};
+
+const ShownValues& shown()
+{
+    static const ShownValues v;
+    return v;
 }
 
 } // namespace
@@ -71,12 +99,31 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
             return &a;
         },
         schema::f_artpg.ap_oms, schema::f_artpg.ap_cod);
-    const std::vector<ui::ComboBox::Item> vat = {{"0 %", QStringLiteral("0")},
-                                                 {"6 %", QStringLiteral("1")},
-                                                 {"12 %", QStringLiteral("2")},
-                                                 {"21 %", QStringLiteral("3")}};
-    const std::vector<ui::ComboBox::Item> types
-        = {{"Courant", QStringLiteral("C")}, {"Uitlopend", QStringLiteral("U")}, {"Geannuleerd", QStringLiteral("G")}};
+
+    // The supplier articles: every change is written to its row at once, independent of the article's
+    // own save and undo; a deleted article keeps them.
+    supplierLines_ = &addDetail<framework::DetailGrid>(*this, f_larpx, QStringLiteral("vwlarpx"));
+    auto& sl = *supplierLines_;
+    sl.columns = {ui::GridColumn::of(f_larpx.lar_levnam).withCaption(QStringLiteral("Leverancier"))};
+    sl.stretchColumn = 0;
+    sl.gridRows = 5;
+    sl.allowinsert = false;
+    sl.automaticEnter = false;
+    sl.changeline = [this] { showNetPrice(); };
+    auto& lc = sl.controller();
+    lc.offline = false;
+    lc.ordered = false;
+    lc.copylast = true;
+    lc.detail = QStringLiteral("lar_det");
+    lc.link({QStringLiteral("lar_grc"), QStringLiteral("lar_cod")}, [this] {
+        return std::vector<Value> {record()[f_arpx.ar_grc], record()[f_arpx.ar_cod]};
+    });
+    lc.setkey = [this](data::Record& r) {
+        r.set(f_larpx.lar_grc, record()[f_arpx.ar_grc]);
+        r.set(f_larpx.lar_cod, record()[f_arpx.ar_cod]);
+        r.set(f_larpx.lar_munt, session::msys()[session::ms.ms_munt]);
+    };
+    keepFromStore(sl);
 
     auto keySpec = key(f_arpx.ar_cod).upper().validate([this](const Value& v) -> QString {
         if (status() != 3)
@@ -116,12 +163,18 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                  {"Oms. Frans", ui::text(f_arpx.ar_omf)},
                  {"Oms. Engels", ui::text(f_arpx.ar_ome)},
                  {"Oms. Duits", ui::text(f_arpx.ar_omd)},
-                 {"Leverancier", ui::text(f_arpx.ar_lev).upper().lookupForm(QStringLiteral("serlev"))},
+                 {"Leverancier",
+                  Row {key(f_arpx.ar_lev, schema::lvpx.lvcod)
+                           .lookup(QStringLiteral("serlev"))
+                           .dataForm(QStringLiteral("leveran"))
+                           .zeroFill(6)
+                           .describe(QStringLiteral("lv_nam"), QStringLiteral("lvpx.lv_nam")),
+                       framework::description().name(QStringLiteral("lv_nam"))}},
                  {"Eenheid",
                   Row {ui::combo(f_arpx.ar_nve, unitNames(s)).allowEmpty().onChange([this] { unitChosen(); }),
                        ui::text(f_arpx.ar_fve).readOnly(), ui::text(f_arpx.ar_eve).readOnly(),
                        ui::text(f_arpx.ar_dve).readOnly()}},
-                 {"Btwpercent", ui::combo(f_arpx.ar_btw, vat)},
+                 {"Btwpercent", framework::vatCombo(f_arpx.ar_btw)},
                  {"Stockartikel", ui::check(f_arpx.ar_voorraad)},
                  {"Prijsgroep", ui::combo(f_arpx.ar_prgroep, priceGroups).allowEmpty()},
                  {"Creatie", Row {ui::text(f_arpx.ar_creatie).readOnly(), ui::date(f_arpx.ar_datc).readOnly()}},
@@ -133,8 +186,8 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                  {"Fabricagecode", ui::text(f_arpx.ar_fabcode)},
                  {"Intrastatcode", ui::text(f_arpx.ar_intra)},
                  {"Gewicht", Row {ui::number(f_arpx.ar_gew), ui::label(QStringLiteral("Kg"))}},
-                 {"Imputatienummer", ui::text(f_arpx.ar_imp).upper().lookupForm(QStringLiteral("serimp"))},
-                 {"type", ui::combo(f_arpx.ar_type, types)},
+                 {"Imputatienummer", key(f_arpx.ar_imp, schema::rkpx.code).lookup(QStringLiteral("serimp"))},
+                 {"type", framework::codeList(f_arpx.ar_type, session::lists().tArtType)},
                  {"Barcode", ui::text(f_arpx.ar_barcode)},
                  {"Pl. Magazijn", ui::text(f_arpx.ar_magazijn)},
                  {"", ui::check(f_arpx.ar_hoev, QStringLiteral("Input zonder vast eenheidsgewicht")).showOnlyIf([hoev] {
@@ -142,7 +195,10 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                   })},
                  {"Eenheid voorrd",
                   ui::combo(f_arpx.ar_vreh, unitNames(s)).allowEmpty().showOnlyIf([hoev] { return hoev; })},
-                 {"leeggoed", ui::text(f_arpx.ar_leeg).upper().lookupForm(QStringLiteral("serleeg"))},
+                 {"leeggoed",
+                  key(f_arpx.ar_leeg, schema::f_lgpx.code)
+                      .lookup(QStringLiteral("serleeg"))
+                      .dataForm(QStringLiteral("leeg"))},
                  {"", ui::check(f_arpx.ar_goed, QStringLiteral("Goedgekeurd")).editOnlyIf([] {
                       return allowed(QStringLiteral("ARTKEUR"));
                   })},
@@ -185,17 +241,44 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                      Stretch {},
                  }};
 
+    auto lineSupplier = key(f_larpx.lar_lev, schema::lvpx.lvcod)
+                            .lookup(QStringLiteral("serlev"))
+                            .dataForm(QStringLiteral("leveran"))
+                            .zeroFill(6)
+                            .describe(QStringLiteral("lar_levnam"), QStringLiteral("lvpx.lv_nam"))
+                            .onChange([this] {
+                                if (auto* g = supplierLines_->grid())
+                                    g->refreshGrid();
+                            });
+    auto purchase = supplierLines_->layout(Row {
+        Form {
+            {"Leverancier", Row {lineSupplier, framework::description(f_larpx.lar_levnam)}},
+            {"Referentie", ui::text(f_larpx.lar_ref)},
+            {"Korting", ui::number(f_larpx.lar_kor).onChange([this] { showNetPrice(); })},
+            {"Prijs Eenh", ui::combo(f_larpx.lar_ake, unitNames(s)).allowEmpty()},
+            {"Bestel hoev", ui::number(f_larpx.lar_vpe)},
+        },
+        Form {
+            {"Brutoprijs",
+             Row {ui::number(f_larpx.lar_akpvv).onChange([this] { linePrice(); }), ui::label(QStringLiteral("in")),
+                  ui::readOnlyText(shown().muntnaam).name(QStringLiteral("lar_muntnaam"))}},
+            {"Munt AKP", ui::combo(f_larpx.lar_munt, currencies).allowEmpty().onChange([this] { linePrice(); })},
+            {"Aankoopprijs",
+             Row {ui::number(f_larpx.lar_btp).readOnly(),
+                  ui::label(session::msys()[session::ms.ms_muntafk]).name(QStringLiteral("muntafk"))}},
+            {"Netto Akp", ui::number(shown().netto).readOnly().name(QStringLiteral("netto"))},
+            {"Laatste ak dat", ui::date(f_larpx.lar_akdat).readOnly()},
+        },
+        Stretch {},
+    });
+
     build(Column {
         Form {{"Artikel", header}},
         composite,
         Pages {
             Page {QStringLiteral("&Gegevens"), general, QStringLiteral("gegevens")},
             Page {QStringLiteral("&Voorraad"), Column {stock, Stretch {}}, QStringLiteral("voorraad")},
-            Page {QStringLiteral("&Aankoop"),
-                  Column {Form {{"Aankoopprijs", ui::number(f_arpx.ar_akp).readOnly()},
-                                {"Korting", ui::number(f_arpx.ar_kort).readOnly()}},
-                          Stretch {}},
-                  QStringLiteral("aankoop")},
+            Page {QStringLiteral("&Aankoop"), purchase, QStringLiteral("aankoop")},
             Page {QStringLiteral("&Prijsinfo"), priceInfo, QStringLiteral("prijsinfo")},
             Page {QStringLiteral("&Info"), ui::memo(f_arpx.ar_info, 12), QStringLiteral("info")},
         },
@@ -218,6 +301,68 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
         notBrowsing);
     if (keur)
         actions().addForm(QStringLiteral("Goedkeuren"), QStringLiteral("artkeur"), {}, notBrowsing);
+
+    contextMenu_.add(QStringLiteral("Herbereken ALLE prijzen"), [this] {
+        ui::Progress p(QStringLiteral("Even geduld. Aanpassing prijzen ..."), 100);
+        updatePrijzen(dataSession(), [&p](int pct) {
+            p.setText(QStringLiteral("Even geduld. Aanpassing prijzen (%1 %)...").arg(pct, 2));
+            p.setValue(pct);
+        });
+        nvreread();
+    });
+    contextMenu_.add(
+        QStringLiteral("Selectief Aanpassen artikels"),
+        [] { ui::FormRegistry::instance().open(QStringLiteral("updart")); },
+        [] { return !allowed(QStringLiteral("UPDART")); });
+
+    if (auto* b = supplierLines_->newButton())
+        b->setToolTip(QStringLiteral("Nieuw leveranciersartikel toevoegen (CTRL - PgUp)"));
+    if (auto* b = supplierLines_->deleteButton())
+        b->setToolTip(QStringLiteral("Schrap dit leveranciersartikel (CTRL - DEL)"));
+}
+
+void ArticlesForm::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (status() != 1) {
+        DataForm::contextMenuEvent(e);
+        return;
+    }
+    auto* m = contextMenu_.build(this).release();
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    m->popup(e->globalPos());
+    e->accept();
+}
+
+void ArticlesForm::linePrice()
+{
+    if (status() != 2 || supplierLines_->controller().lines().eof())
+        return;
+    auto& lines = supplierLines_->controller().lines();
+    const auto gross = routines::PrMunt(dataSession(), currencySettings(), clock::today(),
+                                        lines.current()[f_larpx.lar_munt], lines.current()[f_larpx.lar_akpvv], true);
+    lines.setValue(f_larpx.lar_btp.index, Value(gross.value_or(Decimal())));
+    showNetPrice();
+}
+
+void ArticlesForm::showNetPrice()
+{
+    auto& lines = supplierLines_->controller().lines();
+    const bool none = lines.eof();
+    const data::Record& line = lines.current();
+    if (auto* c = control(QStringLiteral("netto")))
+        c->display(Value(none ? Decimal() : routines::MinPercent(line[f_larpx.lar_btp], line[f_larpx.lar_kor])));
+    QString currency;
+    if (!none) {
+        auto& m = dataSession().open(schema::mntpx, QStringLiteral("md_line_currency"));
+        m.setOrder(schema::mntpx.mntcod);
+        if (m.seek(line[f_larpx.lar_munt], true))
+            currency = text::trim(m[schema::mntpx.mt_munt]);
+    }
+    if (auto* c = control(QStringLiteral("lar_muntnaam")))
+        c->display(Value(currency));
+    for (const char* n : {"lar_btp", "lar_kor"})
+        if (auto* c = control(QString::fromLatin1(n)))
+            c->load();
 }
 
 QString ArticlesForm::groupTyped() const
@@ -307,7 +452,6 @@ void ArticlesForm::breaksAll()
 bool ArticlesForm::openComposition()
 {
     data::WorkArea& a = area();
-    const QString key = shownKey();
     QString link;
     if (status() == 1) {
         // Browsing: the code is stored at once, under the row's lock, and made only when the row read
@@ -332,12 +476,10 @@ bool ArticlesForm::openComposition()
         }
     }
     refreshControls();
-    if (ui::FormRegistry::instance().has(QStringLiteral("kivartdetail")))
-        ui::FormRegistry::instance().openModal(QStringLiteral("kivartdetail"),
-                                               {Value(link), Value(record()[f_arpx.ar_omn]), Value(QString()),
-                                                Value(clock::today()), Value(QString()), Value(),
-                                                Value(QStringLiteral("N"))});
-    (void)key;
+    ui::FormRegistry::instance().openModal(QStringLiteral("artdetl"),
+                                           {Value(link), Value(record()[f_arpx.ar_omn]), Value(QString()),
+                                            Value(clock::today()), Value(QString()), Value(QString()), Value(),
+                                            Value(QStringLiteral("N"))});
     return true;
 }
 

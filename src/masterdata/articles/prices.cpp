@@ -3,9 +3,11 @@
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/workarea.h"
+#include "routines/compositions.h"
 #include "routines/prices.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
+#include "session/app.h"
 #include "session/systemsettings.h"
 
 #include <QRandomGenerator>
@@ -241,6 +243,50 @@ void recomputeGroup(DataSession& session, const routines::CurrencySettings& curr
         visit(r, false);
     for (qint64 r : composite)
         visit(r, true);
+}
+
+void updatePrijzen(DataSession& session, const std::function<void(int percent)>& progress)
+{
+    routines::CompositionSettings settings;
+    settings.currency = currencySettings();
+    settings.workstation = session::app().workstation;
+    settings.uurkost = session::msys()[session::ms.ms_uurkost];
+    WorkArea& arts = ownArea(session, f_arpx, QStringLiteral("md_all_arpx"));
+    arts.setOrder(f_arpx.arcod);
+    WorkArea& offers = ownArea(session, schema::f_larpx, QStringLiteral("md_all_larpx"));
+    offers.setOrder(schema::f_larpx.LARLEV);
+    std::vector<qint64> rows;
+    for (arts.goTop(); !arts.eof(); arts.skip())
+        rows.push_back(arts.recno());
+    const size_t total = std::max<size_t>(1, rows.size());
+    size_t done = 0;
+    for (qint64 recno : rows) {
+        if (!arts.goTo(recno))
+            continue;
+        const QString key = padded(arts[f_arpx.ar_grc], 3) + padded(arts[f_arpx.ar_cod], 25);
+        const QString link = text::trim(arts[f_arpx.ar_link]);
+        Decimal t;
+        Decimal w;
+        const Decimal cost = routines::LinkKost(session, settings, clock::today(), key, link, t, w, true);
+        arts.goTo(recno);
+        // A plain article priced from none of its supplier offers has no cost to take: it keeps its own.
+        bool priced = !link.isEmpty();
+        if (!priced) {
+            offers.setRange(key, key);
+            for (offers.goTop(); !offers.eof() && !priced; offers.skip())
+                priced = offers[schema::f_larpx.lar_gem];
+            offers.clearRange();
+        }
+        if (priced && cost.sign() >= 0)
+            arts.set(f_arpx.ar_akp, cost);
+        arts.set(f_arpx.ar_prtoe, t);
+        arts.set(f_arpx.ar_mont, w);
+        const Decimal gak = arts[f_arpx.ar_gak];
+        arts.set(f_arpx.ar_vkp, (gak + gak * arts[f_arpx.ar_bwp] / Decimal(100)).round(3));
+        ++done;
+        if (progress)
+            progress(static_cast<int>(done * 100 / total));
+    }
 }
 
 } // namespace orv::masterdata

@@ -34,4 +34,9 @@ std::optional<Decimal> ordinaryPurchasePrice(data::DataSession& session, const r
 void recomputeGroup(data::DataSession& session, const routines::CurrencySettings& currency, const QString& group,
                     bool sale, bool purchase, const std::function<void(int percent)>& progress = {});
 
+// Recomputes every article: its cost, accessories and labour from its supplier prices or its composition,
+// and its single sale price from the average purchase price and the mark-up. A plain article without a
+// supplier price counted in the average keeps its purchase price.
+void updatePrijzen(data::DataSession& session, const std::function<void(int percent)>& progress = {});
+
 } // namespace orv::masterdata
