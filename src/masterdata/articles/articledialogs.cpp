@@ -255,16 +255,18 @@ void BulkUpdateDialog::accept()
     {
         ui::Progress p(QStringLiteral("Bezig met aanpassen artikels"), 10000);
         p.escapable = true;
-        last_ = bulkUpdate(*session_, currencySettings(), sel, changes(), [&p](qint64 done, qint64 total) {
+        BulkProgress run;
+        run.shown = [&p](qint64 done, qint64 total) {
             const Decimal share = (Decimal(done) * Decimal(100) / Decimal(std::max<qint64>(total, 1))).round(2);
             p.setText(QStringLiteral("Bezig met aanpassen artikels (%1 %) voltooid.").arg(share.toString(2)));
-            p.setValue(static_cast<qint64>((share * Decimal(100)).toInt()));
-            if (p.takeEscape()
-                && ui::showMessage(QStringLiteral("Wenst u zeker te annuleren?"), ui::MessageType::YesNo)
-                    == ui::AnswerYes)
-                return false;
-            return true;
-        });
+            p.setValue((share * Decimal(100)).toInt());
+        };
+        run.interrupted = [&p] { return p.takeEscape(); };
+        run.confirmStop = [] {
+            return ui::showMessage(QStringLiteral("Wenst u zeker te annuleren?"), ui::MessageType::YesNo)
+                == ui::AnswerYes;
+        };
+        last_ = bulkUpdate(*session_, currencySettings(), sel, changes(), run);
         p.setText(QStringLiteral("Aanpassingen artikels voltooid."));
     }
     // Running the increase again for all would raise the others twice: name the ones left out.

@@ -133,7 +133,11 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
             return {}; // accepted without effect: the form stays on the new key
         if (text::trim(groupTyped()).isEmpty())
             return QStringLiteral("Groepscode mag niet leeg gelaten worden");
-        return acceptKey(groupTyped().leftJustified(3, QLatin1Char(' '), true) + code);
+        const QString full = groupTyped().leftJustified(3, QLatin1Char(' '), true) + code;
+        if (session::app().bevcre && !keyHeld(full)
+            && !ui::ask(QStringLiteral("Code bestaat niet, wenst u ze aan te maken")))
+            return QStringLiteral("-1");
+        return acceptKey(full);
     });
 
     auto header = Row {
@@ -365,6 +369,17 @@ void ArticlesForm::showNetPrice()
             c->load();
 }
 
+bool ArticlesForm::keyHeld(const QString& key)
+{
+    auto& a = dataSession().open(f_arpx, QStringLiteral("md_key_arpx"));
+    a.setOrder(f_arpx.arcod);
+    const bool was = dataSession().showDeleted();
+    dataSession().setShowDeleted(true);
+    const bool held = a.seek(key, true);
+    dataSession().setShowDeleted(was);
+    return held;
+}
+
 QString ArticlesForm::groupTyped() const
 {
     if (auto* c = control(QStringLiteral("groep")))
@@ -380,8 +395,13 @@ void ArticlesForm::initValues()
     data::Record& r = record();
     r.set(f_arpx.ar_btw, QStringLiteral("3"));
     r.set(f_arpx.ar_voorraad, true);
-    if (!sys[ms.ms_samart])
-        r.set(f_arpx.ar_bvkp, false);
+    // A composite article is one whose box was ticked while its key was typed.
+    bool composite = false;
+    if (sys[ms.ms_samart])
+        if (auto* c = control(QStringLiteral("ar_bvkp")))
+            if (auto v = c->displayed())
+                composite = v->logical();
+    r.set(f_arpx.ar_bvkp, composite);
     r.set(f_arpx.ar_prijsbep, Decimal(1));
     r.set(f_arpx.ar_datc, clock::today());
     r.set(f_arpx.ar_creatie, session::app().user);

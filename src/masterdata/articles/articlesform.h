@@ -30,6 +30,8 @@ protected:
 
 private:
     [[nodiscard]] QString groupTyped() const;
+    // Whether a row, deleted or not, holds the key.
+    [[nodiscard]] bool keyHeld(const QString& key);
     // The derived purchase fields, kept in step while the article is edited.
     void unitChosen();
     void breakCopy(size_t n);

@@ -3,6 +3,7 @@
 #include "masterdata/articles/prices.h"
 #include "platform/base/text.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "platform/data/workarea.h"
 #include "routines/prices.h"
 #include "schema/articles.h"
@@ -48,10 +49,18 @@ bool selected(const Record& a, const BulkSelection& sel, const QString& from, co
 class Locks {
 public:
     Locks(data::Database& db, data::LockOwner owner) : db_(db), owner_(owner) { }
-    ~Locks()
+    ~Locks() { release(); }
+    void release()
     {
         for (const auto& [table, recno] : held_)
             db_.unlockRecord(owner_, *table, recno);
+        held_.clear();
+    }
+    // The rows stay held until the other's release (the commit of what was written).
+    void moveTo(Locks& other)
+    {
+        other.held_.insert(other.held_.end(), held_.begin(), held_.end());
+        held_.clear();
     }
     Locks(const Locks&) = delete;
     Locks& operator=(const Locks&) = delete;
@@ -137,8 +146,7 @@ QString checkRange(const QString& from, const QString& to)
 }
 
 BulkResult bulkUpdate(data::DataSession& session, const routines::CurrencySettings& currency,
-                      const BulkSelection& selection, const BulkChanges& changes,
-                      const std::function<bool(qint64 done, qint64 total)>& step)
+                      const BulkSelection& selection, const BulkChanges& changes, const BulkProgress& progress)
 {
     BulkResult result;
     data::Database& db = session.database();
@@ -147,37 +155,40 @@ BulkResult bulkUpdate(data::DataSession& session, const routines::CurrencySettin
     const QString to = text::trim(selection.to);
     const QString contains = text::trim(selection.contains);
 
-    // The selected articles, in table order, by one pass over the group.
-    std::vector<qint64> articles;
+    // The selected articles, in table order, and the supplier lines of the group: one query each.
+    std::vector<std::pair<qint64, QString>> articles;
     {
-        auto& a = session.open(f_arpx, QStringLiteral("md_bulk_arpx"));
-        a.setOrder(f_arpx.arcod);
-        if (group.isEmpty())
-            a.clearRange();
-        else
-            a.setRange(padded(group, 3), padded(group, 3));
-        for (a.goTop(); !a.eof(); a.skip())
-            if (selected(a.current(), selection, from, to, contains))
-                articles.push_back(a.recno());
-        a.clearRange();
-        std::sort(articles.begin(), articles.end());
+        data::Query q(db);
+        auto a = q.from(f_arpx, QStringLiteral("a"));
+        q.select({a.col(f_arpx.ar_grc), a.col(f_arpx.ar_cod), a.col(f_arpx.ar_mat)});
+        if (!group.isEmpty())
+            q.where(a.col(f_arpx.ar_grc) == Value(group));
+        auto rows = q.run(QStringLiteral("md_bulk_arpx"));
+        const int recno = rows->table().fieldIndex(QStringLiteral("_rec_a"));
+        Record probe(f_arpx);
+        for (const Record& r : rows->rows()) {
+            probe.set(f_arpx.ar_grc, r.value(0).text());
+            probe.set(f_arpx.ar_cod, r.value(1).text());
+            probe.set(f_arpx.ar_mat, r.value(2).text());
+            if (selected(probe, selection, from, to, contains))
+                articles.emplace_back(r.value(recno).number().toInt(), keyOf(probe, f_arpx.ar_grc, f_arpx.ar_cod));
+        }
     }
     result.selected = static_cast<qint64>(articles.size());
     if (!changes.articles && !changes.lines)
         return result;
-
-    // The supplier lines of the group, by article.
     std::map<QString, std::vector<qint64>> linesOf;
     {
-        auto& l = session.open(f_larpx, QStringLiteral("md_bulk_larpx"));
-        l.setOrder(f_larpx.LARCOD);
-        if (group.isEmpty())
-            l.clearRange();
-        else
-            l.setRange(padded(group, 3), padded(group, 3));
-        for (l.goTop(); !l.eof(); l.skip())
-            linesOf[keyOf(l.current(), f_larpx.lar_grc, f_larpx.lar_cod)].push_back(l.recno());
-        l.clearRange();
+        data::Query q(db);
+        auto l = q.from(f_larpx, QStringLiteral("l"));
+        q.select({l.col(f_larpx.lar_grc), l.col(f_larpx.lar_cod)});
+        if (!group.isEmpty())
+            q.where(l.col(f_larpx.lar_grc) == Value(group));
+        auto rows = q.run(QStringLiteral("md_bulk_larpx"));
+        const int recno = rows->table().fieldIndex(QStringLiteral("_rec_l"));
+        for (const Record& r : rows->rows())
+            linesOf[padded(r.value(0).text(), 3) + padded(r.value(1).text(), 25)].push_back(
+                r.value(recno).number().toInt());
     }
     std::optional<Record> priceGroup;
     if (!text::trim(changes.priceGroup).isEmpty()) {
@@ -188,21 +199,31 @@ BulkResult bulkUpdate(data::DataSession& session, const routines::CurrencySettin
     }
     const QString onlySupplier = text::trim(changes.lineSupplier);
 
-    for (qint64 recno : articles) {
+    // One durable commit per article would make a large run last minutes: a transaction holds a batch,
+    // and is committed before anybody is asked anything.
+    std::optional<data::Transaction> batch;
+    Locks written(db, &session);
+    int inBatch = 0;
+    auto flush = [&] {
+        if (batch)
+            batch->commit();
+        batch.reset();
+        written.release();
+        inBatch = 0;
+    };
+    for (const auto& [recno, key] : articles) {
         ++result.visited;
         {
             Locks locks(db, &session);
             auto article = locks.take(f_arpx, recno) ? db.readRow(f_arpx, recno) : std::nullopt;
             if (!article) {
-                auto& a = session.open(f_arpx, QStringLiteral("md_bulk_arpx"));
-                if (a.goTo(recno))
-                    result.locked << text::trimRight(keyOf(a.current(), f_arpx.ar_grc, f_arpx.ar_cod));
+                result.locked << text::trim(key.left(3)) + QLatin1Char(' ') + text::trim(key.mid(3));
             } else if (!article->deleted()) {
                 // Every line of the article is held before anything is written, so that an article is
                 // changed wholly or not at all.
                 std::vector<Record> lines;
                 bool held = false;
-                for (qint64 l : linesOf[keyOf(*article, f_arpx.ar_grc, f_arpx.ar_cod)]) {
+                for (qint64 l : linesOf[key]) {
                     auto line = db.readRow(f_larpx, l);
                     if (!line || line->deleted())
                         continue;
@@ -218,8 +239,11 @@ BulkResult bulkUpdate(data::DataSession& session, const routines::CurrencySettin
                         lines.push_back(*line);
                 }
                 if (held) {
-                    result.locked << text::trimRight(keyOf(*article, f_arpx.ar_grc, f_arpx.ar_cod));
+                    result.locked << text::trim(key.left(3)) + QLatin1Char(' ') + text::trim(key.mid(3));
                 } else {
+                    if (!batch)
+                        batch.emplace(db);
+                    ++inBatch;
                     data::Transaction tx(db);
                     if (changes.articles) {
                         Record changed = *article;
@@ -235,14 +259,23 @@ BulkResult bulkUpdate(data::DataSession& session, const routines::CurrencySettin
                             db.updateRow(f_larpx, changed, &line);
                         }
                     tx.commit();
+                    locks.moveTo(written);
                 }
             }
         }
-        if (step && !step(result.visited, result.selected)) {
-            result.cancelled = true;
-            break;
+        if (inBatch >= 200)
+            flush();
+        if (progress.shown)
+            progress.shown(result.visited, result.selected);
+        if (progress.interrupted && progress.interrupted()) {
+            flush();
+            if (!progress.confirmStop || progress.confirmStop()) {
+                result.cancelled = true;
+                break;
+            }
         }
     }
+    flush();
     return result;
 }
 

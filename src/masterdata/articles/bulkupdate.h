@@ -39,7 +39,7 @@ struct BulkResult {
     qint64 selected = 0;
     qint64 visited = 0;
     bool cancelled = false;
-    // The keys (group + code) of the articles another workstation held: they are wholly unchanged.
+    // The articles another workstation held ("group code"): they are wholly unchanged.
     QStringList locked;
 };
 
@@ -49,10 +49,16 @@ inline const char* const kHeldByOther = "Record wordt gewijzigd door een andere 
 // The two range texts must be of equal length; the message when they are not, else empty.
 QString checkRange(const QString& from, const QString& to);
 
-// Runs the update. `step` is told after each article (visited, selected); false stops the run there, and
-// what was written stays written.
+// How a run reports and is stopped.
+struct BulkProgress {
+    std::function<void(qint64 done, qint64 total)> shown; // after each article
+    std::function<bool()> interrupted; // after each article: the user asks to stop (Escape)
+    std::function<bool()> confirmStop; // then, with everything written: true ends the run
+};
+
+// Runs the update; what was written before a stop stays written. Articles are written in short
+// transactions of a few hundred.
 BulkResult bulkUpdate(data::DataSession& session, const routines::CurrencySettings& currency,
-                      const BulkSelection& selection, const BulkChanges& changes,
-                      const std::function<bool(qint64 done, qint64 total)>& step = {});
+                      const BulkSelection& selection, const BulkChanges& changes, const BulkProgress& progress = {});
 
 } // namespace orv::masterdata

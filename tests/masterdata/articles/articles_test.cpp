@@ -162,6 +162,11 @@ TEST_F(ArticlesTest, ANewArticleByKeyboardGetsItsDefaults)
     drive.type(f, "ALG");
     drive.key(f, Qt::Key_Tab);
     drive.type(f, "kast");
+    // No leaves the new key unmade; Yes makes it.
+    drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerNo);
+    drive.key(f, Qt::Key_Return);
+    ASSERT_EQ(f.status(), 3);
+    drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerYes);
     drive.key(f, Qt::Key_Return);
     ASSERT_EQ(f.status(), 2);
     drive.click(f, "ar_omn");
