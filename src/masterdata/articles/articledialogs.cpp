@@ -324,6 +324,12 @@ bool ApprovalForm::init()
         {column("ar_grc", "Groep", 5), column("ar_cod", "Artikel", 18), column("ar_omn", "Omschrijving", 46), ok});
     grid_->view()->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grid_->onRowColChange = [this] { store(); };
+    grid_->onKey = [this](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Space || e->modifiers() != Qt::NoModifier)
+            return false;
+        toggle();
+        return true;
+    };
     rows.goTop();
     grid_->refreshGrid();
     return true;

@@ -244,7 +244,6 @@ BulkResult bulkUpdate(data::DataSession& session, const routines::CurrencySettin
                     if (!batch)
                         batch.emplace(db);
                     ++inBatch;
-                    data::Transaction tx(db);
                     if (changes.articles) {
                         Record changed = *article;
                         changeArticle(session, currency, changes, changed, lines, priceGroup);
@@ -258,7 +257,6 @@ BulkResult bulkUpdate(data::DataSession& session, const routines::CurrencySettin
                             changeLine(changes, changed);
                             db.updateRow(f_larpx, changed, &line);
                         }
-                    tx.commit();
                     locks.moveTo(written);
                 }
             }

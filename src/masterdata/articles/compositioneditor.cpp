@@ -137,7 +137,7 @@ CompositionEditor::CompositionEditor()
         grid_->rowsHint = 10;
         grid_->onRowColChange = [this] {
             if (!lines_->isrequerying() && !lines_->issaving())
-                refreshControls();
+                showLine();
         };
         return grid_;
     });
@@ -269,7 +269,18 @@ void CompositionEditor::refreshLines()
 {
     if (grid_)
         grid_->refreshGrid();
+    showLine();
+}
+
+void CompositionEditor::showLine()
+{
     refreshControls();
+    // The controls of a line show the line now current, the focused one too.
+    for (const auto& c : controls())
+        if (lines_->ownsBinding(&c->binding())) {
+            c->refresh();
+            c->load();
+        }
 }
 
 void CompositionEditor::focusLine()
@@ -285,12 +296,8 @@ QString CompositionEditor::checkArticle(const Value& v)
     const QString code = text::trim(v.text());
     if (code.isEmpty())
         return {};
-    // The group chosen in the combo counts, also before the combo was left.
-    QString group = line()[f_sarpx.sar_grc];
-    if (auto* g = control(QStringLiteral("sar_grc")))
-        if (auto shown = g->displayed())
-            group = shown->text();
-    if (!articleOf(*session_, group, code))
+    // The group combo stores its choice when it is left, before the article is typed.
+    if (!articleOf(*session_, line()[f_sarpx.sar_grc], code))
         return kInvalid;
     return {};
 }

@@ -59,6 +59,7 @@ private:
     void lookupArticle();
     void focusLine();
     void refreshLines();
+    void showLine();
 
     std::unique_ptr<data::DataSession> session_;
     std::unique_ptr<framework::LineController> lines_;

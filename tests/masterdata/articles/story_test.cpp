@@ -219,7 +219,7 @@ TEST_P(ArticleStory, ABulkUpdateOfFiftyThousandArticlesShowsProgressAndReportsTh
     add(f_grpx, {{"gr_cod", "BLK"}, {"gr_oms", "Bulk"}});
     add(f_grpx, {{"gr_cod", "AAA"}, {"gr_oms", "Anders"}});
     add(lvpx, {{"lv_cod", "000001"}, {"lv_nam", "Houthandel"}});
-    const int total = qEnvironmentVariableIsSet("ORV_BULK") ? qEnvironmentVariableIntValue("ORV_BULK") : 50000;
+    constexpr int total = 50000;
     {
         data::Transaction tx(*db);
         for (int i = 0; i < total; ++i) {
