@@ -197,7 +197,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                  {"", ui::check(f_arpx.ar_hoev, QStringLiteral("Input zonder vast eenheidsgewicht")).showOnlyIf([hoev] {
                       return hoev;
                   })},
-                 {"Eenheid voorrd",
+                 {hoev ? "Eenheid voorrd" : "",
                   ui::combo(f_arpx.ar_vreh, unitNames(s)).allowEmpty().showOnlyIf([hoev] { return hoev; })},
                  {"leeggoed",
                   key(f_arpx.ar_leeg, schema::f_lgpx.code)
@@ -214,6 +214,13 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                             {"Actuele voorraad", ui::number(f_arpx.ar_actvr)},
                         }};
 
+    auto invoicingTypes = ui::RowSource::table(
+        [&s]() -> data::Area* {
+            auto& a = s.open(schema::arttype, QStringLiteral("md_invoicingtypes"));
+            a.setOrder(schema::arttype.code);
+            return &a;
+        },
+        schema::arttype.at_oms, schema::arttype.at_code);
     auto priceInfo
         = Group {QStringLiteral("Aankoop excl. btw"),
                  Column {
@@ -240,7 +247,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                          {"Opstartkost",
                           Row {ui::number(f_arpx.ar_opstart).onChange([this] { startCopy(); }),
                                ui::number(f_arpx.ar_opstartbef).readOnly()}},
-                         {"Facturatie type", ui::text(f_arpx.ar_artype)},
+                         {"Facturatie type", ui::combo(f_arpx.ar_artype, invoicingTypes).allowEmpty()},
                      },
                      Stretch {},
                  }};

@@ -34,17 +34,6 @@ const QString kNoGroup = QStringLiteral("Groepscode mag niet leeg gelaten worden
 const QString kDeletedCode
     = QStringLiteral("Code geschrapt, code kan slechts opnieuw gebruikt worden na reorganisatie !");
 
-struct EditorValues : data::TableDef {
-    EditorValues() : TableDef("artdetl", "Artikeldetail") { }
-    data::TextField header = text("header", 100, "Artikel");
-};
-
-const EditorValues& editorValues()
-{
-    static const EditorValues v;
-    return v;
-}
-
 ui::RowSource groupsOf(data::DataSession& s, const QString& alias)
 {
     return ui::RowSource::table(
@@ -143,7 +132,7 @@ CompositionEditor::CompositionEditor()
     });
 
     build(Column {
-        Form {{"Artikel", ui::readOnlyText(editorValues().header).name(QStringLiteral("header"))}},
+        Form {{"Artikel", ui::label(QStringLiteral(" ")).name(QStringLiteral("header"))}},
         gridNode,
         Row {
             Form {
@@ -241,8 +230,8 @@ bool CompositionEditor::init()
     const Value q = parameter(6);
     quantity_ = q.type() == ValueType::Number && !q.number().isZero() ? q.number() : Decimal(1);
     nested_ = text::trim(parameter(7).text()).toUpper() != QStringLiteral("N");
-    if (auto* c = control(QStringLiteral("header")))
-        c->display(Value(parameter(1).text()));
+    if (auto* c = dynamic_cast<ui::Label*>(control(QStringLiteral("header"))))
+        c->setText(text::trimRight(parameter(1).text()));
     lines_->requery(true);
     lines_->lines().goTop();
     return true;

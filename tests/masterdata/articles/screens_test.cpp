@@ -137,12 +137,6 @@ TEST_P(ArticleScreens, SupplierLinesAreNumberedCopiedNamedAndPricedAsTheyAreType
     EXPECT_EQ(lines[1][f_larpx.lar_levnam], QStringLiteral("Ijzerwaren"));
     EXPECT_EQ(lines[1][f_larpx.lar_ref], QStringLiteral("H-12"));
     EXPECT_EQ(lines[1][f_larpx.lar_munt], QStringLiteral("000001")) << "a new line is in the firm's currency";
-    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty()) {
-        for (const char* p : {"gegevens", "aankoop", "prijsinfo"}) {
-            page(f, p);
-            f.grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("artikels_%1.png").arg(p)));
-        }
-    }
 }
 
 TEST_P(ArticleScreens, TheBulkEntriesFollowTheRightAndTheRecomputationOfAllKeepsUnpricedArticles)
@@ -285,6 +279,37 @@ TEST_P(ArticleScreens, TheApprovalListListsTheUnapprovedAndStoresTheirTicks)
     Driver::settle();
     EXPECT_TRUE((*find(f_arpx, f_arpx.arcod, QStringLiteral("KSTKAST")))[f_arpx.ar_goed]);
     EXPECT_FALSE((*find(f_arpx, f_arpx.arcod, QStringLiteral("KSTPLAAT")))[f_arpx.ar_goed]);
+}
+
+// Pictures of the screens for a look (only when ORV_SCREENSHOTS names a folder).
+TEST_P(ArticleScreens, Pictures)
+{
+    const QByteArray where = qgetenv("ORV_SCREENSHOTS");
+    if (where.isEmpty() || GetParam() != "sqlite")
+        GTEST_SKIP();
+    const QDir folder(QString::fromLocal8Bit(where));
+    composition("_TOP", {{"PLAAT", ""}, {"KAST", "_SUB"}});
+    auto shot = [&](ui::FormWindow* f, const QString& name) {
+        ASSERT_NE(f, nullptr) << name.toStdString();
+        Driver::settle();
+        f->grab().save(folder.filePath(name + QStringLiteral(".png")));
+    };
+    shot(open(QStringLiteral("artdetl"),
+              {Value("_TOP"), Value("Kast"), Value(), Value(QDate(2026, 3, 2)), Value(), Value(), Value(), Value("J")}),
+         QStringLiteral("artdetl"));
+    shot(open(QStringLiteral("link2art"), {Value("_TOP"), Value("Kast op maat")}), QStringLiteral("link2art"));
+    auto* u = open(QStringLiteral("updart"));
+    shot(u, QStringLiteral("updart_artikelgegevens"));
+    page(*u, "leveranciersartikels");
+    shot(u, QStringLiteral("updart_leveranciersartikels"));
+    shot(open(QStringLiteral("artkeur")), QStringLiteral("artkeur"));
+    shot(open(QStringLiteral("updprz")), QStringLiteral("updprz"));
+    auto& f = articles("KAST");
+    f.resize(f.sizeHint().boundedTo(QSize(1366, 740)));
+    for (const char* p : {"gegevens", "voorraad", "aankoop", "prijsinfo", "info"}) {
+        page(f, p);
+        shot(&f, QStringLiteral("artikels_%1").arg(QString::fromLatin1(p)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArticleScreens, ::testing::ValuesIn(test::articleEngines()),
