@@ -74,6 +74,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
     setCaption(QStringLiteral("Artikels"));
     navIndex = f_arpx.gromn.index;
     lookupForm = QStringLiteral("serart");
+    filterForm = QStringLiteral("filtart");
     printForm = QStringLiteral("prtart2");
     const bool samart = session::msys()[session::ms.ms_samart];
     const bool hoev = session::msys()[session::ms.ms_hoev];

@@ -442,6 +442,18 @@ bool CompositionEditor::save()
     return true;
 }
 
+ui::NavState CompositionEditor::navState() const
+{
+    ui::NavState s;
+    ui::setLineFlags(s, this);
+    return s;
+}
+
+void CompositionEditor::perform(ui::NavAction action)
+{
+    ui::performLine(this, action);
+}
+
 bool CompositionEditor::handleKey(int key, Qt::KeyboardModifiers mods)
 {
     const bool ctrl = mods & Qt::ControlModifier;

@@ -8,6 +8,7 @@
 #include "platform/data/session.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/navigation.h"
 
 #include <QDate>
 #include <memory>
@@ -20,7 +21,8 @@ namespace orv::masterdata {
 
 // Opened with: composition code, header text, language, price date, document kind and number, main
 // quantity, and "J" (or empty) when lines may have compositions of their own, "N" when not.
-class CompositionEditor : public ui::FormWindow {
+// While it is the active window the toolbar's and the menu's line commands act on its lines.
+class CompositionEditor : public ui::FormWindow, public ui::Navigable, private ui::DetailLines {
 public:
     CompositionEditor();
     ~CompositionEditor() override;
@@ -33,8 +35,8 @@ public:
     bool newLine();
     bool insertLine();
     bool deleteLine();
-    void lineUp();
-    void lineDown();
+    void lineUp() override;
+    void lineDown() override;
     // Opens the line's own composition, making its code first.
     void openSub();
     // Deletes the line's own composition with every deeper level.
@@ -44,6 +46,9 @@ public:
     // "Ok": the next line, or a new one after the last.
     void nextLine();
 
+    [[nodiscard]] ui::NavState navState() const override;
+    void perform(ui::NavAction action) override;
+
 protected:
     bool init() override;
     bool mayClose() override { return saved_; }
@@ -51,6 +56,16 @@ protected:
     std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override;
 
 private:
+    [[nodiscard]] bool allowNew() const override { return true; }
+    [[nodiscard]] bool allowInsert() const override { return true; }
+    [[nodiscard]] bool allowDelete() const override { return true; }
+    [[nodiscard]] bool allowUp() const override { return true; }
+    [[nodiscard]] bool allowDown() const override { return true; }
+    void lineNew() override { newLine(); }
+    void lineInsert() override { insertLine(); }
+    void lineDelete() override { deleteLine(); }
+    void lineSave() override { writebuffer(); }
+    void lineReenter() override { }
     [[nodiscard]] bool hasLine() const;
     [[nodiscard]] data::Record line() const;
     void setLine(const data::FieldDef& f, const Value& v);
