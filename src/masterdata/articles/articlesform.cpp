@@ -191,7 +191,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                  {"Fabricagecode", ui::text(f_arpx.ar_fabcode)},
                  {"Intrastatcode", ui::text(f_arpx.ar_intra)},
                  {"Gewicht", Row {ui::number(f_arpx.ar_gew), ui::label(QStringLiteral("Kg"))}},
-                 {"Imputatienummer", key(f_arpx.ar_imp, schema::rkpx.code).lookup(QStringLiteral("serimp"))},
+                 {"Imputatienummer", key(f_arpx.ar_imp, schema::rkpx.code).lookup(QStringLiteral("serimp")).upper()},
                  {"type", framework::codeList(f_arpx.ar_type, session::lists().tArtType)},
                  {"Barcode", ui::text(f_arpx.ar_barcode)},
                  {"Pl. Magazijn", ui::text(f_arpx.ar_magazijn)},
@@ -203,7 +203,8 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                  {"leeggoed",
                   key(f_arpx.ar_leeg, schema::f_lgpx.code)
                       .lookup(QStringLiteral("serleeg"))
-                      .dataForm(QStringLiteral("leeg"))},
+                      .dataForm(QStringLiteral("leeg"))
+                      .upper()},
                  {"", ui::check(f_arpx.ar_goed, QStringLiteral("Goedgekeurd")).editOnlyIf([] {
                       return allowed(QStringLiteral("ARTKEUR"));
                   })},
