@@ -171,6 +171,34 @@ TEST_P(BulkUpdate, AHeldSupplierLineLeavesItsArticleWhole)
     EXPECT_EQ(lineOf("AB1", "000020")[f_larpx.lar_btp], Decimal(80));
 }
 
+TEST_P(BulkUpdate, AStopAskedForEndsTheRunOnlyWhenConfirmed)
+{
+    BulkChanges c;
+    c.discount = Decimal(20);
+    for (const bool confirmed : {false, true}) {
+        qint64 seen = 0;
+        int asked = 0;
+        masterdata::BulkProgress p;
+        p.shown = [&seen](qint64 done, qint64) { seen = done; };
+        p.interrupted = [&seen] { return seen == 2; };
+        p.confirmStop = [&asked, confirmed] {
+            ++asked;
+            return confirmed;
+        };
+        data::DataSession session(db);
+        c.discount = confirmed ? Decimal(30) : Decimal(20);
+        const auto r = masterdata::bulkUpdate(session, masterdata::currencySettings(),
+                                              {QStringLiteral("GRP"), {}, {}, {}, {}}, c, p);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(r.cancelled, confirmed);
+        EXPECT_EQ(r.visited, confirmed ? 2 : 8);
+    }
+    // Table order: the first two articles took the second run's discount, the others kept the first's.
+    EXPECT_EQ(art("AA1")[f_arpx.ar_kort], Decimal(30));
+    EXPECT_EQ(art("AB1")[f_arpx.ar_kort], Decimal(30));
+    EXPECT_EQ(art("AB2")[f_arpx.ar_kort], Decimal(20));
+}
+
 TEST_P(BulkUpdate, TheDialogRefusesAUserWithoutTheRight)
 {
     session::app().perUser = [](const QString& key, bool) { return key != QStringLiteral("UPDART"); };
