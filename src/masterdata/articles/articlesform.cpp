@@ -126,20 +126,33 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
     };
     keepFromStore(sl);
 
-    auto keySpec = key(f_arpx.ar_cod).upper().validate([this](const Value& v) -> QString {
-        if (status() != 3)
-            return {};
-        const QString code = text::trim(v.text()).toUpper();
-        if (code.isEmpty())
-            return {}; // accepted without effect: the form stays on the new key
-        if (text::trim(groupTyped()).isEmpty())
-            return QStringLiteral("Groepscode mag niet leeg gelaten worden");
-        const QString full = groupTyped().leftJustified(3, QLatin1Char(' '), true) + code;
-        if (session::app().bevcre && !keyHeld(full)
-            && !ui::ask(QStringLiteral("Code bestaat niet, wenst u ze aan te maken")))
-            return QStringLiteral("-1");
-        return acceptKey(full);
-    });
+    // The key is the group of the combo and the code typed; a group chosen in the lookup goes to the combo.
+    auto keySpec = key(f_arpx.ar_cod)
+                       .with([this](framework::KeyInput& k) {
+                           k.tableGroep = [this] { return groupTyped(); };
+                           k.setGroep = [this](const QString& g) {
+                               if (auto* c = control(QStringLiteral("groep"))) {
+                                   c->display(Value(text::trimRight(g)));
+                                   c->commit();
+                               }
+                           };
+                           k.retGroep = true;
+                       })
+                       .upper()
+                       .validate([this](const Value& v) -> QString {
+                           if (status() != 3)
+                               return {};
+                           const QString code = text::trim(v.text()).toUpper();
+                           if (code.isEmpty())
+                               return {}; // accepted without effect: the form stays on the new key
+                           if (text::trim(groupTyped()).isEmpty())
+                               return QStringLiteral("Groepscode mag niet leeg gelaten worden");
+                           const QString full = groupTyped().leftJustified(3, QLatin1Char(' '), true) + code;
+                           if (session::app().bevcre && !keyHeld(full)
+                               && !ui::ask(QStringLiteral("Code bestaat niet, wenst u ze aan te maken")))
+                               return QStringLiteral("-1");
+                           return acceptKey(code);
+                       });
 
     auto header = Row {
         ui::combo(f_arpx.ar_grc, groups).name(QStringLiteral("groep")).editState(3),
