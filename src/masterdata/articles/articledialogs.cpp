@@ -119,37 +119,44 @@ BulkUpdateDialog::BulkUpdateDialog()
 
     build(Column {
         Group {QStringLiteral("Selecties"),
-               Form {
-                   {"Groep", box(ui::combo(v.pv_argrc, groups).selectFirst())},
-                   {"Materiaal", box(ui::combo(v.pv_mat1, materials()).allowEmpty())},
-                   {"Artikelcode",
-                    Row {ui::label(QStringLiteral("van begint met")), box(ui::text(v.sel_vanart).upper()),
-                         ui::label(QStringLiteral("tot begint met")), box(ui::text(v.sel_totart).upper())}},
-                   {"Bevat...", box(ui::text(v.pv_arbevat))},
+               Row {
+                   Form {
+                       {"Groep", box(ui::combo(v.pv_argrc, groups).selectFirst())},
+                       {"Materiaal", box(ui::combo(v.pv_mat1, materials()).allowEmpty())},
+                       {"Bevat...", box(ui::text(v.pv_arbevat))},
+                   },
+                   Form {
+                       {"Artikelcode van begint met", box(ui::text(v.sel_vanart).upper())},
+                       {"tot begint met", box(ui::text(v.sel_totart).upper())},
+                   },
                }},
         Pages {
             Page {QStringLiteral("&Artikelgegevens"),
-                  Form {
-                      {"", box(ui::check(v.pv_updart, QStringLiteral("  Wijzig artikel")))},
-                      {"Stockgegevens",
-                       box(ui::optionGroup(v.pv_stock,
-                                           {{"Stockgegevens niet wijzigen", Decimal(1)},
-                                            {"Artikel stockartikel maken", Decimal(2)},
-                                            {"Artikel geen stockartikel maken", Decimal(3)}},
-                                           true))},
-                      {"Materiaalgroep", box(ui::combo(v.pv_mat2, materials()).allowEmpty())},
-                      {"BTW Code", box(framework::vatCombo(v.pv_btw).allowEmpty())},
-                      {"Nederlandse verkoopseenheid", box(ui::combo(v.pv_nve, units()).allowEmpty())},
-                      {"Franse verkoopseenheid", box(ui::combo(v.pv_fve, units()).allowEmpty())},
-                      {"Imputatienummer",
-                       ui::text(v.pv_imp)
-                           .upper()
-                           .lookupForm(QStringLiteral("serimp"))
-                           .editState(0)
-                           .validate([this](const Value& x) { return checkAccount(x); })},
-                      {"Wijzig voorkeur leverancier naar", supplier(v.pv_lev1)},
-                      {"Korting leverancier", box(ui::number(v.pv_arkort))},
-                      {"Prijsgroep", box(ui::combo(v.pv_prgroep, priceGroups).allowEmpty())},
+                  Row {
+                      Form {
+                          {"", box(ui::check(v.pv_updart, QStringLiteral("  Wijzig artikel")))},
+                          {"Stockgegevens",
+                           box(ui::optionGroup(v.pv_stock,
+                                               {{"Stockgegevens niet wijzigen", Decimal(1)},
+                                                {"Artikel stockartikel maken", Decimal(2)},
+                                                {"Artikel geen stockartikel maken", Decimal(3)}},
+                                               true))},
+                          {"Materiaalgroep", box(ui::combo(v.pv_mat2, materials()).allowEmpty())},
+                          {"Korting leverancier", box(ui::number(v.pv_arkort))},
+                          {"Prijsgroep", box(ui::combo(v.pv_prgroep, priceGroups).allowEmpty())},
+                      },
+                      Form {
+                          {"BTW Code", box(framework::vatCombo(v.pv_btw).allowEmpty())},
+                          {"Nederlandse verkoopseenheid", box(ui::combo(v.pv_nve, units()).allowEmpty())},
+                          {"Franse verkoopseenheid", box(ui::combo(v.pv_fve, units()).allowEmpty())},
+                          {"Imputatienummer",
+                           ui::text(v.pv_imp)
+                               .upper()
+                               .lookupForm(QStringLiteral("serimp"))
+                               .editState(0)
+                               .validate([this](const Value& x) { return checkAccount(x); })},
+                          {"Wijzig voorkeur leverancier naar", supplier(v.pv_lev1)},
+                      },
                   },
                   QStringLiteral("artikelgegevens")},
             Page {

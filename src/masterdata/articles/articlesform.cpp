@@ -375,8 +375,14 @@ void ArticlesForm::showNetPrice()
     auto& lines = supplierLines_->controller().lines();
     const bool none = lines.eof();
     const data::Record& line = lines.current();
-    if (auto* c = control(QStringLiteral("netto")))
-        c->display(Value(none ? Decimal() : routines::MinPercent(line[f_larpx.lar_btp], line[f_larpx.lar_kor])));
+    // Shown values of their own: written where the controls read them, so that a refresh shows them too.
+    auto show = [this](const char* name, const Value& v) {
+        if (auto* c = control(QString::fromLatin1(name))) {
+            c->binding().write(v);
+            c->load();
+        }
+    };
+    show("netto", Value(none ? Decimal() : routines::MinPercent(line[f_larpx.lar_btp], line[f_larpx.lar_kor])));
     QString currency;
     if (!none) {
         auto& m = dataSession().open(schema::mntpx, QStringLiteral("md_line_currency"));
@@ -384,8 +390,7 @@ void ArticlesForm::showNetPrice()
         if (m.seek(line[f_larpx.lar_munt], true))
             currency = text::trim(m[schema::mntpx.mt_munt]);
     }
-    if (auto* c = control(QStringLiteral("lar_muntnaam")))
-        c->display(Value(currency));
+    show("lar_muntnaam", Value(currency));
     for (const char* n : {"lar_btp", "lar_kor"})
         if (auto* c = control(QString::fromLatin1(n)))
             c->load();
