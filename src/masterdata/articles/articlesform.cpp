@@ -26,6 +26,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace orv::masterdata {
 
@@ -66,6 +67,23 @@ const ShownValues& shown()
     static const ShownValues v;
     return v;
 }
+
+// The pages wait while a new key is typed: the form refreshes its details at every change of state.
+class PagesVeil final : public framework::Detail {
+public:
+    explicit PagesVeil(ui::FormWindow& form) : form_(form) { }
+    void requery(bool) override { }
+    void store() override { }
+    void deleteAll(bool) override { }
+    void refresh() override
+    {
+        if (auto* pages = form_.findChild<QTabWidget*>(QStringLiteral("pages")))
+            pages->setVisible(form_.status() != 3);
+    }
+
+private:
+    ui::FormWindow& form_;
+};
 
 } // namespace
 
@@ -125,6 +143,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
         r.set(f_larpx.lar_munt, session::msys()[session::ms.ms_munt]);
     };
     keepFromStore(sl);
+    addDetail<PagesVeil>(*this);
 
     // The key is the group of the combo and the code typed; a group chosen in the lookup goes to the combo.
     auto keySpec = key(f_arpx.ar_cod)
@@ -177,7 +196,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
     auto general = Group {
         QStringLiteral("Algemene gegevens"),
         Row {Form {
-                 {"Omschrijving", ui::text(f_arpx.ar_omn)},
+                 {"Omschrijving", ui::text(f_arpx.ar_omn).onLeave([this] { refreshControls(); })},
                  {"Oms. Frans", ui::text(f_arpx.ar_omf)},
                  {"Oms. Engels", ui::text(f_arpx.ar_ome)},
                  {"Oms. Duits", ui::text(f_arpx.ar_omd)},
@@ -193,7 +212,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                        ui::text(f_arpx.ar_fve).readOnly(), ui::text(f_arpx.ar_eve).readOnly(),
                        ui::text(f_arpx.ar_dve).readOnly()}},
                  {"Btwpercent", framework::vatCombo(f_arpx.ar_btw)},
-                 {"Stockartikel", ui::check(f_arpx.ar_voorraad)},
+                 {"Stockartikel", ui::check(f_arpx.ar_voorraad).onLeave([this] { refreshControls(); })},
                  {"Prijsgroep", ui::combo(f_arpx.ar_prgroep, priceGroups).allowEmpty()},
                  {"Creatie", Row {ui::text(f_arpx.ar_creatie).readOnly(), ui::date(f_arpx.ar_datc).readOnly()}},
                  {"Gewijzigd", Row {ui::text(f_arpx.ar_wijzig).readOnly(), ui::date(f_arpx.ar_datw).readOnly()}},
