@@ -358,7 +358,8 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
     contextMenu_.add(
         QStringLiteral("Selectief Aanpassen artikels"),
         [] { ui::FormRegistry::instance().open(QStringLiteral("updart")); },
-        [] { return !allowed(QStringLiteral("UPDART")); });
+        [] { return !allowed(QStringLiteral("UPDART")); },
+        [] { return !ui::FormRegistry::instance().isOpen(QStringLiteral("updart")); });
 
     if (auto* b = supplierLines_->newButton())
         b->setToolTip(QStringLiteral("Nieuw leveranciersartikel toevoegen (CTRL - PgUp)"));
