@@ -286,9 +286,13 @@ QString CompositionEditor::checkArticle(const Value& v)
     if (code.isEmpty())
         return {};
     // The group combo stores its choice when it is left, before the article is typed.
-    if (!articleOf(*session_, line()[f_sarpx.sar_grc], code))
-        return kInvalid;
-    return {};
+    if (articleOf(*session_, line()[f_sarpx.sar_grc], code))
+        return {};
+    // With the setting, the lookup opens at once for a code that is refused.
+    if (session::msys()[session::ms.ms_browse])
+        QMetaObject::invokeMethod(
+            this, [this] { lookupArticle(); }, Qt::QueuedConnection);
+    return kInvalid;
 }
 
 void CompositionEditor::lookupArticle()
