@@ -5,8 +5,6 @@
 #include "framework/descriptionbox.h"
 #include "framework/detailgrid.h"
 #include "masterdata/articles/prices.h"
-#include "routines/prices.h"
-
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/workarea.h"
@@ -15,6 +13,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
 #include "routines/currency.h"
+#include "routines/prices.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
 #include "schema/codes.h"
@@ -23,6 +22,7 @@
 #include "session/app.h"
 #include "session/codelists.h"
 #include "session/systemsettings.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>

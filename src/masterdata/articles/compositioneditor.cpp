@@ -109,8 +109,6 @@ CompositionEditor::CompositionEditor()
             && r[f_sarpx.sar_aant].isZero() && r[f_sarpx.sar_akp].isZero();
     };
 
-    const bool nestedShown = true;
-    (void)nestedShown;
     auto hasArticle = [this] { return hasLine() && !text::trim(line()[f_sarpx.sar_art]).isEmpty(); };
     auto gridNode = Widget([this](QWidget* parent) {
         grid_ = new ui::Grid(parent);
