@@ -2,6 +2,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "platform/data/query.h"
 #include "platform/data/workarea.h"
 #include "routines/compositions.h"
 #include "routines/prices.h"
@@ -113,6 +114,25 @@ bool hasUsableRate(DataSession& session, const routines::CurrencySettings& curre
     return coef && !coef->isZero();
 }
 
+// The articles of a group (every article when empty) in key order, with whether each is composite: one
+// query, so that a large group is not stepped through row by row.
+std::vector<std::pair<qint64, bool>> articlesOf(DataSession& session, const QString& group)
+{
+    data::Query q(session.database());
+    auto a = q.from(f_arpx, QStringLiteral("a"));
+    q.select({a.col(f_arpx.ar_link)});
+    if (!group.isEmpty())
+        q.where(a.col(f_arpx.ar_grc) == Value(group));
+    q.orderBy(a.col(f_arpx.ar_grc)).orderBy(a.col(f_arpx.ar_cod));
+    auto rows = q.run(QStringLiteral("md_prices_articles"));
+    const int recno = rows->table().fieldIndex(QStringLiteral("_rec_a"));
+    std::vector<std::pair<qint64, bool>> out;
+    out.reserve(rows->rows().size());
+    for (const data::Record& r : rows->rows())
+        out.emplace_back(r.value(recno).number().toInt(), !text::trim(r.value(0).text()).isEmpty());
+    return out;
+}
+
 } // namespace
 
 routines::CurrencySettings currencySettings()
@@ -185,16 +205,10 @@ void recomputeGroup(DataSession& session, const routines::CurrencySettings& curr
 {
     WorkArea& arts = ownArea(session, f_arpx, QStringLiteral("md_prices_arpx"));
     arts.setOrder(f_arpx.arcod);
-    const QString g = text::trimRight(group);
     std::vector<qint64> ordinary;
     std::vector<qint64> composite;
-    if (g.isEmpty())
-        arts.clearRange();
-    else
-        arts.setRange(g, g);
-    for (arts.goTop(); !arts.eof(); arts.skip())
-        (text::trim(arts[f_arpx.ar_link]).isEmpty() ? ordinary : composite).push_back(arts.recno());
-    arts.clearRange();
+    for (const auto& [recno, isComposite] : articlesOf(session, text::trimRight(group)))
+        (isComposite ? composite : ordinary).push_back(recno);
     WorkArea& groups = ownArea(session, f_artpg, QStringLiteral("md_prices_artpg"));
     groups.setOrder(f_artpg.prijsgroep);
     const size_t total = std::max<size_t>(1, ordinary.size() + composite.size());
@@ -253,11 +267,20 @@ void updatePrijzen(DataSession& session, const std::function<void(int percent)>&
     settings.uurkost = session::msys()[session::ms.ms_uurkost];
     WorkArea& arts = ownArea(session, f_arpx, QStringLiteral("md_all_arpx"));
     arts.setOrder(f_arpx.arcod);
-    WorkArea& offers = ownArea(session, schema::f_larpx, QStringLiteral("md_all_larpx"));
-    offers.setOrder(schema::f_larpx.LARLEV);
+    // The articles with a supplier price counted in the average.
+    QSet<QString> offered;
+    {
+        data::Query q(session.database());
+        auto l = q.from(schema::f_larpx, QStringLiteral("l"));
+        q.select({l.col(schema::f_larpx.lar_grc), l.col(schema::f_larpx.lar_cod)});
+        q.where(l.col(schema::f_larpx.lar_gem) == Value(true));
+        auto lines = q.run(QStringLiteral("md_all_offers"));
+        for (const data::Record& r : lines->rows())
+            offered.insert(padded(r.value(0).text(), 3) + padded(r.value(1).text(), 25));
+    }
     std::vector<qint64> rows;
-    for (arts.goTop(); !arts.eof(); arts.skip())
-        rows.push_back(arts.recno());
+    for (const auto& [recno, isComposite] : articlesOf(session, {}))
+        rows.push_back(recno);
     const size_t total = std::max<size_t>(1, rows.size());
     size_t done = 0;
     for (qint64 recno : rows) {
@@ -270,13 +293,7 @@ void updatePrijzen(DataSession& session, const std::function<void(int percent)>&
         const Decimal cost = routines::LinkKost(session, settings, clock::today(), key, link, t, w, true);
         arts.goTo(recno);
         // A plain article priced from none of its supplier offers has no cost to take: it keeps its own.
-        bool priced = !link.isEmpty();
-        if (!priced) {
-            offers.setRange(key, key);
-            for (offers.goTop(); !offers.eof() && !priced; offers.skip())
-                priced = offers[schema::f_larpx.lar_gem];
-            offers.clearRange();
-        }
+        const bool priced = !link.isEmpty() || offered.contains(key);
         if (priced && cost.sign() >= 0)
             arts.set(f_arpx.ar_akp, cost);
         arts.set(f_arpx.ar_prtoe, t);
