@@ -76,6 +76,10 @@ ArticleLookup::~ArticleLookup()
 
 bool ArticleLookup::init()
 {
+    // Only the first six arguments reach the lookup: it hands back the article code, also to a caller that
+    // asks for the row.
+    if (parameters.size() > 6)
+        parameters.resize(6);
     session::App& app = session::app();
     if (app.hasDatabase()) {
         const data::TableDef* table = app.database().dictionary().find(QStringLiteral("f_grpx"));

@@ -87,6 +87,10 @@ bool DocumentList::init()
     }
     grid_->setMinimumWidth(std::min(1200, total + view->verticalScrollBar()->sizeHint().width() + 40));
     view->setFocus();
+    // The documents' own form may belong to a part of the program that is not there yet.
+    routines::FormHost* host = routines::formHost();
+    canOpen_ = host && host->exists(def_.docForm);
+    buttons()->ok()->setEnabled(canOpen_);
     return true;
 }
 
@@ -103,6 +107,8 @@ std::vector<int> DocumentList::widths() const
 
 void DocumentList::accept()
 {
+    if (!canOpen_)
+        return;
     if (rows_ && !rows_->eof()) {
         const Value key = rows_->current().value(def_.keyField);
         if (def_.docType.isEmpty()) {

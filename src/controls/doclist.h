@@ -37,8 +37,9 @@ public:
     // The column widths in force, in pixels.
     [[nodiscard]] std::vector<int> widths() const;
     // Opens the document of the row the list stands on (when its key, and its kind, are not empty) and
-    // closes the list.
+    // closes the list. While the program has no form for the documents, OK is off and the list stays.
     void accept() override;
+    [[nodiscard]] bool canOpen() const { return canOpen_; }
 
 protected:
     bool init() override;
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<data::DataSession> session_;
     data::Cursor* rows_ = nullptr;
     ui::Grid* grid_ = nullptr;
+    bool canOpen_ = false;
 };
 
 // The lists of a customer's delivery notes, orders and invoices: "doclvb", "docord" and "docfact".

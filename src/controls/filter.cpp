@@ -32,6 +32,8 @@ FilterDialog::FilterDialog(QString name, std::vector<FilterRow> rows) : Dialog(s
                 begins_[n] = addText(box, QStringLiteral("fl_begint%1").arg(i + 1));
                 contains_[n] = addText(box, QStringLiteral("fl_bevat%1").arg(i + 1));
                 for (ui::TextBox* t : {begins_[n], contains_[n]}) {
+                    if (n < rows.size() && rows[n].selectOnEntry)
+                        t->onEnter = [t] { t->edit()->selectAll(); };
                     t->upperCase = true;
                     t->edit()->setMaxLength(boxWidth);
                     t->edit()->setMinimumWidth(t->edit()->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
@@ -124,9 +126,9 @@ void add(const char* name, std::vector<FilterRow> rows)
     ui::FormRegistry::instance().add(n, [n, rows] { return std::make_unique<FilterDialog>(n, rows); });
 }
 
-FilterRow row(const char* caption, const char* expression)
+FilterRow row(const char* caption, const char* expression, bool selectOnEntry = false)
 {
-    return {QString::fromUtf8(caption), QString::fromLatin1(expression)};
+    return {QString::fromUtf8(caption), QString::fromLatin1(expression), selectOnEntry};
 }
 
 } // namespace
@@ -134,11 +136,11 @@ FilterRow row(const char* caption, const char* expression)
 void registerFilterForms()
 {
     add("filtklant",
-        {row("&Roepnaam", "upper(kl_opv)"), row("&Klantnaam", "upper(kl_nam)"), row("&Postnr", "kl_pnr"),
-         row("&Gemeente", "upper(kl_wpl)"), row("&Straat", "upper(kl_str)")});
+        {row("&Roepnaam", "upper(kl_opv)", true), row("&Klantnaam", "upper(kl_nam)", true), row("&Postnr", "kl_pnr"),
+         row("&Gemeente", "upper(kl_wpl)", true), row("&Straat", "upper(kl_str)")});
     add("filtlev",
-        {row("&Roepnaam", "upper(lv_opv)"), row("&Naam", "upper(lv_nam)"), row("&Straat", "upper(lv_str)"),
-         row("&Gemeente", "upper(lv_wpl)")});
+        {row("&Roepnaam", "upper(lv_opv)", true), row("&Naam", "upper(lv_nam)", true),
+         row("&Straat", "upper(lv_str)", true), row("&Gemeente", "upper(lv_wpl)", true)});
     add("filtart",
         {row("&Code Artikel", "upper(ar_cod)"), row("O&mschrijving", "upper(ar_omn)"),
          row("&Groepscode", "upper(ar_grc)")});

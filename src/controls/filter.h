@@ -12,10 +12,12 @@
 
 namespace orv::controls {
 
-// One row: its caption ("&" before the access key) and the field expression it filters on (upper(kl_nam)).
+// One row: its caption ("&" before the access key), the field expression it filters on (upper(kl_nam)) and
+// whether its boxes select what they hold when the cursor enters them.
 struct FilterRow {
     QString caption;
     QString expression;
+    bool selectOnEntry = false;
 };
 
 class FilterDialog : public ui::Dialog {

@@ -86,6 +86,7 @@ bool TextSearchForm::init()
         text_ = text::lower(text::trim(args[0].text()));
     userFilter_ = argumentGiven(args, 5) ? text::trim(args[5].text()) : QString();
     returnRecord_ = argumentGiven(args, 6) && args[6].logical();
+    callingForm = parameter(7);
     label_->setVisible(allowSearch);
     box_->widget()->setVisible(allowSearch);
     showText();

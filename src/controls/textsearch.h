@@ -1,7 +1,8 @@
 // The type-to-search lookup: the user types a few characters and Enter, and the form shows every row of a
 // table in which any of a list of fields contains the text, in any letter case. It answers the lookup
 // protocol (see lookup.h): the first argument is the text to start with, the sixth a filter from a filter
-// form, the seventh asks for the whole row (chosenRecord(), the result being its record number). OK gives
+// form, the seventh asks for the whole row (chosenRecord(), the result being its record number), the eighth
+// names the calling form. OK gives
 // the chosen row's key; Cancel, or OK on an empty result, the empty text.
 //
 // A concrete lookup derives from it and sets the search properties, normally in initVar().
@@ -38,6 +39,8 @@ public:
     QString groupField; // the field that holds a row's group (two-part keys)
 
     // --- state ---
+    // The eighth argument: the form that opened the lookup, kept for the concrete form.
+    Value callingForm;
     [[nodiscard]] const QString& lastSearch() const { return lastSearch_; }
     // The search text as typed so far.
     [[nodiscard]] const QString& searchText() const { return text_; }

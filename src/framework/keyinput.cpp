@@ -55,7 +55,21 @@ private:
 } // namespace
 
 KeyInput::KeyInput(DataForm& form, QString name, std::unique_ptr<ui::Binding> binding, QWidget* parent)
-    : TextBox(form, std::move(name), std::move(binding), parent)
+    : TextBox(form, std::move(name), std::move(binding), parent), dataForm_(&form), session_(&form.dataSession())
+{
+    build(parent);
+}
+
+KeyInput::KeyInput(ui::FormWindow& form, data::DataSession& session, QString name, std::unique_ptr<ui::Binding> binding,
+                   QWidget* parent)
+    : TextBox(form, std::move(name), std::move(binding), parent), dataForm_(dynamic_cast<DataForm*>(&form)),
+      session_(&session)
+{
+    build(parent);
+    editState = 0;
+}
+
+void KeyInput::build(QWidget* parent)
 {
     editState = 3;
     // The key box with the Data button and the identity-card button beside it.
@@ -89,7 +103,14 @@ KeyInput::~KeyInput() = default;
 
 DataForm& KeyInput::owner() const
 {
-    return static_cast<DataForm&>(form());
+    if (!dataForm_)
+        throw Error(ErrorKind::Invalid, QStringLiteral("Sleutelveld %1 hoort bij geen gegevensscherm").arg(name()));
+    return *dataForm_;
+}
+
+int KeyInput::tagIndex() const
+{
+    return mainIndex >= 0 ? mainIndex : owner().mainIndex().index;
 }
 
 QWidget* KeyInput::focusWidget() const
@@ -104,9 +125,9 @@ const data::TableDef& KeyInput::keyTable() const
 
 data::WorkArea& KeyInput::keyArea() const
 {
-    if (!tableKey || tableKey == &owner().table())
-        return static_cast<data::WorkArea&>(owner().area());
-    return owner().dataSession().select(*tableKey);
+    if (dataForm_ && (!tableKey || tableKey == &dataForm_->table()))
+        return static_cast<data::WorkArea&>(dataForm_->area());
+    return session_->select(keyTable());
 }
 
 QString KeyInput::normalised(const QString& typed) const
@@ -174,7 +195,7 @@ QString KeyInput::fullKey(const QString& key) const
     const QString group = groupValue();
     if (group.isEmpty() || !tableGroep)
         return text::trimRight(key);
-    const auto& tag = keyTable().tagDef(mainIndex >= 0 ? mainIndex : owner().mainIndex().index);
+    const auto& tag = keyTable().tagDef(tagIndex());
     const int width = tag.segments.size() > 1 ? keyTable().field(tag.segments.front().field).width : group.size();
     return text::trimRight(text::padRight(group, width) + key);
 }
@@ -182,7 +203,7 @@ QString KeyInput::fullKey(const QString& key) const
 bool KeyInput::seekKey(const QString& key) const
 {
     data::WorkArea& a = keyArea();
-    const int tag = mainIndex >= 0 ? mainIndex : owner().mainIndex().index;
+    const int tag = tagIndex();
     if (a.order() != tag)
         a.setOrder(tag);
     return a.seek(fullKey(key), true);
@@ -225,11 +246,10 @@ void KeyInput::registerTyped(const QString& key, const QString& drawn)
 
 QString KeyInput::validateKey(const Value& v)
 {
-    DataForm& f = owner();
-    const int last = f.lastKey();
+    const int last = dataForm_ ? dataForm_->lastKey() : 0;
     const bool confirmed = last == Qt::Key_Return || last == Qt::Key_Enter || last == Qt::Key_Tab;
     QString key = v.text();
-    if (masterKey && f.status() != 3)
+    if (masterKey && form().status() != 3)
         return {};
     invalidInput = false;
     // An empty key.
@@ -256,7 +276,7 @@ QString KeyInput::validateKey(const Value& v)
         key = edit()->text();
     }
     if (refused.isEmpty())
-        refused = masterKey ? f.acceptKey(key) : validateOther(key);
+        refused = masterKey ? owner().acceptKey(key) : validateOther(key);
     if (refused.isEmpty() && exitField && !isF2(last))
         exitField();
     if (!refused.isEmpty() && allowInvalidInput) {
@@ -325,11 +345,10 @@ QString KeyInput::validateOther(const QString& key)
 
 void KeyInput::leaving()
 {
-    DataForm& f = owner();
     if (keyOk)
         keyOk();
-    if (masterKey && f.status() == 2) {
-        if (f.creating()) {
+    if (masterKey && form().status() == 2) {
+        if (owner().creating()) {
             if (onCreate)
                 onCreate();
         } else if (onEdit) {
@@ -374,10 +393,10 @@ Value KeyInput::evaluate(const QString& expression) const
     if (text::trim(expression).isEmpty())
         return {};
     // The fields of the form's record are variables of their own name.
-    const DataForm& f = owner();
-    script::DataContext context(f.dataSession());
-    for (int i = 0; i < f.table().fieldCount(); ++i)
-        context.setVariable(f.table().field(i).name, f.record().value(i));
+    script::DataContext context(*session_);
+    if (const DataForm* f = dataForm_)
+        for (int i = 0; i < f->table().fieldCount(); ++i)
+            context.setVariable(f->table().field(i).name, f->record().value(i));
     return script::Expression::parse(expression).evaluate(context);
 }
 
@@ -385,20 +404,18 @@ void KeyInput::setKeyAndConfirm(const QString& key)
 {
     if (retGroep && setGroep)
         setGroep(session::app().groep);
-    DataForm& f = owner();
-    f.focusControl(this);
+    form().focusControl(this);
     edit()->setText(key);
     // As if Enter were pressed in the box: the key is validated at once.
-    if (f.confirmFocused())
-        f.focusNext();
+    if (dataForm_ ? dataForm_->confirmFocused() : form().writebuffer())
+        form().focusNext();
 }
 
 void KeyInput::lookup(bool filtered)
 {
-    DataForm& f = owner();
     if (!editable())
         return;
-    QString form = lookupForm.isEmpty() && masterKey ? f.lookupForm : lookupForm;
+    QString form = lookupForm.isEmpty() && masterKey ? owner().lookupForm : lookupForm;
     QString userFilter;
     if (filtered && !filterForm.isEmpty()) {
         const Value r = ui::FormRegistry::instance().openModal(filterForm);
@@ -407,7 +424,7 @@ void KeyInput::lookup(bool filtered)
             return;
         if (!lookupFormFilter.isEmpty())
             form = lookupFormFilter;
-    } else if (filtered && !dataform.isEmpty() && f.formfield()) {
+    } else if (filtered && !dataform.isEmpty() && dataForm_ && dataForm_->formfield()) {
         // The code's data form collects search values and hands back the key it found.
         const Value r = ui::FormRegistry::instance().openModal(dataform, {Value("-1"), Value(true)});
         const QString chosen = text::trimRight(r.text());
@@ -426,8 +443,7 @@ void KeyInput::lookup(bool filtered)
     session::App& app = session::app();
     app.groep = group;
     data::WorkArea& a = keyArea();
-    const int tag = mainIndex >= 0 ? mainIndex : f.mainIndex().index;
-    a.setOrder(tag);
+    a.setOrder(tagIndex());
     QString chosen;
     {
         data::SavedState keep(a);
@@ -502,10 +518,10 @@ DescriptionBox* KeyInput::descriptionBox() const
 
 void KeyInput::updateChild()
 {
-    DataForm& f = owner();
+    const bool searching = dataForm_ && dataForm_->setFilter;
     const QString key = text::trimRight(edit()->text());
     // The tooltip and the copy of the key's row (not for a key being typed).
-    if (editState != 3 && !f.setFilter) {
+    if (editState != 3 && !searching) {
         data::SavedState keep(keyArea());
         const bool found = !key.isEmpty() && seekKey(key);
         record = found ? keyArea().current() : data::Record(keyTable());
@@ -515,7 +531,7 @@ void KeyInput::updateChild()
     DescriptionBox* d = descriptionBox();
     if (!d || updateField.isEmpty())
         return;
-    if (f.setFilter) {
+    if (searching) {
         // Search values have no description.
         d->setBlank();
         edit()->setToolTip(QString());
@@ -529,7 +545,7 @@ void KeyInput::updateChild()
     if (key == cachedKey && d->edit()->text() == cachedText && !cache.isEmpty())
         return;
     data::SavedState keep(keyArea());
-    const bool store = f.status() == 2;
+    const bool store = dataForm_ && form().status() == 2;
     if (!key.isEmpty() && seekKey(key)) {
         const Value v = evaluate(updateField);
         if (allowEditName)
@@ -539,10 +555,33 @@ void KeyInput::updateChild()
     } else {
         if (updateObjectBlank && !allowEditName)
             d->show(Value(QString()), store);
-        if (allowEditName && (editState == 0 || editState == f.status()))
+        if (allowEditName && (editState == 0 || editState == form().status()))
             d->setActive(true);
         d->tag.clear();
     }
+}
+
+KeySpec keyBox(ui::FieldRef field, const data::Tag& keyTag, data::DataSession& session, QString& value)
+{
+    auto settings = std::make_shared<std::vector<std::function<void(KeyInput&)>>>();
+    ui::ControlSpec spec = ui::text(field);
+    const data::TableDef* table = keyTag.table;
+    const int tag = keyTag.index;
+    const data::FieldDef* def = field.valid() ? &field.def() : nullptr;
+    spec.factory([settings, table, tag, def, &session, &value](
+                     ui::FormWindow& form, QWidget* parent, const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
+        auto k = std::make_unique<KeyInput>(
+            form, session, s.controlName(),
+            std::make_unique<ui::FunctionBinding>([&value] { return Value(value); },
+                                                  [&value](const Value& v) { value = text::trimRight(v.text()); }, def),
+            parent);
+        k->tableKey = table;
+        k->mainIndex = tag;
+        for (const auto& apply : *settings)
+            apply(*k);
+        return k;
+    });
+    return KeySpec(spec, settings);
 }
 
 QString KeyInput::verwerkid(const os::IdentityHolder& holder)

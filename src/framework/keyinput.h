@@ -20,8 +20,9 @@
 class QToolButton;
 
 namespace orv::data {
+class DataSession;
 class WorkArea;
-}
+} // namespace orv::data
 namespace orv::os {
 struct IdentityHolder;
 }
@@ -35,9 +36,15 @@ class IdCardButton;
 class KeyInput : public ui::TextBox {
 public:
     KeyInput(DataForm& form, QString name, std::unique_ptr<ui::Binding> binding, QWidget* parent);
+    // A key input on a form that is no data form (a print or transfer dialog): always editable, a code of
+    // `tableKey`, sought in the session.
+    KeyInput(ui::FormWindow& form, data::DataSession& session, QString name, std::unique_ptr<ui::Binding> binding,
+             QWidget* parent);
     ~KeyInput() override;
 
+    // The data form the key belongs to; only a key on a data form has one.
     [[nodiscard]] DataForm& owner() const;
+    [[nodiscard]] DataForm* dataForm() const { return dataForm_; }
     [[nodiscard]] QWidget* focusWidget() const override;
     [[nodiscard]] QToolButton* dataButton() const { return dataButton_; }
     [[nodiscard]] IdCardButton* idCardButton() const { return idCard_; }
@@ -158,6 +165,11 @@ private:
     [[nodiscard]] DescriptionBox* descriptionBox() const;
     [[nodiscard]] Value evaluate(const QString& expression) const;
 
+    [[nodiscard]] int tagIndex() const;
+    void build(QWidget* parent);
+
+    DataForm* dataForm_ = nullptr;
+    data::DataSession* session_ = nullptr;
     QWidget* box_ = nullptr;
     QToolButton* dataButton_ = nullptr;
     IdCardButton* idCard_ = nullptr;
@@ -219,5 +231,11 @@ public:
 private:
     std::shared_ptr<std::vector<std::function<void(KeyInput&)>>> settings_;
 };
+
+// A key input on a dialog: the code of the tag's table, sought in the session, held in `value` and typed like
+// `field` (its width, and its zero-filling with zeroFill()).
+//
+//     {"Van factuur", keyBox(f_hfpx.hf_nr, f_hfpx.code, session, from).zeroFill(8).lookup("serfact")},
+KeySpec keyBox(ui::FieldRef field, const data::Tag& keyTag, data::DataSession& session, QString& value);
 
 } // namespace orv::framework

@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "session/app.h"
 #include "session/properties.h"
+#include "session/sysvar.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -304,6 +305,8 @@ private:
     {
         ui::FormWindow* f = formOf(o);
         auto& forms = ui::FormRegistry::instance();
+        if (f && !session::app().allowPropChange)
+            return translation(*f, where, o);
         if (!f || !session::app().allowPropChange || !forms.has(QStringLiteral("properties")))
             return false;
         // The widget under the mouse, also a disabled one (which gets no events of its own).
@@ -319,6 +322,26 @@ private:
         return true;
     }
 
+    // The right click on a form (not on a control) in translation mode: the translation editor on its
+    // caption, and afterwards the caption in the user's language.
+    bool translation(ui::FormWindow& f, const QPoint& where, QObject* o)
+    {
+        auto& forms = ui::FormRegistry::instance();
+        if (!translating() || !forms.has(QStringLiteral("vertaal")))
+            return false;
+        QWidget* under = f.childAt(f.mapFromGlobal(where));
+        if (controlOf(f, under ? under : qobject_cast<QWidget*>(o)))
+            return false;
+        const QString key = captionKey(f);
+        QPointer<ui::FormWindow> alive(&f);
+        Running r(running_);
+        forms.openModal(QStringLiteral("vertaal"), {Value(key), Value(f.caption())});
+        if (alive)
+            if (const QString t = session::app().tr(key, QString()); !t.isEmpty())
+                f.setCaption(t);
+        return true;
+    }
+
     struct Running {
         explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
         ~Running() { flag_ = false; }
@@ -331,9 +354,25 @@ private:
 
 } // namespace
 
+bool translating()
+{
+    return session::app().translate || session::sysvar()[session::sv.vertaal];
+}
+
+QString captionKey(const ui::FormWindow& form)
+{
+    return form.name().toUpper() + QStringLiteral(".CAPTION");
+}
+
 void installFormServices()
 {
-    ui::FormWindow::startService() = [](ui::FormWindow& form) { FormProperties::of(form).apply(form); };
+    ui::FormWindow::startService() = [](ui::FormWindow& form) {
+        // In translation mode the caption is the translation of the form's path, when there is one.
+        if (translating())
+            if (const QString t = session::app().tr(captionKey(form), form.caption()); !t.isEmpty())
+                form.setCaption(t);
+        FormProperties::of(form).apply(form);
+    };
     // A control applies its rows when its form makes it: from the rows the form read in its one query.
     ui::Control::storedReader() = [](const QString& path) -> std::vector<ui::StoredProperty> {
         if (!session::app().loadProperties)

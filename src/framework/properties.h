@@ -84,6 +84,11 @@ std::unique_ptr<PropertyObject> propertyObject(ui::Control& control);
 // and false without it; "Gebruikersrechten niet of verkeerd ingesteld !" when the group has no rights at all.
 bool mayOpen(const QString& form);
 
+// Whether captions are translated (the translation mode of the settings, or of the start-up file), and the
+// translation key of a form's caption.
+bool translating();
+QString captionKey(const ui::FormWindow& form);
+
 // Installs the services every form has: its stored properties, read once for the form and its controls,
 // and the right click.
 void installFormServices();

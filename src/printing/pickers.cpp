@@ -1,5 +1,8 @@
 #include "printing/pickers.h"
 
+#include "printing/environment.h"
+#include "printing/printers.h"
+
 #include "platform/base/text.h"
 #include "platform/ui/messages.h"
 #include "routines/scoped.h"
@@ -7,8 +10,12 @@
 #include "schema/customers.h"
 #include "session/app.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <map>
 
@@ -285,6 +292,96 @@ QString pickCustomerEmails(const QString& customer)
 QString pickCustomerContacts(const QString& customer)
 {
     return pick(new CustomerContactPicker, customer);
+}
+
+// ---------------------------------------------------------------- printer and tray
+
+PrinterTrayChooser::PrinterTrayChooser() : Dialog(QStringLiteral("kiesprinter"))
+{
+    setCaption(QStringLiteral("Printer setup"));
+    using namespace ui::layout;
+    build(Column {
+        Widget([this](QWidget* p) {
+            auto* row = new QWidget(p);
+            auto* l = new QHBoxLayout(row);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto* label = new QLabel(QStringLiteral("Printer"), row);
+            shown_ = new QLineEdit(row);
+            shown_->setObjectName(QStringLiteral("txtPrinter"));
+            shown_->setReadOnly(true);
+            shown_->setFocusPolicy(Qt::NoFocus);
+            shown_->setMinimumWidth(shown_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
+            auto* button = new QToolButton(row);
+            button->setObjectName(QStringLiteral("btnPrinter"));
+            button->setText(QStringLiteral("..."));
+            button->setToolTip(QStringLiteral("Printer kiezen"));
+            button->setFocusPolicy(Qt::NoFocus);
+            QObject::connect(button, &QToolButton::clicked, this, [this] { choose(); });
+            l->addWidget(label);
+            l->addWidget(shown_, 1);
+            l->addWidget(button);
+            return row;
+        }),
+        okCancel(true),
+    });
+}
+
+bool PrinterTrayChooser::init()
+{
+    printer = parameter(0).text();
+    lade = static_cast<int>(parameter(1).number().toInt());
+    shown_->setText(printer);
+    choose();
+    return true;
+}
+
+void PrinterTrayChooser::choose()
+{
+    Printers& p = printers();
+    if (const auto picked = p.choosePrinter(this, chosen_.isEmpty() ? printer : chosen_)) {
+        if (picked->compare(chosen_, Qt::CaseInsensitive) != 0)
+            environment_.clear();
+        chosen_ = *picked;
+        p.current = chosen_;
+        p.pageSetup(this, chosen_, environment_);
+        chosenTray_ = settingNumber(environment_, QStringLiteral("DEFAULTSOURCE")).value_or(p.defaultTray(chosen_));
+    }
+    // The dialog holds what the button holds, also after a cancelled choice.
+    printer = chosen_;
+    lade = chosen_.isEmpty() ? 0 : chosenTray_;
+    shown_->setText(printer);
+}
+
+void PrinterTrayChooser::accept()
+{
+    result = Value(true);
+    requestClose();
+}
+
+void PrinterTrayChooser::cancel()
+{
+    printer.clear();
+    lade = 0;
+    result = Value(false);
+    requestClose();
+}
+
+PrinterAndTray choosePrinterAndTray(const QString& printer, int tray)
+{
+    auto* d = new PrinterTrayChooser;
+    d->parameters = {Value(printer), Value(tray)};
+    if (!d->start()) {
+        delete d;
+        return {};
+    }
+    // The dialog goes when it closes: its choice is read as it closes.
+    auto out = std::make_shared<PrinterAndTray>();
+    d->onClosed = [out](ui::FormWindow& f) {
+        const auto& c = static_cast<const PrinterTrayChooser&>(f);
+        *out = {c.printer, c.lade};
+    };
+    d->exec();
+    return *out;
 }
 
 } // namespace orv::printing

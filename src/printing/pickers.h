@@ -1,5 +1,6 @@
 // Small modal lists with a tick per row: the customer's e-mail addresses and contact persons that a mail
-// or letter is meant for, and the documents a batch of events is about to produce.
+// or letter is meant for, and the documents a batch of events is about to produce; and the choice of a
+// printer with its tray.
 #pragma once
 
 #include "platform/data/area.h"
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <vector>
 
+class QLineEdit;
 class QTableWidget;
 
 namespace orv::printing {
@@ -78,6 +80,39 @@ private:
 
 // Shows the dialog modally over the cursor; nothing happens when it has no rows.
 void confirmEvents(data::Area& events);
+
+// "Printer setup": a printer and its tray. It opens on the printer choice at once, and its button "..." chooses
+// again; each choice goes on to the printer's page set-up, where the tray is chosen. After every choice the
+// dialog holds what the button last chose, so a first choice that is cancelled leaves no printer and tray 0.
+// OK hands back printer and tray, Cancel no printer and tray 0.
+class PrinterTrayChooser : public ui::Dialog {
+public:
+    PrinterTrayChooser();
+    QString printer;
+    int lade = 0;
+    [[nodiscard]] QLineEdit* shown() const { return shown_; }
+    // The printer button.
+    void choose();
+    void accept() override;
+    void cancel() override;
+
+protected:
+    // Parameters: the printer and the tray to start from.
+    bool init() override;
+
+private:
+    QLineEdit* shown_ = nullptr;
+    QString chosen_; // what the button holds: the printer last chosen through it and its tray
+    int chosenTray_ = 0;
+    QString environment_;
+};
+
+struct PrinterAndTray {
+    QString printer;
+    int tray = 0;
+};
+// Lets the user choose a printer and tray; no printer and tray 0 after Cancel.
+PrinterAndTray choosePrinterAndTray(const QString& printer = {}, int tray = 0);
 
 // Open the pickers modally for a customer code; an unknown customer gives "Ongeldige klant" and an empty text.
 QString pickCustomerEmails(const QString& customer);

@@ -97,7 +97,7 @@ void loadPrinters(bool quiet)
         return;
     }
     QFile f(path);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    if (!f.open(QIODevice::ReadOnly)) {
         if (!quiet)
             message(QStringLiteral("Error loading printer file"));
         return;

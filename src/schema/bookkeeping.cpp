@@ -9,5 +9,9 @@ const Cheque& cheque = data::declareTable<Cheque>();
 const Btwak& btwak = data::declareTable<Btwak>();
 const Btwvk& btwvk = data::declareTable<Btwvk>();
 const Dbpx& dbpx = data::declareTable<Dbpx>();
+const Hvkd& hvkd = data::declareTable<Hvkd>();
+const Hfid& hfid = data::declareTable<Hfid>();
+const Intra& intra = data::declareTable<Intra>();
+const Stnc& stnc = data::declareTable<Stnc>();
 
 } // namespace orv::schema

@@ -127,6 +127,72 @@ struct Dbpx : data::TableDef {
     data::Tag code = primaryTag("code", {db_typ, db_cod});
 };
 
+// Sales-journal headers of the bookkeeping: one per booked invoice or credit note.
+struct Hvkd : data::TableDef {
+    Hvkd() : TableDef("hvkd", "Verkoopdagboek") { }
+    data::NumField hv_bkj = number("hv_bkj", 4, 0, "Boekjaar");
+    data::TextField hv_afk = text("hv_afk", 3, "Dagboek");
+    data::TextField hv_nr = text("hv_nr", 6, "Document");
+    data::NumField hv_per = number("hv_per", 2, 0, "Periode");
+    data::TextField hv_klt = text("hv_klt", 6, "Klant");
+    data::TextField hv_naam = text("hv_naam", 50, "Naam");
+    data::DateField hv_datum = date("hv_datum", "Datum");
+    data::DateField hv_vvdat = date("hv_vvdat", "Vervaldag");
+    data::TextField hv_munt = text("hv_munt", 6, "Munt");
+    data::NumField hv_totaal = number("hv_totaal", 14, 2, "Totaal");
+    data::NumField hv_fakw = number("hv_fakw", 14, 2, "Factuurwaarde");
+    data::TextField hv_ref = text("hv_ref", 50, "Referentie");
+
+    data::Tag code = tag("code", {hv_bkj, hv_afk, hv_nr});
+};
+
+// Headers of the documents of a financial journal (bank, cash).
+struct Hfid : data::TableDef {
+    Hfid() : TableDef("hfid", "Financiele documenten") { }
+    data::NumField hfi_bkj = number("hfi_bkj", 4, 0, "Boekjaar");
+    data::TextField hfi_afk = text("hfi_afk", 3, "Dagboek");
+    data::TextField hfi_nr = text("hfi_nr", 6, "Document");
+    data::NumField hfi_per = number("hfi_per", 2, 0, "Periode");
+    data::DateField hfi_datum = date("hfi_datum", "Datum");
+    data::NumField hfi_begsal = number("hfi_begsal", 14, 2, "Beginsaldo");
+    data::NumField hfi_einsal = number("hfi_einsal", 14, 2, "Eindsaldo");
+
+    data::Tag code = tag("code", {hfi_bkj, hfi_afk, hfi_nr});
+};
+
+// Intrastat rows: one per sales document and commodity code, for the EU trade statistics.
+struct Intra : data::TableDef {
+    Intra() : TableDef("intra", "Intrastat") { }
+    data::TextField in_aard = text("in_aard", 1, "Aard");
+    data::TextField in_code = text("in_code", 20, "Goederencode");
+    data::NumField in_nett = number("in_nett", 12, 2, "Nettomassa");
+    data::NumField in_eenh = number("in_eenh", 12, 3, "Bijzondere eenheden");
+    data::NumField in_fakw = number("in_fakw", 14, 2, "Factuurwaarde");
+    data::NumField in_waar = number("in_waar", 14, 2, "Statistische waarde");
+    data::TextField in_typ = text("in_typ", 1, "Stroom");
+    data::TextField in_herk = text("in_herk", 2, "Land");
+    data::TextField in_verv = text("in_verv", 1, "Vervoer");
+    data::NumField in_boek = number("in_boek", 4, 0, "Boekjaar");
+    data::NumField in_per = number("in_per", 2, 0, "Periode");
+    data::TextField in_dagb = text("in_dagb", 3, "Dagboek");
+    data::NumField in_fact = number("in_fact", 8, 0, "Document");
+    data::TextField in_dok = text("in_dok", 1, "Soort");
+    data::DateField in_dat = date("in_dat", "Datum");
+    data::TextField in_lnr = text("in_lnr", 6, "Lijn");
+
+    data::Tag code = tag("code", {in_boek, in_dagb, in_fact, in_lnr});
+};
+
+// The commodity codes of the Intrastat declaration; `st_eenh` names a code's supplementary unit.
+struct Stnc : data::TableDef {
+    Stnc() : TableDef("stnc", "Goederencodes") { }
+    data::TextField st_code = text("st_code", 20, "Goederencode");
+    data::TextField st_oms = text("st_oms", 100, "Omschrijving");
+    data::TextField st_eenh = text("st_eenh", 10, "Bijzondere eenheid");
+
+    data::Tag STNC_I1 = tag("stnc_i1", {st_code});
+};
+
 // Cheques received from customers.
 struct Cheque : data::TableDef {
     Cheque() : TableDef("cheque", "Cheques") { }
@@ -141,5 +207,9 @@ extern const Cheque& cheque;
 extern const Btwak& btwak;
 extern const Btwvk& btwvk;
 extern const Dbpx& dbpx;
+extern const Hvkd& hvkd;
+extern const Hfid& hfid;
+extern const Intra& intra;
+extern const Stnc& stnc;
 
 } // namespace orv::schema

@@ -13,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/toolbar.h"
 #include "schema/all.h"
 #include "session/app.h"
 #include "session/codelists.h"
@@ -220,6 +221,9 @@ void Application::sessionStarted()
     ui::setMessageParent(main_.get());
     main_->menuBar()->clear();
     const session::App& app = session::app();
+    // From interface version 6.0 on every data form carries a toolbar of its own.
+    if (app.interfaceVersion >= Decimal::of("6.0"))
+        main_->toolbar()->hide();
     main_->statusBar()->showMessage(QStringLiteral("  Datum : %1     Dossier : %2")
                                         .arg(clock::today().toString(QStringLiteral("dd/MM/yyyy")), app.dossier));
     messageCheck_ = std::make_unique<MessageCheck>(actions());

@@ -4,6 +4,7 @@
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
+#include "masterdata/customers/module.h"
 #include "masterdata/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
@@ -17,6 +18,7 @@
 #include "routines/registry.h"
 #include "routines/report.h"
 #include "routines/translation.h"
+#include "sales/module.h"
 #include "session/app.h"
 #include "session/messages.h"
 #include "session/sysvar.h"
@@ -79,6 +81,8 @@ void registerModules()
     controls::registerForms();
     printing::registerForms();
     masterdata::registerForms();
+    sales::registerForms();
+    masterdata::customers::registerCustomerForms();
     admin::registerForms();
 }
 

@@ -93,6 +93,11 @@ TEST_F(ArticleLookupTest, OpenedWithAGroupItShowsThatGroupsArticles)
     });
     EXPECT_EQ(r.text(), QStringLiteral("B1"));
     EXPECT_EQ(session::app().groep, QStringLiteral("B01"));
+
+    // A caller that asks for the whole row still receives the code.
+    const Value code = open({{}, Value("A01"), {}, {}, {}, {}, Value(true)},
+                            [&](ArticleLookup& l) { drive.key(l, Qt::Key_Return); });
+    EXPECT_EQ(code.text(), QStringLiteral("V1"));
 }
 
 TEST_F(ArticleLookupTest, TypingInTheGroupListJumpsToAGroupAndTabGoesToTheArticles)

@@ -2,6 +2,7 @@
 #include "driver.h"
 
 #include "controls/browselookup.h"
+#include "controls/filter.h"
 #include "controls/module.h"
 #include "platform/data/session.h"
 #include "platform/ui/theme.h"
@@ -134,6 +135,56 @@ TEST_F(BrowseLookupTest, BothFiltersHoldEachAsAWhole)
         EXPECT_EQ(l.combinedFilter(), QStringLiteral(".T."));
         drive.key(l, Qt::Key_Escape);
     });
+}
+
+// "Filter Instellen" on a lookup that names a filter form: OK narrows the rows, OK with blank boxes removes the
+// user's filter again, Cancel leaves the filter as it was.
+TEST_F(BrowseLookupTest, TheFilterFormSetsAndRemovesTheUsersFilter)
+{
+    auto& forms = ui::FormRegistry::instance();
+    forms.add(QStringLiteral("tst_filtgrp"), [] {
+        return std::make_unique<controls::FilterDialog>(
+            QStringLiteral("tst_filtgrp"), std::vector<controls::FilterRow> {{"&Omschrijving", "upper(gr_oms)"}});
+    });
+    controls::BrowseLookupDef def;
+    def.name = QStringLiteral("tst_opzgrp");
+    def.table = QStringLiteral("f_grpx");
+    def.returnKey = QStringLiteral("gr_cod");
+    def.orders
+        = {{QStringLiteral("&Groepscode"), {"gr_cod", "gr_oms"}, QStringLiteral("grcod"), QStringLiteral("gr_cod")}};
+    def.filterForm = QStringLiteral("tst_filtgrp");
+    forms.add(def.name, [def] { return std::make_unique<BrowseLookup>(def); });
+
+    QString typed; // what the filter form gets; empty: its boxes stay blank
+    bool cancel = false;
+    std::function<void(BrowseLookup&)> work;
+    ui::setModalHandler([&](ui::FormWindow& f) {
+        if (auto* filter = dynamic_cast<controls::FilterDialog*>(&f)) {
+            Driver::activate(*filter);
+            drive.type(*filter, typed);
+            drive.key(*filter, cancel ? Qt::Key_Escape : Qt::Key_Return);
+            return;
+        }
+        auto& l = dynamic_cast<BrowseLookup&>(f);
+        Driver::activate(l);
+        work(l);
+    });
+    work = [&](BrowseLookup& l) {
+        typed = QStringLiteral("l");
+        l.setUserFilter();
+        EXPECT_EQ(rows(l), (QStringList {"B02", "C01"})); // Lijm, Ladders
+        typed = QStringLiteral("v");
+        cancel = true;
+        l.setUserFilter();
+        EXPECT_EQ(rows(l), (QStringList {"B02", "C01"}));
+        typed.clear();
+        cancel = false;
+        l.setUserFilter();
+        EXPECT_EQ(l.combinedFilter(), QStringLiteral(".T."));
+        EXPECT_EQ(rows(l), (QStringList {"A01", "B01", "B02", "C01"}));
+        drive.key(l, Qt::Key_Escape);
+    };
+    forms.openModal(def.name);
 }
 
 TEST_F(BrowseLookupTest, ItDoesNotOpenWithoutTheRightToOpen)

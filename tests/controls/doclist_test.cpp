@@ -36,7 +36,9 @@ struct Forms : routines::FormHost {
     {
         log << QStringLiteral("goto ") + form + ' ' + code.text();
     }
+    bool exists(const QString& form) override { return !missing.contains(form); }
     QString openForm;
+    QStringList missing; // forms the program does not have yet
     QStringList log;
 };
 
@@ -161,6 +163,24 @@ TEST_F(DocListTest, InvoicesOpenWithTheirKindAndAnOpenBrowsingFormIsOpenedAnew)
 
     // Esc closes the list.
     run("docfact", "000001", [&](DocumentList& l) { drive.key(l, Qt::Key_Escape); });
+    EXPECT_TRUE(forms.log.isEmpty());
+}
+
+// While the program has no invoice form, the list shows the documents but OK, Enter and a double click open
+// nothing and leave the list open; Esc closes it.
+TEST_F(DocListTest, WithoutTheDocumentsFormOkIsOff)
+{
+    forms.missing = QStringList {"factuur"};
+    run("docfact", "000001", [&](DocumentList& l) {
+        EXPECT_EQ(l.grid()->visibleTexts().size(), 3);
+        EXPECT_FALSE(l.canOpen());
+        EXPECT_FALSE(l.buttons()->ok()->isEnabled());
+        drive.key(l, Qt::Key_Return);
+        QTableView* v = l.grid()->view();
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+        EXPECT_FALSE(l.closed());
+        drive.key(l, Qt::Key_Escape);
+    });
     EXPECT_TRUE(forms.log.isEmpty());
 }
 

@@ -183,6 +183,26 @@ TEST_F(FilterTest, CancelGivesExitTheCloseBoxAndBlankBoxesTheEmptyText)
     drive.verifyMessages();
 }
 
+// Coming back into a box of the call name selects what it holds, so typing replaces it; the postal code's box
+// selects nothing.
+TEST_F(FilterTest, SomeBoxesSelectTheirTextWhenEntered)
+{
+    const QString f = filterFrom("filtklant", [&](FilterDialog& d) {
+        drive.type(d, QStringLiteral("jans"));
+        drive.key(d, Qt::Key_Tab);
+        drive.key(d, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(d.beginsBox(0)->edit()->selectedText(), QStringLiteral("JANS"));
+        drive.key(d, Qt::Key_P); // replaces what was selected
+        d.beginsBox(2)->edit()->setFocus();
+        drive.type(d, QStringLiteral("90"));
+        drive.key(d, Qt::Key_Tab);
+        drive.key(d, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(d.beginsBox(2)->edit()->selectedText(), QString());
+        drive.key(d, Qt::Key_Return);
+    });
+    EXPECT_EQ(f, QStringLiteral("upper(kl_opv) = \"P\" AND kl_pnr = \"90\" "));
+}
+
 // A customer form whose search values the customer lookup evaluates.
 class KlantForm : public framework::DataForm {
 public:

@@ -461,12 +461,13 @@ TEST_F(LookupTest, TypeToSearchFindsTheTextInAnyFieldAndCase)
     EXPECT_EQ(r.text(), QStringLiteral("ACE"));
 
     // The caller's filter narrows the rows; the whole row on request; OK on no rows gives the empty text.
-    const Value row = open<TextSearchForm>(QStringLiteral("tst_zoekcode"),
-                                           {Value("e"), {}, {}, {}, {}, Value("cd_grp = 'F'"), Value(true)},
-                                           [&](TextSearchForm& f) {
-                                               EXPECT_EQ(shownCodes(f), (QStringList {"ABA", "ACE"}));
-                                               drive.key(f, Qt::Key_Return);
-                                           });
+    const Value row = open<TextSearchForm>(
+        QStringLiteral("tst_zoekcode"),
+        {Value("e"), {}, {}, {}, {}, Value("cd_grp = 'F'"), Value(true), Value("offertes")}, [&](TextSearchForm& f) {
+            EXPECT_EQ(shownCodes(f), (QStringList {"ABA", "ACE"}));
+            EXPECT_EQ(f.callingForm.text(), QStringLiteral("offertes"));
+            drive.key(f, Qt::Key_Return);
+        });
     EXPECT_EQ(row.number(), Decimal(1));
     EXPECT_EQ(controls::chosenRecord()[code().oms], QStringLiteral("Eerste"));
     const Value none = open<TextSearchForm>(QStringLiteral("tst_zoekcode"), {Value("zz")}, [&](TextSearchForm& f) {

@@ -4,8 +4,11 @@
 #include "platform/data/cursor.h"
 #include "printing/pickers.h"
 #include "session/app.h"
+#include "support.h"
 
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 using namespace orv;
 using namespace orv::printing;
@@ -125,6 +128,66 @@ TEST_F(Pickers, TheEventsOfABatchAreConfirmedOrAllCancelled)
     ModalScript script({[&](ui::FormWindow& f) { drive.key(f, Qt::Key_Escape); }});
     confirmEvents(events);
     EXPECT_EQ(marks(events), (std::vector<bool> {false, false, false}));
+}
+
+// The printer and tray chooser opens on the printer choice; what the button last chose is handed back by OK, and
+// a first choice that is cancelled leaves no printer, whatever the dialog was opened with.
+TEST(PrinterTrayChooser, HandsBackWhatTheButtonLastChose)
+{
+    QTemporaryDir dir;
+    auto own = std::make_unique<FilePrinters>(dir.path());
+    FilePrinters& p = *own;
+    auto previous = setPrinters(std::move(own));
+    Driver drive;
+    struct Case {
+        const char* name;
+        std::vector<std::optional<QString>> choices; // at opening, then at each press of the button
+        std::vector<std::optional<QString>> setups; // page set-up after each printer chosen
+        bool ok;
+        const char* printer;
+        int tray;
+    };
+    const std::vector<Case> cases = {
+        {"chosen at opening, a second choice cancelled",
+         {QStringLiteral("Magazijn"), std::nullopt},
+         {std::nullopt},
+         true,
+         "Magazijn",
+         2},
+        {"a tray from the page set-up",
+         {QStringLiteral("Kantoor")},
+         {QStringLiteral("DEFAULTSOURCE=4\r\n")},
+         true,
+         "Kantoor",
+         4},
+        {"the first choice cancelled", {std::nullopt}, {}, true, "", 0},
+        {"Cancel", {QStringLiteral("Kantoor")}, {std::nullopt}, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        p.chosen.assign(c.choices.begin(), c.choices.end());
+        p.setups.assign(c.setups.begin(), c.setups.end());
+        QString shown;
+        ModalScript script({[&](ui::FormWindow& f) {
+            auto& d = static_cast<PrinterTrayChooser&>(f);
+            EXPECT_EQ(f.caption(), QStringLiteral("Printer setup"));
+            if (!p.chosen.empty())
+                d.choose();
+            shown = d.shown()->text();
+            // A picture to look at:  ORV_SCREENSHOT=/tmp/shot ./test_printing --gtest_filter='*PrinterTray*'
+            if (const QByteArray out = qgetenv("ORV_SCREENSHOT"); !out.isEmpty()) {
+                Driver::settle();
+                f.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("-printer.png"));
+            }
+            drive.key(f, c.ok ? Qt::Key_Return : Qt::Key_Escape);
+        }});
+        const PrinterAndTray r = choosePrinterAndTray(QStringLiteral("Oud"), 3);
+        EXPECT_EQ(r.printer, QString::fromLatin1(c.printer)) << c.name;
+        EXPECT_EQ(r.tray, c.tray) << c.name;
+        EXPECT_TRUE(p.chosen.empty() && p.setups.empty()) << c.name;
+        if (c.ok)
+            EXPECT_EQ(shown, QString::fromLatin1(c.printer)) << c.name;
+    }
+    setPrinters(std::move(previous));
 }
 
 } // namespace

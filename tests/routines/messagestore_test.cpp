@@ -86,6 +86,12 @@ TEST_P(Messages, SendsToOneUserOrToEveryUser)
     const QString longName = QStringLiteral("Bartholomeus Vermeer"); // 20 characters
     store.zendbericht("An", longName, "Lang", "");
     EXPECT_EQ(rows(longName), QStringList {"Lang "});
+
+    // A longer name is stored and found cut to the 20 characters of the table.
+    store.zendbericht("An", longName + QStringLiteral("sch"), "Langer", "");
+    EXPECT_EQ(rows(longName), (QStringList {"Lang ", "Langer "}));
+    session::app().userName = longName + QStringLiteral("schen");
+    EXPECT_EQ(polls(store), 2);
 }
 
 TEST_P(Messages, DeliveredFromItsMomentOnceAndRepeatedFromItsDate)

@@ -349,7 +349,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
 
     contextMenu_.add(QStringLiteral("Herbereken ALLE prijzen"), [this] {
         ui::Progress p(QStringLiteral("Even geduld. Aanpassing prijzen ..."), 100);
-        updatePrijzen(dataSession(), [&p](int pct) {
+        routines::UpdatePrijzen(dataSession(), compositionSettings(), [&p](int pct) {
             p.setText(QStringLiteral("Even geduld. Aanpassing prijzen (%1 %)...").arg(pct, 2));
             p.setValue(pct);
         });

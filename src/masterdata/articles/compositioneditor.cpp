@@ -587,9 +587,7 @@ void CompositionToArticle::accept()
         ui::showMessage(kDeletedCode, ui::MessageType::Warning);
         return;
     }
-    routines::CompositionSettings settings;
-    settings.currency = currencySettings();
-    settings.workstation = session::app().workstation;
+    const routines::CompositionSettings settings = compositionSettings();
     try {
         data::Transaction tx(s.database());
         const QString link = routines::LinkCopy(s, settings, parameter(0).text());

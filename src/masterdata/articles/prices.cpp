@@ -259,51 +259,14 @@ void recomputeGroup(DataSession& session, const routines::CurrencySettings& curr
         visit(r, true);
 }
 
-void updatePrijzen(DataSession& session, const std::function<void(int percent)>& progress)
+routines::CompositionSettings compositionSettings()
 {
     routines::CompositionSettings settings;
     settings.currency = currencySettings();
     settings.workstation = session::app().workstation;
     settings.uurkost = session::msys()[session::ms.ms_uurkost];
-    WorkArea& arts = ownArea(session, f_arpx, QStringLiteral("md_all_arpx"));
-    arts.setOrder(f_arpx.arcod);
-    // The articles with a supplier price counted in the average.
-    QSet<QString> offered;
-    {
-        data::Query q(session.database());
-        auto l = q.from(schema::f_larpx, QStringLiteral("l"));
-        q.select({l.col(schema::f_larpx.lar_grc), l.col(schema::f_larpx.lar_cod)});
-        q.where(l.col(schema::f_larpx.lar_gem) == Value(true));
-        auto lines = q.run(QStringLiteral("md_all_offers"));
-        for (const data::Record& r : lines->rows())
-            offered.insert(padded(r.value(0).text(), 3) + padded(r.value(1).text(), 25));
-    }
-    std::vector<qint64> rows;
-    for (const auto& [recno, isComposite] : articlesOf(session, {}))
-        rows.push_back(recno);
-    const size_t total = std::max<size_t>(1, rows.size());
-    size_t done = 0;
-    for (qint64 recno : rows) {
-        if (!arts.goTo(recno))
-            continue;
-        const QString key = padded(arts[f_arpx.ar_grc], 3) + padded(arts[f_arpx.ar_cod], 25);
-        const QString link = text::trim(arts[f_arpx.ar_link]);
-        Decimal t;
-        Decimal w;
-        const Decimal cost = routines::LinkKost(session, settings, clock::today(), key, link, t, w, true);
-        arts.goTo(recno);
-        // A plain article priced from none of its supplier offers has no cost to take: it keeps its own.
-        const bool priced = !link.isEmpty() || offered.contains(key);
-        if (priced && cost.sign() >= 0)
-            arts.set(f_arpx.ar_akp, cost);
-        arts.set(f_arpx.ar_prtoe, t);
-        arts.set(f_arpx.ar_mont, w);
-        const Decimal gak = arts[f_arpx.ar_gak];
-        arts.set(f_arpx.ar_vkp, (gak + gak * arts[f_arpx.ar_bwp] / Decimal(100)).round(3));
-        ++done;
-        if (progress)
-            progress(static_cast<int>(done * 100 / total));
-    }
+    settings.prtdec = static_cast<int>(session::msys()[session::ms.ms_prtdec].toInt());
+    return settings;
 }
 
 } // namespace orv::masterdata

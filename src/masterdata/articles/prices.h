@@ -4,6 +4,7 @@
 
 #include "platform/base/decimal.h"
 #include "platform/data/session.h"
+#include "routines/compositions.h"
 #include "routines/currency.h"
 
 #include <functional>
@@ -34,9 +35,7 @@ std::optional<Decimal> ordinaryPurchasePrice(data::DataSession& session, const r
 void recomputeGroup(data::DataSession& session, const routines::CurrencySettings& currency, const QString& group,
                     bool sale, bool purchase, const std::function<void(int percent)>& progress = {});
 
-// Recomputes every article: its cost, accessories and labour from its supplier prices or its composition,
-// and its single sale price from the average purchase price and the mark-up. A plain article without a
-// supplier price counted in the average keeps its purchase price.
-void updatePrijzen(data::DataSession& session, const std::function<void(int percent)>& progress = {});
+// The settings of the composition routines from the dossier's settings and the workstation.
+routines::CompositionSettings compositionSettings();
 
 } // namespace orv::masterdata

@@ -106,6 +106,7 @@ public:
     std::function<bool()> showOnlyIf;
     bool editOnCreate = false; // editable only while the form creates a new record
     bool mandatory = false; // saving refuses an empty value
+    bool tabStop = true; // false: Tab and Enter pass the control over; a click still reaches it
     bool userEnabled = true; // the administrator's switches from the stored properties
     bool userVisible = true;
     // The user properties behind the switches ("_GEBRUIKT", "_NIET_WIJZIGBAAR", "_NIET_WIJZIGBAAR_EDIT");

@@ -639,6 +639,7 @@ RowSource RowSource::table(std::function<data::Area*()> area, FieldRef shown, Fi
 {
     RowSource s;
     s.kind_ = Kind::Table;
+    s.table_ = shown.table;
     const int b = bound.valid() ? bound.index : shown.index;
     s.read_ = [area = std::move(area), shown, b] { return readArea(area(), {shown.index, b}, 1); };
     s.items_ = s.read_();
@@ -649,6 +650,7 @@ RowSource RowSource::fields(std::function<data::Area*()> area, std::vector<Field
 {
     RowSource s;
     s.kind_ = Kind::Fields;
+    s.table_ = columns.empty() ? nullptr : columns.front().table;
     std::vector<int> indexes;
     for (const auto& c : columns)
         indexes.push_back(c.index);

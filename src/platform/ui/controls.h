@@ -176,6 +176,8 @@ public:
                            std::vector<std::function<Value()>> parameters = {}, int bound = 1);
 
     [[nodiscard]] Kind kind() const { return kind_; }
+    // The table whose rows a table or fields source lists (null for the other kinds).
+    [[nodiscard]] const data::TableDef* sourceTable() const { return table_; }
     // The items now; `force` runs a query again even when its parameters did not change.
     [[nodiscard]] const std::vector<Item>& items() const { return items_; }
     // Reads the rows again; false when nothing was read (an array, or a query whose parameters are
@@ -190,6 +192,7 @@ public:
 
 private:
     Kind kind_ = Kind::None;
+    const data::TableDef* table_ = nullptr;
     std::vector<Item> items_;
     std::function<std::vector<Item>()> read_;
     std::function<std::unique_ptr<data::Cursor>(const std::vector<Value>&)> run_;

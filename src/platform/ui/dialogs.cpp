@@ -405,6 +405,40 @@ void LayoutButton::choose()
     showLayout();
 }
 
+namespace {
+
+class LayoutButtonControl final : public Control {
+public:
+    LayoutButtonControl(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent)
+        : Control(form, std::move(name), std::move(binding)), button_(new LayoutButton(parent))
+    {
+        setWidget(button_);
+        // The button reads and writes the control's own field.
+        button_->setField(std::make_unique<FunctionBinding>([this] { return this->binding().read(); },
+                                                            [this](const Value& v) { this->binding().write(v); }));
+    }
+    // The field is written by the button's choice alone: what it shows is what the field holds.
+    [[nodiscard]] std::optional<Value> displayed() const override { return binding().read(); }
+    void display(const Value&) override { button_->showLayout(); }
+
+protected:
+    void applyEditable(bool editable) override { button_->setEnabled(editable); }
+    [[nodiscard]] Mapping mapping() const override { return Mapping::VisibleOnly; }
+
+private:
+    LayoutButton* button_;
+};
+
+} // namespace
+
+ControlSpec layoutButton(FieldRef field)
+{
+    return ControlSpec(ControlSpec::Kind::Custom, field)
+        .factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) -> std::unique_ptr<Control> {
+            return std::make_unique<LayoutButtonControl>(form, spec.controlName(), form.bind(spec.field()), parent);
+        });
+}
+
 // ---------------------------------------------------------------- file name
 
 FileNameDialog::FileNameDialog() : Dialog(QStringLiteral("filename"))

@@ -149,6 +149,11 @@ private:
     std::unique_ptr<Binding> field_;
 };
 
+// The layout button as a control of a form, on the field of its record that holds the flag text: it follows the
+// form's state like every control and shows the layout of the record on display.
+//     Row {text(f_dlpx.dl_oms), layoutButton(f_dlpx.dl_opmaak)}
+ControlSpec layoutButton(FieldRef field);
+
 // "Gegevens opslaan": a file name without blanks; the name is the result, empty after Cancel.
 class FileNameDialog : public Dialog {
 public:

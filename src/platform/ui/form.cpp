@@ -225,7 +225,7 @@ void FormWindow::focusNext(bool backwards)
     for (long step = 0; step < n; ++step) {
         i = backwards ? (i - 1 + n) % n : (i + 1) % n;
         Control* c = controls_[static_cast<size_t>(i)].get();
-        if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)
+        if (c->tabStop && c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)
             && c->focusWidget()->focusPolicy() != Qt::NoFocus) {
             focusControl(c);
             return;
@@ -465,10 +465,10 @@ Value FormWindow::exec()
         ModalHandler h = modalHandler();
         QPointer<FormWindow> self(this);
         h(*this);
-        Value r = self ? self->result : Value();
+        // Closed first: a form may set its result as it closes.
         if (self && !self->closed_)
             self->doClose();
-        return r;
+        return self ? self->result : Value();
     }
     Value out;
     QEventLoop loop;

@@ -179,4 +179,16 @@ private:
     std::vector<QPointer<FormWindow>> open_;
 };
 
+// Makes a control of type C on the form over the binding, editable in every form state, and hands it to
+// the form; the widget is the caller's to place (a control that a form lays out by hand).
+template <class C, class... Args>
+C* addControl(FormWindow& form, QWidget* parent, const QString& name, std::unique_ptr<Binding> binding, Args&&... args)
+{
+    auto c = std::make_unique<C>(form, name, std::move(binding), parent, std::forward<Args>(args)...);
+    c->editState = 0;
+    C* raw = c.get();
+    form.adopt(std::move(c));
+    return raw;
+}
+
 } // namespace orv::ui

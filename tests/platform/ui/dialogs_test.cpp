@@ -1,4 +1,5 @@
 #include "driver.h"
+#include "sheet.h"
 
 #include "platform/base/clock.h"
 #include "platform/ui/dialogs.h"
@@ -151,6 +152,35 @@ TEST(LayoutButton, OkStoresTheChoiceAndCancelLeavesTheField)
     EXPECT_EQ(code, QStringLiteral("0011000000"));
     EXPECT_FALSE(button.font().bold());
     EXPECT_EQ(button.font().pointSize(), 12);
+}
+
+// On a form, the button shows the layout of the record on display and edits it only while the form edits.
+TEST(LayoutButton, OnAFormFollowsTheRecordAndTheFormsState)
+{
+    Driver drive;
+    test::Sheet sheet(layout::Row {ui::text(test::fields().opm).name(QStringLiteral("opmaak")),
+                                   layoutButton(test::fields().opm).name(QStringLiteral("layout"))});
+    Driver::activate(sheet);
+    sheet.set(QStringLiteral("opmaak"), Value(QStringLiteral("0001000000")));
+    sheet.refreshControls();
+    auto* button = qobject_cast<QPushButton*>(sheet.control(QStringLiteral("layout"))->widget());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->font().pointSize(), 12);
+    EXPECT_FALSE(button->font().bold());
+    {
+        ModalScript script([&](FormWindow& f) {
+            drive.click(f, QStringLiteral("cbxVet"));
+            drive.key(f, Qt::Key_Return);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(script.caption, QStringLiteral("Opmaak documentlijn"));
+    }
+    EXPECT_EQ(sheet.value(QStringLiteral("opmaak")).text(), QStringLiteral("1001000000"));
+    EXPECT_TRUE(button->font().bold());
+
+    sheet.setStatus(1);
+    sheet.refreshControls();
+    EXPECT_FALSE(button->isEnabled());
 }
 
 TEST(FileNameDialog, RefusesEmptyNamesAndNamesWithBlanks)

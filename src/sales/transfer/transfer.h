@@ -1,0 +1,172 @@
+// The transfer of printed invoices and credit notes to the bookkeeping kept in the dossier's database:
+// the checks that come before anything is written, the journal rows and sales-journal header, the
+// Intrastat rows, the booking of a cash payment, the invoice history, and the removal of the document
+// from the sales tables; and the re-invoicing files for the sister firms that own some articles.
+//
+// Each document is done in one transaction under the lock of its header: it is wholly transferred or
+// left wholly as it was, and two workstations transferring at once book every document once.
+//
+//     sales::InvoiceTransfer transfer(session, sales::TransferSettings::fromSession());
+//     transfer.run({"00000001", "00000050"}, {"", ""});
+#pragma once
+
+#include "platform/base/decimal.h"
+#include "routines/prices.h"
+#include "sales/locks.h"
+
+#include <QDate>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace orv::data {
+class DataSession;
+class WorkArea;
+class TableDef;
+} // namespace orv::data
+
+namespace orv::sales {
+
+// The settings the transfer reads.
+struct TransferSettings {
+    QString salesJournal; // ms_dbvkf
+    QString creditJournal; // ms_dbvkn
+    QString vatAccountInvoices; // ms_impvkf
+    QString vatAccountCredits; // ms_impvkn
+    QString customersAccount; // ms_impklt
+    QString discountAccount; // ms_impkort
+    QString bookCurrency; // ms_muntbh: the code of the bookkeeping's currency
+    QString standardAbbreviation; // ms_muntafk
+    QString bookYear; // ms_lbj: empty lets every year pass
+    QString olderPackage; // ms_dirbh: folder of the older bookkeeping package
+    bool vatOnDiscounted = false; // ms_btwber
+    bool pricesInclVat = false; // ms_fakinc
+    bool empties = false; // ms_leeggoed
+    bool unprintedToo = false; // GnAfdruk
+    bool bookCashPayments = false; // AutBoek
+    QString cashJournal; // FinDb
+    bool reinvoice = false; // doorfact
+    QString reinvoiceCustomer; // kldoorfact
+    QString programFolder; // the sister firms' folders lie in it
+    QString dossier; // the open dossier
+    routines::PriceSettings prices;
+
+    static TransferSettings fromSession();
+};
+
+// A range of document numbers as the form's boxes hold them; empty texts allowed.
+struct NumberRange {
+    QString from;
+    QString to;
+};
+
+// One row of the VAT table of a booked document.
+struct BookedVat {
+    QString code;
+    Decimal goods; // in the document's currency, after the global discount
+    Decimal basis; // less the cash discount
+    Decimal vat; // in the document's currency
+    QString rateText;
+    Decimal basisBook; // in the bookkeeping's currency
+    Decimal vatBook;
+    Decimal goodsBook;
+};
+
+// One row of the account table: a VAT code and a ledger account.
+struct BookedAccount {
+    QString code;
+    QString account;
+    Decimal amount; // in the document's currency
+    Decimal amountBook;
+    QString rateText;
+};
+
+// A document line as the journal reads it.
+struct JournalLine {
+    QString vat;
+    QString account;
+    Decimal amount; // the line's total in the document's currency
+};
+
+// The document's terms that the journal applies.
+struct JournalTerms {
+    bool fiscal = false;
+    Decimal fiscalRate;
+    Decimal globalDiscount;
+    Decimal cashDiscount;
+    int decimals = 2; // r: 0 for a currency abbreviated "BEF"
+    Decimal coefficient = 1; // units of the document's currency per euro
+};
+
+// The VAT and account tables of a document, worked out from its lines (in runs of one VAT code and
+// account) and its terms, with the amounts in the bookkeeping's currency.
+struct JournalTables {
+    std::vector<BookedVat> vat;
+    std::vector<BookedAccount> accounts;
+
+    static JournalTables compute(const std::vector<JournalLine>& lines, const JournalTerms& terms,
+                                 const TransferSettings& settings,
+                                 const std::function<QString(const QString&)>& rateText);
+};
+
+class InvoiceTransfer {
+public:
+    InvoiceTransfer(data::DataSession& session, TransferSettings settings);
+    ~InvoiceTransfer();
+    InvoiceTransfer(const InvoiceTransfer&) = delete;
+    InvoiceTransfer& operator=(const InvoiceTransfer&) = delete;
+
+    // The run of the OK button: invoices, then credit notes. False when it stopped before any document.
+    bool run(const NumberRange& invoices, const NumberRange& credits);
+
+    enum class Outcome {
+        Transferred,
+        Passed, // not printed, blocked, held by another workstation or gone: no message
+        Refused, // a check failed or a write broke off: the message has been shown
+    };
+    // One document: the checks, then in one transaction its journal, history and removal.
+    Outcome transfer(const QString& kind, const QString& number);
+
+    // The re-invoicing pass over the printed invoices of the range: the lines of articles owned by a sister
+    // firm go to that firm's import file. Gives the numbers of the invoices whose records could not be
+    // written (a message names each).
+    std::set<QString> reinvoice(const NumberRange& invoices);
+
+    // The documents transferred so far, as kind + number.
+    [[nodiscard]] const QStringList& transferred() const { return transferred_; }
+
+    // Called with the name of each write of a document before it is made; a throw fails that write.
+    std::function<void(const QString& write)> beforeWrite;
+
+private:
+    struct Document;
+    // Transferred when every check passed.
+    Outcome check(Document& d);
+    void book(Document& d, std::optional<HeldLock>& journalLock);
+    void writeIntrastat(Document& d);
+    void writeHistory(Document& d);
+    void write(const QString& step);
+    data::WorkArea& area(const data::TableDef& table);
+    std::vector<QString> numbersIn(const QString& kind, const NumberRange& range);
+
+    data::DataSession& session_;
+    TransferSettings settings_;
+    QString bookAbbreviation_;
+    QStringList transferred_;
+    std::set<QString> notReinvoiced_;
+};
+
+// The range with "to" raised to "from" when it is lower, both zero-padded to eight digits; empty stays empty.
+NumberRange normalizedRange(const NumberRange& range);
+
+// The period of the date: the book year and the 1-based period, searched from the year after the date's
+// down to two years before it. The year is the date's year less three when none has a period for it.
+struct BookPeriod {
+    int year = 0;
+    int period = 0; // 0: not found
+};
+BookPeriod findPeriod(data::DataSession& session, const QDate& date);
+
+} // namespace orv::sales

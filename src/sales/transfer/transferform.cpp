@@ -1,0 +1,61 @@
+#include "sales/transfer/transferform.h"
+
+#include "framework/keyinput.h"
+#include "platform/ui/messages.h"
+#include "sales/transfer/transfer.h"
+#include "schema/sales.h"
+#include "session/app.h"
+
+namespace orv::sales {
+
+using namespace ui::layout;
+using framework::keyBox;
+using schema::f_hfpx;
+
+TransferForm::TransferForm() : Dialog(QStringLiteral("updboek"))
+{
+    setCaption(QStringLiteral("Overdracht naar boekhouding"));
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Overdracht naar boekhouding")) * 2);
+    session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
+    // The boxes take existing documents of their kind only; F2 lists those documents.
+    auto number = [this](QString& value, const data::Tag& kind, const char* letter, const char* name) {
+        return keyBox(f_hfpx.hf_nr, kind, *session_, value)
+            .zeroFill(8)
+            .lookup(QStringLiteral("serfact"))
+            .with([letter](framework::KeyInput& k) {
+                k.upperCase = true;
+                k.tableGroepOpzform = [letter] { return QString::fromLatin1(letter); };
+                k.filter = QStringLiteral("hf_doc = '%1'").arg(QLatin1StringView(letter));
+            })
+            .name(QString::fromLatin1(name));
+    };
+    build(Column {
+        Form {
+            {"Van nr faktuur", number(invoiceFrom_, f_hfpx.FactNr, "F", "vanfak")},
+            {"Tot nr faktuur", number(invoiceTo_, f_hfpx.FactNr, "F", "totfak")},
+            {"Van nr creditnota", number(creditFrom_, f_hfpx.Krediet, "K", "vankn")},
+            {"Tot nr creditnota", number(creditTo_, f_hfpx.Krediet, "K", "totkn")},
+        },
+        okCancel(),
+    });
+}
+
+TransferForm::~TransferForm() = default;
+
+bool TransferForm::init()
+{
+    if (ui::FormRegistry::instance().isOpen(QStringLiteral("factuur"))) {
+        ui::showMessage(QStringLiteral("sluit eerst het factuurscherm af"), ui::MessageType::Information);
+        return false;
+    }
+    return true;
+}
+
+void TransferForm::accept()
+{
+    InvoiceTransfer transfer(*session_, TransferSettings::fromSession());
+    if (transfer.run({invoiceFrom_, invoiceTo_}, {creditFrom_, creditTo_}))
+        requestClose();
+}
+
+} // namespace orv::sales

@@ -1,0 +1,617 @@
+#include "platform/data/fixture.h"
+
+#include "driver.h"
+#include "platform/ui/dialogs.h"
+
+#include "platform/base/clock.h"
+#include "platform/data/query.h"
+#include "sales/module.h"
+#include "sales/transfer/transfer.h"
+#include "schema/articles.h"
+#include "schema/bookkeeping.h"
+#include "schema/codes.h"
+#include "schema/customers.h"
+#include "schema/numbering.h"
+#include "schema/sales.h"
+#include "session/app.h"
+#include "session/codelists.h"
+#include "session/messages.h"
+#include "session/systemsettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <thread>
+
+using namespace orv;
+using namespace orv::schema;
+using orv::sales::InvoiceTransfer;
+
+namespace orv {
+inline void PrintTo(const Decimal& d, std::ostream* os)
+{
+    *os << d.toStdString();
+}
+} // namespace orv
+
+namespace {
+
+Decimal d(const char* text)
+{
+    return Decimal::of(text);
+}
+
+const data::Dictionary& salesDictionary()
+{
+    static const data::Dictionary dictionary = [] {
+        data::Dictionary dict;
+        for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
+                 &f_hfpx, &f_rfpx, &f_dfpx, &f_fhhpx, &f_fhpx, &klpx, &ldpx, &bwpx, &mntpx, &koersen, &pepx, &hipx,
+                 &hvkd, &hfid, &dbpx, &intra, &stnc, &f_arpx, &nrpx})
+            dict.add(*t);
+        return dict;
+    }();
+    return dictionary;
+}
+
+// One journal row as the tests compare it.
+struct Row {
+    int line;
+    QString kind;
+    QString account;
+    QString vat;
+    Decimal amount;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& r, std::ostream* os)
+{
+    *os << r.line << " " << r.kind.toStdString() << " " << r.account.toStdString() << " " << r.vat.toStdString() << " "
+        << r.amount.toStdString();
+}
+
+class TransferTest : public test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        session.reset();
+        db = data::Database::open(target(), salesDictionary());
+        db->updateAll();
+        session = std::make_unique<data::DataSession>(db);
+        session::msys().define();
+        session::msys().set(session::ms.ms_btw(1), Decimal(6));
+        session::msys().set(session::ms.ms_btw(2), Decimal(12));
+        session::msys().set(session::ms.ms_btw(3), Decimal(21));
+        session::msys().buildLists();
+        previousHook = session::setMessageHook([this](const session::MessageRequest& m) {
+            messages.append(m.text);
+            return session::AnswerOk;
+        });
+
+        add(mntpx, {{"mt_cod", "EUR"}, {"mt_munt", "EUR"}});
+        add(mntpx, {{"mt_cod", "USD"}, {"mt_munt", "USD"}});
+        add(koersen, {{"ks_munt", "USD"}, {"ks_dat", QDate(2026, 1, 1)}, {"ks_coef2", d("1.25")}});
+        for (int p = 1; p <= 12; ++p) {
+            const QDate first(2026, p, 1);
+            add(pepx, {{"pe_bkj", 2026}, {"pe_per", p}, {"pe_bda", first}, {"pe_eda", first.addMonths(1).addDays(-1)}});
+        }
+        add(klpx, {{"kl_cod", "000001"}, {"kl_nam", "Bakkerij Peeters"}, {"kl_lnd", "BE"}});
+        add(klpx, {{"kl_cod", "000002"}, {"kl_nam", "Bouwbedrijf Jansen"}, {"kl_srt", "U"}, {"kl_eeg", "NL"}});
+
+        settings.salesJournal = QStringLiteral("VKF");
+        settings.creditJournal = QStringLiteral("VKN");
+        settings.vatAccountInvoices = QStringLiteral("451000");
+        settings.vatAccountCredits = QStringLiteral("451010");
+        settings.customersAccount = QStringLiteral("400000");
+        settings.discountAccount = QStringLiteral("708000");
+        settings.bookCurrency = QStringLiteral("EUR");
+        settings.standardAbbreviation = QStringLiteral("EUR");
+        settings.bookYear = QStringLiteral("2026");
+        settings.programFolder = programDir.path();
+        settings.dossier = QStringLiteral("DEMO.DOS");
+    }
+    void TearDown() override
+    {
+        session::setMessageHook(previousHook);
+        EngineTest::TearDown();
+    }
+
+    void add(const data::TableDef& table, std::initializer_list<std::pair<const char*, Value>> values)
+    {
+        data::Record r(table);
+        for (const auto& [field, value] : values)
+            r.setValue(QString::fromLatin1(field), value);
+        db->insertRow(table, r);
+    }
+    void document(const char* kind, const char* number, const char* customer = "000001", const char* currency = "EUR",
+                  std::initializer_list<std::pair<const char*, Value>> extra = {})
+    {
+        data::Record r(f_hfpx);
+        r.setValue(QStringLiteral("hf_doc"), QString::fromLatin1(kind));
+        r.setValue(QStringLiteral("hf_nr"), QString::fromLatin1(number));
+        r.setValue(QStringLiteral("hf_klt"), QString::fromLatin1(customer));
+        r.setValue(QStringLiteral("hf_mnt"), QString::fromLatin1(currency));
+        r.setValue(QStringLiteral("hf_dat"), QDate(2026, 3, 14));
+        r.setValue(QStringLiteral("hf_afd"), QStringLiteral("*"));
+        r.setValue(QStringLiteral("hf_bh"), QStringLiteral("levering maart"));
+        for (const auto& [field, value] : extra)
+            r.setValue(QString::fromLatin1(field), value);
+        db->insertRow(f_hfpx, r);
+        add(f_rfpx, {{"rf_doc", kind}, {"rf_nr", number}, {"rf_rnr", "000020"}, {"rf_oms", "Standaardrubriek"}});
+    }
+    void line(const char* kind, const char* number, const char* det, const char* vat, const char* account,
+              const char* quantity, const char* price, const char* discount = "0", const char* article = "")
+    {
+        add(f_dfpx,
+            {{"df_doc", kind},
+             {"df_nr", number},
+             {"df_rnr", "000020"},
+             {"df_det", det},
+             {"df_btw", vat},
+             {"df_imp", account},
+             {"df_aant", d(quantity)},
+             {"df_vkp", d(price)},
+             {"df_kort", d(discount)},
+             {"df_grc", article[0] ? "GRP" : ""},
+             {"df_art", article},
+             {"df_oms", "Omschrijving"}});
+    }
+    InvoiceTransfer::Outcome transfer(const char* kind, const char* number)
+    {
+        InvoiceTransfer t(*session, settings);
+        return t.transfer(QString::fromLatin1(kind), QString::fromLatin1(number));
+    }
+
+    std::vector<Row> journal(const char* kind, const char* number)
+    {
+        data::Query q(*db);
+        auto h = q.from(hipx);
+        q.where(h.col(hipx.hi_dok) == Value(QString::fromLatin1(kind))
+                && h.col(hipx.hi_bnr) == Value(Decimal(QString::fromLatin1(number).toLongLong()))
+                && h.col(hipx.hi_typ) == Value(QStringLiteral("V")))
+            .orderBy(h.col(hipx.hi_lnr))
+            .select(h.all());
+        auto rows = q.run(QStringLiteral("t"));
+        std::vector<Row> out;
+        for (rows->goTop(); !rows->eof(); rows->skip()) {
+            const data::Record& r = rows->current();
+            out.push_back({static_cast<int>(r[hipx.hi_lnr].toInt()), r[hipx.hi_cde], r[hipx.hi_ark], r[hipx.hi_cbtw],
+                           r[hipx.hi_bbf]});
+        }
+        return out;
+    }
+    // The first row of the table that the condition, made over the table's columns, selects.
+    data::Record first(const data::TableDef& table,
+                       const std::function<data::Cond(const data::Query::TableRef&)>& where)
+    {
+        data::Query q(*db);
+        auto t = q.from(table);
+        q.where(where(t)).select(t.all());
+        auto rows = q.run(QStringLiteral("t"));
+        rows->goTop();
+        return rows->eof() ? data::Record(table) : rows->current();
+    }
+    qint64 count(const data::TableDef& table)
+    {
+        data::DataSession s(db);
+        return s.select(table).count();
+    }
+    data::Record customerRow(const char* kind, const char* number)
+    {
+        return first(hipx, [&](const auto& h) {
+            return h.col(hipx.hi_dok) == Value(QString::fromLatin1(kind))
+                && h.col(hipx.hi_bnr) == Value(Decimal(QString::fromLatin1(number).toLongLong()))
+                && h.col(hipx.hi_lnr) == Value(Decimal(1)) && h.col(hipx.hi_typ) == Value(QStringLiteral("V"));
+        });
+    }
+    Decimal balance()
+    {
+        Decimal sum;
+        data::DataSession s(db);
+        auto& a = s.select(hipx);
+        for (a.goTop(); !a.eof(); a.skip())
+            sum += a[hipx.hi_bbf];
+        return sum;
+    }
+
+    QTemporaryDir programDir;
+    sales::TransferSettings settings;
+    QStringList messages;
+    session::MessageHook previousHook;
+};
+
+TEST_P(TransferTest, AnInvoiceAndACreditNoteBookAsWorkedOutByHand)
+{
+    for (const char* kind : {"F", "K"}) {
+        document(kind, "00000012");
+        line(kind, "00000012", "000020", "3", "700000", "2", "50");
+        line(kind, "00000012", "000040", "3", "700100", "1", "50");
+        ASSERT_EQ(transfer(kind, "00000012"), InvoiceTransfer::Outcome::Transferred)
+            << messages.join(u'|').toStdString();
+        const Decimal s = kind[0] == 'F' ? Decimal(1) : Decimal(-1);
+        const QString vatAccount = kind[0] == 'F' ? QStringLiteral("451000") : QStringLiteral("451010");
+        EXPECT_EQ(journal(kind, "00000012"),
+                  (std::vector<Row> {{1, "K", "400000", "", s * d("181.50")},
+                                     {2, "A", vatAccount, "21", -s * d("31.50")},
+                                     {21, "A", "700000", "21", -s * d("100.00")},
+                                     {22, "A", "700100", "21", -s * d("50.00")}}));
+        const data::Record c = customerRow(kind, "00000012");
+        EXPECT_EQ(c[hipx.hi_zcf], s * d("150.00"));
+        EXPECT_EQ(c[hipx.hi_btw], s * d("31.50"));
+        EXPECT_EQ(c[hipx.hi_inf], QStringLiteral("levering maart"));
+        EXPECT_EQ(c[hipx.hi_per], Decimal(3));
+        const QString journal = kind[0] == 'F' ? QStringLiteral("VKF") : QStringLiteral("VKN");
+        EXPECT_EQ(first(hvkd, [&](const auto& v) { return v.col(hvkd.hv_afk) == Value(journal); })[hvkd.hv_totaal],
+                  d("181.50"));
+    }
+    EXPECT_EQ(balance(), Decimal());
+    // Both left the sales tables for the history.
+    EXPECT_EQ(count(f_hfpx), 0);
+    EXPECT_EQ(count(f_dfpx), 0);
+    EXPECT_EQ(count(f_rfpx), 0);
+    EXPECT_EQ(count(f_fhhpx), 2);
+    EXPECT_EQ(count(f_fhpx), 4);
+}
+
+TEST_P(TransferTest, CashDiscountWithVatOnTheDiscountedAmountAndPricesIncludingVat)
+{
+    settings.vatOnDiscounted = true;
+    document("F", "00000001", "000001", "EUR", {{"hf_kkon", d("2")}});
+    line("F", "00000001", "000020", "3", "700000", "1", "100");
+    ASSERT_EQ(transfer("F", "00000001"), InvoiceTransfer::Outcome::Transferred);
+    EXPECT_EQ(journal("F", "00000001"),
+              (std::vector<Row> {{1, "K", "400000", "", d("120.58")},
+                                 {2, "A", "451000", "21", d("-20.58")},
+                                 {21, "A", "700000", "21", d("-98.00")},
+                                 {22, "A", "708000", "G", d("-2.00")}}));
+
+    settings.pricesInclVat = true;
+    document("F", "00000002", "000001", "EUR", {{"hf_kkon", d("2")}});
+    line("F", "00000002", "000020", "3", "700000", "1", "121");
+    ASSERT_EQ(transfer("F", "00000002"), InvoiceTransfer::Outcome::Transferred);
+    const std::vector<Row> rows = journal("F", "00000002");
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(rows[1].amount, d("-20.58")); // the VAT taken out first: base 98.00
+    EXPECT_EQ(rows[2].amount, d("-98.00"));
+    EXPECT_EQ(balance(), Decimal());
+}
+
+TEST_P(TransferTest, AForeignCurrencyWithDiscountsAndThreeRates)
+{
+    settings.vatOnDiscounted = true;
+    document("F", "00000020", "000001", "USD", {{"hf_glkort", d("5")}, {"hf_kkon", d("2")}});
+    line("F", "00000020", "000020", "3", "700000", "2", "50");
+    line("F", "00000020", "000040", "3", "700100", "1", "30", "10");
+    line("F", "00000020", "000060", "1", "700000", "4", "12.50");
+    line("F", "00000020", "000080", "2", "700000", "1", "80");
+    ASSERT_EQ(transfer("F", "00000020"), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+    // Worked out by hand at 1.25 dollar to the euro: per code the goods less 5 %, the VAT basis less 2 %,
+    // both converted; the last account of code 3 takes what makes its base exact.
+    EXPECT_EQ(journal("F", "00000020"),
+              (std::vector<Row> {{1, "K", "400000", "", d("224.56")},
+                                 {2, "A", "451000", "6", d("-2.23")},
+                                 {3, "A", "451000", "12", d("-7.15")},
+                                 {4, "A", "451000", "21", d("-19.86")},
+                                 {21, "A", "700000", "6", d("-37.24")},
+                                 {22, "A", "700000", "12", d("-59.58")},
+                                 {23, "A", "700000", "21", d("-74.48")},
+                                 {24, "A", "700100", "21", d("-20.11")},
+                                 {25, "A", "708000", "G", d("-3.91")}}));
+    const data::Record c = customerRow("F", "00000020");
+    EXPECT_EQ(c[hipx.hi_bvm], d("280.71")); // in dollars
+    EXPECT_EQ(c[hipx.hi_mnt], QStringLiteral("USD"));
+    EXPECT_EQ(c[hipx.hi_zcf], d("191.41"));
+    EXPECT_EQ(c[hipx.hi_btw], d("29.24"));
+    EXPECT_EQ(balance(), Decimal());
+    // The history keeps the dollar price and the converted one.
+    const data::Record h
+        = first(f_fhpx, [](const auto& f) { return f.col(f_fhpx.fh_det) == Value(QStringLiteral("000020")); });
+    EXPECT_EQ(h[f_fhpx.fh_evv], d("50"));
+    EXPECT_EQ(h[f_fhpx.fh_bedbf], d("40"));
+}
+
+TEST_P(TransferTest, TheChecksPassOverOrRefuseADocumentAndLeaveItWhole)
+{
+    document("F", "00000001", "000001", "EUR", {{"hf_afd", ""}}); // not printed
+    line("F", "00000001", "000020", "3", "700000", "1", "10");
+    document("F", "00000002", "000001", "EUR", {{"hf_blockeer", true}});
+    line("F", "00000002", "000020", "3", "700000", "1", "10");
+    document("F", "00000003");
+    line("F", "00000003", "000020", "", "700000", "1", "10"); // no VAT code
+    line("F", "00000003", "000040", "", "", "1", "0"); // a text line may lack them
+    document("F", "00000004", "000001", "EUR", {{"hf_dat", QDate(2031, 1, 1)}}); // no period
+    line("F", "00000004", "000020", "3", "700000", "1", "10");
+    document("F", "00000005", "000001", "GBP"); // no rate
+    line("F", "00000005", "000020", "3", "700000", "1", "10");
+    InvoiceTransfer t(*session, settings);
+    EXPECT_EQ(t.transfer("F", "00000001"), InvoiceTransfer::Outcome::Passed);
+    EXPECT_EQ(t.transfer("F", "00000002"), InvoiceTransfer::Outcome::Passed);
+    EXPECT_EQ(t.transfer("F", "00000003"), InvoiceTransfer::Outcome::Refused);
+    EXPECT_EQ(t.transfer("F", "00000004"), InvoiceTransfer::Outcome::Refused); // outside the book year
+    EXPECT_EQ(t.transfer("F", "00000005"), InvoiceTransfer::Outcome::Refused);
+    EXPECT_EQ(
+        messages,
+        (QStringList {QStringLiteral("Btw tarief en rekeningnr bh op elke detaillijn ingeven voor factuur 00000003"),
+                      QStringLiteral("Factuur 00000005: geen koers voor munt GBP op 14/03/2026, geen overboeking")}));
+    EXPECT_EQ(count(hipx), 0);
+    EXPECT_EQ(count(f_hfpx), 5);
+
+    // Without a book year the period search decides.
+    messages.clear();
+    settings.bookYear.clear();
+    EXPECT_EQ(transfer("F", "00000004"), InvoiceTransfer::Outcome::Refused);
+    EXPECT_EQ(messages, QStringList {QStringLiteral("Periode voor faktuur 00000004 niet gevonden")});
+
+    // Unprinted documents go when the setting says so; blocked ones never.
+    settings.unprintedToo = true;
+    EXPECT_EQ(transfer("F", "00000001"), InvoiceTransfer::Outcome::Transferred);
+    EXPECT_EQ(transfer("F", "00000002"), InvoiceTransfer::Outcome::Passed);
+
+    // A number already in the journal of that year.
+    document("F", "00000006");
+    line("F", "00000006", "000020", "3", "700000", "1", "10");
+    add(hipx, {{"hi_bkj", 2026}, {"hi_afk", "VKF"}, {"hi_bnr", 6}, {"hi_lnr", 1}, {"hi_typ", "V"}});
+    messages.clear();
+    EXPECT_EQ(transfer("F", "00000006"), InvoiceTransfer::Outcome::Refused);
+    EXPECT_EQ(messages, QStringList {QStringLiteral("Faktuur 00000006 komt reeds voor in de boekhouding")});
+}
+
+TEST_P(TransferTest, AFailingWriteLeavesTheDocumentWhole)
+{
+    settings.bookCashPayments = true;
+    settings.cashJournal = QStringLiteral("KAS");
+    add(dbpx, {{"db_typ", "F"}, {"db_cod", "KAS"}, {"db_mnt", "EUR"}, {"db_ark", "570000"}, {"db_lnr", Decimal(7)}});
+    settings.programFolder = programDir.path();
+    document("F", "00000009", "000002", "EUR", {{"hf_voldaan", true}});
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "BAK"}, {"ar_intra", "84181020"}, {"ar_gew", d("2")}});
+    line("F", "00000009", "000020", "3", "700000", "1", "100", "0", "BAK");
+    const QStringList writes {"klant",          "intrastat", "journaal",   "betaling",
+                              "verkoopdagboek", "historiek", "verwijderen"};
+    for (const QString& failing : writes) {
+        InvoiceTransfer t(*session, settings);
+        t.beforeWrite = [&](const QString& step) {
+            if (step == failing)
+                throw Error(ErrorKind::Io, QStringLiteral("schijf vol"));
+        };
+        EXPECT_EQ(t.transfer(QStringLiteral("F"), QStringLiteral("00000009")), InvoiceTransfer::Outcome::Refused)
+            << failing.toStdString();
+        EXPECT_EQ(count(hipx) + count(hvkd) + count(hfid) + count(intra) + count(f_fhhpx) + count(f_fhpx), 0)
+            << failing.toStdString();
+        EXPECT_EQ(count(f_hfpx), 1);
+        EXPECT_EQ(count(f_dfpx), 1);
+    }
+    EXPECT_EQ(messages.size(), writes.size());
+    // The journal's number and balance and the customer's date were not moved either.
+    EXPECT_EQ(
+        first(dbpx, [](const auto& j) { return j.col(dbpx.db_cod) == Value(QStringLiteral("KAS")); })[dbpx.db_lnr],
+        Decimal(7));
+    EXPECT_FALSE(
+        first(klpx, [](const auto& k) { return k.col(klpx.kl_cod) == Value(QStringLiteral("000002")); })[klpx.kl_datv]
+            .isValid());
+
+    // And then it goes through, once.
+    EXPECT_EQ(transfer("F", "00000009"), InvoiceTransfer::Outcome::Transferred);
+    EXPECT_EQ(transfer("F", "00000009"), InvoiceTransfer::Outcome::Passed);
+    EXPECT_EQ(balance(), Decimal());
+}
+
+TEST_P(TransferTest, ACashPaymentIsBookedAndSettlesTheCustomer)
+{
+    settings.bookCashPayments = true;
+    settings.cashJournal = QStringLiteral("KAS");
+    add(dbpx,
+        {{"db_typ", "F"},
+         {"db_cod", "KAS"},
+         {"db_mnt", "EUR"},
+         {"db_ark", "570000"},
+         {"db_lnr", Decimal(7)},
+         {"db_sal", d("500")}});
+    for (const char* kind : {"F", "K"}) {
+        document(kind, "00000003", "000001", "EUR", {{"hf_voldaan", true}});
+        line(kind, "00000003", "000020", "3", "700000", "1", "100");
+        ASSERT_EQ(transfer(kind, "00000003"), InvoiceTransfer::Outcome::Transferred);
+        const data::Record c = customerRow(kind, "00000003");
+        EXPECT_EQ(c[hipx.hi_aaz], QStringLiteral("1"));
+        const QString matching = c[hipx.hi_afp];
+        EXPECT_EQ(matching.size(), 7);
+        const data::Record pay = first(hipx, [&](const auto& h) {
+            return h.col(hipx.hi_typ) == Value(QStringLiteral("F")) && h.col(hipx.hi_lnr) == Value(Decimal(10))
+                && h.col(hipx.hi_afp) == Value(matching);
+        });
+        EXPECT_EQ(pay[hipx.hi_bbf], kind[0] == 'F' ? d("-121.00") : d("121.00"));
+        EXPECT_EQ(pay[hipx.hi_aaz], QStringLiteral("1"));
+    }
+    const data::Record journal
+        = first(dbpx, [](const auto& j) { return j.col(dbpx.db_cod) == Value(QStringLiteral("KAS")); });
+    EXPECT_EQ(journal[dbpx.db_lnr], Decimal(9));
+    EXPECT_EQ(journal[dbpx.db_sal], d("500")); // 500 + 121 - 121
+    EXPECT_EQ(
+        first(hfid,
+              [](const auto& f) { return f.col(hfid.hfi_nr) == Value(QStringLiteral("000008")); })[hfid.hfi_einsal],
+        d("621"));
+    EXPECT_EQ(balance(), Decimal());
+
+    // A journal kept in another currency books no payment; the customer row stays open.
+    add(dbpx, {{"db_typ", "F"}, {"db_cod", "USK"}, {"db_mnt", "USD"}});
+    settings.cashJournal = QStringLiteral("USK");
+    document("F", "00000004", "000001", "EUR", {{"hf_voldaan", true}});
+    line("F", "00000004", "000020", "3", "700000", "1", "100");
+    ASSERT_EQ(transfer("F", "00000004"), InvoiceTransfer::Outcome::Transferred);
+    EXPECT_EQ(customerRow("F", "00000004")[hipx.hi_aaz], QString());
+}
+
+TEST_P(TransferTest, IntrastatRowsForAnEuCustomer)
+{
+    add(stnc, {{"st_code", "84181020"}, {"st_eenh", "p/st"}});
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "KOEL"}, {"ar_intra", "84181020"}, {"ar_gew", d("0.4")}});
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "BUIS"}, {"ar_intra", "73063019"}, {"ar_gew", d("0.2")}});
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "DIENST"}});
+    for (const char* kind : {"F", "K"}) {
+        document(kind, "00000030", "000002", "USD");
+        line(kind, "00000030", "000020", "E", "700000", "1", "125", "0", "KOEL");
+        line(kind, "00000030", "000040", "E", "700000", "2", "25", "0", "BUIS");
+        line(kind, "00000030", "000060", "E", "700000", "1", "60", "0", "DIENST");
+        ASSERT_EQ(transfer(kind, "00000030"), InvoiceTransfer::Outcome::Transferred)
+            << messages.join(u'|').toStdString();
+    }
+    data::DataSession s(db);
+    auto& a = s.select(intra);
+    a.setOrder(intra.code.index);
+    std::vector<std::tuple<QString, QString, QString, Decimal, Decimal, Decimal>> rows;
+    for (a.goTop(); !a.eof(); a.skip())
+        rows.emplace_back(a[intra.in_dok], a[intra.in_code], a[intra.in_typ], a[intra.in_nett], a[intra.in_eenh],
+                          a[intra.in_fakw]);
+    // Ordered by code, 0.4 kg counts 1 kg, the value in euro; a credit note is an arrival.
+    using T = decltype(rows)::value_type;
+    EXPECT_EQ(rows,
+              (decltype(rows) {T {"F", "73063019", "V", d("1"), d("0"), d("40.00")},
+                               T {"F", "84181020", "V", d("1"), d("1"), d("100.00")},
+                               T {"K", "73063019", "A", d("1"), d("0"), d("40.00")},
+                               T {"K", "84181020", "A", d("1"), d("1"), d("100.00")}}));
+}
+
+TEST_P(TransferTest, TheRunTakesTheRangesAndStopsOnAStandardCurrencyThatIsNoEuro)
+{
+    for (const char* n : {"00000001", "00000002", "00000004"}) {
+        document("F", n);
+        line("F", n, "000020", "3", "700000", "1", "10");
+    }
+    document("K", "00000001");
+    line("K", "00000001", "000020", "3", "700000", "1", "10");
+    {
+        InvoiceTransfer t(*session, settings);
+        EXPECT_TRUE(t.run({"2", ""}, {"", ""})); // an empty "to" takes the one "from" document
+        EXPECT_EQ(t.transferred(), QStringList {QStringLiteral("F00000002")});
+    }
+    {
+        InvoiceTransfer t(*session, settings);
+        EXPECT_TRUE(t.run({"", "5"}, {"1", "1"}));
+        EXPECT_EQ(t.transferred(), (QStringList {"F00000001", "F00000004", "K00000001"}));
+    }
+    settings.standardAbbreviation = QStringLiteral("USD");
+    document("F", "00000007");
+    line("F", "00000007", "000020", "3", "700000", "1", "10");
+    InvoiceTransfer t(*session, settings);
+    EXPECT_FALSE(t.run({"7", "7"}, {"", ""}));
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("Code standaardmunt ongelijk aan BEF of EUR, geen overboeking mogelijk !!!"));
+    EXPECT_EQ(count(f_hfpx), 1);
+}
+
+TEST_P(TransferTest, TwoWorkstationsTransferringAtOnceBookEachDocumentOnce)
+{
+    for (int n = 1; n <= 30; ++n) {
+        const QByteArray number = QString::number(n).rightJustified(8, u'0').toLatin1();
+        document("F", number.constData());
+        line("F", number.constData(), "000020", "3", "700000", "1", "10");
+    }
+    auto work = [this] {
+        auto other = data::Database::open(target(), salesDictionary());
+        data::DataSession s(other);
+        InvoiceTransfer t(s, settings);
+        for (int n = 1; n <= 30; ++n)
+            t.transfer(QStringLiteral("F"), QString::number(n).rightJustified(8, u'0'));
+    };
+    std::thread a(work);
+    std::thread b(work);
+    a.join();
+    b.join();
+    // What one passed over while the other held it, a second run takes.
+    InvoiceTransfer rest(*session, settings);
+    EXPECT_TRUE(rest.run({"1", "30"}, {"", ""}));
+    EXPECT_EQ(count(hvkd), 30);
+    EXPECT_EQ(count(f_fhhpx), 30);
+    EXPECT_EQ(count(hipx), 30 * 3);
+    EXPECT_EQ(count(f_hfpx), 0);
+    EXPECT_EQ(balance(), Decimal());
+}
+
+TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatIsNoFolder)
+{
+    settings.reinvoice = true;
+    settings.reinvoiceCustomer = QStringLiteral("77");
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "ZUS"}, {"ar_firma", "ZUSTER"}, {"ar_akp", d("3.5")}, {"ar_btw", "3"}});
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "BAD"}, {"ar_firma", "../buiten"}});
+    document("F", "00000001");
+    line("F", "00000001", "000020", "3", "700000", "2", "10", "0", "ZUS");
+    document("F", "00000002");
+    line("F", "00000002", "000020", "3", "700000", "1", "10", "0", "BAD");
+    InvoiceTransfer t(*session, settings);
+    EXPECT_TRUE(t.run({"1", "2"}, {"", ""}));
+    EXPECT_EQ(t.transferred(), QStringList {QStringLiteral("F00000001")}); // the other was not re-invoiced
+    QFile file(programDir.filePath(QStringLiteral("ZUSTER/import/vznotas.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("000077;GRP;ZUS;Omschrijving;2.0000;3.5000;700000;3;\x04\x05"));
+    EXPECT_FALSE(QFile::exists(programDir.filePath(QStringLiteral("buiten/import/vznotas.txt"))));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Factuur 00000002 werd niet doorgefactureerd")));
+    EXPECT_EQ(count(f_hfpx), 1);
+}
+
+// A stand-in for the invoice form, which the transfer waits for to be closed.
+class InvoiceFormStandIn : public ui::FormWindow {
+public:
+    InvoiceFormStandIn() : FormWindow(QStringLiteral("factuur")) { }
+};
+
+TEST_P(TransferTest, TheFormTransfersTheTypedRangesByKeyboard)
+{
+    for (const char* n : {"00000001", "00000002", "00000003"}) {
+        document("F", n);
+        line("F", n, "000020", "3", "700000", "1", "10");
+    }
+    document("K", "00000001");
+    line("K", "00000001", "000020", "3", "700000", "1", "10");
+    session::app().setDatabase(db);
+    auto& m = session::msys();
+    m.set(session::ms.ms_dbvkf, QStringLiteral("VKF"));
+    m.set(session::ms.ms_dbvkn, QStringLiteral("VKN"));
+    m.set(session::ms.ms_impvkf, QStringLiteral("451000"));
+    m.set(session::ms.ms_impvkn, QStringLiteral("451000"));
+    m.set(session::ms.ms_impklt, QStringLiteral("400000"));
+    m.set(session::ms.ms_impkort, QStringLiteral("708000"));
+    m.set(session::ms.ms_muntbh, QStringLiteral("EUR"));
+    m.set(session::ms.ms_muntafk, QStringLiteral("EUR"));
+    m.set(session::ms.ms_lbj, QStringLiteral("2026"));
+    session::setMessageHook([](const session::MessageRequest& r) {
+        return ui::showMessage(r.text, static_cast<ui::MessageType>(r.type), r.caption);
+    });
+    sales::registerForms();
+    auto& registry = ui::FormRegistry::instance();
+    registry.add(QStringLiteral("factuur"), [] { return std::make_unique<InvoiceFormStandIn>(); });
+    test::Driver drive;
+    {
+        ui::FormWindow* invoices = registry.open(QStringLiteral("factuur"));
+        ASSERT_NE(invoices, nullptr);
+        drive.expectMessage(QStringLiteral("sluit eerst het factuurscherm af"));
+        EXPECT_EQ(registry.open(QStringLiteral("updboek")), nullptr);
+        delete invoices;
+    }
+    ui::FormWindow* form = registry.open(QStringLiteral("updboek"));
+    ASSERT_NE(form, nullptr);
+    test::Driver::activate(*form);
+    drive.type(*form, QStringLiteral("1"));
+    drive.key(*form, Qt::Key_Tab);
+    drive.type(*form, QStringLiteral("2"));
+    drive.key(*form, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(*form, QStringLiteral("vanfak")), QStringLiteral("00000001"));
+    // A number that is no credit note is refused.
+    drive.expectMessage(QStringLiteral("Ongeldige invoer !"));
+    drive.type(*form, QStringLiteral("9"));
+    drive.key(*form, Qt::Key_Tab);
+    EXPECT_EQ(drive.focused(*form), QStringLiteral("vankn"));
+    drive.key(*form, Qt::Key_Backspace);
+    drive.type(*form, QStringLiteral("1"));
+    drive.key(*form, Qt::Key_Tab);
+    dynamic_cast<ui::Dialog*>(form)->buttons()->pressOk();
+    test::Driver::settle();
+    EXPECT_FALSE(registry.isOpen(QStringLiteral("updboek")));
+    EXPECT_EQ(count(hvkd), 3); // invoices 1 and 2, credit note 1
+    EXPECT_EQ(count(f_hfpx), 1);
+    drive.verifyMessages();
+    session::app().closeDatabase();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TransferTest, ::testing::ValuesIn(test::engines()));
+
+} // namespace
