@@ -19,8 +19,10 @@
 #include "session/messages.h"
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
+#include "shell/dossier.h"
 #include "shell/forms.h"
 #include "shell/login.h"
+#include "shell/maintenanceforms.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -183,6 +185,7 @@ QString Application::chooseDossier(const QStringList& dossiers)
     if (!screen.start())
         return {};
     screen.idleTimer().setInterval(60000);
+    screen.onRepair = [](const QString& dossier) { openRepair(dossierFolder(session::app().programFolder, dossier)); };
     const QString chosen = screen.exec().text();
     if (chosen == QLatin1String("Exit"))
         destroy();
@@ -210,6 +213,8 @@ void Application::showUsers()
 
 void Application::notice(const QString& text)
 {
+    if (onNotice)
+        onNotice(text);
     ui::notice(text);
 }
 

@@ -21,6 +21,7 @@
 #include "session/messages.h"
 #include "session/sysvar.h"
 #include "shell/admin/module.h"
+#include "shell/maintenanceforms.h"
 #include "shell/properties.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ void registerModules()
     printing::registerForms();
     masterdata::registerForms();
     admin::registerForms();
+    registerMaintenance();
 }
 
 void applySettings()
