@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 
 namespace orv::framework {
 
@@ -283,6 +284,53 @@ bool mayOpen(const QString& form)
     return true;
 }
 
+// ---------------------------------------------------------------- translated captions
+
+namespace {
+
+bool translated(const QString& t)
+{
+    return !text::trim(t).isEmpty() && !t.startsWith(QLatin1Char('$'));
+}
+
+// The design caption of a label, kept the first time it is translated.
+QString designCaption(QLabel& label)
+{
+    const QVariant kept = label.property("orvDesignCaption");
+    if (kept.isValid())
+        return kept.toString();
+    label.setProperty("orvDesignCaption", label.text());
+    return label.text();
+}
+
+} // namespace
+
+QString captionKey(const ui::FormWindow& form)
+{
+    return text::upper(form.name()) + QStringLiteral(".CAPTION");
+}
+
+QString captionKey(const ui::Control& control)
+{
+    return text::upper(control.path()) + QStringLiteral(".CAPTION");
+}
+
+void translateCaptions(ui::FormWindow& form)
+{
+    const session::App& app = session::app();
+    if (!app.translate)
+        return;
+    if (const QString t = app.tr(captionKey(form), form.caption()); translated(t))
+        form.setCaption(t);
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+        if (!label->buddy())
+            continue;
+        if (ui::Control* c = controlOf(form, label->buddy()))
+            if (const QString t = app.tr(captionKey(*c), designCaption(*label)); translated(t))
+                label->setText(t);
+    }
+}
+
 // ---------------------------------------------------------------- services of every form
 
 namespace {
@@ -294,7 +342,8 @@ public:
     {
         if (running_ || e->type() != QEvent::ContextMenu)
             return false;
-        return properties(o, static_cast<QContextMenuEvent*>(e)->globalPos());
+        const QPoint where = static_cast<QContextMenuEvent*>(e)->globalPos();
+        return properties(o, where) || translation(o, where);
     }
 
 private:
@@ -319,6 +368,36 @@ private:
         return true;
     }
 
+    // The right click in translation mode: the translation editor on the caption under the mouse (a field's
+    // label, else the form's own caption), and afterwards the caption as the user's language now gives it.
+    bool translation(QObject* o, const QPoint& where)
+    {
+        session::App& app = session::app();
+        ui::FormWindow* f = formOf(o);
+        auto& forms = ui::FormRegistry::instance();
+        if (!f || !app.translate || app.allowPropChange || !forms.has(QStringLiteral("vertaal"))
+            || f->name() == QLatin1String("vertaal"))
+            return false;
+        auto* label = qobject_cast<QLabel*>(f->childAt(f->mapFromGlobal(where)));
+        ui::Control* c = label && label->buddy() ? controlOf(*f, label->buddy()) : nullptr;
+        const QString key = c ? captionKey(*c) : captionKey(*f);
+        const QString shown = c ? label->text() : f->caption();
+        QPointer<ui::FormWindow> alive(f);
+        QPointer<QLabel> aliveLabel(label);
+        Running r(running_);
+        forms.openModal(QStringLiteral("vertaal"), {Value(key), Value(shown)});
+        if (!alive)
+            return true;
+        const QString t = app.tr(key, {});
+        if (translated(t)) {
+            if (c && aliveLabel)
+                aliveLabel->setText(t);
+            else if (!c)
+                alive->setCaption(t);
+        }
+        return true;
+    }
+
     struct Running {
         explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
         ~Running() { flag_ = false; }
@@ -333,7 +412,10 @@ private:
 
 void installFormServices()
 {
-    ui::FormWindow::startService() = [](ui::FormWindow& form) { FormProperties::of(form).apply(form); };
+    ui::FormWindow::startService() = [](ui::FormWindow& form) {
+        FormProperties::of(form).apply(form);
+        translateCaptions(form);
+    };
     // A control applies its rows when its form makes it: from the rows the form read in its one query.
     ui::Control::storedReader() = [](const QString& path) -> std::vector<ui::StoredProperty> {
         if (!session::app().loadProperties)

@@ -39,11 +39,8 @@ void installScreens(QApplication& app)
     framework::KeyInput::drawNumber = routines::drawKey;
     framework::KeyInput::giveBackNumber = routines::giveBackKey;
     framework::KeyInput::registerNumber = routines::registerTypedKey;
+    installTranslation();
     session::App& a = session::app();
-    a.translateKey = [](const QString& key, const QString& defaultText) {
-        const session::App& s = session::app();
-        return routines::KiesTaal(s.language, key, false, defaultText, !s.hasDatabase());
-    };
     a.perUser = [](const QString& key, bool edit) { return routines::perCurrentUser(key, edit); };
 
     // What the routines show goes through the one message seam.
@@ -65,6 +62,14 @@ void installScreens(QApplication& app)
     framework::installFormServices();
     installWindowSizes();
     registerModules();
+}
+
+void installTranslation()
+{
+    session::app().translateKey = [](const QString& key, const QString& defaultText) {
+        const session::App& s = session::app();
+        return routines::KiesTaal(s.language, key, false, defaultText, !s.hasDatabase());
+    };
 }
 
 void installRoutines()
