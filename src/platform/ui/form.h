@@ -160,6 +160,8 @@ public:
     void add(const QString& name, Factory factory);
     [[nodiscard]] bool has(const QString& name) const;
     [[nodiscard]] QStringList names() const;
+    // Makes the form without starting or showing it (to look at its kind); null when there is none.
+    [[nodiscard]] std::unique_ptr<FormWindow> make(const QString& name) const;
     // Opens the form with its arguments; nullptr when it refused to open (or does not exist). A form
     // that opens modally (its own decision in init) has closed again when this returns.
     FormWindow* open(const QString& name, std::vector<Value> args = {});
