@@ -5,6 +5,7 @@
 #include "routines/registry.h"
 #include "shell/admin/command.h"
 #include "shell/admin/permis.h"
+#include "shell/admin/propadv.h"
 #include "shell/admin/settingsforms.h"
 #include "shell/admin/translation.h"
 #include "shell/admin/userlog.h"
@@ -22,6 +23,7 @@ void registerForms()
     forms.add(QStringLiteral("systeem"), [] { return std::make_unique<SystemSettingsForm>(); });
     forms.add(QStringLiteral("userlog"), [] { return std::make_unique<UserLogForm>(); });
     forms.add(QStringLiteral("userlog_message"), [] { return std::make_unique<UserMessageDialog>(); });
+    forms.add(QStringLiteral("propadv"), [] { return std::make_unique<AdvancedSettings>(); });
     forms.add(QStringLiteral("command"), [] { return std::make_unique<CommandWindow>(); });
     forms.add(QStringLiteral("vertaal"), [] { return std::make_unique<TranslationEditor>(); });
     forms.add(QStringLiteral("vertaaldb"), [] { return std::make_unique<TranslationBrowser>(); });
