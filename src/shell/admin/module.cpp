@@ -4,6 +4,7 @@
 #include "platform/ui/form.h"
 #include "routines/registry.h"
 #include "shell/admin/command.h"
+#include "shell/admin/conversion.h"
 #include "shell/admin/download.h"
 #include "shell/admin/permis.h"
 #include "shell/admin/propadv.h"
@@ -26,6 +27,7 @@ void registerForms()
     forms.add(QStringLiteral("userlog_message"), [] { return std::make_unique<UserMessageDialog>(); });
     forms.add(QStringLiteral("propadv"), [] { return std::make_unique<AdvancedSettings>(); });
     forms.add(QStringLiteral("kivdownload"), [] { return std::make_unique<DownloadDialog>(); });
+    forms.add(QStringLiteral("convers_btw"), [] { return std::make_unique<ConversionForm>(); });
     forms.add(QStringLiteral("command"), [] { return std::make_unique<CommandWindow>(); });
     forms.add(QStringLiteral("vertaal"), [] { return std::make_unique<TranslationEditor>(); });
     forms.add(QStringLiteral("vertaaldb"), [] { return std::make_unique<TranslationBrowser>(); });
