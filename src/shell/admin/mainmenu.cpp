@@ -11,6 +11,7 @@
 #include "shell/admin/formhost.h"
 #include "shell/admin/permis.h"
 #include "shell/admin/rights.h"
+#include "shell/admin/shortcutmenu.h"
 #include "shell/admin/userlog.h"
 
 #include <QApplication>
@@ -209,6 +210,7 @@ void buildMainMenu(ui::MainWindow& window)
     installRights();
     installFormHost();
     new SessionKeys(window);
+    installShortcutMenu(window);
     using ui::NavAction;
     MenuBuilder m(window);
     ui::MainWindow* w = &window;

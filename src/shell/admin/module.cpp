@@ -9,6 +9,7 @@
 #include "shell/admin/permis.h"
 #include "shell/admin/propadv.h"
 #include "shell/admin/settingsforms.h"
+#include "shell/admin/shortcutmenu.h"
 #include "shell/admin/translation.h"
 #include "shell/admin/userlog.h"
 #include "shell/admin/users.h"
@@ -28,6 +29,7 @@ void registerForms()
     forms.add(QStringLiteral("propadv"), [] { return std::make_unique<AdvancedSettings>(); });
     forms.add(QStringLiteral("kivdownload"), [] { return std::make_unique<DownloadDialog>(); });
     forms.add(QStringLiteral("convers_btw"), [] { return std::make_unique<ConversionForm>(); });
+    forms.add(QStringLiteral("kivmenudefine"), [] { return std::make_unique<MenuEditor>(); });
     forms.add(QStringLiteral("command"), [] { return std::make_unique<CommandWindow>(); });
     forms.add(QStringLiteral("vertaal"), [] { return std::make_unique<TranslationEditor>(); });
     forms.add(QStringLiteral("vertaaldb"), [] { return std::make_unique<TranslationBrowser>(); });
