@@ -6,6 +6,7 @@
 #include "shell/admin/command.h"
 #include "shell/admin/conversion.h"
 #include "shell/admin/download.h"
+#include "shell/admin/favourites.h"
 #include "shell/admin/permis.h"
 #include "shell/admin/propadv.h"
 #include "shell/admin/settingsforms.h"
@@ -30,6 +31,8 @@ void registerForms()
     forms.add(QStringLiteral("kivdownload"), [] { return std::make_unique<DownloadDialog>(); });
     forms.add(QStringLiteral("convers_btw"), [] { return std::make_unique<ConversionForm>(); });
     forms.add(QStringLiteral("kivmenudefine"), [] { return std::make_unique<MenuEditor>(); });
+    forms.add(QStringLiteral("favor"), [] { return std::make_unique<FavouritesWindow>(); });
+    forms.add(QStringLiteral("register"), [] { return std::make_unique<UserSettingsForm>(); });
     forms.add(QStringLiteral("command"), [] { return std::make_unique<CommandWindow>(); });
     forms.add(QStringLiteral("vertaal"), [] { return std::make_unique<TranslationEditor>(); });
     forms.add(QStringLiteral("vertaaldb"), [] { return std::make_unique<TranslationBrowser>(); });
