@@ -3,6 +3,8 @@
 
 #include "platform/ui/form.h"
 #include "routines/registry.h"
+#include "session/app.h"
+#include "shell/admin/articleimport.h"
 #include "shell/admin/command.h"
 #include "shell/admin/conversion.h"
 #include "shell/admin/download.h"
@@ -40,6 +42,12 @@ void registerForms()
     auto& r = routines::registry();
     r.add(QStringLiteral("kivOpties"), [](std::span<const Value>) {
         kivOpties();
+        return Value(true);
+    });
+    r.add(QStringLiteral("impartikels"), [](std::span<const Value>) {
+        session::App& app = session::app();
+        if (app.hasDatabase())
+            impartikels(app.data(), app.dossierFolder);
         return Value(true);
     });
     r.add(QStringLiteral("showusers"), [](std::span<const Value>) {
