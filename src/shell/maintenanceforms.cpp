@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
-#include <QListWidget>
+#include <QTreeWidget>
 
 namespace orv::shell {
 
@@ -23,8 +23,11 @@ UpdateAllForm::UpdateAllForm() : FormWindow(QStringLiteral("updatealldbc"))
     setCaption(QStringLiteral("Aanpassen dossiers"));
     build(Column {
         Widget([this](QWidget* parent) {
-            log_ = new QListWidget(parent);
+            log_ = new QTreeWidget(parent);
             log_->setObjectName(QStringLiteral("log"));
+            log_->setRootIsDecorated(false);
+            log_->setHeaderLabels({QStringLiteral("Dossier"), QStringLiteral("Status")});
+            log_->setColumnWidth(0, 200);
             log_->setMinimumSize(560, 260);
             return log_;
         }),
@@ -52,7 +55,7 @@ void UpdateAllForm::run()
         [this](const std::vector<DossierStatus>& rows) {
             log_->clear();
             for (const DossierStatus& r : rows)
-                log_->addItem(r.folder.leftJustified(24) + QLatin1Char(' ') + r.status);
+                log_->addTopLevelItem(new QTreeWidgetItem({r.folder, r.status}));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
 }

@@ -4,7 +4,7 @@
 #include "platform/ui/form.h"
 
 class QLabel;
-class QListWidget;
+class QTreeWidget;
 
 namespace orv::shell {
 
@@ -14,11 +14,11 @@ class UpdateAllForm : public ui::FormWindow {
 public:
     UpdateAllForm();
     void run();
-    [[nodiscard]] QListWidget* log() const { return log_; }
+    [[nodiscard]] QTreeWidget* log() const { return log_; }
     [[nodiscard]] QLabel* statusText() const { return status_; }
 
 private:
-    QListWidget* log_ = nullptr;
+    QTreeWidget* log_ = nullptr;
     QLabel* status_ = nullptr;
 };
 
