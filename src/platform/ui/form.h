@@ -96,6 +96,11 @@ public:
     // form; a missing value keeps the design size, and nothing gets smaller than the frame's minimum.
     void restoreSize(QWidget& frame);
 
+    // A form kept aside (the favourites): the main window shows it in its top left corner above the other
+    // forms, and places a form that opens meanwhile at its top and, when there is room, 10 pixels to its right.
+    void setKeptAside(bool on) { keptAside_ = on; }
+    [[nodiscard]] bool keptAside() const { return keptAside_; }
+
     // Called by the main window and the toolbar whenever the form's state may have changed.
     std::function<void(FormWindow&)> onStateChanged;
     // Called once when the form is gone.
@@ -134,6 +139,7 @@ private:
     bool inWritebuffer_ = false;
     bool sizeable_ = false;
     bool sizeRestored_ = false;
+    bool keptAside_ = false;
     std::vector<std::unique_ptr<Binding>> ownValues_;
     std::map<std::pair<const data::TableDef*, int>, Value> values_;
 };

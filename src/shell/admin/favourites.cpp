@@ -70,6 +70,7 @@ std::optional<FavouriteObject> objectOf(const QMimeData* m)
 FavouritesWindow::FavouritesWindow() : FormWindow(QStringLiteral("favor"))
 {
     setCaption(QStringLiteral("Favorieten"));
+    setKeptAside(true);
     build(Column {
         Widget([this](QWidget* parent) {
             tree_ = new QTreeWidget(parent);

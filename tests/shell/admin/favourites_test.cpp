@@ -10,6 +10,7 @@
 #include "shell/admin/favourites.h"
 
 #include <QCheckBox>
+#include <QMdiSubWindow>
 #include <QTreeWidget>
 
 using namespace orv;
@@ -155,6 +156,20 @@ TEST_F(FavouritesTest, TheShortcutBarOpensOnlyWhatTheMenusPermissionAllows)
     w->shortcut(QStringLiteral("Leveranciers"));
     EXPECT_EQ(opened.size(), 1) << "an open copy comes to the front";
     w->shortcut(QStringLiteral("Prijsopmaak")); // no such form here: nothing
+}
+
+TEST_F(FavouritesTest, TheWindowKeepsTheTopLeftCornerAndAFormOpeningMeanwhileComesBesideIt)
+{
+    FavouritesWindow* w = openWindow();
+    ASSERT_TRUE(w);
+    auto* favSub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(favSub) << "shown in the main window";
+    EXPECT_EQ(favSub->pos(), QPoint(0, 0));
+    EXPECT_TRUE(favSub->windowFlags() & Qt::WindowStaysOnTopHint);
+    ui::FormWindow* other = ui::FormRegistry::instance().open(QStringLiteral("userlog"));
+    auto* sub = qobject_cast<QMdiSubWindow*>(other->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->pos(), QPoint(favSub->geometry().right() + 11, 0));
 }
 
 TEST_F(FavouritesTest, TheUsersSettingsAreStoredUnderHisInitialsAndShownAgain)
