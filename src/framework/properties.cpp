@@ -6,9 +6,12 @@
 #include "session/app.h"
 #include "session/properties.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace orv::framework {
 
@@ -293,16 +296,6 @@ bool translated(const QString& t)
     return !text::trim(t).isEmpty() && !t.startsWith(QLatin1Char('$'));
 }
 
-// The design caption of a label, kept the first time it is translated.
-QString designCaption(QLabel& label)
-{
-    const QVariant kept = label.property("orvDesignCaption");
-    if (kept.isValid())
-        return kept.toString();
-    label.setProperty("orvDesignCaption", label.text());
-    return label.text();
-}
-
 } // namespace
 
 QString captionKey(const ui::FormWindow& form)
@@ -315,6 +308,97 @@ QString captionKey(const ui::Control& control)
     return text::upper(control.path()) + QStringLiteral(".CAPTION");
 }
 
+namespace {
+
+// A translatable caption on a form: its key, the text shown, and how to show another.
+struct Caption {
+    QString key;
+    QString shown;
+    QString design;
+    std::function<void(const QString&)> show;
+};
+
+QString pageKey(const ui::FormWindow& form, const QTabWidget& tabs, int index)
+{
+    return text::upper(form.name() + QLatin1Char('.') + tabs.objectName() + QLatin1Char('.')
+                       + tabs.widget(index)->objectName())
+        + QStringLiteral(".CAPTION");
+}
+
+QString designText(QObject& o, const QString& now)
+{
+    const QVariant kept = o.property("orvDesignCaption");
+    if (kept.isValid())
+        return kept.toString();
+    o.setProperty("orvDesignCaption", now);
+    return now;
+}
+
+// Every caption of the form that translation reaches: the labels of its fields, the texts of its check boxes
+// and buttons that are controls, the captions of its pages.
+std::vector<Caption> captionsOf(ui::FormWindow& form)
+{
+    std::vector<Caption> out;
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (ui::Control* c = label->buddy() ? controlOf(form, label->buddy()) : nullptr) {
+            QPointer<QLabel> l(label);
+            out.push_back({captionKey(*c), label->text(), designText(*label, label->text()), [l](const QString& t) {
+                               if (l)
+                                   l->setText(t);
+                           }});
+        }
+    for (const auto& c : form.controls())
+        if (auto* b = qobject_cast<QAbstractButton*>(c->widget()); b && !b->text().isEmpty()) {
+            QPointer<QAbstractButton> p(b);
+            out.push_back({captionKey(*c), b->text(), designText(*b, b->text()), [p](const QString& t) {
+                               if (p)
+                                   p->setText(t);
+                           }});
+        }
+    for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) {
+            QPointer<QTabWidget> p(tabs);
+            QWidget* page = tabs->widget(i);
+            out.push_back({pageKey(form, *tabs, i), tabs->tabText(i), designText(*page, tabs->tabText(i)),
+                           [p, page](const QString& t) {
+                               if (p && p->indexOf(page) >= 0)
+                                   p->setTabText(p->indexOf(page), t);
+                           }});
+        }
+    return out;
+}
+
+// The caption under a point of the form, else the form's own.
+Caption captionAt(ui::FormWindow& form, const QPoint& global)
+{
+    QWidget* under = form.childAt(form.mapFromGlobal(global));
+    if (auto* bar = qobject_cast<QTabBar*>(under))
+        if (auto* tabs = qobject_cast<QTabWidget*>(bar->parentWidget())) {
+            const int i = bar->tabAt(bar->mapFromGlobal(global));
+            if (i >= 0) {
+                const QString key = pageKey(form, *tabs, i);
+                for (Caption& c : captionsOf(form))
+                    if (c.key == key)
+                        return c;
+            }
+        }
+    for (Caption& c : captionsOf(form)) {
+        if (auto* label = qobject_cast<QLabel*>(under); label && label->buddy() && controlOf(form, label->buddy())
+            && c.key == captionKey(*controlOf(form, label->buddy())) && c.shown == label->text())
+            return c;
+        if (auto* b = qobject_cast<QAbstractButton*>(under);
+            b && controlOf(form, b) && c.key == captionKey(*controlOf(form, b)) && c.shown == b->text())
+            return c;
+    }
+    QPointer<ui::FormWindow> f(&form);
+    return {captionKey(form), form.caption(), form.caption(), [f](const QString& t) {
+                if (f)
+                    f->setCaption(t);
+            }};
+}
+
+} // namespace
+
 void translateCaptions(ui::FormWindow& form)
 {
     const session::App& app = session::app();
@@ -322,13 +406,9 @@ void translateCaptions(ui::FormWindow& form)
         return;
     if (const QString t = app.tr(captionKey(form), form.caption()); translated(t))
         form.setCaption(t);
-    for (QLabel* label : form.findChildren<QLabel*>()) {
-        if (!label->buddy())
-            continue;
-        if (ui::Control* c = controlOf(form, label->buddy()))
-            if (const QString t = app.tr(captionKey(*c), designCaption(*label)); translated(t))
-                label->setText(t);
-    }
+    for (const Caption& c : captionsOf(form))
+        if (const QString t = app.tr(c.key, c.design); translated(t))
+            c.show(t);
 }
 
 // ---------------------------------------------------------------- services of every form
@@ -378,23 +458,14 @@ private:
         if (!f || !app.translate || app.allowPropChange || !forms.has(QStringLiteral("vertaal"))
             || f->name() == QLatin1String("vertaal"))
             return false;
-        auto* label = qobject_cast<QLabel*>(f->childAt(f->mapFromGlobal(where)));
-        ui::Control* c = label && label->buddy() ? controlOf(*f, label->buddy()) : nullptr;
-        const QString key = c ? captionKey(*c) : captionKey(*f);
-        const QString shown = c ? label->text() : f->caption();
+        const Caption caption = captionAt(*f, where);
         QPointer<ui::FormWindow> alive(f);
-        QPointer<QLabel> aliveLabel(label);
         Running r(running_);
-        forms.openModal(QStringLiteral("vertaal"), {Value(key), Value(shown)});
+        forms.openModal(QStringLiteral("vertaal"), {Value(caption.key), Value(caption.shown)});
         if (!alive)
             return true;
-        const QString t = app.tr(key, {});
-        if (translated(t)) {
-            if (c && aliveLabel)
-                aliveLabel->setText(t);
-            else if (!c)
-                alive->setCaption(t);
-        }
+        if (const QString t = app.tr(caption.key, {}); translated(t))
+            caption.show(t);
         return true;
     }
 

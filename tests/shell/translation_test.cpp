@@ -17,6 +17,8 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 using namespace orv;
@@ -93,17 +95,35 @@ TEST_P(TranslationTest, ATranslationEnteredInTheEditorShowsOnItsFormAtTheNextLog
         EXPECT_EQ(script.seen, QStringList {"vertaal"});
     }
     EXPECT_EQ(naam->text(), QStringLiteral("Naam")) << "the Dutch caption stays";
+    // A page's caption, by a right click on its tab.
+    auto* tabs = users->findChild<QTabWidget*>();
+    ASSERT_TRUE(tabs);
+    {
+        test::ModalScript script([&](ui::FormWindow& f) {
+            auto* editor = dynamic_cast<shell::admin::TranslationEditor*>(&f);
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->rows().at(1).text, QStringLiteral("&Permissies"));
+            editor->setText(QStringLiteral("F"), QStringLiteral("&Permissions"));
+            drive.key(f, Qt::Key_Return);
+        });
+        QTabBar* bar = tabs->tabBar();
+        const QPoint at = bar->mapToGlobal(bar->tabRect(1).center());
+        QContextMenuEvent e(QContextMenuEvent::Mouse, bar->mapFromGlobal(at), at);
+        QApplication::sendEvent(bar, &e);
+        EXPECT_EQ(script.seen, QStringList {"vertaal"});
+    }
     users->requestClose();
     test::Driver::settle();
     {
         data::DataSession s(app.databasePtr());
-        EXPECT_EQ(s.select(schema::vertaalu).count(), 1) << "only the changed language is written";
+        EXPECT_EQ(s.select(schema::vertaalu).count(), 2) << "only the changed language is written";
     }
 
     login(QStringLiteral("F"));
     users = ui::FormRegistry::instance().open(QStringLiteral("users"));
     ASSERT_TRUE(users);
     EXPECT_TRUE(label(*users, QStringLiteral("Nom"))) << "the French caption at the next login in French";
+    EXPECT_EQ(users->findChild<QTabWidget*>()->tabText(1), QStringLiteral("&Permissions"));
     users->requestClose();
     test::Driver::settle();
 
