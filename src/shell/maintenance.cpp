@@ -53,7 +53,7 @@ std::vector<DossierStatus> updateAllDossiers(const QString& programFolder, bool 
     return out;
 }
 
-QString checkSync(data::Database& db)
+QStringList structureChanges(data::Database& db)
 {
     QStringList changes;
     for (const data::TableDef* t : schema::allTables().tables()) {
@@ -63,6 +63,12 @@ QString checkSync(data::Database& db)
         for (const QString& c : r.changes)
             changes << t->name() + QStringLiteral(": ") + c;
     }
+    return changes;
+}
+
+QString checkSync(data::Database& db)
+{
+    const QStringList changes = structureChanges(db);
     if (changes.isEmpty())
         return QStringLiteral("Database is syncroon");
     return QStringLiteral("Metagegevens zijn niet gesyncroniseerd ! ") + changes.join(QLatin1Char('\n'));

@@ -30,6 +30,10 @@ std::vector<DossierStatus> updateAllDossiers(const QString& programFolder, bool 
                                              const std::function<void(const std::vector<DossierStatus>&)>& changed
                                              = {});
 
+// What differs between the database's tables and the program's dictionary, one readable line each
+// ("tabel favor ontbreekt", "proper: veld prop_add: ontbreekt"); empty when they match.
+QStringList structureChanges(data::Database& db);
+
 // Whether the database's tables match the program's dictionary: "Database is syncroon", or "Metagegevens zijn
 // niet gesyncroniseerd ! " followed by what differs.
 QString checkSync(data::Database& db);

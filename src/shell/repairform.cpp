@@ -156,20 +156,31 @@ void RepairForm::corruptCheck(data::Database& db)
     } catch (const Error&) { }
 }
 
+namespace {
+
+// The dossier's database held alone; null (after the message) while somebody works in it.
+std::unique_ptr<DossierDatabase> holdAlone(const QString& dossier)
+{
+    std::unique_ptr<DossierDatabase> held;
+    try {
+        held = DossierDatabase::open(dossier, true);
+    } catch (const Error&) { }
+    if (!held)
+        ui::showMessage(QStringLiteral("programma is in gebruik"));
+    return held;
+}
+
+} // namespace
+
 void RepairForm::accept()
 {
     if (!hasDatabase(dossier_)) {
         ui::showMessage(QStringLiteral("Database niet gevonden"));
         return;
     }
-    std::unique_ptr<DossierDatabase> held;
-    try {
-        held = DossierDatabase::open(dossier_, true);
-    } catch (const Error&) { }
-    if (!held) {
-        ui::showMessage(QStringLiteral("programma is in gebruik"));
+    std::unique_ptr<DossierDatabase> held = holdAlone(dossier_);
+    if (!held)
         return;
-    }
     if (!metaCopied_) {
         if (copyMetaFiles(session::app().programFolder, dossier_))
             metaCopied_ = true;
@@ -222,14 +233,9 @@ void RepairForm::accept()
 
 void RepairForm::engineRepair()
 {
-    std::unique_ptr<DossierDatabase> held;
-    try {
-        held = DossierDatabase::open(dossier_, true);
-    } catch (const Error&) { }
-    if (!held) {
-        ui::showMessage(QStringLiteral("programma is in gebruik"));
+    std::unique_ptr<DossierDatabase> held = holdAlone(dossier_);
+    if (!held)
         return;
-    }
     data::Database& db = *held->database();
     if (const data::TableDef* t = schema::allTables().find(tables_->currentText().toLower()); t && db.tableExists(*t))
         db.reindex(*t);
@@ -248,14 +254,9 @@ void RepairForm::showLog()
 
 void RepairForm::memoRepair()
 {
-    std::unique_ptr<DossierDatabase> held;
-    try {
-        held = DossierDatabase::open(dossier_, true);
-    } catch (const Error&) { }
-    if (!held) {
-        ui::showMessage(QStringLiteral("programma is in gebruik"));
+    std::unique_ptr<DossierDatabase> held = holdAlone(dossier_);
+    if (!held)
         return;
-    }
     routines::DatabaseMemoRepair(
         *held->database(), dataFolder(dossier_), [this](const QString& t) { setStatus(t); },
         [](const QString& report) { os::openWithProgram(report); });

@@ -115,15 +115,7 @@ bool hasUsableRate(DataSession& session, const routines::CurrencySettings& curre
 
 routines::CurrencySettings currencySettings()
 {
-    const auto& s = session::msys();
-    routines::CurrencySettings c;
-    c.munt = s[session::ms.ms_munt];
-    c.muntafk = s[session::ms.ms_muntafk];
-    c.munt2 = s[session::ms.ms_munt2];
-    c.muntafk2 = s[session::ms.ms_muntafk2];
-    c.muntbh = s[session::ms.ms_muntbh];
-    c.euro = true;
-    return c;
+    return routines::systemCurrencySettings();
 }
 
 QString newCompositionCode(DataSession& session, const std::function<QString()>& draw)

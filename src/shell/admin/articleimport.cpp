@@ -21,19 +21,6 @@ using schema::f_artpg;
 
 namespace {
 
-routines::CurrencySettings currencySettings()
-{
-    const auto& s = session::msys();
-    routines::CurrencySettings c;
-    c.munt = s[session::ms.ms_munt];
-    c.muntafk = s[session::ms.ms_muntafk];
-    c.munt2 = s[session::ms.ms_munt2];
-    c.muntafk2 = s[session::ms.ms_muntafk2];
-    c.muntbh = s[session::ms.ms_muntbh];
-    c.euro = true;
-    return c;
-}
-
 // A value of the file in the kind of the article's field.
 Value asField(const data::FieldDef& f, const Value& v)
 {
@@ -71,7 +58,7 @@ int impartikels(data::DataSession& s, const QString& dossierFolder)
     {
         const dbf::Reader file(path);
         memo = file.memoPath();
-        const routines::CurrencySettings currency = currencySettings();
+        const routines::CurrencySettings currency = routines::systemCurrencySettings();
         const QString firmCurrency = currency.munt;
         // The article's fields that the file carries, by their column.
         std::vector<std::pair<int, int>> carried; // article field, file column
