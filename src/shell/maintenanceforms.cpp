@@ -44,8 +44,8 @@ UpdateAllForm::UpdateAllForm() : FormWindow(QStringLiteral("updatealldbc"))
 void UpdateAllForm::run()
 {
     Busy busy(*this);
+    // The session's own dossier stays open: it is listed as in use, and the others are updated.
     session::App& app = session::app();
-    app.closeDatabase();
     updateAllDossiers(
         app.programFolder, app.translateDatabase,
         [this](const QString& s) {

@@ -60,6 +60,23 @@ protected:
     QStringList calls;
 };
 
+TEST_F(CommandTest, TheSystemMenuOpensTheWindowAndTheTranslationsUnlessRefused)
+{
+    addGroup(QStringLiteral("KANTOOR"), true);
+    refuse(QStringLiteral("COMMAND"), QStringLiteral("JV"));
+    login(QStringLiteral("JV"), QStringLiteral("KANTOOR"));
+    EXPECT_FALSE(entry("Systeem", "Commando")->isEnabled());
+    EXPECT_TRUE(entry("Systeem", "Vertalingen")->isEnabled());
+    login(QStringLiteral("AD"), QStringLiteral("KANTOOR"));
+    QAction* command = entry("Systeem", "Commando");
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    test::Driver::settle();
+    command->trigger(); // a further copy each time
+    test::Driver::settle();
+    EXPECT_EQ(open(QStringLiteral("command")).size(), 2u);
+}
+
 TEST_F(CommandTest, LinesRunFormsAndRoutinesByNameAndFailuresAreShownWithoutStoppingTheWindow)
 {
     CommandWindow* w = openWindow();
