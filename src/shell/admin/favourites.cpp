@@ -49,13 +49,15 @@ struct Shortcut {
     const char* caption;
     const char* form;
     const char* permission;
+    const char* icon;
 };
-const Shortcut firstGroup[]
-    = {{"Klanten", "klanten", "KLANT"}, {"Leveranciers", "leveran", "LEVERAN"}, {"Artikels", "artikels", "ARTIKELS"}};
-const Shortcut secondGroup[] = {{"Consultatie prijzen", "ConPRZ", nullptr},
-                                {"Prijsopmaak", "PrOpmaak", nullptr},
-                                {"Orders", "order", "ORDER"},
-                                {"Leveringsbons", "levbon", "LEVBON"}};
+const Shortcut firstGroup[] = {{"Klanten", "klanten", "KLANT", "customers"},
+                               {"Leveranciers", "leveran", "LEVERAN", "suppliers"},
+                               {"Artikels", "artikels", "ARTIKELS", "articles"}};
+const Shortcut secondGroup[] = {{"Consultatie prijzen", "ConPRZ", nullptr, "quote"},
+                                {"Prijsopmaak", "PrOpmaak", nullptr, "parameters"},
+                                {"Orders", "order", "ORDER", "order"},
+                                {"Leveringsbons", "levbon", "LEVBON", "delivery"}};
 
 std::optional<FavouriteObject> objectOf(const QMimeData* m)
 {
@@ -111,8 +113,10 @@ FavouritesWindow::FavouritesWindow() : FormWindow(QStringLiteral("favor"))
                 auto* page = new QWidget(bar_);
                 auto* v = new QVBoxLayout(page);
                 for (const Shortcut& s : entries) {
-                    auto* b = new QPushButton(QString::fromUtf8(s.caption), page);
+                    auto* b
+                        = new QPushButton(ui::icon(QString::fromLatin1(s.icon)), QString::fromUtf8(s.caption), page);
                     b->setFlat(true);
+                    b->setIconSize(QSize(16, 16));
                     const QString captionText = QString::fromUtf8(s.caption);
                     QObject::connect(b, &QPushButton::clicked, page, [this, captionText] { shortcut(captionText); });
                     v->addWidget(b);
