@@ -13,8 +13,10 @@
 #include "session/properties.h"
 #include "session/sysvar.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -292,6 +294,133 @@ bool mayOpen(const QString& form)
     return true;
 }
 
+// ---------------------------------------------------------------- translated captions
+
+QString captionKey(const ui::FormWindow& form)
+{
+    return text::upper(form.name()) + QStringLiteral(".CAPTION");
+}
+
+QString captionKey(const ui::Control& control)
+{
+    return text::upper(control.path()) + QStringLiteral(".CAPTION");
+}
+
+namespace {
+
+bool translated(const QString& t)
+{
+    return !text::trim(t).isEmpty() && !t.startsWith(QLatin1Char('$'));
+}
+
+} // namespace
+
+namespace {
+
+// A translatable caption on a form: its key, the text shown, and how to show another.
+struct Caption {
+    QString key;
+    QString shown;
+    QString design;
+    std::function<void(const QString&)> show;
+};
+
+QString pageKey(const ui::FormWindow& form, const QTabWidget& tabs, int index)
+{
+    return text::upper(form.name() + QLatin1Char('.') + tabs.objectName() + QLatin1Char('.')
+                       + tabs.widget(index)->objectName())
+        + QStringLiteral(".CAPTION");
+}
+
+QString designText(QObject& o, const QString& now)
+{
+    const QVariant kept = o.property("orvDesignCaption");
+    if (kept.isValid())
+        return kept.toString();
+    o.setProperty("orvDesignCaption", now);
+    return now;
+}
+
+// Every caption of the form that translation reaches: the labels of its fields, the texts of its check boxes
+// and buttons that are controls, the captions of its pages.
+std::vector<Caption> captionsOf(ui::FormWindow& form)
+{
+    std::vector<Caption> out;
+    // Objects with a caption entry of their own (made by the layout builder) translate themselves.
+    const auto own = [](QWidget* w) { return ui::captionHolder(w) == w; };
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (ui::Control* c = label->buddy() && !own(label) ? controlOf(form, label->buddy()) : nullptr) {
+            QPointer<QLabel> l(label);
+            out.push_back({captionKey(*c), label->text(), designText(*label, label->text()), [l](const QString& t) {
+                               if (l)
+                                   l->setText(t);
+                           }});
+        }
+    for (const auto& c : form.controls())
+        if (auto* b = qobject_cast<QAbstractButton*>(c->widget()); b && !b->text().isEmpty() && !own(b)) {
+            QPointer<QAbstractButton> p(b);
+            out.push_back({captionKey(*c), b->text(), designText(*b, b->text()), [p](const QString& t) {
+                               if (p)
+                                   p->setText(t);
+                           }});
+        }
+    for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (own(tabs->widget(i)))
+                continue;
+            QPointer<QTabWidget> p(tabs);
+            QWidget* page = tabs->widget(i);
+            out.push_back({pageKey(form, *tabs, i), tabs->tabText(i), designText(*page, tabs->tabText(i)),
+                           [p, page](const QString& t) {
+                               if (p && p->indexOf(page) >= 0)
+                                   p->setTabText(p->indexOf(page), t);
+                           }});
+        }
+    return out;
+}
+
+// The caption under a point of the form, else the form's own.
+Caption captionAt(ui::FormWindow& form, const QPoint& global)
+{
+    QWidget* under = form.childAt(form.mapFromGlobal(global));
+    if (auto* bar = qobject_cast<QTabBar*>(under))
+        if (auto* tabs = qobject_cast<QTabWidget*>(bar->parentWidget())) {
+            const int i = bar->tabAt(bar->mapFromGlobal(global));
+            if (i >= 0) {
+                const QString key = pageKey(form, *tabs, i);
+                for (Caption& c : captionsOf(form))
+                    if (c.key == key)
+                        return c;
+            }
+        }
+    for (Caption& c : captionsOf(form)) {
+        if (auto* label = qobject_cast<QLabel*>(under); label && label->buddy() && controlOf(form, label->buddy())
+            && c.key == captionKey(*controlOf(form, label->buddy())) && c.shown == label->text())
+            return c;
+        if (auto* b = qobject_cast<QAbstractButton*>(under);
+            b && controlOf(form, b) && c.key == captionKey(*controlOf(form, b)) && c.shown == b->text())
+            return c;
+    }
+    QPointer<ui::FormWindow> f(&form);
+    return {captionKey(form), form.caption(), form.caption(), [f](const QString& t) {
+                if (f)
+                    f->setCaption(t);
+            }};
+}
+
+// The captions of a form that no caption entry of its own translates (forms laid out by hand).
+void translateCaptions(ui::FormWindow& form)
+{
+    const session::App& app = session::app();
+    if (!app.translate)
+        return;
+    for (const Caption& c : captionsOf(form))
+        if (const QString t = app.tr(c.key, c.design); translated(t))
+            c.show(t);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- services of every form
 
 namespace {
@@ -334,10 +463,12 @@ private:
         QWidget* under = f->childAt(f->mapFromGlobal(where));
         if (!under)
             under = qobject_cast<QWidget*>(o);
-        // On the tabs of a frame: the frame's active page.
+        // On the tabs of a frame: the page of the tab clicked (else the active one).
         if (auto* bar = qobject_cast<QTabBar*>(under))
-            if (auto* tabs = qobject_cast<QTabWidget*>(bar->parentWidget()))
-                under = tabs->currentWidget();
+            if (auto* tabs = qobject_cast<QTabWidget*>(bar->parentWidget())) {
+                const int i = bar->tabAt(bar->mapFromGlobal(where));
+                under = i >= 0 ? tabs->widget(i) : tabs->currentWidget();
+            }
         // Up from the widget under the mouse, not past another control (a text box in a page is not the page).
         const auto isControl = [f](QWidget* w) {
             if (w == f)
@@ -377,26 +508,32 @@ private:
         return true;
     }
 
-    // The right click on a form (not on a control) in translation mode: the translation editor on its
-    // caption, and afterwards the caption in the user's language.
+    // The right click in translation mode on what has no caption entry of its own: a label or button of a form
+    // laid out by hand, one of its tabs, else the form's own caption; the editor on its key, and afterwards the
+    // caption in the user's language.
     bool translation(ui::FormWindow& f, const QPoint& where, QObject* o)
     {
         auto& forms = ui::FormRegistry::instance();
-        if (!translating() || !forms.has(QStringLiteral("vertaal")))
+        if (!translating() || !forms.has(QStringLiteral("vertaal")) || f.name() == QLatin1String("vertaal"))
             return false;
         QWidget* under = f.childAt(f.mapFromGlobal(where));
         QWidget* target = under ? under : qobject_cast<QWidget*>(o);
-        // A control, or a captioned object (a label, a page), has a translation of its own.
-        if (controlOf(f, target)
-            || (target && target != &f && (ui::captionHolder(target) || qobject_cast<QTabBar*>(target))))
-            return false;
-        const QString key = captionKey(f);
+        if (auto* bar = qobject_cast<QTabBar*>(target))
+            if (auto* tabs = qobject_cast<QTabWidget*>(bar->parentWidget())) {
+                const int i = bar->tabAt(bar->mapFromGlobal(where));
+                target = i >= 0 ? tabs->widget(i) : tabs->currentWidget();
+            }
+        if (target && target != &f && ui::captionHolder(target))
+            return false; // the object's own entry answers
+        const Caption caption = captionAt(f, where);
+        if (caption.key == captionKey(f) && target && target != &f && controlOf(f, target))
+            return false; // a control without a caption keeps its own right click
         QPointer<ui::FormWindow> alive(&f);
         Running r(running_);
-        forms.openModal(QStringLiteral("vertaal"), {Value(key), Value(f.caption())});
+        forms.openModal(QStringLiteral("vertaal"), {Value(caption.key), Value(caption.shown)});
         if (alive)
-            if (const QString t = session::app().tr(key, QString()); !t.isEmpty())
-                f.setCaption(t);
+            if (const QString t = session::app().tr(caption.key, QString()); translated(t))
+                caption.show(t);
         return true;
     }
 
@@ -415,11 +552,6 @@ private:
 bool translating()
 {
     return session::app().translate || session::sysvar()[session::sv.vertaal];
-}
-
-QString captionKey(const ui::FormWindow& form)
-{
-    return form.name().toUpper() + QStringLiteral(".CAPTION");
 }
 
 void installCaptionServices()
@@ -463,9 +595,10 @@ void installFormServices()
         }
         // In translation mode the caption is the translation of the form's path, when there is one.
         if (translating() && !form.ownCaptionTranslation)
-            if (const QString t = session::app().tr(captionKey(form), form.caption()); !t.isEmpty())
+            if (const QString t = session::app().tr(captionKey(form), form.caption()); translated(t))
                 form.setCaption(t);
         FormProperties::of(form).apply(form);
+        translateCaptions(form);
     };
     // A control applies its rows when its form makes it: from the rows the form read in its one query.
     ui::Control::storedReader() = [](const QString& path) -> std::vector<ui::StoredProperty> {

@@ -57,6 +57,12 @@ private:
     std::vector<std::pair<QString, Value>> declared_;
 };
 
+// Translated captions. While translation is on, a form's caption and the labels of its fields are shown in
+// the user's language when that has a text for their key: the form's name, or the field's full path, in upper
+// case followed by ".CAPTION". A right click on such a caption then opens the translation editor ("vertaal").
+QString captionKey(const ui::FormWindow& form);
+QString captionKey(const ui::Control& control);
+
 // A switch of the form stored as its own property (upper case name): the stored value, else the default.
 bool formSwitch(ui::FormWindow& form, const QString& name, bool byDefault = false);
 // Another stored property of the form, of the type of the design value.
@@ -87,7 +93,6 @@ bool mayOpen(const QString& form);
 // Whether captions are translated (the translation mode of the settings, or of the start-up file), and the
 // translation key of a form's caption.
 bool translating();
-QString captionKey(const ui::FormWindow& form);
 
 // Installs the services every form has: its stored properties, read once for the form and its controls,
 // its translated captions, and the right click.

@@ -26,6 +26,22 @@ PreviewForm::PreviewForm(const report::Document& document, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() - QSize(40, 60));
     resize(size);
+    for (ui::FormWindow* f : ui::FormRegistry::instance().openForms()) {
+        if (!f->keptAside() || f->closed())
+            continue;
+        QWidget* frame = f->parentWidget() ? f->parentWidget() : f; // its sub-window in the main window
+        if (frame->isVisible()) {
+            frame->hide();
+            hidden_.emplace_back(frame);
+        }
+    }
+}
+
+PreviewForm::~PreviewForm()
+{
+    for (const QPointer<QWidget>& w : hidden_)
+        if (w)
+            w->show();
 }
 
 bool PreviewForm::handleKey(int key, Qt::KeyboardModifiers mods)

@@ -7,9 +7,11 @@
 
 namespace orv::printing {
 
+// While it is open, the forms kept aside (the favourites) are hidden, so that they do not cover the pages.
 class PreviewForm : public ui::FormWindow {
 public:
     explicit PreviewForm(const report::Document& document, QWidget* parent = nullptr);
+    ~PreviewForm() override;
     [[nodiscard]] const report::Document& document() const { return document_; }
 
 protected:
@@ -17,6 +19,7 @@ protected:
 
 private:
     const report::Document& document_;
+    std::vector<QPointer<QWidget>> hidden_;
 };
 
 } // namespace orv::printing

@@ -1,5 +1,7 @@
 #include "routines/currency.h"
 
+#include "session/systemsettings.h"
+
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "routines/areaguard.h"
@@ -8,6 +10,19 @@
 #include "schema/codes.h"
 
 namespace orv::routines {
+
+CurrencySettings systemCurrencySettings()
+{
+    const auto& s = session::msys();
+    CurrencySettings c;
+    c.munt = s[session::ms.ms_munt];
+    c.muntafk = s[session::ms.ms_muntafk];
+    c.munt2 = s[session::ms.ms_munt2];
+    c.muntafk2 = s[session::ms.ms_muntafk2];
+    c.muntbh = s[session::ms.ms_muntbh];
+    c.euro = true;
+    return c;
+}
 
 using data::DataSession;
 using schema::koersen;

@@ -31,6 +31,9 @@ struct RateRow {
     Decimal coef2; // ks_coef2: units per euro
 };
 
+// The settings as the system settings hold them (the euro as standard currency).
+CurrencySettings systemCurrencySettings();
+
 // The row valid on the date: the latest on or before it, else the currency's earliest. None when the
 // currency has no rows.
 std::optional<RateRow> findRate(data::DataSession& session, const QDate& date, const QString& currency);

@@ -209,7 +209,7 @@ struct SysvarDef : SettingsDef {
 
     // Program update and FTP.
     TextSetting ftpdir = text("ftpdir", QStringLiteral("c:\\kivwin"));
-    TextSetting ftpip = text("ftpip");
+    TextSetting ftpip = text("ftpip", QStringLiteral("update.orvanda.be"));
     NumSetting ftpport = number("ftpport", 8888);
     TextSetting ftpuser = text("ftpuser");
     TextSetting ftppw = secret("ftppw");

@@ -20,8 +20,10 @@
 #include "session/messages.h"
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
+#include "shell/dossier.h"
 #include "shell/forms.h"
 #include "shell/login.h"
+#include "shell/maintenanceforms.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -184,6 +186,7 @@ QString Application::chooseDossier(const QStringList& dossiers)
     if (!screen.start())
         return {};
     screen.idleTimer().setInterval(60000);
+    screen.onRepair = [](const QString& dossier) { openRepair(dossierFolder(session::app().programFolder, dossier)); };
     const QString chosen = screen.exec().text();
     if (chosen == QLatin1String("Exit"))
         destroy();
@@ -211,6 +214,8 @@ void Application::showUsers()
 
 void Application::notice(const QString& text)
 {
+    if (onNotice)
+        onNotice(text);
     ui::notice(text);
 }
 

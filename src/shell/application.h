@@ -49,6 +49,8 @@ public:
     void userMessageCheck();
     void checkShutdown();
 
+    // Told of every notice of the start-up and the session (the test script logs them).
+    std::function<void(const QString&)> onNotice;
     // Told once the main window shows (the test script acts then).
     std::function<void(Application&)> onMainShown;
     // The menu of this run: the main menu, or the stock-terminal menu.

@@ -17,19 +17,24 @@ namespace {
 constexpr const char* stampFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr const char* fingerprintFile = "dictionary.sum";
 
-void copyFiles(const QString& from, const QString& to, const QStringList& except = {})
+// False when a file could not be copied (the others are copied all the same).
+bool copyFiles(const QString& from, const QString& to, const QStringList& except = {})
 {
     const QDir source(from);
     if (!source.exists())
-        return;
-    QDir().mkpath(to);
+        return true;
+    if (!QDir().mkpath(to))
+        return false;
+    bool all = true;
     for (const QFileInfo& fi : source.entryInfoList(QDir::Files | QDir::Hidden)) {
         if (except.contains(fi.fileName(), Qt::CaseInsensitive))
             continue;
         const QString target = os::resolvePath(to, fi.fileName());
         QFile::remove(target);
-        QFile::copy(fi.filePath(), target);
+        if (!QFile::copy(fi.filePath(), target))
+            all = false;
     }
+    return all;
 }
 
 } // namespace
@@ -88,19 +93,30 @@ bool metadataNewer(const QString& programFolder, const QString& dossierFolder)
     return program && *program > *dossier;
 }
 
-void copyMetadata(const QString& programFolder, const QString& dossierFolder, bool skipStandardTables)
+bool copyMetadata(const QString& programFolder, const QString& dossierFolder, bool skipStandardTables)
 {
     const QString meta = metaFolder(programFolder);
     const QString data = os::resolvePath(dossierFolder, QStringLiteral("DATA"));
-    copyFiles(meta, data, {QString::fromLatin1(stampFileName)});
+    bool all = copyFiles(meta, data, {QString::fromLatin1(stampFileName)});
     const QString stdbf = os::resolvePath(meta, QStringLiteral("stdbf"));
     if (!skipStandardTables)
-        copyFiles(stdbf, data);
-    copyFiles(os::resolvePath(meta, QStringLiteral("Menu")), os::resolvePath(dossierFolder, QStringLiteral("Prog")));
-    copyFiles(os::resolvePath(meta, QStringLiteral("Reports")),
-              os::resolvePath(dossierFolder, QStringLiteral("Reports")));
-    copyFiles(os::resolvePath(meta, QStringLiteral("docs/styles/default")),
-              os::resolvePath(dossierFolder, QStringLiteral("docs/styles/default")));
+        all = copyFiles(stdbf, data) && all;
+    all = copyFiles(os::resolvePath(meta, QStringLiteral("Menu")),
+                    os::resolvePath(dossierFolder, QStringLiteral("Prog")))
+        && all;
+    all = copyFiles(os::resolvePath(meta, QStringLiteral("Reports")),
+                    os::resolvePath(dossierFolder, QStringLiteral("Reports")))
+        && all;
+    all = copyFiles(os::resolvePath(meta, QStringLiteral("docs/styles/default")),
+                    os::resolvePath(dossierFolder, QStringLiteral("docs/styles/default")))
+        && all;
+    return all;
+}
+
+bool copyMetaFiles(const QString& programFolder, const QString& dossierFolder)
+{
+    return copyFiles(metaFolder(programFolder), os::resolvePath(dossierFolder, QStringLiteral("DATA")),
+                     {QString::fromLatin1(stampFileName)});
 }
 
 void updateStructures(data::Database& db, const QString& programFolder, const QString& dossierFolder,

@@ -36,8 +36,11 @@ bool metadataNewer(const QString& programFolder, const QString& dossierFolder);
 // Copies the metadata into the dossier, overwriting: Meta's files (not its stamp) into DATA, Meta/stdbf into
 // DATA unless `skipStandardTables`, Meta/Menu into Prog, Meta/Reports into Reports and
 // Meta/docs/styles/default into docs/styles/default. Folders are made when missing. Single files that fail
-// are passed over; they come again with the next copy.
-void copyMetadata(const QString& programFolder, const QString& dossierFolder, bool skipStandardTables);
+// are passed over; they come again with the next copy. False when one failed.
+bool copyMetadata(const QString& programFolder, const QString& dossierFolder, bool skipStandardTables);
+
+// Copies Meta's own files (not its stamp) into the dossier's DATA folder; false when one failed.
+bool copyMetaFiles(const QString& programFolder, const QString& dossierFolder);
 
 // Brings every table of the dossier's database up to the program's dictionary, then writes the dossier's
 // stamp from the program's: the stamp says "current" only once the structure is. `progress` gets each

@@ -23,6 +23,7 @@
 #include "session/messages.h"
 #include "session/sysvar.h"
 #include "shell/admin/module.h"
+#include "shell/maintenanceforms.h"
 #include "shell/properties.h"
 
 #include <QApplication>
@@ -40,11 +41,8 @@ void installScreens(QApplication& app)
     framework::KeyInput::drawNumber = routines::drawKey;
     framework::KeyInput::giveBackNumber = routines::giveBackKey;
     framework::KeyInput::registerNumber = routines::registerTypedKey;
+    installTranslation();
     session::App& a = session::app();
-    a.translateKey = [](const QString& key, const QString& defaultText) {
-        const session::App& s = session::app();
-        return routines::KiesTaal(s.language, key, false, defaultText, !s.hasDatabase());
-    };
     a.perUser = [](const QString& key, bool edit) { return routines::perCurrentUser(key, edit); };
 
     // What the routines show goes through the one message seam.
@@ -68,6 +66,14 @@ void installScreens(QApplication& app)
     registerModules();
 }
 
+void installTranslation()
+{
+    session::app().translateKey = [](const QString& key, const QString& defaultText) {
+        const session::App& s = session::app();
+        return routines::KiesTaal(s.language, key, false, defaultText, !s.hasDatabase());
+    };
+}
+
 void installRoutines()
 {
     routines::registerRoutines();
@@ -84,6 +90,7 @@ void registerModules()
     sales::registerForms();
     masterdata::customers::registerCustomerForms();
     admin::registerForms();
+    registerMaintenance();
 }
 
 void applySettings()

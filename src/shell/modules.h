@@ -11,6 +11,8 @@ namespace orv::shell {
 void installScreens(QApplication& app);
 // Registers the shared routines by name and makes them reachable from every stored expression and layout.
 void installRoutines();
+// Captions and texts in the user's language, through the translation tables.
+void installTranslation();
 // Registers the forms of every subject.
 void registerModules();
 // After the settings are loaded: what the subjects read of them.

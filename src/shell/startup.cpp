@@ -8,6 +8,7 @@
 #include "schema/shell.h"
 #include "session/app.h"
 #include "session/messages.h"
+#include "shell/maintenance.h"
 #include "shell/metadata.h"
 #include "shell/update.h"
 
@@ -298,14 +299,7 @@ bool Startup::repairStep(bool& done)
     session::Dsp_Message(tr("_SYSTEEM.UPDATE6", "Database wordt nu hersteld"));
     try {
         data::Database& db = app_.database();
-        QStringList changes;
-        for (const data::TableDef* t : schema::allTables().tables()) {
-            const data::StructureReport r = db.checkStructure(*t);
-            if (r.missing)
-                changes << QStringLiteral("tabel %1 ontbreekt").arg(t->name());
-            for (const QString& c : r.changes)
-                changes << t->name() + QStringLiteral(": ") + c;
-        }
+        const QStringList changes = structureChanges(db);
         if (!changes.isEmpty()) {
             session::Dsp_Message(tr("_SYSTEEM.UPDATE8", "Metagegevens zijn niet gesyncroniseerd !") + QLatin1Char('\n')
                                  + changes.join(QLatin1Char('\n')));

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <deque>
 
@@ -19,6 +20,8 @@ struct TestScript::Impl {
     QString logFile;
     ui::ModalHandler previous;
     QStringList chpw;
+    int pace = 0;
+    QString paceAt;
 
     void log(const QString& text) const
     {
@@ -117,7 +120,11 @@ std::unique_ptr<TestScript> TestScript::fromEnvironment()
     s->d->logFile = qEnvironmentVariable("ORVANDA_TEST_LOG");
     for (const QString& raw : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
         const QStringList words = raw.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (!words.isEmpty() && !words.front().startsWith(QLatin1Char('#')))
+        if (words.size() >= 2 && words.front() == QLatin1String("pace")) {
+            s->d->pace = words.at(1).toInt();
+            s->d->paceAt = words.value(2);
+        } else if (!words.isEmpty() && !words.front().startsWith(QLatin1Char('#'))
+                   && words.front() != QLatin1String("pace"))
             s->d->lines.push_back(words);
     }
     return s;
@@ -130,6 +137,13 @@ void TestScript::install(Application& app)
     Impl* d = this->d.get();
     ui::setMessageHandler([d](const ui::Message& m) { return d->answer(m); });
     ui::setModalHandler([d](ui::FormWindow& f) { d->drive(f); });
+    app.onNotice = [d](const QString& text) {
+        if (d->pace <= 0)
+            return;
+        d->log(QStringLiteral("notice: ") + text);
+        if (d->paceAt.isEmpty() || d->paceAt == text)
+            QThread::msleep(static_cast<unsigned long>(d->pace));
+    };
     app.onMainShown = [d](Application& a) {
         d->log(QStringLiteral("main: ") + a.mainWindow()->windowTitle());
         const auto l = d->next({QStringLiteral("main")});

@@ -8,6 +8,8 @@
 //     chpw OUD NIEUW BEVESTIG   change the chosen user's password in the login
 //     answer yes|no|ok|cancel   the answer to the next message (others get their default)
 //     main exit | main stay | main wait <file>   what the main window does: leave, stay, leave once the file exists
+//     pace <ms> [<notice>]      (anywhere) every notice is logged; each one (or only that one) then holds the
+//                               program that long, so that a test can stop it in the middle of a long run
 #pragma once
 
 #include <memory>

@@ -5,6 +5,7 @@
 #include "schema/all.h"
 #include "shell/dossier.h"
 #include "shell/installation.h"
+#include "shell/maintenance.h"
 #include "shell/metadata.h"
 #include "shell/setup.h"
 #include "shell/update.h"
@@ -47,7 +48,8 @@ int usage()
              "  orvanda-tool load <dossiermap> <tabel.txt>...\n"
              "  orvanda-tool setting <dossiermap> <instelling> [<waarde>]\n"
              "  orvanda-tool code <map> <maker|mode1..mode6>   (de code op de standaardinvoer)\n"
-             "  orvanda-tool update-key <map> <publieke sleutel>\n";
+             "  orvanda-tool update-key <map> <publieke sleutel>\n"
+             "  orvanda-tool update-all <map>\n";
     err().flush();
     return 2;
 }
@@ -194,6 +196,17 @@ int runTool(const QStringList& arguments)
             }
             os::startProgram(args.at(2), {}, folder);
             return 0;
+        }
+        if (command == QLatin1String("update-all") && args.size() == 2) {
+            // The program's metadata first, then every dossier up to it; one line per dossier.
+            refreshProgramMetadata(folder, QDateTime::currentDateTime());
+            bool failed = false;
+            for (const DossierStatus& d : updateAllDossiers(folder, false)) {
+                out() << d.folder << ": " << d.status << "\n";
+                failed = failed || d.status == QLatin1String(updateFailed) || d.status == QLatin1String(updateInUse);
+            }
+            out().flush();
+            return failed ? 1 : 0;
         }
         if (command == QLatin1String("update-key") && args.size() == 3) {
             Installation inst = Installation::read(folder);

@@ -16,6 +16,9 @@
 //     orvanda-tool code <folder> <maker|mode1..mode6>        store a login code, read from standard input
 //     orvanda-tool install-update <folder> <program>        install a waiting, signed update, start the program
 //     orvanda-tool update-key <folder> <public key>          the key that program updates must be signed with
+//     orvanda-tool update-all <folder>                       a waiting update installed, then every dossier's
+//                                                            structure brought up to the program, one status line
+//                                                            per dossier
 //
 // A connection is libpq's conninfo, with or without "postgres:" before it, and never with a password.
 #pragma once

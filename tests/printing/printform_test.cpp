@@ -105,10 +105,19 @@ TEST_F(PrintFormTest, ScreenOpensThePreviewWithThePages)
     f->lines = 40;
     f->output_type = ScreenOutput;
     f->van = 2; // from page 2 up to page 999
+    // A form kept aside (the favourites) makes room for the preview and comes back after it.
+    ui::FormRegistry::instance().add(QStringLiteral("tst_aside"), [] {
+        auto a = std::make_unique<ui::FormWindow>(QStringLiteral("tst_aside"));
+        a->setKeptAside(true);
+        return a;
+    });
+    QPointer<ui::FormWindow> aside = ui::FormRegistry::instance().open(QStringLiteral("tst_aside"));
+    ASSERT_TRUE(aside && aside->isVisible());
     int previews = 0;
     auto previous = ui::setModalHandler([&](ui::FormWindow& w) {
         auto* p = dynamic_cast<PreviewForm*>(&w);
         ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(aside->isVisible());
         ++previews;
         ASSERT_EQ(p->document().pages.size(), 1u);
         EXPECT_EQ(p->document().pages.front().number, 2);
@@ -116,6 +125,8 @@ TEST_F(PrintFormTest, ScreenOpensThePreviewWithThePages)
     EXPECT_TRUE(f->ok());
     ui::setModalHandler(previous);
     EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(aside->isVisible());
+    aside->requestClose();
 }
 
 TEST_F(PrintFormTest, FilesOfEachTypeAndDestination)

@@ -137,15 +137,7 @@ std::vector<std::pair<qint64, bool>> articlesOf(DataSession& session, const QStr
 
 routines::CurrencySettings currencySettings()
 {
-    const auto& s = session::msys();
-    routines::CurrencySettings c;
-    c.munt = s[session::ms.ms_munt];
-    c.muntafk = s[session::ms.ms_muntafk];
-    c.munt2 = s[session::ms.ms_munt2];
-    c.muntafk2 = s[session::ms.ms_muntafk2];
-    c.muntbh = s[session::ms.ms_muntbh];
-    c.euro = true;
-    return c;
+    return routines::systemCurrencySettings();
 }
 
 QString newCompositionCode(DataSession& session, const std::function<QString()>& draw)

@@ -528,6 +528,14 @@ QStringList FormRegistry::names() const
     return out;
 }
 
+std::unique_ptr<FormWindow> FormRegistry::make(const QString& name) const
+{
+    auto it = factories_.find(name.toLower());
+    if (it == factories_.end())
+        return nullptr;
+    return it->second();
+}
+
 FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
 {
     auto it = factories_.find(name.toLower());

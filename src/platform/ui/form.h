@@ -105,6 +105,11 @@ public:
     // form; a missing value keeps the design size, and nothing gets smaller than the frame's minimum.
     void restoreSize(QWidget& frame);
 
+    // A form kept aside (the favourites): the main window shows it in its top left corner above the other
+    // forms, and places a form that opens meanwhile at its top and, when there is room, 10 pixels to its right.
+    void setKeptAside(bool on) { keptAside_ = on; }
+    [[nodiscard]] bool keptAside() const { return keptAside_; }
+
     // Called by the main window and the toolbar whenever the form's state may have changed.
     std::function<void(FormWindow&)> onStateChanged;
     // Called once when the form is gone.
@@ -144,6 +149,7 @@ private:
     bool inWritebuffer_ = false;
     bool sizeable_ = false;
     bool sizeRestored_ = false;
+    bool keptAside_ = false;
     std::vector<std::unique_ptr<Binding>> ownValues_;
     std::map<std::pair<const data::TableDef*, int>, Value> values_;
 };
@@ -173,6 +179,8 @@ public:
     void add(const QString& name, Factory factory);
     [[nodiscard]] bool has(const QString& name) const;
     [[nodiscard]] QStringList names() const;
+    // Makes the form without starting or showing it (to look at its kind); null when there is none.
+    [[nodiscard]] std::unique_ptr<FormWindow> make(const QString& name) const;
     // Opens the form with its arguments; nullptr when it refused to open (or does not exist). A form
     // that opens modally (its own decision in init) has closed again when this returns.
     FormWindow* open(const QString& name, std::vector<Value> args = {});

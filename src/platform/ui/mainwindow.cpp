@@ -100,6 +100,19 @@ QMdiSubWindow* MainWindow::addForm(FormWindow& form)
     sub->move(step + 8, step + 8);
     if (form.sizeable())
         form.restoreSize(*sub);
+    if (form.keptAside()) {
+        sub->setWindowFlag(Qt::WindowStaysOnTopHint);
+        sub->move(0, 0);
+    } else {
+        for (QMdiSubWindow* other : area_->subWindowList()) {
+            auto* aside = other != sub ? dynamic_cast<FormWindow*>(other->widget()) : nullptr;
+            if (!aside || !aside->keptAside() || aside->closed())
+                continue;
+            const int right = other->geometry().right() + 1 + 10;
+            sub->move(right + sub->width() <= room.width() ? right : sub->x(), other->y());
+            break;
+        }
+    }
 
     QPointer<MainWindow> self(this);
     auto previous = form.onStateChanged;

@@ -11,6 +11,7 @@
 #include "shell/admin/formhost.h"
 #include "shell/admin/permis.h"
 #include "shell/admin/rights.h"
+#include "shell/admin/shortcutmenu.h"
 #include "shell/admin/userlog.h"
 
 #include <QApplication>
@@ -129,8 +130,8 @@ QKeySequence ctrl(Qt::Key k)
     return QKeySequence(QKeyCombination(Qt::ControlModifier, k));
 }
 
-// The keys of the session that no menu shows: Alt+F7 the users list, Ctrl+F11 the rights of a form, Ctrl+R
-// report editing on or off, Alt+P the printer set-up.
+// The keys of the session that no menu shows: Alt+F7 the users list, Ctrl+F11 the rights of a form, Ctrl+F12
+// the advanced settings, Ctrl+R report editing on or off, Alt+P the printer set-up.
 class SessionKeys final : public QObject {
 public:
     explicit SessionKeys(ui::MainWindow& w) : QObject(&w), window_(&w) { qApp->installEventFilter(this); }
@@ -147,7 +148,8 @@ protected:
         const bool rightsKey = k->key() == Qt::Key_F11 && mods == Qt::ControlModifier;
         const bool reportKey = k->key() == Qt::Key_R && mods == Qt::ControlModifier;
         const bool printersKey = k->key() == Qt::Key_P && mods == Qt::AltModifier;
-        if (!usersKey && !rightsKey && !reportKey && !printersKey)
+        const bool advancedKey = k->key() == Qt::Key_F12 && mods == Qt::ControlModifier;
+        if (!usersKey && !rightsKey && !reportKey && !printersKey && !advancedKey)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
@@ -160,6 +162,13 @@ protected:
             if (!session::app().loggedIn && !session::app().maker)
                 return false;
             showUsers();
+            return true;
+        }
+        if (advancedKey) {
+            if (!session::app().loggedIn && !session::app().maker)
+                return false;
+            if (!ui::FormRegistry::instance().isOpen(QStringLiteral("propadv")))
+                ui::FormRegistry::instance().openModal(QStringLiteral("propadv"));
             return true;
         }
         if (reportKey || printersKey) {
@@ -201,6 +210,7 @@ void buildMainMenu(ui::MainWindow& window)
     installRights();
     installFormHost();
     new SessionKeys(window);
+    installShortcutMenu(window);
     using ui::NavAction;
     MenuBuilder m(window);
     ui::MainWindow* w = &window;
