@@ -2,6 +2,7 @@
 
 #include "platform/ui/form.h"
 #include "sales/convert/takeoverform.h"
+#include "sales/print/printforms.h"
 #include "sales/transfer/transferform.h"
 
 namespace orv::sales {
@@ -11,6 +12,15 @@ void registerForms()
     auto& r = ui::FormRegistry::instance();
     r.add(QStringLiteral("updboek"), [] { return std::make_unique<TransferForm>(); });
     r.add(QStringLiteral("faktvzn"), [] { return std::make_unique<TakeOverForm>(); });
+    r.add(QStringLiteral("prtfak"), [] { return std::make_unique<print::InvoicePrintForm>(); });
+    r.add(QStringLiteral("prtlvb"), [] { return std::make_unique<print::DeliveryNotePrintForm>(); });
+    r.add(QStringLiteral("prtherfk"), [] { return std::make_unique<print::HistoryPrintForm>(); });
+}
+
+QString& lastInvoiceKind()
+{
+    static QString kind = QStringLiteral("F");
+    return kind;
 }
 
 } // namespace orv::sales
