@@ -89,7 +89,6 @@ QString picture(std::span<const Value> args, size_t i, const char* fallback)
 
 SalesPrintForm::SalesPrintForm(QString name) : PrintForm(std::move(name)), choices(printChoiceFields())
 {
-    directcloseparameter = true;
     if (session::app().hasDatabase())
         settings = PrintSettings::fromSystem();
     choices.set(vars.AfdArt, Decimal(1));
@@ -232,6 +231,8 @@ Node InvoicePrintForm::selections()
 
 bool InvoicePrintForm::init()
 {
+    // A second argument prints at once: true to the stored output, a file name into that file.
+    directcloseparameter = !parameter(1).isNull() && !parameter(1).isEmpty();
     sel_vanfak = sel_totfak = numberArgument(parameter(0));
     if (!sel_vanfak.isEmpty() && session::app().hasDatabase()) {
         auto& h = session().select(f_hfpx);
@@ -310,6 +311,7 @@ Node DeliveryNotePrintForm::selections()
 
 bool DeliveryNotePrintForm::init()
 {
+    directcloseparameter = !parameter(1).isNull() && !parameter(1).isEmpty();
     LvbNr = numberArgument(parameter(0));
     if (!LvbNr.isEmpty() && session::app().hasDatabase()) {
         auto& h = session().select(f_hlpx);
@@ -395,6 +397,7 @@ Node HistoryPrintForm::selections()
 void HistoryPrintForm::chooseKind(const QString& chosen)
 {
     kind = text::trim(chosen) == u"K" ? QStringLiteral("K") : QStringLiteral("F");
+    choices.set(vars.Soort, kind);
     const bool invoices = kind == u"F";
     if (!fromLabel_ || !toLabel_) {
         for (QLabel* l : findChildren<QLabel*>()) {
@@ -412,6 +415,7 @@ void HistoryPrintForm::chooseKind(const QString& chosen)
     for (const char* name : {"sel_vanfak", "sel_totfak"})
         if (auto* k = dynamic_cast<framework::KeyInput*>(control(QString::fromLatin1(name))))
             k->filter = QStringLiteral("fhh_doc = '%1'").arg(kind);
+    refreshControls();
 }
 
 void HistoryPrintForm::fromNumberChanged()
@@ -452,8 +456,6 @@ bool HistoryPrintForm::init()
             choices.set(vars.Soort, kind);
         }
     }
-    // The second argument is the number here, not a print at once.
-    directcloseparameter = false;
     const bool shown = PrintForm::init();
     chooseKind(kind);
     return shown;

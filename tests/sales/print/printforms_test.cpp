@@ -3,6 +3,7 @@
 #include "platform/base/clock.h"
 #include "platform/data/session.h"
 #include "printing/config.h"
+#include "printing/printers.h"
 #include "sales/module.h"
 #include "sales/print/printforms.h"
 #include "schema/all.h"
@@ -16,6 +17,7 @@
 #include "session/systemsettings.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -55,6 +57,28 @@ int pdfPages(const QString& file)
             return line.mid(6).trimmed().toInt();
     return 0;
 }
+
+// A printer that keeps the jobs it was given, or refuses every job.
+class PaperPrinter : public printing::Printers {
+public:
+    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Kantoor")}; }
+    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Kantoor"); }
+    [[nodiscard]] int defaultTray(const QString&) const override { return 1; }
+    [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
+    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override
+    {
+        if (broken) {
+            *error = QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar.");
+            return false;
+        }
+        pages += static_cast<int>(document.pages.size());
+        ++jobs;
+        return true;
+    }
+    bool broken = false;
+    int jobs = 0;
+    int pages = 0;
+};
 
 class SalesPrints : public ::testing::Test {
 protected:
@@ -96,6 +120,10 @@ protected:
             {"firm_mail", Value("info@scheldeland.example")},
         };
         c.openFile = [](const QString&) { return true; };
+        c.chooseFile = [](const QString&, const QString&) {
+            ADD_FAILURE() << "save dialog not expected";
+            return QString();
+        };
         sales::registerForms();
 
         add(mntpx, {{"mt_cod", "000001"}, {"mt_munt", "EUR"}});
@@ -233,6 +261,163 @@ TEST_F(SalesPrints, AnInvoiceOfThreePagesInFrench)
     EXPECT_TRUE(pdfText(file, 1).contains(QString::fromUtf8("NOTE DE CRÉDIT")));
     EXPECT_TRUE(pdfText(file, 2).contains(u"Note de crédit 00000004"));
     EXPECT_TRUE(pdfText(file, 3).contains(u"203,70"));
+}
+
+// Only a document that went to the printer without a fault is marked printed: not one without lines
+// ("Niets af te drukken"), not one the printer refused; a range from 5 to 3 prints 5 only.
+TEST_F(SalesPrints, ThePrinterMarksWhatItPrinted)
+{
+    auto owned = std::make_unique<PaperPrinter>();
+    PaperPrinter* paper = owned.get();
+    auto previous = printing::setPrinters(std::move(owned));
+    invoice("F", "00000005", "000001", 2);
+    invoice("F", "00000003", "000001", 2);
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000006"}, {"hf_klt", "000001"}, {"hf_mnt", "000001"}});
+    sales::lastInvoiceKind() = QStringLiteral("F");
+    const auto run = [&](const char* from, const char* to) {
+        sales::print::InvoicePrintForm f;
+        f.parameters = {Value(QString::fromLatin1(from))};
+        EXPECT_TRUE(f.start());
+        f.sel_totfak = QString::fromLatin1(to);
+        f.output_type = printing::PrinterOutput;
+        return f.ok();
+    };
+    EXPECT_TRUE(run("00000005", "00000003"));
+    EXPECT_EQ(paper->jobs, 1);
+    EXPECT_EQ(mark("F", "00000005"), u"*");
+    EXPECT_TRUE(mark("F", "00000003").isEmpty());
+
+    drive.expectMessage("Niets af te drukken");
+    EXPECT_FALSE(run("00000006", "00000006"));
+    EXPECT_TRUE(mark("F", "00000006").isEmpty());
+
+    paper->broken = true;
+    drive.expectMessage("Probleem bij afdrukken : printer is niet beschikbaar.");
+    EXPECT_FALSE(run("00000003", "00000003"));
+    EXPECT_TRUE(mark("F", "00000003").isEmpty());
+    printing::setPrinters(std::move(previous));
+}
+
+// The delivery note: a customer who wants no prices gets none at opening; with prices the totals show; a
+// delivery address that is gone stops the print with a message.
+TEST_F(SalesPrints, TheDeliveryNote)
+{
+    add(klpx, {{"kl_cod", "000004"}, {"kl_nam", "Bouwbedrijf Van Acker nv"}, {"kl_t", "N"}, {"kl_vznpr", "G"}});
+    add(f_kapx,
+        {{"ka_ref", "000004"},
+         {"ka_cod", "000020"},
+         {"ka_nam", "Werf Stationsplein"},
+         {"ka_str", "Stationsplein 3"},
+         {"ka_pnr", "9300"},
+         {"ka_gem", "Aalst"}});
+    for (const char* number : {"00000021", "00000022"}) {
+        add(f_hlpx,
+            {{"hl_nrl", number},
+             {"hl_klt", "000004"},
+             {"hl_mnt", "000001"},
+             {"hl_dat", QDate(2026, 3, 12)},
+             {"hl_levad", QString::fromLatin1(number) == u"00000021" ? "000020" : "000040"}});
+        add(f_rlpx, {{"rl_lnr", number}, {"rl_rnr", "000020"}, {"rl_afdpr", true}});
+        add(f_dlpx,
+            {{"dl_nrl", number},
+             {"dl_rub", "000020"},
+             {"dl_det", "000020"},
+             {"dl_oms", "Douchebak 90 x 90 cm"},
+             {"dl_btw", "1"},
+             {"dl_aant", d("2")},
+             {"dl_vke", "stuk"},
+             {"dl_vkp", d("126.48")},
+             {"dl_collis", d("2")}});
+    }
+    session::msys().set(session::ms.ms_levbpr, true);
+    const QString bare = dir.filePath(QStringLiteral("note-no-prices.pdf"));
+    ui::FormRegistry::instance().open(QStringLiteral("prtlvb"), {Value(QStringLiteral("21")), Value(bare)});
+    QString page = pdfText(bare);
+    for (const char* expected : {"LEVERINGSBON", "00000021", "Werf Stationsplein", "Stationsplein 3", "9300 Aalst",
+                                 "Douchebak 90 x 90 cm", "Colli: 2", "Voor ontvangst"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(page.contains(u"252,96"));
+
+    sales::print::DeliveryNotePrintForm f;
+    f.parameters = {Value(QStringLiteral("00000021"))};
+    ASSERT_TRUE(f.start());
+    EXPECT_FALSE(f.choices[sales::print::printChoiceFields().AfdPr]);
+    f.choices.set(sales::print::printChoiceFields().AfdPr, true);
+    f.output_type = printing::FileOutput;
+    f.sel_outputtype = QStringLiteral("PDF");
+    f.sel_outputdestination = QStringLiteral("B");
+    const QString priced = dir.filePath(QStringLiteral("note-prices.pdf"));
+    printing::config().chooseFile = [priced](const QString&, const QString&) { return priced; };
+    drive.expectMessage("Bestand aangemaakt");
+    EXPECT_TRUE(f.ok());
+    page = pdfText(priced);
+    EXPECT_TRUE(page.contains(u"252,96"));
+    EXPECT_TRUE(page.contains(u"306,08")); // 252.96 + 21 % VAT 53.12
+
+    f.LvbNr = QStringLiteral("00000022");
+    drive.expectMessage("Ongeldig leveringsadres");
+    EXPECT_FALSE(f.ok());
+}
+
+// The copy from the history: the kind, the labels and the text follow the choices, numbers are asked
+// for, the copy shows the text and the totals of the history's lines, and the history stays unchanged.
+TEST_F(SalesPrints, TheCopyFromTheHistory)
+{
+    add(f_fhhpx,
+        {{"fhh_doc", "K"},
+         {"fhh_nr", "00000009"},
+         {"fhh_klt", "000003"},
+         {"fhh_mnt", "000001"},
+         {"fhh_bvw", "000060"},
+         {"fhh_dat", QDate(2026, 2, 27)}});
+    add(f_fhpx,
+        {{"fh_dok", "K"},
+         {"fh_nrf", "00000009"},
+         {"fh_rnr", "000020"},
+         {"fh_det", "000020"},
+         {"fh_oms", "Radiator 600 x 1000"},
+         {"fh_btw", "1"},
+         {"fh_aan", d("1")},
+         {"fh_evv", d("210.20")}});
+    drive.expectMessage("Onbekende factuur");
+    {
+        sales::print::HistoryPrintForm unknown;
+        unknown.parameters = {Value(QStringLiteral("F")), Value(QStringLiteral("00000009"))};
+        ASSERT_TRUE(unknown.start());
+        EXPECT_TRUE(unknown.sel_vanfak.isEmpty());
+    }
+
+    sales::print::HistoryPrintForm f;
+    ASSERT_TRUE(f.start());
+    drive.expectMessage("Gelieve eerst de nummers in te geven!");
+    EXPECT_FALSE(f.ok());
+    f.chooseKind(QStringLiteral("K"));
+    bool relabelled = false;
+    for (QLabel* l : f.findChildren<QLabel*>())
+        relabelled = relabelled || l->text() == u"Van kredietnota";
+    EXPECT_TRUE(relabelled);
+    test::Driver::activate(f);
+    drive.click(f, QStringLiteral("sel_vanfak"));
+    drive.type(f, QStringLiteral("9"));
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.sel_totfak, u"00000009");
+    EXPECT_EQ(f.choices[sales::print::printChoiceFields().Tekst], u"Copie sur demande du client");
+    f.output_type = printing::FileOutput;
+    f.sel_outputtype = QStringLiteral("PDF");
+    f.sel_outputdestination = QStringLiteral("B");
+    const QString copy = dir.filePath(QStringLiteral("history-copy.pdf"));
+    printing::config().chooseFile = [copy](const QString&, const QString&) { return copy; };
+    drive.expectMessage("Bestand aangemaakt");
+    EXPECT_TRUE(f.ok());
+    const QString page = pdfText(copy);
+    for (const char* expected :
+         {"COPIE", "Copie sur demande du client", "NOTE DE CRÉDIT", "Radiator 600 x 1000", "210,20", "44,14", "254,34"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+    data::DataSession s(db);
+    auto& h = s.select(f_fhhpx);
+    h.setOrder(f_fhhpx.code);
+    ASSERT_TRUE(h.seek(QStringLiteral("K00000009"), true));
+    EXPECT_TRUE(h[f_fhhpx.fhh_afd].isEmpty());
 }
 
 } // namespace
