@@ -5,6 +5,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/cursor.h"
+#include "platform/data/query.h"
 #include "platform/report/format.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
@@ -56,6 +57,29 @@ int numberOf(const QString& typed)
 QString eightDigits(int n)
 {
     return QString::number(n).rightJustified(8, u'0');
+}
+
+// The numbers of a range that hold a document of the kind, ascending: a wide range costs one query, not a
+// seek per number.
+template <class Table>
+std::vector<QString> numbersIn(data::DataSession& session, const Table& table, const data::TextField& kindField,
+                               const data::TextField& numberField, const QString& kind, int from, int to)
+{
+    std::vector<QString> out;
+    if (from <= 0)
+        return out;
+    data::Query q(session.database());
+    auto h = q.from(table);
+    q.where(h.col(kindField) == Value(kind) && h.col(numberField) >= Value(eightDigits(from))
+            && h.col(numberField) <= Value(eightDigits(to)))
+        .orderBy(h.col(numberField));
+    auto rows = q.run(QStringLiteral("_reeks"));
+    for (rows->goTop(); !rows->eof(); rows->skip()) {
+        const QString n = text::trim(rows->current()[numberField]);
+        if (n.size() == 8 && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit(); }))
+            out.push_back(n);
+    }
+    return out;
 }
 
 // The first argument of a print form: a number, or the key of its document (the kind before the number).
@@ -249,8 +273,7 @@ bool InvoicePrintForm::ok()
     const int to = std::max(from, numberOf(sel_totfak));
     bool any = false;
     bool failed = false;
-    for (int n = from; n <= to && from > 0; ++n) {
-        const QString number = eightDigits(n);
+    for (const QString& number : numbersIn(session(), f_hfpx, f_hfpx.hf_doc, f_hfpx.hf_nr, kind, from, to)) {
         const DocumentPrint p = invoicePrint(session(), settings, printChoices(), kind, number);
         if (!p.found)
             continue;
@@ -471,8 +494,8 @@ bool HistoryPrintForm::ok()
     }
     bool any = false;
     bool failed = false;
-    for (int n = from; n <= std::max(from, to); ++n) {
-        const QString number = eightDigits(n);
+    for (const QString& number :
+         numbersIn(session(), f_fhhpx, f_fhhpx.fhh_doc, f_fhhpx.fhh_nr, kind, from, std::max(from, to))) {
         const DocumentPrint p = historyPrint(session(), settings, printChoices(), kind, number);
         if (!p.found)
             continue;
