@@ -3,6 +3,7 @@
 #include "platform/ui/form.h"
 #include "sales/convert/takeoverform.h"
 #include "sales/lists/notelists.h"
+#include "sales/print/printforms.h"
 #include "sales/transfer/transferform.h"
 
 namespace orv::sales {
@@ -14,6 +15,15 @@ void registerForms()
     r.add(QStringLiteral("faktvzn"), [] { return std::make_unique<TakeOverForm>(); });
     r.add(QStringLiteral("prtopvzn"), [] { return std::make_unique<OpenNotesPrint>(); });
     r.add(QStringLiteral("prtlvbop"), [] { return std::make_unique<NoteListPrint>(); });
+    r.add(QStringLiteral("prtfak"), [] { return std::make_unique<print::InvoicePrintForm>(); });
+    r.add(QStringLiteral("prtlvb"), [] { return std::make_unique<print::DeliveryNotePrintForm>(); });
+    r.add(QStringLiteral("prtherfk"), [] { return std::make_unique<print::HistoryPrintForm>(); });
+}
+
+QString& lastInvoiceKind()
+{
+    static QString kind = QStringLiteral("F");
+    return kind;
 }
 
 } // namespace orv::sales

@@ -90,6 +90,8 @@ void VatSummary::add(const QString& vatCode, const Decimal& amount)
     const bool fiscal = code == fiscalCode;
     if (!fiscal && rule_ == NewGroups::SkipZeroAmount && amount.isZero())
         return;
+    if (rule_ == NewGroups::SkipBlankZero && code.trimmed().isEmpty() && amount.isZero())
+        return;
     VatGroup g;
     g.code = code;
     g.base = amount;

@@ -106,7 +106,8 @@ struct SummaryTerms {
 // When a line opens a group for a code that has none yet.
 enum class NewGroups {
     Always, // the closing page: every code met has its group
-    SkipZeroAmount, // the prints: a line of amount 0 opens no group, except under code "B"
+    SkipZeroAmount, // the invoice prints: a line of amount 0 opens no group, except under code "B"
+    SkipBlankZero, // the delivery-note print: only a line without a code and of amount 0 opens no group
 };
 
 // The summary of a document: one group per VAT code, in the order the codes are first met. The groups

@@ -11,6 +11,7 @@
 #include "schema/articles.h"
 #include "schema/customers.h"
 #include "schema/sales.h"
+#include "schema/stock.h"
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 #include "shell/dossier.h"
@@ -183,6 +184,21 @@ TEST_P(ToolTest, TheSampleFirmIsWholeAndItsNumbersPassTheChecks)
         {"component's article",
          "SELECT sar_art FROM f_sarpx WHERE NOT EXISTS (SELECT 1 FROM f_arpx WHERE ar_grc = sar_grc AND ar_cod = "
          "sar_art)"},
+        {"document's customer, currency and terms",
+         "SELECT hf_nr FROM f_hfpx WHERE hf_klt NOT IN (SELECT kl_cod FROM klpx) OR hf_mnt NOT IN (SELECT mt_cod FROM "
+         "mntpx) OR hf_bvw NOT IN (SELECT bw_cod FROM bwpx) UNION ALL SELECT hl_nrl FROM f_hlpx WHERE hl_klt NOT IN "
+         "(SELECT kl_cod FROM klpx) UNION ALL SELECT fhh_nr FROM f_fhhpx WHERE fhh_klt NOT IN (SELECT kl_cod FROM "
+         "klpx)"},
+        {"document line's header and article",
+         "SELECT df_nr FROM f_dfpx WHERE NOT EXISTS (SELECT 1 FROM f_hfpx WHERE hf_doc = df_doc AND hf_nr = df_nr) OR "
+         "(df_art <> '' AND NOT EXISTS (SELECT 1 FROM f_arpx WHERE ar_grc = df_grc AND ar_cod = df_art)) UNION ALL "
+         "SELECT dl_nrl FROM f_dlpx WHERE dl_nrl NOT IN (SELECT hl_nrl FROM f_hlpx) OR NOT EXISTS (SELECT 1 FROM "
+         "f_arpx "
+         "WHERE ar_grc = dl_grc AND ar_cod = dl_art) UNION ALL SELECT fh_nrf FROM f_fhpx WHERE NOT EXISTS (SELECT 1 "
+         "FROM f_fhhpx WHERE fhh_doc = fh_dok AND fhh_nr = fh_nrf)"},
+        {"delivery note's delivery address",
+         "SELECT hl_nrl FROM f_hlpx WHERE hl_levad <> '' AND NOT EXISTS (SELECT 1 FROM f_kapx WHERE ka_ref = hl_klt "
+         "AND ka_cod = hl_levad)"},
         {"supplier offer's article",
          "SELECT lar_cod FROM f_larpx WHERE NOT EXISTS (SELECT 1 FROM f_arpx WHERE ar_grc = lar_grc AND ar_cod = "
          "lar_cod)"},
@@ -218,6 +234,15 @@ TEST_P(ToolTest, TheSampleFirmIsWholeAndItsNumbersPassTheChecks)
     EXPECT_EQ(count(*db, QStringLiteral("SELECT nr_laatste FROM nrpx WHERE nr_cod = 'LEV' AND nr_master = 1")),
               count(*db, QStringLiteral("SELECT MAX(lv_cod) FROM lvpx")));
     EXPECT_GE(count(*db, QStringLiteral("SELECT COUNT(*) FROM f_arpx")), 40);
+    // Invoices, credit notes and delivery notes to print; the invoice counter goes on after the history too.
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT nr_laatste FROM nrpx WHERE nr_cod = 'FAK' AND nr_master = 1")),
+              count(*db, QStringLiteral("SELECT MAX(hf_nr) FROM f_hfpx WHERE hf_doc = 'F'")));
+    EXPECT_LT(count(*db, QStringLiteral("SELECT MAX(fhh_nr) FROM f_fhhpx WHERE fhh_doc = 'F'")),
+              count(*db, QStringLiteral("SELECT MIN(hf_nr) FROM f_hfpx WHERE hf_doc = 'F'")));
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT nr_laatste FROM nrpx WHERE nr_cod = 'KDN' AND nr_master = 1")),
+              count(*db, QStringLiteral("SELECT MAX(hf_nr) FROM f_hfpx WHERE hf_doc = 'K'")));
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT nr_laatste FROM nrpx WHERE nr_cod = 'LVB' AND nr_master = 1")),
+              count(*db, QStringLiteral("SELECT MAX(hl_nrl) FROM f_hlpx")));
 }
 
 TEST_P(ToolTest, ALargeFirmOfATinyScaleHasItsCountsAndNoLooseReferences)
@@ -227,10 +252,10 @@ TEST_P(ToolTest, ALargeFirmOfATinyScaleHasItsCountsAndNoLooseReferences)
              + server()),
         0);
     auto db = openDossier(dossier(QStringLiteral("LARGE.DOS")));
-    const qint64 sampleArticles = 42, sampleCustomers = 13;
+    const qint64 sampleArticles = 42, sampleCustomers = 13, sampleHistoryLines = 5;
     EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM f_arpx")), sampleArticles + 200);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM klpx")), sampleCustomers + 50);
-    EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM f_fhpx")), 1000);
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM f_fhpx")), sampleHistoryLines + 1000);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(DISTINCT fh_dok || fh_nrf) FROM f_fhpx")),
               count(*db, QStringLiteral("SELECT COUNT(*) FROM f_fhhpx")));
     EXPECT_TRUE(rows(*db,
@@ -329,7 +354,7 @@ TEST(DossierCopy, SqliteToPostgresAndBackKeepsEveryRowNumberAndMark)
         auto db = openDossier(demo);
         expectSame(original, snapshot(*db));
         EXPECT_EQ(nextRecordNumber(*db, arpx), lastArticle + 1);
-        EXPECT_EQ(nextRecordNumber(*db, schema::f_fhpx), 1); // an empty table starts at 1
+        EXPECT_EQ(nextRecordNumber(*db, schema::f_lgklpx), 1); // an empty table starts at 1
     }
 
     // Back into DATA: the old SQLite file still holds the tables, so only with --replace.

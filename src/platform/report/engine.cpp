@@ -183,8 +183,9 @@ public:
     {
         if (!data->alias.isEmpty() && alias.compare(data->alias, Qt::CaseInsensitive) == 0)
             return rowField(name);
+        // A table that stands on no row (its key was not found) shows the blanks of its fields.
         const auto t = tables.find(alias.toLower());
-        if (t == tables.end() || !*t || (*t)->eof())
+        if (t == tables.end() || !*t)
             return std::nullopt;
         return (*t)->field(name);
     }

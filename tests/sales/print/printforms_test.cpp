@@ -1,0 +1,423 @@
+#include "driver.h"
+
+#include "platform/base/clock.h"
+#include "platform/data/session.h"
+#include "printing/config.h"
+#include "printing/printers.h"
+#include "sales/module.h"
+#include "sales/print/printforms.h"
+#include "schema/all.h"
+#include "schema/articles.h"
+#include "schema/codes.h"
+#include "schema/customers.h"
+#include "schema/numbering.h"
+#include "schema/sales.h"
+#include "session/app.h"
+#include "session/codelists.h"
+#include "session/systemsettings.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::schema;
+
+namespace {
+
+Decimal d(const char* text)
+{
+    return Decimal::of(text);
+}
+
+using Fields = std::initializer_list<std::pair<const char*, Value>>;
+
+// The text of one page of a PDF, or of all pages with page 0.
+QString pdfText(const QString& file, int page = 0)
+{
+    QStringList args {QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << file << QStringLiteral("-");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished();
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(u"Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+// A printer that keeps the jobs it was given, or refuses every job.
+class PaperPrinter : public printing::Printers {
+public:
+    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Kantoor")}; }
+    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Kantoor"); }
+    [[nodiscard]] int defaultTray(const QString&) const override { return 1; }
+    [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
+    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override
+    {
+        if (broken) {
+            *error = QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar.");
+            return false;
+        }
+        pages += static_cast<int>(document.pages.size());
+        ++jobs;
+        return true;
+    }
+    bool broken = false;
+    int jobs = 0;
+    int pages = 0;
+};
+
+class SalesPrints : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("tmp"));
+        db = data::Database::open(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db")), allTables());
+        db->updateAll();
+        auto& app = session::app();
+        app.setDatabase(db);
+        app.dossierFolder = dir.path();
+        app.workstation = QStringLiteral("WS1");
+        app.language = QStringLiteral("N");
+        clock::set(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+        auto& m = session::msys();
+        m.define();
+        m.set(session::ms.ms_btw(1), Decimal(21));
+        m.set(session::ms.ms_btw(2), Decimal(6));
+        m.set(session::ms.ms_prtdec, Decimal(2));
+        m.set(session::ms.ms_prtdechoofd, Decimal(2));
+        m.set(session::ms.ms_prtdectot, Decimal(2));
+        m.set(session::ms.ms_munt, QStringLiteral("000001"));
+        m.set(session::ms.ms_muntafk, QStringLiteral("EUR"));
+        m.set(session::ms.ms_hdfak, true);
+        m.buildLists();
+        saved = printing::config();
+        auto& c = printing::config();
+        c.tempDir = dir.filePath(QStringLiteral("tmp"));
+        c.layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
+        c.values = {
+            {"firm_name", Value("Scheldeland Sanitair bv")},
+            {"firm_street", Value("Industrieweg 42")},
+            {"firm_zip", Value("9000")},
+            {"firm_city", Value("Gent")},
+            {"firm_phone", Value("09 216 40 40")},
+            {"firm_vat", Value("BE 0456.789.133")},
+            {"firm_iban", Value("BE73 7350 1234 5660")},
+            {"firm_mail", Value("info@scheldeland.example")},
+        };
+        c.openFile = [](const QString&) { return true; };
+        c.chooseFile = [](const QString&, const QString&) {
+            ADD_FAILURE() << "save dialog not expected";
+            return QString();
+        };
+        sales::registerForms();
+
+        add(mntpx, {{"mt_cod", "000001"}, {"mt_munt", "EUR"}});
+        add(bwpx, {{"bw_cod", "000060"}, {"bw_oms", "30 dagen netto"}, {"bw_omsf", "30 jours net"}, {"bw_dagen", 30}});
+        add(ldpx, {{"ld_cod", "000020"}, {"ld_oms", "België"}});
+        add(klpx,
+            {{"kl_cod", "000001"},
+             {"kl_nam", "Sanitair Peeters"},
+             {"kl_str", "Kortrijksesteenweg 1101"},
+             {"kl_pnr", "9000"},
+             {"kl_wpl", "Gent"},
+             {"kl_lnd", "000020"},
+             {"kl_eeg", "BE"},
+             {"kl_nbtw", "0556.677.852"},
+             {"kl_t", "N"},
+             {"kl_form", true}});
+        add(klpx,
+            {{"kl_cod", "000003"},
+             {"kl_nam", "Chauffage Lambert srl"},
+             {"kl_str", "Rue Saint-Gilles 45"},
+             {"kl_pnr", "4000"},
+             {"kl_wpl", "Liège"},
+             {"kl_lnd", "000020"},
+             {"kl_t", "F"}});
+        add(nrpx, {{"nr_cod", "FAK"}, {"nr_master", true}, {"nr_emailheader", true}});
+    }
+    void TearDown() override
+    {
+        for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+            delete f;
+        drive.verifyMessages();
+        printing::config() = saved;
+        clock::reset();
+        session::app().setDatabase(nullptr);
+        // Kept for a look when asked: ORV_KEEP_PRINTS names a folder.
+        const QString keep = qEnvironmentVariable("ORV_KEEP_PRINTS");
+        if (!keep.isEmpty())
+            for (const QFileInfo& f : QDir(dir.path()).entryInfoList({QStringLiteral("*.pdf")}))
+                QFile::copy(f.filePath(), QDir(keep).filePath(f.fileName()));
+    }
+    void add(const data::TableDef& table, Fields values)
+    {
+        data::Record r(table);
+        for (const auto& [field, value] : values)
+            r.setValue(QString::fromLatin1(field), value);
+        db->insertRow(table, r);
+    }
+    // An invoice of `lines` lines alternating the VAT codes 1 and 2, each 2 x 10.00 (the last one 3 x 10.00).
+    void invoice(const char* kind, const char* number, const char* customer, int lines, Fields extra = {})
+    {
+        data::Record h(f_hfpx);
+        h.setValue(QStringLiteral("hf_doc"), QString::fromLatin1(kind));
+        h.setValue(QStringLiteral("hf_nr"), QString::fromLatin1(number));
+        h.setValue(QStringLiteral("hf_klt"), QString::fromLatin1(customer));
+        h.setValue(QStringLiteral("hf_mnt"), QStringLiteral("000001"));
+        h.setValue(QStringLiteral("hf_bvw"), QStringLiteral("000060"));
+        h.setValue(QStringLiteral("hf_dat"), QDate(2026, 3, 14));
+        h.setValue(QStringLiteral("hf_taal"), QStringLiteral("N"));
+        for (const auto& [field, value] : extra)
+            h.setValue(QString::fromLatin1(field), value);
+        db->insertRow(f_hfpx, h);
+        add(f_rfpx,
+            {{"rf_doc", kind}, {"rf_nr", number}, {"rf_rnr", "000020"}, {"rf_oms", "Sanitair"}, {"rf_afdhf", true}});
+        for (int i = 1; i <= lines; ++i)
+            add(f_dfpx,
+                {{"df_doc", kind},
+                 {"df_nr", number},
+                 {"df_rnr", "000020"},
+                 {"df_det", QString::number(i * 20).rightJustified(6, u'0')},
+                 {"df_oms", QStringLiteral("Artikel %1 met een omschrijving van enige lengte").arg(i)},
+                 {"df_btw", i % 2 ? "1" : "2"},
+                 {"df_aant", Decimal(i == lines ? 3 : 2)},
+                 {"df_vke", "stuk"},
+                 {"df_vkp", d("10")}});
+    }
+    QString printToPdf(const QString& number, const QString& name)
+    {
+        const QString file = dir.filePath(name + QStringLiteral(".pdf"));
+        ui::FormRegistry::instance().open(QStringLiteral("prtfak"), {Value(number), Value(file)});
+        return file;
+    }
+    QString mark(const char* kind, const char* number)
+    {
+        data::DataSession s(db);
+        auto& h = s.select(f_hfpx);
+        h.setOrder(f_hfpx.code);
+        h.seek(QString::fromLatin1(kind) + QString::fromLatin1(number), true);
+        return h[f_hfpx.hf_afd];
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<data::Database> db;
+    printing::PrintConfig saved;
+    test::Driver drive;
+};
+
+// One page: the address, both VAT numbers, the VAT table and the totals, worked out by hand. A file is no
+// print on paper: the invoice stays unmarked, with its rate stored.
+TEST_F(SalesPrints, AnInvoiceOfOnePage)
+{
+    invoice("F", "00000012", "000001", 3, {{"hf_glkort", d("10")}});
+    sales::lastInvoiceKind() = QStringLiteral("F");
+    const QString file = printToPdf(QStringLiteral("00000012"), QStringLiteral("invoice-one-page"));
+    ASSERT_EQ(pdfPages(file), 1);
+    const QString page = pdfText(file);
+    for (const char* expected :
+         {"FACTUUR", "00000012", "Sanitair Peeters", "Kortrijksesteenweg 1101", "9000 Gent", "BE 0556.677.852",
+          "BE 0456.789.133", "Tel. 09 216 40 40", "30 dagen netto", "30/04/2026", "Pagina 1 van 1",
+          "Globale documentkorting, 10.00 %", "Voor waar en echt verklaard"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+    // Lines 20 + 30 at 21 % and 20 at 6 %; 10 % off: 45.00 and 18.00; VAT 9.45 and 1.08.
+    EXPECT_TRUE(page.contains(u"-7,00"));
+    EXPECT_TRUE(page.contains(u"63,00"));
+    EXPECT_TRUE(page.contains(u"10,53"));
+    EXPECT_TRUE(page.contains(u"73,53"));
+    EXPECT_TRUE(mark("F", "00000012").isEmpty());
+}
+
+// Three pages: every page numbered "x van y", the lines flow on, the totals only on the last page; a French
+// customer reads French.
+TEST_F(SalesPrints, AnInvoiceOfThreePagesInFrench)
+{
+    invoice("K", "00000004", "000003", 95);
+    sales::lastInvoiceKind() = QStringLiteral("K");
+    const QString file = printToPdf(QStringLiteral("4"), QStringLiteral("credit-three-pages"));
+    ASSERT_EQ(pdfPages(file), 3);
+    // 47 lines of 20.00 and one of 30.00 at 21 %, 47 of 20.00 at 6 %.
+    const QString total = QStringLiteral("2.170,10"); // 970.00 + 203.70 + 940.00 + 56.40
+    for (int p = 1; p <= 3; ++p) {
+        const QString text = pdfText(file, p);
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 de 3").arg(p))) << p;
+        EXPECT_EQ(text.contains(total), p == 3) << p;
+        EXPECT_EQ(text.contains(u"Total hors TVA"), p == 3) << p;
+    }
+    EXPECT_TRUE(pdfText(file, 1).contains(QString::fromUtf8("NOTE DE CRÉDIT")));
+    EXPECT_TRUE(pdfText(file, 2).contains(u"Note de crédit 00000004"));
+    EXPECT_TRUE(pdfText(file, 3).contains(u"203,70"));
+}
+
+// Only a document that went to the printer without a fault is marked printed: not one without lines
+// ("Niets af te drukken"), not one the printer refused; a range from 5 to 3 prints 5 only.
+TEST_F(SalesPrints, ThePrinterMarksWhatItPrinted)
+{
+    auto owned = std::make_unique<PaperPrinter>();
+    PaperPrinter* paper = owned.get();
+    auto previous = printing::setPrinters(std::move(owned));
+    invoice("F", "00000005", "000001", 2);
+    invoice("F", "00000003", "000001", 2);
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000006"}, {"hf_klt", "000001"}, {"hf_mnt", "000001"}});
+    sales::lastInvoiceKind() = QStringLiteral("F");
+    const auto run = [&](const char* from, const char* to) {
+        sales::print::InvoicePrintForm f;
+        f.parameters = {Value(QString::fromLatin1(from))};
+        EXPECT_TRUE(f.start());
+        f.sel_totfak = QString::fromLatin1(to);
+        f.output_type = printing::PrinterOutput;
+        return f.ok();
+    };
+    EXPECT_TRUE(run("00000005", "00000003"));
+    EXPECT_EQ(paper->jobs, 1);
+    EXPECT_EQ(mark("F", "00000005"), u"*");
+    EXPECT_TRUE(mark("F", "00000003").isEmpty());
+
+    drive.expectMessage("Niets af te drukken");
+    EXPECT_FALSE(run("00000006", "00000006"));
+    EXPECT_TRUE(mark("F", "00000006").isEmpty());
+
+    paper->broken = true;
+    drive.expectMessage("Probleem bij afdrukken : printer is niet beschikbaar.");
+    EXPECT_FALSE(run("00000003", "00000003"));
+    EXPECT_TRUE(mark("F", "00000003").isEmpty());
+    printing::setPrinters(std::move(previous));
+}
+
+// The delivery note: a customer who wants no prices gets none at opening; with prices the totals show; a
+// delivery address that is gone stops the print with a message.
+TEST_F(SalesPrints, TheDeliveryNote)
+{
+    add(klpx, {{"kl_cod", "000004"}, {"kl_nam", "Bouwbedrijf Van Acker nv"}, {"kl_t", "N"}, {"kl_vznpr", "G"}});
+    add(f_kapx,
+        {{"ka_ref", "000004"},
+         {"ka_cod", "000020"},
+         {"ka_nam", "Werf Stationsplein"},
+         {"ka_str", "Stationsplein 3"},
+         {"ka_pnr", "9300"},
+         {"ka_gem", "Aalst"}});
+    for (const char* number : {"00000021", "00000022"}) {
+        add(f_hlpx,
+            {{"hl_nrl", number},
+             {"hl_klt", "000004"},
+             {"hl_mnt", "000001"},
+             {"hl_dat", QDate(2026, 3, 12)},
+             {"hl_levad", QString::fromLatin1(number) == u"00000021" ? "000020" : "000040"}});
+        add(f_rlpx, {{"rl_lnr", number}, {"rl_rnr", "000020"}, {"rl_afdpr", true}});
+        add(f_dlpx,
+            {{"dl_nrl", number},
+             {"dl_rub", "000020"},
+             {"dl_det", "000020"},
+             {"dl_oms", "Douchebak 90 x 90 cm"},
+             {"dl_btw", "1"},
+             {"dl_aant", d("2")},
+             {"dl_vke", "stuk"},
+             {"dl_vkp", d("126.48")},
+             {"dl_collis", d("2")}});
+    }
+    session::msys().set(session::ms.ms_levbpr, true);
+    const QString bare = dir.filePath(QStringLiteral("note-no-prices.pdf"));
+    ui::FormRegistry::instance().open(QStringLiteral("prtlvb"), {Value(QStringLiteral("21")), Value(bare)});
+    QString page = pdfText(bare);
+    for (const char* expected : {"LEVERINGSBON", "00000021", "Werf Stationsplein", "Stationsplein 3", "9300 Aalst",
+                                 "Douchebak 90 x 90 cm", "Colli: 2", "Voor ontvangst"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(page.contains(u"252,96"));
+
+    sales::print::DeliveryNotePrintForm f;
+    f.parameters = {Value(QStringLiteral("00000021"))};
+    ASSERT_TRUE(f.start());
+    EXPECT_FALSE(f.choices[sales::print::printChoiceFields().AfdPr]);
+    f.choices.set(sales::print::printChoiceFields().AfdPr, true);
+    f.output_type = printing::FileOutput;
+    f.sel_outputtype = QStringLiteral("PDF");
+    f.sel_outputdestination = QStringLiteral("B");
+    const QString priced = dir.filePath(QStringLiteral("note-prices.pdf"));
+    printing::config().chooseFile = [priced](const QString&, const QString&) { return priced; };
+    drive.expectMessage("Bestand aangemaakt");
+    EXPECT_TRUE(f.ok());
+    page = pdfText(priced);
+    EXPECT_TRUE(page.contains(u"252,96"));
+    EXPECT_TRUE(page.contains(u"306,08")); // 252.96 + 21 % VAT 53.12
+
+    f.LvbNr = QStringLiteral("00000022");
+    drive.expectMessage("Ongeldig leveringsadres");
+    EXPECT_FALSE(f.ok());
+}
+
+// The copy from the history: the kind, the labels and the text follow the choices, numbers are asked
+// for, the copy shows the text and the totals of the history's lines, and the history stays unchanged.
+TEST_F(SalesPrints, TheCopyFromTheHistory)
+{
+    add(f_fhhpx,
+        {{"fhh_doc", "K"},
+         {"fhh_nr", "00000009"},
+         {"fhh_klt", "000003"},
+         {"fhh_mnt", "000001"},
+         {"fhh_bvw", "000060"},
+         {"fhh_dat", QDate(2026, 2, 27)}});
+    add(f_fhpx,
+        {{"fh_dok", "K"},
+         {"fh_nrf", "00000009"},
+         {"fh_rnr", "000020"},
+         {"fh_det", "000020"},
+         {"fh_oms", "Radiator 600 x 1000"},
+         {"fh_btw", "1"},
+         {"fh_aan", d("1")},
+         {"fh_evv", d("210.20")}});
+    drive.expectMessage("Onbekende factuur");
+    {
+        sales::print::HistoryPrintForm unknown;
+        unknown.parameters = {Value(QStringLiteral("F")), Value(QStringLiteral("00000009"))};
+        ASSERT_TRUE(unknown.start());
+        EXPECT_TRUE(unknown.sel_vanfak.isEmpty());
+    }
+
+    sales::print::HistoryPrintForm f;
+    ASSERT_TRUE(f.start());
+    drive.expectMessage("Gelieve eerst de nummers in te geven!");
+    EXPECT_FALSE(f.ok());
+    f.chooseKind(QStringLiteral("K"));
+    bool relabelled = false;
+    for (QLabel* l : f.findChildren<QLabel*>())
+        relabelled = relabelled || l->text() == u"Van kredietnota";
+    EXPECT_TRUE(relabelled);
+    test::Driver::activate(f);
+    drive.click(f, QStringLiteral("sel_vanfak"));
+    drive.type(f, QStringLiteral("9"));
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.sel_totfak, u"00000009");
+    EXPECT_EQ(f.choices[sales::print::printChoiceFields().Tekst], u"Copie sur demande du client");
+    f.output_type = printing::FileOutput;
+    f.sel_outputtype = QStringLiteral("PDF");
+    f.sel_outputdestination = QStringLiteral("B");
+    const QString copy = dir.filePath(QStringLiteral("history-copy.pdf"));
+    printing::config().chooseFile = [copy](const QString&, const QString&) { return copy; };
+    drive.expectMessage("Bestand aangemaakt");
+    EXPECT_TRUE(f.ok());
+    const QString page = pdfText(copy);
+    for (const char* expected :
+         {"COPIE", "Copie sur demande du client", "NOTE DE CRÉDIT", "Radiator 600 x 1000", "210,20", "44,14", "254,34"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+    data::DataSession s(db);
+    auto& h = s.select(f_fhhpx);
+    h.setOrder(f_fhhpx.code);
+    ASSERT_TRUE(h.seek(QStringLiteral("K00000009"), true));
+    EXPECT_TRUE(h[f_fhhpx.fhh_afd].isEmpty());
+}
+
+} // namespace
