@@ -6,8 +6,10 @@
 #include "framework/idcard.h"
 #include "masterdata/customers/history.h"
 #include "masterdata/customers/hours.h"
+#include "masterdata/customers/logprint.h"
 #include "platform/data/cursor.h"
 #include "platform/ui/grid.h"
+#include "printing/config.h"
 #include "schema/articles.h"
 #include "schema/sales.h"
 #include "session/systemsettings.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -440,5 +443,72 @@ TEST_P(MorePages, TheSalesHistoryFiltersAndTotalsPerUnitWithCreditNotesSubtracte
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MorePages, ::testing::ValuesIn(test::customerEngines()));
+
+} // namespace
+
+namespace {
+
+class LogPrint : public test::CustomerDossier {
+protected:
+    void line(const char* customer, const char* det, const char* type, const char* date, const char* text)
+    {
+        const auto& l = schema::klant_log;
+        data::Record r(l);
+        r.set(l.kl_klant, QString::fromLatin1(customer));
+        r.set(l.kl_det, QString::fromLatin1(det));
+        r.set(l.kl_type, QString::fromLatin1(type));
+        r.set(l.kl_datum, QDate::fromString(QString::fromLatin1(date), Qt::ISODate));
+        r.set(l.kl_oms, QString::fromUtf8(text));
+        db->insertRow(l, r);
+    }
+};
+
+TEST_P(LogPrint, PrintsTheCustomersLinesOfAKindInDateOrderAndSaysWhenThereAreNone)
+{
+    customer("000007", "ACME");
+    customer("000008", "ANDERE");
+    line("000007", "000040", "F", "2026-02-10", "Later gebeld");
+    line("000007", "000020", "F", "2026-01-05", "Eerst gebeld");
+    line("000007", "000060", "B", "2026-01-20", "Brief 'x' (100%)");
+    line("000008", "000020", "F", "2026-01-01", "Niet hier");
+    printing::config().layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
+    const QString file = dir.filePath(QStringLiteral("log"));
+    printing::config().chooseFile = [file](const QString&, const QString&) { return file; };
+    auto print = [&](const QString& customer, const QString& type) {
+        auto f = std::make_unique<CustomerLogPrint>();
+        f->parameters = {Value(customer)};
+        EXPECT_TRUE(f->start());
+        f->sel_type = type;
+        f->output_type = printing::FileOutput;
+        f->sel_outputtype = QStringLiteral("PDF");
+        f->sel_outputdestination = QStringLiteral("B");
+        return f->ok();
+    };
+    auto text = [&] {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), file + QStringLiteral(".pdf"), QStringLiteral("-")});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    drive.expectMessage("Bestand aangemaakt");
+    ASSERT_TRUE(print(QStringLiteral("000007"), {}));
+    QString page = text();
+    EXPECT_TRUE(page.indexOf(QStringLiteral("Eerst gebeld")) >= 0
+                && page.indexOf(QStringLiteral("Eerst gebeld")) < page.indexOf(QStringLiteral("Brief 'x' (100%)"))
+                && page.indexOf(QStringLiteral("Brief 'x' (100%)")) < page.indexOf(QStringLiteral("Later gebeld")))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Niet hier")));
+    drive.expectMessage("Bestand aangemaakt");
+    ASSERT_TRUE(print(QStringLiteral("000007"), QStringLiteral("B")));
+    page = text();
+    EXPECT_TRUE(page.contains(QStringLiteral("Brief")));
+    EXPECT_FALSE(page.contains(QStringLiteral("gebeld")));
+    drive.expectMessage("");
+    EXPECT_FALSE(print(QStringLiteral("000009"), {}));
+    drive.verifyMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LogPrint, ::testing::ValuesIn(test::customerEngines()));
 
 } // namespace
