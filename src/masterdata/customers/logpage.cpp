@@ -34,7 +34,7 @@ public:
         t.file = klant_log.kl_bestand;
         log_ = &f.addDetail<controls::LogFiles>(f, t, QStringLiteral("Klanten"), [&f] { return f.code(); });
         log_->keptInBookkeeping = true;
-        log_->gridRows = 8;
+        log_->gridRows = 5;
         auto& c = log_->controller();
         c.updaterecalways = true;
         c.updaterecproc = [this, &f](data::Record& line, const data::Record& loaded) {
@@ -56,6 +56,9 @@ public:
 
     void built() override
     {
+        // The list asks no more room than its rows, so that the page fits a window of 1366x768.
+        if (ui::Grid* g = log_->grid())
+            g->setMaximumHeight(g->minimumSizeHint().height() * 2);
         if (QPushButton* b = log_->newButton())
             b->setToolTip(QStringLiteral("Nieuwe lijn toevoegen (CTRL - PgUp)"));
         if (QPushButton* b = log_->deleteButton())

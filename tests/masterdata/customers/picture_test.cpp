@@ -60,6 +60,8 @@ TEST_P(CustomerPictures, EveryPage)
     ui::theme::apply(*qApp);
     CustomerForm::Switches all;
     all.showDossieropties2 = all.showDossieropties3 = all.showTaalLeveradres = true;
+    all.showTabSpecialePrijzen = all.openingsurenDetail = all.showTabBestanden = all.showTabHistoriek = true;
+    session::sysvar().set(session::sv.bezoekopv, true);
     auto f = open(all);
     f->resize(1366 - 40, 768 - 150);
     QTabWidget* tabs = f->tabs();
