@@ -11,6 +11,7 @@
 #include "schema/sales.h"
 #include "session/systemsettings.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 namespace orv::masterdata::customers {
@@ -35,6 +36,9 @@ public:
                                                       std::make_unique<ui::ValueBinding>(Value(QString())), parent,
                                                       std::vector<ui::ComboBox::Item> {});
             invoice_ = box.get();
+            // Room for a letter, the number and the date.
+            box->combo()->setMinimumWidth(
+                box->combo()->fontMetrics().horizontalAdvance(QStringLiteral("F00000000   00/00/0000")) + 40);
             return box;
         });
         auto filter
@@ -56,6 +60,7 @@ public:
         auto total = Widget([this](QWidget* parent) {
             total_ = new QLabel(QStringLiteral("Totaal: 0,00"), parent);
             total_->setObjectName(QStringLiteral("lblTotaal"));
+            total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             return total_;
         });
         return Column {Row {Form {{"Factuur", invoice}}, Form {{"Filter", filter}}, Stretch()}, grid,
