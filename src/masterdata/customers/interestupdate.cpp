@@ -279,9 +279,11 @@ void InterestListsForm::show()
                   next->goTo(std::min<qint64>(row + 1, static_cast<qint64>(entries.size())));
               if (grid) {
                   const auto& t = next->table();
-                  grid->setSource(*next,
-                                  {ui::GridColumn::of(ui::FieldRef(&t, 0)).withCaption(QStringLiteral("Klant")),
-                                   ui::GridColumn::of(ui::FieldRef(&t, 1)).withCaption(QStringLiteral("Gemeente"))});
+                  grid->setSource(
+                      *next,
+                      {ui::GridColumn::of(ui::FieldRef(&t, 0)).withCaption(QStringLiteral("Klant")).withWidth(26),
+                       ui::GridColumn::of(ui::FieldRef(&t, 1)).withCaption(QStringLiteral("Gemeente")).withWidth(16)});
+                  grid->setMinimumWidth(grid->sizeHint().width());
               }
               cursor = std::move(next);
           };
