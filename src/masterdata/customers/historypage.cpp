@@ -55,6 +55,7 @@ public:
             grid_ = new ui::Grid(parent);
             grid_->setObjectName(QStringLiteral("grdHistoriek"));
             grid_->rowsHint = 10;
+            grid_->headerClickSort = true; // in every state of the form
             return grid_;
         });
         auto total = Widget([this](QWidget* parent) {

@@ -3,6 +3,7 @@
 #include "platform/base/text.h"
 #include "platform/data/query.h"
 #include "platform/ui/controls.h"
+#include "routines/logs.h"
 #include "schema/customers.h"
 #include "session/codelists.h"
 
@@ -61,7 +62,23 @@ bool CustomerLogPrint::ok()
     if (!sel_type.isEmpty())
         q.where(t.col(klant_log.kl_type) == Value(sel_type));
     q.orderBy(t.col(klant_log.kl_datum));
-    session().addCursor(q.run(QStringLiteral("sqlKlant_Log")));
+    std::unique_ptr<data::Cursor> found = q.run(QStringLiteral("klant_log_rows"));
+    // The rows as they are, with the text of their kind beside its code.
+    auto def = data::CursorDef::like(klant_log, QStringLiteral("sqlKlant_Log"), false);
+    def->add(QStringLiteral("kl_soort"), data::FieldType::Char, 20);
+    auto lines = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("sqlKlant_Log"));
+    const data::TableDef& table = found->table();
+    for (found->goTop(); !found->eof(); found->skip()) {
+        lines->append();
+        for (int f = 0; f < table.fieldCount(); ++f)
+            if (lines->table().fieldIndex(table.field(f).name) >= 0)
+                lines->setValue(table.field(f).name, found->current().value(f));
+        lines->setValue(QStringLiteral("kl_soort"),
+                        Value(routines::logTypeOms(found->current().value(QStringLiteral("kl_type")).text())));
+    }
+    lines->commit();
+    lines->goTop();
+    session().addCursor(std::move(lines));
     const bool done = listRun();
     return done;
 }

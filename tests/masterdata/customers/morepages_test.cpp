@@ -10,8 +10,10 @@
 #include "platform/data/cursor.h"
 #include "platform/ui/grid.h"
 #include "printing/config.h"
+#include "routines/host.h"
 #include "schema/articles.h"
 #include "schema/sales.h"
+#include "session/codelists.h"
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 
@@ -471,6 +473,12 @@ TEST_P(LogPrint, PrintsTheCustomersLinesOfAKindInDateOrderAndSaysWhenThereAreNon
     line("000007", "000020", "F", "2026-01-05", "Eerst gebeld");
     line("000007", "000060", "B", "2026-01-20", "Brief 'x' (100%)");
     line("000008", "000020", "F", "2026-01-01", "Niet hier");
+    routines::host().logTypes = [] {
+        QList<std::pair<QString, QString>> kinds;
+        for (const auto& row : session::lists().tLogTypes.rows())
+            kinds.append({row.text, row.code});
+        return kinds;
+    };
     printing::config().layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
     const QString file = dir.filePath(QStringLiteral("log"));
     printing::config().chooseFile = [file](const QString&, const QString&) { return file; };
@@ -499,6 +507,7 @@ TEST_P(LogPrint, PrintsTheCustomersLinesOfAKindInDateOrderAndSaysWhenThereAreNon
                 && page.indexOf(QStringLiteral("Brief 'x' (100%)")) < page.indexOf(QStringLiteral("Later gebeld")))
         << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("Niet hier")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Telefoon"))) << "the kind by its text";
     drive.expectMessage("Bestand aangemaakt");
     ASSERT_TRUE(print(QStringLiteral("000007"), QStringLiteral("B")));
     page = text();
@@ -507,6 +516,7 @@ TEST_P(LogPrint, PrintsTheCustomersLinesOfAKindInDateOrderAndSaysWhenThereAreNon
     drive.expectMessage("");
     EXPECT_FALSE(print(QStringLiteral("000009"), {}));
     drive.verifyMessages();
+    routines::host().logTypes = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LogPrint, ::testing::ValuesIn(test::customerEngines()));
