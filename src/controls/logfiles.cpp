@@ -385,15 +385,15 @@ void LogFiles::openFile()
 
 void LogFiles::requery(bool force)
 {
-    // In the bookkeeping-only mode the log is neither shown nor written.
-    if (session::app().boek)
+    // In the bookkeeping-only mode the log is neither shown nor written, unless it is kept there too.
+    if (session::app().boek && !keptInBookkeeping)
         return;
     DetailGrid::requery(force);
 }
 
 void LogFiles::store()
 {
-    if (session::app().boek)
+    if (session::app().boek && !keptInBookkeeping)
         return;
     DetailGrid::store();
 }

@@ -42,6 +42,8 @@ public:
     ~LogFiles() override;
 
     [[nodiscard]] const LogTable& fields() const { return fields_; }
+    // The log is loaded and written also in the bookkeeping-only mode (by default it is left alone then).
+    bool keptInBookkeeping = false;
     // The grid, the fields of the current line and the open button.
     ui::layout::Node page();
 

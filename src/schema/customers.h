@@ -243,7 +243,8 @@ struct KlantLog : data::TableDef {
     data::TextField kl_bestand = text("kl_bestand", 254, "Bestand");
 
     data::Tag code = tag("code", {kl_klant, kl_det});
-    data::Tag detail = tag("detail", {kl_klant, kl_det});
+    // A line code comes once per customer.
+    data::Tag detail = uniqueTag("detail", {kl_klant, kl_det}, false);
 };
 
 struct KlantBestanden : data::TableDef {
@@ -279,6 +280,16 @@ struct Bezoeken : data::TableDef {
     data::Tag code = tag("code", {bz_klant, bz_det});
 };
 
+// The Belgian bank codes: the bank of the first three digits of an account number.
+struct Bic : data::TableDef {
+    Bic() : TableDef("bic", "Bankcodes") { }
+    data::TextField bi_nr = text("bi_nr", 3, "Protocolnummer");
+    data::TextField bi_code = text("bi_code", 11, "BIC");
+    data::TextField bi_bank = text("bi_bank", 35, "Bank");
+
+    data::Tag nr = tag("nr", {bi_nr});
+};
+
 extern const Klpx& klpx;
 extern const FKapx& f_kapx;
 extern const FKppx& f_kppx;
@@ -289,5 +300,6 @@ extern const KlantLog& klant_log;
 extern const KlantBestanden& klant_bestanden;
 extern const Bic& bic;
 extern const Bezoeken& bezoeken;
+extern const Bic& bic;
 
 } // namespace orv::schema

@@ -20,6 +20,7 @@
 #include "routines/translation.h"
 #include "sales/module.h"
 #include "session/app.h"
+#include "session/codelists.h"
 #include "session/messages.h"
 #include "session/sysvar.h"
 #include "shell/admin/module.h"
@@ -57,6 +58,13 @@ void installScreens(QApplication& app)
             ui::notice(text, waitMs);
     };
     h.setting = [](const QString& name) { return session::sysvar().value(name); };
+    // The texts of the customer and supplier log kinds.
+    h.logTypes = [] {
+        QList<std::pair<QString, QString>> kinds;
+        for (const auto& row : session::lists().tLogTypes.rows())
+            kinds.append({row.text, row.code});
+        return kinds;
+    };
     routines::setErrorHandler([](const Error& e) { ui::showMessage(e.message(), ui::MessageType::Warning); });
     routines::setMessageHandler([](const QString& text) { ui::showMessage(text, ui::MessageType::Information); });
     installRoutines();

@@ -169,6 +169,15 @@ TEST_P(ToolTest, TheSampleFirmIsWholeAndItsNumbersPassTheChecks)
          "SELECT lv_cod FROM lvpx WHERE NOT EXISTS (SELECT 1 FROM popx WHERE po_num = lv_pnr AND po_nam = lv_wpl)"},
         {"delivery address's customer", "SELECT ka_ref FROM f_kapx WHERE ka_ref NOT IN (SELECT kl_cod FROM klpx)"},
         {"customer contact's customer", "SELECT kp_ref FROM f_kppx WHERE kp_ref NOT IN (SELECT kl_cod FROM klpx)"},
+        {"visit's customer and agent",
+         "SELECT bz_klant FROM bezoeken WHERE bz_klant NOT IN (SELECT kl_cod FROM klpx) OR bz_agent NOT IN (SELECT "
+         "ag_cod FROM agpx)"},
+        {"special price's customer and article",
+         "SELECT op_klt FROM f_oprpx WHERE op_klt NOT IN (SELECT kl_cod FROM klpx) OR NOT EXISTS (SELECT 1 FROM "
+         "f_arpx WHERE ar_grc = op_grc AND ar_cod = op_art)"},
+        {"log line's customer and user",
+         "SELECT kl_klant FROM klant_log WHERE kl_klant NOT IN (SELECT kl_cod FROM klpx) OR kl_user NOT IN (SELECT "
+         "us_naam FROM users)"},
         {"supplier contact's supplier", "SELECT kp_ref FROM f_kplvpx WHERE kp_ref NOT IN (SELECT lv_cod FROM lvpx)"},
         {"customer's country, type and terms",
          "SELECT kl_cod FROM klpx WHERE kl_lnd NOT IN (SELECT ld_cod FROM ldpx) OR kl_typ NOT IN (SELECT kt_cod FROM "

@@ -1,4 +1,5 @@
 #include "masterdata/customers/customerform.h"
+#include "masterdata/customers/interestupdate.h"
 
 #include "framework/actionmenu.h"
 #include "framework/detailgrid.h"
@@ -197,6 +198,7 @@ void CustomerForm::buildActions()
     }
     menu.addSeparator(notBrowsing);
     form("Facturen ..  ", "confact", [this] { return std::vector<Value> {Value(QStringLiteral("K")), Value(code())}; });
+    addInterestActions(*this);
 }
 
 bool CustomerForm::init()

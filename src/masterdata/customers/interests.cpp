@@ -3,6 +3,7 @@
 #include "platform/ui/layout.h"
 #include "session/app.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QSizePolicy>
 #include <QTreeWidget>
@@ -11,6 +12,41 @@
 namespace orv::masterdata::customers {
 
 using namespace ui::layout;
+
+namespace {
+
+// The tooltip of an interest button: the labels of the interests set, one a line, while the mouse is on it.
+class InterestTip : public QObject {
+public:
+    InterestTip(QWidget* button, std::function<std::optional<QString>()> get)
+        : QObject(button), get_(std::move(get)) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && e->type() == QEvent::Enter)
+            w->setToolTip(interestLabels(get_().value_or(QString())));
+        else if (w && e->type() == QEvent::Leave)
+            w->setToolTip(QString());
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<std::optional<QString>()> get_;
+};
+
+} // namespace
+
+QString interestLabels(const QString& flags)
+{
+    const QStringList& labels = session::app().interests;
+    QStringList out;
+    for (int i = 0; i < labels.size() && i < flags.size(); ++i)
+        if (flags[i] == QLatin1Char('1'))
+            out << labels[i].trimmed();
+    return out.join(QLatin1Char('\n'));
+}
 
 InterestPicker::InterestPicker() : FormWindow(QStringLiteral("kivintresses"))
 {
@@ -33,8 +69,11 @@ InterestPicker::InterestPicker() : FormWindow(QStringLiteral("kivintresses"))
 
 bool InterestPicker::init()
 {
+    // An empty string counts as no interest set, also when it is handed back unchanged.
     given_ = parameter(0).text();
-    const QString flags = given_.isEmpty() ? QString(session::App::interestCount, QLatin1Char('0')) : given_;
+    if (given_.isEmpty())
+        given_ = QString(session::App::interestCount, QLatin1Char('0'));
+    const QString flags = given_;
     const QStringList& labels = session::app().interests;
     std::vector<std::pair<QString, int>> rows;
     for (int i = 0; i < std::min<int>(static_cast<int>(labels.size()), session::App::interestCount); ++i)
@@ -110,11 +149,14 @@ ui::ControlSpec interestButton(std::function<std::optional<QString>()> get, std:
                           const std::optional<QString> flags = get();
                           if (!flags)
                               return;
-                          const QString chosen = pickInterests(*flags);
-                          if (chosen != *flags)
-                              set(chosen);
+                          // Written back also when cancelled: an empty string comes back as no interest set.
+                          set(pickInterests(*flags));
                       })
-        .name(QStringLiteral("btnInteresses"));
+        .name(QStringLiteral("btnInteresses"))
+        .configure([get](ui::Control& c) {
+            if (QWidget* w = c.widget())
+                w->installEventFilter(new InterestTip(w, get));
+        });
 }
 
 } // namespace orv::masterdata::customers

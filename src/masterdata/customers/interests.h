@@ -31,6 +31,9 @@ private:
     QString given_;
 };
 
+// The labels of the interests set in the string, trimmed, one a line (the interest button's tooltip).
+QString interestLabels(const QString& flags);
+
 // Opens the picker on the string; the string chosen (the same one when cancelled).
 QString pickInterests(const QString& flags);
 

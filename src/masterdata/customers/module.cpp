@@ -2,6 +2,8 @@
 
 #include "masterdata/customers/customerform.h"
 #include "masterdata/customers/interests.h"
+#include "masterdata/customers/interestupdate.h"
+#include "masterdata/customers/logprint.h"
 #include "masterdata/customers/renumber.h"
 #include "platform/ui/form.h"
 
@@ -16,6 +18,11 @@ void registerCustomerForms()
     registry.add(QStringLiteral("kivintresses"), [] { return std::make_unique<InterestPicker>(); });
     // Documents follow customers that got new numbers.
     registry.add(QStringLiteral("updklt"), [] { return std::make_unique<RenumberForm>(); });
+    // The interests of every customer at once, and the customers of one interest in two lists.
+    registry.add(QStringLiteral("kivintressesupd"), [] { return std::make_unique<InterestSwitchForm>(); });
+    registry.add(QStringLiteral("kivintressesupdate"), [] { return std::make_unique<InterestListsForm>(); });
+    // The print of a customer's log.
+    registry.add(QStringLiteral("kivklantlog_print"), [] { return std::make_unique<CustomerLogPrint>(); });
 }
 
 } // namespace orv::masterdata::customers

@@ -20,15 +20,18 @@ const std::vector<PageEntry>& customerPages()
         {"Nota", "&Nota", {}, makeNotePage},
         {"Page5", "Kredieten", {}, makeCreditPage},
         {"Page4", "Dossier &opties", {}, makeDossierPage},
-        // "bezoeken", "&Bezoeken": with bezoekopv of sysvar, not in bookkeeping-only use.
+        {"bezoeken", "&Bezoeken", [](F) { return session::sysvar()[session::sv.bezoekopv] && !session::app().boek; },
+         makeVisitsPage},
         {"Page7", "Dossier &opties2", [](F f) { return f.switches().showDossieropties2; }, makeEmptyPage},
-        // "speciaal", "Speciale prijzen": with showTabSpecialePrijzen, not in bookkeeping-only use.
+        {"speciaal", "Speciale prijzen",
+         [](F f) { return f.switches().showTabSpecialePrijzen && !session::app().boek; }, makePricesPage},
         {"Page8", "Dossier opties 3", [](F f) { return f.switches().showDossieropties3; }, makeEmptyPage},
-        // "Page9", "Openingsuren": with openingsurenDetail.
-        // "Page10", "Bestanden": with showTabBestanden, not in bookkeeping-only use.
+        {"Page9", "Openingsuren", [](F f) { return f.switches().openingsurenDetail; }, makeHoursPage},
+        {"Page10", "Bestanden", [](F f) { return f.switches().showTabBestanden && !session::app().boek; },
+         makeFilesPage},
         {"Page11", "&Ledvora", {}, makeTurnoverPage},
-        // "Page12", "Historiek": with showTabHistoriek.
-        // "logging", "Logging": with showTabLogging (also in bookkeeping-only use, lines loaded and stored).
+        {"Page12", "Historiek", [](F f) { return f.switches().showTabHistoriek; }, makeHistoryPage},
+        {"logging", "Logging", [](F f) { return f.switches().showTabLogging; }, makeLogPage},
     };
     return pages;
 }

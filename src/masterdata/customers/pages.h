@@ -16,5 +16,11 @@ std::unique_ptr<CustomerPage> makeCreditPage(CustomerForm& form); // "Kredieten"
 std::unique_ptr<CustomerPage> makeDossierPage(CustomerForm& form); // "Dossier opties"
 std::unique_ptr<CustomerPage> makeEmptyPage(CustomerForm& form); // "Dossier opties2", "Dossier opties 3"
 std::unique_ptr<CustomerPage> makeTurnoverPage(CustomerForm& form); // "Ledvora"
+std::unique_ptr<CustomerPage> makeVisitsPage(CustomerForm& form); // "Bezoeken"
+std::unique_ptr<CustomerPage> makePricesPage(CustomerForm& form); // "Speciale prijzen"
+std::unique_ptr<CustomerPage> makeHoursPage(CustomerForm& form); // "Openingsuren"
+std::unique_ptr<CustomerPage> makeFilesPage(CustomerForm& form); // "Bestanden"
+std::unique_ptr<CustomerPage> makeHistoryPage(CustomerForm& form); // "Historiek"
+std::unique_ptr<CustomerPage> makeLogPage(CustomerForm& form); // "Logging"
 
 } // namespace orv::masterdata::customers

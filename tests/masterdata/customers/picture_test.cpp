@@ -2,6 +2,7 @@
 // folder; skipped without it). Every optional field is switched on, so that nothing clipped goes unseen.
 #include "fixture.h"
 
+#include "masterdata/customers/interestupdate.h"
 #include "platform/ui/theme.h"
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
@@ -60,6 +61,8 @@ TEST_P(CustomerPictures, EveryPage)
     ui::theme::apply(*qApp);
     CustomerForm::Switches all;
     all.showDossieropties2 = all.showDossieropties3 = all.showTaalLeveradres = true;
+    all.showTabSpecialePrijzen = all.openingsurenDetail = all.showTabBestanden = all.showTabHistoriek = true;
+    session::sysvar().set(session::sv.bezoekopv, true);
     auto f = open(all);
     f->resize(1366 - 40, 768 - 150);
     QTabWidget* tabs = f->tabs();
@@ -69,6 +72,28 @@ TEST_P(CustomerPictures, EveryPage)
         f->grab().save(QDir(folder).filePath(QStringLiteral("klanten_%1.png").arg(tabs->widget(i)->objectName())));
     }
     EXPECT_LE(f->sizeHint().height(), 768 - 150) << "the form opens whole in the main window";
+}
+
+TEST_P(CustomerPictures, TheInterestScreens)
+{
+    const QString folder = qEnvironmentVariable("ORV_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    ui::theme::apply(*qApp);
+    session::app().interests = {QStringLiteral("Airco"), QStringLiteral("Badkamers")};
+    customer("000001", "INSTALLATIES DE SMET BV");
+    masterdata::customers::InterestSwitchForm onOff;
+    ASSERT_TRUE(onOff.start());
+    test::Driver::activate(onOff);
+    onOff.grab().save(QDir(folder).filePath(QStringLiteral("kivintressesupd.png")));
+    masterdata::customers::InterestListsForm lists;
+    ASSERT_TRUE(lists.start());
+    test::Driver::activate(lists);
+    lists.sel_interesse = 1;
+    lists.select();
+    test::Driver::settle();
+    lists.grab().save(QDir(folder).filePath(QStringLiteral("kivintressesupdate.png")));
+    session::app().interests.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, CustomerPictures, ::testing::Values(std::string("sqlite")));

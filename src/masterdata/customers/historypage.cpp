@@ -1,0 +1,147 @@
+// Page "Historiek": the customer's invoiced lines from the invoice history, newest first, for one invoice
+// or all, with a filter on description and article, and their total. Usable in every state of the form;
+// loading another customer clears the choice and the filter.
+#include "masterdata/customers/customerform.h"
+#include "masterdata/customers/history.h"
+#include "masterdata/customers/pages.h"
+#include "platform/base/text.h"
+#include "platform/data/cursor.h"
+#include "platform/data/query.h"
+#include "platform/ui/grid.h"
+#include "schema/sales.h"
+#include "session/systemsettings.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace orv::masterdata::customers {
+
+namespace {
+
+using namespace ui::layout;
+
+class HistoryPage : public CustomerPage {
+public:
+    using CustomerPage::CustomerPage;
+
+    Node layout() override
+    {
+        auto invoice = ui::combo(ui::FieldRef {}, std::vector<ui::ComboBox::Item> {})
+                           .name(QStringLiteral("sel_factuur"))
+                           .allowEmpty()
+                           .editState(0)
+                           .onChange([this] { load(); });
+        invoice.factory([this](ui::FormWindow& f, QWidget* parent, const ui::ControlSpec& spec) {
+            auto box = std::make_unique<ui::ComboBox>(f, spec.controlName(),
+                                                      std::make_unique<ui::ValueBinding>(Value(QString())), parent,
+                                                      std::vector<ui::ComboBox::Item> {});
+            invoice_ = box.get();
+            // Room for a letter, the number and the date.
+            box->combo()->setMinimumWidth(
+                box->combo()->fontMetrics().horizontalAdvance(QStringLiteral("F00000000   00/00/0000")) + 40);
+            return box;
+        });
+        auto filter
+            = ui::text(ui::FieldRef {}).name(QStringLiteral("sel_historiek_filter")).editState(0).onChange([this] {
+                  load();
+              });
+        filter.factory([this](ui::FormWindow& f, QWidget* parent, const ui::ControlSpec& spec) {
+            auto box = std::make_unique<ui::TextBox>(f, spec.controlName(),
+                                                     std::make_unique<ui::ValueBinding>(Value(QString())), parent);
+            filter_ = box.get();
+            return box;
+        });
+        auto grid = Widget([this](QWidget* parent) {
+            grid_ = new ui::Grid(parent);
+            grid_->setObjectName(QStringLiteral("grdHistoriek"));
+            grid_->rowsHint = 10;
+            grid_->headerClickSort = true; // in every state of the form
+            return grid_;
+        });
+        auto total = Widget([this](QWidget* parent) {
+            total_ = new QLabel(QStringLiteral("Totaal: 0,00"), parent);
+            total_->setObjectName(QStringLiteral("lblTotaal"));
+            total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            return total_;
+        });
+        return Column {Row {Form {{"Factuur", invoice}}, Form {{"Filter", filter}}, Stretch()}, grid,
+                       Row {Stretch(), total}};
+    }
+
+    void recordSelected() override
+    {
+        if (invoice_) {
+            invoice_->setItems(invoices());
+            invoice_->binding().write(Value(QString()));
+            invoice_->load();
+        }
+        if (filter_) {
+            filter_->binding().write(Value(QString()));
+            filter_->load();
+        }
+        load();
+    }
+
+private:
+    [[nodiscard]] std::vector<ui::ComboBox::Item> invoices() const
+    {
+        const auto& h = schema::f_fhhpx;
+        std::vector<ui::ComboBox::Item> items;
+        const QString code = form().code();
+        if (code.isEmpty())
+            return items;
+        data::Query q(form().dataSession().database());
+        auto t = q.from(h);
+        q.where(t.col(h.fhh_klt) == Value(code));
+        q.select({t.col(h.fhh_doc), t.col(h.fhh_nr), t.col(h.fhh_dat)});
+        q.orderBy(t.col(h.fhh_dat), false);
+        auto c = q.run(QStringLiteral("sqlFacturen"));
+        for (c->goTop(); !c->eof(); c->skip()) {
+            const data::Record& r = c->current();
+            const QString key = text::trim(r.value(QStringLiteral("fhh_doc")).text())
+                + text::trim(r.value(QStringLiteral("fhh_nr")).text());
+            const QDate d = r.value(QStringLiteral("fhh_dat")).date();
+            items.push_back({key + QStringLiteral("   ") + d.toString(QStringLiteral("dd/MM/yyyy")), Value(key)});
+        }
+        return items;
+    }
+
+    void load()
+    {
+        if (!grid_)
+            return;
+        const QString chosen = invoice_ ? text::trim(invoice_->binding().read().text()) : QString();
+        const QString typed = filter_ ? filter_->binding().read().text() : QString();
+        rows_ = salesHistory(form().dataSession().database(), form().code(), chosen, typed);
+        auto col = [this](const char* name, const char* caption, int width = 0) {
+            ui::GridColumn c = ui::GridColumn::of(
+                ui::FieldRef(&rows_->table(), rows_->table().fieldIndex(QString::fromLatin1(name))));
+            c.caption = QString::fromUtf8(caption);
+            if (width)
+                c.width = width;
+            return c;
+        };
+        grid_->setSource(*rows_,
+                         {col("fh_dok", " ", 2), col("fh_nrf", "FakNr"), col("fh_dat", "Datum"),
+                          col("fh_art", "Artikel", 16), col("fh_oms", "Omschrijving", 40), col("fh_aan", "Aantal"),
+                          col("fh_ehc", "Per", 5), col("fh_lijntot", "Prijs in euro")});
+        grid_->goTop();
+        const Decimal total = salesHistoryTotal(*rows_, session::msys()[session::ms.ms_aant]).round(2);
+        total_->setText(QStringLiteral("Totaal: ") + ui::formatNumber(total, 2));
+    }
+
+    ui::ComboBox* invoice_ = nullptr;
+    ui::TextBox* filter_ = nullptr;
+    ui::Grid* grid_ = nullptr;
+    QLabel* total_ = nullptr;
+    std::unique_ptr<data::Cursor> rows_;
+};
+
+} // namespace
+
+std::unique_ptr<CustomerPage> makeHistoryPage(CustomerForm& form)
+{
+    return std::make_unique<HistoryPage>(form);
+}
+
+} // namespace orv::masterdata::customers
