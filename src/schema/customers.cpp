@@ -12,6 +12,5 @@ const Lppx& lppx = data::declareTable<Lppx>();
 const KlantLog& klant_log = data::declareTable<KlantLog>();
 const KlantBestanden& klant_bestanden = data::declareTable<KlantBestanden>();
 const Bezoeken& bezoeken = data::declareTable<Bezoeken>();
-const Bic& bic = data::declareTable<Bic>();
 
 } // namespace orv::schema

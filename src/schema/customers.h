@@ -280,16 +280,6 @@ struct Bezoeken : data::TableDef {
     data::Tag code = tag("code", {bz_klant, bz_det});
 };
 
-// The Belgian bank codes: the bank of the first three digits of an account number.
-struct Bic : data::TableDef {
-    Bic() : TableDef("bic", "Bankcodes") { }
-    data::TextField bi_nr = text("bi_nr", 3, "Protocolnummer");
-    data::TextField bi_code = text("bi_code", 11, "BIC");
-    data::TextField bi_bank = text("bi_bank", 35, "Bank");
-
-    data::Tag nr = tag("nr", {bi_nr});
-};
-
 extern const Klpx& klpx;
 extern const FKapx& f_kapx;
 extern const FKppx& f_kppx;
@@ -300,6 +290,5 @@ extern const KlantLog& klant_log;
 extern const KlantBestanden& klant_bestanden;
 extern const Bic& bic;
 extern const Bezoeken& bezoeken;
-extern const Bic& bic;
 
 } // namespace orv::schema

@@ -11,6 +11,7 @@
 #include "platform/base/text.h"
 #include "platform/data/session.h"
 #include "platform/ui/messages.h"
+#include "routines/bank.h"
 #include "routines/checks.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
@@ -78,8 +79,10 @@ public:
                             .name(QStringLiteral("eid"))
                             .editState(1)
                             .configure([](ui::Control& c) {
+                                c.tabStop = false; // Enter belongs to the form (a code typed while browsing)
                                 if (auto* b = qobject_cast<QPushButton*>(c.widget())) {
                                     b->setFocusPolicy(Qt::NoFocus);
+                                    b->setAutoDefault(false);
                                     b->setToolTip(QStringLiteral("Identiteitskaart inlezen"));
                                 }
                             }));
@@ -108,59 +111,38 @@ public:
 private:
     [[nodiscard]] bool belgian() const { return text::trim(form().record()[klpx.kl_eeg]) == QLatin1String("BE"); }
 
-    void fillEmpty(const data::TextField& f, const QString& value)
+    // The bank data of the record, completed by the shared bank rules and written back.
+    template <class Complete> void completeBank(Complete complete)
     {
-        if (text::trim(form().record()[f]).isEmpty())
-            form().record().set(f, value);
-    }
-
-    // The bank of the first three digits of an account number; false when the bank codes do not know them.
-    bool bankOf(const QString& digits, QString& bicCode, QString& name)
-    {
-        data::DataSession s(form().dataSession().databasePtr());
-        auto& b = s.select(schema::bic);
-        b.setOrder(schema::bic.nr);
-        if (digits.size() < 3 || !b.seek(digits.left(3), true))
-            return false;
-        bicCode = text::trim(b[schema::bic.bi_code]);
-        name = text::trim(b[schema::bic.bi_bank]);
-        return true;
+        data::Record& r = form().record();
+        routines::BankData d {text::trim(r[klpx.kl_bank]), text::trim(r[klpx.kl_iban]), text::trim(r[klpx.kl_swift]),
+                              text::trim(r[klpx.kl_bankgeg1])};
+        if (complete(d)) {
+            r.set(klpx.kl_bank, d.account);
+            r.set(klpx.kl_iban, d.iban);
+            r.set(klpx.kl_swift, d.bic);
+            r.set(klpx.kl_bankgeg1, d.bank);
+        }
     }
 
     void accountLeft()
     {
-        const QString account = text::trim(form().record()[klpx.kl_bank]);
-        if (belgian() && !account.isEmpty() && text::trim(form().record()[klpx.kl_iban]).isEmpty()) {
-            const QString iban = routines::Reknr_to_Iban(QStringLiteral("BE"), account);
-            QString bicCode, name;
-            QString digits = account;
-            digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-            if (bankOf(digits, bicCode, name)) {
-                fillEmpty(klpx.kl_swift, bicCode);
-                fillEmpty(klpx.kl_bankgeg1, name);
-                fillEmpty(klpx.kl_iban, iban);
-            }
-        }
+        if (!text::trim(form().record()[klpx.kl_bank]).isEmpty())
+            completeBank([this](routines::BankData& d) {
+                return routines::completeFromAccount(form().dataSession(), d, belgian());
+            });
         form().refreshControls();
     }
 
     void ibanLeft()
     {
-        QString iban = text::trim(form().record()[klpx.kl_iban]);
         if (belgian()) {
-            if (auto laidOut = routines::Controle_Belgisch_Iban(iban); laidOut && !laidOut->isEmpty()) {
-                iban = *laidOut;
-                form().record().set(klpx.kl_iban, iban);
-            }
+            const QString iban = text::trim(form().record()[klpx.kl_iban]);
+            if (auto laidOut = routines::Controle_Belgisch_Iban(iban); laidOut && !laidOut->isEmpty())
+                form().record().set(klpx.kl_iban, *laidOut);
         }
-        if (iban.toUpper().startsWith(QLatin1String("BE"))) {
-            fillEmpty(klpx.kl_bank, routines::Iban_to_Reknr(iban));
-            QString bicCode, name;
-            if (belgian() && bankOf(iban.mid(5, 3), bicCode, name)) {
-                fillEmpty(klpx.kl_swift, bicCode);
-                fillEmpty(klpx.kl_bankgeg1, name);
-            }
-        }
+        completeBank(
+            [this](routines::BankData& d) { return routines::completeFromIban(form().dataSession(), d, belgian()); });
         if (ui::Control* c = form().control(QStringLiteral("kl_iban")))
             c->load();
         form().refreshControls();

@@ -135,7 +135,8 @@ void Button::press()
 void Button::applyEditable(bool editable)
 {
     button_->setEnabled(editable);
-    button_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    // A button outside the Tab order takes no focus either: a click still presses it.
+    button_->setFocusPolicy(editable && tabStop ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 // ---------------------------------------------------------------- PopupMenu
