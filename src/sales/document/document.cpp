@@ -275,6 +275,26 @@ void DocumentCore::setupEmpties()
     ec.afterdelete = [this](const QString&) { changed(); };
 }
 
+void DocumentCore::dropBlankLines()
+{
+    std::vector<qint64> blank;
+    for (const Record& l : storedLines())
+        if (text(l, t_.article).isEmpty() && text(l, t_.description).isEmpty() && num(l, t_.quantity).isZero()
+            && num(l, t_.salePrice).isZero() && text(l, t_.emptiesCode).isEmpty() && num(l, t_.emptiesCount).isZero())
+            blank.push_back(l.recno());
+    if (blank.empty())
+        return;
+    data::Database& db = form_->dataSession().database();
+    data::Transaction tx(db);
+    for (qint64 recno : blank) {
+        db.setDeleted(*t_.lines, recno, true);
+        booked_.erase(recno);
+    }
+    tx.commit();
+    lines_->controller().requery(true);
+    empties_->controller().requery(true);
+}
+
 void DocumentCore::reread()
 {
     sections_->controller().requery(true);

@@ -120,6 +120,9 @@ public:
     void deleteDocument(bool reverse);
     // The rows of the document's lines as stored.
     [[nodiscard]] std::vector<data::Record> storedLines() const;
+    // Removes the stored lines that hold nothing at all (no article, text, quantity, price or empties):
+    // a line added and left blank is not part of the document.
+    void dropBlankLines();
     // Reads the three grids again from the stored tables.
     void reread();
 

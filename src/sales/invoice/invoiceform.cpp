@@ -177,11 +177,22 @@ void InvoiceForm::focusPage()
     QTabWidget* tabs = pages_->tabs();
     if (!tabs)
         return;
-    for (const auto& c : controls())
-        if (c->widget() && tabs->currentWidget()->isAncestorOf(c->widget()) && c->editable() && c->shown()) {
-            focusControl(c.get());
-            return;
+    // The control that stands first on the page, top to bottom and left to right.
+    QWidget* pageWidget = tabs->currentWidget();
+    ui::Control* first = nullptr;
+    QPoint best;
+    for (const auto& c : controls()) {
+        QWidget* w = c->widget();
+        if (!w || !pageWidget->isAncestorOf(w) || !c->editable() || !c->shown())
+            continue;
+        const QPoint at = w->mapTo(pageWidget, QPoint(0, 0));
+        if (!first || at.y() < best.y() - 4 || (std::abs(at.y() - best.y()) <= 4 && at.x() < best.x())) {
+            first = c.get();
+            best = at;
         }
+    }
+    if (first)
+        focusControl(first);
 }
 
 bool InvoiceForm::handleKey(int key, Qt::KeyboardModifiers mods)
@@ -316,6 +327,7 @@ QString InvoiceForm::controleData()
 bool InvoiceForm::beforeSave()
 {
     printAfterOpen_ = creating();
+    core_->dropBlankLines();
     // The stored totals follow the lines and the discounts, also when the closing page was not shown.
     const bool discounts = compare(record()[f_hfpx.hf_glkort], recordOld()[f_hfpx.hf_glkort]) != 0
         || compare(record()[f_hfpx.hf_kkon], recordOld()[f_hfpx.hf_kkon]) != 0;

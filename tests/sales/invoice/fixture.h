@@ -14,6 +14,7 @@
 #include "sales/invoice/invoiceform.h"
 #include "schema/all.h"
 #include "schema/articles.h"
+#include "schema/bookkeeping.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/sales.h"
@@ -81,6 +82,7 @@ protected:
              {"kl_t", "N"},
              {"kl_srt", "U"},
              {"kl_prijsgroep", "1"}});
+        add(schema::rkpx, {{"rk_cod", "700000"}, {"rk_oms", "Omzet"}});
         add(schema::f_grpx, {{"gr_cod", "DRK"}, {"gr_oms", "Dranken"}});
         article("COLA", "Cola 25 cl", "1.25", "1", {{"ar_leeg", "BAK"}});
         article("BIER", "Bier 33 cl", "2", "3");

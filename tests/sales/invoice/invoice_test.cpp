@@ -2,6 +2,8 @@
 // and stock and empties always agree with the stored lines.
 #include "fixture.h"
 
+#include <random>
+
 using namespace orv;
 using namespace orv::schema;
 using orv::test::InvoiceDossier;
@@ -119,6 +121,115 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     EXPECT_EQ(stock(), (std::map<QString, Decimal> {{"COLA", 100}, {"BIER", 100}, {"KAAS", 100}}));
     EXPECT_EQ(balance("BAK"), Decimal(0));
     EXPECT_TRUE(rows(f_lgklpx, QStringLiteral("lk_cod"), QStringLiteral("BAK")).empty());
+}
+
+// Random key sequences against a simple model: whatever is typed, changed, entered again or deleted,
+// saved or undone, the stock equals 100 less the stored lines' quantities (less what the clerk chose not
+// to put back), and the customer's crates equal the stored empties lines.
+TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
+{
+    std::mt19937 random(qEnvironmentVariableIntValue("ORV_SEED") ? qEnvironmentVariableIntValue("ORV_SEED") : 9);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::map<QString, Decimal> lost;
+    QStringList log;
+    auto f = open("F");
+    bool saved = false;
+    auto create = [&] {
+        drive.key(*f, Qt::Key_F5);
+        drive.key(*f, Qt::Key_Return);
+        ASSERT_EQ(f->status(), 2);
+        drive.type(*f, QStringLiteral("1"));
+        drive.key(*f, Qt::Key_Tab);
+        toPage(*f, "detail");
+        field(*f, "df_grc", QStringLiteral("D"));
+        saved = false;
+    };
+    create();
+    const char* articles[] = {"COLA", "BIER", "KAAS"};
+    auto current = [&f]() -> const data::Record& { return f->core().lines().controller().line(); };
+    auto onLine = [&] { return !f->core().lines().controller().lines().eof(); };
+    auto groupSet = [&] { return !orv::text::trim(current()[f_dfpx.df_grc]).isEmpty(); };
+    auto quantity = [&] {
+        const bool weight = current()[f_dfpx.df_hoev];
+        field(*f, weight ? "df_stuks" : "df_aant", QString::number(1 + pick(9)));
+    };
+    for (int step = 0; step < 60; ++step) {
+        ASSERT_EQ(f->status(), 2);
+        const int op = pick(10);
+        log << QString::number(op);
+        SCOPED_TRACE(log.join(QLatin1Char(' ')).toStdString());
+        switch (op) {
+        case 0:
+        case 1: // a new line: article, then quantity
+            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+            if (!groupSet())
+                field(*f, "df_grc", QStringLiteral("D"));
+            field(*f, "df_art", QString::fromLatin1(articles[pick(3)]));
+            quantity();
+            break;
+        case 2: // a new line: the quantity before the article
+            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+            field(*f, "df_aant", QString::number(1 + pick(9)));
+            if (!groupSet())
+                field(*f, "df_grc", QStringLiteral("D"));
+            field(*f, "df_art", QString::fromLatin1(articles[pick(2)]));
+            break;
+        case 3: // another quantity on the current line
+            if (onLine() && !orv::text::trim(current()[f_dfpx.df_art]).isEmpty())
+                quantity();
+            break;
+        case 4: // crates with a cola line
+            if (onLine() && orv::text::trim(current()[f_dfpx.df_art]) == QLatin1String("COLA"))
+                field(*f, "df_alg", QString::number(pick(4)));
+            break;
+        case 5: // a line up or down
+            drive.key(*f, pick(2) ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
+            break;
+        case 6: { // delete the line, goods back or not
+            if (!onLine())
+                break;
+            const Decimal booked = f->core().bookedQuantity(current());
+            const QString art = orv::text::trim(current()[f_dfpx.df_art]);
+            const bool back = pick(2) == 0;
+            drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+            if (!booked.isZero()) {
+                drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"),
+                                    back ? ui::AnswerYes : ui::AnswerNo);
+                if (!back)
+                    lost[art] = lost[art] + booked;
+            }
+            drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+            drive.verifyMessages();
+            break;
+        }
+        case 7: // enter the line again
+            drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+            break;
+        case 8: // save, and edit again
+            drive.key(*f, Qt::Key_PageDown);
+            ASSERT_EQ(f->status(), 1);
+            saved = true;
+            drive.key(*f, Qt::Key_F6);
+            toPage(*f, "detail");
+            break;
+        case 9: // undo, and edit again
+            drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+            drive.key(*f, Qt::Key_Escape);
+            drive.verifyMessages();
+            ASSERT_EQ(f->status(), 1);
+            if (!saved) {
+                // A new document that is undone is gone with its lines: start another.
+                ASSERT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).empty());
+                create();
+                break;
+            }
+            drive.key(*f, Qt::Key_F6);
+            toPage(*f, "detail");
+            break;
+        }
+        ASSERT_EQ(stock(), stockOfLines(lost));
+        ASSERT_EQ(balance("BAK"), balanceOfLines("BAK"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormTest, ::testing::ValuesIn(test::engines()));
