@@ -67,6 +67,7 @@ protected:
 
         add(schema::mntpx, {{"mt_cod", "EUR"}, {"mt_oms", "Euro"}, {"mt_munt", "EUR"}});
         add(schema::mntpx, {{"mt_cod", "BEF"}, {"mt_oms", "Belgische frank"}, {"mt_munt", "BEF"}});
+        add(schema::mntpx, {{"mt_cod", "USD"}, {"mt_oms", "Dollar"}, {"mt_munt", "USD"}});
         add(schema::klpx,
             {{"kl_cod", "000001"},
              {"kl_nam", "Bakkerij Peeters"},
@@ -88,6 +89,7 @@ protected:
         article("BIER", "Bier 33 cl", "2", "3");
         article("KAAS", "Kaas per kg", "12.5", "1", {{"ar_hoev", true}});
         add(schema::f_lgpx, {{"lg_cod", "BAK"}, {"lg_oms", "Bak 24 flesjes"}, {"lg_bedbef", Decimal::of("3")}});
+        add(schema::f_lgpx, {{"lg_cod", "KRAT"}, {"lg_oms", "Krat"}, {"lg_bedbef", Decimal::of("5")}});
     }
     void TearDown() override
     {
@@ -182,10 +184,12 @@ protected:
         return b;
     }
 
-    std::unique_ptr<sales::InvoiceForm> open(const char* kind = "F")
+    std::unique_ptr<sales::InvoiceForm> open(const char* kind = "F", const char* number = nullptr)
     {
         auto f = std::make_unique<sales::InvoiceForm>();
         f->parameters = {Value(QString::fromLatin1(kind))};
+        if (number)
+            f->parameters.emplace_back(QString::fromLatin1(number));
         EXPECT_TRUE(f->start());
         f->resize(1200, 700);
         Driver::activate(*f);

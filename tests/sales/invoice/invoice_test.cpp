@@ -123,6 +123,199 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     EXPECT_TRUE(rows(f_lgklpx, QStringLiteral("lk_cod"), QStringLiteral("BAK")).empty());
 }
 
+TEST_P(InvoiceFormTest, ACreditNoteGivesEmptiesBackAndFollowsCodeCustomerAndSectionChanges)
+{
+    auto f = open("K");
+    EXPECT_EQ(f->caption(), QStringLiteral("Kredietnota's"));
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->status(), 2);
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("COLA"));
+    field(*f, "df_aant", QStringLiteral("5"));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(105)) << "a credit note takes the goods back";
+    field(*f, "df_alg", QStringLiteral("2"));
+    EXPECT_EQ(balance("BAK"), Decimal(-2)) << "and gives the crates back";
+
+    // Another code on the empties line moves the count from the former code.
+    toPage(*f, "leeggoed");
+    EXPECT_EQ(drive.text(*f, "lg_clg"), QStringLiteral("BAK"));
+    field(*f, "lg_clg", QStringLiteral("KRAT"));
+    EXPECT_EQ(drive.text(*f, "lg_oms"), QStringLiteral("Krat"));
+    EXPECT_EQ(balance("BAK"), Decimal(0));
+    EXPECT_EQ(balance("KRAT"), Decimal(-2));
+
+    // Another customer: the currency stays while there are lines, the crates move along.
+    toPage(*f, "klant");
+    field(*f, "hf_klt", QStringLiteral("2"));
+    EXPECT_EQ(drive.text(*f, "hf_naam"), QStringLiteral("Export NV"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hfpx.hf_mnt]), QStringLiteral("EUR"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hfpx.hf_stbtw]), QStringLiteral("E"));
+    EXPECT_EQ(balance("KRAT", "000001"), Decimal(0));
+    EXPECT_EQ(balance("KRAT", "000002"), Decimal(-2));
+
+    // Deleting the standard section deletes its lines, after one question for their goods.
+    toPage(*f, "rubrieken");
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(100));
+    EXPECT_EQ(rows(f_rfpx, QStringLiteral("rf_doc"), QStringLiteral("K")).size(), 1u);
+    const auto lines = rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("K"));
+    ASSERT_EQ(lines.size(), 1u) << "the empties line stays in its own section";
+    EXPECT_EQ(orv::text::trim(lines[0][f_dfpx.df_rnr]), QStringLiteral("000100"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    EXPECT_EQ(balance("KRAT", "000002"), balanceOfLines("KRAT"));
+
+    // Deleting the credit note without putting back leaves the balance as it was.
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerNo);
+    drive.key(*f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("K")).empty());
+    EXPECT_EQ(balance("KRAT", "000002"), Decimal(-2));
+}
+
+// The closing page's totals, each worked out by hand.
+TEST_P(InvoiceFormTest, TheClosingPageTotalsAsWorkedOutByHand)
+{
+    struct Line {
+        const char* vat;
+        const char* quantity;
+        const char* price;
+    };
+    struct Case {
+        const char* name;
+        const char* currency;
+        const char* global;
+        const char* cash;
+        bool vatOnDiscounted;
+        bool fiscal;
+        std::vector<Line> lines;
+        const char* excl;
+        const char* vat;
+        const char* incl;
+    };
+    const std::vector<Case> cases {
+        {"quantity 0 counts as 1", "EUR", "0", "0", false, false, {{"3", "0", "12.50"}}, "12.50", "2.63", "15.13"},
+        {"VAT on the discounted amount",
+         "EUR",
+         "10",
+         "2",
+         true,
+         false,
+         {{"3", "1", "100"}},
+         "90.00",
+         "18.52",
+         "108.52"},
+        {"VAT on the base", "EUR", "10", "2", false, false, {{"3", "1", "100"}}, "90.00", "18.90", "108.90"},
+        {"whole francs", "BEF", "0", "0", false, false, {{"3", "1", "100.40"}}, "100", "21", "121"},
+        {"a regime gives no VAT",
+         "EUR",
+         "0",
+         "0",
+         false,
+         false,
+         {{"E", "2", "25"}, {"3", "1", "10"}},
+         "60.00",
+         "2.10",
+         "62.10"},
+        {"fiscal representation at 6 %",
+         "EUR",
+         "0",
+         "2",
+         false,
+         true,
+         {{"3", "1", "100"}, {"1", "1", "100"}},
+         "200.00",
+         "12.00",
+         "212.00"},
+        {"seven codes, none dropped",
+         "EUR",
+         "0",
+         "0",
+         false,
+         false,
+         {{"1", "1", "10"},
+          {"2", "1", "10"},
+          {"3", "1", "10"},
+          {"E", "1", "10"},
+          {"N", "1", "10"},
+          {"L", "1", "10"},
+          {"M", "1", "10"}},
+         "70.00",
+         "3.90",
+         "73.90"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session::msys().set(session::ms.ms_btwber, c.vatOnDiscounted);
+        const QString number = QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0'));
+        add(f_hfpx,
+            {{"hf_doc", "F"},
+             {"hf_nr", number},
+             {"hf_klt", "000001"},
+             {"hf_mnt", c.currency},
+             {"hf_glkort", Decimal::of(c.global)},
+             {"hf_kkon", Decimal::of(c.cash)},
+             {"hf_fisk", c.fiscal},
+             {"hf_fiskbtw", Decimal(6)},
+             {"hf_detail", true}});
+        int code = 0;
+        for (const Line& l : c.lines)
+            add(f_dfpx,
+                {{"df_doc", "F"},
+                 {"df_nr", number},
+                 {"df_rnr", "000020"},
+                 {"df_det", QStringLiteral("%1").arg(code += 20, 6, 10, QLatin1Char('0'))},
+                 {"df_oms", "lijn"},
+                 {"df_btw", l.vat},
+                 {"df_aant", Decimal::of(l.quantity)},
+                 {"df_vkp", Decimal::of(l.price)}});
+        auto f = open("F", number.toLatin1().constData());
+        ASSERT_EQ(orv::text::trim(f->record()[f_hfpx.hf_nr]), number);
+        drive.key(*f, Qt::Key_F6);
+        ASSERT_EQ(f->status(), 2);
+        toPage(*f, "afsluiting");
+        EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totex]), Decimal::of(c.excl));
+        EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totbtw]), Decimal::of(c.vat));
+        EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totin]), Decimal::of(c.incl));
+        drive.key(*f, Qt::Key_PageDown);
+        EXPECT_EQ(f->status(), 1);
+    }
+
+    // Cash: received 100.00 on 60.50 gives 39.50 back and marks the invoice paid; 50.00 gives nothing back;
+    // a negative amount is refused.
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000099"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}});
+    add(f_dfpx,
+        {{"df_doc", "F"},
+         {"df_nr", "00000099"},
+         {"df_rnr", "000020"},
+         {"df_det", "000020"},
+         {"df_btw", "3"},
+         {"df_aant", Decimal(1)},
+         {"df_vkp", Decimal(50)}});
+    auto f = open("F", "00000099");
+    drive.key(*f, Qt::Key_F6);
+    toPage(*f, "afsluiting");
+    EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totin]), Decimal::of("60.50"));
+    field(*f, "hf_kas", QStringLiteral("100"));
+    EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_terug]), Decimal::of("39.50"));
+    EXPECT_TRUE(f->record()[f_hfpx.hf_voldaan]);
+    field(*f, "hf_kas", QStringLiteral("50"));
+    EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_terug]), Decimal(0));
+    drive.expectMessage(QStringLiteral("Bedrag wordt altijd positief gestockeerd, ook voor kredietnota's !"));
+    field(*f, "hf_kas", QStringLiteral("-5"));
+    drive.verifyMessages();
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("hf_kas"));
+}
+
 // Random key sequences against a simple model: whatever is typed, changed, entered again or deleted,
 // saved or undone, the stock equals 100 less the stored lines' quantities (less what the clerk chose not
 // to put back), and the customer's crates equal the stored empties lines.
