@@ -5,10 +5,12 @@
 #include "platform/ui/choices.h"
 #include "platform/ui/form.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,6 +45,26 @@ ControlSpec combo(FieldRef f, std::initializer_list<ComboBox::Item> items)
 {
     return combo(f, std::vector<ComboBox::Item>(items));
 }
+
+namespace {
+// Shows and hides a form row's label with its field.
+class LabelFollower : public QObject {
+public:
+    LabelFollower(QLabel* label, QWidget* field) : QObject(field), label_(label), field_(field) { }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        (void)watched;
+        const auto t = e->type();
+        if ((t == QEvent::ShowToParent || t == QEvent::HideToParent || t == QEvent::Show) && label_ && field_)
+            label_->setVisible(!field_->isHidden());
+        return false;
+    }
+
+private:
+    QPointer<QLabel> label_;
+    QPointer<QWidget> field_;
+};
+} // namespace
 
 namespace {
 template <class C> ControlSpec& on(ControlSpec& spec, std::function<void(C&)> f)
@@ -401,6 +423,10 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
                 auto* label = new QLabel(n.labels[i], box);
                 label->setBuddy(w);
                 form->addRow(label, w);
+                // A field that is hidden (a setting leaves it out) takes its label along.
+                auto* follower = new LabelFollower(label, w);
+                w->installEventFilter(follower);
+                box->installEventFilter(follower);
             }
         }
         return box;

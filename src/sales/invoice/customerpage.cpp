@@ -37,6 +37,12 @@ Node InvoiceForm::customerPage()
         };
     };
     auto noLines = [this] { return !hasLines(); };
+    // Lists wide enough for their longest text.
+    auto wide = [](int chars) {
+        return [chars](ui::Control& c) {
+            c.widget()->setMinimumWidth(c.widget()->fontMetrics().averageCharWidth() * chars + 40);
+        };
+    };
     auto commission = [] { return static_cast<bool>(msys()[ms.ms_kommissie]); };
     return Row {
         Group(QStringLiteral("Klantgegevens"),
@@ -61,7 +67,7 @@ Node InvoiceForm::customerPage()
                                                   schema::bwpx.bw_cod))
                        .allowEmpty()},
                   {"Fin. Korting %", ui::spinner(f_hfpx.hf_kkon, Decimal(0), Decimal(100))},
-                  {"Soort", framework::codeList(f_hfpx.hf_srt, session::lists().soort).readOnly()},
+                  {"Soort", framework::codeList(f_hfpx.hf_srt, session::lists().soort).readOnly().configure(wide(22))},
                   {"Ref. Klant", ui::text(f_hfpx.hf_ref).validate([](const Value& v) {
                        return text::trimRight(v.text()).size() > 38 ? QStringLiteral("Maximum 38 tekens") : QString();
                    })},
@@ -83,7 +89,7 @@ Node InvoiceForm::customerPage()
                          .lookup(QStringLiteral("serimp"))
                          .with([](framework::KeyInput& k) { k.upperCase = true; })
                          .editOnlyIf(noLines)},
-                    {"BTW-tarief", framework::vatCombo(f_hfpx.hf_stbtw).editOnlyIf(noLines)},
+                    {"BTW-tarief", framework::vatCombo(f_hfpx.hf_stbtw).editOnlyIf(noLines).configure(wide(22))},
                     {"", ui::check(f_hfpx.hf_fisk, QStringLiteral(" Fiskale vertegenwoordiging")).editOnlyIf(noLines)},
                     {"Btw % voor fiskale vertegenwoordiging",
                      ui::spinner(f_hfpx.hf_fiskbtw, Decimal(0), Decimal(100)).editOnlyIf(noLines)},

@@ -137,6 +137,11 @@ Node InvoiceForm::linesPage()
         };
     };
     auto noArticle = [this] { return text::trim(line()[f_dfpx.df_art]).isEmpty(); };
+    auto wide = [](int chars) {
+        return [chars](ui::Control& c) {
+            c.widget()->setMinimumWidth(c.widget()->fontMetrics().averageCharWidth() * chars + 40);
+        };
+    };
     auto weighed = [this] { return on(ms.ms_hoev) && line()[f_dfpx.df_hoev]; };
     auto registered = [](const char* form) {
         return [form] { return ui::FormRegistry::instance().has(QString::fromLatin1(form)); };
@@ -156,6 +161,7 @@ Node InvoiceForm::linesPage()
                                       .name(QStringLiteral("rubriek"))
                                       .editState(0)
                                       .showOnlyIf([] { return on(ms.ms_rub); })
+                                      .configure(wide(30))
                                       .onEnter([this] { sectionListRefresh(); })
                                       .onChange([this] {
                                           core_->setCurrentSection(sectionChoice_);
@@ -196,9 +202,10 @@ Node InvoiceForm::linesPage()
             Form {
                 {"Verkoopprijs", ui::number(f_dfpx.df_vkp).onChange([this] { priceLeft(); })},
                 {"Per", ui::combo(f_dfpx.df_vke, std::vector<ui::ComboBox::Item> {}).allowInput().allowEmpty()},
-                {"Btw%", framework::vatCombo(f_dfpx.df_btw).showOnlyIf([this] {
-                     return !static_cast<bool>(record()[f_hfpx.hf_fisk]);
-                 })},
+                {"Btw%",
+                 framework::vatCombo(f_dfpx.df_btw)
+                     .showOnlyIf([this] { return !static_cast<bool>(record()[f_hfpx.hf_fisk]); })
+                     .configure(wide(22))},
                 {"ImpNr",
                  key(f_dfpx.df_imp, schema::rkpx.code)
                      .lookup(QStringLiteral("serimp"))

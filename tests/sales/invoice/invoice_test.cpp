@@ -2,6 +2,7 @@
 // and stock and empties always agree with the stored lines.
 #include "fixture.h"
 
+#include <QDir>
 #include <random>
 
 using namespace orv;
@@ -66,6 +67,16 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     field(*f, "df_stuks", QStringLiteral("3"));
     EXPECT_EQ(stock()[QStringLiteral("KAAS")], Decimal(97));
     agrees("after the second section");
+    EXPECT_LE(f->minimumSizeHint().width(), 1366) << "fits a 1366x768 screen";
+    EXPECT_LE(f->minimumSizeHint().height(), 620) << "fits the work area of a 1366x768 screen";
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty()) {
+        f->resize(f->minimumSizeHint());
+        for (const char* name : {"klant", "rubrieken", "detail", "leeggoed", "afsluiting"}) {
+            toPage(*f, name);
+            f->grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("factuur_%1.png").arg(name)));
+        }
+        toPage(*f, "detail");
+    }
 
     drive.key(*f, Qt::Key_PageDown);
     ASSERT_EQ(f->status(), 1);
