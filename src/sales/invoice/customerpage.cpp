@@ -15,6 +15,8 @@
 #include "session/codelists.h"
 #include "session/systemsettings.h"
 
+#include <QLineEdit>
+
 namespace orv::sales {
 
 using namespace ui::layout;
@@ -59,17 +61,20 @@ Node InvoiceForm::customerPage()
                    ui::combo(f_hfpx.hf_mnt,
                              ui::RowSource::table(table(schema::mntpx, schema::mntpx.mntcod), schema::mntpx.mt_oms,
                                                   schema::mntpx.mt_cod))
-                       .editOnlyIf(noLines)},
+                       .editOnlyIf(noLines)
+                       .configure(wide(18))},
                   {"Info boekh.", ui::text(f_hfpx.hf_bh)},
                   {"Betalingsvw",
                    ui::combo(f_hfpx.hf_bvw,
                              ui::RowSource::table(table(schema::bwpx, schema::bwpx.bwoms), schema::bwpx.bw_oms,
                                                   schema::bwpx.bw_cod))
-                       .allowEmpty()},
+                       .allowEmpty()
+                       .configure(wide(22))},
                   {"Fin. Korting %", ui::spinner(f_hfpx.hf_kkon, Decimal(0), Decimal(100))},
                   {"Soort", framework::codeList(f_hfpx.hf_srt, session::lists().soort).readOnly().configure(wide(22))},
-                  {"Ref. Klant", ui::text(f_hfpx.hf_ref).validate([](const Value& v) {
-                       return text::trimRight(v.text()).size() > 38 ? QStringLiteral("Maximum 38 tekens") : QString();
+                  {"Ref. Klant", ui::text(f_hfpx.hf_ref).configure([](ui::Control& c) {
+                       if (auto* edit = qobject_cast<QLineEdit*>(c.focusWidget()))
+                           edit->setMaxLength(38);
                    })},
                   {"Agent",
                    ui::combo(f_hfpx.hf_agent,
