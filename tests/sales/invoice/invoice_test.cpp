@@ -192,6 +192,68 @@ TEST_P(InvoiceFormTest, ACreditNoteGivesEmptiesBackAndFollowsCodeCustomerAndSect
     EXPECT_EQ(balance("KRAT", "000002"), Decimal(-2));
 }
 
+// An invoice and a credit note of one number are two documents; opening on a number shows it or the next
+// one of the kind; editing takes the printed mark away; an undone new document gives its number back.
+TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
+{
+    for (const char* kind : {"F", "K"}) {
+        add(f_hfpx,
+            {{"hf_doc", kind}, {"hf_nr", "00000005"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}, {"hf_afd", "*"}});
+        add(f_rfpx, {{"rf_doc", kind}, {"rf_nr", "00000005"}, {"rf_rnr", "000020"}, {"rf_oms", "Standaardrubriek"}});
+        add(f_dfpx,
+            {{"df_doc", kind},
+             {"df_nr", "00000005"},
+             {"df_rnr", "000020"},
+             {"df_det", "000020"},
+             {"df_grc", "DRK"},
+             {"df_art", "BIER"},
+             {"df_aant", Decimal(4)}});
+    }
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000009"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}});
+    routines::RegisterKey(QStringLiteral("FAK"), 9);
+    {
+        auto f = open("F", "7");
+        EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000009")) << "the next invoice after a missing number";
+    }
+    auto f = open("F", "00000005");
+    EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000005"));
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->status(), 2);
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    const auto invoice = [this](const char* kind) {
+        for (const auto& h : rows(f_hfpx, QStringLiteral("hf_nr"), QStringLiteral("00000005")))
+            if (orv::text::trim(h[f_hfpx.hf_doc]) == QLatin1String(kind))
+                return h;
+        return data::Record(f_hfpx);
+    };
+    EXPECT_EQ(orv::text::trim(invoice("F")[f_hfpx.hf_afd]), QString()) << "edited: to be printed again";
+    EXPECT_EQ(orv::text::trim(invoice("K")[f_hfpx.hf_afd]), QStringLiteral("*"));
+
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(104)) << "only the invoice's own line comes back";
+    EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).empty());
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("K")).size(), 1u);
+    EXPECT_EQ(rows(f_rfpx, QStringLiteral("rf_doc"), QStringLiteral("K")).size(), 1u);
+
+    // A new invoice that is undone gives its number back.
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000010"));
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->status(), 2);
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000010"));
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+}
+
 // The closing page's totals, each worked out by hand.
 TEST_P(InvoiceFormTest, TheClosingPageTotalsAsWorkedOutByHand)
 {
