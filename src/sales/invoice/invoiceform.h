@@ -73,7 +73,10 @@ private:
     void quantityLeft();
     void emptiesOfLineLeft();
     void priceLeft();
-    bool okLine();
+    // The OK of a line: with `checks` a missing VAT code, account or commission keeps the line.
+    bool okLine(bool checks);
+    // A box before the OK of a line was left: by the keyboard it may end the line.
+    void leftForOk(const QString& box);
     void sectionListRefresh();
     void showLines();
     void copyFrom(const QString& form, bool order);

@@ -18,6 +18,9 @@
 #include "schema/sales.h"
 #include "session/systemsettings.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace orv::sales {
 
 using namespace ui::layout;
@@ -97,7 +100,11 @@ void InvoiceForm::setupLines()
     l.autocreatefirstline = true;
     l.newBefore = add;
     l.insertBefore = add;
-    l.downBefore = [this] { return okLine(); };
+    // The checks of the line's own OK; moving down by the line commands passes over them.
+    l.downBefore = [this] {
+        const ui::Control* ok = core_->lines().okButton();
+        return okLine(ok && isFocusedControl(ok));
+    };
     l.downAfter = [this] {
         if (!text::trim(line()[f_dfpx.df_art]).isEmpty())
             if (ui::Control* d = control(QStringLiteral("df_oms")))
@@ -205,15 +212,19 @@ Node InvoiceForm::linesPage()
                 {"Btw%",
                  framework::vatCombo(f_dfpx.df_btw)
                      .showOnlyIf([this] { return !static_cast<bool>(record()[f_hfpx.hf_fisk]); })
-                     .configure(wide(22))},
+                     .configure(wide(22))
+                     .onLeave([this] { leftForOk(QStringLiteral("df_btw")); })},
                 {"ImpNr",
                  key(f_dfpx.df_imp, schema::rkpx.code)
                      .lookup(QStringLiteral("serimp"))
                      .with([](framework::KeyInput& k) { k.upperCase = true; })
-                     .showOnlyIf([] { return !on(ms.ms_vastimp); })},
+                     .showOnlyIf([] { return !on(ms.ms_vastimp); })
+                     .onLeave([this] { leftForOk(QStringLiteral("df_imp")); })},
                 {"Kort", ui::number(f_dfpx.df_kort)},
                 {"Komm",
-                 ui::spinner(f_dfpx.df_kom, Decimal(0), Decimal(99)).showOnlyIf([] { return on(ms.ms_kommissie); })},
+                 ui::spinner(f_dfpx.df_kom, Decimal(0), Decimal(99))
+                     .showOnlyIf([] { return on(ms.ms_kommissie); })
+                     .onLeave([this] { leftForOk(QStringLiteral("df_kom")); })},
                 {"facturatietype",
                  ui::combo(f_dfpx.df_artype,
                            ui::RowSource::table(table(schema::arttype, schema::arttype.code), schema::arttype.at_oms,
@@ -377,7 +388,38 @@ void InvoiceForm::priceLeft()
     core_->lines().grid()->refreshGrid();
 }
 
-bool InvoiceForm::okLine()
+void InvoiceForm::leftForOk(const QString& box)
+{
+    // Leaving the last of the VAT code, account and commission boxes by the keyboard ends the line.
+    const int key = lastKey();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Tab)
+        return;
+    auto shown = [this](const char* name) {
+        const ui::Control* c = control(QString::fromLatin1(name));
+        return c && c->shown();
+    };
+    const bool press = box == QLatin1String("df_kom") || enter
+        || (box == QLatin1String("df_btw") && !shown("df_imp") && !shown("df_kom"))
+        || (box == QLatin1String("df_imp") && !shown("df_kom"));
+    if (!press)
+        return;
+    // Once: the line's own OK (reached by that Tab) may have ended it already.
+    QPointer<InvoiceForm> self(this);
+    const Value leftLine = line().value(QStringLiteral("_record"));
+    QTimer::singleShot(0, this, [self, leftLine] {
+        if (!self || self->status() != 2 || compare(self->line().value(QStringLiteral("_record")), leftLine) != 0)
+            return;
+        if (!self->okLine(true) || !self->core_->lines().nextLine())
+            return;
+        // The next line starts at its group when it has no article, else at its description.
+        const bool article = !text::trim(self->line()[f_dfpx.df_art]).isEmpty();
+        if (ui::Control* c = self->control(article ? QStringLiteral("df_oms") : QStringLiteral("df_grc")))
+            self->focusControl(c);
+    });
+}
+
+bool InvoiceForm::okLine(bool checks)
 {
     auto shownAndEmpty = [this](const char* name, bool zeroEmpty) -> ui::Control* {
         ui::Control* c = control(QString::fromLatin1(name));
@@ -388,9 +430,7 @@ bool InvoiceForm::okLine()
         return empty ? c : nullptr;
     };
     auto& lc = core_->lines().controller();
-    // The checks of the line's own OK; moving down by the line commands passes over them.
-    const ui::Control* ok = core_->lines().okButton();
-    if (!lc.lines().eof() && ok && isFocusedControl(ok)) {
+    if (!lc.lines().eof() && checks) {
         for (auto [name, zero] : {std::pair {"df_btw", false}, {"df_imp", false}, {"df_kom", true}})
             if (ui::Control* c = shownAndEmpty(name, zero)) {
                 focusControl(c);

@@ -84,6 +84,13 @@ protected:
              {"kl_srt", "U"},
              {"kl_prijsgroep", "1"}});
         add(schema::rkpx, {{"rk_cod", "700000"}, {"rk_oms", "Omzet"}});
+        for (auto [code, text] : {std::pair {"1", "BTW 6 %"},
+                                  {"2", "BTW 12 %"},
+                                  {"3", "BTW 21 %"},
+                                  {"E", "IC Levering"},
+                                  {"N", "Export (buiten europa)"},
+                                  {"L", "Leeggoed"}})
+            add(schema::btwcodes, {{"btw_code", code}, {"btw_omsn", text}, {"btw_sel", true}});
         add(schema::f_grpx, {{"gr_cod", "DRK"}, {"gr_oms", "Dranken"}});
         article("COLA", "Cola 25 cl", "1.25", "1", {{"ar_leeg", "BAK"}});
         article("BIER", "Bier 33 cl", "2", "3");

@@ -7,6 +7,7 @@
 
 using namespace orv;
 using namespace orv::schema;
+using orv::test::Driver;
 using orv::test::InvoiceDossier;
 
 namespace {
@@ -252,6 +253,36 @@ TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
     drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
     drive.verifyMessages();
+}
+
+// With commissions on, a line ends only with its commission: Enter in the VAT list goes to the commission
+// while it is 0, and leaving the commission by the keyboard ends the line.
+TEST_P(InvoiceFormTest, ALineEndsAtItsOkOnlyWithVatAccountAndCommission)
+{
+    session::msys().set(session::ms.ms_kommissie, true);
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("BIER"));
+    field(*f, "df_aant", QStringLiteral("2"));
+    f->focusControl(f->control(QStringLiteral("df_btw")));
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("df_kom"));
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 1);
+    drive.click(*f, QStringLiteral("df_kom"));
+    drive.key(*f, Qt::Key_A, Qt::ControlModifier);
+    drive.type(*f, QStringLiteral("5"));
+    drive.key(*f, Qt::Key_Tab);
+    Driver::settle();
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 2) << "the next line";
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("df_grc"));
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).size(), 1u) << "the blank line is not kept";
 }
 
 // The closing page's totals, each worked out by hand.
