@@ -403,7 +403,7 @@ void DocumentCore::reverse(const Record& line)
     const qint64 recno = recnoOf(line);
     const auto it = booked_.find(recno);
     const Booked b = it != booked_.end() ? it->second : bookedOf(line);
-    if (reversal_.stock)
+    if (reversal_.stock && !(reversal_.keepStock && reversal_.keepStock(line)))
         book(b.article, b.link, -b.quantity, line);
     if (reversal_.empties)
         bookEmpties(b.emptiesCode, customer ? customer() : QString(), -b.emptiesCount);
@@ -494,9 +494,9 @@ void DocumentCore::customerChanged(const QString& former, const QString& now)
     }
 }
 
-void DocumentCore::deleteDocument(bool reverse)
+void DocumentCore::deleteDocument(bool reverse, std::function<bool(const Record& line)> keepStock)
 {
-    reversal_ = Reversal {reverse, reverse};
+    reversal_ = Reversal {reverse, reverse, std::move(keepStock)};
     try {
         lines_->controller().deleteAll(!reverse);
         sections_->controller().deleteAll(true);

@@ -116,8 +116,9 @@ public:
     [[nodiscard]] Decimal articleEmptiesBooked(const data::Record& line) const;
     // The customer changed: the empties of the document move from the former customer to the new one.
     void customerChanged(const QString& former, const QString& now);
-    // Deletes every section and line of the document, reversing stock and empties unless told not to.
-    void deleteDocument(bool reverse);
+    // Deletes every section and line of the document, reversing stock and empties unless told not to;
+    // the lines that `keepStock` names keep their stock (goods another document booked).
+    void deleteDocument(bool reverse, std::function<bool(const data::Record& line)> keepStock = {});
     // The rows of the document's lines as stored.
     [[nodiscard]] std::vector<data::Record> storedLines() const;
     // Removes the stored lines that hold nothing at all (no article, text, quantity, price or empties):
@@ -141,6 +142,7 @@ private:
     struct Reversal {
         bool stock = true;
         bool empties = true;
+        std::function<bool(const data::Record& line)> keepStock;
     };
 
     void setupSections();

@@ -367,9 +367,17 @@ void InvoiceForm::beforeUndo()
     if (!creating())
         return;
     // A new document that is undone goes with everything booked for its lines.
+    const auto fromNote
+        = [](const Record& l) { return !text::trim(l.value(QStringLiteral("df_bonnr")).text()).isEmpty(); };
     try {
         data::Transaction tx(dataSession().database());
-        core_->deleteDocument(true);
+        std::vector<Record> copied;
+        for (const Record& l : core_->storedLines())
+            if (fromNote(l))
+                copied.push_back(l);
+        if (!copied.empty() && takeOverUndone)
+            takeOverUndone(dataSession(), copied);
+        core_->deleteDocument(true, fromNote);
         tx.commit();
     } catch (const Error& e) {
         ui::showMessage(e.message(), ui::MessageType::Warning);

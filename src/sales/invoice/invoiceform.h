@@ -34,6 +34,11 @@ public:
     void focusPage();
     // Computes the totals of the stored lines into the header (the closing page's algorithm).
     void computeTotals();
+    // A new invoice is undone: the delivery notes its lines were taken from get them back (the take-over
+    // sets it). Runs in the undo's transaction, with the lines that carry a delivery note; their goods
+    // stay booked by the note.
+    static inline std::function<void(data::DataSession& session, const std::vector<data::Record>& lines)>
+        takeOverUndone;
 
 protected:
     bool init() override;

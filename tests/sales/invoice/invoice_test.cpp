@@ -285,6 +285,45 @@ TEST_P(InvoiceFormTest, ALineEndsAtItsOkOnlyWithVatAccountAndCommission)
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).size(), 1u) << "the blank line is not kept";
 }
 
+// Lines another screen wrote into the invoice (a delivery note taken over) are read when the line page
+// shows and are not booked again; undoing the new invoice hands them back and leaves their goods booked.
+TEST_P(InvoiceFormTest, LinesTakenOverFromADeliveryNoteAreReadAndHandedBackOnUndo)
+{
+    std::vector<data::Record> handedBack;
+    sales::InvoiceForm::takeOverUndone
+        = [&handedBack](data::DataSession&, const std::vector<data::Record>& lines) { handedBack = lines; };
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    for (const auto& d : f->details())
+        d->store();
+    add(f_dfpx,
+        {{"df_doc", "F"},
+         {"df_nr", "00000001"},
+         {"df_rnr", "000020"},
+         {"df_det", "000020"},
+         {"df_grc", "DRK"},
+         {"df_art", "BIER"},
+         {"df_aant", Decimal(3)},
+         {"df_bonnr", "00000042"}});
+    toPage(*f, "detail");
+    EXPECT_EQ(drive.text(*f, "df_art"), QStringLiteral("BIER")) << "the line page reads the lines again";
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    field(*f, "df_art", QStringLiteral("COLA"));
+    field(*f, "df_aant", QStringLiteral("2"));
+    EXPECT_EQ(stock(), (std::map<QString, Decimal> {{"COLA", 98}, {"BIER", 100}, {"KAAS", 100}}));
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+    EXPECT_EQ(stock(), (std::map<QString, Decimal> {{"COLA", 100}, {"BIER", 100}, {"KAAS", 100}}));
+    ASSERT_EQ(handedBack.size(), 1u);
+    EXPECT_EQ(orv::text::trim(handedBack[0][f_dfpx.df_bonnr]), QStringLiteral("00000042"));
+    EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).empty());
+    sales::InvoiceForm::takeOverUndone = {};
+}
+
 // The closing page's totals, each worked out by hand.
 TEST_P(InvoiceFormTest, TheClosingPageTotalsAsWorkedOutByHand)
 {
