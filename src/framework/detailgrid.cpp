@@ -283,6 +283,8 @@ bool DetailGrid::newLine()
 
 bool DetailGrid::insertLine()
 {
+    if (insertBefore && !insertBefore())
+        return false;
     noFocus_ = !autoselectfirstfield;
     const bool added = lines_.insertLine();
     noFocus_ = false;

@@ -62,6 +62,7 @@ public:
 
     // --- hooks (the line table's own are on controller()) ---
     std::function<bool()> newBefore; // false: no new line
+    std::function<bool()> insertBefore; // false: no inserted line
     std::function<void()> newAfter;
     std::function<bool()> downBefore; // false: no move to the next line
     std::function<void()> downAfter;

@@ -16,7 +16,7 @@ PageFrame::PageDef& PageFrame::page(const QString& name)
     for (auto& p : pages_)
         if (p.name.compare(name, Qt::CaseInsensitive) == 0)
             return p;
-    pages_.push_back(PageDef {name, {}, {}, nullptr, false, false});
+    pages_.push_back(PageDef {name, {}, {}, nullptr, false, false, {}});
     return pages_.back();
 }
 
@@ -63,6 +63,8 @@ void PageFrame::activated(int index)
     form_->setPageControl(nullptr);
     active_ = index;
     PageDef* d = defOf(index);
+    if (d && d->shown)
+        d->shown();
     if (!d || !d->detail)
         return;
     if (form_->status() == 2 && !form_->setFilter)

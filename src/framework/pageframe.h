@@ -30,6 +30,7 @@ public:
         DetailGrid* detail = nullptr; // the page's lines
         bool noSave = false; // its lines are loaded, never stored or deleted by the form
         bool addedFirstLine = false;
+        std::function<void()> shown; // the page became the current one (its data may be read again)
 
         PageDef& when(std::function<bool()> f)
         {

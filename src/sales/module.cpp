@@ -1,7 +1,9 @@
 #include "sales/module.h"
 
 #include "platform/ui/form.h"
+#include "sales/convert/convert.h"
 #include "sales/convert/takeoverform.h"
+#include "sales/invoice/invoiceform.h"
 #include "sales/lists/notelists.h"
 #include "sales/print/printforms.h"
 #include "sales/transfer/transferform.h"
@@ -18,6 +20,11 @@ void registerForms()
     r.add(QStringLiteral("prtfak"), [] { return std::make_unique<print::InvoicePrintForm>(); });
     r.add(QStringLiteral("prtlvb"), [] { return std::make_unique<print::DeliveryNotePrintForm>(); });
     r.add(QStringLiteral("prtherfk"), [] { return std::make_unique<print::HistoryPrintForm>(); });
+    r.add(QStringLiteral("factuur"), [] { return std::make_unique<InvoiceForm>(); });
+    // An undone new invoice gives the delivery notes it took over back.
+    InvoiceForm::takeOverUndone = [](data::DataSession& session, const std::vector<data::Record>& lines) {
+        NoteConversion(session).giveBackLines(lines);
+    };
 }
 
 QString& lastInvoiceKind()

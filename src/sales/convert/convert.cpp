@@ -116,12 +116,6 @@ bool lockNote(data::DataSession& session, WorkArea& notes, const QString& note, 
 
 } // namespace
 
-std::map<QString, TakeOverRecord>& pendingTakeOvers()
-{
-    static std::map<QString, TakeOverRecord> records;
-    return records;
-}
-
 NoteConversion::NoteConversion(data::DataSession& session) : session_(session) { }
 
 void NoteConversion::write(const QString& step)
@@ -370,10 +364,11 @@ void NoteConversion::giveBack(const TakeOverRecord& done)
     data::Transaction transaction(session_.database());
     {
         routines::PrivateArea notes(session_, f_hlpx);
+        notes->setOrder(f_hlpx.code.index);
         const bool showing = session_.showDeleted();
         session_.setShowDeleted(true);
         for (const Record& h : done.headers)
-            if (notes->goTo(h.recno()) && notes->current().deleted())
+            if (notes->seek(text::trim(h[f_hlpx.hl_nrl]), true) && notes->current().deleted())
                 notes->recall();
         session_.setShowDeleted(showing);
         routines::PrivateArea lines(session_, f_dlpx);
@@ -388,6 +383,25 @@ void NoteConversion::giveBack(const TakeOverRecord& done)
         }
     }
     transaction.commit();
+}
+
+void NoteConversion::giveBackLines(const std::vector<data::Record>& documentLines)
+{
+    TakeOverRecord done;
+    QStringList notes;
+    for (const Record& d : documentLines) {
+        const QString note = text::trim(d[f_dfpx.df_bonnr]);
+        if (note.isEmpty())
+            continue;
+        if (!notes.contains(note)) {
+            notes.append(note);
+            Record h(f_hlpx);
+            h.set(f_hlpx.hl_nrl, note);
+            done.headers.push_back(h);
+        }
+        done.lines.push_back({note, d[f_dfpx.df_bonrub], d[f_dfpx.df_bondet]});
+    }
+    giveBack(done);
 }
 
 } // namespace orv::sales

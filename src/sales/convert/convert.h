@@ -16,7 +16,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -43,11 +42,6 @@ struct OpenNote {
     QDate date;
     QString reference;
 };
-
-// The take-overs into documents not saved for the first time yet, by kind + number: the invoice form gives
-// the notes back with NoteConversion::giveBack when the user undoes such a document, and forgets the record
-// when the document is saved.
-std::map<QString, TakeOverRecord>& pendingTakeOvers();
 
 class NoteConversion {
 public:
@@ -78,6 +72,8 @@ public:
     // Undoing a new document after take-overs: the notes' headers come back and their lines lose the invoiced
     // flag. No stock moves.
     void giveBack(const TakeOverRecord& done);
+    // The same from the document's lines that came from notes (their df_bonnr, df_bonrub, df_bondet).
+    void giveBackLines(const std::vector<data::Record>& documentLines);
 
 private:
     void write(const QString& step);

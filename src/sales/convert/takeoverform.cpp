@@ -95,8 +95,7 @@ void TakeOverForm::accept()
         const QString kind = text::trim(document[f_hfpx.hf_doc]);
         const QString number = text::trim(document[f_hfpx.hf_nr]);
         NoteConversion conversion(invoice->dataSession());
-        TakeOverRecord* record = invoice->creating() ? &pendingTakeOvers()[kind + number] : nullptr;
-        conversion.takeOver(kind, number, ticked, text::trim(document[f_hfpx.hf_taal]), record);
+        conversion.takeOver(kind, number, ticked, text::trim(document[f_hfpx.hf_taal]));
         // The line pages read the document's lines again when they are shown next.
         for (const auto& detail : invoice->details())
             detail->requery(true);

@@ -231,8 +231,16 @@ TEST_P(ConvertTest, TakeOverAppendsTheTickedNotesAndUndoGivesThemBack)
     EXPECT_EQ(count(f_hlpx), 0);
     EXPECT_EQ(count(f_dlpx), 9); // the takeover leaves the notes' lines
 
-    // Undone, the notes come back and their lines lose the flag.
-    conversion().giveBack(done);
+    // The new document undone, the notes come back and their lines lose the flag (as the invoice form hands
+    // over the lines that came from notes).
+    std::vector<data::Record> documentLines;
+    {
+        data::DataSession s(db);
+        auto& l = s.select(f_dfpx);
+        for (l.goTop(); !l.eof(); l.skip())
+            documentLines.push_back(l.current());
+    }
+    conversion().giveBackLines(documentLines);
     EXPECT_EQ(count(f_hlpx), 2);
     data::DataSession s(db);
     auto& l = s.select(f_dlpx);

@@ -1,0 +1,172 @@
+// The body of a sales document: its sections, its lines and its empties, edited in three detail grids
+// that write every change to the stored tables at once, and the stock and empties bookings that follow
+// every change of a line. Invoices and credit notes use it over f_rfpx/f_dfpx, delivery notes over
+// f_rlpx/f_dlpx: each names its own tables and fields in `DocumentTables`.
+//
+// The bookings keep one rule: what is booked for a document equals what its stored lines say. The core
+// remembers per stored line what it booked (article, quantity, empties code and count) and books the
+// difference whenever a line changes, is entered again or is deleted, so that a quantity typed before its
+// article, a replaced empties code or a deleted section cannot leave a booking behind.
+//
+//     DocumentTables t = DocumentTables::invoice();
+//     core = std::make_unique<DocumentCore>(*this, t);
+//     core->number = [this] { return record()[f_hfpx.hf_nr]; };
+#pragma once
+
+#include "framework/detailgrid.h"
+#include "platform/base/decimal.h"
+#include "platform/ui/grid.h" // the grids of the three detail blocks are complete types for their owners
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace orv::framework {
+class DataForm;
+}
+
+namespace orv::sales {
+
+// The tables and fields of one kind of document.
+struct DocumentTables {
+    const data::TableDef* sections = nullptr;
+    const data::TableDef* lines = nullptr;
+    QString sectionKind; // field of the document kind on a section (empty: the document has no kind)
+    QString sectionNumber;
+    QString sectionCode;
+    QString sectionTitle;
+    QStringList sectionFlags; // print prices, print detail, print title
+    QString lineKind;
+    QString lineNumber;
+    QString lineSection;
+    QString lineCode;
+    QString group;
+    QString article;
+    QString description;
+    QString quantity;
+    QString pieces; // the piece count of a weight line
+    QString weightLine; // the line is sold by weight
+    QString link; // the composition booked with the article
+    QString purchasePrice;
+    QString salePrice;
+    QString emptiesCode;
+    QString emptiesCount;
+    QString emptiesPrice;
+    QString vat;
+    QString account;
+
+    static DocumentTables invoice();
+    static DocumentTables deliveryNote();
+};
+
+// The standard section of every document, and the section of the returnable empties.
+inline const QString kStandardSection = QStringLiteral("000020");
+inline const QString kEmptiesSection = QStringLiteral("000100");
+
+class DocumentCore {
+public:
+    DocumentCore(framework::DataForm& form, DocumentTables tables);
+    ~DocumentCore();
+    DocumentCore(const DocumentCore&) = delete;
+    DocumentCore& operator=(const DocumentCore&) = delete;
+
+    [[nodiscard]] const DocumentTables& tables() const { return t_; }
+    [[nodiscard]] framework::DetailGrid& sections() const { return *sections_; }
+    [[nodiscard]] framework::DetailGrid& lines() const { return *lines_; }
+    [[nodiscard]] framework::DetailGrid& empties() const { return *empties_; }
+
+    // --- what the form tells the core about its header ---
+    std::function<QString()> kind; // the document kind ("F", "K"); empty for documents without one
+    std::function<QString()> number;
+    std::function<QString()> customer;
+    std::function<QString()> project;
+    std::function<QString()> movementType; // the stock movement of the lines: "F", "K", "L"
+    std::function<QString()> emptiesType = [] { return QStringLiteral("O"); }; // the UpdLG kind
+    std::function<bool()> emptiesNegated = [] { return false; }; // credit notes give empties back
+    std::function<bool()> weightsInPieces = [] { return false; }; // ms_hoev
+    std::function<bool()> emptiesOn = [] { return false; }; // ms_leeggoed
+    // The empties code's description and unit price in the document's currency (none when unknown).
+    std::function<std::optional<std::pair<QString, Decimal>>(const QString& code)> emptiesItem;
+    // The values of an empties line that the core adds for an article line (VAT code, account).
+    std::function<void(data::Record& line)> emptiesDefaults;
+    // A section or line was added, changed or deleted: the header's totals are no longer those stored.
+    std::function<void()> linesChanged;
+
+    // The section whose lines the line grid shows.
+    [[nodiscard]] const QString& currentSection() const { return section_; }
+    void setCurrentSection(const QString& code);
+    // The document's sections (code, title), in code order, as stored.
+    [[nodiscard]] std::vector<std::pair<QString, QString>> storedSections() const;
+
+    // --- bookings ---
+    // Takes the stored lines of the document as booked (after loading another document, or after another
+    // screen wrote lines into it); lines already known keep what was booked for them.
+    void adoptStoredLines(bool forget);
+    // Books the difference between the line as stored now and what was booked for it.
+    void reconcile(const data::Record& line);
+    // The quantity a line books: its pieces for a weight line counted in pieces, else its quantity; none
+    // for a line without an article.
+    [[nodiscard]] Decimal bookedQuantity(const data::Record& line) const;
+    // The empties count of an article line changed from `before`: the empties line of its code follows and
+    // the customer's balance moves.
+    void articleEmptiesChanged(const data::Record& line, const Decimal& before);
+    [[nodiscard]] Decimal articleEmptiesBooked(const data::Record& line) const;
+    // The customer changed: the empties of the document move from the former customer to the new one.
+    void customerChanged(const QString& former, const QString& now);
+    // Deletes every section and line of the document, reversing stock and empties unless told not to;
+    // the lines that `keepStock` names keep their stock (goods another document booked).
+    void deleteDocument(bool reverse, std::function<bool(const data::Record& line)> keepStock = {});
+    // The rows of the document's lines as stored.
+    [[nodiscard]] std::vector<data::Record> storedLines() const;
+    // Removes the stored lines that hold nothing at all (no article, text, quantity, price or empties):
+    // a line added and left blank is not part of the document.
+    void dropBlankLines();
+    // Reads the three grids again from the stored tables.
+    void reread();
+
+    // Asked once before lines with stock are deleted ("Artikels terug in voorraad brengen ?").
+    std::function<bool()> askStockBack;
+
+private:
+    struct Booked {
+        QString article;
+        QString link;
+        Decimal quantity;
+        QString emptiesCode;
+        Decimal emptiesCount;
+        Decimal lineEmpties; // the empties count of an article line, mirrored by an empties line
+    };
+    struct Reversal {
+        bool stock = true;
+        bool empties = true;
+        std::function<bool(const data::Record& line)> keepStock;
+    };
+
+    void setupSections();
+    void setupLines();
+    void setupEmpties();
+    [[nodiscard]] Booked bookedOf(const data::Record& line) const;
+    [[nodiscard]] qint64 recnoOf(const data::Record& line) const;
+    void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line);
+    void bookEmpties(const QString& code, const QString& customer, const Decimal& count);
+    void reverse(const data::Record& line);
+    [[nodiscard]] std::vector<Value> key() const;
+    [[nodiscard]] Value val(const data::Record& r, const QString& field) const;
+    [[nodiscard]] QString text(const data::Record& r, const QString& field) const;
+    [[nodiscard]] Decimal num(const data::Record& r, const QString& field) const;
+    void changed();
+
+    framework::DataForm* form_;
+    DocumentTables t_;
+    framework::DetailGrid* sections_ = nullptr;
+    framework::DetailGrid* lines_ = nullptr;
+    framework::DetailGrid* empties_ = nullptr;
+    QString section_ = kStandardSection;
+    std::map<qint64, Booked> booked_;
+    Reversal reversal_;
+};
+
+} // namespace orv::sales

@@ -1,0 +1,468 @@
+#include "sales/invoice/invoiceform.h"
+
+#include "framework/actionmenu.h"
+#include "framework/keyinput.h"
+#include "framework/pageframe.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/data/query.h"
+#include "platform/data/workarea.h"
+#include "platform/ui/messages.h"
+#include "routines/currency.h"
+#include "routines/numbering.h"
+#include "sales/module.h"
+#include "sales/settings.h"
+#include "sales/totals.h"
+#include "schema/codes.h"
+#include "schema/sales.h"
+#include "schema/stock.h"
+#include "session/app.h"
+#include "session/systemsettings.h"
+#include "session/sysvar.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+
+namespace orv::sales {
+
+using namespace ui::layout;
+using data::Record;
+using schema::f_dfpx;
+using schema::f_hfpx;
+using session::ms;
+using session::msys;
+
+namespace {
+bool setting(const session::BoolSetting& s)
+{
+    return msys()[s];
+}
+} // namespace
+
+InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.code)
+{
+    setCaption(QStringLiteral("Facturen"));
+    setSizeable(true);
+    lookupForm = QStringLiteral("serfact");
+    printForm = QStringLiteral("prtfak");
+    filter = QStringLiteral("hf_doc = 'F'");
+    allowCopy = false;
+
+    core_ = std::make_unique<DocumentCore>(*this, DocumentTables::invoice());
+    DocumentCore& c = *core_;
+    c.kind = [this] { return kind_; };
+    c.number = [this] { return text::trim(record()[f_hfpx.hf_nr]); };
+    c.customer = [this] { return text::trim(record()[f_hfpx.hf_klt]); };
+    c.project = [this] { return text::trim(record()[f_hfpx.hf_pj]); };
+    c.movementType = [this] { return kind_; };
+    c.emptiesNegated = [this] { return kind_ == QLatin1String("K"); };
+    c.weightsInPieces = [] { return setting(ms.ms_hoev); };
+    c.emptiesOn = [] { return setting(ms.ms_leeggoed); };
+    c.emptiesDefaults = [this](Record& l) { emptiesDefaults(l); };
+    c.emptiesItem = [this](const QString& code) -> std::optional<std::pair<QString, Decimal>> {
+        auto& a = dataSession().select(schema::f_lgpx);
+        a.setOrder(schema::f_lgpx.code);
+        if (!a.seek(code, true))
+            return std::nullopt;
+        const auto price = routines::PrMunt(dataSession(), priceSettings().currency, record()[f_hfpx.hf_dat],
+                                            text::trim(record()[f_hfpx.hf_mnt]), a.current()[schema::f_lgpx.lg_bedbef]);
+        return std::pair {text::trimRight(a.current()[schema::f_lgpx.lg_oms]), price.value_or(Decimal(0))};
+    };
+    c.linesChanged = [this] { linesChanged_ = true; };
+    c.askStockBack = [] { return ui::ask(QStringLiteral("Artikels terug in voorraad brengen ?")); };
+    setupLines();
+
+    pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
+    pages_->page(QStringLiteral("rubrieken")).lines(c.sections()).enabledWhen([] { return setting(ms.ms_rub); });
+    pages_->page(QStringLiteral("detail")).lines(c.lines());
+    pages_->page(QStringLiteral("leeggoed")).lines(c.empties(), true).enabledWhen([] {
+        return setting(ms.ms_leeggoed);
+    });
+    pages_->page(QStringLiteral("afsluiting")).enabledWhen([this] { return status() == 2; });
+    pages_->page(QStringLiteral("rubrieken")).shown = [this] { core_->sections().controller().requery(true); };
+    pages_->page(QStringLiteral("detail")).shown = [this] { showLines(); };
+    pages_->page(QStringLiteral("leeggoed")).shown = [this] {
+        core_->empties().controller().requery(true);
+        core_->adoptStoredLines(false);
+    };
+    pages_->page(QStringLiteral("afsluiting")).shown = [this] { showClosing(); };
+
+    QLabel* title = nullptr;
+    build(Column {
+        Row {
+            Widget([&title](QWidget* parent) {
+                title = new QLabel(QStringLiteral("Factuur"), parent);
+                title->setObjectName(QStringLiteral("titel"));
+                QFont f = title->font();
+                f.setBold(true);
+                f.setPointSizeF(f.pointSizeF() * 1.3);
+                title->setFont(f);
+                return title;
+            }),
+            Form {{"Nummer", key(f_hfpx.hf_nr)}},
+            Form {{"Naam", ui::readOnlyText(f_hfpx.hf_naam)}},
+            Form {{"Tarief regie", ui::readOnlyText(f_hfpx.hf_regie)}},
+        },
+        Pages {
+            Page(QStringLiteral("Klant"), customerPage(), QStringLiteral("klant")),
+            Page(QStringLiteral("Rubrieken"), sectionsPage(), QStringLiteral("rubrieken")),
+            Page(QStringLiteral("Detail"), linesPage(), QStringLiteral("detail")),
+            Page(QStringLiteral("Leeggoed"), emptiesPage(), QStringLiteral("leeggoed")),
+            Page(QStringLiteral("Afsluiting"), closingPage(), QStringLiteral("afsluiting")),
+        },
+    });
+    keyInput()->zeroFill = 8;
+    keyInput()->tableGroep = [this] { return kind_; };
+
+    actions().addSeparator([this] { return status() == 1; });
+    actions().add(
+        QStringLiteral("Overnemen Lvb  "), [this] { copyFrom(QStringLiteral("faktvzn"), false); },
+        [this] { return status() == 1; }, [] { return ui::FormRegistry::instance().has(QStringLiteral("faktvzn")); });
+    actions().add(
+        QStringLiteral("Overnemen Order"), [this] { copyFrom(QStringLiteral("vznord"), true); },
+        [this] { return status() == 1; }, [] { return ui::FormRegistry::instance().has(QStringLiteral("vznord")); });
+    actions().addForm(
+        QStringLiteral("Kontante Facturen"), QStringLiteral("prtkfak"), [] { return std::vector<Value> {}; },
+        [this] { return status() != 1 || !ui::FormRegistry::instance().has(QStringLiteral("prtkfak")); });
+}
+
+InvoiceForm::~InvoiceForm() = default;
+
+const Record& InvoiceForm::line() const
+{
+    // The grids outlive the core while the form is destroyed: they then see a blank line.
+    static const Record blank(f_dfpx);
+    return core_ ? core_->lines().controller().line() : blank;
+}
+
+const Record& InvoiceForm::emptiesLine() const
+{
+    static const Record blank(f_dfpx);
+    return core_ ? core_->empties().controller().line() : blank;
+}
+
+void InvoiceForm::setLine(const QString& field, const Value& v)
+{
+    auto& c = core_->lines().controller().lines();
+    if (!c.eof())
+        c.setValue(c.table().fieldIndex(field), v);
+}
+
+void InvoiceForm::setEmptiesLine(const QString& field, const Value& v)
+{
+    auto& c = core_->empties().controller().lines();
+    if (!c.eof())
+        c.setValue(c.table().fieldIndex(field), v);
+}
+
+std::unique_ptr<ui::Binding> InvoiceForm::bind(const ui::FieldRef& field)
+{
+    // The empties page edits lines of the same table as the line page, through its own grid.
+    if (bindEmpties_ && field.table == &f_dfpx)
+        return core_->empties().bind(field);
+    return DataForm::bind(field);
+}
+
+void InvoiceForm::showPage(const QString& name)
+{
+    QTabWidget* tabs = pages_->tabs();
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->widget(i)->objectName() == name)
+            tabs->setCurrentIndex(i);
+}
+
+void InvoiceForm::focusPage()
+{
+    QTabWidget* tabs = pages_->tabs();
+    if (!tabs)
+        return;
+    // The control that stands first on the page, top to bottom and left to right.
+    QWidget* pageWidget = tabs->currentWidget();
+    ui::Control* first = nullptr;
+    QPoint best;
+    for (const auto& c : controls()) {
+        QWidget* w = c->widget();
+        if (!w || !pageWidget->isAncestorOf(w) || !c->editable() || !c->shown())
+            continue;
+        const QPoint at = w->mapTo(pageWidget, QPoint(0, 0));
+        if (!first || at.y() < best.y() - 4 || (std::abs(at.y() - best.y()) <= 4 && at.x() < best.x())) {
+            first = c.get();
+            best = at;
+        }
+    }
+    if (first)
+        focusControl(first);
+}
+
+bool InvoiceForm::handleKey(int key, Qt::KeyboardModifiers mods)
+{
+    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+    QTabWidget* tabs = pages_->tabs();
+    if (ctrl && tabs && status() != 3 && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+        if (!writebuffer())
+            return true;
+        const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
+        const int n = tabs->count();
+        for (int i = 1; i < n; ++i) {
+            const int next = ((tabs->currentIndex() + step * i) % n + n) % n;
+            if (tabs->isTabEnabled(next)) {
+                tabs->setCurrentIndex(next);
+                focusPage();
+                break;
+            }
+        }
+        return true;
+    }
+    return DataForm::handleKey(key, mods);
+}
+
+// ---------------------------------------------------------------- opening and closing
+
+bool InvoiceForm::init()
+{
+    // Opened with (kind, number, print): "F" invoices, any other kind the credit notes.
+    kind_ = parameter(0).text().trimmed() == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("K");
+    const bool invoices = kind_ == QLatin1String("F");
+    QString number;
+    if (parameter(1).type() == ValueType::Text)
+        number = text::trim(parameter(1).text());
+    const bool print = parameter(2).logical();
+    lastInvoiceKind() = kind_;
+    setCaption(invoices ? QStringLiteral("Facturen") : QStringLiteral("Kredietnota's"));
+    if (auto* t = findChild<QLabel*>(QStringLiteral("titel")))
+        t->setText(invoices ? QStringLiteral("Factuur") : QStringLiteral("Kredietnota"));
+    keyInput()->series = invoices ? QStringLiteral("FAK") : QStringLiteral("KDN");
+    navIndex = invoices ? f_hfpx.FactNr.index : f_hfpx.Krediet.index;
+    filter = QStringLiteral("hf_doc = '%1'").arg(kind_);
+    keyInput()->tableGroepOpzform = [this] { return kind_; };
+    keyInput()->filter = filter;
+    parameters.clear();
+    if (!DataForm::init())
+        return false;
+    if (!number.isEmpty()) {
+        number = routines::NullLead(number, 8);
+        // The document, or the nearest following one of the kind, or the last.
+        data::Query q(dataSession().database());
+        auto h = q.from(f_hfpx);
+        q.where(h.col(f_hfpx.hf_doc) == Value(kind_)).where(h.col(f_hfpx.hf_nr) >= Value(number));
+        q.orderBy(h.col(f_hfpx.hf_nr));
+        auto found = q.run(QStringLiteral("_near"));
+        if (!found->rows().empty())
+            goTo(kind_ + found->rows().front()[f_hfpx.hf_nr]);
+        if (print && text::trim(record()[f_hfpx.hf_nr]) == number
+            && ui::FormRegistry::instance().has(QStringLiteral("prtfak")))
+            ui::FormRegistry::instance().open(QStringLiteral("prtfak"), {Value(number), Value(true)});
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the document's life
+
+void InvoiceForm::initValues()
+{
+    Record& r = record();
+    r.set(f_hfpx.hf_uurkost, msys()[ms.ms_uurkost]);
+    r.set(f_hfpx.hf_vastekost, msys()[ms.ms_vastekost]);
+    r.set(f_hfpx.hf_kmkost, msys()[ms.ms_kmkost]);
+    r.set(f_hfpx.hf_mnt, QStringLiteral("BEF"));
+    r.set(f_hfpx.hf_taal, QStringLiteral("N"));
+    r.set(f_hfpx.hf_dat, clock::today());
+    r.set(f_hfpx.hf_datc, clock::today());
+    r.set(f_hfpx.hf_stimp, msys()[ms.ms_imp]);
+    r.set(f_hfpx.hf_stbtw, msys()[ms.ms_btwcode]);
+    r.set(f_hfpx.hf_stkom, msys()[ms.ms_kom]);
+    r.set(f_hfpx.hf_detail, false);
+    r.set(f_hfpx.hf_fisk, false);
+    r.set(f_hfpx.hf_doc, kind_);
+    r.set(f_hfpx.hf_pc, session::app().workstation.section(QLatin1Char('#'), 0, 0));
+    r.set(f_hfpx.hf_bet, Decimal(1));
+}
+
+void InvoiceForm::onCreate()
+{
+    // Rows an earlier document of this number left behind are not this document's.
+    routines::CleanDoc(dataSession(), kind_, text::trim(record()[f_hfpx.hf_nr]));
+    auto section = [this](const QString& code, const QString& title) {
+        Record s(schema::f_rfpx);
+        s.set(schema::f_rfpx.rf_doc, kind_);
+        s.set(schema::f_rfpx.rf_nr, record()[f_hfpx.hf_nr]);
+        s.set(schema::f_rfpx.rf_rnr, code);
+        s.set(schema::f_rfpx.rf_oms, title);
+        s.set(schema::f_rfpx.rf_afdpr, true);
+        s.set(schema::f_rfpx.rf_afddet, true);
+        s.set(schema::f_rfpx.rf_afdhf, false);
+        data::Transaction tx(dataSession().database());
+        dataSession().database().insertRow(schema::f_rfpx, s);
+        tx.commit();
+    };
+    section(kStandardSection, QStringLiteral("Standaardrubriek"));
+    if (setting(ms.ms_leeggoed))
+        section(kEmptiesSection, QStringLiteral("Leeggoed"));
+    core_->reread();
+    core_->setCurrentSection(kStandardSection);
+    linesChanged_ = false;
+    customerBefore_.clear();
+    showPage(QStringLiteral("klant"));
+}
+
+void InvoiceForm::afterEdit()
+{
+    // A document that is edited must be printed again before it goes to the bookkeeping.
+    record().set(f_hfpx.hf_afd, QString());
+    linesChanged_ = false;
+    customerBefore_ = text::trim(record()[f_hfpx.hf_klt]);
+    refreshControls();
+}
+
+QString InvoiceForm::controleData()
+{
+    if (text::trim(record()[f_hfpx.hf_klt]).isEmpty())
+        return QStringLiteral("Er dient een klant te worden ingevuld");
+    if (text::trim(record()[f_hfpx.hf_mnt]).isEmpty())
+        return QStringLiteral("Er dient een muntcode te worden ingevuld");
+    return {};
+}
+
+bool InvoiceForm::beforeSave()
+{
+    printAfterOpen_ = creating();
+    core_->dropBlankLines();
+    // The stored totals follow the lines and the discounts, also when the closing page was not shown.
+    const bool discounts = compare(record()[f_hfpx.hf_glkort], recordOld()[f_hfpx.hf_glkort]) != 0
+        || compare(record()[f_hfpx.hf_kkon], recordOld()[f_hfpx.hf_kkon]) != 0;
+    if (linesChanged_ || discounts || creating())
+        computeTotals();
+    return true;
+}
+
+void InvoiceForm::afterSave()
+{
+    linesChanged_ = false;
+    const QString number = text::trim(record()[f_hfpx.hf_nr]);
+    if (printAfterOpen_ && ui::FormRegistry::instance().has(QStringLiteral("prtfak"))) {
+        std::vector<Value> args {Value(number)};
+        if (setting(ms.ms_afdcrea))
+            args.emplace_back(true);
+        ui::FormRegistry::instance().open(QStringLiteral("prtfak"), args);
+    }
+    printAfterOpen_ = false;
+}
+
+bool InvoiceForm::beforeDelete()
+{
+    reverseOnDelete_ = ui::ask(QStringLiteral("Artikels terug in voorraad brengen ?"));
+    return true;
+}
+
+void InvoiceForm::deleteDetails(bool noStockUpdate)
+{
+    // Sections and lines go with the header, in its transaction.
+    core_->deleteDocument(!noStockUpdate && reverseOnDelete_);
+    reverseOnDelete_ = false;
+}
+
+void InvoiceForm::beforeUndo()
+{
+    if (!creating())
+        return;
+    // A new document that is undone goes with everything booked for its lines.
+    const auto fromNote
+        = [](const Record& l) { return !text::trim(l.value(QStringLiteral("df_bonnr")).text()).isEmpty(); };
+    try {
+        data::Transaction tx(dataSession().database());
+        std::vector<Record> copied;
+        for (const Record& l : core_->storedLines())
+            if (fromNote(l))
+                copied.push_back(l);
+        if (!copied.empty() && takeOverUndone)
+            takeOverUndone(dataSession(), copied);
+        core_->deleteDocument(true, fromNote);
+        tx.commit();
+    } catch (const Error& e) {
+        ui::showMessage(e.message(), ui::MessageType::Warning);
+    }
+}
+
+void InvoiceForm::afterUndo(bool created)
+{
+    if (created || !linesChanged_ || status() != 1 || area().eof())
+        return;
+    // The lines changed while editing stay as they were written and booked: the header follows them.
+    linesChanged_ = false;
+    computeTotals();
+    const bool lines = !core_->storedLines().empty();
+    try {
+        data::Transaction tx(dataSession().database());
+        if (area().tryLock()) {
+            area().setValue(f_hfpx.hf_totex.index, record()[f_hfpx.hf_totex]);
+            area().setValue(f_hfpx.hf_totbtw.index, record()[f_hfpx.hf_totbtw]);
+            area().setValue(f_hfpx.hf_totin.index, record()[f_hfpx.hf_totin]);
+            area().setValue(f_hfpx.hf_afd.index, Value(QString()));
+            if (lines)
+                area().setValue(f_hfpx.hf_detail.index, Value(true));
+            area().commit();
+        }
+        tx.commit();
+    } catch (const Error& e) {
+        ui::showMessage(e.message(), ui::MessageType::Warning);
+    }
+    dataSession().database().releaseAll(&dataSession());
+    nvreread();
+}
+
+void InvoiceForm::requeryDetail(bool force)
+{
+    DataForm::requeryDetail(force);
+    core_->adoptStoredLines(true);
+    const auto sections = core_->storedSections();
+    bool present = false;
+    for (const auto& s : sections)
+        present = present || s.first == core_->currentSection();
+    if (!present || !setting(ms.ms_rub))
+        core_->setCurrentSection(sections.empty() ? kStandardSection : sections.front().first);
+    sectionChoice_ = core_->currentSection();
+}
+
+int InvoiceForm::decimals() const
+{
+    data::DataSession& s = dataSession();
+    auto& m = s.select(schema::mntpx);
+    m.setOrder(schema::mntpx.mntcod);
+    if (m.seek(text::trim(record()[f_hfpx.hf_mnt]), true))
+        return screenDecimals(text::trim(m.current()[schema::mntpx.mt_munt]));
+    return 2;
+}
+
+void InvoiceForm::copyFrom(const QString& form, bool order)
+{
+    if (status() != 2 || !ui::FormRegistry::instance().has(form))
+        return;
+    if (!writebuffer())
+        return;
+    std::vector<Value> args {record()[f_hfpx.hf_klt], record()[f_hfpx.hf_mnt], record()[f_hfpx.hf_fiskbtw],
+                             record()[f_hfpx.hf_agent]};
+    if (order)
+        args.emplace_back(true);
+    ui::FormWindow* w = ui::FormRegistry::instance().open(form, args);
+    QPointer<InvoiceForm> self(this);
+    auto reread = [self] {
+        if (!self)
+            return;
+        self->linesChanged_ = true;
+        self->core_->reread();
+        self->showLines();
+    };
+    if (!w || w->closed()) {
+        reread();
+        return;
+    }
+    auto before = w->onClosed;
+    w->onClosed = [before, reread](ui::FormWindow& f) {
+        if (before)
+            before(f);
+        reread();
+    };
+}
+
+} // namespace orv::sales

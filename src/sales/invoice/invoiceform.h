@@ -1,0 +1,113 @@
+// The invoice form `factuur`: invoices ("F") and credit notes ("K"), one kind per opening. Its pages are
+// the header and customer, the sections, the lines of one section, the empties and the closing page with
+// the totals and the cash payment, each in a file of its own. Sections, lines and empties are written at
+// every change and booked in stock and in the customer's empties balance at once (sales/document).
+//
+//     ui::FormRegistry::instance().open("factuur", {Value("K"), Value("00000012")});
+#pragma once
+
+#include "framework/dataform.h"
+#include "sales/document/document.h"
+
+#include <memory>
+
+namespace orv::framework {
+class PageFrame;
+}
+namespace orv::ui {
+class ComboBox;
+}
+
+namespace orv::sales {
+
+class InvoiceForm : public framework::DataForm {
+public:
+    InvoiceForm();
+    ~InvoiceForm() override;
+
+    [[nodiscard]] const QString& kind() const { return kind_; }
+    [[nodiscard]] DocumentCore& core() const { return *core_; }
+    [[nodiscard]] framework::PageFrame& pages() const { return *pages_; }
+    // Shows a page by its name ("klant", "rubrieken", "detail", "leeggoed", "afsluiting").
+    void showPage(const QString& name);
+    // The first control of the page shown that takes input gets the focus.
+    void focusPage();
+    // Computes the totals of the stored lines into the header (the closing page's algorithm).
+    void computeTotals();
+    // A new invoice is undone: the delivery notes its lines were taken from get them back (the take-over
+    // sets it). Runs in the undo's transaction, with the lines that carry a delivery note; their goods
+    // stay booked by the note.
+    static inline std::function<void(data::DataSession& session, const std::vector<data::Record>& lines)>
+        takeOverUndone;
+
+protected:
+    bool init() override;
+    std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next and the previous page that is enabled.
+    bool handleKey(int key, Qt::KeyboardModifiers mods) override;
+
+    void initValues() override;
+    void onCreate() override;
+    void afterEdit() override;
+    QString controleData() override;
+    bool beforeSave() override;
+    void afterSave() override;
+    bool beforeDelete() override;
+    void deleteDetails(bool noStockUpdate) override;
+    void beforeUndo() override;
+    void afterUndo(bool created) override;
+    void requeryDetail(bool force) override;
+
+private:
+    // --- pages (one file each) ---
+    ui::layout::Node customerPage();
+    ui::layout::Node sectionsPage();
+    ui::layout::Node linesPage();
+    ui::layout::Node emptiesPage();
+    ui::layout::Node closingPage();
+
+    // --- the header and customer page ---
+    void takeOverCustomer();
+    [[nodiscard]] bool hasLines() const;
+    // --- the sections and lines ---
+    void setupLines();
+    void lineDefaults(data::Record& line);
+    void emptiesDefaults(data::Record& line);
+    [[nodiscard]] bool mayAddLines() const;
+    void chooseArticle();
+    void quantityLeft();
+    void emptiesOfLineLeft();
+    void priceLeft();
+    // The OK of a line: with `checks` a missing VAT code, account or commission keeps the line.
+    bool okLine(bool checks);
+    // A box before the OK of a line was left: by the keyboard it may end the line.
+    void leftForOk(const QString& box);
+    void sectionListRefresh();
+    void showLines();
+    void copyFrom(const QString& form, bool order);
+    // --- the empties page ---
+    void emptiesCodeLeft();
+    void emptiesCountLeft();
+    // --- the closing page ---
+    void cashLeft();
+    void showClosing();
+
+    [[nodiscard]] const data::Record& line() const;
+    [[nodiscard]] const data::Record& emptiesLine() const;
+    void setLine(const QString& field, const Value& v);
+    void setEmptiesLine(const QString& field, const Value& v);
+    [[nodiscard]] int decimals() const;
+
+    QString kind_ = QStringLiteral("F");
+    std::unique_ptr<DocumentCore> core_;
+    framework::PageFrame* pages_ = nullptr;
+    ui::ComboBox* sectionList_ = nullptr;
+    QString sectionChoice_;
+    bool bindEmpties_ = false; // the empties page's controls are being made: they bind to its lines
+    bool linesChanged_ = false; // since editing began
+    bool reverseOnDelete_ = false;
+    QString customerBefore_;
+    bool printAfterOpen_ = false;
+};
+
+} // namespace orv::sales

@@ -1,0 +1,573 @@
+// The invoice form driven by keys: a clerk makes, edits, undoes and deletes invoices and credit notes,
+// and stock and empties always agree with the stored lines.
+#include "fixture.h"
+
+#include <QDir>
+#include <random>
+
+using namespace orv;
+using namespace orv::schema;
+using orv::test::Driver;
+using orv::test::InvoiceDossier;
+
+namespace {
+
+class InvoiceFormTest : public InvoiceDossier { };
+
+TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
+{
+    auto agrees = [this](const char* when) {
+        EXPECT_EQ(stock(), stockOfLines()) << when;
+        EXPECT_EQ(balance("BAK"), balanceOfLines("BAK")) << when;
+    };
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000001"));
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->status(), 2);
+    EXPECT_EQ(page(*f), QStringLiteral("klant"));
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("hf_klt"));
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(*f, "hf_klt"), QStringLiteral("000001"));
+    EXPECT_EQ(drive.text(*f, "hf_naam"), QStringLiteral("Bakkerij Peeters"));
+
+    // The first line is there when the page shows; an article line with empties, another article, and
+    // a line whose quantity is typed before its article.
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("Dranken"));
+    field(*f, "df_art", QStringLiteral("COLA"));
+    EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
+    field(*f, "df_aant", QStringLiteral("10"));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(90));
+    field(*f, "df_alg", QStringLiteral("2"));
+    EXPECT_EQ(balance("BAK"), Decimal(2));
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    field(*f, "df_art", QStringLiteral("BIER"));
+    field(*f, "df_aant", QStringLiteral("4"));
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    field(*f, "df_aant", QStringLiteral("3"));
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(96)) << "no article yet: nothing booked";
+    field(*f, "df_art", QStringLiteral("BIER"));
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(93)) << "booked when the article is accepted";
+    agrees("after the first section");
+
+    // A second section with a weight line, booked by its pieces.
+    toPage(*f, "rubrieken");
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    field(*f, "rf_oms", QStringLiteral("Tweede rubriek"));
+    toPage(*f, "detail");
+    field(*f, "rubriek", QStringLiteral("T"));
+    EXPECT_EQ(f->core().currentSection(), QStringLiteral("000120"));
+    if (f->core().lines().controller().lines().rowCount() == 0)
+        drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("KAAS"));
+    field(*f, "df_aant", QStringLiteral("2,5"));
+    field(*f, "df_stuks", QStringLiteral("3"));
+    EXPECT_EQ(stock()[QStringLiteral("KAAS")], Decimal(97));
+    agrees("after the second section");
+    EXPECT_LE(f->minimumSizeHint().width(), 1366) << "fits a 1366x768 screen";
+    EXPECT_LE(f->minimumSizeHint().height(), 620) << "fits the work area of a 1366x768 screen";
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty()) {
+        f->resize(f->minimumSizeHint());
+        for (const char* name : {"klant", "rubrieken", "detail", "leeggoed", "afsluiting"}) {
+            toPage(*f, name);
+            f->grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("factuur_%1.png").arg(name)));
+        }
+        toPage(*f, "detail");
+    }
+
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
+    const auto header = rows(f_hfpx, QStringLiteral("hf_nr"), QStringLiteral("00000001"));
+    ASSERT_EQ(header.size(), 1u);
+    EXPECT_TRUE(header[0][f_hfpx.hf_detail]);
+    // By hand: code 1 (6 %) 10 x 2 x 1.25 + 2.5 x 12.50 = 56.25, VAT 3.38; code 3 (21 %) 4 x 2.00 + 3 x 2.00
+    // = 14.00, VAT 2.94; empties 2 x 3.00 = 6.00 without VAT.
+    EXPECT_EQ(Decimal(header[0][f_hfpx.hf_totex]), Decimal::of("76.25"));
+    EXPECT_EQ(Decimal(header[0][f_hfpx.hf_totbtw]), Decimal::of("6.32"));
+    EXPECT_EQ(Decimal(header[0][f_hfpx.hf_totin]), Decimal::of("82.57"));
+    agrees("after saving");
+
+    // Edit: change a quantity, delete a line with its goods back, enter one again.
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->status(), 2);
+    toPage(*f, "detail");
+    field(*f, "rubriek", QStringLiteral("S"));
+    EXPECT_EQ(f->core().currentSection(), QStringLiteral("000020"));
+    drive.click(*f, QStringLiteral("df_aant"));
+    EXPECT_EQ(drive.text(*f, "df_art"), QStringLiteral("COLA"));
+    field(*f, "df_aant", QStringLiteral("6"));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
+    drive.key(*f, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(drive.text(*f, "df_art"), QStringLiteral("BIER"));
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(97));
+    drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(100)) << "entering a line again reverses its booking";
+    agrees("while editing");
+
+    // Undo keeps what was written and booked; the header follows the lines.
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+    ASSERT_EQ(f->status(), 1);
+    agrees("after undo");
+    EXPECT_EQ(Decimal(rows(f_hfpx, QStringLiteral("hf_nr"), QStringLiteral("00000001"))[0][f_hfpx.hf_totex]),
+              Decimal::of("52.25"))
+        << "6 x 2 x 1.25 + 31.25 + 6.00";
+
+    // Deleting the invoice takes its sections and lines, and the goods come back.
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).empty());
+    EXPECT_TRUE(rows(f_rfpx, QStringLiteral("rf_nr"), QStringLiteral("00000001")).empty());
+    EXPECT_EQ(stock(), (std::map<QString, Decimal> {{"COLA", 100}, {"BIER", 100}, {"KAAS", 100}}));
+    EXPECT_EQ(balance("BAK"), Decimal(0));
+    EXPECT_TRUE(rows(f_lgklpx, QStringLiteral("lk_cod"), QStringLiteral("BAK")).empty());
+}
+
+TEST_P(InvoiceFormTest, ACreditNoteGivesEmptiesBackAndFollowsCodeCustomerAndSectionChanges)
+{
+    auto f = open("K");
+    EXPECT_EQ(f->caption(), QStringLiteral("Kredietnota's"));
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->status(), 2);
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("COLA"));
+    field(*f, "df_aant", QStringLiteral("5"));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(105)) << "a credit note takes the goods back";
+    field(*f, "df_alg", QStringLiteral("2"));
+    EXPECT_EQ(balance("BAK"), Decimal(-2)) << "and gives the crates back";
+
+    // Another code on the empties line moves the count from the former code.
+    toPage(*f, "leeggoed");
+    EXPECT_EQ(drive.text(*f, "lg_clg"), QStringLiteral("BAK"));
+    field(*f, "lg_clg", QStringLiteral("KRAT"));
+    EXPECT_EQ(drive.text(*f, "lg_oms"), QStringLiteral("Krat"));
+    EXPECT_EQ(balance("BAK"), Decimal(0));
+    EXPECT_EQ(balance("KRAT"), Decimal(-2));
+
+    // Another customer: the currency stays while there are lines, the crates move along.
+    toPage(*f, "klant");
+    field(*f, "hf_klt", QStringLiteral("2"));
+    EXPECT_EQ(drive.text(*f, "hf_naam"), QStringLiteral("Export NV"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hfpx.hf_mnt]), QStringLiteral("EUR"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hfpx.hf_stbtw]), QStringLiteral("E"));
+    EXPECT_EQ(balance("KRAT", "000001"), Decimal(0));
+    EXPECT_EQ(balance("KRAT", "000002"), Decimal(-2));
+
+    // Deleting the standard section deletes its lines, after one question for their goods.
+    toPage(*f, "rubrieken");
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(100));
+    EXPECT_EQ(rows(f_rfpx, QStringLiteral("rf_doc"), QStringLiteral("K")).size(), 1u);
+    const auto lines = rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("K"));
+    ASSERT_EQ(lines.size(), 1u) << "the empties line stays in its own section";
+    EXPECT_EQ(orv::text::trim(lines[0][f_dfpx.df_rnr]), QStringLiteral("000100"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    EXPECT_EQ(balance("KRAT", "000002"), balanceOfLines("KRAT"));
+
+    // Deleting the credit note without putting back leaves the balance as it was.
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerNo);
+    drive.key(*f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("K")).empty());
+    EXPECT_EQ(balance("KRAT", "000002"), Decimal(-2));
+}
+
+// An invoice and a credit note of one number are two documents; opening on a number shows it or the next
+// one of the kind; editing takes the printed mark away; an undone new document gives its number back.
+TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
+{
+    for (const char* kind : {"F", "K"}) {
+        add(f_hfpx,
+            {{"hf_doc", kind}, {"hf_nr", "00000005"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}, {"hf_afd", "*"}});
+        add(f_rfpx, {{"rf_doc", kind}, {"rf_nr", "00000005"}, {"rf_rnr", "000020"}, {"rf_oms", "Standaardrubriek"}});
+        add(f_dfpx,
+            {{"df_doc", kind},
+             {"df_nr", "00000005"},
+             {"df_rnr", "000020"},
+             {"df_det", "000020"},
+             {"df_grc", "DRK"},
+             {"df_art", "BIER"},
+             {"df_aant", Decimal(4)}});
+    }
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000009"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}});
+    routines::RegisterKey(QStringLiteral("FAK"), 9);
+    {
+        auto f = open("F", "7");
+        EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000009")) << "the next invoice after a missing number";
+    }
+    auto f = open("F", "00000005");
+    EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000005"));
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->status(), 2);
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    const auto invoice = [this](const char* kind) {
+        for (const auto& h : rows(f_hfpx, QStringLiteral("hf_nr"), QStringLiteral("00000005")))
+            if (orv::text::trim(h[f_hfpx.hf_doc]) == QLatin1String(kind))
+                return h;
+        return data::Record(f_hfpx);
+    };
+    EXPECT_EQ(orv::text::trim(invoice("F")[f_hfpx.hf_afd]), QString()) << "edited: to be printed again";
+    EXPECT_EQ(orv::text::trim(invoice("K")[f_hfpx.hf_afd]), QStringLiteral("*"));
+
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(104)) << "only the invoice's own line comes back";
+    EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).empty());
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("K")).size(), 1u);
+    EXPECT_EQ(rows(f_rfpx, QStringLiteral("rf_doc"), QStringLiteral("K")).size(), 1u);
+
+    // A new invoice that is undone gives its number back.
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000010"));
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->status(), 2);
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000010"));
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+}
+
+// With commissions on, a line ends only with its commission: Enter in the VAT list goes to the commission
+// while it is 0, and leaving the commission by the keyboard ends the line.
+TEST_P(InvoiceFormTest, ALineEndsAtItsOkOnlyWithVatAccountAndCommission)
+{
+    session::msys().set(session::ms.ms_kommissie, true);
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("BIER"));
+    field(*f, "df_aant", QStringLiteral("2"));
+    f->focusControl(f->control(QStringLiteral("df_btw")));
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("df_kom"));
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 1);
+    drive.click(*f, QStringLiteral("df_kom"));
+    drive.key(*f, Qt::Key_A, Qt::ControlModifier);
+    drive.type(*f, QStringLiteral("5"));
+    drive.key(*f, Qt::Key_Tab);
+    Driver::settle();
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 2) << "the next line";
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("df_grc"));
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).size(), 1u) << "the blank line is not kept";
+}
+
+// Lines another screen wrote into the invoice (a delivery note taken over) are read when the line page
+// shows and are not booked again; undoing the new invoice hands them back and leaves their goods booked.
+TEST_P(InvoiceFormTest, LinesTakenOverFromADeliveryNoteAreReadAndHandedBackOnUndo)
+{
+    std::vector<data::Record> handedBack;
+    sales::InvoiceForm::takeOverUndone
+        = [&handedBack](data::DataSession&, const std::vector<data::Record>& lines) { handedBack = lines; };
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    for (const auto& d : f->details())
+        d->store();
+    add(f_dfpx,
+        {{"df_doc", "F"},
+         {"df_nr", "00000001"},
+         {"df_rnr", "000020"},
+         {"df_det", "000020"},
+         {"df_grc", "DRK"},
+         {"df_art", "BIER"},
+         {"df_aant", Decimal(3)},
+         {"df_bonnr", "00000042"}});
+    toPage(*f, "detail");
+    EXPECT_EQ(drive.text(*f, "df_art"), QStringLiteral("BIER")) << "the line page reads the lines again";
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    field(*f, "df_art", QStringLiteral("COLA"));
+    field(*f, "df_aant", QStringLiteral("2"));
+    EXPECT_EQ(stock(), (std::map<QString, Decimal> {{"COLA", 98}, {"BIER", 100}, {"KAAS", 100}}));
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+    EXPECT_EQ(stock(), (std::map<QString, Decimal> {{"COLA", 100}, {"BIER", 100}, {"KAAS", 100}}));
+    ASSERT_EQ(handedBack.size(), 1u);
+    EXPECT_EQ(orv::text::trim(handedBack[0][f_dfpx.df_bonnr]), QStringLiteral("00000042"));
+    EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).empty());
+    sales::InvoiceForm::takeOverUndone = {};
+}
+
+// The closing page's totals, each worked out by hand.
+TEST_P(InvoiceFormTest, TheClosingPageTotalsAsWorkedOutByHand)
+{
+    struct Line {
+        const char* vat;
+        const char* quantity;
+        const char* price;
+    };
+    struct Case {
+        const char* name;
+        const char* currency;
+        const char* global;
+        const char* cash;
+        bool vatOnDiscounted;
+        bool fiscal;
+        std::vector<Line> lines;
+        const char* excl;
+        const char* vat;
+        const char* incl;
+    };
+    const std::vector<Case> cases {
+        {"quantity 0 counts as 1", "EUR", "0", "0", false, false, {{"3", "0", "12.50"}}, "12.50", "2.63", "15.13"},
+        {"VAT on the discounted amount",
+         "EUR",
+         "10",
+         "2",
+         true,
+         false,
+         {{"3", "1", "100"}},
+         "90.00",
+         "18.52",
+         "108.52"},
+        {"VAT on the base", "EUR", "10", "2", false, false, {{"3", "1", "100"}}, "90.00", "18.90", "108.90"},
+        {"whole francs", "BEF", "0", "0", false, false, {{"3", "1", "100.40"}}, "100", "21", "121"},
+        {"a regime gives no VAT",
+         "EUR",
+         "0",
+         "0",
+         false,
+         false,
+         {{"E", "2", "25"}, {"3", "1", "10"}},
+         "60.00",
+         "2.10",
+         "62.10"},
+        {"fiscal representation at 6 %",
+         "EUR",
+         "0",
+         "2",
+         false,
+         true,
+         {{"3", "1", "100"}, {"1", "1", "100"}},
+         "200.00",
+         "12.00",
+         "212.00"},
+        {"seven codes, none dropped",
+         "EUR",
+         "0",
+         "0",
+         false,
+         false,
+         {{"1", "1", "10"},
+          {"2", "1", "10"},
+          {"3", "1", "10"},
+          {"E", "1", "10"},
+          {"N", "1", "10"},
+          {"L", "1", "10"},
+          {"M", "1", "10"}},
+         "70.00",
+         "3.90",
+         "73.90"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session::msys().set(session::ms.ms_btwber, c.vatOnDiscounted);
+        const QString number = QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0'));
+        add(f_hfpx,
+            {{"hf_doc", "F"},
+             {"hf_nr", number},
+             {"hf_klt", "000001"},
+             {"hf_mnt", c.currency},
+             {"hf_glkort", Decimal::of(c.global)},
+             {"hf_kkon", Decimal::of(c.cash)},
+             {"hf_fisk", c.fiscal},
+             {"hf_fiskbtw", Decimal(6)},
+             {"hf_detail", true}});
+        int code = 0;
+        for (const Line& l : c.lines)
+            add(f_dfpx,
+                {{"df_doc", "F"},
+                 {"df_nr", number},
+                 {"df_rnr", "000020"},
+                 {"df_det", QStringLiteral("%1").arg(code += 20, 6, 10, QLatin1Char('0'))},
+                 {"df_oms", "lijn"},
+                 {"df_btw", l.vat},
+                 {"df_aant", Decimal::of(l.quantity)},
+                 {"df_vkp", Decimal::of(l.price)}});
+        auto f = open("F", number.toLatin1().constData());
+        ASSERT_EQ(orv::text::trim(f->record()[f_hfpx.hf_nr]), number);
+        drive.key(*f, Qt::Key_F6);
+        ASSERT_EQ(f->status(), 2);
+        toPage(*f, "afsluiting");
+        EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totex]), Decimal::of(c.excl));
+        EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totbtw]), Decimal::of(c.vat));
+        EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totin]), Decimal::of(c.incl));
+        drive.key(*f, Qt::Key_PageDown);
+        EXPECT_EQ(f->status(), 1);
+    }
+
+    // Cash: received 100.00 on 60.50 gives 39.50 back and marks the invoice paid; 50.00 gives nothing back;
+    // a negative amount is refused.
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000099"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}});
+    add(f_dfpx,
+        {{"df_doc", "F"},
+         {"df_nr", "00000099"},
+         {"df_rnr", "000020"},
+         {"df_det", "000020"},
+         {"df_btw", "3"},
+         {"df_aant", Decimal(1)},
+         {"df_vkp", Decimal(50)}});
+    auto f = open("F", "00000099");
+    drive.key(*f, Qt::Key_F6);
+    toPage(*f, "afsluiting");
+    EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totin]), Decimal::of("60.50"));
+    field(*f, "hf_kas", QStringLiteral("100"));
+    EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_terug]), Decimal::of("39.50"));
+    EXPECT_TRUE(f->record()[f_hfpx.hf_voldaan]);
+    field(*f, "hf_kas", QStringLiteral("50"));
+    EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_terug]), Decimal(0));
+    drive.expectMessage(QStringLiteral("Bedrag wordt altijd positief gestockeerd, ook voor kredietnota's !"));
+    field(*f, "hf_kas", QStringLiteral("-5"));
+    drive.verifyMessages();
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("hf_kas"));
+}
+
+// Random key sequences against a simple model: whatever is typed, changed, entered again or deleted,
+// saved or undone, the stock equals 100 less the stored lines' quantities (less what the clerk chose not
+// to put back), and the customer's crates equal the stored empties lines.
+TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
+{
+    std::mt19937 random(qEnvironmentVariableIntValue("ORV_SEED") ? qEnvironmentVariableIntValue("ORV_SEED") : 9);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::map<QString, Decimal> lost;
+    QStringList log;
+    auto f = open("F");
+    bool saved = false;
+    auto create = [&] {
+        drive.key(*f, Qt::Key_F5);
+        drive.key(*f, Qt::Key_Return);
+        ASSERT_EQ(f->status(), 2);
+        drive.type(*f, QStringLiteral("1"));
+        drive.key(*f, Qt::Key_Tab);
+        toPage(*f, "detail");
+        field(*f, "df_grc", QStringLiteral("D"));
+        saved = false;
+    };
+    create();
+    const char* articles[] = {"COLA", "BIER", "KAAS"};
+    auto current = [&f]() -> const data::Record& { return f->core().lines().controller().line(); };
+    auto onLine = [&] { return !f->core().lines().controller().lines().eof(); };
+    auto groupSet = [&] { return !orv::text::trim(current()[f_dfpx.df_grc]).isEmpty(); };
+    auto quantity = [&] {
+        const bool weight = current()[f_dfpx.df_hoev];
+        field(*f, weight ? "df_stuks" : "df_aant", QString::number(1 + pick(9)));
+    };
+    for (int step = 0; step < 60; ++step) {
+        ASSERT_EQ(f->status(), 2);
+        const int op = pick(10);
+        log << QString::number(op);
+        SCOPED_TRACE(log.join(QLatin1Char(' ')).toStdString());
+        switch (op) {
+        case 0:
+        case 1: // a new line: article, then quantity
+            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+            if (!groupSet())
+                field(*f, "df_grc", QStringLiteral("D"));
+            field(*f, "df_art", QString::fromLatin1(articles[pick(3)]));
+            quantity();
+            break;
+        case 2: // a new line: the quantity before the article
+            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+            field(*f, "df_aant", QString::number(1 + pick(9)));
+            if (!groupSet())
+                field(*f, "df_grc", QStringLiteral("D"));
+            field(*f, "df_art", QString::fromLatin1(articles[pick(2)]));
+            break;
+        case 3: // another quantity on the current line
+            if (onLine() && !orv::text::trim(current()[f_dfpx.df_art]).isEmpty())
+                quantity();
+            break;
+        case 4: // crates with a cola line
+            if (onLine() && orv::text::trim(current()[f_dfpx.df_art]) == QLatin1String("COLA"))
+                field(*f, "df_alg", QString::number(pick(4)));
+            break;
+        case 5: // a line up or down
+            drive.key(*f, pick(2) ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
+            break;
+        case 6: { // delete the line, goods back or not
+            if (!onLine())
+                break;
+            const Decimal booked = f->core().bookedQuantity(current());
+            const QString art = orv::text::trim(current()[f_dfpx.df_art]);
+            const bool back = pick(2) == 0;
+            drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+            if (!booked.isZero()) {
+                drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"),
+                                    back ? ui::AnswerYes : ui::AnswerNo);
+                if (!back)
+                    lost[art] = lost[art] + booked;
+            }
+            drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+            drive.verifyMessages();
+            break;
+        }
+        case 7: // enter the line again
+            drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+            break;
+        case 8: // save, and edit again
+            drive.key(*f, Qt::Key_PageDown);
+            ASSERT_EQ(f->status(), 1);
+            saved = true;
+            drive.key(*f, Qt::Key_F6);
+            toPage(*f, "detail");
+            break;
+        case 9: // undo, and edit again
+            drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+            drive.key(*f, Qt::Key_Escape);
+            drive.verifyMessages();
+            ASSERT_EQ(f->status(), 1);
+            if (!saved) {
+                // A new document that is undone is gone with its lines: start another.
+                ASSERT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).empty());
+                create();
+                break;
+            }
+            drive.key(*f, Qt::Key_F6);
+            toPage(*f, "detail");
+            break;
+        }
+        ASSERT_EQ(stock(), stockOfLines(lost));
+        ASSERT_EQ(balance("BAK"), balanceOfLines("BAK"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormTest, ::testing::ValuesIn(test::engines()));
+
+} // namespace
