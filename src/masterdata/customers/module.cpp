@@ -1,7 +1,11 @@
 #include "masterdata/customers/module.h"
 
 #include "masterdata/customers/customerform.h"
+#include "masterdata/customers/customerlookup.h"
+#include "masterdata/customers/customerprint.h"
+#include "masterdata/customers/emailexport.h"
 #include "masterdata/customers/interests.h"
+#include "masterdata/customers/phonesearch.h"
 #include "masterdata/customers/renumber.h"
 #include "platform/ui/form.h"
 
@@ -16,6 +20,13 @@ void registerCustomerForms()
     registry.add(QStringLiteral("kivintresses"), [] { return std::make_unique<InterestPicker>(); });
     // Documents follow customers that got new numbers.
     registry.add(QStringLiteral("updklt"), [] { return std::make_unique<RenumberForm>(); });
+    // The customer search, which every customer key field opens.
+    registry.add(QStringLiteral("serklt"), [] { return std::make_unique<CustomerLookup>(); });
+    // The customer print: list, labels.
+    registry.add(QStringLiteral("prtklt2"), [] { return std::make_unique<CustomerPrint>(); });
+    // The e-mail address file and the search by phone number or contact name.
+    registry.add(QStringLiteral("kivexpemail"), [] { return std::make_unique<EmailExport>(); });
+    registry.add(QStringLiteral("kivsearchtel"), [] { return std::make_unique<PhoneSearch>(); });
 }
 
 } // namespace orv::masterdata::customers

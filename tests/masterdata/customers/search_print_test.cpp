@@ -1,0 +1,301 @@
+// Finding and listing customers, on both engines: the customer search by name and number under a status,
+// the search by phone number and contact name, the list and the labels printed to PDF, and the e-mail
+// address file; names with quotes, brackets, % and accents found, filtered and printed as typed.
+#include "fixture.h"
+
+#include "masterdata/customers/customerlookup.h"
+#include "masterdata/customers/customerprint.h"
+#include "masterdata/customers/emailexport.h"
+#include "masterdata/customers/module.h"
+#include "masterdata/customers/phonesearch.h"
+#include "masterdata/customers/selection.h"
+#include "platform/data/area.h"
+#include "platform/ui/grid.h"
+#include "printing/config.h"
+#include "session/codelists.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace orv;
+using namespace orv::masterdata::customers;
+using schema::klpx;
+using test::Driver;
+
+namespace {
+
+const char* const kQuoted = "O'BRIEN & [ZONEN] 100%";
+const char* const kAccented = "CAFÉ L'ÉTOILE";
+
+class FindAndList : public test::CustomerDossier {
+protected:
+    void SetUp() override
+    {
+        CustomerDossier::SetUp();
+        add("000011", "BAKKERIJ NOORD", "G", "9000", "GENT", "09/223.45.67");
+        add("000012", kQuoted, "G", "1000", "BRUSSEL", "02 511 00 00");
+        add("000013", "PROSPECT NV", "P", "9000", "GENT", "");
+        add("000014", kAccented, "", "2000", "ANTWERPEN", "+32 3 233 44 55");
+        row(schema::f_kppx,
+            {{"kp_ref", "000011"},
+             {"kp_cod", "000020"},
+             {"kp_nam", "PIET PEETERS"},
+             {"kp_gsm", "0475/12.34.56"},
+             {"kp_interesse", "01"}});
+        row(schema::f_kppx,
+            {{"kp_ref", "000011"}, {"kp_cod", "000040"}, {"kp_nam", "ANNA [50%]"}, {"kp_tel", "09 223 45 67"}});
+        registerCustomerForms();
+        printing::config().layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
+        printing::config().chooseFile = [this](const QString&, const QString&) { return pdf; };
+    }
+    void TearDown() override
+    {
+        ui::setModalHandler({});
+        for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+            delete f;
+        printing::config().chooseFile = {};
+        CustomerDossier::TearDown();
+    }
+    void add(const char* code, const char* name, const char* status, const char* pnr, const char* town, const char* tel)
+    {
+        row(klpx,
+            {{"kl_cod", code},
+             {"kl_opv", name},
+             {"kl_nam", name},
+             {"kl_lnd", "000020"},
+             {"kl_t", "N"},
+             {"kl_klstatus", status},
+             {"kl_str", "Kerkstraat 1"},
+             {"kl_pnr", pnr},
+             {"kl_wpl", town},
+             {"kl_tel", tel}});
+    }
+    static QString codeOf(CustomerLookup& l) { return l.area()->current()[klpx.kl_cod].trimmed(); }
+    static QStringList codes(data::Cursor& c, const char* field = "kl_cod")
+    {
+        QStringList out;
+        for (c.goTop(); !c.eof(); c.skip())
+            out << c.value(QString::fromLatin1(field)).text().trimmed();
+        return out;
+    }
+    // Prints the form to a PDF file by its OK key; the text of the pages.
+    QString printed(printing::PrintForm& f)
+    {
+        f.output_type = printing::FileOutput;
+        f.sel_outputtype = QStringLiteral("PDF");
+        f.sel_outputdestination = QStringLiteral("B");
+        drive.expectMessage("Bestand aangemaakt");
+        auto* ok = f.findChild<QPushButton*>(QStringLiteral("Command1"));
+        ok->setFocus(Qt::TabFocusReason);
+        drive.key(f, Qt::Key_Space);
+        drive.verifyMessages();
+        if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty()) {
+            const QString keep = QDir(QString::fromLocal8Bit(where)).filePath(f.rapport + QStringLiteral(".pdf"));
+            QFile::remove(keep);
+            QFile::copy(pdf + QStringLiteral(".pdf"), keep);
+        }
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf + QStringLiteral(".pdf"), QStringLiteral("-")});
+        EXPECT_TRUE(text.waitForFinished());
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
+    QString pdf = dir.filePath(QStringLiteral("klt"));
+};
+
+// The search opens on ordinary customers: a name is found by typing it, a prospect's number only once
+// the status lets prospects in; Enter hands the code back.
+TEST_P(FindAndList, TheSearchFindsACustomerByNameAndNumberUnderItsStatus)
+{
+    QString caption;
+    ui::setModalHandler([&](ui::FormWindow& w) {
+        auto& l = dynamic_cast<CustomerLookup&>(w);
+        Driver::activate(l);
+        EXPECT_EQ(l.status()->currentData().toString(), QStringLiteral("G"));
+        drive.type(l, QStringLiteral("bak"));
+        EXPECT_EQ(codeOf(l), QStringLiteral("000011"));
+        caption = l.caption();
+        drive.type(l, QStringLiteral("\b\b\bO'BRIEN & [Z"));
+        EXPECT_EQ(codeOf(l), QStringLiteral("000012")) << "quotes and brackets are typed as they stand";
+        EXPECT_EQ(l.grid()->visibleTexts().size(), 2) << "the prospect and the blank status are left out";
+
+        drive.key(l, Qt::Key_Tab); // the number column
+        drive.type(l, QStringLiteral("13"));
+        EXPECT_NE(codeOf(l), QStringLiteral("000013")) << "a prospect's number is not found among ordinary ones";
+        l.status()->setCurrentIndex(l.status()->findData(QStringLiteral("P")));
+        drive.key(l, Qt::Key_Tab);
+        EXPECT_EQ(l.grid()->currentColumn(), 0) << "under P only the lookup name searches";
+        l.status()->setCurrentIndex(l.status()->findData(QStringLiteral("A")));
+        EXPECT_EQ(l.grid()->visibleTexts().size(), 4);
+        drive.type(l, QString::fromUtf8("\b\b\b\b\b\b\b\b\b\b\b\b\bCAFÉ"));
+        EXPECT_EQ(codeOf(l), QStringLiteral("000014")) << "an accent is found as typed";
+        drive.key(l, Qt::Key_Tab);
+        drive.type(l, QStringLiteral("13"));
+        EXPECT_EQ(codeOf(l), QStringLiteral("000013")) << "typed digits are zero-filled to six";
+        drive.key(l, Qt::Key_Return);
+    });
+    EXPECT_EQ(ui::FormRegistry::instance().openModal(QStringLiteral("serklt")).text(), QStringLiteral("000013"));
+    EXPECT_EQ(caption, QStringLiteral("Opzoeken klanten <BAK>"));
+}
+
+// A number is found whatever way it was written, on the customer or on a contact, and each customer once;
+// a contact by a part of its name, brackets and % included.
+TEST_P(FindAndList, ThePhoneSearchComparesDigitsAndTheContactSearchParts)
+{
+    struct Case {
+        const char* typed;
+        QStringList codes;
+    };
+    const std::vector<Case> phones {
+        {"092234567", {"000011"}}, // stored as 09/223.45.67, and on a contact as 09 223 45 67
+        {"92234567", {"000011"}}, // the leading zero does not count
+        {"475123456", {"000011"}}, // a contact's mobile
+        {"3232334455", {"000014"}}, // +32 3 233 44 55 by its international digits
+        {"032334455", {}}, // ... not by its national form
+        {"1", {}},
+    };
+    for (const auto& c : phones) {
+        QStringList got;
+        for (const auto& f : findByPhone(*db, QString::fromLatin1(c.typed), false))
+            got << f.code;
+        EXPECT_EQ(got, c.codes) << c.typed;
+    }
+
+    PhoneSearch search;
+    ASSERT_TRUE(search.start());
+    Driver::activate(search);
+    search.contact()->setFocus();
+    drive.type(search, QStringLiteral("[50%"));
+    EXPECT_EQ(search.contact()->text(), QStringLiteral("[50%"));
+    QTest::mouseClick(search.findChild<QPushButton*>(QStringLiteral("cmdKpKlanten")), Qt::LeftButton);
+    ASSERT_EQ(search.results()->rowCount(), 1);
+    EXPECT_EQ(search.results()->item(0, 1)->text(), QStringLiteral("000011"));
+    search.contact()->setFocus();
+    drive.type(search, QStringLiteral("p?et"));
+    EXPECT_EQ(search.contact()->text(), QStringLiteral("P?ET")) << "upper case as typed";
+    QTest::mouseClick(search.findChild<QPushButton*>(QStringLiteral("cmdKpKlanten")), Qt::LeftButton);
+    ASSERT_EQ(search.results()->rowCount(), 1);
+    search.number()->setFocus();
+    drive.type(search, QStringLiteral("0475123456"));
+    QTest::mouseClick(search.findChild<QPushButton*>(QStringLiteral("cmdTelKlanten")), Qt::LeftButton);
+    ASSERT_EQ(search.results()->rowCount(), 1);
+    EXPECT_EQ(search.results()->item(0, 0)->text(), QStringLiteral("BAKKERIJ NOORD"));
+}
+
+// The list selects by postcode and status and prints the names as typed; the labels per contact.
+TEST_P(FindAndList, TheListAndTheLabelsPrintTheSelectedCustomers)
+{
+    CustomerSelection ghent;
+    ghent.postnr = QStringLiteral("9");
+    EXPECT_EQ(codes(*customerListCursor(*db, ghent, ByName, false)), QStringList {"000011"});
+    ghent.soortklant = QStringLiteral("2");
+    EXPECT_EQ(codes(*customerListCursor(*db, ghent, ByName, false)), (QStringList {"000011", "000013"}));
+    CustomerSelection ordinary;
+    EXPECT_EQ(codes(*customerListCursor(*db, ordinary, ByCode, false)), (QStringList {"000011", "000012", "000014"}))
+        << "a blank status counts as ordinary";
+    EXPECT_EQ(codes(*customerListCursor(*db, ordinary, ByCode, true), "kp_nam"),
+              (QStringList {"PIET PEETERS", "ANNA [50%]", "", ""}));
+
+    CustomerPrint f;
+    ASSERT_TRUE(f.start());
+    Driver::activate(f);
+    f.volgorde = ByName;
+    const QString list = printed(f);
+    for (const char* name : {"BAKKERIJ NOORD", kQuoted, kAccented})
+        EXPECT_TRUE(list.contains(QString::fromUtf8(name))) << name << "\n" << list.toStdString();
+    EXPECT_FALSE(list.contains(QStringLiteral("PROSPECT NV")));
+
+    CustomerPrint labels;
+    ASSERT_TRUE(labels.start());
+    Driver::activate(labels);
+    labels.chooseList(2);
+    labels.afdkp = true;
+    labels.sel_tav = QStringLiteral("T.a.v.");
+    drive.expectMessage("Totaal aantal klanten binnen deze selectie : 4");
+    labels.showCount();
+    const QString sheet = printed(labels);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("T.a.v. ANNA [50%]"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QString::fromUtf8(kAccented)));
+}
+
+// Per contact with interests: a customer with a matching contact gives only that contact; a customer
+// without contacts comes out only by its own interests, under every option.
+TEST_P(FindAndList, PerContactTheInterestsOfContactsAndCustomersDecide)
+{
+    data::DataSession s(db);
+    auto& a = s.select(klpx);
+    a.setOrder(klpx.code);
+    ASSERT_TRUE(a.seek(QStringLiteral("000012"), true));
+    a.set(klpx.kl_intresses, QStringLiteral("01"));
+    struct Case {
+        int option;
+        QStringList rows; // customer/contact
+    };
+    const std::vector<Case> cases {
+        {1, {"000011/PIET PEETERS", "000012/"}},
+        {2, {"000011/PIET PEETERS", "000012/"}},
+        {3, {"000011/ANNA [50%]", "000014/"}},
+        {4, {"000011/PIET PEETERS", "000012/"}},
+    };
+    for (const auto& c : cases) {
+        CustomerSelection sel;
+        sel.intresses = QStringLiteral("01");
+        sel.intressesSelectie = c.option;
+        auto cur = customerListCursor(*db, sel, ByCode, true);
+        QStringList got;
+        for (cur->goTop(); !cur->eof(); cur->skip())
+            got << cur->value(QStringLiteral("kl_cod")).text().trimmed() + QLatin1Char('/')
+                    + cur->value(QStringLiteral("kp_nam")).text().trimmed();
+        EXPECT_EQ(got, c.rows) << c.option;
+    }
+}
+
+// The e-mail file: one line per customer with an address and status G, in lookup-name order, shaped; an
+// unwritable folder says so and writes nothing.
+TEST_P(FindAndList, TheEmailFileHoldsOneShapedLinePerCustomer)
+{
+    data::DataSession s(db);
+    auto& a = s.select(klpx);
+    a.setOrder(klpx.code);
+    const auto mail = [&](const char* code, const char* address, const char* tel) {
+        ASSERT_TRUE(a.seek(QString::fromLatin1(code), true));
+        a.set(klpx.kl_email, QString::fromLatin1(address));
+        a.set(klpx.kl_tel, QString::fromLatin1(tel));
+    };
+    mail("000011", "MAILTO:Info@Noord.example", "09/223.45.67\r\n09/223.45.68; fax");
+    mail("000012", "obrien@example.com", "");
+    mail("000013", "prospect@example.com", "1");
+    mail("000014", "cafe@example.com", "");
+
+    EmailExport f;
+    ASSERT_TRUE(f.start());
+    Driver::activate(f);
+    f.pathBox()->setText(dir.path());
+    drive.expectMessage("Bestand is aangemaakt, klanten: 2");
+    f.buttons()->pressOk();
+    drive.verifyMessages();
+    QFile out(dir.filePath(QStringLiteral("email.txt")));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(),
+              QByteArray("Bakkerij Noord;info@noord.example;09/223.45.67 09/223.45.68, fax\r\n"
+                         "O'brien & [zonen] 100%;obrien@example.com;\r\n"));
+
+    EmailExport again;
+    ASSERT_TRUE(again.start());
+    Driver::activate(again);
+    again.pathBox()->setText(dir.filePath(QStringLiteral("missing")));
+    drive.expectMessage("Kan bestand niet openen");
+    again.buttons()->pressOk();
+    drive.verifyMessages();
+    EXPECT_TRUE(again.isVisible()) << "the dialog stays open for another folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FindAndList, ::testing::ValuesIn(test::customerEngines()));
+
+} // namespace
