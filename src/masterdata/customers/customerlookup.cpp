@@ -85,15 +85,14 @@ CustomerLookup::CustomerLookup() : LookupForm(customerLookupDef())
     status_->setFocusPolicy(Qt::ClickFocus); // outside the Tab order
     status_->setMinimumContentsLength(22);
     l->addWidget(status_);
-    l->addStretch(1);
-    info_ = new QLineEdit(this);
+    l->addSpacing(16);
+    info_ = new QLineEdit(row);
     info_->setObjectName(QStringLiteral("txtinfo"));
     info_->setReadOnly(true);
     info_->setFocusPolicy(Qt::NoFocus);
-    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+    l->addWidget(info_, 1);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         box->insertWidget(0, row);
-        box->insertWidget(2, info_);
-    }
     QObject::connect(status_, &QComboBox::currentIndexChanged, this,
                      [this](int i) { showStatus(status_->itemData(i).toString()); });
 }

@@ -14,6 +14,7 @@
 #include "printing/config.h"
 #include "session/codelists.h"
 
+#include "platform/data/session.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,12 @@ protected:
              {"kl_wpl", town},
              {"kl_tel", tel}});
     }
+    // With ORV_SCREENSHOTS set, the window as a PNG in that folder.
+    static void shot(QWidget& w, const char* name)
+    {
+        if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty())
+            w.window()->grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QString::fromLatin1(name) + ".png"));
+    }
     static QString codeOf(CustomerLookup& l) { return l.area()->current()[klpx.kl_cod].trimmed(); }
     static QStringList codes(data::Cursor& c, const char* field = "kl_cod")
     {
@@ -113,6 +120,13 @@ protected:
 // the status lets prospects in; Enter hands the code back.
 TEST_P(FindAndList, TheSearchFindsACustomerByNameAndNumberUnderItsStatus)
 {
+    {
+        data::DataSession s(db);
+        auto& a = s.select(klpx);
+        a.setOrder(klpx.code);
+        ASSERT_TRUE(a.seek(QStringLiteral("000013"), true));
+        a.set(klpx.kl_rvc9, QStringLiteral("Enkel contant"));
+    }
     QString caption;
     ui::setModalHandler([&](ui::FormWindow& w) {
         auto& l = dynamic_cast<CustomerLookup&>(w);
@@ -138,6 +152,8 @@ TEST_P(FindAndList, TheSearchFindsACustomerByNameAndNumberUnderItsStatus)
         drive.key(l, Qt::Key_Tab);
         drive.type(l, QStringLiteral("13"));
         EXPECT_EQ(codeOf(l), QStringLiteral("000013")) << "typed digits are zero-filled to six";
+        EXPECT_EQ(l.info()->text(), QStringLiteral("Enkel contant")) << "the info text of the current customer";
+        shot(l, "serklt");
         drive.key(l, Qt::Key_Return);
     });
     EXPECT_EQ(ui::FormRegistry::instance().openModal(QStringLiteral("serklt")).text(), QStringLiteral("000013"));
@@ -186,6 +202,7 @@ TEST_P(FindAndList, ThePhoneSearchComparesDigitsAndTheContactSearchParts)
     QTest::mouseClick(search.findChild<QPushButton*>(QStringLiteral("cmdTelKlanten")), Qt::LeftButton);
     ASSERT_EQ(search.results()->rowCount(), 1);
     EXPECT_EQ(search.results()->item(0, 0)->text(), QStringLiteral("BAKKERIJ NOORD"));
+    shot(search, "kivsearchtel");
 }
 
 // The list selects by postcode and status and prints the names as typed; the labels per contact.
@@ -206,6 +223,7 @@ TEST_P(FindAndList, TheListAndTheLabelsPrintTheSelectedCustomers)
     ASSERT_TRUE(f.start());
     Driver::activate(f);
     f.volgorde = ByName;
+    shot(f, "prtklt2");
     const QString list = printed(f);
     for (const char* name : {"BAKKERIJ NOORD", kQuoted, kAccented})
         EXPECT_TRUE(list.contains(QString::fromUtf8(name))) << name << "\n" << list.toStdString();
@@ -214,12 +232,19 @@ TEST_P(FindAndList, TheListAndTheLabelsPrintTheSelectedCustomers)
     CustomerPrint labels;
     ASSERT_TRUE(labels.start());
     Driver::activate(labels);
-    labels.chooseList(2);
+    // The list kind by keyboard, as the clerk chooses it.
+    drive.click(labels, QStringLiteral("lijst"));
+    drive.key(labels, Qt::Key_Home);
+    drive.key(labels, Qt::Key_Down);
+    drive.key(labels, Qt::Key_Tab);
+    ASSERT_EQ(labels.lijst, 2);
+    shot(labels, "prtklt2_labels");
     labels.afdkp = true;
     labels.sel_tav = QStringLiteral("T.a.v.");
     drive.expectMessage("Totaal aantal klanten binnen deze selectie : 4");
     labels.showCount();
     const QString sheet = printed(labels);
+    EXPECT_EQ(labels.rapport, QStringLiteral("LBKlant"));
     EXPECT_TRUE(sheet.contains(QStringLiteral("T.a.v. ANNA [50%]"))) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QString::fromUtf8(kAccented)));
 }
@@ -277,6 +302,7 @@ TEST_P(FindAndList, TheEmailFileHoldsOneShapedLinePerCustomer)
     ASSERT_TRUE(f.start());
     Driver::activate(f);
     f.pathBox()->setText(dir.path());
+    shot(f, "kivexpemail");
     drive.expectMessage("Bestand is aangemaakt, klanten: 2");
     f.buttons()->pressOk();
     drive.verifyMessages();
