@@ -53,6 +53,22 @@ struct Selections : data::TableDef {
     data::TextField gem2 = text("gem_lbl", 50, "Woonplaats");
     data::TextField sector2 = text("sector_lbl", 6, "Sector");
     data::BoolField afdkp2 = logical("afdkp_lbl", "Afdruk etiket per kontaktpersoon");
+    // The sheet.
+    data::TextField klant = text("klant", 6, "Klant");
+    data::BoolField adressen = logical("sel_klantfiche_leveringsadressen", "Leveringsadressen afdrukken");
+    data::BoolField kontakten = logical("sel_klantfiche_kontactpersonen", "Kontaktpersonen afdrukken");
+    // The mailing file.
+    data::TextField land4 = text("land_mail", 6, "Land");
+    data::TextField typeklant_4 = text("typeklant_mail", 6, "Type klant");
+    data::TextField typeklant2_4 = text("typeklant2_mail", 6, "Subtype");
+    data::TextField soortklant4 = text("soortklant_mail", 1, "Soort klant");
+    data::TextField agent4 = text("agent_mail", 6, "Agent");
+    data::TextField taal4 = text("taal_mail", 1, "Code taal");
+    data::TextField postnr4 = text("postnr_mail", 5, "Postnummer");
+    data::TextField gem4 = text("gem_mail", 50, "Woonplaats");
+    data::TextField sector4 = text("sector_mail", 6, "Sector");
+    data::BoolField afdkp4 = logical("afdkp_mail", "Afdruk kontakpersonen");
+    data::BoolField mailingon = logical("mailingon", "Enkel mailing on");
 };
 
 const Selections& sel()
@@ -197,8 +213,32 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
          Row {ui::check(s.afdkp2, QStringLiteral("Afdruk etiket per kontaktpersoon")).editState(0), Stretch(),
               ui::button(QStringLiteral("Tellen"), [this] { showCount(); }).name(QStringLiteral("cmdTellen"))}},
     };
+    Node sheet = Form {
+        {"Klant",
+         Row {codeKey(s.klant, klpx, klpx.code, QStringLiteral("serklt")).editState(0),
+              codeName(s.klant, klpx, klpx.code, klpx.kl_nam).configure([](ui::Control& c) {
+                  c.widget()->setMinimumWidth(320);
+              })}},
+        {"", ui::check(s.adressen, QStringLiteral("Leveringsadressen afdrukken")).editState(0)},
+        {"", ui::check(s.kontakten, QStringLiteral("Kontaktpersonen afdrukken")).editState(0)},
+    };
+    Node mailing = Form {
+        {"Land", choice(s.land4, countries())},
+        {"Type klant",
+         Row {choice(s.typeklant_4, mainTypes()).onChange(typeChanged), choice(s.typeklant2_4, subTypes())}},
+        {"Soort klant", choice(s.soortklant4, statuses())},
+        {"Agent", choice(s.agent4, agents())},
+        {"Code taal", choice(s.taal4, languages())},
+        {"Postnummer", controls::postalCode(s.postnr4, s.gem4, dialogPostalCode())},
+        {"Sector", sectorKey(s.sector4)},
+        {"", interestRow(false)},
+        {"", ui::check(s.afdkp4, QStringLiteral("Afdruk kontakpersonen")).editState(0)},
+        {"", ui::check(s.mailingon, QStringLiteral("Enkel mailing on")).editState(0)},
+    };
     listTypes = {{QStringLiteral("Klantenlijst"), Column {list, Stretch()}},
-                 {QStringLiteral("Etiketten klanten"), Column {labelPage, Stretch()}}};
+                 {QStringLiteral("Etiketten klanten"), Column {labelPage, Stretch()}},
+                 {QStringLiteral("Klantfiche"), Column {sheet, Stretch()}},
+                 {QStringLiteral("Mailingbestand"), Column {mailing, Stretch()}}};
     sortOrders
         = {QStringLiteral("Klantnaam"),         QStringLiteral("Code"),       QStringLiteral("Land & postnummer"),
            QStringLiteral("Vertegenwoordiger"), QStringLiteral("Type klant"), QStringLiteral("Opvraagnaam")};
@@ -211,27 +251,35 @@ std::unique_ptr<ui::Binding> CustomerPrint::bind(const ui::FieldRef& field)
         return ListPrintForm::bind(field);
     const int i = field.index;
     const auto is = [i](const data::TextField& a, const data::TextField& b) { return i == a.index || i == b.index; };
-    if (is(s.land, s.land2))
+    if (is(s.land, s.land2) || i == s.land4.index)
         return textOf(land);
-    if (is(s.typeklant, s.typeklant_2))
+    if (is(s.typeklant, s.typeklant_2) || i == s.typeklant_4.index)
         return textOf(typeklant);
-    if (is(s.typeklant2, s.typeklant2_2))
+    if (is(s.typeklant2, s.typeklant2_2) || i == s.typeklant2_4.index)
         return textOf(typeklant2);
-    if (is(s.soortklant, s.soortklant2))
+    if (is(s.soortklant, s.soortklant2) || i == s.soortklant4.index)
         return textOf(soortklant);
-    if (is(s.agent, s.agent2))
+    if (is(s.agent, s.agent2) || i == s.agent4.index)
         return textOf(agent);
-    if (is(s.taal, s.taal2))
+    if (is(s.taal, s.taal2) || i == s.taal4.index)
         return textOf(taal);
-    if (is(s.postnr, s.postnr2))
+    if (is(s.postnr, s.postnr2) || i == s.postnr4.index)
         return textOf(postnr);
-    if (is(s.gem, s.gem2))
+    if (is(s.gem, s.gem2) || i == s.gem4.index)
         return textOf(gem);
-    if (is(s.sector, s.sector2))
+    if (is(s.sector, s.sector2) || i == s.sector4.index)
         return textOf(sector);
+    if (i == s.klant.index)
+        return textOf(klant);
+    if (i == s.adressen.index)
+        return flagOf(sel_klantfiche_leveringsadressen);
+    if (i == s.kontakten.index)
+        return flagOf(sel_klantfiche_kontactpersonen);
+    if (i == s.mailingon.index)
+        return flagOf(mailingon);
     if (i == s.sel_tav.index)
         return textOf(sel_tav);
-    if (i == s.afdkp.index || i == s.afdkp2.index)
+    if (i == s.afdkp.index || i == s.afdkp2.index || i == s.afdkp4.index)
         return flagOf(afdkp);
     if (i == s.sel_titel.index)
         return flagOf(sel_titel);
@@ -246,6 +294,7 @@ std::unique_ptr<ui::Binding> CustomerPrint::bind(const ui::FieldRef& field)
 
 bool CustomerPrint::init()
 {
+    klant = text::trim(parameter(0).text());
     if (!ListPrintForm::init())
         return false;
     setCaption(QStringLiteral("Afdrukken klanten"));
@@ -283,7 +332,48 @@ CustomerSelection CustomerPrint::selection() const
 
 std::unique_ptr<data::Cursor> CustomerPrint::cursor()
 {
+    if (lijst == 4)
+        return mailingCursor(session::app().database(), selection(), afdkp, mailingon);
     return customerListCursor(session::app().database(), selection(), volgorde, afdkp);
+}
+
+bool CustomerPrint::printSheet()
+{
+    data::Database& db = session::app().database();
+    labels = false;
+    // The texts of the VAT kind and of the closing and visit days, for the sheet's layout.
+    auto& customer = session().select(klpx);
+    customer.setOrder(klpx.code);
+    const bool found = customer.seek(klant, true);
+    const auto dayName = [](const QString& code) {
+        return text::trim(code).isEmpty() ? QString() : text::trimRight(session::lists().tdagen.text(text::trim(code)));
+    };
+    values.insert(QStringLiteral("sel_klantsoort"),
+                  Value(found ? text::trimRight(session::lists().tKlantSoort.text(text::trim(customer[klpx.kl_srt])))
+                              : QString()));
+    values.insert(QStringLiteral("sel_sluitingsdag"), Value(found ? dayName(customer[klpx.kl_gesloten]) : QString()));
+    values.insert(QStringLiteral("sel_bezoekdag"), Value(found ? dayName(customer[klpx.kl_bezoek]) : QString()));
+    std::unique_ptr<data::Cursor> rows;
+    if (sel_klantfiche_leveringsadressen || sel_klantfiche_kontactpersonen) {
+        if (!found) {
+            ui::showMessage(QStringLiteral("Klant niet gevonden : ") + klant, ui::MessageType::Information);
+            return false;
+        }
+        auto& country = session().select(schema::ldpx);
+        country.setOrder(schema::ldpx.ldcod);
+        country.seek(text::trim(customer[klpx.kl_lnd]), true);
+        rapport = QStringLiteral("klant_fiche_detail");
+        rows = sheetDetailCursor(db, klant, sel_klantfiche_leveringsadressen, sel_klantfiche_kontactpersonen);
+    } else {
+        rapport = QStringLiteral("Klant");
+        rows = sheetCursor(db, klant);
+    }
+    const QString alias = rows->alias();
+    data::Cursor& c = session().addCursor(std::move(rows));
+    c.goTop();
+    const bool printed = listRun();
+    session().close(alias);
+    return printed;
 }
 
 int CustomerPrint::count()
@@ -307,8 +397,20 @@ bool CustomerPrint::ok()
     values.insert(QStringLiteral("sel_kp"), Value(afdkp));
     values.insert(QStringLiteral("sel_titel"), Value(sel_titel));
     values.insert(QStringLiteral("sel_tav"), Value(text::trim(sel_tav)));
-    labels = lijst == 2;
-    rapport = labels ? QStringLiteral("LBKlant") : QStringLiteral("klanten");
+    if (lijst == 3)
+        return printSheet();
+    if (lijst == 4) {
+        // The mailing file is a flat spreadsheet.
+        labels = false;
+        rapport = QStringLiteral("klanten");
+        if (sel_outputtype.compare(QStringLiteral("PDF"), Qt::CaseInsensitive) == 0)
+            sel_outputtype = QStringLiteral("STANDAARD");
+        if (output_type != printing::FileOutput)
+            output_type = printing::FileOutput;
+    } else {
+        labels = lijst == 2;
+        rapport = labels ? QStringLiteral("LBKlant") : QStringLiteral("klanten");
+    }
     data::Cursor& c = session().addCursor(cursor());
     c.goTop();
     const bool printed = listRun();

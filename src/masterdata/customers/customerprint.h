@@ -1,5 +1,6 @@
 // The customer print "prtklt2": a customer list or address labels of the customers that meet the
-// selection, per customer or per contact; "Tellen" counts them.
+// selection, per customer or per contact ("Tellen" counts them); the sheet of one customer, with its
+// delivery addresses and contacts when asked; and the mailing file, a flat spreadsheet.
 #pragma once
 
 #include "masterdata/customers/selection.h"
@@ -18,6 +19,9 @@ public:
     bool afdkp = false; // one row per contact
     bool sel_titel = false; // print forms of address
     QString sel_tav; // fixed text for the attention of a person
+    bool mailingon = false; // mailing file: only contacts marked for mailing
+    QString klant; // the customer of the sheet; the code the form was opened with
+    bool sel_klantfiche_leveringsadressen = false, sel_klantfiche_kontactpersonen = false;
 
     [[nodiscard]] CustomerSelection selection() const;
     // The number of rows the current list kind would print.
@@ -33,6 +37,7 @@ protected:
 
 private:
     std::unique_ptr<data::Cursor> cursor();
+    bool printSheet();
 };
 
 } // namespace orv::masterdata::customers

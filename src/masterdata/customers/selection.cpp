@@ -4,6 +4,7 @@
 #include "platform/data/query.h"
 #include "routines/logs.h"
 #include "routines/text.h"
+#include "routines/translation.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/suppliers.h"
@@ -196,6 +197,228 @@ std::unique_ptr<data::Cursor> customerListCursor(data::Database& db, const Custo
         group.push_back(rows->current());
     }
     flush();
+    out->goTop();
+    return out;
+}
+
+// ---------------------------------------------------------------- mailing file and sheet
+
+namespace {
+
+// A cursor of text columns of these names and widths.
+std::unique_ptr<data::Cursor> textCursor(const QString& name, const std::vector<std::pair<const char*, int>>& cols)
+{
+    auto def = std::make_unique<data::CursorDef>(name);
+    for (const auto& [col, width] : cols)
+        def->add(QString::fromLatin1(col), data::FieldType::Char, width);
+    return std::make_unique<data::Cursor>(std::move(def), name);
+}
+
+void put(data::Cursor& c, const char* field, const QString& value)
+{
+    const int i = c.table().fieldIndex(QString::fromLatin1(field));
+    c.setValue(i, Value(value.left(c.table().field(i).width)));
+}
+
+std::map<QString, data::Record> rowsByCode(data::Database& db, const data::TableDef& table, int codeField)
+{
+    std::map<QString, data::Record> out;
+    Query q(db);
+    q.from(table);
+    auto all = q.run(QStringLiteral("codes"));
+    for (all->goTop(); !all->eof(); all->skip())
+        out.emplace(text::trim(all->current().value(codeField).text()), all->current());
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<data::Cursor> mailingCursor(data::Database& db, const CustomerSelection& s, bool perContact,
+                                            bool mailingOnly)
+{
+    CustomerSelection plain = s;
+    plain.intresses.clear();
+    const bool interests = interestsChosen(s.intresses);
+    // Per customer by name; per contact by customer code.
+    auto customers = customerListCursor(db, plain, perContact ? ByCode : ByName, false);
+    const auto countries = rowsByCode(db, ldpx, ldpx.ld_cod.index);
+    const auto titles = rowsByCode(db, titels, titels.ti_cod.index);
+    const auto country = [&](const QString& code) {
+        const auto f = countries.find(text::trim(code));
+        return f == countries.end() ? QString() : text::trimRight(f->second[ldpx.ld_oms]);
+    };
+    const auto customerMatches = [&](const data::Record& r) {
+        return !interests || routines::intresseSelect(field(r, QStringLiteral("kl_intresses")), s.intresses, 1);
+    };
+
+    if (!perContact) {
+        auto out = textCursor(QStringLiteral("sqlKlt"),
+                              {{"kl_nam", 50},
+                               {"kl_nam2", 40},
+                               {"kl_str", 30},
+                               {"kl_pnr", 5},
+                               {"kl_wpl", 50},
+                               {"kl_tel", 100},
+                               {"ld_oms", 30},
+                               {"ti_omn", 30},
+                               {"Email", 100}});
+        for (customers->goTop(); !customers->eof(); customers->skip()) {
+            const data::Record& r = customers->current();
+            if (!customerMatches(r))
+                continue;
+            out->append();
+            for (const char* f : {"kl_nam", "kl_nam2", "kl_str", "kl_pnr", "kl_wpl", "kl_tel", "ld_oms", "ti_omn"})
+                put(*out, f, field(r, QString::fromLatin1(f)));
+            put(*out, "Email", routines::Remove_Mailto(text::trim(field(r, QStringLiteral("kl_email")))));
+        }
+        out->goTop();
+        return out;
+    }
+
+    auto out = textCursor(QStringLiteral("sqlKlt"),
+                          {{"Klant", 6},
+                           {"KltNaam", 30},
+                           {"KpNaam", 30},
+                           {"Straat", 30},
+                           {"Pnr", 15},
+                           {"Wpl", 30},
+                           {"Land", 30},
+                           {"Titel", 30},
+                           {"Groet", 30},
+                           {"Email", 50}});
+    // The form of address and salutation of a title in a language.
+    const auto greet = [&](const QString& title, const QString& language) {
+        const auto f = titles.find(text::trim(title));
+        if (f == titles.end())
+            return std::pair<QString, QString> {};
+        const data::Record& t = f->second;
+        return std::pair {
+            text::trim(routines::Kt(language, t[titels.ti_omn], t[titels.ti_omf], t[titels.ti_ome], t[titels.ti_omd])),
+            text::trim(routines::Kt(language, t[titels.ti_groetn], t[titels.ti_groetf], t[titels.ti_groete],
+                                    t[titels.ti_groetd]))};
+    };
+    // The contacts per customer, in code order.
+    std::map<QString, std::vector<data::Record>> contacts;
+    {
+        Query q(db);
+        auto c = q.from(f_kppx);
+        q.orderBy(c.col(f_kppx.kp_ref)).orderBy(c.col(f_kppx.kp_cod));
+        auto rows = q.run(QStringLiteral("contacts"));
+        for (rows->goTop(); !rows->eof(); rows->skip())
+            contacts[text::trim(rows->current()[f_kppx.kp_ref])].push_back(rows->current());
+    }
+    for (customers->goTop(); !customers->eof(); customers->skip()) {
+        const data::Record& r = customers->current();
+        const QString code = text::trim(field(r, QStringLiteral("kl_cod")));
+        const QString language = text::trim(field(r, QStringLiteral("kl_t")));
+        bool written = false;
+        for (const data::Record& kp : contacts[code]) {
+            if (interests && !routines::intresseSelect(kp[f_kppx.kp_interesse], s.intresses, 1))
+                continue;
+            if (mailingOnly && !kp[f_kppx.kp_mailing])
+                continue;
+            const QString own = text::trim(kp[f_kppx.kp_taal]);
+            const auto [title, greeting] = greet(kp[f_kppx.kp_titel], own.isEmpty() ? language : own);
+            const bool ownAddress = !text::trim(kp[f_kppx.kp_str]).isEmpty();
+            out->append();
+            put(*out, "Klant", code);
+            put(*out, "KltNaam", field(r, QStringLiteral("kl_nam")));
+            put(*out, "KpNaam", kp[f_kppx.kp_nam]);
+            put(*out, "Email", routines::Remove_Mailto(text::trim(kp[f_kppx.kp_email])));
+            put(*out, "Titel", title);
+            put(*out, "Groet", greeting);
+            put(*out, "Straat", ownAddress ? kp[f_kppx.kp_str] : field(r, QStringLiteral("kl_str")));
+            put(*out, "Pnr", ownAddress ? kp[f_kppx.kp_pnr] : field(r, QStringLiteral("kl_pnr")));
+            put(*out, "Wpl", ownAddress ? kp[f_kppx.kp_gem] : field(r, QStringLiteral("kl_wpl")));
+            put(*out, "Land", country(ownAddress ? kp[f_kppx.kp_lnd] : field(r, QStringLiteral("kl_lnd"))));
+            written = true;
+        }
+        if (!written && customerMatches(r)) {
+            const auto [title, greeting] = greet(field(r, QStringLiteral("kl_titel")), language);
+            out->append();
+            put(*out, "Klant", code);
+            put(*out, "KltNaam", field(r, QStringLiteral("kl_nam")));
+            put(*out, "Straat", field(r, QStringLiteral("kl_str")));
+            put(*out, "Pnr", field(r, QStringLiteral("kl_pnr")));
+            put(*out, "Wpl", field(r, QStringLiteral("kl_wpl")));
+            put(*out, "Land", country(field(r, QStringLiteral("kl_lnd"))));
+            put(*out, "Titel", title);
+            put(*out, "Groet", greeting);
+        }
+    }
+    out->goTop();
+    return out;
+}
+
+std::unique_ptr<data::Cursor> sheetCursor(data::Database& db, const QString& code)
+{
+    Query q(db);
+    auto k = q.from(klpx);
+    const auto ref = [](const data::TableDef& t) { return Query::TableRef(&t, t.name()); };
+    auto d = q.leftJoin(ldpx, ref(ldpx).col(ldpx.ld_cod) == k.col(klpx.kl_lnd));
+    auto c = q.leftJoin(f_kppx, ref(f_kppx).col(f_kppx.kp_ref) == k.col(klpx.kl_cod));
+    q.select(k.all()).select(d.all()).select(c.all());
+    q.where(k.col(klpx.kl_cod) == trimmed(code));
+    q.orderBy(c.col(f_kppx.kp_cod));
+    return q.run(QStringLiteral("sqlKlt"));
+}
+
+std::unique_ptr<data::Cursor> sheetDetailCursor(data::Database& db, const QString& code, bool addresses, bool contacts)
+{
+    auto def = std::make_unique<data::CursorDef>(QStringLiteral("curKlantDetail"));
+    def->add(QStringLiteral("cur_type"), data::FieldType::Numeric, 1);
+    for (const auto& [col, width] : std::vector<std::pair<const char*, int>> {{"cur_naam", 30},
+                                                                              {"cur_straat", 30},
+                                                                              {"cur_pnr", 5},
+                                                                              {"cur_wpl", 30},
+                                                                              {"cur_opm", 100},
+                                                                              {"cur_tel", 15},
+                                                                              {"cur_functie", 30},
+                                                                              {"cur_email", 50}})
+        def->add(QString::fromLatin1(col), data::FieldType::Char, width);
+    auto out = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("curKlantDetail"));
+    const auto add = [&](int type, std::initializer_list<std::pair<const char*, QString>> values) {
+        out->append();
+        out->setValue(0, Value(Decimal(type)));
+        for (const auto& [f, v] : values)
+            put(*out, f, text::trimRight(v));
+    };
+    if (addresses) {
+        Query q(db);
+        auto a = q.from(f_kapx);
+        q.where(a.col(f_kapx.ka_ref) == trimmed(code)).orderBy(a.col(f_kapx.ka_cod));
+        auto rows = q.run(QStringLiteral("addresses"));
+        for (rows->goTop(); !rows->eof(); rows->skip()) {
+            const data::Record& r = rows->current();
+            add(1,
+                {{"cur_naam", r[f_kapx.ka_nam]},
+                 {"cur_straat", r[f_kapx.ka_str]},
+                 {"cur_pnr", r[f_kapx.ka_pnr]},
+                 {"cur_wpl", r[f_kapx.ka_gem]},
+                 {"cur_opm", r[f_kapx.ka_opm]},
+                 {"cur_tel", r[f_kapx.ka_tel]}});
+        }
+    }
+    if (contacts) {
+        Query q(db);
+        auto c = q.from(f_kppx);
+        q.where(c.col(f_kppx.kp_ref) == trimmed(code)).orderBy(c.col(f_kppx.kp_cod));
+        auto rows = q.run(QStringLiteral("contacts"));
+        for (rows->goTop(); !rows->eof(); rows->skip()) {
+            const data::Record& r = rows->current();
+            add(2,
+                {{"cur_naam", r[f_kppx.kp_nam]},
+                 {"cur_straat", r[f_kppx.kp_str]},
+                 {"cur_pnr", r[f_kppx.kp_pnr]},
+                 {"cur_wpl", r[f_kppx.kp_gem]},
+                 {"cur_opm", r[f_kppx.kp_opm]},
+                 {"cur_tel", r[f_kppx.kp_tel]},
+                 {"cur_functie", r[f_kppx.kp_funktie]},
+                 {"cur_email", r[f_kppx.kp_email]}});
+        }
+    }
+    if (out->count() == 0)
+        out->append();
     out->goTop();
     return out;
 }

@@ -40,6 +40,22 @@ enum CustomerOrder { ByName = 1, ByCode, ByCountryAndPostcode, ByAgent, ByType, 
 std::unique_ptr<data::Cursor> customerListCursor(data::Database& db, const CustomerSelection& selection, int order,
                                                  bool perContact);
 
+// The mailing file ("sqlKlt"). Per customer, by name: name, second name, address, phone, country name,
+// Dutch form of address and e-mail address (without "mailto:"), the customers with interests matching
+// under "OF". Per contact (`perContact`), by customer code, one row per contact (only those marked for
+// mailing with `mailingOnly`, only those whose interests match "OF" when interests are chosen) with its
+// form of address and salutation in its language and its own address, else the customer's; a customer
+// without such a contact once as the customer, when its own interests match.
+std::unique_ptr<data::Cursor> mailingCursor(data::Database& db, const CustomerSelection& selection, bool perContact,
+                                            bool mailingOnly);
+
+// The sheet of one customer ("sqlKlt"): every field of the customer and its country, one row per contact
+// (the contact's fields blank for a customer without contacts); no such customer: no row.
+std::unique_ptr<data::Cursor> sheetCursor(data::Database& db, const QString& code);
+// The detail lines of a customer's sheet ("curKlantDetail"): its delivery addresses (type 1), then its
+// contacts (type 2), as asked; one blank row when none resulted.
+std::unique_ptr<data::Cursor> sheetDetailCursor(data::Database& db, const QString& code, bool addresses, bool contacts);
+
 // --- the e-mail address file ---
 
 struct EmailSelection {

@@ -18,9 +18,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 
@@ -320,6 +322,114 @@ TEST_P(FindAndList, TheEmailFileHoldsOneShapedLinePerCustomer)
     again.buttons()->pressOk();
     drive.verifyMessages();
     EXPECT_TRUE(again.isVisible()) << "the dialog stays open for another folder";
+}
+
+// The sheet of one customer, with its delivery addresses and contacts; an unknown code says so.
+TEST_P(FindAndList, TheSheetShowsOneCustomerWithItsAddressesAndContacts)
+{
+    row(schema::f_kapx,
+        {{"ka_ref", "000011"},
+         {"ka_cod", "000020"},
+         {"ka_nam", "Magazijn (achteraan)"},
+         {"ka_str", "Dok 5"},
+         {"ka_pnr", "9000"},
+         {"ka_gem", "GENT"}});
+    CustomerPrint f;
+    f.parameters = {Value(QStringLiteral("000011"))};
+    ASSERT_TRUE(f.start());
+    Driver::activate(f);
+    drive.click(f, QStringLiteral("lijst"));
+    drive.key(f, Qt::Key_Home);
+    drive.key(f, Qt::Key_Down);
+    drive.key(f, Qt::Key_Down);
+    drive.key(f, Qt::Key_Tab);
+    ASSERT_EQ(f.lijst, 3);
+    EXPECT_EQ(f.klant, QStringLiteral("000011")) << "the customer the form was opened with";
+    shot(f, "prtklt2_sheet");
+    const QString plain = printed(f);
+    EXPECT_EQ(f.rapport, QStringLiteral("Klant"));
+    EXPECT_TRUE(plain.contains(QStringLiteral("ANNA [50%]"))) << plain.toStdString();
+    f.sel_klantfiche_leveringsadressen = true;
+    f.sel_klantfiche_kontactpersonen = true;
+    f.refreshControls();
+    const QString detail = printed(f);
+    EXPECT_EQ(f.rapport, QStringLiteral("klant_fiche_detail"));
+    for (const char* text : {"BAKKERIJ NOORD", "Magazijn (achteraan)", "Dok 5", "PIET PEETERS", "Leveringsadressen"})
+        EXPECT_TRUE(detail.contains(QString::fromUtf8(text))) << text << "\n" << detail.toStdString();
+
+    f.klant = QStringLiteral("999999");
+    f.refreshControls();
+    drive.expectMessage("Klant niet gevonden : 999999");
+    f.ok();
+    drive.verifyMessages();
+}
+
+// The mailing file: per customer by name, per contact by code with the contact's own address, "Enkel
+// mailing on" skipping contacts, "mailto:" dropped; written as a spreadsheet that opens.
+TEST_P(FindAndList, TheMailingFileHoldsCustomersOrTheirContacts)
+{
+    {
+        data::DataSession s(db);
+        auto& a = s.select(klpx);
+        a.setOrder(klpx.code);
+        ASSERT_TRUE(a.seek(QStringLiteral("000012"), true));
+        a.set(klpx.kl_email, QStringLiteral("MailTo:obrien@example.com"));
+        auto& c = s.select(schema::f_kppx);
+        for (c.goTop(); !c.eof(); c.skip())
+            if (c.current()[schema::f_kppx.kp_nam].trimmed() == u"PIET PEETERS") {
+                c.set(schema::f_kppx.kp_mailing, true);
+                c.set(schema::f_kppx.kp_str, QStringLiteral("Veldstraat 9"));
+                c.set(schema::f_kppx.kp_email, QStringLiteral("mailto:piet@noord.example"));
+            }
+    }
+    CustomerSelection all;
+    auto perCustomer = mailingCursor(*db, all, false, false);
+    EXPECT_EQ(codes(*perCustomer, "kl_nam"), (QStringList {"BAKKERIJ NOORD", QString::fromUtf8(kAccented), kQuoted}));
+    perCustomer->goTop();
+    perCustomer->skip(2);
+    EXPECT_EQ(perCustomer->value(QStringLiteral("Email")).text().trimmed(), QStringLiteral("obrien@example.com"));
+
+    auto perContact = mailingCursor(*db, all, true, true);
+    QStringList got;
+    for (perContact->goTop(); !perContact->eof(); perContact->skip())
+        got << QStringList {perContact->value(QStringLiteral("Klant")).text().trimmed(),
+                            perContact->value(QStringLiteral("KpNaam")).text().trimmed(),
+                            perContact->value(QStringLiteral("Straat")).text().trimmed(),
+                            perContact->value(QStringLiteral("Email")).text().trimmed()}
+                   .join(QLatin1Char('/'));
+    EXPECT_EQ(got,
+              (QStringList {"000011/PIET PEETERS/Veldstraat 9/piet@noord.example", "000012//Kerkstraat 1/",
+                            "000014//Kerkstraat 1/"}))
+        << "Anna is not marked for mailing; customers without contacts come out as themselves";
+
+    CustomerPrint f;
+    ASSERT_TRUE(f.start());
+    Driver::activate(f);
+    f.chooseList(4);
+    f.lijst = 4;
+    f.sel_outputtype = QStringLiteral("STANDAARD");
+    f.sel_outputdestination = QStringLiteral("B");
+    f.output_type = printing::FileOutput;
+    shot(f, "prtklt2_mailing");
+    const QString sheet = dir.filePath(QStringLiteral("mailing"));
+    printing::config().chooseFile = [&](const QString&, const QString&) { return sheet; };
+    drive.expectMessage("bestand aangemaakt");
+    EXPECT_TRUE(f.ok());
+    drive.verifyMessages();
+    const QString made = sheet + QStringLiteral(".xls");
+    ASSERT_TRUE(QFileInfo::exists(made));
+    if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                      QStringLiteral("--outdir"), dir.path(), made});
+        ASSERT_TRUE(office.waitForFinished(120000));
+        QFile csv(dir.filePath(QFileInfo(made).completeBaseName() + QStringLiteral(".csv")));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(csv.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("BAKKERIJ NOORD"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("obrien@example.com")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FindAndList, ::testing::ValuesIn(test::customerEngines()));
