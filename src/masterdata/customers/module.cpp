@@ -5,6 +5,7 @@
 #include "masterdata/customers/customerprint.h"
 #include "masterdata/customers/emailexport.h"
 #include "masterdata/customers/interests.h"
+#include "masterdata/customers/olderform.h"
 #include "masterdata/customers/phonesearch.h"
 #include "masterdata/customers/renumber.h"
 #include "platform/ui/form.h"
@@ -27,6 +28,9 @@ void registerCustomerForms()
     // The e-mail address file and the search by phone number or contact name.
     registry.add(QStringLiteral("kivexpemail"), [] { return std::make_unique<EmailExport>(); });
     registry.add(QStringLiteral("kivsearchtel"), [] { return std::make_unique<PhoneSearch>(); });
+    // The older customer form with its modem dialling, and the older customer lookup.
+    registry.add(QStringLiteral("kivklant"), [] { return std::make_unique<OlderCustomerForm>(); });
+    registry.add(QStringLiteral("kivzoekklant"), [] { return std::make_unique<OlderCustomerLookup>(); });
 }
 
 } // namespace orv::masterdata::customers

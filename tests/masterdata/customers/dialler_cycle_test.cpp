@@ -2,9 +2,12 @@
 // weighing-cycle runner over its step table.
 #include "fixture.h"
 
+#include "framework/actionmenu.h"
 #include "masterdata/customers/dialler.h"
+#include "masterdata/customers/olderform.h"
 #include "masterdata/customers/weighcycle.h"
 #include "platform/base/error.h"
+#include "session/systemsettings.h"
 
 #include <QElapsedTimer>
 #include <fcntl.h>
@@ -88,6 +91,72 @@ TEST(Dialler, BellenSendsTheDialCommandAndOpnemenClosesThePort)
     EXPECT_THROW(missing.press(QStringLiteral("092234567")), Error) << "the error goes to the form";
     EXPECT_EQ(missing.caption(), QStringLiteral("Bellen"));
 }
+
+// The older form: a new customer with its own defaults and a delivery address by keyboard, the action
+// menu ending with the renumbering, and "Bellen" dialling the customer's number on the modem.
+class OlderForm : public test::CustomerDossier { };
+
+TEST_P(OlderForm, ANewCustomerWithAnAddressAndItsNumberDialled)
+{
+    session::msys().set(session::ms.ms_bellen, true);
+    session::msys().set(session::ms.ms_zone, QStringLiteral("09"));
+    session::msys().set(session::ms.ms_zelfdeprijs, false);
+    int modem = -1, line = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&modem, &line, name, nullptr, nullptr), 0);
+
+    OlderCustomerForm f;
+    f.dialler().portName = QString::fromLocal8Bit(name);
+    f.dialler().waitMs = 0;
+    ASSERT_TRUE(f.start());
+    f.resize(1100, 650);
+    test::Driver::activate(f);
+    drive.key(f, Qt::Key_F5);
+    drive.key(f, Qt::Key_Return);
+    ASSERT_EQ(f.status(), 2);
+    EXPECT_EQ(drive.text(f, "kl_cod"), QStringLiteral("000001"));
+    EXPECT_EQ(drive.focused(f), QStringLiteral("kl_opv"));
+    drive.type(f, QStringLiteral("garage (de) smet"));
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(f, "kl_nam"), QStringLiteral("GARAGE (DE) SMET")) << "an empty name takes the lookup name";
+    f.record().set(schema::klpx.kl_tel, QStringLiteral("09/223.45.67"));
+    drive.key(f, Qt::Key_L, Qt::AltModifier);
+    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("ka_nam"));
+    drive.type(f, QStringLiteral("Loods 100%"));
+    drive.key(f, Qt::Key_Tab);
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.status(), 1);
+    drive.verifyMessages();
+
+    const auto stored = rows(schema::klpx, "kl_cod", QStringLiteral("000001"));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0][schema::klpx.kl_srt].trimmed(), QStringLiteral("B"));
+    EXPECT_EQ(stored[0][schema::klpx.kl_lnd].trimmed(), QStringLiteral("000020"));
+    EXPECT_TRUE(stored[0][schema::klpx.kl_klstatus].trimmed().isEmpty()) << "no status default, unlike the live form";
+    const auto addresses = rows(schema::f_kapx, "ka_ref", QStringLiteral("000001"));
+    ASSERT_EQ(addresses.size(), 1u);
+    EXPECT_EQ(addresses[0][schema::f_kapx.ka_nam].trimmed(), QStringLiteral("Loods 100%"));
+    EXPECT_EQ(f.actions().listed().last(), QStringLiteral("Aanpassen Nummers"));
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty())
+        for (auto [key, name] : {std::pair {Qt::Key_G, "kivklant1"}, std::pair {Qt::Key_D, "kivklant2"},
+                                 std::pair {Qt::Key_L, "kivklant4"}}) {
+            drive.key(f, key, Qt::AltModifier);
+            f.grab().save(QString::fromLocal8Bit(where) + QStringLiteral("/%1.png").arg(QLatin1String(name)));
+        }
+
+    f.dial();
+    EXPECT_EQ(f.dialler().caption(), QStringLiteral("Opnemen"));
+    EXPECT_EQ(readAll(modem), QByteArray("ATDW2234567;\r"));
+    f.dial();
+    EXPECT_EQ(f.dialler().caption(), QStringLiteral("Bellen"));
+    close(line);
+    close(modem);
+    session::msys().set(session::ms.ms_bellen, false);
+    session::msys().set(session::ms.ms_zone, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OlderForm, ::testing::ValuesIn(test::customerEngines()));
 
 class WeighCycleTest : public test::CustomerDossier { };
 
