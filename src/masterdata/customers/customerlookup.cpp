@@ -156,8 +156,12 @@ void CustomerLookup::showStatus(const QString& code)
         f.text = f.text.isEmpty() ? QStringLiteral("kl_klstatus") : f.text + QStringLiteral(" + kl_klstatus");
         area()->setFilter(std::move(f));
     }
+    // The text typed so far is sought again and stays, also when no row of this status begins with it.
+    const QString typed = typeAhead().searchText;
     grid()->setCurrentColumn(0);
     typeAhead().start(0);
+    typeAhead().searchText = typed;
+    setCaption(oldCaption() + QStringLiteral(" <") + typed + QLatin1Char('>'));
     grid()->refreshGrid();
     grid()->setFocus();
     showInfo();

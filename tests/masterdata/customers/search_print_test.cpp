@@ -141,6 +141,14 @@ TEST_P(FindAndList, TheSearchFindsACustomerByNameAndNumberUnderItsStatus)
         EXPECT_EQ(codeOf(l), QStringLiteral("000012")) << "quotes and brackets are typed as they stand";
         EXPECT_EQ(l.grid()->visibleTexts().size(), 2) << "the prospect and the blank status are left out";
 
+        // The rows of each status: a blank status is ordinary only under "Alle klanten".
+        for (auto [code, rows] :
+             {std::pair {"P", 1}, std::pair {"B", 0}, std::pair {"1", 3}, std::pair {"A", 4}, std::pair {"G", 2}}) {
+            l.status()->setCurrentIndex(l.status()->findData(QString::fromLatin1(code)));
+            EXPECT_EQ(l.grid()->visibleTexts().size(), rows) << code;
+        }
+        EXPECT_EQ(l.caption(), QStringLiteral("Opzoeken klanten <O'BRIEN & [Z>")) << "the typed text stays";
+
         drive.key(l, Qt::Key_Tab); // the number column
         drive.type(l, QStringLiteral("13"));
         EXPECT_NE(codeOf(l), QStringLiteral("000013")) << "a prospect's number is not found among ordinary ones";
@@ -160,6 +168,29 @@ TEST_P(FindAndList, TheSearchFindsACustomerByNameAndNumberUnderItsStatus)
     });
     EXPECT_EQ(ui::FormRegistry::instance().openModal(QStringLiteral("serklt")).text(), QStringLiteral("000013"));
     EXPECT_EQ(caption, QStringLiteral("Opzoeken klanten <BAK>"));
+}
+
+// By town, through the filter of the customer filter dialog: every status still narrows it.
+TEST_P(FindAndList, TheSearchKeepsTheUsersFilterUnderEveryStatus)
+{
+    QStringList seen;
+    ui::setModalHandler([&](ui::FormWindow& w) {
+        auto& l = dynamic_cast<CustomerLookup&>(w);
+        Driver::activate(l);
+        for (const char* code : {"G", "A", "1", "P"}) {
+            l.status()->setCurrentIndex(l.status()->findData(QString::fromLatin1(code)));
+            QStringList rows;
+            for (const QString& r : l.grid()->visibleTexts())
+                rows << r.section(QStringLiteral(" | "), 1, 1).trimmed();
+            seen << QString::fromLatin1(code) + QLatin1Char('=') + rows.join(QLatin1Char(','));
+        }
+        drive.key(l, Qt::Key_Escape);
+    });
+    const std::vector<Value> args {Value(QString()), Value(QString()), Value(),
+                                   Value(false),     Value(),          Value(QStringLiteral("upper(kl_wpl) = 'GENT'"))};
+    EXPECT_TRUE(ui::FormRegistry::instance().openModal(QStringLiteral("serklt"), args).text().isEmpty())
+        << "Escape hands nothing back";
+    EXPECT_EQ(seen, (QStringList {"G=000011", "A=000011,000013", "1=000011,000013", "P=000013"}));
 }
 
 // A number is found whatever way it was written, on the customer or on a contact, and each customer once;
