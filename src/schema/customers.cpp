@@ -6,6 +6,7 @@ const Klpx& klpx = data::declareTable<Klpx>();
 const Bic& bic = data::declareTable<Bic>();
 const FKapx& f_kapx = data::declareTable<FKapx>();
 const FKppx& f_kppx = data::declareTable<FKppx>();
+const Cyclus& cyclus = data::declareTable<Cyclus>();
 const FOprpx& f_oprpx = data::declareTable<FOprpx>();
 const FKlkor& f_klkor = data::declareTable<FKlkor>();
 const Lppx& lppx = data::declareTable<Lppx>();

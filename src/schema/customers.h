@@ -280,6 +280,21 @@ struct Bezoeken : data::TableDef {
     data::Tag code = tag("code", {bz_klant, bz_det});
 };
 
+// The steps of a weighing cycle, in code order.
+struct Cyclus : data::TableDef {
+    Cyclus() : TableDef("cyclus", "Weegcyclus") { }
+    data::TextField cyc_code = text("cyc_code", 6, "Stap");
+    data::TextField cyc_func = text("cyc_func", 3, "Functie");
+    data::TextField cyc_oms = text("cyc_oms", 50, "Omschrijving");
+    data::TextField cyc_par1 = text("cyc_par1", 50, "Parameter 1");
+    data::TextField cyc_par2 = text("cyc_par2", 50, "Parameter 2");
+    data::TextField cyc_par3 = text("cyc_par3", 50, "Parameter 3");
+    data::TextField cyc_par4 = text("cyc_par4", 50, "Parameter 4");
+    data::TextField cyc_par5 = text("cyc_par5", 50, "Parameter 5");
+
+    data::Tag code = tag("code", {cyc_code});
+};
+
 extern const Klpx& klpx;
 extern const FKapx& f_kapx;
 extern const FKppx& f_kppx;
@@ -290,5 +305,6 @@ extern const KlantLog& klant_log;
 extern const KlantBestanden& klant_bestanden;
 extern const Bic& bic;
 extern const Bezoeken& bezoeken;
+extern const Cyclus& cyclus;
 
 } // namespace orv::schema
