@@ -3,6 +3,7 @@
 #include "platform/script/memory_context.h"
 #include "platform/script/script.h"
 
+#include <QRegularExpression>
 #include <cstdint>
 
 using namespace orv;
@@ -10,7 +11,7 @@ using namespace orv::script;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 4096)
+    if (size > (1 << 20))
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     Script s;
@@ -19,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const Error&) {
         return 0;
     }
-    // A loop may rightly run for ever; those programs are only parsed.
-    const QString lower = text.toLower();
-    if (lower.contains(QLatin1String("do")) || lower.contains(QLatin1String("for"))
-        || lower.contains(QLatin1String("scan")))
+    // A loop may rightly run for ever (DO WHILE .T., FOR to a large number); those programs are only parsed.
+    static const QRegularExpression loop(QStringLiteral("\\b(while|for)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (loop.match(text).hasMatch())
         return 0;
     MemoryContext c;
     c.addAlias(QStringLiteral("klpx"), {QStringLiteral("kl_cod"), QStringLiteral("kl_naam")},
