@@ -67,7 +67,11 @@ DetailGrid::DetailGrid(DataForm& form, const data::TableDef& basefile, const QSt
 
 DetailGrid::~DetailGrid()
 {
-    // The widgets go first: they read the line table this block owns.
+    // The widgets go first: they read the line table this block owns. The form around it is already
+    // partly gone, so the row that changes as the grid goes no longer reaches the form's hooks.
+    changeline = nullptr;
+    if (grid_)
+        grid_->onRowColChange = nullptr;
     delete grid_.data();
     delete buttons_.data();
 }

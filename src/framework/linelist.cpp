@@ -74,7 +74,10 @@ LineList::LineList(DataForm& form, const data::TableDef& basefile, const QString
 
 LineList::~LineList()
 {
-    // The list goes first: it shows the line table this block owns.
+    // The list goes first: it shows the line table this block owns. The form around it is already partly
+    // gone, so the row that changes as the list goes no longer reaches the form's hooks.
+    if (list_)
+        QObject::disconnect(list_, &QListWidget::currentRowChanged, nullptr, nullptr);
     delete list_.data();
 }
 

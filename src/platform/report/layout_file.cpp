@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPageSize>
 #include <QSizeF>
+#include <cmath>
 
 namespace orv::report {
 
@@ -121,7 +122,8 @@ double Parser::number(const char* what)
     const QString t = word(what);
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok)
+    // Sizes, margins, pens and points: "nan", "inf" or a negative figure would lay out nothing sensible.
+    if (!ok || !std::isfinite(v) || v < 0)
         fail(QStringLiteral("'%1' is geen getal (%2)").arg(t, QString::fromUtf8(what)));
     return v;
 }
@@ -143,7 +145,7 @@ std::pair<double, double> Parser::pair(const char* what, QChar separator)
     bool ok1 = false, ok2 = false;
     const double a = parts.size() == 2 ? parts[0].toDouble(&ok1) : 0;
     const double b = parts.size() == 2 ? parts[1].toDouble(&ok2) : 0;
-    if (!ok1 || !ok2)
+    if (!ok1 || !ok2 || !std::isfinite(a) || !std::isfinite(b))
         fail(QStringLiteral("'%1' is geen %2 (verwacht: a%3b)").arg(t, QString::fromUtf8(what), QString(separator)));
     return {a, b};
 }

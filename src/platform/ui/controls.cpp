@@ -505,13 +505,14 @@ CheckBox::CheckBox(FormWindow& form, QString name, std::unique_ptr<Binding> bind
                 }
             });
     });
-    QObject::connect(box_, &QCheckBox::toggled, box_, [this, watcher] {
+    // These outlive the control while its form takes the widgets down, so they hold the box, not the control.
+    QObject::connect(box_, &QCheckBox::toggled, box_, [box = box_, watcher] {
         // The watcher stands in front of the form's own filter once the box was used.
-        box_->installEventFilter(watcher);
+        box->installEventFilter(watcher);
     });
-    QObject::connect(qApp, &QApplication::focusChanged, box_, [this, watcher](QWidget*, QWidget* now) {
-        if (now == box_)
-            box_->installEventFilter(watcher);
+    QObject::connect(qApp, &QApplication::focusChanged, box_, [box = box_, watcher](QWidget*, QWidget* now) {
+        if (now == box)
+            box->installEventFilter(watcher);
     });
 }
 

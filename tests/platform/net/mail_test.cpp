@@ -58,7 +58,7 @@ MailMessage invoiceMail()
     m.bcc = {QStringLiteral("archief@firma.be")};
     m.subject = QStringLiteral("Factuur 2024/0012 – été à Liège, €125,00 en een lange onderwerpregel om te plooien");
     m.body = QStringLiteral("Beste,\nIn bijlage vindt u de factuur.\n.\nMet vriendelijke groeten,\nRené");
-    m.attachments.push_back({QStringLiteral("Factuur é 12.pdf"), QByteArray("%PDF-1.4\n\x00\x01\xff binary", 21), {}});
+    m.attachments.push_back({QStringLiteral("Factuur é 12.pdf"), QByteArray("%PDF-1.4\n\x00\x01\xff binary", 19), {}});
     m.attachments.push_back({QStringLiteral("lijst.csv"), QByteArray("a;b\r\n1;2\r\n"), {}});
     return m;
 }

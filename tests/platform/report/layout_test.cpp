@@ -66,6 +66,11 @@ TEST(LayoutFile, ErrorsNameLayoutLineAndElement)
         {"include \"nowhere.sty\"", "regel 1: ingesloten bestand nowhere.sty is niet te lezen"},
         {"page B7", "regel 1: onbekend papierformaat 'B7'"},
         {"colour #000000", "regel 1: onbekende opdracht 'colour'"},
+        // Figures that no page can hold.
+        {"margins nan 0 0 0", "regel 1: 'nan' is geen getal (linkermarge)"},
+        {"page infx50", "regel 1: 'infx50' is geen papierformaat"},
+        {"band detail 5\n  line at 0,0 to 10,0 pen -1", "regel 2, line: '-1' is geen getal (lijndikte)"},
+        {"band detail 5\n  text \"x\" at nan,0 size 10x4", "regel 2, text x: 'nan,0' is geen positie"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(parseError(QString::fromUtf8(c.text)).contains(QString::fromUtf8(c.message)))
