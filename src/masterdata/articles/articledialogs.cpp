@@ -269,7 +269,7 @@ void BulkUpdateDialog::accept()
                 == ui::AnswerYes;
         };
         last_ = bulkUpdate(*session_, currencySettings(), sel, changes(), run);
-        p.setText(QStringLiteral("Aanpassingen artikels voltooid."));
+        p.linger(QStringLiteral("Aanpassingen artikels voltooid."), 3000);
     }
     // Running the increase again for all would raise the others twice: name the ones left out.
     if (!last_.locked.isEmpty())

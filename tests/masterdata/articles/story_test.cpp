@@ -291,6 +291,7 @@ TEST_P(ArticleStory, ABulkUpdateOfFiftyThousandArticlesShowsProgressAndReportsTh
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const QString& t) {
         return t.contains(QLatin1String("%)")) && !t.contains(QLatin1String("100.00"));
     })) << "a share on the way";
+    EXPECT_TRUE(seen.contains(QStringLiteral("Aanpassingen artikels voltooid."))) << "the closing line stays a moment";
 
     EXPECT_FALSE(ui::FormRegistry::instance().isOpen(QStringLiteral("updart")));
     for (const char* code : {"A00000", "A00020", "A12345"}) {
