@@ -79,6 +79,8 @@ ui::ControlSpec purchaseCurrencyBox(const std::function<QString()>& code)
             d->updateField = QStringLiteral("mntpx.mt_munt");
             d->updateCode = code;
         }
+        if (QWidget* w = c.widget())
+            w->setFixedWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
     });
 }
 
@@ -285,11 +287,12 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                  Row {ui::number(f_arpx.ar_vanaf1), ui::number(f_arpx.ar_vanaf2), ui::number(f_arpx.ar_vanaf3),
                       ui::number(f_arpx.ar_vanaf4), ui::number(f_arpx.ar_vanaf5)}},
                 {"AKP",
-                 Row {purchaseCurrency(), ui::number(f_arpx.ar_akp1).onChange([this] { breakCopy(0); }),
+                 Row {ui::number(f_arpx.ar_akp1).onChange([this] { breakCopy(0); }),
                       ui::number(f_arpx.ar_akp2).onChange([this] { breakCopy(1); }),
                       ui::number(f_arpx.ar_akp3).onChange([this] { breakCopy(2); }),
                       ui::number(f_arpx.ar_akp4).onChange([this] { breakCopy(3); }),
-                      ui::number(f_arpx.ar_akp5).onChange([this] { breakCopy(4); }), ui::label(QStringLiteral("PER")),
+                      ui::number(f_arpx.ar_akp5).onChange([this] { breakCopy(4); }), purchaseCurrency(),
+                      ui::label(QStringLiteral("PER")),
                       ui::text(f_arpx.ar_ake).readOnly().name(QStringLiteral("per_ake"))}},
                 {"AKP " + session::msys()[session::ms.ms_muntafk],
                  Row {ui::number(f_arpx.ar_akp1bef).readOnly(), ui::number(f_arpx.ar_akp2bef).readOnly(),
