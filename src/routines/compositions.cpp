@@ -8,7 +8,10 @@
 #include "routines/prices.h"
 #include "schema/articles.h"
 
+#include <QHash>
 #include <QRandomGenerator>
+
+#include <optional>
 
 namespace orv::routines {
 
@@ -419,41 +422,92 @@ void UpdatePrijzen(DataSession& session, const CompositionSettings& settings,
                    const std::function<void(int percent)>& progress)
 {
     detail::CallerArea caller(session);
-    const QString alias = QStringLiteral("rt_updprijzen");
-    auto* own = dynamic_cast<data::WorkArea*>(session.find(alias));
-    data::WorkArea& arts = own ? *own : session.open(f_arpx, alias);
-    arts.setOrder(f_arpx.arcod);
-    std::vector<qint64> rows;
-    for (arts.goTop(); !arts.eof(); arts.skip())
-        rows.push_back(arts.recno());
-    const size_t total = std::max<size_t>(1, rows.size());
+    data::Database& db = session.database();
+    auto keyOf = [](const Value& group, const Value& code) {
+        return text::padRight(group.text(), 3) + text::padRight(code.text(), f_arpx.ar_cod.def().width);
+    };
+    // The articles in key order and the offers that count in an average: one query each, so that a large
+    // table is neither stepped through row by row nor asked for the offers of each plain article.
+    struct Article {
+        qint64 recno;
+        QString key, link;
+        Decimal gak, bwp, accessories, labour;
+    };
+    std::vector<Article> articles;
+    {
+        data::Query q(db);
+        auto a = q.from(f_arpx, QStringLiteral("a"));
+        q.select({a.col(f_arpx.ar_grc), a.col(f_arpx.ar_cod), a.col(f_arpx.ar_link), a.col(f_arpx.ar_gak),
+                  a.col(f_arpx.ar_bwp), a.col(f_arpx.ar_prtoe), a.col(f_arpx.ar_mont)});
+        q.orderBy(a.col(f_arpx.ar_grc)).orderBy(a.col(f_arpx.ar_cod));
+        auto rows = q.run(QStringLiteral("rt_updprijzen"));
+        const int recno = rows->table().fieldIndex(QStringLiteral("_rec_a"));
+        articles.reserve(rows->rows().size());
+        for (const Record& r : rows->rows())
+            articles.push_back({r.value(recno).number().toInt(), keyOf(r.value(0), r.value(1)),
+                                text::trimRight(r.value(2).text()), r.value(3).number(), r.value(4).number(),
+                                r.value(5).number(), r.value(6).number()});
+    }
+    QHash<QString, std::vector<Decimal>> offers;
+    {
+        data::Query q(db);
+        auto l = q.from(f_larpx, QStringLiteral("l"));
+        q.select({l.col(f_larpx.lar_grc), l.col(f_larpx.lar_cod), l.col(f_larpx.lar_btp), l.col(f_larpx.lar_kor)});
+        q.where(l.col(f_larpx.lar_gem) == Value(true));
+        auto rows = q.run(QStringLiteral("rt_updprijzen_offers"));
+        for (const Record& r : rows->rows())
+            offers[keyOf(r.value(0), r.value(1))].push_back(PrLevArt(r.value(2).number(), r.value(3).number()));
+    }
+
+    const size_t total = std::max<size_t>(1, articles.size());
     size_t done = 0;
+    int shown = -1;
     const QDate today = clock::today();
-    for (const qint64 recno : rows) {
-        if (arts.goTo(recno) && !arts.isDeleted()) {
-            const Record article = arts.current();
-            const QString key = text::padRight(article[f_arpx.ar_grc], 3) + article[f_arpx.ar_cod];
-            const QString link = text::trimRight(article[f_arpx.ar_link]);
-            Decimal accessories;
-            Decimal labour;
-            const Decimal cost = LinkKost(session, settings, today, key, link, accessories, labour, true);
+    // Short transactions: one durable commit per article would make a large run last minutes.
+    std::optional<data::Transaction> batch;
+    int inBatch = 0;
+    for (const Article& art : articles) {
+        if (!batch)
+            batch.emplace(db);
+        Decimal cost;
+        Decimal accessories = art.accessories;
+        Decimal labour = art.labour;
+        bool keepCost = false;
+        if (art.link.isEmpty()) {
             // Without an offer in the average a plain article has no cost to take: its price stays.
-            const bool keepCost = link.isEmpty() && supplierPrices(session, article, false).empty();
-            const Decimal gak = article[f_arpx.ar_gak];
-            const Decimal sale = (gak + gak * article[f_arpx.ar_bwp] / Decimal(100)).round(3);
-            arts.goTo(recno);
-            detail::writeCurrent(arts, [&] {
-                if (!keepCost && cost.sign() >= 0)
-                    arts.set(f_arpx.ar_akp, cost);
-                arts.set(f_arpx.ar_prtoe, accessories);
-                arts.set(f_arpx.ar_mont, labour);
-                arts.set(f_arpx.ar_vkp, sale);
-            });
+            const auto found = offers.constFind(art.key);
+            keepCost = found == offers.constEnd();
+            if (!keepCost)
+                cost = average(*found);
+        } else {
+            cost = LinkKost(session, settings, today, art.key, art.link, accessories, labour, true);
+        }
+        if (auto stored = db.readRow(f_arpx, art.recno); stored && !stored->deleted()) {
+            Record row = *stored;
+            row.clearChanges();
+            if (!keepCost && cost.sign() >= 0)
+                row.set(f_arpx.ar_akp, cost);
+            row.set(f_arpx.ar_prtoe, accessories);
+            row.set(f_arpx.ar_mont, labour);
+            row.set(f_arpx.ar_vkp, (art.gak + art.gak * art.bwp / Decimal(100)).round(3));
+            db.updateRow(f_arpx, row, nullptr);
+        }
+        if (++inBatch >= 500) {
+            batch->commit();
+            batch.reset();
+            inBatch = 0;
         }
         ++done;
-        if (progress)
-            progress(static_cast<int>(done * 100 / total));
+        const int pct = static_cast<int>(done * 100 / total);
+        if (progress && pct != shown) {
+            shown = pct;
+            progress(pct);
+        }
     }
+    if (batch)
+        batch->commit();
+    if (progress && shown < 0)
+        progress(100);
 }
 
 Decimal PrLevArt(const Decimal& gross, const Decimal& discount)

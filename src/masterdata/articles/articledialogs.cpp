@@ -1,6 +1,7 @@
 #include "masterdata/articles/articledialogs.h"
 
 #include "framework/codecombo.h"
+#include "framework/keyinput.h"
 #include "masterdata/articles/prices.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
@@ -110,10 +111,14 @@ BulkUpdateDialog::BulkUpdateDialog()
     };
     auto priceGroups = tableRows(s, schema::f_artpg, schema::f_artpg.prijsgroep, schema::f_artpg.ap_oms,
                                  schema::f_artpg.ap_cod, QStringLiteral("upd_pricegroups"));
-    auto supplier = [this](const data::TextField& f) {
-        return ui::text(f).upper().lookupForm(QStringLiteral("serlev")).editState(0).validate([this](const Value& x) {
-            return checkSupplier(x);
-        });
+    // An unknown supplier may be made at once in the supplier form.
+    auto supplier = [&s](const data::TextField& f, QString& value) {
+        return framework::keyBox(f, schema::lvpx.lvcod, s, value)
+            .zeroFill(6)
+            .lookup(QStringLiteral("serlev"))
+            .creaForm(QStringLiteral("leveran"))
+            .upper()
+            .editState(0);
     };
     auto box = [](ui::ControlSpec c) { return c.editState(0); };
 
@@ -155,7 +160,7 @@ BulkUpdateDialog::BulkUpdateDialog()
                                .lookupForm(QStringLiteral("serimp"))
                                .editState(0)
                                .validate([this](const Value& x) { return checkAccount(x); })},
-                          {"Wijzig voorkeur leverancier naar", supplier(v.pv_lev1)},
+                          {"Wijzig voorkeur leverancier naar", supplier(v.pv_lev1, lev1_)},
                       },
                   },
                   QStringLiteral("artikelgegevens")},
@@ -165,7 +170,7 @@ BulkUpdateDialog::BulkUpdateDialog()
                             {"", box(ui::check(v.pv_updlev, QStringLiteral("   Wijzig leveranciersartikel")))},
                             {"Aankoopprijs verhogen met %", box(ui::spinner(v.pv_prijsvh, Decimal(0), Decimal(1000)))},
                             {"Kortings %", box(ui::spinner(v.pv_kort, Decimal(0), Decimal(100)))},
-                            {"Wijzigingen enkel doen voor leverancier", supplier(v.pv_lev2)},
+                            {"Wijzigingen enkel doen voor leverancier", supplier(v.pv_lev2, lev2_)},
                         },
                         Stretch {}},
                 QStringLiteral("leveranciersartikels")},
@@ -199,16 +204,6 @@ Value BulkUpdateDialog::input(const char* name) const
 {
     auto* c = control(QString::fromLatin1(name));
     return c && c->displayed() ? *c->displayed() : Value();
-}
-
-QString BulkUpdateDialog::checkSupplier(const Value& v)
-{
-    const QString code = zeroFilled(v.text());
-    if (code.isEmpty())
-        return {};
-    auto& a = session_->open(schema::lvpx, QStringLiteral("upd_suppliers"));
-    a.setOrder(schema::lvpx.lvcod);
-    return a.seek(code, true) ? QString() : QStringLiteral("Ongeldige invoer !");
 }
 
 QString BulkUpdateDialog::checkAccount(const Value& v)
@@ -274,7 +269,7 @@ void BulkUpdateDialog::accept()
                 == ui::AnswerYes;
         };
         last_ = bulkUpdate(*session_, currencySettings(), sel, changes(), run);
-        p.setText(QStringLiteral("Aanpassingen artikels voltooid."));
+        p.linger(QStringLiteral("Aanpassingen artikels voltooid."), 3000);
     }
     // Running the increase again for all would raise the others twice: name the ones left out.
     if (!last_.locked.isEmpty())

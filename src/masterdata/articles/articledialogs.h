@@ -31,10 +31,10 @@ protected:
 
 private:
     [[nodiscard]] Value input(const char* name) const;
-    QString checkSupplier(const Value& v);
     QString checkAccount(const Value& v);
 
     std::unique_ptr<data::DataSession> session_;
+    QString lev1_, lev2_; // the two supplier keys
     BulkResult last_;
 };
 

@@ -7,6 +7,7 @@
 #include "masterdata/articles/prices.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "platform/data/database.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/layout.h"
@@ -66,6 +67,21 @@ const ShownValues& shown()
 {
     static const ShownValues v;
     return v;
+}
+
+// The name of the article's purchase currency, looked up at every refresh.
+ui::ControlSpec purchaseCurrencyBox(const std::function<QString()>& code)
+{
+    return framework::description().name(QStringLiteral("ar_muntnaam")).configure([code](ui::Control& c) {
+        if (auto* d = dynamic_cast<framework::DescriptionBox*>(&c)) {
+            d->table = &schema::mntpx;
+            d->mainIndex = schema::mntpx.mntcod.index;
+            d->updateField = QStringLiteral("mntpx.mt_munt");
+            d->updateCode = code;
+        }
+        if (QWidget* w = c.widget())
+            w->setFixedWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
+    });
 }
 
 // The pages wait while a new key is typed: the form refreshes its details at every change of state.
@@ -255,36 +271,41 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
             return &a;
         },
         schema::arttype.at_oms, schema::arttype.at_code);
-    auto priceInfo
-        = Group {QStringLiteral("Aankoop excl. btw"),
-                 Column {
-                     Form {
-                         {"Verrekenffactor Akp",
-                          Row {ui::number(f_arpx.ar_convfact).onChange([this] { breaksAll(); }),
-                               ui::label(QStringLiteral("van")), ui::combo(f_arpx.ar_ake, unitNames(s)).allowEmpty(),
-                               ui::label(QStringLiteral("naar")), ui::text(f_arpx.ar_nve).readOnly()}},
-                         {"Munt voor AK prijzen",
-                          ui::combo(f_arpx.ar_munt, currencies).allowEmpty().onChange([this] { breaksAll(); })},
-                         {"EHP Vanaf",
-                          Row {ui::number(f_arpx.ar_vanaf1), ui::number(f_arpx.ar_vanaf2), ui::number(f_arpx.ar_vanaf3),
-                               ui::number(f_arpx.ar_vanaf4), ui::number(f_arpx.ar_vanaf5)}},
-                         {"AKP",
-                          Row {ui::number(f_arpx.ar_akp1).onChange([this] { breakCopy(0); }),
-                               ui::number(f_arpx.ar_akp2).onChange([this] { breakCopy(1); }),
-                               ui::number(f_arpx.ar_akp3).onChange([this] { breakCopy(2); }),
-                               ui::number(f_arpx.ar_akp4).onChange([this] { breakCopy(3); }),
-                               ui::number(f_arpx.ar_akp5).onChange([this] { breakCopy(4); })}},
-                         {"AKP " + session::msys()[session::ms.ms_muntafk],
-                          Row {ui::number(f_arpx.ar_akp1bef).readOnly(), ui::number(f_arpx.ar_akp2bef).readOnly(),
-                               ui::number(f_arpx.ar_akp3bef).readOnly(), ui::number(f_arpx.ar_akp4bef).readOnly(),
-                               ui::number(f_arpx.ar_akp5bef).readOnly()}},
-                         {"Opstartkost",
-                          Row {ui::number(f_arpx.ar_opstart).onChange([this] { startCopy(); }),
-                               ui::number(f_arpx.ar_opstartbef).readOnly()}},
-                         {"Facturatie type", ui::combo(f_arpx.ar_artype, invoicingTypes).allowEmpty()},
-                     },
-                     Stretch {},
-                 }};
+    auto purchaseCurrency = [this] { return purchaseCurrencyBox([this] { return record()[f_arpx.ar_munt]; }); };
+    auto priceInfo = Group {
+        QStringLiteral("Aankoop excl. btw"),
+        Column {
+            Form {
+                {"Verrekenffactor Akp",
+                 Row {ui::number(f_arpx.ar_convfact).onChange([this] { breaksAll(); }),
+                      ui::label(QStringLiteral("van")),
+                      ui::combo(f_arpx.ar_ake, unitNames(s)).allowEmpty().onChange([this] { refreshControls(); }),
+                      ui::label(QStringLiteral("naar")), ui::text(f_arpx.ar_nve).readOnly()}},
+                {"Munt voor AK prijzen",
+                 ui::combo(f_arpx.ar_munt, currencies).allowEmpty().onChange([this] { breaksAll(); })},
+                {"EHP Vanaf",
+                 Row {ui::number(f_arpx.ar_vanaf1), ui::number(f_arpx.ar_vanaf2), ui::number(f_arpx.ar_vanaf3),
+                      ui::number(f_arpx.ar_vanaf4), ui::number(f_arpx.ar_vanaf5)}},
+                {"AKP",
+                 Row {ui::number(f_arpx.ar_akp1).onChange([this] { breakCopy(0); }),
+                      ui::number(f_arpx.ar_akp2).onChange([this] { breakCopy(1); }),
+                      ui::number(f_arpx.ar_akp3).onChange([this] { breakCopy(2); }),
+                      ui::number(f_arpx.ar_akp4).onChange([this] { breakCopy(3); }),
+                      ui::number(f_arpx.ar_akp5).onChange([this] { breakCopy(4); }), purchaseCurrency(),
+                      ui::label(QStringLiteral("PER")),
+                      ui::text(f_arpx.ar_ake).readOnly().name(QStringLiteral("per_ake"))}},
+                {"AKP " + session::msys()[session::ms.ms_muntafk],
+                 Row {ui::number(f_arpx.ar_akp1bef).readOnly(), ui::number(f_arpx.ar_akp2bef).readOnly(),
+                      ui::number(f_arpx.ar_akp3bef).readOnly(), ui::number(f_arpx.ar_akp4bef).readOnly(),
+                      ui::number(f_arpx.ar_akp5bef).readOnly(), ui::label(QStringLiteral("PER")),
+                      ui::text(f_arpx.ar_nve).readOnly().name(QStringLiteral("per_nve"))}},
+                {"Opstartkost",
+                 Row {ui::number(f_arpx.ar_opstart).onChange([this] { startCopy(); }),
+                      ui::number(f_arpx.ar_opstartbef).readOnly()}},
+                {"Facturatie type", ui::combo(f_arpx.ar_artype, invoicingTypes).allowEmpty()},
+            },
+            Stretch {},
+        }};
 
     auto lineSupplier = key(f_larpx.lar_lev, schema::lvpx.lvcod)
                             .lookup(QStringLiteral("serlev"))
@@ -350,7 +371,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
     contextMenu_.add(QStringLiteral("Herbereken ALLE prijzen"), [this] {
         ui::Progress p(QStringLiteral("Even geduld. Aanpassing prijzen ..."), 100);
         routines::UpdatePrijzen(dataSession(), compositionSettings(), [&p](int pct) {
-            p.setText(QStringLiteral("Even geduld. Aanpassing prijzen (%1 %)...").arg(pct, 2));
+            p.setText(QStringLiteral("Even geduld. Aanpassing prijzen (%1 %)...").arg(pct));
             p.setValue(pct);
         });
         nvreread();
@@ -540,6 +561,16 @@ bool ArticlesForm::openComposition()
         if (link.isEmpty()) {
             link = newCompositionCode(dataSession());
             record().set(f_arpx.ar_link, link);
+            // Stored at once, under the lock of this edit: the editor writes its lines now, and an Undo of
+            // the article must not leave them without their article.
+            auto& db = dataSession().database();
+            const qint64 recno = record().recno() > 0 ? record().recno() : a.recno();
+            if (auto stored = db.readRow(f_arpx, recno)) {
+                data::Record row = *stored;
+                row.clearChanges();
+                row.set(f_arpx.ar_link, link);
+                db.updateRow(f_arpx, row, nullptr);
+            }
         }
     }
     refreshControls();

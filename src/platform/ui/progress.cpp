@@ -3,9 +3,11 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QTimer>
 
 namespace orv::ui {
 
@@ -30,7 +32,37 @@ private:
     bool& flag_;
 };
 
+// Ends a wait at the first key pressed.
+class AnyKey final : public QObject {
+public:
+    explicit AnyKey(QEventLoop& loop) : loop_(loop) { }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        loop_.quit();
+        return true;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
 } // namespace
+
+void Progress::linger(const QString& text, int ms)
+{
+    setText(text);
+    if (!dialog_ || ms <= 0)
+        return;
+    dialog_->setLabelText(text);
+    QEventLoop loop;
+    AnyKey keys(loop);
+    qApp->installEventFilter(&keys);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    qApp->removeEventFilter(&keys);
+}
 
 bool Progress::takeEscape()
 {

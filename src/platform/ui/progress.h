@@ -31,6 +31,9 @@ public:
     bool escapable = false;
     bool takeEscape();
 
+    // A closing line: shown for up to `ms` milliseconds while the window is up; a key ends the wait.
+    void linger(const QString& text, int ms);
+
     // The delay before the window shows (milliseconds).
     static int delayMs;
 

@@ -1,12 +1,16 @@
 // The bulk update's rules, without its dialog, and the dialog's refusal for a user without the right.
 #include "firm.h"
 
+#include "masterdata/articles/articledialogs.h"
 #include "masterdata/articles/bulkupdate.h"
 #include "masterdata/articles/prices.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
+#include "schema/suppliers.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
+
+#include <QTabWidget>
 
 using namespace orv;
 using namespace orv::schema;
@@ -204,6 +208,31 @@ TEST_P(BulkUpdate, TheDialogRefusesAUserWithoutTheRight)
     session::app().perUser = [](const QString& key, bool) { return key != QStringLiteral("UPDART"); };
     drive.expectMessage("Geen rechten");
     EXPECT_EQ(ui::FormRegistry::instance().open(QStringLiteral("updart")), nullptr);
+}
+
+// A supplier typed in the dialog is a key: zero-filled, and an unknown one is offered for creation.
+TEST_P(BulkUpdate, AnUnknownSupplierIsOfferedForCreation)
+{
+    add(lvpx, {{"lv_cod", "000001"}, {"lv_nam", "Houthandel"}});
+    auto* d = dynamic_cast<masterdata::BulkUpdateDialog*>(open(QStringLiteral("updart")));
+    ASSERT_NE(d, nullptr);
+    for (const char* field : {"pv_lev1", "pv_lev2"}) {
+        if (QLatin1String(field) == QLatin1String("pv_lev2"))
+            d->findChild<QTabWidget*>(QStringLiteral("pages"))->setCurrentIndex(1);
+        drive.click(*d, field);
+        drive.type(*d, "7");
+        drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerNo);
+        drive.expectMessage("Ongeldige invoer !");
+        drive.key(*d, Qt::Key_Tab);
+        drive.verifyMessages();
+        EXPECT_EQ(drive.focused(*d), QString::fromLatin1(field));
+        drive.key(*d, Qt::Key_A, Qt::ControlModifier);
+        drive.type(*d, "1");
+        drive.key(*d, Qt::Key_Tab);
+        drive.verifyMessages();
+    }
+    EXPECT_EQ(d->changes().supplier, QStringLiteral("000001"));
+    EXPECT_EQ(d->changes().lineSupplier, QStringLiteral("000001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BulkUpdate, ::testing::ValuesIn(test::articleEngines()),

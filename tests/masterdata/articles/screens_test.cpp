@@ -139,6 +139,64 @@ TEST_P(ArticleScreens, SupplierLinesAreNumberedCopiedNamedAndPricedAsTheyAreType
     EXPECT_EQ(lines[1][f_larpx.lar_munt], QStringLiteral("000001")) << "a new line is in the firm's currency";
 }
 
+// While an article is edited its units follow the chosen sale unit and the standard-currency copies of the
+// break prices follow the price, the factor and the purchase currency, whose name stands beside them.
+TEST_P(ArticleScreens, UnitsAndBreakCopiesFollowWhatIsTyped)
+{
+    add(f_ehpx, {{"eh_code", "000040"}, {"eh_omn", "doos"}, {"eh_omf", "boîte"}, {"eh_ome", "box"}});
+    {
+        data::DataSession s(db);
+        auto& a = s.select(f_arpx);
+        a.setOrder(f_arpx.arcod);
+        ASSERT_TRUE(a.seek(QStringLiteral("KSTPLAAT"), true));
+        a.setValue(f_arpx.ar_munt.index, Value(QStringLiteral("000020")));
+        a.commit();
+    }
+    auto& f = articles("PLAAT");
+    EXPECT_EQ(drive.text(f, "ar_muntnaam"), QStringLiteral("USD"));
+    drive.key(f, Qt::Key_F6);
+    ASSERT_EQ(f.status(), 2);
+    // Factor 0: the purchase unit follows the sale unit.
+    drive.click(f, "ar_nve");
+    drive.key(f, Qt::Key_Up); // doos
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.record()[f_arpx.ar_fve], QStringLiteral("boîte"));
+    EXPECT_EQ(f.record()[f_arpx.ar_eve], QStringLiteral("box"));
+    EXPECT_EQ(f.record()[f_arpx.ar_ake], QStringLiteral("doos"));
+
+    page(f, "prijsinfo");
+    EXPECT_EQ(drive.text(f, "per_ake"), QStringLiteral("doos"));
+    drive.click(f, "ar_akp1");
+    drive.type(f, "10");
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.record()[f_arpx.ar_akp1bef], Decimal(5)) << "two dollars to the euro";
+    EXPECT_EQ(f.record()[f_arpx.ar_akp2bef], Decimal()) << "a break without price";
+    drive.click(f, "ar_opstart");
+    drive.type(f, "8");
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.record()[f_arpx.ar_opstartbef], Decimal(4));
+    // A factor recomputes every copy; the start-up cost takes no factor.
+    drive.click(f, "ar_convfact");
+    drive.type(f, "3");
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.record()[f_arpx.ar_akp1bef], Decimal(15));
+    EXPECT_EQ(f.record()[f_arpx.ar_opstartbef], Decimal(4));
+    // Another currency: the copies and the name beside the prices follow.
+    drive.click(f, "ar_munt");
+    drive.key(f, Qt::Key_Up); // EUR, the firm's own
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(f, "ar_muntnaam"), QStringLiteral("EUR"));
+    EXPECT_EQ(f.record()[f_arpx.ar_akp1bef], Decimal(30));
+    EXPECT_EQ(f.record()[f_arpx.ar_opstartbef], Decimal(8));
+    // With a factor the sale unit leaves the purchase unit as it is.
+    page(f, "gegevens");
+    drive.click(f, "ar_nve");
+    drive.key(f, Qt::Key_Down); // stuk
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.record()[f_arpx.ar_ake], QStringLiteral("doos"));
+    EXPECT_EQ(drive.text(f, "per_nve"), QStringLiteral("stuk"));
+}
+
 TEST_P(ArticleScreens, TheBulkEntriesFollowTheRightAndTheRecomputationOfAllKeepsUnpricedArticles)
 {
     session::app().perUser = [](const QString& key, bool) { return key != QStringLiteral("UPDART"); };
@@ -189,6 +247,34 @@ TEST_P(ArticleScreens, TheCompositionButtonTakesTheRowAndMakesOneCode)
     EXPECT_TRUE(f.openComposition());
     EXPECT_EQ(script.seen, QStringList {QStringLiteral("artdetl")});
     EXPECT_EQ((*find(f_arpx, f_arpx.arcod, QStringLiteral("KSTKAST")))[f_arpx.ar_link], QStringLiteral("_OTHER0001"));
+}
+
+// A composition made while the article is edited keeps its article when the edit is undone: the code is
+// stored with the editor's first line, not with the article's save.
+TEST_P(ArticleScreens, ACompositionMadeWhileEditingSurvivesTheUndoOfTheArticle)
+{
+    auto& f = articles("KAST");
+    drive.key(f, Qt::Key_F6);
+    ASSERT_EQ(f.status(), 2);
+    ModalScript script([&](ui::FormWindow& w) {
+        auto& e = dynamic_cast<masterdata::CompositionEditor&>(w);
+        drive.key(e, Qt::Key_PageUp, Qt::ControlModifier);
+        drive.key(e, Qt::Key_Down);
+        drive.key(e, Qt::Key_Tab);
+        drive.type(e, "PLAAT");
+        drive.key(e, Qt::Key_Tab);
+        EXPECT_TRUE(e.save());
+    });
+    drive.click(f, "composition");
+    ASSERT_EQ(script.seen, QStringList {QStringLiteral("artdetl")});
+    drive.expectMessage("", ui::AnswerYes);
+    drive.key(f, Qt::Key_Escape);
+    drive.verifyMessages();
+    EXPECT_EQ(f.status(), 1);
+    const QString link = (*find(f_arpx, f_arpx.arcod, QStringLiteral("KSTKAST")))[f_arpx.ar_link];
+    ASSERT_FALSE(link.isEmpty());
+    EXPECT_EQ(rowsOf(f_sarpx, f_sarpx.code, link.leftJustified(20)).size(), 1u);
+    EXPECT_EQ(f.record()[f_arpx.ar_link].trimmed(), link);
 }
 
 TEST_P(ArticleScreens, TheEditorDropsAnEmptyLastLineAndDeletesSubCompositionsOnlyOnRequest)

@@ -17,11 +17,14 @@
 #include "session/systemsettings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace orv;
 using namespace orv::schema;
@@ -288,6 +291,7 @@ TEST_P(ArticleStory, ABulkUpdateOfFiftyThousandArticlesShowsProgressAndReportsTh
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const QString& t) {
         return t.contains(QLatin1String("%)")) && !t.contains(QLatin1String("100.00"));
     })) << "a share on the way";
+    EXPECT_TRUE(seen.contains(QStringLiteral("Aanpassingen artikels voltooid."))) << "the closing line stays a moment";
 
     EXPECT_FALSE(ui::FormRegistry::instance().isOpen(QStringLiteral("updart")));
     for (const char* code : {"A00000", "A00020", "A12345"}) {
@@ -309,6 +313,87 @@ TEST_P(ArticleStory, ABulkUpdateOfFiftyThousandArticlesShowsProgressAndReportsTh
                      QStringLiteral("BLK") + QStringLiteral("A00010").leftJustified(25) + "000020"))[f_larpx.lar_btp],
               Decimal(100))
         << "the held article's supplier line is left too";
+}
+
+// "Herbereken ALLE prijzen" over 50,000 articles: one in ten has an offer that counts, one in a thousand is a
+// composite of two of them; the run reads the articles at once instead of stepping through them, shows its
+// share as a whole number and leaves an article without a counted offer at its price.
+TEST_P(ArticleStory, AllPricesOfFiftyThousandArticlesAreRecomputedInOneRun)
+{
+    add(f_grpx, {{"gr_cod", "KST"}, {"gr_oms", "Kasten"}});
+    constexpr int total = 50000;
+    auto code = [](int i) { return QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')); };
+    {
+        data::Transaction tx(*db);
+        for (int i = 0; i < total; ++i) {
+            data::Record r(f_arpx);
+            r.set(f_arpx.ar_grc, QStringLiteral("KST"));
+            r.set(f_arpx.ar_cod, code(i));
+            r.set(f_arpx.ar_akp, Decimal(7));
+            r.set(f_arpx.ar_gak, Decimal(10));
+            r.set(f_arpx.ar_bwp, Decimal(25));
+            if (i % 1000 == 1) {
+                const QString link = QStringLiteral("_C%1").arg(i);
+                r.set(f_arpx.ar_link, link);
+                r.set(f_arpx.ar_bvkp, true);
+                for (int part : {i - 1, i + 9}) {
+                    data::Record l(f_sarpx);
+                    l.set(f_sarpx.sar_cod, link);
+                    l.set(f_sarpx.sar_lnr, QStringLiteral("%1").arg(part == i - 1 ? 20 : 40, 6, 10, QLatin1Char('0')));
+                    l.set(f_sarpx.sar_grc, QStringLiteral("KST"));
+                    l.set(f_sarpx.sar_art, code(part));
+                    l.set(f_sarpx.sar_aant, Decimal(2));
+                    db->insertRow(f_sarpx, l);
+                }
+            }
+            db->insertRow(f_arpx, r);
+            if (i % 10 == 0) {
+                data::Record l(f_larpx);
+                l.set(f_larpx.lar_grc, QStringLiteral("KST"));
+                l.set(f_larpx.lar_cod, code(i));
+                l.set(f_larpx.lar_det, QStringLiteral("000020"));
+                l.set(f_larpx.lar_btp, Decimal(4));
+                l.set(f_larpx.lar_kor, Decimal(25));
+                l.set(f_larpx.lar_gem, true);
+                db->insertRow(f_larpx, l);
+            }
+        }
+        tx.commit();
+    }
+    auto* f = dynamic_cast<masterdata::ArticlesForm*>(open(QStringLiteral("artikels")));
+    ASSERT_NE(f, nullptr);
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&seen] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                if (auto* label = p->findChild<QLabel*>(); label && (seen.isEmpty() || seen.back() != label->text()))
+                    seen << label->text();
+    });
+    const int delay = ui::Progress::delayMs;
+    ui::Progress::delayMs = 0;
+    watch.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(f->contextMenu().choose(QStringLiteral("Herbereken ALLE prijzen")));
+    const qint64 ms = clock.elapsed();
+    watch.stop();
+    ui::Progress::delayMs = delay;
+    std::printf("[ measured ] recomputation of all prices, %d articles: %lld ms\n", total, static_cast<long long>(ms));
+    RecordProperty("ms", static_cast<int>(ms));
+
+    for (const QString& t : seen)
+        EXPECT_FALSE(t.contains(QLatin1String("( "))) << t.toStdString();
+    struct Case {
+        int i;
+        const char* akp;
+    };
+    for (const Case& c : {Case {0, "3"}, Case {5, "7"}, Case {1001, "12"}, Case {49990, "3"}, Case {49999, "7"}}) {
+        const auto a = find(f_arpx, f_arpx.arcod, QStringLiteral("KST") + code(c.i));
+        ASSERT_TRUE(a);
+        EXPECT_EQ((*a)[f_arpx.ar_akp], Decimal::of(c.akp)) << c.i;
+        EXPECT_EQ((*a)[f_arpx.ar_vkp], Decimal::of("12.5")) << c.i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArticleStory, ::testing::ValuesIn(test::articleEngines()),
