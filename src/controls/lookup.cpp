@@ -5,6 +5,7 @@
 #include "platform/base/text.h"
 #include "platform/data/session.h"
 #include "platform/script/data_context.h"
+#include "platform/ui/captions.h"
 #include "platform/ui/messages.h"
 #include "routines/register.h"
 #include "session/app.h"
@@ -57,6 +58,8 @@ void LookupForm::buildForm()
         ui::layout::Widget([this](QWidget* parent) {
             grid_ = new ui::Grid(parent);
             grid_->setObjectName(QStringLiteral("kivbrowse1"));
+            // The user's column order and widths are kept per workstation.
+            grid_->saveLayout = true;
             grid_->view()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             grid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             return grid_;
@@ -74,9 +77,13 @@ void LookupForm::buildForm()
 bool LookupForm::init()
 {
     session::App& app = session::app();
+    ownCaptionTranslation = true;
     app.searchOrder.clear();
-    if (app.translate)
-        setCaption(app.tr(name().toUpper() + QStringLiteral(".CAPTION"), def_.caption));
+    // The caption is translated by the setting, and replaced by any text its key has.
+    if (ui::translatingCaptions(true) && app.translateKey)
+        if (const QString t = app.translateKey(name().toUpper() + QStringLiteral(".CAPTION"), def_.caption);
+            !t.isEmpty())
+            setCaption(t);
     table_ = dossierTable(def_.table);
     if (!table_)
         return false;
@@ -141,7 +148,8 @@ bool LookupForm::init()
     typeAhead_->searchText = argumentGiven(args, 0) ? text::upper(text::trimRight(args[0].text())) : QString();
     setGroep(argumentGiven(args, 1) ? args[1] : Value());
 
-    const int remembered = rememberedColumn();
+    // The remembered column is a display position; the column standing there now is started.
+    const int remembered = grid_->columnAt(rememberedColumn()) + 1;
     const bool changeGroup = argumentGiven(args, 3) && args[3].logical();
     const auto searchable = [this](int i) { return !typeAhead_->columns.at(static_cast<size_t>(i)).order.isEmpty(); };
     if (!groep_.isEmpty() && !filter2 && !changeGroup) {
@@ -149,7 +157,7 @@ bool LookupForm::init()
             if (searchable(remembered - 1))
                 startColumn(remembered - 1, true);
         } else {
-            grid_->setCurrentColumn(0);
+            grid_->setCurrentColumn(grid_->columnAt(1));
             grid_->setFocus();
             grid_->refreshGrid();
         }
@@ -160,11 +168,12 @@ bool LookupForm::init()
                 grid_->goTop();
         } else {
             ui::notice(QStringLiteral("create index"));
-            startColumn(0, true);
+            startColumn(grid_->columnAt(1), true);
         }
     } else if (!def_.columns.empty()) {
-        grid_->setCurrentColumn(0);
-        typeAhead_->start(0);
+        const int first = grid_->columnAt(1);
+        grid_->setCurrentColumn(first);
+        typeAhead_->start(first);
         grid_->setFocus();
     }
     if (def_.bottom)
@@ -195,7 +204,7 @@ void LookupForm::startColumn(int column, bool focus)
 void LookupForm::update()
 {
     setCaption(oldCaption_ + QStringLiteral(" <") + typeAhead_->searchText + QLatin1Char('>'));
-    column_ = grid_->currentColumn() + 1;
+    column_ = grid_->displayPosition(grid_->currentColumn());
 }
 
 bool LookupForm::gridKey(QKeyEvent* e)
@@ -218,13 +227,16 @@ bool LookupForm::gridKey(QKeyEvent* e)
         return true;
     }
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
-        // Tab goes to the next column that searches.
+        // Tab goes to the next column on screen that searches.
         const int step = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier) ? -1 : 1;
-        for (int i = column + step; i >= 0 && i < static_cast<int>(typeAhead_->columns.size()); i += step)
-            if (!typeAhead_->columns[static_cast<size_t>(i)].order.isEmpty()) {
+        for (int at = grid_->displayPosition(column) + step; grid_->columnAt(at) >= 0; at += step) {
+            const int i = grid_->columnAt(at);
+            if (i < static_cast<int>(typeAhead_->columns.size())
+                && !typeAhead_->columns[static_cast<size_t>(i)].order.isEmpty()) {
                 grid_->setCurrentColumn(i);
                 break;
             }
+        }
         return true;
     }
     return typeAhead_->key(column, *e);
@@ -236,7 +248,7 @@ void LookupForm::accept()
     app.searchOrder.clear();
     if (!def_.regfrm.isEmpty() && column_ != 0) {
         QString order;
-        if (const SearchColumn* c = typeAhead_->column(column_ - 1); c && !c->createIndex)
+        if (const SearchColumn* c = typeAhead_->column(grid_->columnAt(column_)); c && !c->createIndex)
             order = c->order;
         routines::RegSet(def_.regfrm, app.user, text::padLeft(QString::number(column_), 10));
         if (!order.isEmpty() && !def_.noReturnOrder)

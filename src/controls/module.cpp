@@ -9,6 +9,7 @@
 #include "controls/filter.h"
 #include "controls/letters.h"
 #include "controls/lookup.h"
+#include "controls/orderlookup.h"
 #include "controls/printers.h"
 #include "controls/properties.h"
 #include "framework/conflict.h"
@@ -95,18 +96,26 @@ std::vector<LookupDef> lookups()
         lookup("sereigen", "Opzoeken", "eigenvb", "eg_code", "SREIG",
                {titled(by("eg_code", "code"), "Code"), titled(shown("eg_tekst"), "Omschrijving")}),
         lookup("serfact", "Opzoeken facturen", "f_hfpx", "hf_nr", "SRFAC",
-               {number("hf_nr", "code", true), by("hf_naam", "naam"), by("hf_klt", "klcod")}),
+               {titled(number("hf_nr", "faktuur", true), "Nummer"), titled(by("hf_naam", "naam"), "Klantnaam"),
+                titled(shown("hf_dat"), "Datum"), titled(shown("hf_afd"), "P"), titled(shown("hf_ref"), "Referentie"),
+                titled(shown("hf_oms"), "Omschrijving")}),
         lookup("serfact2", "Opzoeken facturen", "f_fhhpx", "fhh_nr", "SRFAC",
-               {number("fhh_nr", "code", true), by("fhh_naam", "naam"), shown("fhh_dat"), shown("fhh_klt")}),
+               {titled(number("fhh_nr", "faktuur", true), "Nummer"), titled(by("fhh_naam", "naam"), "Klantnaam"),
+                titled(shown("fhh_dat"), "Datum"), titled(shown("fhh_afd"), "P"),
+                titled(shown("fhh_ref"), "Referentie")}),
         lookup("sergrp", "Opzoeken groepscodes", "f_grpx", "gr_cod", "SRGRP",
                {titled(by("gr_oms", "groms"), "Groepsomschrijving"), titled(by("gr_cod", "grcod"), "Code")}),
         lookup("serleeg", "Opzoeken leeggoed", "f_lgpx", "lg_cod", "SRLEEG",
                {titled(by("lg_oms", "oms"), "Leeggoed omschrijving"), titled(by("lg_cod", "code"), "Code")}),
         lookup("serlevb", "Opzoeken leveringsbons", "f_hlpx", "hl_nrl", "SERLEVB",
-               {number("hl_nrl", "code", false), shown("hl_naam"), by("hl_klt", "klcod"), shown("hl_dat")}),
+               {titled(by("hl_naam", "naam"), "Klantnaam"), titled(number("hl_nrl", "levering", false), "Nummer"),
+                titled(shown("hl_dat"), "Datum"), titled(shown("hl_ref"), "Referentie"),
+                titled(by("hl_oms", "oms"), "Omschrijving")}),
         lookup("serpnr", "Opzoeken postnummers", "popx", "po_num", "SERPNR",
                {titled(by("po_nam", "pogem"), "Gemeente"), titled(by("po_num", "pocod"), "PostNr"),
                 titled(shown("po_namf"), "Gemeente (Frans)"), titled(shown("po_name"), "Gemeente (Engels)")}),
+        lookup("serarttype", "Opzoeken artikeltypes", "arttype", "at_code", "SRDEF",
+               {titled(indexed("at_oms"), "Omschrijving"), titled(by("at_code", "code"), "Code")}),
         lookup("serprodtype", "Opzoeken product types", "prodtype", "pt_code", "",
                {titled(by("pt_code", "code"), "Code"), titled(by("pt_oms", "oms"), "Omschrijving")}),
         lookup("serrout", "Opzoeken routing", "rtpx", "rt_code", "",
@@ -165,6 +174,7 @@ void registerForms()
     for (auto& d : lookups())
         registry.add(d.name, [d] { return std::make_unique<LookupForm>(d); });
     registry.add(QStringLiteral("serart"), [] { return std::make_unique<ArticleLookup>(); });
+    registry.add(QStringLiteral("serord"), [] { return std::make_unique<OrderLookup>(); });
     registerFilterForms();
     registerBrowseLookups();
     registry.add(QStringLiteral("properties"), [] { return std::make_unique<PropertyEditor>(); });

@@ -62,6 +62,27 @@ std::unique_ptr<data::Cursor> townsOf(const QString& code)
     return q.run(QStringLiteral("sql_postnnr"));
 }
 
+// A code that changed brings its first town, unless the town given is one of the code's.
+void takeFirstTown(const Parts& p, const ui::FieldRef& town)
+{
+    const QString code = p.code();
+    if (!town.valid() || code.isEmpty() || p.options.allowInvalidInput || !session::app().hasDatabase())
+        return;
+    std::unique_ptr<ui::Binding> value = p.post->form().bind(town);
+    const QString current = text::upper(text::trim(value->read().text()));
+    auto rows = townsOf(code);
+    QString first;
+    for (rows->goTop(); !rows->eof(); rows->skip()) {
+        const QString name = text::trim(rows->current().value(0).text());
+        if (first.isEmpty())
+            first = name;
+        if (text::upper(name) == current)
+            return;
+    }
+    if (!first.isEmpty())
+        value->write(Value(first));
+}
+
 void lookUp(const std::shared_ptr<Parts>& p)
 {
     const Value chosen
@@ -111,7 +132,12 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                         return QStringLiteral("Ongeldige invoer !");
                     })
                     .lookup([p] { lookUp(p); })
-                    .onChange([p] { p->refreshTowns(); });
+                    .onChange([p, town] {
+                        takeFirstTown(*p, town);
+                        p->refreshTowns();
+                        if (p->options.onChange)
+                            p->options.onChange();
+                    });
     if (options.editOnlyIf)
         post.editOnlyIf(options.editOnlyIf);
 
@@ -141,6 +167,10 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                      .name(townName)
                      .editState(options.editState)
                      .showOnlyIf([p] { return p->listShown(); })
+                     .onChange([p] {
+                         if (p->options.onChange)
+                             p->options.onChange();
+                     })
                      .onEnter([p] {
                          // Entering the list: the town chosen before stays when it is one of the code's towns
                          // beyond the first; otherwise the code's first town is chosen.
@@ -164,6 +194,10 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
               })
               .name(townName + QLatin1Char('2'))
               .editState(options.editState)
+              .onChange([p] {
+                  if (p->options.onChange)
+                      p->options.onChange();
+              })
               .showOnlyIf([p] {
                   return p->options.allowInvalidInput || p->invalidInput || (p->code().isEmpty() && !p->typingNewKey());
               });
@@ -171,6 +205,8 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
         towns.editOnlyIf(options.editOnlyIf);
         freeTown.editOnlyIf(options.editOnlyIf);
     }
+    if (!options.dataButton)
+        return ui::layout::Row {post, towns, freeTown};
     return ui::layout::Row {post, dataButton, towns, freeTown};
 }
 

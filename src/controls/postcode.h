@@ -15,6 +15,10 @@ struct PostalCodeOptions {
     std::function<bool()> editOnlyIf;
     // A code that is not in the table is accepted; the town is then always typed freely.
     bool allowInvalidInput = false;
+    // Called after the user changed the code or the town.
+    std::function<void()> onChange;
+    // The button beside the code that opens the postal-code form; off when the caller places its own.
+    bool dataButton = true;
 };
 
 // The three boxes side by side: the code (named after its field), the town list (named after the town

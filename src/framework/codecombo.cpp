@@ -2,6 +2,7 @@
 
 #include "platform/base/text.h"
 #include "platform/data/query.h"
+#include "platform/ui/buttons.h"
 #include "schema/codes.h"
 #include "session/app.h"
 #include "session/codelists.h"
@@ -38,6 +39,11 @@ ui::ControlSpec vatCombo(ui::FieldRef field)
 
 void installControlServices()
 {
+    // The setting holds red + green * 256 + blue * 65536.
+    ui::Label::linkColour() = [] {
+        const auto v = static_cast<int>(session::sysvar()[session::sv.hyperlink_forecolor].toInt());
+        return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+    };
     auto& s = ui::textBoxServices();
     s.vatRate = [](const QString& code) -> std::optional<Decimal> {
         const auto& tbtw = session::lists().tbtw;

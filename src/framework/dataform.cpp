@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
+#include "session/sysvar.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@ using ui::showMessage;
 namespace {
 const QString kLocked = QStringLiteral("Record wordt gewijzigd door een andere gebruiker !");
 const QString kDeletedElsewhere = QStringLiteral("Dit record werd reeds door een andere gebruiker geschrapt");
+const QString kStoredMeanwhile = QStringLiteral("Deze code werd intussen door een andere gebruiker bewaard");
 const QString kKeyDeleted
     = QStringLiteral("Code geschrapt, code kan slechts opnieuw gebruikt worden na reorganisatie !");
 } // namespace
@@ -46,6 +48,51 @@ QString DataForm::keyOf(const data::Record& r) const
     return text::trimRight(data::keys::keyText(*table_, mainIndex_.def(), r));
 }
 
+void DataForm::setTable2(const data::TableDef& table2, const data::Tag& index2)
+{
+    if (!formfield_)
+        throw Error(ErrorKind::Invalid, QStringLiteral("Een tweede tabel vraagt een formulier met recordobject"));
+    table2_ = &table2;
+    index2_ = index2;
+    area2_ = &session_->select(table2);
+    area2_->setBuffering(data::Buffering::Table);
+    area2_->setOrder(index2);
+    record2_.emplace(table2);
+    recordOld2_.emplace(table2);
+}
+
+bool DataForm::linktable2()
+{
+    if (!table2_)
+        return true;
+    // The main index's key of the record shown, sought in the second table's tag of that name.
+    area2_->setOrder(*index2_);
+    return area2_->seek(data::keys::keyText(*table_, mainIndex_.def(), record_), true);
+}
+
+void DataForm::loadRecord2()
+{
+    if (!table2_)
+        return;
+    if (!area_->eof() && linktable2())
+        *record2_ = area2_->current();
+    else
+        *record2_ = data::Record(*table2_);
+}
+
+void DataForm::blankRecord2(const QString& fullKey)
+{
+    if (!table2_)
+        return;
+    *record2_ = template2_ ? *template2_ : data::Record(*table2_);
+    if (fullKey.isEmpty())
+        return;
+    // The same key, split over the second table's tag.
+    auto split = data::keys::split(*table2_, index2_->def(), fullKey);
+    for (size_t i = 0; i < split.values.size(); ++i)
+        record2_->setValue(index2_->def().segments[i].field, split.values[i]);
+}
+
 QString DataForm::shownKey() const
 {
     return keyOf(formfield_ ? record_ : area_->current());
@@ -59,6 +106,12 @@ void DataForm::noRights() const
 
 std::unique_ptr<ui::Binding> DataForm::bind(const ui::FieldRef& field)
 {
+    if (field.valid() && table2_ && field.table == table2_) {
+        const int i = field.index;
+        return std::make_unique<ui::FunctionBinding>([this, i] { return record2_->value(i); },
+                                                     [this, i](const Value& v) { record2_->setValue(i, v); },
+                                                     &field.def());
+    }
     if (field.valid() && field.table != table_)
         for (const auto& d : details_)
             if (auto b = d->bind(field))
@@ -139,8 +192,19 @@ bool DataForm::init()
         allowEdit = allowEdit && rights->edit;
         allowDelete = allowDelete && rights->remove;
         allowAdd = allowAdd && rights->add;
+        groupAdd_ = rights->add;
     }
     const QString key = parameter(0).text();
+    // A modal opening hands back the key shown; opened modally without a key it makes one record.
+    const bool modal = parameter(1).logical();
+    retKey_ = modal;
+    creatieRecord_ = modal && text::trim(key).isEmpty();
+    if (!autoSearch && !creatieRecord_)
+        autoSearch = session::sysvar()[session::sv.dataform_autosearch];
+    if (creatieRecord_ && !allowAdd) {
+        noRights();
+        return false;
+    }
     if (!text::trim(key).isEmpty() && key != QLatin1String("-1")) {
         setNavOrder();
         area_->setOrder(mainIndex_);
@@ -150,14 +214,26 @@ bool DataForm::init()
         nvreread();
         if (parameter(4).logical())
             nvedit();
+    } else if (key == QLatin1String("-1")) {
+        // Opened with "-1": the form collects search values; a modal one hands back the key found. Only a
+        // record-object form can: the others would type the values into a row.
+        if (!formfield_)
+            return false;
+        nvgolast();
+        // The caption says so until the search ends.
+        oldCaption_ = caption();
+        setCaption(caption() + QStringLiteral(" (Geef de zoekvoorwaarden in)"));
+        nvsearch();
+    } else if (autoSearch && !creatieRecord_ && !lookupForm.isEmpty() && !area_->eof()) {
+        // The lookup comes first; the form opens only on a record chosen in it.
+        area_->goBottom();
+        if (!nvlocate())
+            return false;
     } else {
         nvgolast();
-        // Opened with "-1": the form collects search values; a modal one hands back the key found.
-        if (key == QLatin1String("-1") && formfield_) {
-            retKey_ = parameter(1).logical();
-            nvsearch();
-        }
     }
+    if (creatieRecord_)
+        nvnew();
     return true;
 }
 
@@ -166,8 +242,20 @@ bool DataForm::mayClose()
     return status() == 1 || status() == 0 || status() == 9;
 }
 
+void DataForm::closeWith(const Value& key)
+{
+    result = key;
+    resultSet_ = true;
+    requestClose();
+}
+
 void DataForm::closing()
 {
+    // A modal opening hands back the key shown, or nothing after a cancelled lookup.
+    if (retKey_ && !resultSet_)
+        result = canceled ? Value(QString()) : Value(text::trim(shownKey()));
+    if (tableGroep)
+        session::app().groep = tableGroep();
     if (session_)
         session_->database().releaseAll(session_.get());
 }
@@ -215,6 +303,7 @@ void DataForm::nvreread()
             area_->skip(0); // the freshest values
         record_ = area_->current();
     }
+    loadRecord2();
     updateEnds();
     // After an undo the lines are read again, even for the same record.
     requeryDetail(undoing_);
@@ -235,10 +324,10 @@ bool DataForm::position()
 {
     if (status() != 1 || area_->eof())
         return true;
+    // The shown row read again: it may have gone meanwhile. A row deleted elsewhere is still found; the action
+    // tells the user itself.
     const qint64 shown = record_.recno();
-    if (shown > 0 && area_->recno() == shown)
-        return true;
-    if (shown > 0 && area_->goTo(shown) && !area_->isDeleted())
+    if (shown > 0 && area_->goTo(shown))
         return true;
     const QString key = keyOf(record_);
     area_->setOrder(mainIndex_);
@@ -331,12 +420,36 @@ bool DataForm::nvedit()
     editRec_ = area_->recno();
     record_ = area_->current();
     recordOld_ = record_;
+    if (table2_) {
+        // The rest of the record: without it nothing is edited.
+        if (!linktable2()) {
+            area_->unlock();
+            showMessage(QStringLiteral("Deel van het record werd niet teruggevonden"), MessageType::Warning);
+            nvreread();
+            return false;
+        }
+        area2_->skip(0);
+        editRec2_ = area2_->recno();
+        *record2_ = area2_->current();
+        *recordOld2_ = *record2_;
+    }
     requeryDetail(true);
     setStatus(2);
     afterEdit();
     refreshAll();
-    focusNext();
+    focusFirstField();
     return true;
+}
+
+void DataForm::focusFirstField()
+{
+    // The form's first field of an edit, or the first one that can be edited.
+    if (!firstFieldFocus.isEmpty())
+        if (ui::Control* c = control(firstFieldFocus); c && c->editable() && c->shown()) {
+            focusControl(c);
+            return;
+        }
+    focusNext();
 }
 
 bool DataForm::nvnew()
@@ -348,11 +461,25 @@ bool DataForm::nvnew()
     if (status() != 1)
         return false;
     newRec_ = true;
+    undoing_ = false;
+    editRec_ = 0;
+    beforeNew();
     record_ = data::Record(*table_);
     recordOld_ = record_;
+    template_.reset();
+    template2_.reset();
+    editRec2_ = 0;
+    if (copyTemplate && formfield_)
+        template_ = templateRecord();
+    if (template_)
+        record_ = *template_;
+    blankRecord2();
+    if (table2_)
+        *recordOld2_ = *record2_;
     drawnKey_.clear();
     setStatus(3);
     refreshAll();
+    bool ok = true;
     if (keyInput_) {
         drawnKey_ = drawKey();
         keyInput_->edit()->setText(drawnKey_);
@@ -361,13 +488,50 @@ bool DataForm::nvnew()
             if (!refused.isEmpty() && refused != QLatin1String("-1"))
                 showMessage(refused, MessageType::Warning);
             if (status() == 2)
-                focusNext();
-            return status() == 2;
+                focusFirstField();
+            ok = status() == 2;
+        } else {
+            focusControl(keyInput_);
+            keyInput_->edit()->selectAll();
         }
-        focusControl(keyInput_);
-        keyInput_->edit()->selectAll();
     }
-    return true;
+    afterNew();
+    return ok;
+}
+
+std::optional<data::Record> DataForm::templateRecord()
+{
+    // The row whose key is all nines, as wide as the key; its key fields are not taken over.
+    const auto& segs = mainIndex_.def().segments;
+    if (segs.empty())
+        return std::nullopt;
+    const int keyField = segs.back().field;
+    const int width = keyInput_ && keyInput_->zeroFill > 0 ? keyInput_->zeroFill : table_->field(keyField).width;
+    data::SavedState keep(*area_);
+    area_->setOrder(mainIndex_);
+    const QString nines(width, QLatin1Char('9'));
+    if (!area_->seek(keyInput_ ? keyInput_->fullKey(nines) : nines, true))
+        return std::nullopt;
+    data::Record r(*table_);
+    r.copyByName(area_->current());
+    for (const auto& seg : segs)
+        r.setValue(seg.field, table_->field(seg.field).blank());
+    if (table2_) {
+        // The second table's template row, when it has one; its key is not taken over either.
+        data::SavedState keep2(*area2_);
+        area2_->setOrder(*index2_);
+        if (area2_->seek(keyInput_ ? keyInput_->fullKey(nines) : nines, true)) {
+            data::Record r2(*table2_);
+            r2.copyByName(area2_->current());
+            for (const auto& seg : index2_->def().segments)
+                r2.setValue(seg.field, table2_->field(seg.field).blank());
+            template2_ = r2;
+        }
+    }
+    for (int i = 0; i < table_->fieldCount(); ++i)
+        if (table_->field(i).type == data::FieldType::Char)
+            r.setValue(i, text::trimRight(r.value(i).text()));
+    return r;
 }
 
 QString DataForm::drawKey()
@@ -424,11 +588,12 @@ QString DataForm::acceptKey(const QString& key)
     }
     keep.dismiss();
     const QString drawn = drawnKey_;
-    record_ = data::Record(*table_);
+    record_ = template_ ? *template_ : data::Record(*table_);
     // The key's fields come from the key text, split over the main index's segments.
     auto split = data::keys::split(*table_, mainIndex_.def(), full);
     for (size_t i = 0; i < split.values.size(); ++i)
         record_.setValue(mainIndex_.def().segments[i].field, split.values[i]);
+    blankRecord2(full);
     if (formfield_) {
         if (keyInput_)
             keyInput_->registerTyped(key, drawn);
@@ -490,6 +655,21 @@ QString DataForm::acceptKey(const QString& key)
     return {};
 }
 
+QString DataForm::duplicateText(const QString& key, const Error& e)
+{
+    // Who holds the key: a record stored meanwhile by another workstation, or a deleted one.
+    data::SavedState keep(*area_);
+    area_->setOrder(mainIndex_);
+    if (area_->seek(key, true))
+        return kStoredMeanwhile;
+    data::DataSession& s = *session_;
+    const bool showDeleted = s.showDeleted();
+    s.setShowDeleted(true);
+    const bool held = area_->seek(key, true);
+    s.setShowDeleted(showDeleted);
+    return held ? kKeyDeleted : e.message();
+}
+
 void DataForm::editExisting(const QString& key)
 {
     // An existing record: edit it, with its lock. A drawn number that was not used goes back.
@@ -518,7 +698,7 @@ void DataForm::stamp(data::Record& r, bool created) const
     const QString user = session::app().user;
     const QDateTime now = clock::now();
     auto set = [&](const char* field, const Value& v) {
-        int i = table_->fieldIndex(QString::fromLatin1(field));
+        int i = r.table()->fieldIndex(QString::fromLatin1(field));
         if (i >= 0)
             r.setValue(i, v);
     };
@@ -571,10 +751,24 @@ bool DataForm::nvsave(bool noCheck)
     }
     if (!beforeSave())
         return false;
+    eventSave();
+    const bool wasNew = creatie_;
     try {
         data::Transaction tx(session_->database());
         if (formfield_) {
             stamp(record_, creatie_);
+            if (table2_) {
+                // The rest of the record first, into its own row; both are written or neither.
+                stamp(*record2_, creatie_);
+                if (creatie_) {
+                    area2_->appendRecord(*record2_);
+                } else {
+                    if (editRec2_ <= 0 || !area2_->goTo(editRec2_))
+                        throw Error(ErrorKind::Missing, QStringLiteral("Deel van het record werd niet teruggevonden"));
+                    area2_->gather(*record2_);
+                }
+                area2_->commit();
+            }
             if (creatie_) {
                 area_->appendRecord(record_);
             } else {
@@ -595,9 +789,12 @@ bool DataForm::nvsave(bool noCheck)
     } catch (const Error& e) {
         // The record stays as typed, with its lock, and its lines as edited; nothing was written.
         area_->revert();
+        if (area2_)
+            area2_->revert();
         detailsNotStored();
         if (!e.message().isEmpty())
-            showMessage(e.kind() == ErrorKind::DuplicateKey ? kKeyDeleted : e.message(), MessageType::Warning);
+            showMessage(e.kind() == ErrorKind::DuplicateKey && wasNew ? duplicateText(keyOf(record_), e) : e.message(),
+                        MessageType::Warning);
         return false;
     }
     const qint64 recno = area_->recno();
@@ -605,11 +802,54 @@ bool DataForm::nvsave(bool noCheck)
     creatie_ = false;
     newRec_ = false;
     drawnKey_.clear();
+    template_.reset();
     setStatus(1);
     area_->goTo(recno);
     nvreread();
-    afterSave();
+    if (wasNew)
+        afterCreate();
+    else
+        afterSave();
+    printAfterSave(wasNew);
+    autoEvents();
+    // A form opened to make one record, or to hand back a key, is done.
+    if (creatieRecord_ || retKey_)
+        closeWith(Value(text::trim(keyOf(record_))));
     return true;
+}
+
+QString DataForm::printKey() const
+{
+    // The key box's value, with the key input's group before it when the print form wants it.
+    QString key = keyInput_ ? text::trim(keyInput_->binding().read().text()) : text::trim(shownKey());
+    if (printDocGroep && keyInput_ && keyInput_->tableGroep)
+        key = keyInput_->tableGroep() + key;
+    return key;
+}
+
+void DataForm::printAfterSave(bool wasNew)
+{
+    if (!autoPrint || printForm.isEmpty() || !printDoc)
+        return;
+    if (!wasNew && !alwaysAskForPrint && !(askForPrintWhen && askForPrintWhen()))
+        return;
+    ui::FormRegistry& forms = ui::FormRegistry::instance();
+    if (!forms.has(printForm))
+        return;
+    const QString key = printKey();
+    session::app().printFilter.clear();
+    auto printNow = [&] { forms.open(printForm, {Value(key), Value(true)}); };
+    const QString question = QStringLiteral("Wenst u het document direct af te drukken");
+    if (afdCrea || session::msys()[session::ms.ms_afdcrea])
+        printNow();
+    else if (eersteKnop == 2 && showPrintFormAutoPrint)
+        forms.open(printForm, {Value(key)});
+    else if (eersteKnop == 2) {
+        if (showMessage(question, MessageType::YesNo) == ui::AnswerYes)
+            printNow();
+    } else if (showMessage(question, MessageType::YesNoYesDefault) == ui::AnswerYes) {
+        printNow();
+    }
 }
 
 bool DataForm::nvundo(bool ask)
@@ -621,10 +861,8 @@ bool DataForm::nvundo(bool ask)
     if (setFilter) {
         // Leaves search-by-example without searching.
         leaveSearch();
-        if (retKey_) {
-            result = QString();
-            requestClose();
-        }
+        if (retKey_)
+            closeWith(Value(QString()));
         return true;
     }
     if (ask) {
@@ -650,6 +888,9 @@ bool DataForm::nvundo(bool ask)
         }
     }
     area_->revert();
+    if (area2_)
+        area2_->revert();
+    editRec2_ = 0;
     session_->database().releaseAll(session_.get());
     if (wasNew && !drawnKey_.isEmpty())
         giveBackKey(drawnKey_);
@@ -667,7 +908,11 @@ bool DataForm::nvundo(bool ask)
     for (const auto& c : controls())
         c->load();
     undoing_ = false;
+    template_.reset();
     afterUndo(wasNew);
+    // A form opened to make one record closes; the record it abandoned is no answer.
+    if (creatieRecord_)
+        closeWith(wasNew ? Value(QString()) : Value(text::trim(shownKey())));
     return true;
 }
 
@@ -680,8 +925,11 @@ bool DataForm::nvdelete(bool noQuestion)
         noRights();
         return false;
     }
-    if (!position())
+    // The shown record is gone: nothing else is deleted in its place.
+    if (!position()) {
+        nvreread();
         return false;
+    }
     if (area_->isDeleted()) {
         showMessage(kDeletedElsewhere, MessageType::Warning);
         return false;
@@ -699,7 +947,7 @@ bool DataForm::nvdelete(bool noQuestion)
         return false;
     }
     if (!noQuestion) {
-        QString q = session::app().tr(QStringLiteral("_SYSTEEM.DELETE"), QString());
+        QString q = session::app().tr(QStringLiteral("_SYSTEEM.Wilt u zeker dit record schrappen"), QString());
         if (q.isEmpty())
             q = QStringLiteral("Wilt u zeker dit record schrappen");
         if (showMessage(q, MessageType::YesNo) != ui::AnswerYes)
@@ -726,9 +974,22 @@ bool DataForm::nvdelete(bool noQuestion)
             area_->setValue(j, session::app().user);
         area_->remove();
         area_->commit();
+        // The rest of the record goes with it, when it is there and not in use elsewhere.
+        if (table2_ && linktable2() && area2_->tryLock()) {
+            const int d2 = table2_->fieldIndex(QStringLiteral("deleted"));
+            const int u2 = table2_->fieldIndex(QStringLiteral("deleted_user"));
+            if (d2 >= 0)
+                area2_->setValue(d2, clock::now());
+            if (u2 >= 0)
+                area2_->setValue(u2, session::app().user);
+            area2_->remove();
+            area2_->commit();
+        }
         tx.commit();
     } catch (const Error& e) {
         area_->revert();
+        if (area2_)
+            area2_->revert();
         detailsNotStored();
         showMessage(e.kind() == ErrorKind::RuleRefused && e.message().isEmpty()
                         ? QStringLiteral("Record heeft nog referentie's. Het kan niet worden geschrapt !")
@@ -742,6 +1003,57 @@ bool DataForm::nvdelete(bool noQuestion)
     if (area_->eof())
         area_->goBottom();
     nvreread();
+    return true;
+}
+
+bool DataForm::nvcopy(bool noQuestion)
+{
+    if (status() != 1 || area_->eof())
+        return false;
+    // A copy adds a record: the group's right to add counts as well as the form's own switch.
+    if (!allowCopy || !groupAdd_) {
+        noRights();
+        return false;
+    }
+    if (!noQuestion
+        && showMessage(QStringLiteral("Wenst u dit record te copieren"), MessageType::YesNo) != ui::AnswerYes)
+        return false;
+    if (!position()) {
+        nvreread();
+        return false;
+    }
+    selCopyFromKey = text::trim(shownKey());
+    const std::optional<QString> given = nvcopyBefore();
+    if (!given)
+        return false;
+    // The key: the one the hook gave, or the next free number of the series (a number drawn for a copy is
+    // not given back).
+    const QString key = given->isEmpty() ? (keyInput_ ? drawFree() : QString()) : text::trim(*given);
+    if (key.isEmpty())
+        return false;
+    const QString full = keyInput_ ? keyInput_->fullKey(key) : key;
+    data::Record copy(*table_);
+    copy.copyByName(formfield_ ? record_ : area_->current());
+    const auto& segs = mainIndex_.def().segments;
+    auto split = data::keys::split(*table_, mainIndex_.def(), full);
+    for (size_t i = 0; i < split.values.size() && i < segs.size(); ++i)
+        copy.setValue(segs[i].field, split.values[i]);
+    nvcopyUpdateRecord(copy);
+    try {
+        data::SavedState keep(*area_);
+        data::Transaction tx(session_->database());
+        area_->appendRecord(copy);
+        area_->commit();
+        tx.commit();
+    } catch (const Error& e) {
+        area_->revert();
+        showMessage(e.kind() == ErrorKind::DuplicateKey ? duplicateText(full, e) : e.message(), MessageType::Warning);
+        nvreread();
+        return false;
+    }
+    nvcopyView(key);
+    goTo(full);
+    nvcopyAfter();
     return true;
 }
 
@@ -872,6 +1184,8 @@ void DataForm::nvsearch()
         return;
     setFilter = true;
     record_ = data::Record(*table_);
+    if (table2_)
+        *record2_ = data::Record(*table2_);
     for (int i = 0; i < table_->fieldCount(); ++i)
         record_.load(i, table_->field(i).blank());
     compareRec.clear();
@@ -980,10 +1294,8 @@ void DataForm::nvsavefilter(int how)
         nvfiltloc(f);
         break;
     }
-    if (retKey_) {
-        result = canceled ? QString() : shownKey();
-        requestClose();
-    }
+    if (retKey_)
+        closeWith(canceled ? Value(QString()) : Value(text::trim(shownKey())));
 }
 
 void DataForm::setDirectSearch(const QString& typed)
@@ -1110,15 +1422,23 @@ void DataForm::nvprint(const QString& filterText)
 {
     if (printForm.isEmpty() || status() != 1 || nvTableEmpty_)
         return;
-    data::SavedState keep(*area_);
-    if (!position())
-        return;
-    session::app().printFilter = filterText;
-    // A filter goes to the print form in the application's hand-over value; the record by its key.
-    if (!filterText.isEmpty())
-        ui::FormRegistry::instance().open(printForm);
-    else
-        ui::FormRegistry::instance().open(printForm, {Value(shownKey())});
+    {
+        data::SavedState keep(*area_);
+        // The shown record is gone: nothing is printed in its place.
+        if (!position()) {
+            keep.dismiss();
+            nvreread();
+            return;
+        }
+        session::app().printFilter = filterText;
+        // A filter goes to the print form in the application's hand-over value; a document by its key;
+        // otherwise the print form offers its own selection.
+        if (printDoc && filterText.isEmpty())
+            ui::FormRegistry::instance().open(printForm, {Value(printKey())});
+        else
+            ui::FormRegistry::instance().open(printForm);
+    }
+    nvreread();
 }
 
 // ---------------------------------------------------------------- detail data
@@ -1312,6 +1632,9 @@ void DataForm::run(NavAction action)
                 break;
             case NavAction::Delete:
                 nvdelete();
+                break;
+            case NavAction::Copy:
+                nvcopy();
                 break;
             case NavAction::Print:
                 nvprint();

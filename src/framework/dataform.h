@@ -27,6 +27,10 @@
 #include <memory>
 #include <optional>
 
+namespace orv {
+class Error;
+}
+
 namespace orv::framework {
 
 class ActionMenu;
@@ -70,9 +74,42 @@ public:
     int directSearchNullLeadPos = 0; // typed digits are zero-filled to this width (0: the key field's)
     QString directSearchForm; // opened with the typed text when the key is not found
     [[nodiscard]] const QString& directSearchString() const { return directSearch_; }
+    // Opened without a key, the form shows its lookup first and does not open when nothing is chosen
+    // (also when the setting dataform_autosearch asks it of every form).
+    bool autoSearch = false;
+    // The control that gets the focus when editing starts (empty: the first field that can be edited).
+    QString firstFieldFocus;
+    // A new record starts as a copy of the template row, whose key is all nines (record-object forms).
+    bool copyTemplate = false;
+    // --- print after save: only with autoPrint, printForm and printDoc; a new record always, a stored one
+    // when alwaysAskForPrint or askForPrintWhen says so ---
+    bool autoPrint = false;
+    bool printDoc = false; // the print form prints the record shown (by its key); else its own selection
+    bool printDocGroep = false; // the key goes to the print form with the key input's group before it
+    bool afdCrea = false; // print at once (so does the firm's setting "Documenten afdrukken na creatie")
+    int eersteKnop = 2; // 2: the print form is shown (or, without showPrintFormAutoPrint, asked with No first)
+    bool showPrintFormAutoPrint = true;
+    bool alwaysAskForPrint = false;
+    std::function<bool()> askForPrintWhen;
+    // The key of the record a copy was made from (during nvcopy and its hooks).
+    QString selCopyFromKey;
+    // Opened modally without a key: the form makes one record and closes after its save or undo.
+    [[nodiscard]] bool creatieRecord() const { return creatieRecord_; }
+    // A modal opening: the form hands back the key shown when it closes (empty after a cancelled lookup).
+    [[nodiscard]] bool retKey() const { return retKey_; }
     // The detail lines of the active page with lines while the record is edited (the page sets and
     // clears it); the line commands of the toolbar and the menu reach them.
     ui::DetailLines* pageControl = nullptr;
+
+    // A second table that holds the rest of the record, joined one to one: the same key on its tag of the
+    // main index's name. Record-object forms only; call before build(), so that its controls bind to it.
+    void setTable2(const data::TableDef& table2, const data::Tag& index2);
+    [[nodiscard]] const data::TableDef* table2() const { return table2_; }
+    // The second table's part of the record (blank when the form has no second table or it lacks the row).
+    [[nodiscard]] data::Record& record2() { return *record2_; }
+    [[nodiscard]] const data::Record& record2Old() const { return *recordOld2_; }
+    // Seeks the second table's row of the record shown; true when found (always without a second table).
+    bool linktable2();
 
     [[nodiscard]] bool formfield() const { return formfield_; }
     [[nodiscard]] const data::TableDef& table() const { return *table_; }
@@ -86,6 +123,10 @@ public:
     [[nodiscard]] bool creating() const override { return creatie_; }
     // Search-by-example: the controls take search values and compare marks.
     [[nodiscard]] bool searching() const override { return setFilter; }
+    [[nodiscard]] bool ownsField(const ui::FieldRef& field) const override
+    {
+        return field.valid() && field.table == table_;
+    }
     [[nodiscard]] bool bof() const { return nvBof_; }
     [[nodiscard]] bool eof() const { return nvEof_; }
     [[nodiscard]] bool tableEmpty() const { return nvTableEmpty_; }
@@ -103,6 +144,9 @@ public:
     bool nvsave(bool noCheck = false);
     bool nvundo(bool ask = true);
     bool nvdelete(bool noQuestion = false);
+    // Copies the record shown under a new key (drawn, or given by nvcopyBefore); false when not copied. A form
+    // whose copy takes more than the record (its addresses and contacts) copies in its own way.
+    virtual bool nvcopy(bool noQuestion = false);
     // Finds a record through the lookup; true when one was chosen.
     bool nvlocate();
     void nvlocatealt();
@@ -176,6 +220,20 @@ protected:
     virtual QString controleData() { return {}; }
     virtual bool beforeSave() { return true; }
     virtual void afterSave() { }
+    // After the first save of a new record; by default the after-save hook.
+    virtual void afterCreate() { afterSave(); }
+    virtual void beforeNew() { }
+    virtual void afterNew() { }
+    // During the save, once the checks passed and before the record is written.
+    virtual void eventSave() { }
+    // At the end of every save, also the internal one of an undo.
+    virtual void autoEvents() { }
+    // --- copy: the key for the copy (empty: draw one; nullopt cancels), the copy before it is stored, the
+    // dependent rows of the copy, and the end ---
+    virtual std::optional<QString> nvcopyBefore() { return QString(); }
+    virtual void nvcopyUpdateRecord(data::Record& copy) { (void)copy; }
+    virtual void nvcopyView(const QString& newKey) { (void)newKey; }
+    virtual void nvcopyAfter() { }
     // Stores the detail data after the header, inside the save's transaction; false (or an orv::Error)
     // refuses the save. By default every declared detail stores itself.
     virtual bool storeViews();
@@ -226,12 +284,20 @@ private:
     void detailsNotStored();
     void leaveSearch();
     void editExisting(const QString& key);
+    QString duplicateText(const QString& key, const Error& e);
     QString drawFree();
     KeySpec keySpec(ui::FieldRef field, const data::Tag* keyTag);
     bool directSearchKey(int key, Qt::KeyboardModifiers mods);
     bool compareMark(int key, Qt::KeyboardModifiers mods);
     void setDirectSearch(const QString& text);
     bool seekGroupKey(const QString& key);
+    void focusFirstField();
+    std::optional<data::Record> templateRecord();
+    void loadRecord2();
+    void blankRecord2(const QString& fullKey = {});
+    [[nodiscard]] QString printKey() const;
+    void printAfterSave(bool wasNew);
+    void closeWith(const Value& key);
     [[nodiscard]] QString keyOf(const data::Record& r) const;
 
     const data::TableDef* table_;
@@ -256,6 +322,17 @@ private:
     QString directSearch_;
     std::optional<QString> oldCaption_; // the caption while it shows the direct-search text
     bool retKey_ = false;
+    bool creatieRecord_ = false;
+    bool resultSet_ = false;
+    bool groupAdd_ = true; // the group's right to add records to this form
+    std::optional<data::Record> template_;
+    const data::TableDef* table2_ = nullptr;
+    std::optional<data::Tag> index2_;
+    data::WorkArea* area2_ = nullptr;
+    std::optional<data::Record> record2_;
+    std::optional<data::Record> recordOld2_;
+    std::optional<data::Record> template2_;
+    qint64 editRec2_ = 0;
     // The hooks of the controls, put aside while they take search values.
     std::vector<std::pair<std::function<QString(const Value&)>, std::function<void()>>> searchHooks_;
     std::unique_ptr<ActionMenu> actions_;

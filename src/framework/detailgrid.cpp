@@ -174,7 +174,8 @@ void DetailGrid::attach(DataForm& form)
 void DetailGrid::refresh()
 {
     const int st = form_->status();
-    const bool on = st == 2 || st == 0;
+    // Not while search values are typed: the lines are no search values.
+    const bool on = (st == 2 && !form_->setFilter) || st == 0;
     for (auto [b, flag] : {std::pair {btNew_, allownew}, {btDel_, allowdelete}, {btIns_, allowinsert}}) {
         if (!b)
             continue;
@@ -202,7 +203,7 @@ void DetailGrid::focusFirstInput()
 {
     if (noFocus_ || !firstInput_)
         return;
-    if (firstInput_->editable() && firstInput_->shown())
+    if (firstInput_->editable() && firstInput_->shown() && !takeStandardGroup(*form_, *firstInput_))
         form_->focusControl(firstInput_);
 }
 

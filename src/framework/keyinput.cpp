@@ -167,6 +167,8 @@ void KeyInput::applyEditable(bool editable)
     const bool visible = shown() && (editState == 0 || editState == 3 || form().status() != 3);
     box_->setVisible(visible);
     dataButton_->setVisible(visible && !dataform.isEmpty());
+    // The Data button of a form that is not part of the program yet does nothing, so it is off.
+    dataButton_->setEnabled(!dataform.isEmpty() && ui::FormRegistry::instance().has(dataform));
     idCard_->setVisible(visible && eid);
     idCard_->setEnabled(form().status() == 2);
     // The description follows the key box: hidden with it, editable with allowEditName while the key is empty.

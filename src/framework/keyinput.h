@@ -152,6 +152,8 @@ public:
 
 protected:
     void applyEditable(bool editable) override;
+    // A key input keeps its own rule while criteria are typed: it takes none.
+    [[nodiscard]] std::optional<bool> whileSearching() const override { return std::nullopt; }
     [[nodiscard]] QString checkDisplayed() const override;
 
 private:

@@ -1,5 +1,7 @@
 #include "framework/linecontroller.h"
 
+#include "framework/dataform.h"
+#include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/messages.h"
 #include "session/app.h"
+#include "session/systemsettings.h"
 
 #include <algorithm>
 
@@ -18,6 +21,26 @@ using ui::MessageType;
 using ui::showMessage;
 
 const QString LineController::ignoreMark = QStringLiteral("ignore");
+
+bool takeStandardGroup(DataForm& form, ui::Control& first)
+{
+    if (!session::app().geenGrc)
+        return false;
+    static const QString groups = QStringLiteral("f_grpx");
+    bool group = false;
+    if (auto* k = dynamic_cast<KeyInput*>(&first))
+        group = k->keyTable().name() == groups;
+    else if (auto* c = dynamic_cast<ui::ComboBox*>(&first))
+        group = c->source().sourceTable() && c->source().sourceTable()->name() == groups;
+    if (!group || !first.editable())
+        return false;
+    // As if the clerk chose the group and pressed Tab.
+    form.focusControl(&first);
+    first.display(Value(QString(session::msys()[session::ms.ms_stgr])));
+    if (form.confirmFocused())
+        form.focusNext();
+    return true;
+}
 
 namespace {
 constexpr long long kCodeStep = 20;
@@ -418,6 +441,42 @@ bool LineController::deleteLine(bool quiet)
     showLines();
     changed();
     return true;
+}
+
+void LineController::deleteRows(const std::vector<qint64>& recnos)
+{
+    const qint64 current = cursor_->eof() ? 0 : cursor_->recno();
+    for (qint64 recno : recnos) {
+        if (recno < 1 || recno > cursor_->rowCount() || cursor_->rows()[static_cast<size_t>(recno - 1)].deleted())
+            continue;
+        const Record line = cursor_->rows()[static_cast<size_t>(recno - 1)];
+        cursor_->goTo(recno);
+        if (upddel) {
+            data::SavedState keep(*cursor_);
+            upddel();
+        }
+        Flag writing(selfWriting_);
+        cursor_->goTo(recno);
+        if (!offline) {
+            const qint64 stored = line.value(recordField_).number().toInt();
+            if (stored > 0) {
+                data::Transaction tx(session_->database());
+                session_->database().setDeleted(*basefile_, stored, true);
+                tx.commit();
+            }
+        }
+        cursor_->remove();
+    }
+    // The line that was current stays so; when it went, the next one, or the last.
+    const auto live = liveRows();
+    if (live.empty()) {
+        cursor_->goBottom();
+    } else {
+        auto next = std::lower_bound(live.begin(), live.end(), std::max<qint64>(current, 1) - 1);
+        cursor_->goTo((next == live.end() ? live.back() : *next) + 1);
+    }
+    showLines();
+    changed();
 }
 
 void LineController::deleteLinesWhere(const std::function<bool(const Record&)>& which)

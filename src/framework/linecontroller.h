@@ -36,7 +36,17 @@ class DataSession;
 class WorkArea;
 } // namespace orv::data
 
+namespace orv::ui {
+class Control;
+}
+
 namespace orv::framework {
+
+class DataForm;
+
+// A new line whose first input is the article group, in a firm that keeps no article groups: the input takes the
+// standard group and the focus goes on to the next field. True when it did.
+bool takeStandardGroup(DataForm& form, ui::Control& first);
 
 class LineController : public Detail {
 public:
@@ -126,6 +136,9 @@ public:
     // Deletes the current line; false when it was not deleted (no line, No, a hook refused).
     bool deleteLine(bool quiet);
     bool deleteLine() override { return deleteLine(false); }
+    // Deletes the lines (record numbers of the line table) without questions or history, each current
+    // for upddel; the current line stays current, or the next one when it went (a list's marked rows).
+    void deleteRows(const std::vector<qint64>& recnos);
     // Deletes every line that satisfies the condition, in the line table and in the other sections,
     // without questions (the lines of a deleted section).
     void deleteLinesWhere(const std::function<bool(const data::Record&)>& which);

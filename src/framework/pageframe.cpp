@@ -3,7 +3,6 @@
 
 #include "framework/dataform.h"
 #include "framework/detailgrid.h"
-#include "session/app.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -48,21 +47,7 @@ void PageFrame::attach(DataForm& form)
         }
         ++i;
     }
-    // Captions: "$CODE" is translated as that code, any other under the page's path.
-    session::App& app = session::app();
-    for (int i = 0; i < tabs_->count(); ++i) {
-        const QString caption = tabs_->tabText(i);
-        QString key = caption.startsWith(QLatin1Char('$'))
-            ? caption.mid(1).toUpper()
-            : (form.name() + QLatin1Char('.') + name_ + QLatin1Char('.') + tabs_->widget(i)->objectName()
-               + QStringLiteral(".Caption"))
-                  .toUpper();
-        if (app.translate || caption.startsWith(QLatin1Char('$'))) {
-            const QString t = app.tr(key, caption.startsWith(QLatin1Char('$')) ? caption.mid(1) : caption);
-            if (!t.isEmpty())
-                tabs_->setTabText(i, t);
-        }
-    }
+    // The captions were translated when the layout made the pages.
     if (!tabsShow)
         tabs_->tabBar()->hide();
     for (auto& p : pages_)
@@ -94,7 +79,8 @@ void PageFrame::refresh()
 {
     if (!tabs_)
         return;
-    tabs_->setVisible(status == 0 || status == 3 || form_->status() != 3);
+    // Hidden while a new key is typed, unless the frame is for every state.
+    tabs_->setVisible(status == 0 || form_->status() != 3);
     for (int i = 0; i < tabs_->count(); ++i)
         if (PageDef* d = defOf(i); d && d->enableOnlyIf)
             tabs_->setTabEnabled(i, d->enableOnlyIf());

@@ -54,7 +54,7 @@ public:
 
     // The settings of a page, by the name it has in the layout.
     PageDef& page(const QString& name);
-    int status = 2; // the frame is hidden while a new key is typed, unless 0 or 3
+    int status = 2; // the frame is hidden while a new key is typed, unless 0
     bool tabsShow = true;
     [[nodiscard]] QTabWidget* tabs() const { return tabs_; }
 

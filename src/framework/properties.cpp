@@ -2,12 +2,21 @@
 
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/script/data_context.h"
+#include "platform/script/expression.h"
+#include "platform/script/memory_context.h"
+#include "platform/ui/captions.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/theme.h"
 #include "session/app.h"
 #include "session/properties.h"
+#include "session/sysvar.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace orv::framework {
 
@@ -294,16 +303,65 @@ public:
     {
         if (running_ || e->type() != QEvent::ContextMenu)
             return false;
-        return properties(o, static_cast<QContextMenuEvent*>(e)->globalPos());
+        const QPoint where = static_cast<QContextMenuEvent*>(e)->globalPos();
+        return letters(o, where) || properties(o, where) || translation(o, where);
     }
 
 private:
+    // An edit box with standard letters offers them on a right click, also in the property-editing mode.
+    bool letters(QObject* o, const QPoint& where)
+    {
+        ui::FormWindow* f = formOf(o);
+        if (!f)
+            return false;
+        QWidget* under = f->childAt(f->mapFromGlobal(where));
+        auto* edit = dynamic_cast<ui::EditBox*>(controlOf(*f, under ? under : qobject_cast<QWidget*>(o)));
+        if (!edit || !edit->letters)
+            return false;
+        Running r(running_);
+        edit->pickLetter();
+        return true;
+    }
+
+    // The right click in translation mode on a captioned object: the translation editor on its key, and
+    // afterwards the object's caption in the new text. Text boxes and other controls without a caption
+    // keep their own right click.
+    bool translation(QObject* o, const QPoint& where)
+    {
+        ui::FormWindow* f = formOf(o);
+        if (!f)
+            return false;
+        QWidget* under = f->childAt(f->mapFromGlobal(where));
+        if (!under)
+            under = qobject_cast<QWidget*>(o);
+        // On the tabs of a frame: the frame's active page.
+        if (auto* bar = qobject_cast<QTabBar*>(under))
+            if (auto* tabs = qobject_cast<QTabWidget*>(bar->parentWidget()))
+                under = tabs->currentWidget();
+        // Up from the widget under the mouse, not past another control (a text box in a page is not the page).
+        const auto isControl = [f](QWidget* w) {
+            if (w == f)
+                return true;
+            for (const auto& c : f->controls())
+                if (c->widget() == w)
+                    return true;
+            return false;
+        };
+        QWidget* holder = ui::captionHolder(under, isControl);
+        if (!holder)
+            return false;
+        Running r(running_);
+        return ui::editCaption(holder);
+    }
+
     // The right click in the property-editing mode: the editor on the object under the mouse (the form
     // where no control is), and afterwards the object's stored properties applied again.
     bool properties(QObject* o, const QPoint& where)
     {
         ui::FormWindow* f = formOf(o);
         auto& forms = ui::FormRegistry::instance();
+        if (f && !session::app().allowPropChange)
+            return translation(*f, where, o);
         if (!f || !session::app().allowPropChange || !forms.has(QStringLiteral("properties")))
             return false;
         // The widget under the mouse, also a disabled one (which gets no events of its own).
@@ -319,6 +377,29 @@ private:
         return true;
     }
 
+    // The right click on a form (not on a control) in translation mode: the translation editor on its
+    // caption, and afterwards the caption in the user's language.
+    bool translation(ui::FormWindow& f, const QPoint& where, QObject* o)
+    {
+        auto& forms = ui::FormRegistry::instance();
+        if (!translating() || !forms.has(QStringLiteral("vertaal")))
+            return false;
+        QWidget* under = f.childAt(f.mapFromGlobal(where));
+        QWidget* target = under ? under : qobject_cast<QWidget*>(o);
+        // A control, or a captioned object (a label, a page), has a translation of its own.
+        if (controlOf(f, target)
+            || (target && target != &f && (ui::captionHolder(target) || qobject_cast<QTabBar*>(target))))
+            return false;
+        const QString key = captionKey(f);
+        QPointer<ui::FormWindow> alive(&f);
+        Running r(running_);
+        forms.openModal(QStringLiteral("vertaal"), {Value(key), Value(f.caption())});
+        if (alive)
+            if (const QString t = session::app().tr(key, QString()); !t.isEmpty())
+                f.setCaption(t);
+        return true;
+    }
+
     struct Running {
         explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
         ~Running() { flag_ = false; }
@@ -331,9 +412,61 @@ private:
 
 } // namespace
 
+bool translating()
+{
+    return session::app().translate || session::sysvar()[session::sv.vertaal];
+}
+
+QString captionKey(const ui::FormWindow& form)
+{
+    return form.name().toUpper() + QStringLiteral(".CAPTION");
+}
+
+void installCaptionServices()
+{
+    ui::CaptionServices& c = ui::captionServices();
+    c.setting = [] { return session::sysvar()[session::sv.vertaal]; };
+    c.mode = [] { return session::app().translate; };
+    c.lookup = [](const QString& key, const QString& defaultText) {
+        const session::App& app = session::app();
+        return app.translateKey ? app.translateKey(key, defaultText) : QString();
+    };
+    c.evaluate = [](const QString& expression) -> std::optional<QString> {
+        try {
+            const auto e = script::Expression::parse(expression);
+            if (!session::app().hasDatabase()) {
+                script::MemoryContext context;
+                return text::trimRight(e.evaluate(context).text());
+            }
+            script::DataContext context(session::app().data());
+            return text::trimRight(e.evaluate(context).text());
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    };
+    c.edit = [](const QString& key, const QString& caption) {
+        auto& forms = ui::FormRegistry::instance();
+        if (forms.has(QStringLiteral("vertaal")))
+            forms.openModal(QStringLiteral("vertaal"), {Value(key), Value(caption)});
+    };
+}
+
 void installFormServices()
 {
-    ui::FormWindow::startService() = [](ui::FormWindow& form) { FormProperties::of(form).apply(form); };
+    installCaptionServices();
+    ui::FormWindow::startService() = [](ui::FormWindow& form) {
+        // Mandatory fields in the session's colour (red + green * 256 + blue * 65536).
+        static int applied = -1;
+        if (const int c = session::app().verplichtColor; c != applied) {
+            applied = c;
+            ui::theme::setMandatoryColour(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        }
+        // In translation mode the caption is the translation of the form's path, when there is one.
+        if (translating() && !form.ownCaptionTranslation)
+            if (const QString t = session::app().tr(captionKey(form), form.caption()); !t.isEmpty())
+                form.setCaption(t);
+        FormProperties::of(form).apply(form);
+    };
     // A control applies its rows when its form makes it: from the rows the form read in its one query.
     ui::Control::storedReader() = [](const QString& path) -> std::vector<ui::StoredProperty> {
         if (!session::app().loadProperties)

@@ -84,8 +84,17 @@ std::unique_ptr<PropertyObject> propertyObject(ui::Control& control);
 // and false without it; "Gebruikersrechten niet of verkeerd ingesteld !" when the group has no rights at all.
 bool mayOpen(const QString& form);
 
+// Whether captions are translated (the translation mode of the settings, or of the start-up file), and the
+// translation key of a form's caption.
+bool translating();
+QString captionKey(const ui::FormWindow& form);
+
 // Installs the services every form has: its stored properties, read once for the form and its controls,
-// and the right click.
+// its translated captions, and the right click.
 void installFormServices();
+// The translation of captions alone: on by the setting "vertaal" or the session's translation mode, the
+// texts of the session's language, and the translation editor (form "vertaal", opened with the key and the
+// caption) for the right click.
+void installCaptionServices();
 
 } // namespace orv::framework

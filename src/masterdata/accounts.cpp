@@ -104,6 +104,7 @@ CodeForm::Def accountsDef()
 AccountsForm::AccountsForm() : CodeForm(accountsDef())
 {
     printForm = QStringLiteral("prtreknr");
+    directSearchEnable = true;
     buildForm();
 }
 
@@ -198,10 +199,10 @@ void AccountLookup::showStatus(const QString& code)
 
 // ---------------------------------------------------------------- the print
 
-AccountsPrint::AccountsPrint() : PrintForm(QStringLiteral("prtreknr"))
+AccountsPrint::AccountsPrint() : ListPrintForm(QStringLiteral("prtreknr"))
 {
-    setCaption(QStringLiteral("Afdrukken"));
     rapport = QStringLiteral("rekplan");
+    listTypes = {{QStringLiteral("Rekeningplan")}};
 }
 
 bool AccountsPrint::ok()
@@ -210,7 +211,8 @@ bool AccountsPrint::ok()
     auto t = q.from(rkpx);
     q.where([](const data::Record& r) { return text::trim(r[rkpx.rk_cod]).size() > 2; }).orderBy(t.col(rkpx.rk_cod));
     data::Cursor& cursor = session().addCursor(q.run(QStringLiteral("crreknrs")));
-    return printRun(cursor);
+    cursor.goTop();
+    return listRun();
 }
 
 } // namespace orv::masterdata

@@ -4,7 +4,7 @@
 
 #include "controls/lookup.h"
 #include "masterdata/codeform.h"
-#include "printing/printform.h"
+#include "printing/listprint.h"
 
 class QComboBox;
 
@@ -36,8 +36,9 @@ private:
     QComboBox* status_ = nullptr;
 };
 
-// The print of the chart: every account whose number is longer than two characters, in number order.
-class AccountsPrint : public printing::PrintForm {
+// The print of the chart, a list print of one kind: every account whose number is longer than two
+// characters, in number order.
+class AccountsPrint : public printing::ListPrintForm {
 public:
     AccountsPrint();
     bool ok() override;

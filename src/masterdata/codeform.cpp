@@ -118,18 +118,6 @@ bool CodeForm::keyHeld(const QString& key) const
     return held;
 }
 
-bool CodeForm::init()
-{
-    if (!DataForm::init())
-        return false;
-    const QString key = text::trim(parameter(0).text());
-    if (parameter(1).logical() && key.isEmpty()) {
-        openedForNew_ = true;
-        nvnew();
-    }
-    return true;
-}
-
 QString CodeForm::drawKey()
 {
     // A number that a row already holds (a code made on the basic-parameters form, a deleted row) is
@@ -165,20 +153,6 @@ bool CodeForm::beforeDelete()
 QString CodeForm::controleData()
 {
     return def_.check ? def_.check(record()) : QString();
-}
-
-void CodeForm::afterSave()
-{
-    if (openedForNew_) {
-        result = Value(shownKey());
-        requestClose();
-    }
-}
-
-void CodeForm::afterUndo(bool created)
-{
-    if (openedForNew_ && created)
-        requestClose();
 }
 
 } // namespace orv::masterdata

@@ -69,13 +69,10 @@ protected:
     // row of another table still holds stays.
     virtual bool mayDelete();
 
-    bool init() override;
     void perform(ui::NavAction action) override;
     QString drawKey() override;
     bool beforeDelete() override;
     QString controleData() override;
-    void afterSave() override;
-    void afterUndo(bool created) override;
 
 private:
     class Veil;
@@ -86,7 +83,6 @@ private:
     Veil* veil_ = nullptr;
     mutable data::WorkArea* check_ = nullptr;
     std::function<QString(const Value&)> acceptTyped_;
-    bool openedForNew_ = false;
 };
 
 } // namespace orv::masterdata

@@ -1,5 +1,6 @@
 #include "masterdata/codekey.h"
 
+#include "controls/postcode.h"
 #include "platform/base/text.h"
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
@@ -187,41 +188,13 @@ ui::layout::Node dataButton(const QString& keyControl, const data::TableDef& tab
 
 ui::layout::Node postcode(ui::FieldRef code, ui::FieldRef town)
 {
-    using namespace orv::schema;
-    // The town follows the code: the code's first town, unless the town typed is one of the code's.
-    ui::ControlSpec spec = ui::text(code);
-    spec.factory(
-        [code, town](ui::FormWindow& form, QWidget* parent, const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
-            ui::ControlSpec inner = codeKey(code, popx, popx.pocod, QStringLiteral("serpnr"));
-            auto box = inner.create(form, parent, s.controlName());
-            ui::Control* raw = box.get();
-            box->onChange = [&form, raw, town] {
-                const QString pnr = text::trim(raw->binding().read().text());
-                if (pnr.isEmpty() || !session::app().hasDatabase())
-                    return;
-                std::unique_ptr<ui::Binding> townValue = form.bind(town);
-                const QString current = text::upper(text::trim(townValue->read().text()));
-                data::DataSession ds(session::app().databasePtr());
-                auto& a = ds.select(popx);
-                a.setOrder(popx.pocod);
-                QString first;
-                for (a.seek(pnr, true); !a.eof() && text::trim(a[popx.po_num]) == pnr; a.skip()) {
-                    const QString name = text::trim(a[popx.po_nam]);
-                    if (first.isEmpty())
-                        first = name;
-                    if (text::upper(name) == current)
-                        return;
-                }
-                if (first.isEmpty())
-                    return;
-                townValue->write(Value(first));
-                if (ui::Control* t = form.control(town.def().name))
-                    t->load();
-            };
-            return box;
-        });
-    return ui::layout::Row {spec, dataButton(code.def().name, popx, popx.pocod, QStringLiteral("postnrs")),
-                            ui::text(town)};
+    // The postal-code control with this module's Data button, which also makes a missing code.
+    controls::PostalCodeOptions options;
+    options.dataButton = false;
+    ui::layout::Node row = controls::postalCode(code, town, options);
+    row.children.insert(row.children.begin() + 1,
+                        dataButton(code.def().name, schema::popx, schema::popx.pocod, QStringLiteral("postnrs")));
+    return row;
 }
 
 } // namespace orv::masterdata

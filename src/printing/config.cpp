@@ -2,6 +2,8 @@
 
 #include "platform/os/process.h"
 #include "session/app.h"
+#include "session/systemsettings.h"
+#include "session/sysvar.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -47,6 +49,28 @@ QStringList layoutFolders()
     if (!app.programFolder.isEmpty())
         folders << QDir(app.programFolder).filePath(QStringLiteral("reports"));
     return folders;
+}
+
+QHash<QString, Value> runValues()
+{
+    using session::ms;
+    using session::sv;
+    const auto& m = session::msys();
+    const auto text = [](const QString& v) { return Value(v.trimmed()); };
+    QHash<QString, Value> values {
+        {QStringLiteral("firm_name"), text(m[ms.ms_fnaam])},
+        {QStringLiteral("firm_street"), text(m[ms.ms_fstraat])},
+        {QStringLiteral("firm_zip"), text(m[ms.ms_fpnr])},
+        {QStringLiteral("firm_city"), text(m[ms.ms_fwpl])},
+        {QStringLiteral("firm_phone"), text(m[ms.ms_ftel1])},
+        {QStringLiteral("firm_vat"), text(m[ms.ms_fbtw])},
+        {QStringLiteral("firm_iban"), text(m[ms.ms_fbank1])},
+        {QStringLiteral("firm_slogan"), Value(QString())},
+        {QStringLiteral("firm_mail"), text(session::sysvar()[sv.email_cdo_from])},
+    };
+    for (auto it = config().values.begin(); it != config().values.end(); ++it)
+        values.insert(it.key(), it.value());
+    return values;
 }
 
 } // namespace orv::printing

@@ -47,5 +47,9 @@ PrintConfig& config();
 QString tempFolder();
 // The layout folders in search order.
 QStringList layoutFolders();
+// The named values of a run before the form's own: the firm's data from the dossier's settings for the
+// letterhead (firm_name, firm_street, firm_zip, firm_city, firm_phone, firm_mail, firm_vat, firm_iban,
+// firm_slogan), overridden by the configuration's values.
+QHash<QString, Value> runValues();
 
 } // namespace orv::printing

@@ -620,8 +620,12 @@ void LayoutCanvas::paintEvent(QPaintEvent*)
         }
         p.restore();
     }
-    // The chosen element on top of everything.
+    // The chosen element on top of everything, so that it stays in sight where it is moved over others.
     if (selected_.valid() && selected_.element >= 0) {
+        const Element& e
+            = layout_.bands[static_cast<size_t>(selected_.band)].elements[static_cast<size_t>(selected_.element)];
+        if (e.kind != ElementKind::Line)
+            paintElement(p, e, elementRect(selected_));
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(0, 110, 230), 1.5, Qt::DashLine));
         p.drawRect(elementRect(selected_).adjusted(-1, -1, 1, 1));

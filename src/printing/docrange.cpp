@@ -515,7 +515,7 @@ bool DocRangePrintForm::printdoc()
         report::RunData data;
         data.rows = &rows;
         data.alias = cursor->alias();
-        data.values = config().values;
+        data.values = runValues();
         data.values.insert(QStringLiteral("PV_LastRec"), Value(lastRecord));
         data.values.insert(QStringLiteral("PV_Copie"), Value(1));
         data.values.insert(QStringLiteral("PnPages"), Value(0));

@@ -1,9 +1,11 @@
 #include "printing/docsettings.h"
 
+#include "platform/data/query.h"
 #include "platform/ui/controls.h"
 #include "printing/counters.h"
 #include "printing/prtbstcode.h"
 #include "printing/widgets.h"
+#include "schema/codes.h"
 #include "schema/numbering.h"
 #include "schema/shell.h"
 #include "session/app.h"
@@ -11,6 +13,7 @@
 #include "session/sysvar.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -32,6 +35,23 @@ std::unique_ptr<ui::Binding> systemSetting(int index)
 {
     return std::make_unique<ui::FunctionBinding>([index] { return session::msys().value(index); },
                                                  [index](const Value& v) { session::msys().setValue(index, v); });
+}
+
+// The towns of a postal code in the postal-code table, by name.
+QStringList townsOf(const QString& code)
+{
+    QStringList towns;
+    if (code.isEmpty() || !session::app().hasDatabase())
+        return towns;
+    data::Query q(session::app().database());
+    auto p = q.from(schema::popx);
+    q.where(p.col(schema::popx.po_num) == Value(code))
+        .select(p.col(schema::popx.po_nam))
+        .orderBy(p.col(schema::popx.po_nam));
+    auto rows = q.run(QStringLiteral("docinst_towns"));
+    for (rows->goTop(); !rows->eof(); rows->skip(1))
+        towns << rows->value(0).text().trimmed();
+    return towns;
 }
 
 const data::FieldDef& twoDigits()
@@ -125,12 +145,36 @@ QWidget* DocumentSettingsForm::buildTab(Tab& tab, QWidget* parent)
     const QString code = tab.printerCode.isEmpty() ? tab.series : tab.printerCode;
     if (code == u"BST") {
         check(QStringLiteral("ms_hdbes"), ms.ms_hdbes.index, QStringLiteral("Afdruk van hoofdgegevens"));
+        auto* address = new QLabel(QStringLiteral("Voor te stellen leveringsadres"), w);
+        address->setObjectName(QStringLiteral("leveringsadres"));
+        QFont bold = address->font();
+        bold.setBold(true);
+        address->setFont(bold);
+        options.push_back({QString(), address});
         textSetting(QStringLiteral("ms_lanaam"), systemSetting(ms.ms_lanaam.index), QStringLiteral("Naam"));
         textSetting(QStringLiteral("ms_lastraat"), systemSetting(ms.ms_lastraat.index), QStringLiteral("Straat"));
         auto* zip = addControl<ui::TextBox>(*this, w, QStringLiteral("ms_lapnr"), systemSetting(ms.ms_lapnr.index));
         zip->edit()->setMaxLength(10);
         zip->edit()->setMaximumWidth(zip->edit()->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
         auto* town = addControl<ui::TextBox>(*this, w, QStringLiteral("ms_lawpl"), systemSetting(ms.ms_lawpl.index));
+        // F2 looks the postal code up; a known code gives its town unless one of its towns is typed.
+        zip->onLookup = [zip] {
+            const Value chosen
+                = ui::FormRegistry::instance().openModal(QStringLiteral("serpnr"), {Value(zip->edit()->text())});
+            if (chosen.text().trimmed().isEmpty())
+                return;
+            zip->edit()->setText(chosen.text().trimmed());
+            zip->markChanged();
+            zip->commit();
+        };
+        zip->onChange = [zip, town] {
+            const QStringList towns = townsOf(zip->binding().read().text().trimmed());
+            const QString typed = town->binding().read().text().trimmed();
+            if (towns.isEmpty() || towns.contains(typed, Qt::CaseInsensitive))
+                return;
+            town->binding().write(Value(towns.front()));
+            town->load();
+        };
         auto* place = new QWidget(w);
         auto* row = new QHBoxLayout(place);
         row->setContentsMargins(0, 0, 0, 0);

@@ -125,6 +125,12 @@ bool ListPrintForm::init()
         return false;
     if (defaultInstance())
         output_type = startOutput;
+    if (auto* label = findChild<QLabel*>(QStringLiteral("printerLabel"))) {
+        const QString lang = session::app().language.toUpper();
+        label->setText(lang == u"F"       ? QStringLiteral("Imprimante")
+                           : lang == u"E" ? QStringLiteral("Printer")
+                                          : QStringLiteral("Afdrukken op printer "));
+    }
     selectie_ = findChild<QTabWidget*>(QStringLiteral("selectie"));
     if (selectie_) {
         selectie_->tabBar()->hide();

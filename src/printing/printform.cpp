@@ -59,11 +59,11 @@ void PrintForm::init_exporter()
 {
     types_ = {
         {QStringLiteral("PDF"), QStringLiteral("PDF"), QStringLiteral("pdf")},
-        {QStringLiteral("Word"), QStringLiteral("DOC"), QStringLiteral("odt")},
-        {QStringLiteral("Excel (layout)"), QStringLiteral("XLS"), QStringLiteral("xlsx")},
+        {QStringLiteral("Word"), QStringLiteral("DOC"), QStringLiteral("doc")},
+        {QStringLiteral("Excel (layout)"), QStringLiteral("XLS"), QStringLiteral("xls")},
         {QStringLiteral("HTML"), QStringLiteral("HTML"), QStringLiteral("html")},
-        {QStringLiteral("Word (flow)"), QStringLiteral("FDOC"), QStringLiteral("odt")},
-        {QStringLiteral("Excel (flat)"), QStringLiteral("STANDAARD"), QStringLiteral("xlsx")},
+        {QStringLiteral("Word (flow)"), QStringLiteral("FDOC"), QStringLiteral("doc")},
+        {QStringLiteral("Excel (flat)"), QStringLiteral("STANDAARD"), QStringLiteral("xls")},
     };
     destinations_ = {
         {QStringLiteral("Openen"), QStringLiteral("O")},
@@ -109,11 +109,8 @@ bool PrintForm::init()
         if (second.type() == ValueType::Text) {
             const QString file = second.text().trimmed();
             output_type = FileOutput;
+            // The extension names the type: pdf, doc, xls or html.
             sel_outputtype = QFileInfo(file).suffix().toUpper();
-            if (sel_outputtype == u"ODT")
-                sel_outputtype = QStringLiteral("DOC");
-            else if (sel_outputtype == u"XLSX")
-                sel_outputtype = QStringLiteral("XLS");
             sel_outputdestination = QStringLiteral("B");
             sel_outputfile = file;
         }
@@ -163,7 +160,9 @@ QWidget* PrintForm::makeOutputArea(QWidget* parent)
     auto* pl = new QVBoxLayout(printer);
     pl->setContentsMargins(0, 0, 0, 0);
     auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("Printer"), printer));
+    auto* printerLabel = new QLabel(QStringLiteral("Printer"), printer);
+    printerLabel->setObjectName(QStringLiteral("printerLabel"));
+    line->addWidget(printerLabel);
     printerName_ = new QLineEdit(printer);
     printerName_->setObjectName(QStringLiteral("pprinter"));
     printerName_->setReadOnly(true);

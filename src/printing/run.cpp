@@ -126,7 +126,7 @@ std::optional<report::Document> PrintForm::render(const ReportRequest& request, 
         report::RunData data;
         data.rows = request.onlyRecord > 0 ? static_cast<report::RowSource*>(&oneRow) : &allRows;
         data.alias = printAlias_->alias();
-        data.values = config().values;
+        data.values = runValues();
         for (auto it = values.begin(); it != values.end(); ++it)
             data.values.insert(it.key(), it.value());
         data.values.insert(QStringLiteral("PV_LastRec"), Value(lastRecno_));
@@ -168,10 +168,12 @@ bool PrintForm::printDocument(const ReportRequest& request, const QString& print
         options.printer = installed;
     QString error;
     if (!printers().print(*document, options, &error)) {
+        const QString unavailable = QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar.");
+        if (error.isEmpty() || error == unavailable)
+            error = session::app().language.toUpper() == u"F" ? QStringLiteral("Erreur : Imprimante pas dipsonible.")
+                                                              : unavailable;
         if (announcePrinter_)
-            ui::showMessage(error.isEmpty() ? QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar.")
-                                            : error,
-                            ui::MessageType::Warning);
+            ui::showMessage(error, ui::MessageType::Warning);
         return false;
     }
     return true;

@@ -9,18 +9,7 @@
 
 namespace orv::printing {
 
-// Makes a control of type C on the form over the binding, editable in every form state, and hands it to
-// the form; the widget is the caller's to place.
-template <class C, class... Args>
-C* addControl(ui::FormWindow& form, QWidget* parent, const QString& name, std::unique_ptr<ui::Binding> binding,
-              Args&&... args)
-{
-    auto c = std::make_unique<C>(form, name, std::move(binding), parent, std::forward<Args>(args)...);
-    c->editState = 0;
-    C* raw = c.get();
-    form.adopt(std::move(c));
-    return raw;
-}
+using ui::addControl;
 
 } // namespace orv::printing
 

@@ -1,5 +1,6 @@
 #include "routines/compositions.h"
 
+#include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
 #include "routines/areaguard.h"
@@ -412,6 +413,47 @@ Decimal ArtikelPrijs(DataSession& session, const QString& article)
 Decimal BerekenKost(DataSession& session, const QDate& /*date*/, const QString& article)
 {
     return ArtikelPrijs(session, article);
+}
+
+void UpdatePrijzen(DataSession& session, const CompositionSettings& settings,
+                   const std::function<void(int percent)>& progress)
+{
+    detail::CallerArea caller(session);
+    const QString alias = QStringLiteral("rt_updprijzen");
+    auto* own = dynamic_cast<data::WorkArea*>(session.find(alias));
+    data::WorkArea& arts = own ? *own : session.open(f_arpx, alias);
+    arts.setOrder(f_arpx.arcod);
+    std::vector<qint64> rows;
+    for (arts.goTop(); !arts.eof(); arts.skip())
+        rows.push_back(arts.recno());
+    const size_t total = std::max<size_t>(1, rows.size());
+    size_t done = 0;
+    const QDate today = clock::today();
+    for (const qint64 recno : rows) {
+        if (arts.goTo(recno) && !arts.isDeleted()) {
+            const Record article = arts.current();
+            const QString key = text::padRight(article[f_arpx.ar_grc], 3) + article[f_arpx.ar_cod];
+            const QString link = text::trimRight(article[f_arpx.ar_link]);
+            Decimal accessories;
+            Decimal labour;
+            const Decimal cost = LinkKost(session, settings, today, key, link, accessories, labour, true);
+            // Without an offer in the average a plain article has no cost to take: its price stays.
+            const bool keepCost = link.isEmpty() && supplierPrices(session, article, false).empty();
+            const Decimal gak = article[f_arpx.ar_gak];
+            const Decimal sale = (gak + gak * article[f_arpx.ar_bwp] / Decimal(100)).round(3);
+            arts.goTo(recno);
+            detail::writeCurrent(arts, [&] {
+                if (!keepCost && cost.sign() >= 0)
+                    arts.set(f_arpx.ar_akp, cost);
+                arts.set(f_arpx.ar_prtoe, accessories);
+                arts.set(f_arpx.ar_mont, labour);
+                arts.set(f_arpx.ar_vkp, sale);
+            });
+        }
+        ++done;
+        if (progress)
+            progress(static_cast<int>(done * 100 / total));
+    }
 }
 
 Decimal PrLevArt(const Decimal& gross, const Decimal& discount)

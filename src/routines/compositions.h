@@ -66,6 +66,14 @@ Decimal BerekenKost(data::DataSession& session, const QDate& date, const QString
 Decimal PrLevArt(const Decimal& gross, const Decimal& discount);
 Decimal PrDagArt(const Decimal& price, const Decimal& discount);
 
+// Recomputes the cost and the single sale price of every article: ar_akp, ar_prtoe and ar_mont from
+// LinkKost (the supplier prices of a plain article, the composition of a composite one, component prices
+// written back), and ar_vkp = ar_gak raised by ar_bwp percent, 3 decimals. A plain article without a
+// supplier offer that counts in the average keeps its ar_akp. Takes no locks; `progress` gets the share
+// done in percent after each article.
+void UpdatePrijzen(data::DataSession& session, const CompositionSettings& settings,
+                   const std::function<void(int percent)>& progress = {});
+
 // The sale price of a composition's sale-price lines, rounded to 2 decimals.
 Decimal LinkVkp(data::DataSession& session, const QString& code);
 

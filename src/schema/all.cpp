@@ -7,6 +7,7 @@
 #include "schema/letters.h"
 #include "schema/logs.h"
 #include "schema/numbering.h"
+#include "schema/orders.h"
 #include "schema/printing.h"
 #include "schema/projects.h"
 #include "schema/purchasing.h"
@@ -23,7 +24,7 @@ const data::Dictionary& allTables()
     // Naming one table of each file is enough to link the file, and with it all of its tables.
     static const data::TableDef* const anchors[] = {
         &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx,  &ldpx,   &f_arpx,  &lvpx,
-        &klpx, &f_hfpx,   &f_bshpx, &rkpx,      &f_pjhpx, &prtdef, &f_brief,
+        &klpx, &f_hfpx,   &f_bshpx, &rkpx,      &f_pjhpx, &prtdef, &f_brief, &f_ordpx,
     };
     (void)anchors;
     return data::Dictionary::program();

@@ -255,6 +255,30 @@ struct KlantBestanden : data::TableDef {
     data::TextField kb_bestand = text("kb_bestand", 254, "Bestand");
 };
 
+// The Belgian bank codes: the first three digits of an account number name the bank.
+struct Bic : data::TableDef {
+    Bic() : TableDef("bic", "Bankcodes") { }
+    data::TextField bi_nr = text("bi_nr", 3, "Bankcode");
+    data::TextField bi_code = text("bi_code", 11, "BIC");
+    data::TextField bi_bank = text("bi_bank", 35, "Bank");
+
+    data::Tag nr = tag("nr", {bi_nr});
+};
+
+// Visits to a customer, a line per visit.
+struct Bezoeken : data::TableDef {
+    Bezoeken() : TableDef("bezoeken", "Bezoeken") { }
+    data::TextField bz_klant = text("bz_klant", 6, "Klant");
+    data::TextField bz_det = text("bz_det", 6, "Lijn");
+    data::DateField bz_datum = date("bz_datum", "Datum");
+    data::TextField bz_van = text("bz_van", 5, "Van");
+    data::TextField bz_tot = text("bz_tot", 5, "Tot");
+    data::TextField bz_agent = text("bz_agent", 6, "Agent");
+    data::TextField bz_info = memo("bz_info", "Info");
+
+    data::Tag code = tag("code", {bz_klant, bz_det});
+};
+
 extern const Klpx& klpx;
 extern const FKapx& f_kapx;
 extern const FKppx& f_kppx;
@@ -263,5 +287,7 @@ extern const FKlkor& f_klkor;
 extern const Lppx& lppx;
 extern const KlantLog& klant_log;
 extern const KlantBestanden& klant_bestanden;
+extern const Bic& bic;
+extern const Bezoeken& bezoeken;
 
 } // namespace orv::schema

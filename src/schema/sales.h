@@ -70,8 +70,9 @@ struct FHfpx : data::TableDef {
     data::Tag FactNr = tag("factnr", {hf_nr});
     data::Tag Krediet = tag("krediet", {hf_nr});
     data::Tag klcod = tag("klcod", {hf_klt});
-    data::Tag faktuur = tag("faktuur", {hf_nr});
-    data::Tag naam = tag("naam", {hf_naam});
+    // The invoice lookup: the document kind before the number, and the customer's name.
+    data::Tag faktuur = tag("faktuur", {hf_doc, hf_nr});
+    data::Tag naam = tag("naam", {upper(hf_naam)});
 };
 
 // Sections of an invoice or credit note.
@@ -182,6 +183,10 @@ struct FHlpx : data::TableDef {
 
     data::Tag code = primaryTag("code", {hl_nrl});
     data::Tag KLCOD = tag("klcod", {hl_klt});
+    // The delivery-note lookup.
+    data::Tag naam = tag("naam", {upper(hl_naam)});
+    data::Tag levering = tag("levering", {hl_nrl});
+    data::Tag oms = tag("oms", {upper(hl_oms)});
 };
 
 // Sections of a delivery note.
@@ -284,8 +289,8 @@ struct FFhhpx : data::TableDef {
     data::TextField fhh_stbtw = text("fhh_stbtw", 1, "BTW");
 
     data::Tag code = tag("code", {fhh_doc, fhh_nr});
-    data::Tag faktuur = tag("faktuur", {fhh_nr});
-    data::Tag naam = tag("naam", {fhh_naam});
+    data::Tag faktuur = tag("faktuur", {fhh_doc, fhh_nr});
+    data::Tag naam = tag("naam", {upper(fhh_naam)});
 };
 
 // History lines of transferred invoices and credit notes; never changed afterwards.
@@ -327,6 +332,38 @@ struct FFhpx : data::TableDef {
     data::Tag CODE = tag("code", {fh_dok, fh_nrf, fh_rnr, fh_det});
 };
 
+// Headers of the older, article-based customer orders, which are taken over into delivery notes and
+// invoices; a customer that still has one cannot be deleted.
+struct FHopx : data::TableDef {
+    FHopx() : TableDef("f_hopx", "Klantenorders") { }
+    data::TextField ho_nr = text("ho_nr", 8, "Nummer");
+    data::TextField ho_klt = text("ho_klt", 6, "Klant");
+    data::TextField ho_naam = text("ho_naam", 50, "Naam");
+    data::DateField ho_dat = date("ho_dat", "Datum");
+    data::TextField ho_ref = text("ho_ref", 30, "Referentie");
+    data::TextField ho_mnt = text("ho_mnt", 6, "Munt");
+    data::NumField ho_omr = number("ho_omr", 14, 6, "Koers");
+    data::TextField ho_bvw = text("ho_bvw", 6, "Betaling");
+    data::TextField ho_lvw = text("ho_lvw", 6, "Levering");
+    data::NumField ho_kkon = number("ho_kkon", 5, 2, "% korting kontant");
+    data::NumField ho_glkort = number("ho_glkort", 5, 2, "% globale korting");
+    data::TextField ho_agent = text("ho_agent", 6, "Agent");
+    data::NumField ho_agcom = number("ho_agcom", 6, 2, "Kommissie");
+    data::TextField ho_taal = text("ho_taal", 1, "Taal");
+    data::TextField ho_bh = text("ho_bh", 30, "Boekhouding");
+    data::TextField ho_stbtw = text("ho_stbtw", 1, "Standaard btw");
+    data::TextField ho_stimp = text("ho_stimp", 6, "Standaard rekening");
+    data::NumField ho_stkom = number("ho_stkom", 6, 2, "Standaard kommissie");
+    data::BoolField ho_fisk = logical("ho_fisk", "Fiskale vertegenwoordiging");
+    data::NumField ho_fiskbtw = number("ho_fiskbtw", 5, 2, "Fiskaal btw");
+    data::TextField ho_pj = text("ho_pj", 8, "Project");
+    data::TextField ho_levad = text("ho_levad", 6, "Leveradres");
+    data::TextField ho_eigendom = text("ho_eigendom", 6, "Eigendomsclausule");
+
+    data::Tag code = tag("code", {ho_nr});
+    data::Tag klcod = tag("klcod", {ho_klt});
+};
+
 extern const FHfpx& f_hfpx;
 extern const FRfpx& f_rfpx;
 extern const FDfpx& f_dfpx;
@@ -335,5 +372,6 @@ extern const FRlpx& f_rlpx;
 extern const FDlpx& f_dlpx;
 extern const FFhhpx& f_fhhpx;
 extern const FFhpx& f_fhpx;
+extern const FHopx& f_hopx;
 
 } // namespace orv::schema

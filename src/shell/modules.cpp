@@ -4,6 +4,7 @@
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
+#include "masterdata/customers/module.h"
 #include "masterdata/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
@@ -81,6 +82,7 @@ void registerModules()
     printing::registerForms();
     masterdata::registerForms();
     sales::registerForms();
+    masterdata::customers::registerCustomerForms();
     admin::registerForms();
 }
 

@@ -114,7 +114,7 @@ TEST_F(DocListTest, DeliveryNotesOfOneCustomerOpenByDoubleClick)
         EXPECT_EQ(l.widths(), (std::vector<int> {70, 75, 200, 100, 200}));
         const QStringList rows = l.grid()->visibleTexts();
         ASSERT_EQ(rows.size(), 2);
-        EXPECT_TRUE(rows[0].startsWith(QStringLiteral("00000101 | 02/03/2026 | Werf Gent"))) << rows[0].toStdString();
+        EXPECT_TRUE(rows[0].startsWith(QStringLiteral("00000101 | 02/03/26 | Werf Gent"))) << rows[0].toStdString();
         picture(l, QStringLiteral("doclvb"));
         QTableView* v = l.grid()->view();
         const QPoint second = v->visualRect(v->model()->index(1, 2)).center();

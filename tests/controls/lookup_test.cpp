@@ -3,7 +3,9 @@
 #include "controls/lookup.h"
 #include "controls/textsearch.h"
 #include "framework/dataform.h"
+#include "framework/properties.h"
 #include "platform/data/session.h"
+#include "platform/ui/captions.h"
 #include "routines/register.h"
 #include "schema/logs.h"
 #include "session/app.h"
@@ -11,8 +13,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -332,6 +336,90 @@ TEST_F(LookupTest, ConfirmRemembersTheColumnAndCancelLeavesEverything)
     EXPECT_EQ(controls::chosenRecord()[code().oms], QStringLiteral("Tweede"));
     EXPECT_EQ(r.number(), Decimal(2));
     EXPECT_EQ(session::app().groep, QStringLiteral("K"));
+}
+
+// The user's column order and widths come back on this workstation; the remembered column is the one at
+// its place on screen.
+TEST_F(LookupTest, ColumnOrderAndWidthsAreKeptPerWorkstation)
+{
+    std::map<std::pair<QString, QString>, int> stored;
+    ui::setWindowSizes({[&](const QString& path, const QString& property) {
+                            auto it = stored.find({path, property.toUpper()});
+                            return it == stored.end() ? -1 : it->second;
+                        },
+                        [&](const QString& path, const QString& property, int value) {
+                            stored[{path, property.toUpper()}] = value;
+                        }});
+    open(QStringLiteral("tst_sercode"), {}, [&](LookupForm& f) {
+        QHeaderView* header = f.grid()->view()->horizontalHeader();
+        EXPECT_TRUE(header->sectionsMovable());
+        header->moveSection(1, 0); // the number column dragged to the left
+        f.grid()->view()->setColumnWidth(2, 300);
+        drive.key(f, Qt::Key_Home, Qt::ControlModifier);
+        f.grid()->setCurrentColumn(1); // the number column, now first on screen
+        drive.type(f, QStringLiteral("12"));
+        drive.key(f, Qt::Key_Return);
+    });
+    const auto at = [&](int column, const char* property) {
+        return stored[{QStringLiteral("TST_SERCODE.KIVBROWSE1.COLUMNS(%1)").arg(column),
+                       QString::fromLatin1(property)}];
+    };
+    EXPECT_EQ(at(2, "COLUMNORDER"), 1);
+    EXPECT_EQ(at(1, "COLUMNORDER"), 2);
+    EXPECT_EQ(at(3, "WIDTH"), 300);
+    EXPECT_EQ(routines::RegRead(QStringLiteral("SRCODE"), QStringLiteral("JAN")), QStringLiteral("1"));
+
+    open(QStringLiteral("tst_sercode"), {}, [&](LookupForm& f) {
+        QHeaderView* header = f.grid()->view()->horizontalHeader();
+        EXPECT_EQ(header->visualIndex(1), 0);
+        EXPECT_EQ(header->visualIndex(0), 1);
+        EXPECT_EQ(f.grid()->view()->columnWidth(2), 300);
+        EXPECT_EQ(f.grid()->currentColumn(), 1); // the remembered place holds the number column
+        drive.key(f, Qt::Key_Tab); // Tab follows the screen: from the number to the code
+        EXPECT_EQ(f.grid()->currentColumn(), 0);
+        EXPECT_EQ(f.column(), 2);
+        drive.key(f, Qt::Key_Escape);
+    });
+    ui::setWindowSizes({});
+}
+
+// Headers are translated under the grid's path while translation is on; a middle click edits one.
+TEST_F(LookupTest, HeadersAreTranslatedAndAMiddleClickEditsThem)
+{
+    framework::installCaptionServices();
+    std::map<QString, QString> texts {
+        {QStringLiteral("TST_SERCODE.KIVBROWSE1.COLUMN(2).CAPTION.HEADER1.CAPTION"), QStringLiteral("Numéro")}};
+    session::app().translateKey = [&](const QString& key, const QString&) { return texts[key]; };
+    QStringList edited;
+    ui::captionServices().edit = [&](const QString& key, const QString& caption) {
+        edited << caption;
+        texts[key] = QStringLiteral("No");
+    };
+    session::app().translate = true;
+    open(QStringLiteral("tst_sercode"), {}, [&](LookupForm& f) {
+        auto* model = f.grid()->model();
+        EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Code"));
+        EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Numéro"));
+        QHeaderView* header = f.grid()->view()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(1) + 3, 3);
+        QTest::mouseClick(header->viewport(), Qt::MiddleButton, {}, at);
+        EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("No"));
+        drive.key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(edited, QStringList {QStringLiteral("Numéro")});
+    // The form's caption follows the setting alone.
+    texts[QStringLiteral("TST_SERCODE.CAPTION")] = QStringLiteral("Recherche codes");
+    for (bool setting : {false, true}) {
+        session::sysvar().set(session::sv.vertaal, setting);
+        open(QStringLiteral("tst_sercode"), {}, [&](LookupForm& f) {
+            EXPECT_EQ(f.caption(),
+                      setting ? QStringLiteral("Recherche codes <>") : QStringLiteral("Opzoeken codes <>"));
+            drive.key(f, Qt::Key_Escape);
+        });
+    }
+    session::sysvar().set(session::sv.vertaal, false);
+    session::app().translate = false;
+    session::app().translateKey = nullptr;
 }
 
 TEST_F(LookupTest, WhatIsRememberedAndHandedBackFollowsTheDefinition)

@@ -230,6 +230,92 @@ TEST_P(DataFormTest, ASecondSessionEditingTheSameRecordIsRefused)
     drive.verifyMessages();
 }
 
+TEST_P(DataFormTest, ARecordChangedOrGoneElsewhereIsNeverEditedInItsPlace)
+{
+    auto f = open();
+    drive.key(*f, Qt::Key_Left, Qt::ControlModifier); // FR
+    auto other = [&](const QString& code, const std::function<void(data::WorkArea&)>& change) {
+        data::DataSession s(db);
+        auto& a = s.select(land());
+        a.setOrder(land().byCode);
+        ASSERT_TRUE(a.seek(code, true));
+        change(a);
+        a.commit();
+    };
+    // Changed meanwhile: the edit starts from what is stored now.
+    other(QStringLiteral("FR"), [](data::WorkArea& a) { a.set(land().oms, QStringLiteral("France")); });
+    EXPECT_EQ(drive.text(*f, "ln_oms"), QStringLiteral("Frankrijk"));
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->status(), 2);
+    EXPECT_EQ(drive.text(*f, "ln_oms"), QStringLiteral("France"));
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(stored("FR"), QStringLiteral("France"));
+
+    // Deleted meanwhile: neither edited nor deleted.
+    other(QStringLiteral("FR"), [](data::WorkArea& a) { a.remove(); });
+    for (int key : {Qt::Key_F6, Qt::Key_F7}) {
+        drive.expectMessage("Dit record werd reeds door een andere gebruiker geschrapt");
+        drive.key(*f, key);
+        EXPECT_EQ(f->status(), 1);
+    }
+    drive.verifyMessages();
+
+    // Gone for good (the table was packed): said, and the form shows what is there.
+    drive.key(*f, Qt::Key_Home, Qt::ControlModifier); // BE
+    {
+        data::DataSession s(db);
+        auto& a = s.select(land());
+        a.setOrder(land().byCode);
+        ASSERT_TRUE(a.seek(QStringLiteral("BE"), true));
+        db->deleteRowForGood(land(), a.recno());
+    }
+    drive.expectMessage("Record werd niet gevonden");
+    drive.key(*f, Qt::Key_F6);
+    EXPECT_EQ(f->status(), 1);
+    EXPECT_NE(drive.text(*f, "ln_cod"), QStringLiteral("BE"));
+    drive.verifyMessages();
+}
+
+TEST_P(DataFormTest, TwoWorkstationsMakingTheSameNewCodeStoreItOnce)
+{
+    auto first = open();
+    auto second = open();
+    for (auto* f : {first.get(), second.get()}) {
+        Driver::activate(*f);
+        drive.key(*f, Qt::Key_F5);
+        drive.type(*f, "LU");
+        // A form bound to the table stores the row at once: the second is moved onto it, which the first
+        // holds.
+        if (!f->formfield())
+            drive.expectMessage(f == first.get() ? "Code bestaat niet" : "Record wordt gewijzigd door een andere",
+                                ui::AnswerYes);
+        drive.key(*f, Qt::Key_Return);
+        if (f->status() == 2)
+            drive.type(*f, f == first.get() ? QStringLiteral("Luxemburg") : QStringLiteral("Luxembourg"));
+    }
+    // A form of record objects stores at the save: the second is told and keeps its values.
+    if (first->formfield()) {
+        ASSERT_EQ(second->status(), 2);
+        Driver::activate(*first);
+        drive.key(*first, Qt::Key_PageDown);
+        Driver::activate(*second);
+        drive.expectMessage("Deze code werd intussen door een andere gebruiker bewaard");
+        drive.key(*second, Qt::Key_PageDown);
+        EXPECT_EQ(second->status(), 2);
+        EXPECT_EQ(drive.text(*second, "ln_oms"), QStringLiteral("Luxembourg"));
+        EXPECT_EQ(stored("LU"), QStringLiteral("Luxemburg"));
+        drive.expectMessage("ongedaan", ui::AnswerYes);
+        drive.key(*second, Qt::Key_Escape);
+        EXPECT_EQ(second->status(), 1);
+    } else {
+        EXPECT_EQ(second->status(), 1);
+        Driver::activate(*first);
+        drive.key(*first, Qt::Key_PageDown);
+        EXPECT_EQ(stored("LU"), QStringLiteral("Luxemburg"));
+    }
+    drive.verifyMessages();
+}
+
 TEST_P(DataFormTest, AMandatoryFieldLeftEmptyStopsTheSave)
 {
     auto f = open();

@@ -320,6 +320,15 @@ TEST_F(DocumentSketchTest, LineCommandsAreOfferedOnlyWhileEditing)
     drive.expectMessage(QStringLiteral("Verplicht veld niet ingevoerd"));
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
+    drive.type(*f, QStringLiteral("K1"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    // Search values take no lines: the grid's buttons stay off.
+    f->nvsearch();
+    ASSERT_EQ(f->status(), 2);
+    EXPECT_FALSE(f->lines->newButton()->isEnabled());
+    drive.key(*f, Qt::Key_Escape);
+    EXPECT_EQ(f->status(), 1);
 }
 
 } // namespace

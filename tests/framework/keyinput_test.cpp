@@ -404,14 +404,15 @@ TEST_F(KeyInputTest, TheLookupAndTheFilterFormChooseTheCode)
 // there comes back into the box.
 TEST_F(KeyInputTest, TheDataButtonOpensTheCodesForm)
 {
+    ui::FormRegistry::instance().add(QStringLiteral("tst_klantdata"),
+                                     [] { return std::make_unique<ui::FormWindow>(QStringLiteral("tst_klantdata")); });
     auto f = open<DocForm>();
     EXPECT_TRUE(f->customer->dataButton()->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->customer->dataButton()->isEnabled());
     drive.key(*f, Qt::Key_F5);
     drive.type(*f, "3");
     drive.key(*f, Qt::Key_Return);
     std::vector<Value> args;
-    ui::FormRegistry::instance().add(QStringLiteral("tst_klantdata"),
-                                     [] { return std::make_unique<ui::FormWindow>(QStringLiteral("tst_klantdata")); });
     ui::setModalHandler([&](ui::FormWindow& w) {
         args = w.parameters;
         w.result = Value("000010");

@@ -6,6 +6,7 @@
 #include "framework/dataform.h"
 #include "framework/detailgrid.h"
 #include "framework/pageframe.h"
+#include "framework/properties.h"
 #include "platform/ui/grid.h"
 
 #include <QTabBar>
@@ -55,7 +56,12 @@ public:
 
 class PageFrameTest : public ::testing::Test {
 protected:
-    void TearDown() override { session::app().translateKey = nullptr; }
+    void SetUp() override { framework::installCaptionServices(); }
+    void TearDown() override
+    {
+        session::app().translateKey = nullptr;
+        session::app().translate = false;
+    }
     std::unique_ptr<PagedForm> open(bool extra)
     {
         auto f = std::make_unique<PagedForm>(extra);
@@ -79,6 +85,9 @@ TEST_F(PageFrameTest, PagesAreMadeEnabledAndTranslatedByTheirConditions)
     session::app().translateKey = [](const QString& key, const QString& text) {
         return key == QLatin1String("EXTRA") ? QStringLiteral("Extra gegevens") : text;
     };
+    // Without translation a "$" caption shows as designed.
+    EXPECT_EQ(captions(open(true)->frame->tabs()), (QStringList {"Algemeen", "$EXTRA", "Lijnen", "Info"}));
+    session::app().translate = true;
     auto without = open(false);
     QTabWidget* tabs = without->frame->tabs();
     ASSERT_NE(tabs, nullptr);

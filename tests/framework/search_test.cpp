@@ -6,6 +6,7 @@
 #include "platform/data/session.h"
 #include "session/app.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 
 using namespace orv;
@@ -335,6 +336,62 @@ TEST_F(SearchTest, LocateTakesTheLookupsOrderAndShowsTheNearestKeyWhenTheChosenO
     EXPECT_EQ(stubs["tst_opz"].calls[0][0].text(), QString());
     EXPECT_EQ(stubs["tst_opz"].calls[0][4].text(), QStringLiteral(".T."));
     EXPECT_FALSE(f->canceled);
+}
+
+// Which controls a form shows while a new key is typed, and which take criteria in a search by example: the
+// text boxes bound to the form's record whatever their state; a box on another table, an edit box off the
+// record, and the key input take none.
+class MixedForm : public DataForm {
+public:
+    MixedForm() : DataForm(QStringLiteral("mixed"), item(), item().byCode, true)
+    {
+        build(Form {
+            {"Code", key(item().code)},
+            {"Naam", ui::text(item().naam)},
+            {"Omschrijving", ui::text(item().oms).readOnly()},
+            {"Elders", ui::text(other.oms).editState(0)},
+            {"Memo", ui::memo(other.naam).editState(0)},
+            {"", ui::label(QStringLiteral("Toelichting"))},
+        });
+    }
+    struct Other : data::TableDef {
+        Other() : TableDef("tst_ander", "Ander") { }
+        data::TextField naam = text("an_naam", 30, "Naam");
+        data::TextField oms = text("an_oms", 30, "Omschrijving");
+    } other;
+};
+
+TEST_F(SearchTest, StatusThreeShowsTheKeyAndSearchOpensTheRecordsTextBoxes)
+{
+    MixedForm f;
+    ASSERT_TRUE(f.start());
+    Driver::activate(f);
+    const auto open = [&f](const char* c) { return f.control(QString::fromLatin1(c))->editable(); };
+    const auto visible = [&f](const char* c) { return f.control(QString::fromLatin1(c))->widget()->isVisible(); };
+    drive.key(f, Qt::Key_F5); // new: the key is typed
+    ASSERT_EQ(f.status(), 3);
+    EXPECT_FALSE(visible("it_naam"));
+    EXPECT_FALSE(f.findChild<QLabel*>(QStringLiteral("lblit_naam"))->isVisible()); // its label goes with it
+    EXPECT_TRUE(visible("an_oms")); // a box of every state
+    EXPECT_TRUE(visible("lbltoelichting")); // labels have no state
+    drive.expectMessage("ongedaan", ui::AnswerYes);
+    drive.key(f, Qt::Key_Escape);
+    drive.verifyMessages();
+    ASSERT_EQ(f.status(), 1);
+    EXPECT_TRUE(visible("it_naam"));
+    EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("lblit_naam"))->isVisible());
+
+    f.perform(ui::NavAction::Filter);
+    ASSERT_TRUE(f.setFilter);
+    EXPECT_FALSE(open("it_cod"));
+    EXPECT_TRUE(open("it_naam"));
+    EXPECT_TRUE(open("it_oms")); // never editable otherwise, yet it takes a criterion
+    EXPECT_FALSE(open("an_oms"));
+    EXPECT_FALSE(open("an_naam"));
+    drive.key(f, Qt::Key_Escape);
+    EXPECT_FALSE(f.setFilter);
+    EXPECT_FALSE(open("it_oms"));
+    EXPECT_TRUE(open("an_oms"));
 }
 
 } // namespace

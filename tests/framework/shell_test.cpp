@@ -222,6 +222,49 @@ TEST_F(ShellTest, AToolbarSaveStoresTheFieldBeingTypedOnceAndKeepsTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), typedIn);
 }
 
+TEST_F(ShellTest, AChangeHookFiresOnceHoweverTheFieldIsLeft)
+{
+    QMenu* bestand = window->addMenu(QStringLiteral("B&estand"));
+    window->addNavEntry(bestand, QStringLiteral("&Bewaar Record"), NavAction::Save, Qt::Key_PageDown);
+    KlantForm* f = open();
+    auto acties = [&](const char* entry) {
+        auto menu = f->actions().build();
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String(entry))
+                a->trigger();
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const std::vector<Way> ways = {
+        {"Enter", [&] { drive.key(*f, Qt::Key_Return); }},
+        {"Tab", [&] { drive.key(*f, Qt::Key_Tab); }},
+        {"Shift+Tab", [&] { drive.key(*f, Qt::Key_Tab, Qt::ShiftModifier); }},
+        {"mouse", [&] { drive.click(*f, "kl_str"); }},
+        {"toolbar save", [&] { clickButton(NavAction::Save); }},
+        {"menu hot key", [&] { drive.key(*f, Qt::Key_PageDown); }},
+        {"action menu", [&] { acties("Bewaren"); }},
+    };
+    int n = 0;
+    for (const auto& way : ways) {
+        if (f->status() == 1)
+            drive.key(*f, Qt::Key_F6);
+        ASSERT_EQ(f->status(), 2) << way.name;
+        drive.click(*f, "kl_naam");
+        f->naamChanged = 0;
+        const QString typed = QStringLiteral("Apotheek Peeters %1").arg(++n);
+        drive.type(*f, typed);
+        way.leave();
+        // Left without saving: the toolbar's save stores the field without a second change.
+        if (f->status() == 2)
+            clickButton(NavAction::Save);
+        EXPECT_EQ(f->status(), 1) << way.name;
+        EXPECT_EQ(f->naamChanged, 1) << way.name;
+        EXPECT_EQ(stored("00000103"), typed) << way.name;
+    }
+}
+
 TEST_F(ShellTest, MenuKeysComeFirstWhileEnabledAndReachTheFormWhileDisabled)
 {
     QMenu* bestand = window->addMenu(QStringLiteral("B&estand"));

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "masterdata/codeform.h"
+#include "masterdata/codeforms.h"
 #include "masterdata/codetables.h"
 #include "platform/ui/theme.h"
 #include "routines/numbering.h"
@@ -31,6 +32,18 @@ class CodeForms : public test::Dossier { };
 masterdata::CodeForm& asCode(ui::FormWindow* f)
 {
     return dynamic_cast<masterdata::CodeForm&>(*f);
+}
+
+// F2 on a code form opens the lookup it names: every one of them is a form of the program.
+TEST_F(CodeForms, EveryLookupThatACodeFormNamesExists)
+{
+    std::vector<masterdata::CodeForm::Def> defs = masterdata::typedCodeForms();
+    for (auto& d : masterdata::drawnCodeForms())
+        defs.push_back(d);
+    for (const auto& d : defs)
+        if (!d.lookup.isEmpty())
+            EXPECT_TRUE(ui::FormRegistry::instance().has(d.lookup))
+                << d.name.toStdString() << ": " << d.lookup.toStdString();
 }
 
 // A clerk makes an article group by its typed key, finds the same key again and deletes it.
@@ -239,6 +252,27 @@ TEST_F(CodeForms, APostalCodeComesFromThePostalCodes)
     EXPECT_EQ(drive.text(f, "tr_wpl"), QStringLiteral("GENT"));
     drive.key(f, Qt::Key_PageDown);
     EXPECT_EQ((*find(transp, transp.code, "DHL"))[transp.tr_wpl], QStringLiteral("GENT"));
+}
+
+// A postal code of two towns brings the first and offers both; the clerk chooses the other by keyboard.
+TEST_F(CodeForms, APostalCodeOffersItsTowns)
+{
+    session::app().bevcre = false;
+    add(popx, {{"po_num", "9050"}, {"po_nam", "LEDEBERG"}});
+    add(popx, {{"po_num", "9050"}, {"po_nam", "GENTBRUGGE"}});
+    auto& f = asCode(open("basis_agenten"));
+    drive.key(f, Qt::Key_F5);
+    ASSERT_EQ(f.status(), 2);
+    drive.click(f, "ag_pnr");
+    drive.type(f, "9050");
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.record()[agpx.ag_wpl], QStringLiteral("GENTBRUGGE"));
+    EXPECT_EQ(drive.focused(f), QStringLiteral("ag_wpl")) << "the town list is next";
+    drive.key(f, Qt::Key_Down);
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.record()[agpx.ag_wpl], QStringLiteral("LEDEBERG"));
+    drive.key(f, Qt::Key_PageDown);
+    EXPECT_EQ(f.status(), 1);
 }
 
 // A code that a live row holds cannot be deleted; once that row is gone it can.

@@ -5,6 +5,7 @@
 #include "printing/counters.h"
 #include "printing/docsettings.h"
 #include "routines/numbering.h"
+#include "schema/codes.h"
 #include "schema/numbering.h"
 #include "schema/shell.h"
 #include "session/app.h"
@@ -109,6 +110,36 @@ TEST_F(DocumentSettings, CopiesAndCountersAreEditedInPlaceAndANumberDrawnMeanwhi
     EXPECT_EQ(rowsOfThisWorkstation(), 8);
     again->requestClose();
     Driver::settle();
+}
+
+TEST_F(DocumentSettings, AKnownPostalCodeOfTheDeliveryAddressGivesItsTown)
+{
+    auto& towns = session::app().data().select(schema::popx);
+    for (const auto& [code, name] : {std::pair {"9000", "Gent"}, {"9030", "Mariakerke"}, {"9030", "Drongen"}}) {
+        data::Record r(schema::popx);
+        r.set(schema::popx.po_num, QString::fromLatin1(code));
+        r.set(schema::popx.po_nam, QString::fromLatin1(name));
+        towns.appendRecord(r);
+    }
+    DocumentSettingsForm* f = open();
+    const auto town = [] { return session::msys()[session::ms.ms_lawpl].trimmed(); };
+    drive.click(*f, QStringLiteral("ms_lapnr"));
+    drive.type(*f, QStringLiteral("9000"));
+    drive.click(*f, QStringLiteral("ms_lawpl"));
+    EXPECT_EQ(town(), QStringLiteral("Gent"));
+    // A town of the code that is typed stays; an unknown code leaves the town alone.
+    drive.type(*f, QStringLiteral("Mariakerke"));
+    drive.click(*f, QStringLiteral("ms_lapnr"));
+    drive.type(*f, QStringLiteral("9030"));
+    drive.click(*f, QStringLiteral("ms_lawpl"));
+    EXPECT_EQ(town(), QStringLiteral("Mariakerke"));
+    drive.click(*f, QStringLiteral("ms_lapnr"));
+    drive.type(*f, QStringLiteral("9999"));
+    drive.click(*f, QStringLiteral("ms_lawpl"));
+    EXPECT_EQ(town(), QStringLiteral("Mariakerke"));
+    f->requestClose();
+    Driver::settle();
+    session::msys().resetToDefaults();
 }
 
 } // namespace

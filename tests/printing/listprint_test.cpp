@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace orv;
@@ -93,6 +94,8 @@ TEST_F(ListPrintTest, TheListTypeShowsItsPageAndTheChoicesAreStoredPerForm)
         auto* outputArea = f.findChild<QGroupBox*>(QStringLiteral("afdruktab"));
         ASSERT_NE(outputArea, nullptr);
         EXPECT_FALSE(outputArea->isHidden());
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("printerLabel"))->text(),
+                  QStringLiteral("Afdrukken op printer "));
         Driver::activate(f);
         snapshot(f, QStringLiteral("listprint"));
         f.chooseList(2);

@@ -4,6 +4,7 @@
 #include "printing/config.h"
 #include "printing/preview_form.h"
 #include "session/app.h"
+#include "session/systemsettings.h"
 #include "support.h"
 
 #include <QDir>
@@ -72,6 +73,32 @@ TEST_F(PrintFormTest, PdfFileHoldsLetterheadAndFiguresOnTheirPages)
     EXPECT_FALSE(f->printheader); // the letterhead of file output does not stay for the next print
 }
 
+TEST_F(PrintFormTest, TheLetterheadTakesTheFirmFromTheDossierSettings)
+{
+    // No firm data given to the run: the letterhead prints the dossier's own.
+    const auto given = config().values;
+    config().values.clear();
+    auto& m = session::msys();
+    m.set(session::ms.ms_fnaam, QStringLiteral("Bakkerij Verstraete"));
+    m.set(session::ms.ms_fwpl, QStringLiteral("Eeklo"));
+    m.set(session::ms.ms_fbtw, QStringLiteral("BE 0999.888.777"));
+    auto f = open();
+    f->output_type = FileOutput;
+    f->sel_outputtype = QStringLiteral("PDF");
+    f->sel_outputdestination = QStringLiteral("B");
+    const QString chosen = dossier.path(QStringLiteral("firm"));
+    saveAs(chosen);
+    drive.expectMessage(QStringLiteral("Bestand aangemaakt : ") + chosen + QStringLiteral(".pdf"));
+    const bool printed = f->ok();
+    config().values = given;
+    m.resetToDefaults();
+    ASSERT_TRUE(printed);
+    const QString page1 = pdfPage(chosen + QStringLiteral(".pdf"), 1);
+    EXPECT_TRUE(page1.contains(QStringLiteral("Bakkerij Verstraete"))) << page1.toStdString();
+    EXPECT_TRUE(page1.contains(QStringLiteral("Eeklo")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("BTW BE 0999.888.777")));
+}
+
 TEST_F(PrintFormTest, ScreenOpensThePreviewWithThePages)
 {
     auto f = open();
@@ -99,8 +126,8 @@ TEST_F(PrintFormTest, FilesOfEachTypeAndDestination)
         const char* magic; // the file's first bytes
     };
     const std::vector<Case> cases = {
-        {"PDF", "pdf", "%PDF"},        {"DOC", "odt", "PK"},  {"XLS", "xlsx", "PK"},
-        {"HTML", "html", "<!DOCTYPE"}, {"FDOC", "odt", "PK"}, {"STANDAARD", "xlsx", "PK"},
+        {"PDF", "pdf", "%PDF"},        {"DOC", "doc", "{\\rtf1"},  {"XLS", "xls", "PK"},
+        {"HTML", "html", "<!DOCTYPE"}, {"FDOC", "doc", "{\\rtf1"}, {"STANDAARD", "xls", "PK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

@@ -267,6 +267,42 @@ TEST_P(CompositionsTest, CostPriceAverageCostAndSalePrice)
     EXPECT_EQ(LinkVkp(*session, QStringLiteral("_VK")), Decimal::of("26.01"));
 }
 
+// Every article in one run: a plain article from its counted offers, a composite one from its composition,
+// the single sale price from the average price and its mark-up; an article without a counted offer keeps
+// the purchase price it has.
+TEST_P(CompositionsTest, AllPricesAreRecomputedAndAnArticleWithoutCountedOffersKeepsItsPrice)
+{
+    cupboard();
+    auto set = [&](const char* key, const char* field, const Value& v) {
+        auto& a = session->select(f_arpx);
+        a.setOrder(f_arpx.arcod.index);
+        ASSERT_TRUE(a.seek(QString::fromLatin1(key), true));
+        a.setValue(QString::fromLatin1(field), v);
+    };
+    set("AAAPLAAT", "ar_gak", Decimal(10));
+    set("AAAPLAAT", "ar_bwp", Decimal(25));
+    set("AAAVIJS", "ar_akp", Decimal::of("3.5"));
+    offer("AAAVIJS", "99", "0", false); // an offer that does not count in the average
+    article("BBBKAST", {{"ar_link", "_KAST"}, {"ar_akp", Decimal(1)}});
+    std::vector<int> shown;
+    UpdatePrijzen(*session, settings, [&](int pct) { shown.push_back(pct); });
+    auto of = [&](const char* key) {
+        for (const data::Record& r : rows(f_arpx))
+            if (txt(r, "ar_grc") + txt(r, "ar_cod") == QLatin1String(key))
+                return r;
+        return data::Record(f_arpx);
+    };
+    EXPECT_EQ(num(of("AAAPLAAT"), "ar_akp"), Decimal(12));
+    EXPECT_EQ(num(of("AAAPLAAT"), "ar_vkp"), Decimal::of("12.5"));
+    EXPECT_EQ(num(of("AAAVIJS"), "ar_akp"), Decimal::of("3.5"));
+    EXPECT_EQ(num(of("BBBKAST"), "ar_akp"), Decimal(24));
+    EXPECT_EQ(num(of("BBBKAST"), "ar_prtoe"), Decimal(5));
+    EXPECT_EQ(num(of("BBBKAST"), "ar_mont"), Decimal(60));
+    EXPECT_EQ(num(sarpx(plate_), "sar_akp"), Decimal(12)) << "the component's cost is written back";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CompositionsTest, ::testing::ValuesIn(orv::test::engines()));
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "platform/data/connection.h"
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 #include "schema/shell.h"
 #include "session/app.h"
 #include "shell/properties.h"
 
+#include <QHeaderView>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace orv;
@@ -154,6 +157,45 @@ TEST_P(PropertiesTest, ASizeableFormOpensAtTheSizeItWasLeftAtOnThisWorkstation)
     f->show();
     f->requestClose();
     EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Width"), QStringLiteral("FIXED")), QStringLiteral("-1"));
+}
+
+TEST_P(PropertiesTest, AGridKeepsItsColumnOrderAndWidthsOnThisWorkstation)
+{
+    shell::installWindowSizes();
+    data::DataSession s(db);
+    auto& rows = s.select(proper); // any area serves: the columns are what is kept
+    const auto open = [&rows] {
+        auto* f = new ui::FormWindow(QStringLiteral("kivzoek"));
+        ui::Grid* grid = nullptr;
+        f->build(ui::layout::Widget([&grid](QWidget* parent) {
+            grid = new ui::Grid(parent);
+            grid->setObjectName(QStringLiteral("kivbrowse1"));
+            grid->saveLayout = true;
+            return grid;
+        }));
+        grid->setSource(rows, {ui::GridColumn::of(proper.prop_name), ui::GridColumn::of(proper.prop_code)});
+        f->show();
+        return std::pair {f, grid};
+    };
+    auto [f, grid] = open();
+    grid->view()->horizontalHeader()->moveSection(1, 0);
+    grid->view()->setColumnWidth(0, 77);
+    f->requestClose();
+    EXPECT_EQ(
+        shell::userpropertyRead(data(), QStringLiteral("ColumnOrder"), QStringLiteral("KIVZOEK.KIVBROWSE1.COLUMNS(1)")),
+        QStringLiteral("2").rightJustified(10));
+    EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Width"), QStringLiteral("KIVZOEK.KIVBROWSE1.COLUMNS(1)")),
+              QStringLiteral("77").rightJustified(10));
+
+    std::tie(f, grid) = open();
+    EXPECT_EQ(grid->displayPosition(1), 1);
+    EXPECT_EQ(grid->view()->columnWidth(0), 77);
+    f->requestClose();
+    // Another workstation user sees the design.
+    logOn(QStringLiteral("piet"));
+    std::tie(f, grid) = open();
+    EXPECT_EQ(grid->displayPosition(0), 1);
+    f->requestClose();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PropertiesTest, ::testing::ValuesIn(orv::test::shellEngines()),

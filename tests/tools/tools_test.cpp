@@ -227,7 +227,7 @@ TEST_P(ToolTest, ALargeFirmOfATinyScaleHasItsCountsAndNoLooseReferences)
              + server()),
         0);
     auto db = openDossier(dossier(QStringLiteral("LARGE.DOS")));
-    const qint64 sampleArticles = 42, sampleCustomers = 12;
+    const qint64 sampleArticles = 42, sampleCustomers = 13;
     EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM f_arpx")), sampleArticles + 200);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM klpx")), sampleCustomers + 50);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM f_fhpx")), 1000);

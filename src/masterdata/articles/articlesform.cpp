@@ -1,22 +1,38 @@
 #include "masterdata/articles/articlesform.h"
 
 #include "framework/actionmenu.h"
+#include "framework/codecombo.h"
+#include "framework/descriptionbox.h"
+#include "framework/detailgrid.h"
 #include "masterdata/articles/prices.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/workarea.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 #include "routines/currency.h"
+#include "routines/prices.h"
 #include "schema/articles.h"
+#include "schema/bookkeeping.h"
 #include "schema/codes.h"
+#include "schema/stock.h"
+#include "schema/suppliers.h"
 #include "session/app.h"
+#include "session/codelists.h"
 #include "session/systemsettings.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace orv::masterdata {
 
 using namespace ui::layout;
 using schema::f_arpx;
+using schema::f_larpx;
 
 namespace {
 
@@ -39,6 +55,36 @@ ui::RowSource unitNames(data::DataSession& s)
         schema::f_ehpx.eh_omn);
 }
 
+// What the form shows without storing it: the net price of the supplier article chosen.
+struct ShownValues : data::TableDef {
+    ShownValues() : TableDef("artikels_shown", "Artikels") { }
+    data::NumField netto = number("netto", 14, 3, "Netto Akp");
+    data::TextField muntnaam = text("muntnaam", 20, "Munt");
+};
+
+const ShownValues& shown()
+{
+    static const ShownValues v;
+    return v;
+}
+
+// The pages wait while a new key is typed: the form refreshes its details at every change of state.
+class PagesVeil final : public framework::Detail {
+public:
+    explicit PagesVeil(ui::FormWindow& form) : form_(form) { }
+    void requery(bool) override { }
+    void store() override { }
+    void deleteAll(bool) override { }
+    void refresh() override
+    {
+        if (auto* pages = form_.findChild<QTabWidget*>(QStringLiteral("pages")))
+            pages->setVisible(form_.status() != 3);
+    }
+
+private:
+    ui::FormWindow& form_;
+};
+
 } // namespace
 
 ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_arpx.arcod)
@@ -46,6 +92,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
     setCaption(QStringLiteral("Artikels"));
     navIndex = f_arpx.gromn.index;
     lookupForm = QStringLiteral("serart");
+    filterForm = QStringLiteral("filtart");
     printForm = QStringLiteral("prtart2");
     const bool samart = session::msys()[session::ms.ms_samart];
     const bool hoev = session::msys()[session::ms.ms_hoev];
@@ -71,23 +118,60 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
             return &a;
         },
         schema::f_artpg.ap_oms, schema::f_artpg.ap_cod);
-    const std::vector<ui::ComboBox::Item> vat = {{"0 %", QStringLiteral("0")},
-                                                 {"6 %", QStringLiteral("1")},
-                                                 {"12 %", QStringLiteral("2")},
-                                                 {"21 %", QStringLiteral("3")}};
-    const std::vector<ui::ComboBox::Item> types
-        = {{"Courant", QStringLiteral("C")}, {"Uitlopend", QStringLiteral("U")}, {"Geannuleerd", QStringLiteral("G")}};
 
-    auto keySpec = key(f_arpx.ar_cod).upper().validate([this](const Value& v) -> QString {
-        if (status() != 3)
-            return {};
-        const QString code = text::trim(v.text()).toUpper();
-        if (code.isEmpty())
-            return {}; // accepted without effect: the form stays on the new key
-        if (text::trim(groupTyped()).isEmpty())
-            return QStringLiteral("Groepscode mag niet leeg gelaten worden");
-        return acceptKey(groupTyped().leftJustified(3, QLatin1Char(' '), true) + code);
+    // The supplier articles: every change is written to its row at once, independent of the article's
+    // own save and undo; a deleted article keeps them.
+    supplierLines_ = &addDetail<framework::DetailGrid>(*this, f_larpx, QStringLiteral("vwlarpx"));
+    auto& sl = *supplierLines_;
+    sl.columns = {ui::GridColumn::of(f_larpx.lar_levnam).withCaption(QStringLiteral("Leverancier"))};
+    sl.stretchColumn = 0;
+    sl.gridRows = 5;
+    sl.allowinsert = false;
+    sl.automaticEnter = false;
+    sl.changeline = [this] { showNetPrice(); };
+    auto& lc = sl.controller();
+    lc.offline = false;
+    lc.ordered = false;
+    lc.copylast = true;
+    lc.detail = QStringLiteral("lar_det");
+    lc.link({QStringLiteral("lar_grc"), QStringLiteral("lar_cod")}, [this] {
+        return std::vector<Value> {record()[f_arpx.ar_grc], record()[f_arpx.ar_cod]};
     });
+    lc.setkey = [this](data::Record& r) {
+        r.set(f_larpx.lar_grc, record()[f_arpx.ar_grc]);
+        r.set(f_larpx.lar_cod, record()[f_arpx.ar_cod]);
+        r.set(f_larpx.lar_munt, session::msys()[session::ms.ms_munt]);
+    };
+    keepFromStore(sl);
+    addDetail<PagesVeil>(*this);
+
+    // The key is the group of the combo and the code typed; a group chosen in the lookup goes to the combo.
+    auto keySpec = key(f_arpx.ar_cod)
+                       .with([this](framework::KeyInput& k) {
+                           k.tableGroep = [this] { return groupTyped(); };
+                           k.setGroep = [this](const QString& g) {
+                               if (auto* c = control(QStringLiteral("groep"))) {
+                                   c->display(Value(text::trimRight(g)));
+                                   c->commit();
+                               }
+                           };
+                           k.retGroep = true;
+                       })
+                       .upper()
+                       .validate([this](const Value& v) -> QString {
+                           if (status() != 3)
+                               return {};
+                           const QString code = text::trim(v.text()).toUpper();
+                           if (code.isEmpty())
+                               return {}; // accepted without effect: the form stays on the new key
+                           if (text::trim(groupTyped()).isEmpty())
+                               return QStringLiteral("Groepscode mag niet leeg gelaten worden");
+                           const QString full = groupTyped().leftJustified(3, QLatin1Char(' '), true) + code;
+                           if (session::app().bevcre && !keyHeld(full)
+                               && !ui::ask(QStringLiteral("Code bestaat niet, wenst u ze aan te maken")))
+                               return QStringLiteral("-1");
+                           return acceptKey(code);
+                       });
 
     auto header = Row {
         ui::combo(f_arpx.ar_grc, groups).name(QStringLiteral("groep")).editState(3),
@@ -112,17 +196,23 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
     auto general = Group {
         QStringLiteral("Algemene gegevens"),
         Row {Form {
-                 {"Omschrijving", ui::text(f_arpx.ar_omn)},
+                 {"Omschrijving", ui::text(f_arpx.ar_omn).onLeave([this] { refreshControls(); })},
                  {"Oms. Frans", ui::text(f_arpx.ar_omf)},
                  {"Oms. Engels", ui::text(f_arpx.ar_ome)},
                  {"Oms. Duits", ui::text(f_arpx.ar_omd)},
-                 {"Leverancier", ui::text(f_arpx.ar_lev).upper().lookupForm(QStringLiteral("serlev"))},
+                 {"Leverancier",
+                  Row {key(f_arpx.ar_lev, schema::lvpx.lvcod)
+                           .lookup(QStringLiteral("serlev"))
+                           .dataForm(QStringLiteral("leveran"))
+                           .zeroFill(6)
+                           .describe(QStringLiteral("lv_nam"), QStringLiteral("lvpx.lv_nam")),
+                       framework::description().name(QStringLiteral("lv_nam"))}},
                  {"Eenheid",
                   Row {ui::combo(f_arpx.ar_nve, unitNames(s)).allowEmpty().onChange([this] { unitChosen(); }),
                        ui::text(f_arpx.ar_fve).readOnly(), ui::text(f_arpx.ar_eve).readOnly(),
                        ui::text(f_arpx.ar_dve).readOnly()}},
-                 {"Btwpercent", ui::combo(f_arpx.ar_btw, vat)},
-                 {"Stockartikel", ui::check(f_arpx.ar_voorraad)},
+                 {"Btwpercent", framework::vatCombo(f_arpx.ar_btw)},
+                 {"Stockartikel", ui::check(f_arpx.ar_voorraad).onLeave([this] { refreshControls(); })},
                  {"Prijsgroep", ui::combo(f_arpx.ar_prgroep, priceGroups).allowEmpty()},
                  {"Creatie", Row {ui::text(f_arpx.ar_creatie).readOnly(), ui::date(f_arpx.ar_datc).readOnly()}},
                  {"Gewijzigd", Row {ui::text(f_arpx.ar_wijzig).readOnly(), ui::date(f_arpx.ar_datw).readOnly()}},
@@ -133,16 +223,20 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                  {"Fabricagecode", ui::text(f_arpx.ar_fabcode)},
                  {"Intrastatcode", ui::text(f_arpx.ar_intra)},
                  {"Gewicht", Row {ui::number(f_arpx.ar_gew), ui::label(QStringLiteral("Kg"))}},
-                 {"Imputatienummer", ui::text(f_arpx.ar_imp).upper().lookupForm(QStringLiteral("serimp"))},
-                 {"type", ui::combo(f_arpx.ar_type, types)},
+                 {"Imputatienummer", key(f_arpx.ar_imp, schema::rkpx.code).lookup(QStringLiteral("serimp")).upper()},
+                 {"type", framework::codeList(f_arpx.ar_type, session::lists().tArtType)},
                  {"Barcode", ui::text(f_arpx.ar_barcode)},
                  {"Pl. Magazijn", ui::text(f_arpx.ar_magazijn)},
                  {"", ui::check(f_arpx.ar_hoev, QStringLiteral("Input zonder vast eenheidsgewicht")).showOnlyIf([hoev] {
                       return hoev;
                   })},
-                 {"Eenheid voorrd",
+                 {hoev ? "Eenheid voorrd" : "",
                   ui::combo(f_arpx.ar_vreh, unitNames(s)).allowEmpty().showOnlyIf([hoev] { return hoev; })},
-                 {"leeggoed", ui::text(f_arpx.ar_leeg).upper().lookupForm(QStringLiteral("serleeg"))},
+                 {"leeggoed",
+                  key(f_arpx.ar_leeg, schema::f_lgpx.code)
+                      .lookup(QStringLiteral("serleeg"))
+                      .dataForm(QStringLiteral("leeg"))
+                      .upper()},
                  {"", ui::check(f_arpx.ar_goed, QStringLiteral("Goedgekeurd")).editOnlyIf([] {
                       return allowed(QStringLiteral("ARTKEUR"));
                   })},
@@ -154,6 +248,13 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                             {"Actuele voorraad", ui::number(f_arpx.ar_actvr)},
                         }};
 
+    auto invoicingTypes = ui::RowSource::table(
+        [&s]() -> data::Area* {
+            auto& a = s.open(schema::arttype, QStringLiteral("md_invoicingtypes"));
+            a.setOrder(schema::arttype.code);
+            return &a;
+        },
+        schema::arttype.at_oms, schema::arttype.at_code);
     auto priceInfo
         = Group {QStringLiteral("Aankoop excl. btw"),
                  Column {
@@ -180,10 +281,41 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                          {"Opstartkost",
                           Row {ui::number(f_arpx.ar_opstart).onChange([this] { startCopy(); }),
                                ui::number(f_arpx.ar_opstartbef).readOnly()}},
-                         {"Facturatie type", ui::text(f_arpx.ar_artype)},
+                         {"Facturatie type", ui::combo(f_arpx.ar_artype, invoicingTypes).allowEmpty()},
                      },
                      Stretch {},
                  }};
+
+    auto lineSupplier = key(f_larpx.lar_lev, schema::lvpx.lvcod)
+                            .lookup(QStringLiteral("serlev"))
+                            .dataForm(QStringLiteral("leveran"))
+                            .zeroFill(6)
+                            .describe(QStringLiteral("lar_levnam"), QStringLiteral("lvpx.lv_nam"))
+                            .onChange([this] {
+                                if (auto* g = supplierLines_->grid())
+                                    g->refreshGrid();
+                            });
+    auto purchase = supplierLines_->layout(Row {
+        Form {
+            {"Leverancier", Row {lineSupplier, framework::description(f_larpx.lar_levnam)}},
+            {"Referentie", ui::text(f_larpx.lar_ref)},
+            {"Korting", ui::number(f_larpx.lar_kor).onChange([this] { showNetPrice(); })},
+            {"Prijs Eenh", ui::combo(f_larpx.lar_ake, unitNames(s)).allowEmpty()},
+            {"Bestel hoev", ui::number(f_larpx.lar_vpe)},
+        },
+        Form {
+            {"Brutoprijs",
+             Row {ui::number(f_larpx.lar_akpvv).onChange([this] { linePrice(); }), ui::label(QStringLiteral("in")),
+                  ui::readOnlyText(shown().muntnaam).name(QStringLiteral("lar_muntnaam"))}},
+            {"Munt AKP", ui::combo(f_larpx.lar_munt, currencies).allowEmpty().onChange([this] { linePrice(); })},
+            {"Aankoopprijs",
+             Row {ui::number(f_larpx.lar_btp).readOnly(),
+                  ui::label(session::msys()[session::ms.ms_muntafk]).name(QStringLiteral("muntafk"))}},
+            {"Netto Akp", ui::number(shown().netto).readOnly().name(QStringLiteral("netto"))},
+            {"Laatste ak dat", ui::date(f_larpx.lar_akdat).readOnly()},
+        },
+        Stretch {},
+    });
 
     build(Column {
         Form {{"Artikel", header}},
@@ -191,11 +323,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
         Pages {
             Page {QStringLiteral("&Gegevens"), general, QStringLiteral("gegevens")},
             Page {QStringLiteral("&Voorraad"), Column {stock, Stretch {}}, QStringLiteral("voorraad")},
-            Page {QStringLiteral("&Aankoop"),
-                  Column {Form {{"Aankoopprijs", ui::number(f_arpx.ar_akp).readOnly()},
-                                {"Korting", ui::number(f_arpx.ar_kort).readOnly()}},
-                          Stretch {}},
-                  QStringLiteral("aankoop")},
+            Page {QStringLiteral("&Aankoop"), purchase, QStringLiteral("aankoop")},
             Page {QStringLiteral("&Prijsinfo"), priceInfo, QStringLiteral("prijsinfo")},
             Page {QStringLiteral("&Info"), ui::memo(f_arpx.ar_info, 12), QStringLiteral("info")},
         },
@@ -218,6 +346,85 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
         notBrowsing);
     if (keur)
         actions().addForm(QStringLiteral("Goedkeuren"), QStringLiteral("artkeur"), {}, notBrowsing);
+
+    contextMenu_.add(QStringLiteral("Herbereken ALLE prijzen"), [this] {
+        ui::Progress p(QStringLiteral("Even geduld. Aanpassing prijzen ..."), 100);
+        routines::UpdatePrijzen(dataSession(), compositionSettings(), [&p](int pct) {
+            p.setText(QStringLiteral("Even geduld. Aanpassing prijzen (%1 %)...").arg(pct, 2));
+            p.setValue(pct);
+        });
+        nvreread();
+    });
+    contextMenu_.add(
+        QStringLiteral("Selectief Aanpassen artikels"),
+        [] { ui::FormRegistry::instance().open(QStringLiteral("updart")); },
+        [] { return !allowed(QStringLiteral("UPDART")); },
+        [] { return !ui::FormRegistry::instance().isOpen(QStringLiteral("updart")); });
+
+    if (auto* b = supplierLines_->newButton())
+        b->setToolTip(QStringLiteral("Nieuw leveranciersartikel toevoegen (CTRL - PgUp)"));
+    if (auto* b = supplierLines_->deleteButton())
+        b->setToolTip(QStringLiteral("Schrap dit leveranciersartikel (CTRL - DEL)"));
+}
+
+void ArticlesForm::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (status() != 1) {
+        DataForm::contextMenuEvent(e);
+        return;
+    }
+    auto* m = contextMenu_.build(this).release();
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    m->popup(e->globalPos());
+    e->accept();
+}
+
+void ArticlesForm::linePrice()
+{
+    if (status() != 2 || supplierLines_->controller().lines().eof())
+        return;
+    auto& lines = supplierLines_->controller().lines();
+    const auto gross = routines::PrMunt(dataSession(), currencySettings(), clock::today(),
+                                        lines.current()[f_larpx.lar_munt], lines.current()[f_larpx.lar_akpvv], true);
+    lines.setValue(f_larpx.lar_btp.index, Value(gross.value_or(Decimal())));
+    showNetPrice();
+}
+
+void ArticlesForm::showNetPrice()
+{
+    auto& lines = supplierLines_->controller().lines();
+    const bool none = lines.eof();
+    const data::Record& line = lines.current();
+    // Shown values of their own: written where the controls read them, so that a refresh shows them too.
+    auto show = [this](const char* name, const Value& v) {
+        if (auto* c = control(QString::fromLatin1(name))) {
+            c->binding().write(v);
+            c->load();
+        }
+    };
+    show("netto", Value(none ? Decimal() : routines::MinPercent(line[f_larpx.lar_btp], line[f_larpx.lar_kor])));
+    QString currency;
+    if (!none) {
+        auto& m = dataSession().open(schema::mntpx, QStringLiteral("md_line_currency"));
+        m.setOrder(schema::mntpx.mntcod);
+        if (m.seek(line[f_larpx.lar_munt], true))
+            currency = text::trim(m[schema::mntpx.mt_munt]);
+    }
+    show("lar_muntnaam", Value(currency));
+    for (const char* n : {"lar_btp", "lar_kor"})
+        if (auto* c = control(QString::fromLatin1(n)))
+            c->load();
+}
+
+bool ArticlesForm::keyHeld(const QString& key)
+{
+    auto& a = dataSession().open(f_arpx, QStringLiteral("md_key_arpx"));
+    a.setOrder(f_arpx.arcod);
+    const bool was = dataSession().showDeleted();
+    dataSession().setShowDeleted(true);
+    const bool held = a.seek(key, true);
+    dataSession().setShowDeleted(was);
+    return held;
 }
 
 QString ArticlesForm::groupTyped() const
@@ -235,8 +442,13 @@ void ArticlesForm::initValues()
     data::Record& r = record();
     r.set(f_arpx.ar_btw, QStringLiteral("3"));
     r.set(f_arpx.ar_voorraad, true);
-    if (!sys[ms.ms_samart])
-        r.set(f_arpx.ar_bvkp, false);
+    // A composite article is one whose box was ticked while its key was typed.
+    bool composite = false;
+    if (sys[ms.ms_samart])
+        if (auto* c = control(QStringLiteral("ar_bvkp")))
+            if (auto v = c->displayed())
+                composite = v->logical();
+    r.set(f_arpx.ar_bvkp, composite);
     r.set(f_arpx.ar_prijsbep, Decimal(1));
     r.set(f_arpx.ar_datc, clock::today());
     r.set(f_arpx.ar_creatie, session::app().user);
@@ -307,7 +519,6 @@ void ArticlesForm::breaksAll()
 bool ArticlesForm::openComposition()
 {
     data::WorkArea& a = area();
-    const QString key = shownKey();
     QString link;
     if (status() == 1) {
         // Browsing: the code is stored at once, under the row's lock, and made only when the row read
@@ -332,12 +543,10 @@ bool ArticlesForm::openComposition()
         }
     }
     refreshControls();
-    if (ui::FormRegistry::instance().has(QStringLiteral("kivartdetail")))
-        ui::FormRegistry::instance().openModal(QStringLiteral("kivartdetail"),
-                                               {Value(link), Value(record()[f_arpx.ar_omn]), Value(QString()),
-                                                Value(clock::today()), Value(QString()), Value(),
-                                                Value(QStringLiteral("N"))});
-    (void)key;
+    ui::FormRegistry::instance().openModal(QStringLiteral("artdetl"),
+                                           {Value(link), Value(record()[f_arpx.ar_omn]), Value(QString()),
+                                            Value(clock::today()), Value(QString()), Value(QString()), Value(),
+                                            Value(QStringLiteral("N"))});
     return true;
 }
 

@@ -2,10 +2,13 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "platform/data/query.h"
 #include "platform/data/workarea.h"
+#include "routines/compositions.h"
 #include "routines/prices.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
+#include "session/app.h"
 #include "session/systemsettings.h"
 
 #include <QRandomGenerator>
@@ -111,6 +114,25 @@ bool hasUsableRate(DataSession& session, const routines::CurrencySettings& curre
     return coef && !coef->isZero();
 }
 
+// The articles of a group (every article when empty) in key order, with whether each is composite: one
+// query, so that a large group is not stepped through row by row.
+std::vector<std::pair<qint64, bool>> articlesOf(DataSession& session, const QString& group)
+{
+    data::Query q(session.database());
+    auto a = q.from(f_arpx, QStringLiteral("a"));
+    q.select({a.col(f_arpx.ar_link)});
+    if (!group.isEmpty())
+        q.where(a.col(f_arpx.ar_grc) == Value(group));
+    q.orderBy(a.col(f_arpx.ar_grc)).orderBy(a.col(f_arpx.ar_cod));
+    auto rows = q.run(QStringLiteral("md_prices_articles"));
+    const int recno = rows->table().fieldIndex(QStringLiteral("_rec_a"));
+    std::vector<std::pair<qint64, bool>> out;
+    out.reserve(rows->rows().size());
+    for (const data::Record& r : rows->rows())
+        out.emplace_back(r.value(recno).number().toInt(), !text::trim(r.value(0).text()).isEmpty());
+    return out;
+}
+
 } // namespace
 
 routines::CurrencySettings currencySettings()
@@ -183,16 +205,10 @@ void recomputeGroup(DataSession& session, const routines::CurrencySettings& curr
 {
     WorkArea& arts = ownArea(session, f_arpx, QStringLiteral("md_prices_arpx"));
     arts.setOrder(f_arpx.arcod);
-    const QString g = text::trimRight(group);
     std::vector<qint64> ordinary;
     std::vector<qint64> composite;
-    if (g.isEmpty())
-        arts.clearRange();
-    else
-        arts.setRange(g, g);
-    for (arts.goTop(); !arts.eof(); arts.skip())
-        (text::trim(arts[f_arpx.ar_link]).isEmpty() ? ordinary : composite).push_back(arts.recno());
-    arts.clearRange();
+    for (const auto& [recno, isComposite] : articlesOf(session, text::trimRight(group)))
+        (isComposite ? composite : ordinary).push_back(recno);
     WorkArea& groups = ownArea(session, f_artpg, QStringLiteral("md_prices_artpg"));
     groups.setOrder(f_artpg.prijsgroep);
     const size_t total = std::max<size_t>(1, ordinary.size() + composite.size());
@@ -241,6 +257,16 @@ void recomputeGroup(DataSession& session, const routines::CurrencySettings& curr
         visit(r, false);
     for (qint64 r : composite)
         visit(r, true);
+}
+
+routines::CompositionSettings compositionSettings()
+{
+    routines::CompositionSettings settings;
+    settings.currency = currencySettings();
+    settings.workstation = session::app().workstation;
+    settings.uurkost = session::msys()[session::ms.ms_uurkost];
+    settings.prtdec = static_cast<int>(session::msys()[session::ms.ms_prtdec].toInt());
+    return settings;
 }
 
 } // namespace orv::masterdata

@@ -4,6 +4,7 @@
 
 #include "platform/base/decimal.h"
 #include "platform/data/session.h"
+#include "routines/compositions.h"
 #include "routines/currency.h"
 
 #include <functional>
@@ -33,5 +34,8 @@ std::optional<Decimal> ordinaryPurchasePrice(data::DataSession& session, const r
 // locked elsewhere keeps its purchase price. `progress` gets the share done in percent.
 void recomputeGroup(data::DataSession& session, const routines::CurrencySettings& currency, const QString& group,
                     bool sale, bool purchase, const std::function<void(int percent)>& progress = {});
+
+// The settings of the composition routines from the dossier's settings and the workstation.
+routines::CompositionSettings compositionSettings();
 
 } // namespace orv::masterdata

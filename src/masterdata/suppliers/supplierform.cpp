@@ -1,14 +1,17 @@
 #include "masterdata/suppliers/supplierform.h"
 
 #include "controls/logfiles.h"
+#include "controls/postcode.h"
 #include "framework/detailgrid.h"
 #include "framework/keyinput.h"
+#include "masterdata/codekey.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "routines/bank.h"
 #include "routines/checks.h"
 #include "routines/scoped.h"
 #include "schema/bookkeeping.h"
@@ -32,7 +35,8 @@ namespace {
 
 using Items = std::vector<ui::ComboBox::Item>;
 
-// The rows of a code table in the order of a tag: the shown text (upper-cased when asked) and the code.
+// The rows of a code table in the order of a tag: the shown text and the code. Upper-cased names are
+// listed in name order, as the code lists of names are.
 ui::RowSource tableItems(framework::DataForm& form, const data::TableDef& table, const data::Tag& order,
                          ui::FieldRef shown, ui::FieldRef code, bool upper)
 {
@@ -42,8 +46,11 @@ ui::RowSource tableItems(framework::DataForm& form, const data::TableDef& table,
         a->setOrder(order);
         for (a->goTop(); !a->eof(); a->skip()) {
             QString t = text::trim(a->current().value(shown.index).text());
-            items.push_back({upper ? t.toUpper() : t, Value(text::trimRight(a->current().value(code.index).text()))});
+            items.push_back(
+                {upper ? text::upper(t) : t, Value(text::trimRight(a->current().value(code.index).text()))});
         }
+        if (upper)
+            std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.text < y.text; });
         return items;
     });
 }
@@ -58,15 +65,10 @@ ui::RowSource codeList(const session::CodeList& list)
     });
 }
 
-// The towns of a postal code.
-QStringList towns(data::DataSession& s, const QString& code)
+// A control that the Tab key passes over; a click still reaches it.
+ui::ControlSpec outOfTabOrder(ui::ControlSpec spec)
 {
-    QStringList out;
-    routines::PrivateArea p(s, schema::popx);
-    for (p->goTop(); !p->eof(); p->skip())
-        if (text::trim(p->current()[schema::popx.po_num]) == text::trim(code))
-            out << text::trim(p->current()[schema::popx.po_nam]);
-    return out;
+    return spec.configure([](ui::Control& c) { c.tabStop = false; });
 }
 
 // Whether a row of the table holds the key in the tag.
@@ -84,6 +86,9 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     navIndex = lvpx.opv.index;
     lookupForm = QStringLiteral("serlev");
     printForm = QStringLiteral("prtlev");
+    printDoc = true; // the print form starts on the supplier shown
+    filterForm = QStringLiteral("filtlev");
+    directSearchEnable = true;
     allowAdd = !fixedByOtherApplication();
     auto& ms = session::ms;
     (void)ms;
@@ -134,11 +139,7 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
                  if (auto* t = dynamic_cast<ui::TextBox*>(&c); t && !session::sysvar()[session::sv.adreslower])
                      t->upperCase = true;
              })},
-            {"Postnr",
-             Row {ui::text(lvpx.lv_pnr).editOnlyIf(fixed).onChange([this] {
-                      postalChosen(lvpx.lv_pnr, lvpx.lv_wpl, false);
-                  }),
-                  ui::text(lvpx.lv_wpl).editOnlyIf(fixed)}},
+            {"Postnr", controls::postalCode(lvpx.lv_pnr, lvpx.lv_wpl, {.editOnlyIf = fixed})},
             {"Land",
              Row {ui::combo(lvpx.lv_lnd,
                             tableItems(*this, schema::ldpx, schema::ldpx.ldcod, schema::ldpx.ld_oms,
@@ -171,9 +172,9 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
                           const auto& may = session::app().perUser;
                           return !may || may(QStringLiteral("LEVTYPE"), true);
                       }),
-                  ui::combo(lvpx.lv_lvstatus, codeList(session::lists().tlvstatus))
-                      .name(QStringLiteral("lv_lvstatus"))
-                      .editOnlyIf(fixed)}},
+                  outOfTabOrder(ui::combo(lvpx.lv_lvstatus, codeList(session::lists().tlvstatus))
+                                    .name(QStringLiteral("lv_lvstatus"))
+                                    .editOnlyIf(fixed))}},
             {"Creatie", ui::date(lvpx.lv_rvdat1).readOnly()},
             {"Wijzig", Row {ui::date(lvpx.lv_rvdat2).readOnly(), ui::text(lvpx.lv_userw).readOnly()}},
         },
@@ -222,8 +223,8 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
                   }),
         },
         Form {
-            {"", ui::check(lvpx.lv_rvl1, QStringLiteral("Niet opnemen in betaalvoorstel"))},
-            {"", ui::check(lvpx.lv_rvl2, QString::fromUtf8("Totaal > 50000€ NIET uitsplitsen"))},
+            {"", outOfTabOrder(ui::check(lvpx.lv_rvl1, QStringLiteral("Niet opnemen in betaalvoorstel")))},
+            {"", outOfTabOrder(ui::check(lvpx.lv_rvl2, QString::fromUtf8("Totaal > 50000€ NIET uitsplitsen")))},
         },
         Stretch(),
     };
@@ -233,10 +234,7 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
         {"Funktie", contactField(ui::text(f_kplvpx.kp_funktie))},
         {"Straat", contactField(ui::text(f_kplvpx.kp_str))},
         {"Gemeente",
-         Row {contactField(ui::text(f_kplvpx.kp_pnr)).onChange([this] {
-                  postalChosen(f_kplvpx.kp_pnr, f_kplvpx.kp_gem, true);
-              }),
-              contactField(ui::text(f_kplvpx.kp_gem))}},
+         controls::postalCode(f_kplvpx.kp_pnr, f_kplvpx.kp_gem, {.onChange = [this] { contactChanged(); }})},
         {"Telefoon", contactField(ui::text(f_kplvpx.kp_tel))},
         {"Fax", contactField(ui::text(f_kplvpx.kp_fax))},
         {"Gsm", contactField(ui::text(f_kplvpx.kp_gsm))},
@@ -246,7 +244,9 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     });
 
     auto booking = [](const data::TextField& account, const data::NumField& pct) {
-        return Row {ui::text(account).upper().lookupForm(QStringLiteral("serimp")), ui::number(pct), Stretch()};
+        return Row {codeKey(account, schema::rkpx, schema::rkpx.code, QStringLiteral("serimp")).upper(),
+                    dataButton(account.name(), schema::rkpx, schema::rkpx.code, QStringLiteral("impu")),
+                    codeName(account, schema::rkpx, schema::rkpx.code, schema::rkpx.rk_oms), ui::number(pct)};
     };
     Node boekhoud = Column {
         Form {
@@ -255,7 +255,8 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
             {"Boekingscode 3", booking(lvpx.lv_imp3, lvpx.lv_proc3)},
             {"% gedeelte van BTW niet aftrekbaar",
              Row {ui::number(lvpx.lv_aftbtw), ui::label(QStringLiteral("%")), Stretch()}},
-            {"Btwcode", Row {ui::text(lvpx.lv_rvc2).lookupForm(QStringLiteral("serbtwa")), Stretch()}},
+            {"Btwcode",
+             Row {codeKey(lvpx.lv_rvc2, schema::btwak, schema::btwak.code, QStringLiteral("serbtwa")), Stretch()}},
             {"",
              ui::optionGroup(
                  lvpx.lv_rvn1,
@@ -290,6 +291,7 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     keyInput()->series = QStringLiteral("LEV");
     keyInput()->zeroFill = 6;
     keyInput()->lookupForm = QStringLiteral("serlev");
+    keyInput()->filterForm = QStringLiteral("filtlev");
 }
 
 bool SupplierForm::init()
@@ -361,39 +363,30 @@ void SupplierForm::countryChosen()
     refreshControls();
 }
 
-void SupplierForm::postalChosen(ui::FieldRef code, ui::FieldRef town, bool contact)
+routines::BankData SupplierForm::bankData()
 {
-    if (searching())
-        return;
-    auto get = [&](ui::FieldRef f) {
-        return contact ? contacts_->controller().lines().current().value(f.index).text()
-                       : record().value(f.index).text();
-    };
-    QString c = get(code);
-    QString t = get(town);
-    if (text::trim(c).isEmpty())
-        return;
-    routines::gemeente(c, t, [this](const QString& p) { return towns(dataSession(), p); });
-    if (contact) {
-        auto& lines = contacts_->controller().lines();
-        if (lines.eof())
-            return;
-        lines.setValue(code.index, Value(c));
-        lines.setValue(town.index, Value(t));
-    } else {
-        record().setValue(code.index, Value(c));
-        record().setValue(town.index, Value(t));
-    }
+    return {record()[lvpx.lv_bank], record()[lvpx.lv_iban], record()[lvpx.lv_swift], record()[lvpx.lv_bankgeg1]};
+}
+
+void SupplierForm::takeBankData(const routines::BankData& data)
+{
+    record().set(lvpx.lv_bank, data.account);
+    record().set(lvpx.lv_iban, data.iban);
+    record().set(lvpx.lv_swift, data.bic);
+    record().set(lvpx.lv_bankgeg1, data.bank);
     refreshControls();
-    for (const ui::FieldRef& f : {code, town})
-        if (auto* box = control(f.def().name))
-            box->load();
+    for (const char* name : {"lv_bank", "lv_iban", "lv_swift", "lv_bankgeg1"})
+        if (auto* c = control(QString::fromLatin1(name)))
+            c->load();
 }
 
 void SupplierForm::accountLeft()
 {
-    // A Belgian account number fills the IBAN and the bank only from the bank-code table, which this
-    // dossier does not hold: nothing is filled in then.
+    if (searching())
+        return;
+    routines::BankData data = bankData();
+    if (routines::completeFromAccount(dataSession(), data, belgian()))
+        takeBankData(data);
 }
 
 void SupplierForm::ibanLeft()
@@ -407,8 +400,11 @@ void SupplierForm::ibanLeft()
         if (auto* c = control(QStringLiteral("lv_iban")))
             c->load();
     }
-    if (iban.toUpper().startsWith(QLatin1String("BE")) && text::trim(record()[lvpx.lv_bank]).isEmpty())
-        record().set(lvpx.lv_bank, routines::Iban_to_Reknr(iban));
+    routines::BankData data = bankData();
+    if (!searching() && routines::completeFromIban(dataSession(), data, belgian())) {
+        takeBankData(data);
+        return;
+    }
     refreshControls();
 }
 
@@ -439,6 +435,10 @@ QString SupplierForm::deleteRefusal(const QString& code)
 
 void SupplierForm::perform(ui::NavAction action)
 {
+    // A new supplier starts on its first page, with the key.
+    if (action == ui::NavAction::New && navState()[action])
+        if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("pages")))
+            tabs->setCurrentIndex(0);
     // The delete's own refusals come before the lock and the question.
     if (action == ui::NavAction::Delete && navState()[action] && allowDelete && !area().eof()) {
         const QString refusal = deleteRefusal(record()[lvpx.lv_cod]);

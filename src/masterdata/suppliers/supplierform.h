@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/dataform.h"
+#include "routines/bank.h"
 
 namespace orv::controls {
 class LogFiles;
@@ -40,8 +41,9 @@ private:
     void contactChanged();
     void countryChosen();
     void accountLeft();
+    [[nodiscard]] routines::BankData bankData();
+    void takeBankData(const routines::BankData& data);
     void ibanLeft();
-    void postalChosen(ui::FieldRef code, ui::FieldRef town, bool contact);
     [[nodiscard]] bool fixedByOtherApplication() const;
     [[nodiscard]] bool belgian() const;
 

@@ -30,9 +30,12 @@ controls::LookupDef lookupDefinition()
     d.regfrm = QStringLiteral("SRLEV");
     auto number = column("lv_cod", "lvcod", "Nummer");
     number.nullLeadPos = 6;
+    // The VAT number is searched through an order made when it is first searched.
+    auto vat = column("lv_nbtw", "lv_nbtw", "Btw nummer");
+    vat.createIndex = true;
     d.columns = {column("lv_opv", "opv", "Opvraagnaam"), number,
                  column("lv_tel", "", "Telefoon"),       column("lv_str", "", "Straat"),
-                 column("lv_wpl", "", "Gemeente"),       column("lv_nbtw", "", "Btw nummer")};
+                 column("lv_wpl", "", "Gemeente"),       vat};
     return d;
 }
 
@@ -71,6 +74,9 @@ void SupplierLookup::setStatus(const QString& status)
         area()->clearFilter();
     area()->goTop();
     if (grid()) {
+        // The first column searches again, with the focus.
+        grid()->setCurrentColumn(0);
+        typeAhead().start(0);
         grid()->refreshGrid();
         grid()->setFocus();
     }

@@ -115,8 +115,10 @@ std::unique_ptr<Output> fileOutput(const QString& type, const QString& path)
     const QString t = type.trimmed().toUpper();
     if (t == u"PDF")
         return std::make_unique<PdfOutput>(path);
-    if (t == u"DOC" || t == u"FDOC")
-        return std::make_unique<OdtOutput>(path);
+    if (t == u"DOC")
+        return std::make_unique<RtfOutput>(path, RtfOutput::Form::Pages);
+    if (t == u"FDOC")
+        return std::make_unique<RtfOutput>(path, RtfOutput::Form::Flowing);
     if (t == u"XLS")
         return std::make_unique<XlsxOutput>(path);
     if (t == u"HTML")

@@ -65,14 +65,19 @@ private:
     QString path_;
 };
 
-// An OpenDocument text file: every page of the document a page of frames anchored to it.
-class OdtOutput : public Output {
+// A word-processor file in rich text, which every word processor opens, also named ".doc". The page
+// form keeps each page and every item where the engine placed it; the flowing form gives the printed
+// bands as rows of a borderless table that run on over the pages, with the page header once a run
+// and no page footers.
+class RtfOutput : public Output {
 public:
-    explicit OdtOutput(QString path) : path_(std::move(path)) { }
+    enum class Form { Pages, Flowing };
+    RtfOutput(QString path, Form form) : path_(std::move(path)), flowing_(form == Form::Flowing) { }
     [[nodiscard]] bool write(const Document& document) override;
 
 private:
     QString path_;
+    bool flowing_;
 };
 
 // A worksheet with a row per printed band and a column per position that fields start at. Numbers
@@ -87,7 +92,8 @@ private:
     QString path_;
 };
 
-// The file output for a type code: "PDF", "DOC" and "FDOC" (word processor), "XLS", "HTML".
+// The file output for a type code: "PDF", "DOC" (word processor, pages) and "FDOC" (word processor,
+// flowing), "XLS", "HTML".
 // Null for an unknown code.
 std::unique_ptr<Output> fileOutput(const QString& type, const QString& path);
 

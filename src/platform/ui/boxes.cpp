@@ -327,6 +327,21 @@ ReadOnlyText::ReadOnlyText(FormWindow& form, QString name, std::unique_ptr<Bindi
     allowZoom = false;
 }
 
+DataFieldBox::DataFieldBox(FormWindow& form, QString name, QWidget* parent)
+    : TextBox(form, std::move(name), std::make_unique<ValueBinding>(Value(QString())), parent)
+{
+    editState = 9;
+}
+
+void DataFieldBox::setValue()
+{
+    // The text becomes the box's own value, so that every refresh shows it again.
+    binding().write(Value(dataSource));
+    load();
+    if (dataValue && toContainer)
+        toContainer(dataValue());
+}
+
 void ReadOnlyText::applyEditable(bool)
 {
     TextBox::applyEditable(false);

@@ -90,6 +90,19 @@ public:
 
 protected:
     void applyEditable(bool editable) override;
+    // Never entered, not even for a search criterion.
+    [[nodiscard]] std::optional<bool> whileSearching() const override { return false; }
+};
+
+// A box that is never edited (state 9) and shows what program code puts in it: setValue shows `dataSource`
+// and hands the value of `dataValue` to the box's container (its `toContainer`).
+class DataFieldBox : public TextBox {
+public:
+    DataFieldBox(FormWindow& form, QString name, QWidget* parent);
+    QString dataSource;
+    std::function<Value()> dataValue;
+    std::function<void(const Value&)> toContainer;
+    void setValue();
 };
 
 } // namespace orv::ui

@@ -1,9 +1,11 @@
 #include "platform/ui/buttons.h"
 
+#include "platform/ui/captions.h"
 #include "platform/ui/form.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace orv::ui {
@@ -27,6 +29,57 @@ void Label::setText(const QString& text)
     label_->setText(bare(text) == bare(name()) ? QString() : text);
 }
 
+void Label::translateCaptions()
+{
+    // "$CODE" or the label's path; "&expr" shows the expression's value.
+    translateWidget(label_, caption, path(), {}, [this](const QString& t) { setText(t); });
+}
+
+std::function<int()>& Label::linkColour()
+{
+    static std::function<int()> colour;
+    return colour;
+}
+
+namespace {
+// The mouse over a link label: underlined while it is there, a click runs the label's action.
+class LinkWatcher : public QObject {
+public:
+    LinkWatcher(QLabel* label, Label* owner) : QObject(label), label_(label), owner_(owner) { }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (!owner_->hyperlink())
+            return false;
+        if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
+            QFont f = label_->font();
+            f.setUnderline(e->type() == QEvent::Enter);
+            label_->setFont(f);
+        } else if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton
+                   && owner_->onClick) {
+            owner_->onClick();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLabel* label_;
+    Label* owner_;
+};
+} // namespace
+
+void Label::setHyperlink(bool on)
+{
+    if (on && !hyperlink_)
+        label_->installEventFilter(new LinkWatcher(label_, this));
+    hyperlink_ = on;
+    const int rgb = linkColour() ? linkColour()() : 0x800040;
+    label_->setStyleSheet(on ? QStringLiteral("color: #%1;").arg(rgb, 6, 16, QLatin1Char('0')) : QString());
+    label_->setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
 std::optional<Value> Label::displayed() const
 {
     return Value(caption);
@@ -48,6 +101,24 @@ Button::Button(FormWindow& form, QString name, QWidget* parent, const QString& c
     this->caption = caption;
     button_->setAutoDefault(false);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { press(); });
+}
+
+bool Button::assign(const QString& name, const Value& v)
+{
+    if (!Control::assign(name, v))
+        return false;
+    if (name.trimmed().toUpper() == QLatin1String("CAPTION"))
+        button_->setText(caption);
+    return true;
+}
+
+void Button::translateCaptions()
+{
+    // "&" is not special on a button; after the editor any text is taken.
+    translateWidget(button_, caption, path(), CaptionRule {true, false, false, true}, [this](const QString& t) {
+        caption = t;
+        button_->setText(t);
+    });
 }
 
 void Button::press()
@@ -189,6 +260,14 @@ MenuButton::MenuButton(FormWindow& form, QString name, QWidget* parent, const QS
     button_->setAutoDefault(false);
     button_->setFocusPolicy(Qt::NoFocus);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { popup(); });
+}
+
+void MenuButton::translateCaptions()
+{
+    translateWidget(button_, caption, path(), CaptionRule {true, false, false, true}, [this](const QString& t) {
+        caption = t;
+        button_->setText(t);
+    });
 }
 
 void MenuButton::popup()

@@ -21,6 +21,14 @@ public:
     void display(const Value& v) override;
     [[nodiscard]] QLabel* label() const { return label_; }
     void setText(const QString& text);
+    void translateCaptions() override;
+    // A label that looks like a link: in the link colour, with the hand pointer, underlined while the mouse
+    // is over it; a click runs onClick.
+    void setHyperlink(bool on);
+    [[nodiscard]] bool hyperlink() const { return hyperlink_; }
+    std::function<void()> onClick;
+    // The link colour as 0xRRGGBB (the setting "hyperlink_forecolor"); installed by the program.
+    static std::function<int()>& linkColour();
 
 protected:
     void applyEditable(bool) override { }
@@ -28,6 +36,7 @@ protected:
 
 private:
     QLabel* label_;
+    bool hyperlink_ = false;
 };
 
 // A command button. It follows the state rule of every control (by default it can be pressed while the
@@ -41,10 +50,13 @@ public:
     std::function<void()> action;
     // Presses the button as a click does.
     void press();
+    void translateCaptions() override;
 
 protected:
     void applyEditable(bool editable) override;
     [[nodiscard]] Mapping mapping() const override { return Mapping::VisibleOnly; }
+    // A stored caption is shown as stored.
+    bool assign(const QString& name, const Value& v) override;
 
 private:
     QPushButton* button_;
@@ -96,6 +108,7 @@ public:
     // Runs before the menu is built (the toolbar is brought up to date, the form finds its record again).
     std::function<void()> beforePopup;
     void popup();
+    void translateCaptions() override;
 
 protected:
     void applyEditable(bool editable) override;

@@ -1,6 +1,7 @@
 #include "platform/ui/choices.h"
 
 #include "platform/base/text.h"
+#include "platform/ui/captions.h"
 #include "platform/ui/form.h"
 
 #include <QBoxLayout>
@@ -35,10 +36,48 @@ void ListBox::fill()
 {
     const int current = list_->currentRow();
     list_->clear();
-    for (const auto& i : source_.items())
-        list_->addItem(text::trimRight(i.text));
+    const auto& items = source_.items();
+    for (size_t i = 0; i < items.size(); ++i)
+        list_->addItem(i < translated_.size() && !translated_[i].isEmpty() ? translated_[i]
+                                                                           : text::trimRight(items[i].text));
     if (current >= 0 && current < list_->count())
         list_->setCurrentRow(current);
+}
+
+void ListBox::translateCaptions()
+{
+    // Only a fixed list of texts is translated; rows read from tables are data.
+    if (source_.kind() != RowSource::Kind::Values || !translatingCaptions())
+        return;
+    const auto& items = source_.items();
+    translated_.assign(items.size(), QString());
+    const QString key = path().toUpper() + QStringLiteral(".LIST");
+    CaptionRule plain {false, false, false, false};
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString t = translateCaption(text::trimRight(items[i].text), key + QString::number(i + 1), plain).text;
+        if (t != text::trimRight(items[i].text))
+            translated_[i] = t;
+    }
+    fill();
+    // The right click edits the chosen item.
+    registerCaption(list_,
+                    CaptionEntry {[this, key] {
+                                      const int row = list_->currentRow();
+                                      return row >= 0 ? key + QString::number(row + 1) : QString();
+                                  },
+                                  [this] {
+                                      const int row = list_->currentRow();
+                                      return row >= 0 ? list_->item(row)->text() : QString();
+                                  },
+                                  [this](const QString& t) {
+                                      const int row = list_->currentRow();
+                                      if (row < 0)
+                                          return;
+                                      if (static_cast<size_t>(row) < translated_.size())
+                                          translated_[static_cast<size_t>(row)] = t;
+                                      list_->item(row)->setText(t);
+                                  },
+                                  false});
 }
 
 void ListBox::requeryList()
@@ -139,6 +178,40 @@ QRadioButton* OptionGroup::option(int i) const
 int OptionGroup::chosen() const
 {
     return group_->checkedId() + 1;
+}
+
+void OptionGroup::translateCaptions()
+{
+    if (!translatingCaptions())
+        return;
+    auto keys = std::make_shared<std::vector<QString>>();
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        QRadioButton* b = buttons_[i];
+        const auto t = translateCaption(b->text(), path() + QStringLiteral(".Option%1").arg(i + 1));
+        b->setText(t.text);
+        keys->push_back(t.key);
+    }
+    // The right click edits the chosen option (its "$" code, or the group's path and its number).
+    const auto chosenButton = [this] {
+        const int n = chosen();
+        return n > 0 && n <= static_cast<int>(buttons_.size()) ? buttons_[static_cast<size_t>(n - 1)] : nullptr;
+    };
+    registerCaption(widget(),
+                    CaptionEntry {[this, keys] {
+                                      const int n = chosen();
+                                      return n > 0 && n <= static_cast<int>(keys->size())
+                                          ? keys->at(static_cast<size_t>(n - 1))
+                                          : QString();
+                                  },
+                                  [chosenButton] {
+                                      QRadioButton* b = chosenButton();
+                                      return b ? b->text() : QString();
+                                  },
+                                  [chosenButton](const QString& t) {
+                                      if (QRadioButton* b = chosenButton())
+                                          b->setText(t);
+                                  },
+                                  false});
 }
 
 std::optional<Value> OptionGroup::displayed() const

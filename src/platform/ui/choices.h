@@ -30,6 +30,8 @@ public:
     // The texts as listed, and the rows chosen.
     [[nodiscard]] QStringList texts() const;
     [[nodiscard]] std::vector<int> chosen() const;
+    // The items of a fixed list are translated under the list's path + ".List" + their number.
+    void translateCaptions() override;
 
 protected:
     void applyEditable(bool editable) override;
@@ -39,6 +41,7 @@ private:
     void fill();
     QListWidget* list_;
     RowSource source_;
+    std::vector<QString> translated_; // the texts of a fixed list's items as translated; empty: as designed
 };
 
 // One choice of a few as round buttons; each stores its code. Arrow keys move between them.
@@ -52,6 +55,8 @@ public:
     [[nodiscard]] int count() const { return static_cast<int>(options_.size()); }
     // The chosen option from 1; 0 when none.
     [[nodiscard]] int chosen() const;
+    // Option n is translated under the group's path + ".Option" + n, or by its "$" code.
+    void translateCaptions() override;
 
 protected:
     void applyEditable(bool editable) override;

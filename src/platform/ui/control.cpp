@@ -110,6 +110,9 @@ bool Control::commit()
 
 bool Control::editable() const
 {
+    if (form_->searching())
+        if (const auto open = whileSearching())
+            return *open;
     if (!userEnabled)
         return false;
     const int status = form_->status();
@@ -126,7 +129,9 @@ bool Control::editable() const
 
 bool Control::shown() const
 {
-    return userVisible && (!showOnlyIf || showOnlyIf());
+    // While a new key is typed only the controls of every state and of that state are shown.
+    const bool byStatus = editState == 0 || editState == 3 || form_->status() != 3;
+    return userVisible && byStatus && (!showOnlyIf || showOnlyIf());
 }
 
 void Control::refresh()

@@ -105,7 +105,13 @@ public:
     std::function<bool()> editOnlyIf;
     std::function<bool()> showOnlyIf;
     bool editOnCreate = false; // editable only while the form creates a new record
+    // Asked once, when the form makes the control: its answer is whether Enter and Tab stop at the control
+    // (a click still enters it).
+    std::function<bool()> tabStopOnlyIf;
+    bool tabStop = true; // false: Tab and Enter pass the control over; a click still reaches it
     bool mandatory = false; // saving refuses an empty value
+    // Bound to the form's own record (or row): while criteria are typed, such text boxes take them.
+    bool formField = false;
     bool userEnabled = true; // the administrator's switches from the stored properties
     bool userVisible = true;
     // The user properties behind the switches ("_GEBRUIKT", "_NIET_WIJZIGBAAR", "_NIET_WIJZIGBAAR_EDIT");
@@ -157,6 +163,10 @@ public:
     [[nodiscard]] virtual Value property(const QString& name) const;
     virtual bool setProperty(const QString& name, const Value& v);
 
+    // Translates the captions of a captioned control (label, button, check box, options, list items) under
+    // its path; the form runs it once, when it makes the control, before the stored properties.
+    virtual void translateCaptions() { }
+
     // Applies the object's stored rows (read by the property table's reader for path(), upper case):
     // each code that names a property takes the value of that property's type; then the user properties
     // are mapped onto the switches as the kind of control does it.
@@ -176,6 +186,9 @@ protected:
         EnabledVisible, // "_NIET_WIJZIGBAAR" and "_GEBRUIKT", also without rows (option groups)
     };
     [[nodiscard]] virtual Mapping mapping() const { return Mapping::AfterAllRows; }
+    // While the form takes search criteria: whether the control is open, whatever the ordinary rule says;
+    // nullopt keeps the ordinary rule (text boxes are open exactly when they are bound to the form's record).
+    [[nodiscard]] virtual std::optional<bool> whileSearching() const { return std::nullopt; }
     // Text values lose their trailing blanks (text boxes), or are taken as stored.
     [[nodiscard]] virtual bool trimsStoredText() const { return false; }
     // Sets a property by name without refreshing; false when the control has no such property.

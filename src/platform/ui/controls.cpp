@@ -6,6 +6,7 @@
 #include "platform/base/text.h"
 #include "platform/data/cursor.h"
 #include "platform/ui/calculator.h"
+#include "platform/ui/captions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
@@ -531,6 +532,28 @@ void CheckBox::applyEditable(bool editable)
     theme::setStyleProperty(box_, "mandatory", mandatory);
 }
 
+Value CheckBox::property(const QString& name) const
+{
+    if (name.trimmed().toUpper() == QLatin1String("CAPTION"))
+        return Value(box_->text());
+    return Control::property(name);
+}
+
+bool CheckBox::assign(const QString& name, const Value& v)
+{
+    if (name.trimmed().toUpper() != QLatin1String("CAPTION"))
+        return Control::assign(name, v);
+    box_->setText(v.text()); // as stored, trailing blanks included
+    return true;
+}
+
+void CheckBox::translateCaptions()
+{
+    CaptionRule rule;
+    rule.settingOnly = true;
+    translateWidget(box_, box_->text(), path(), rule, [this](const QString& t) { box_->setText(t); });
+}
+
 void CheckBox::writebuffer()
 {
     try {
@@ -639,6 +662,7 @@ RowSource RowSource::table(std::function<data::Area*()> area, FieldRef shown, Fi
 {
     RowSource s;
     s.kind_ = Kind::Table;
+    s.table_ = shown.table;
     const int b = bound.valid() ? bound.index : shown.index;
     s.read_ = [area = std::move(area), shown, b] { return readArea(area(), {shown.index, b}, 1); };
     s.items_ = s.read_();
@@ -649,6 +673,7 @@ RowSource RowSource::fields(std::function<data::Area*()> area, std::vector<Field
 {
     RowSource s;
     s.kind_ = Kind::Fields;
+    s.table_ = columns.empty() ? nullptr : columns.front().table;
     std::vector<int> indexes;
     for (const auto& c : columns)
         indexes.push_back(c.index);

@@ -80,6 +80,7 @@ protected:
     void applyEditable(bool editable) override;
     [[nodiscard]] QString checkDisplayed() const override;
     [[nodiscard]] bool trimsStoredText() const override { return true; }
+    [[nodiscard]] std::optional<bool> whileSearching() const override { return formField; }
     // A key pressed in the box, before the box handles it; true consumes it.
     virtual bool keyPressed(QKeyEvent* e);
     virtual void doubleClicked();
@@ -123,10 +124,16 @@ public:
     bool enterIsDown = false;
     // Writes the value into its binding at once, in every state of the form.
     void writebuffer();
+    // Check boxes translate their caption by the setting alone, not by the session's translation mode.
+    void translateCaptions() override;
+
+    // Its caption is the text beside the box.
+    [[nodiscard]] Value property(const QString& name) const override;
 
 protected:
     void applyEditable(bool editable) override;
     [[nodiscard]] Mapping mapping() const override { return Mapping::AfterEachRow; }
+    bool assign(const QString& name, const Value& v) override;
 
 private:
     QCheckBox* box_;
@@ -146,6 +153,11 @@ public:
 protected:
     void applyEditable(bool editable) override;
     [[nodiscard]] bool trimsStoredText() const override { return true; }
+    // An edit box takes criteria only when it is bound to the form's record.
+    [[nodiscard]] std::optional<bool> whileSearching() const override
+    {
+        return formField ? std::nullopt : std::optional<bool>(false);
+    }
 
 private:
     QPlainTextEdit* edit_;
@@ -176,6 +188,8 @@ public:
                            std::vector<std::function<Value()>> parameters = {}, int bound = 1);
 
     [[nodiscard]] Kind kind() const { return kind_; }
+    // The table whose rows a table or fields source lists (null for the other kinds).
+    [[nodiscard]] const data::TableDef* sourceTable() const { return table_; }
     // The items now; `force` runs a query again even when its parameters did not change.
     [[nodiscard]] const std::vector<Item>& items() const { return items_; }
     // Reads the rows again; false when nothing was read (an array, or a query whose parameters are
@@ -190,6 +204,7 @@ public:
 
 private:
     Kind kind_ = Kind::None;
+    const data::TableDef* table_ = nullptr;
     std::vector<Item> items_;
     std::function<std::vector<Item>()> read_;
     std::function<std::unique_ptr<data::Cursor>(const std::vector<Value>&)> run_;

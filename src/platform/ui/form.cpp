@@ -1,4 +1,5 @@
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 
 #include "platform/base/error.h"
 #include "platform/ui/messages.h"
@@ -180,6 +181,9 @@ Control& FormWindow::adopt(std::unique_ptr<Control> c)
     if (QWidget* w = ref.focusWidget())
         w->installEventFilter(this);
     controls_.push_back(std::move(c));
+    if (ref.tabStopOnlyIf)
+        ref.tabStop = ref.tabStopOnlyIf();
+    ref.translateCaptions();
     // The administrator's stored properties of the object, when a reader is installed.
     ref.loadStored();
     ref.refresh();
@@ -225,7 +229,7 @@ void FormWindow::focusNext(bool backwards)
     for (long step = 0; step < n; ++step) {
         i = backwards ? (i - 1 + n) % n : (i + 1) % n;
         Control* c = controls_[static_cast<size_t>(i)].get();
-        if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)
+        if (c->tabStop && c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)
             && c->focusWidget()->focusPolicy() != Qt::NoFocus) {
             focusControl(c);
             return;
@@ -332,7 +336,7 @@ void FormWindow::changeEvent(QEvent* e)
 
 namespace {
 
-WindowSizes& windowSizes()
+WindowSizes& installedSizes()
 {
     static WindowSizes sizes;
     return sizes;
@@ -342,7 +346,12 @@ WindowSizes& windowSizes()
 
 void setWindowSizes(WindowSizes sizes)
 {
-    windowSizes() = std::move(sizes);
+    installedSizes() = std::move(sizes);
+}
+
+const WindowSizes& windowSizes()
+{
+    return installedSizes();
 }
 
 void FormWindow::restoreSize(QWidget& frame)
@@ -397,6 +406,10 @@ void FormWindow::doClose()
         windowSizes().write(name_.toUpper(), QStringLiteral("Height"), frame->height());
     }
     closing();
+    // The grids keep their column layout for this workstation.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* g = dynamic_cast<Grid*>(w))
+            g->storeLayout();
     status_ = 9;
     stateChanged();
     FocusManager::instance().unregisterForm(this);
@@ -465,10 +478,10 @@ Value FormWindow::exec()
         ModalHandler h = modalHandler();
         QPointer<FormWindow> self(this);
         h(*this);
-        Value r = self ? self->result : Value();
+        // Closed first: a form may set its result as it closes.
         if (self && !self->closed_)
             self->doClose();
-        return r;
+        return self ? self->result : Value();
     }
     Value out;
     QEventLoop loop;

@@ -33,6 +33,9 @@ public:
     std::map<QString, QString> compareMarks;
 
     void setCaption(const QString& caption);
+    // The form translates its caption itself (a lookup, whose caption carries the search text); the start-up's
+    // translation of captions leaves it alone.
+    bool ownCaptionTranslation = false;
     [[nodiscard]] QString caption() const { return windowTitle(); }
 
     // The values the form was opened with (up to nine), and the value it hands back when it closes.
@@ -46,6 +49,12 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
     // Adds a control made elsewhere (a framework control placed by hand).
     Control& adopt(std::unique_ptr<Control> c);
+    // True when the field is one of the form's own record (its controls take search criteria).
+    [[nodiscard]] virtual bool ownsField(const FieldRef& field) const
+    {
+        (void)field;
+        return false;
+    }
     // Where a control's field is read and written. The plain form keeps one value per field; data forms
     // bind to their record object or to the table row.
     virtual std::unique_ptr<Binding> bind(const FieldRef& field);
@@ -121,6 +130,7 @@ protected:
 private:
     friend class FocusManager;
     QWidget* buildNode(const layout::Node& n, QWidget* parent, const QString& containerPath);
+    [[nodiscard]] QString objectPath(const QString& containerPath, const QString& name) const;
     void doClose();
 
     QString name_;
@@ -145,6 +155,9 @@ struct WindowSizes {
     std::function<void(const QString& form, const QString& property, int value)> write;
 };
 void setWindowSizes(WindowSizes sizes);
+// The installed store: window sizes, and any other value a workstation keeps for an object path (the
+// column order and widths of grids).
+[[nodiscard]] const WindowSizes& windowSizes();
 
 // Tests take over modal forms: the handler drives the form and closes it; exec() then returns at once.
 using ModalHandler = std::function<void(FormWindow&)>;
@@ -178,5 +191,17 @@ private:
     std::map<QString, Factory> factories_;
     std::vector<QPointer<FormWindow>> open_;
 };
+
+// Makes a control of type C on the form over the binding, editable in every form state, and hands it to
+// the form; the widget is the caller's to place (a control that a form lays out by hand).
+template <class C, class... Args>
+C* addControl(FormWindow& form, QWidget* parent, const QString& name, std::unique_ptr<Binding> binding, Args&&... args)
+{
+    auto c = std::make_unique<C>(form, name, std::move(binding), parent, std::forward<Args>(args)...);
+    c->editState = 0;
+    C* raw = c.get();
+    form.adopt(std::move(c));
+    return raw;
+}
 
 } // namespace orv::ui

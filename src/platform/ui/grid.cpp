@@ -1,13 +1,17 @@
 #include "platform/ui/grid.h"
 
 #include "platform/base/error.h"
+#include "platform/ui/captions.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
 #include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <cmath>
@@ -94,6 +98,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), posit
     QObject::connect(position_, &QScrollBar::sliderReleased, this,
                      [this] { jump(static_cast<double>(position_->value()) / kPositionRange); });
     QHeaderView* header = view_->horizontalHeader();
+    header->viewport()->installEventFilter(this);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(header, &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column, false); });
     QObject::connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& at) {
@@ -118,8 +123,125 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), posit
 
 Grid::~Grid()
 {
+    storeLayout();
     // The view goes before its model.
     view_->setModel(nullptr);
+}
+
+QString Grid::headerKey(int column) const
+{
+    return column >= 0 && column < static_cast<int>(headerKeys_.size()) ? headerKeys_[static_cast<size_t>(column)]
+                                                                        : QString();
+}
+
+void Grid::editHeader(int column)
+{
+    const CaptionServices& s = captionServices();
+    const QString key = headerKey(column);
+    if (key.isEmpty() || !model_ || !s.mode || !s.mode() || !s.edit || !s.lookup)
+        return;
+    const QString before = model_->column(column).caption;
+    QPointer<Grid> alive(this);
+    s.edit(key, before);
+    if (!alive || !model_)
+        return;
+    // A header takes any text the key now has.
+    if (const QString t = s.lookup(key, before); !t.isEmpty())
+        model_->setCaption(column, t);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* e)
+{
+    QHeaderView* header = view_->horizontalHeader();
+    if (watched == header->viewport() && e->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::MiddleButton) {
+            if (const int column = header->logicalIndexAt(m->position().toPoint()); column >= 0)
+                editHeader(column);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+int Grid::displayPosition(int column) const
+{
+    if (!model_ || column < 0 || column >= model_->columnCount())
+        return 0;
+    return view_->horizontalHeader()->visualIndex(column) + 1;
+}
+
+int Grid::columnAt(int position) const
+{
+    if (!model_ || position < 1 || position > model_->columnCount())
+        return -1;
+    return view_->horizontalHeader()->logicalIndex(position - 1);
+}
+
+QString Grid::ownPath() const
+{
+    if (!layoutPath.isEmpty())
+        return layoutPath.toUpper();
+    // The names of the containers between the form and the grid (pages and their frame), outermost first.
+    QStringList names {objectName()};
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* form = dynamic_cast<FormWindow*>(w)) {
+            names.prepend(form->name());
+            return names.join(QLatin1Char('.')).toUpper();
+        }
+        const QString n = w->objectName();
+        if (!n.isEmpty() && !n.startsWith(QLatin1String("qt_")))
+            names.prepend(n);
+    }
+    return names.join(QLatin1Char('.')).toUpper();
+}
+
+QString Grid::columnPath(int column) const
+{
+    const QString grid = path_.isEmpty() ? ownPath() : path_;
+    return grid + QStringLiteral(".COLUMNS(%1)").arg(column + 1);
+}
+
+void Grid::restoreLayout()
+{
+    const WindowSizes& store = windowSizes();
+    layoutRead_ = true;
+    if (!store.read)
+        return;
+    QHeaderView* header = view_->horizontalHeader();
+    std::vector<std::pair<int, int>> places; // display position, column
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        try {
+            const QString path = columnPath(i);
+            if (const int order = store.read(path, QStringLiteral("ColumnOrder")); order > 0)
+                places.emplace_back(order, i);
+            // A missing value reads as -1 and changes nothing; a stored 0 is applied.
+            if (const int width = store.read(path, QStringLiteral("Width")); width >= 0)
+                view_->setColumnWidth(i, width);
+        } catch (const Error&) {
+            return; // no table to read: the design stands
+        }
+    }
+    // Placed from the leftmost wanted position on, so that a placed column is not moved again.
+    std::sort(places.begin(), places.end());
+    for (const auto& [order, column] : places)
+        header->moveSection(header->visualIndex(column), std::min(order, model_->columnCount()) - 1);
+}
+
+void Grid::storeLayout()
+{
+    const WindowSizes& store = windowSizes();
+    if (!saveLayout || !layoutRead_ || !model_ || !store.write)
+        return;
+    layoutRead_ = false; // once
+    try {
+        for (int i = 0; i < model_->columnCount(); ++i) {
+            store.write(columnPath(i), QStringLiteral("ColumnOrder"), displayPosition(i));
+            store.write(columnPath(i), QStringLiteral("Width"), view_->columnWidth(i));
+        }
+    } catch (const Error&) {
+        // The layout is a preference: a dossier that cannot take it keeps the previous one.
+    }
 }
 
 QTableView* Grid::view() const
@@ -146,6 +268,16 @@ void Grid::setColumnWidth(int column, int chars)
 
 void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
 {
+    headerKeys_.assign(columns.size(), QString());
+    if (translatingCaptions()) {
+        const QString grid = layoutPath.isEmpty() ? ownPath() : layoutPath.toUpper();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const auto t = translateCaption(columns[i].caption,
+                                            grid + QStringLiteral(".COLUMN(%1).CAPTION.HEADER1.CAPTION").arg(i + 1));
+            columns[i].caption = t.text;
+            headerKeys_[i] = t.key;
+        }
+    }
     auto model = std::make_unique<GridModel>(area);
     model->setColumns(std::move(columns));
     view_->setModel(model.get());
@@ -160,6 +292,11 @@ void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
             / std::max(1, charWidth());
         setColumnWidth(i, std::max(chars, captionChars + 1));
         editable = editable || c.editable;
+    }
+    view_->horizontalHeader()->setSectionsMovable(saveLayout);
+    if (saveLayout) {
+        path_ = ownPath();
+        restoreLayout();
     }
     view_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked

@@ -73,6 +73,30 @@ public:
     int selectFieldColumn = 0;
     void toggleSelected();
 
+    // --- columns ---
+    // The display position (from 1, leftmost) of a column, and the column at a display position (-1 when
+    // none). Columns are counted in the order they were made, whatever the user moved.
+    [[nodiscard]] int displayPosition(int column) const;
+    [[nodiscard]] int columnAt(int position) const;
+
+    // --- the column order and widths kept per workstation ---
+    // When on (before setSource), the user may move columns by their headers; the order and widths are read
+    // when the columns are set and written when the grid goes, by the path of each column: the grid's path,
+    // ".Columns(" and the column's number from 1 ("KIVZOEK.KIVBROWSE1.COLUMNS(2)"). The grid's path is
+    // `layoutPath`, or else its form's name followed by the names of its containers and its own.
+    bool saveLayout = false;
+    QString layoutPath;
+    [[nodiscard]] QString columnPath(int column) const;
+    // Writes the order and widths now (the grid does it itself when it goes).
+    void storeLayout();
+
+    // --- translated headers ---
+    // While captions are translated, each header takes the translation of "$CODE" or of the grid's path +
+    // ".Column(n).Caption.Header1.Caption" when the columns are set; in translation mode a middle click on a
+    // header opens the translation editor on that key.
+    [[nodiscard]] QString headerKey(int column) const;
+    void editHeader(int column);
+
     // --- hooks ---
     // After the current row or column changed.
     std::function<void()> onRowColChange;
@@ -94,8 +118,15 @@ private:
     [[nodiscard]] int visibleRows() const;
     [[nodiscard]] int charWidth() const;
 
+    void restoreLayout();
+    [[nodiscard]] QString ownPath() const;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    std::vector<QString> headerKeys_;
+
     GridView* view_;
     QScrollBar* position_;
+    QString path_; // the grid's path, fixed when the columns were set
+    bool layoutRead_ = false;
     std::unique_ptr<GridModel> model_;
     bool adjusting_ = false;
     int selectField_ = -1;

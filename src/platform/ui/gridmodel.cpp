@@ -41,9 +41,10 @@ QString cellText(const data::FieldDef* def, const Value& v)
         return formatNumber(v.number(), decimals);
     }
     case ValueType::Date:
-        return v.date().isValid() ? dates::toDmy(v.date(), true) : QString();
+        // Day/month/two-digit year, as the date boxes show and take it.
+        return v.date().isValid() ? dates::toDmy(v.date(), false) : QString();
     case ValueType::DateTime:
-        return v.dateTime().isValid() ? dates::toDmy(v.dateTime().date(), true) + QLatin1Char(' ')
+        return v.dateTime().isValid() ? dates::toDmy(v.dateTime().date(), false) + QLatin1Char(' ')
                 + v.dateTime().time().toString(QStringLiteral("HH:mm:ss"))
                                       : QString();
     case ValueType::Logical:
@@ -67,10 +68,11 @@ int displayWidth(const data::FieldDef& def)
         return def.width;
     case FieldType::Numeric:
     case FieldType::Integer:
-    case FieldType::Date:
         return 10;
+    case FieldType::Date:
+        return 8;
     case FieldType::DateTime:
-        return 19;
+        return 17;
     default:
         return 8;
     }
@@ -572,6 +574,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+void GridModel::setCaption(int column, const QString& caption)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    columns_[static_cast<size_t>(column)].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -60,9 +60,9 @@ struct GridColumn {
 };
 
 // The text a grid cell shows for a value of a field: numbers as the text box shows them (1.234,56),
-// dates as day/month/year, texts without trailing blanks.
+// dates as day/month/two-digit year (the date boxes' form), texts without trailing blanks.
 QString cellText(const data::FieldDef* def, const Value& v);
-// The display width in characters of a field: the width for texts, 10 for numbers and dates, 8 else.
+// The display width in characters of a field: the width for texts, 10 for numbers, the date text (8) for dates, 8 else.
 int displayWidth(const data::FieldDef& def);
 
 class GridModel : public QAbstractTableModel {
@@ -83,6 +83,8 @@ public:
     [[nodiscard]] const GridColumn& column(int i) const { return columns_.at(static_cast<size_t>(i)); }
     // The column of that name (any case); -1 when there is none.
     [[nodiscard]] int columnIndex(const QString& name) const;
+    // Shows another header caption (a translation).
+    void setCaption(int column, const QString& caption);
     [[nodiscard]] Value value(int row, int column) const;
 
     // --- rows ---

@@ -1,4 +1,5 @@
 #include "platform/ui/layout.h"
+#include "platform/ui/captions.h"
 
 #include "platform/ui/boxes.h"
 #include "platform/ui/buttons.h"
@@ -45,26 +46,6 @@ ControlSpec combo(FieldRef f, std::initializer_list<ComboBox::Item> items)
 {
     return combo(f, std::vector<ComboBox::Item>(items));
 }
-
-namespace {
-// Shows and hides a form row's label with its field.
-class LabelFollower : public QObject {
-public:
-    LabelFollower(QLabel* label, QWidget* field) : QObject(field), label_(label), field_(field) { }
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        (void)watched;
-        const auto t = e->type();
-        if ((t == QEvent::ShowToParent || t == QEvent::HideToParent || t == QEvent::Show) && label_ && field_)
-            label_->setVisible(!field_->isHidden());
-        return false;
-    }
-
-private:
-    QPointer<QLabel> label_;
-    QPointer<QWidget> field_;
-};
-} // namespace
 
 namespace {
 template <class C> ControlSpec& on(ControlSpec& spec, std::function<void(C&)> f)
@@ -202,6 +183,14 @@ ControlSpec readOnlyText(FieldRef f)
         });
 }
 
+ControlSpec dataField()
+{
+    return ControlSpec(ControlSpec::Kind::Text, {})
+        .factory([](FormWindow& form, QWidget* parent, const ControlSpec& spec) {
+            return std::make_unique<DataFieldBox>(form, spec.controlName(), parent);
+        });
+}
+
 ControlSpec optionGroup(FieldRef f, std::vector<ComboBox::Item> items, bool vertical)
 {
     return ControlSpec(ControlSpec::Kind::Combo, f)
@@ -229,6 +218,37 @@ ControlSpec statusLight(FieldRef f, const QString& caption, int type)
 }
 
 namespace {
+// The label of a form row comes and goes with the row's fields: it is shown while one of them is.
+class RowLabelFollower : public QObject {
+public:
+    RowLabelFollower(QLabel* label, std::vector<QPointer<QWidget>> fields)
+        : QObject(label), label_(label), fields_(std::move(fields))
+    {
+        for (const auto& f : fields_)
+            f->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        bool any = false;
+        for (const auto& f : fields_)
+            any = any || (f && !f->isHidden() && f->isVisibleTo(label_->parentWidget()));
+        label_->setVisible(any);
+    }
+    QLabel* label_;
+    std::vector<QPointer<QWidget>> fields_;
+};
+
 QString nameOf(const QString& caption)
 {
     QString n;
@@ -304,6 +324,7 @@ std::unique_ptr<Control> ControlSpec::create(FormWindow& form, QWidget* parent, 
     if (upper_)
         if (auto* t = dynamic_cast<TextBox*>(c.get()))
             t->upperCase = true;
+    c->formField = form.ownsField(field_);
     if (c->caption.isEmpty() || !label.isEmpty())
         c->caption = label.isEmpty() && field_.valid() ? field_.def().caption : label;
     if (editState_ >= 0)
@@ -385,6 +406,14 @@ Buttons::Buttons(std::initializer_list<std::pair<QString, std::function<void()>>
 
 } // namespace layout
 
+QString FormWindow::objectPath(const QString& containerPath, const QString& name) const
+{
+    QString p = name_;
+    if (!containerPath.isEmpty())
+        p += QLatin1Char('.') + containerPath;
+    return p + QLatin1Char('.') + name;
+}
+
 void FormWindow::build(const layout::Node& root)
 {
     auto* outer = new QVBoxLayout(this);
@@ -398,6 +427,11 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
     using Kind = layout::Node::Kind;
     switch (n.kind) {
     case Kind::Control: {
+        if (!n.spec->created()) {
+            auto* none = new QWidget(parent);
+            none->hide();
+            return none;
+        }
         auto c = n.spec->create(*this, parent, n.caption);
         c->setContainerPath(containerPath);
         QWidget* w = c->widget();
@@ -414,8 +448,11 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
         form->setVerticalSpacing(6);
         for (size_t i = 0; i < n.children.size(); ++i) {
             layout::Node child = n.children[i];
+            if (child.kind == Kind::Control && !child.spec->created())
+                continue; // the row is left out
             if (child.kind == Kind::Control)
                 child.caption = n.labels[i];
+            const size_t before = controls_.size();
             QWidget* w = buildNode(child, box, containerPath);
             if (n.labels[i].isEmpty()) {
                 form->addRow(w);
@@ -423,10 +460,24 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
                 auto* label = new QLabel(n.labels[i], box);
                 label->setBuddy(w);
                 form->addRow(label, w);
-                // A field that is hidden (a setting leaves it out) takes its label along.
-                auto* follower = new LabelFollower(label, w);
-                w->installEventFilter(follower);
-                box->installEventFilter(follower);
+                // The row's label is the label of its (first) control: shown with the row's controls, named after
+                // it, translated under its path, and the control names its field in messages with that text.
+                std::vector<QPointer<QWidget>> fields;
+                for (size_t k = before; k < controls_.size(); ++k)
+                    if (controls_[k]->widget())
+                        fields.emplace_back(controls_[k]->widget());
+                if (fields.empty())
+                    fields.emplace_back(w);
+                new RowLabelFollower(label, std::move(fields));
+                Control* c = controls_.size() > before ? controls_[before].get() : nullptr;
+                const QString labelName = QStringLiteral("lbl") + (c ? c->name() : nameOf(n.labels[i]));
+                label->setObjectName(labelName);
+                translateWidget(label, n.labels[i], objectPath(containerPath, labelName), {},
+                                [label, c](const QString& t) {
+                                    label->setText(t);
+                                    if (c)
+                                        c->caption = t;
+                                });
             }
         }
         return box;
@@ -450,6 +501,10 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
     }
     case Kind::Group: {
         auto* g = new QGroupBox(n.caption, parent);
+        const QString groupName = n.name.isEmpty() ? QStringLiteral("grp") + nameOf(n.caption) : n.name;
+        g->setObjectName(groupName);
+        translateWidget(g, n.caption, objectPath(containerPath, groupName), {},
+                        [g](const QString& t) { g->setTitle(t); });
         auto* l = new QVBoxLayout(g);
         l->addWidget(buildNode(n.children.front(), g, containerPath));
         return g;
@@ -468,6 +523,12 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
             l->addWidget(buildNode(page.children.front(), w, path + QLatin1Char('.') + pageName));
             l->addStretch(1);
             tabs->addTab(w, page.caption);
+            // The page's caption: "$CODE", or the frame's path, the page's name and ".Caption".
+            translateWidget(w, page.caption, objectPath(path, pageName) + QStringLiteral(".Caption"), {},
+                            [tabs, w](const QString& t) {
+                                if (const int at = tabs->indexOf(w); at >= 0)
+                                    tabs->setTabText(at, t);
+                            });
             ++index;
         }
         return tabs;
@@ -485,6 +546,10 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
         l->addStretch(1);
         for (const auto& [label, action] : n.buttons) {
             auto* b = new QPushButton(label, box);
+            const QString buttonName = QStringLiteral("bt") + nameOf(label);
+            b->setObjectName(buttonName);
+            translateWidget(b, label, objectPath(containerPath, buttonName), CaptionRule {true, false, false, true},
+                            [b](const QString& t) { b->setText(t); });
             auto run = action;
             QObject::connect(b, &QPushButton::clicked, b, [this, run] {
                 if (writebuffer())

@@ -74,6 +74,18 @@ public:
         mandatory_ = on;
         return *this;
     }
+    // Asked once when the form is built: when false the control is not made at all (nor its row's label).
+    ControlSpec& createOnlyIf(std::function<bool()> f)
+    {
+        createOnlyIf_ = std::move(f);
+        return *this;
+    }
+    [[nodiscard]] bool created() const { return !createOnlyIf_ || createOnlyIf_(); }
+    // Asked once when the control is made: whether Enter and Tab stop at it.
+    ControlSpec& tabStopOnlyIf(std::function<bool()> f)
+    {
+        return configure([f = std::move(f)](Control& c) { c.tabStopOnlyIf = f; });
+    }
     ControlSpec& editOnCreate(bool on = true)
     {
         editOnCreate_ = on;
@@ -172,7 +184,7 @@ private:
     FieldRef field_;
     QString name_;
     std::function<void()> onChange_, onEnter_, onLeave_, lookup_;
-    std::function<bool()> editOnlyIf_, showOnlyIf_;
+    std::function<bool()> editOnlyIf_, showOnlyIf_, createOnlyIf_;
     std::function<QString(const Value&)> validate_;
     bool mandatory_ = false;
     bool editOnCreate_ = false;
@@ -205,6 +217,8 @@ ControlSpec spinner(FieldRef f, const Decimal& min, const Decimal& max, const De
 ControlSpec hyperlink(FieldRef f);
 // A value that is shown and never entered.
 ControlSpec readOnlyText(FieldRef f);
+// A box that is never edited and shows a text that program code gives it (DataFieldBox::setValue).
+ControlSpec dataField();
 // One of a few choices as round buttons side by side (or one under another); each stores its code.
 ControlSpec optionGroup(FieldRef f, std::vector<ComboBox::Item> items, bool vertical = false);
 // A list of rows; `lines` rows are visible.

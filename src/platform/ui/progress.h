@@ -26,6 +26,10 @@ public:
     void setText(const QString& text);
     [[nodiscard]] qint64 value() const { return value_; }
     [[nodiscard]] bool shown() const;
+    // Work that may be interrupted: set before the first step, the window then takes Escape (and only
+    // that key); takeEscape() says once whether it was pressed since the last call.
+    bool escapable = false;
+    bool takeEscape();
 
     // The delay before the window shows (milliseconds).
     static int delayMs;
@@ -40,6 +44,7 @@ private:
     QElapsedTimer lastPaint_;
     QPointer<QProgressDialog> dialog_;
     bool cursor_ = false;
+    bool escape_ = false;
 };
 
 } // namespace orv::ui

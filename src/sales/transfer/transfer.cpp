@@ -74,18 +74,6 @@ std::optional<QString> abbreviationOf(data::DataSession& session, const QString&
 
 } // namespace
 
-InvoiceTransfer::HeldLock::HeldLock(data::DataSession& session, const data::TableDef& table, qint64 recno)
-    : session_(&session), table_(&table), recno_(recno)
-{ }
-
-InvoiceTransfer::HeldLock::~HeldLock()
-{
-    try {
-        session_->database().unlockRecord(session_, *table_, recno_);
-    } catch (...) { // unlocking never throws out of a destructor
-    }
-}
-
 TransferSettings TransferSettings::fromSession()
 {
     const auto& m = session::msys();

@@ -12,6 +12,7 @@
 
 #include "platform/base/decimal.h"
 #include "routines/prices.h"
+#include "sales/locks.h"
 
 #include <QDate>
 #include <QStringList>
@@ -141,19 +142,6 @@ public:
 
 private:
     struct Document;
-    // A record lock taken with tryLock, released at the end of the scope.
-    class HeldLock {
-    public:
-        HeldLock(data::DataSession& session, const data::TableDef& table, qint64 recno);
-        ~HeldLock();
-        HeldLock(const HeldLock&) = delete;
-        HeldLock& operator=(const HeldLock&) = delete;
-
-    private:
-        data::DataSession* session_;
-        const data::TableDef* table_;
-        qint64 recno_;
-    };
     // Transferred when every check passed.
     Outcome check(Document& d);
     void book(Document& d, std::optional<HeldLock>& journalLock);

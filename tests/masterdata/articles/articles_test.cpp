@@ -158,12 +158,20 @@ TEST_F(ArticlesTest, ANewArticleByKeyboardGetsItsDefaults)
     Driver::activate(f);
     drive.key(f, Qt::Key_F5);
     ASSERT_EQ(f.status(), 3);
+    auto* pages = f.findChild<QWidget*>(QStringLiteral("pages"));
+    EXPECT_FALSE(pages->isVisible()) << "the pages wait for the key";
     drive.click(f, "groep");
     drive.type(f, "ALG");
     drive.key(f, Qt::Key_Tab);
     drive.type(f, "kast");
+    // No leaves the new key unmade; Yes makes it.
+    drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerNo);
+    drive.key(f, Qt::Key_Return);
+    ASSERT_EQ(f.status(), 3);
+    drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerYes);
     drive.key(f, Qt::Key_Return);
     ASSERT_EQ(f.status(), 2);
+    EXPECT_TRUE(pages->isVisible());
     drive.click(f, "ar_omn");
     drive.type(f, "Kast eik");
     drive.key(f, Qt::Key_PageDown);

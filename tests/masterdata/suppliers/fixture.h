@@ -5,12 +5,15 @@
 
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
+#include "platform/data/connection.h"
 #include "platform/data/database.h"
 #include "platform/data/session.h"
 #include "schema/codes.h"
 #include "schema/suppliers.h"
 #include "session/app.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace orv::test {
@@ -20,7 +23,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        db = data::Database::open(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db")));
+        QString target = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db"));
+        if (engine() == "postgres") {
+            // A database of its own on the shared throw-away server.
+            const QString base = qEnvironmentVariable("ORV_TEST_PG");
+            pgDatabase = QStringLiteral("orvlv_%1").arg(QRandomGenerator::global()->generate64() % 100000000000ULL);
+            data::openPostgres(base)->exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase));
+            QString info = base;
+            info.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + pgDatabase);
+            target = QStringLiteral("postgres:") + info;
+        }
+        db = data::Database::open(target);
         db->updateAll();
         session::app().setDatabase(db);
         session::app().dossierFolder = dir.path();
@@ -37,7 +50,16 @@ protected:
         clock::reset();
         session::app().dossierFolder.clear();
         session::app().closeDatabase();
+        db.reset();
+        if (!pgDatabase.isEmpty()) {
+            try {
+                data::openPostgres(qEnvironmentVariable("ORV_TEST_PG"))
+                    ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase));
+            } catch (...) { }
+        }
     }
+    // The engine the dossier lies on: "sqlite", or "postgres" in the tests run on both.
+    [[nodiscard]] virtual std::string engine() const { return "sqlite"; }
 
     qint64 code(const data::TableDef& t, std::initializer_list<std::pair<const char*, const char*>> values)
     {
@@ -72,6 +94,22 @@ protected:
     std::shared_ptr<data::Database> db;
     Driver drive;
     int drawn = 0;
+    QString pgDatabase;
+};
+
+// "sqlite" always, "postgres" when ORV_TEST_PG names a server.
+inline std::vector<std::string> engines()
+{
+    std::vector<std::string> out {"sqlite"};
+    if (!qEnvironmentVariableIsEmpty("ORV_TEST_PG"))
+        out.emplace_back("postgres");
+    return out;
+}
+
+// The supplier dossier on each engine.
+class SupplierEngines : public SupplierDossier, public ::testing::WithParamInterface<std::string> {
+protected:
+    [[nodiscard]] std::string engine() const override { return GetParam(); }
 };
 
 } // namespace orv::test

@@ -38,4 +38,24 @@ TEST_F(SupplierLookupTest, OpensOnTheOrdinarySuppliersAndTheStatusListShowsThose
     EXPECT_EQ(chosen.text().trimmed(), QStringLiteral("000003"));
 }
 
+// The VAT-number column is searched by typing, as the lookup name and the number are.
+TEST_F(SupplierLookupTest, TheVatNumberColumnIsSearchedByTyping)
+{
+    code(schema::lvpx, {{"lv_cod", "000001"}, {"lv_opv", "ALFA"}, {"lv_nbtw", "0999.111.222"}, {"lv_lvstatus", "G"}});
+    code(schema::lvpx, {{"lv_cod", "000002"}, {"lv_opv", "BETA"}, {"lv_nbtw", "0412.398.765"}, {"lv_lvstatus", "G"}});
+    masterdata::suppliers::registerSupplierForms();
+    ui::setModalHandler([&](ui::FormWindow& w) {
+        auto& l = dynamic_cast<SupplierLookup&>(w);
+        test::Driver::activate(l);
+        for (int i = 0; i < 5; ++i)
+            drive.key(l, Qt::Key_Right);
+        EXPECT_EQ(l.column(), 6);
+        drive.type(l, QStringLiteral("0412"));
+        drive.key(l, Qt::Key_Return);
+    });
+    const Value chosen = ui::FormRegistry::instance().openModal(QStringLiteral("serlev"));
+    ui::setModalHandler({});
+    EXPECT_EQ(chosen.text().trimmed(), QStringLiteral("000002"));
+}
+
 } // namespace

@@ -65,6 +65,16 @@ TEST(Barcode, ScannerReadsBothSymbolsFromThePdf)
     }
     expected.sort();
     EXPECT_EQ(scan(tempPath("codes.png")), expected);
+
+    // The word-processor file carries the symbols as pictures that still scan once it is printed.
+    const QString word = tempPath("codes.doc");
+    RtfOutput rtf(word, RtfOutput::Form::Pages);
+    ASSERT_TRUE(rtf.write(doc));
+    const QString printed = officePdf(word);
+    if (printed.isEmpty())
+        GTEST_SKIP() << "no word processor to read the file back";
+    ASSERT_TRUE(runs("pdftoppm", {"-png", "-r", "200", "-singlefile", printed, tempPath("codes-doc")}));
+    EXPECT_EQ(scan(tempPath("codes-doc.png")), expected);
 }
 
 TEST(Barcode, ScannerReadsASymbolPaintedOnAnImage)

@@ -77,27 +77,51 @@ for row in re.findall(r'<row [^>]*>(.*?)</row>', sheet):
     EXPECT_TRUE(rows.contains("6 %|n:133.88|n:8.03\n")) << rows.toStdString();
     EXPECT_TRUE(rows.contains("Te betalen|n:")) << rows.toStdString();
     EXPECT_EQ(rows.count("Omschrijving"), 1); // the page header once
+
+    // The spreadsheet program opens the workbook under the name ".xls" that the print forms give it.
+    const QString xls = tempPath("invoice.xls");
+    ASSERT_TRUE(QFile::copy(path, xls));
+    const QString printed = officePdf(xls);
+    if (printed.isEmpty())
+        GTEST_SKIP() << "no spreadsheet program to read the file back";
+    EXPECT_TRUE(run("pdftotext", {"-layout", printed, "-"}).contains("ART-003")) << printed.toStdString();
 }
 
 TEST(Invoice, WordProcessorAndHtmlFilesHoldTheDocument)
 {
     const Document doc = invoice(40);
-    const QString odt = tempPath("invoice.odt");
-    OdtOutput word(odt);
-    ASSERT_TRUE(word.write(doc)) << word.errorText().toStdString();
-    const QString script = R"(
-import sys, zipfile, xml.dom.minidom
-z = zipfile.ZipFile(sys.argv[1])
-first = z.infolist()[0]
-assert first.filename == 'mimetype' and first.compress_type == zipfile.ZIP_STORED
-assert z.read('mimetype') == b'application/vnd.oasis.opendocument.text'
-for name in ('content.xml', 'styles.xml', 'META-INF/manifest.xml'):
-    xml.dom.minidom.parseString(z.read(name))
-content = z.read('content.xml').decode()
-print(content.count('text:anchor-page-number="2"') > 0, 'Bakkerij De Gouden Aar BV' in content,
-      len([n for n in z.namelist() if n.startswith('Pictures/')]))
-)";
-    EXPECT_EQ(run("python3", {"-c", script, odt}).trimmed(), "True True 1");
+    // Both word-processor forms are rich text under the name ".doc"; the word processor reads them back.
+    const QString pages = tempPath("invoice.doc");
+    const QString flowing = tempPath("invoice-flow.doc");
+    for (const auto& [path, form] : {std::pair {pages, RtfOutput::Form::Pages}, {flowing, RtfOutput::Form::Flowing}}) {
+        RtfOutput word(path, form);
+        ASSERT_TRUE(word.write(doc)) << word.errorText().toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray rtf = f.readAll();
+        EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi")) << path.toStdString();
+        EXPECT_EQ(rtf.count('{'), rtf.count('}')) << path.toStdString();
+        EXPECT_TRUE(rtf.contains("\\pngblip")) << path.toStdString(); // the logo
+    }
+    const QString asPdf = officePdf(pages);
+    if (asPdf.isEmpty()) {
+        GTEST_SKIP() << "no word processor to read the files back";
+    }
+    // The page form: the pages as printed, with their figures on them.
+    EXPECT_TRUE(run("pdfinfo", {asPdf}).contains(QRegularExpression("Pages: +2\n")));
+    const QString page1 = run("pdftotext", {"-layout", "-f", "1", "-l", "1", asPdf, "-"});
+    const QString page2 = run("pdftotext", {"-layout", "-f", "2", "-l", "2", asPdf, "-"});
+    EXPECT_TRUE(page1.contains("Bakkerij De Gouden Aar BV")) << page1.toStdString();
+    EXPECT_TRUE(page1.contains("480,66")) << page1.toStdString();
+    EXPECT_TRUE(page1.contains("pagina 1 van 2"));
+    EXPECT_TRUE(page2.contains("ART-040"));
+    EXPECT_TRUE(page2.contains("€ 2.353,72")) << page2.toStdString();
+    // The flowing form: every line and the totals, the column heads once, no page footers.
+    const QString flowText = run("pdftotext", {"-layout", officePdf(flowing), "-"});
+    for (const char* t : {"ART-001", "ART-040", "Bakkerij De Gouden Aar BV", "480,66", "€ 2.353,72", "Te betalen"})
+        EXPECT_TRUE(flowText.contains(QString::fromUtf8(t))) << t << flowText.toStdString();
+    EXPECT_EQ(flowText.count("Eenheidsprijs"), 1);
+    EXPECT_FALSE(flowText.contains("pagina"));
 
     const QString html = tempPath("invoice.html");
     HtmlOutput web(html);
@@ -125,7 +149,7 @@ TEST(Invoice, PrinterPrintsTheCopiesAndAFailingOutputAnswersFalse)
     ASSERT_TRUE(print(layout, data, printer, {}, nullptr, &error)) << error.toStdString();
     EXPECT_TRUE(run("pdfinfo", {options.outputFile}).contains(QRegularExpression("Pages: +4\n")));
 
-    for (const QString type : {"PDF", "DOC", "XLS", "HTML"}) {
+    for (const QString type : {"PDF", "DOC", "FDOC", "XLS", "HTML"}) {
         const auto out = fileOutput(type, "/nonexistent/folder/invoice." + type.toLower());
         ASSERT_TRUE(out) << type.toStdString();
         error.clear();

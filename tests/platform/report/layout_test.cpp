@@ -4,6 +4,7 @@
 #include "platform/report/layout_file.h"
 #include "support.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -126,4 +127,22 @@ TEST(LayoutFile, LetterheadMergeReplacesElementsOfTheSameId)
     ASSERT_NE(merged.band(BandKind::PageFooter), nullptr);
     // Merging twice gives the letterhead once.
     EXPECT_EQ(mergeHeader(merged, header).band(BandKind::Title)->elements.size(), 2u);
+}
+
+TEST(LayoutFile, EveryLayoutReadsAndEveryLetterheadPrintsTheFirm)
+{
+    const QStringList files = QDir(reportsDir()).entryList({QStringLiteral("*.rep")}, QDir::Files);
+    EXPECT_GE(files.size(), 5);
+    for (const QString& f : files)
+        EXPECT_NO_THROW(loadLayout(reportsDir() + u'/' + f)) << f.toStdString();
+    auto rows = invoiceLines(3);
+    const RunData data = invoiceData(rows.get());
+    for (const char* letterhead : {"header", "header2", "headlst"}) {
+        Document doc;
+        Engine().run(mergeHeader(loadLayout(reportsDir() + "/invoice.rep"),
+                                 loadLayout(reportsDir() + u'/' + QLatin1String(letterhead) + ".rep")),
+                     data, doc);
+        ASSERT_FALSE(doc.pages.empty());
+        EXPECT_TRUE(joined(doc.pages.front()).contains("Orvanda Demo BV")) << letterhead;
+    }
 }

@@ -1,8 +1,12 @@
 #include "support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace orv::report::test {
@@ -133,6 +137,21 @@ QString run(const QString& program, const QStringList& arguments)
 bool runs(const QString& program, const QStringList& arguments)
 {
     return execute(program, arguments).has_value();
+}
+
+QString officePdf(const QString& file)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        return {};
+    // A profile of its own, so that a word processor open elsewhere does not take the job.
+    const QString out = tempPath(QStringLiteral("converted"));
+    const QString profile = QUrl::fromLocalFile(tempPath(QStringLiteral("office-profile"))).toString();
+    if (!runs(QStringLiteral("soffice"),
+              {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+               QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out, file}))
+        return {};
+    const QString pdf = QDir(out).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+    return QFileInfo::exists(pdf) ? pdf : QString();
 }
 
 } // namespace orv::report::test

@@ -34,6 +34,9 @@ QString joined(const Page& page);
 
 // Runs a program and gives its standard output; empty when it failed.
 QString run(const QString& program, const QStringList& arguments);
+// The file converted to PDF by the office programs (word processor, spreadsheet), when they are installed;
+// empty otherwise.
+QString officePdf(const QString& file);
 // Runs a program; true when it ended well.
 bool runs(const QString& program, const QStringList& arguments);
 

@@ -1,9 +1,12 @@
 #include "sheet.h"
 
 #include "platform/ui/boxes.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/keyboard.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -100,6 +103,52 @@ TEST(ReadOnlyText, IsNeverEntered)
     EXPECT_EQ(drive.focused(f), QStringLiteral("f_opm"));
     EXPECT_EQ(f.control("f_code")->focusWidget()->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(drive.text(f, "f_code"), QStringLiteral("K001"));
+}
+
+// A data field shows what the program gives it, keeps it over refreshes and is never entered.
+TEST(DataField, ShowsItsTextAndHandsItsValueToTheContainer)
+{
+    Driver drive;
+    Sheet f(Form {{"Omschrijving", text(fields().oms)},
+                  {"Info", dataField().name(QStringLiteral("info"))},
+                  {"Opmerking", text(fields().opm)}});
+    auto* box = dynamic_cast<DataFieldBox*>(f.control("info"));
+    ASSERT_NE(box, nullptr);
+    Value tag;
+    box->dataSource = QStringLiteral("Laatste levering 02/03/26");
+    box->dataValue = [] { return Value(QStringLiteral("000101")); };
+    box->toContainer = [&tag](const Value& v) { tag = v; };
+    box->setValue();
+    f.refreshControls();
+    EXPECT_EQ(drive.text(f, "info"), QStringLiteral("Laatste levering 02/03/26"));
+    EXPECT_EQ(tag.text(), QStringLiteral("000101"));
+    Driver::activate(f);
+    drive.click(f, "f_oms");
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_opm"));
+}
+
+// A link label: the link colour and the hand, underlined under the mouse, a click runs its action.
+TEST(LinkLabel, LooksLikeALinkAndRunsItsClick)
+{
+    Label::linkColour() = [] { return 0x800040; };
+    Sheet f(Form {{"", label(QStringLiteral("Website")).name(QStringLiteral("site"))}});
+    auto* l = dynamic_cast<Label*>(f.control("site"));
+    int clicks = 0;
+    l->onClick = [&clicks] { ++clicks; };
+    l->setHyperlink(true);
+    Driver::activate(f);
+    EXPECT_EQ(l->label()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(l->label()->styleSheet().contains(QStringLiteral("#800040")));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(l->label(), &enter);
+    EXPECT_TRUE(l->label()->font().underline());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(l->label(), &leave);
+    EXPECT_FALSE(l->label()->font().underline());
+    QTest::mouseClick(l->label(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    Label::linkColour() = nullptr;
 }
 
 TEST(Keyboard, LaysOutItsKeysInRowsAndTypesWithBackClearAndOk)

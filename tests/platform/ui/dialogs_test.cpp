@@ -6,6 +6,7 @@
 #include "platform/ui/progress.h"
 #include "platform/ui/timer.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +316,28 @@ TEST(Progress, ShowsOnlyForWorkOverTheDelay)
     slow.step();
     EXPECT_TRUE(slow.shown());
     EXPECT_EQ(slow.value(), 2);
+}
+
+TEST(Progress, AnEscapableWindowTakesEscapeOnceAndNoOtherKey)
+{
+    const int delay = Progress::delayMs;
+    Progress::delayMs = 0;
+    Progress p(QStringLiteral("Bezig met aanpassen artikels"), 10);
+    p.escapable = true;
+    p.step();
+    ASSERT_TRUE(p.shown());
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("progress"))
+            window = w;
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, Qt::Key_A);
+    EXPECT_FALSE(p.takeEscape());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible()) << "Escape does not close the window";
+    EXPECT_TRUE(p.takeEscape());
+    EXPECT_FALSE(p.takeEscape());
+    Progress::delayMs = delay;
 }
 
 } // namespace

@@ -160,7 +160,7 @@ TEST_F(GridTest, ShowsFiguresAndDatesAsTheBoxesDoAndEditsTheCurrentRow)
     grid->setSource(*cursor,
                     {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, 2}).edit(), ui::GridColumn::of({&t, 3})});
     EXPECT_FALSE(grid->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly)->isVisible());
-    EXPECT_EQ(grid->visibleTexts(), (QStringList {"A | 1.234,50 | 01/03/2026", "B | -7,00 | "}));
+    EXPECT_EQ(grid->visibleTexts(), (QStringList {"A | 1.234,50 | 01/03/26", "B | -7,00 | "}));
     auto* m = grid->model();
     EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
               Qt::AlignRight);

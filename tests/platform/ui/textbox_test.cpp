@@ -1,10 +1,13 @@
 #include "sheet.h"
 
+#include "platform/ui/buttons.h"
 #include "platform/ui/calculator.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/zoom.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace orv;
@@ -241,14 +244,16 @@ TEST_F(TextBoxTest, StoredPropertiesMapTheUserSwitchesByKindOfControl)
     EXPECT_FALSE(flag->userVisible);
     flag->applyStored({{QStringLiteral("CAPTION"), QStringLiteral("Vlag  "), {}, false}});
     EXPECT_TRUE(flag->userVisible);
-    EXPECT_EQ(flag->caption, QStringLiteral("Vlag  "));
+    EXPECT_EQ(dynamic_cast<CheckBox*>(flag)->box()->text(), QStringLiteral("Vlag  ")); // shown as stored
     // Button: only "_GEBRUIKT" counts, with or without rows.
     bt->userVisible = false;
     bt->applyStored({{QStringLiteral("_NIET_WIJZIGBAAR"), {}, {}, true}});
     EXPECT_TRUE(bt->userVisible);
     EXPECT_TRUE(bt->userEnabled);
-    bt->applyStored({{QStringLiteral("_GEBRUIKT"), {}, {}, false}});
+    bt->applyStored({{QStringLiteral("_GEBRUIKT"), {}, {}, false},
+                     {QStringLiteral("CAPTION"), QStringLiteral("Zoek "), {}, false}});
     EXPECT_FALSE(bt->shown());
+    EXPECT_EQ(dynamic_cast<Button*>(bt)->button()->text(), QStringLiteral("Zoek "));
 
     // With a reader installed every control asks for its rows by its path when it is made.
     QStringList asked;
@@ -263,6 +268,37 @@ TEST_F(TextBoxTest, StoredPropertiesMapTheUserSwitchesByKindOfControl)
     EXPECT_EQ(asked, (QStringList {"SHEET.F_OMS", "SHEET.F_CODE"}));
     EXPECT_TRUE(g.control("f_oms")->mandatory);
     EXPECT_TRUE(g.control("f_oms")->widget()->property("mandatory").toBool());
+}
+
+} // namespace
+
+namespace {
+
+// A box whose tab-stop condition is false when the form is made is passed by Enter and Tab, in both
+// directions; a click still enters it. The condition is asked once.
+TEST(TabStopTest, TheConditionIsAskedOnceAndEnterAndTabPassTheBoxBy)
+{
+    int asked = 0;
+    bool stop = false;
+    Sheet f(Form {{"Code", text(fields().code)},
+                  {"Omschrijving", text(fields().oms).tabStopOnlyIf([&] {
+                       ++asked;
+                       return stop;
+                   })},
+                  {"Opmerking", text(fields().opm)}});
+    Driver::activate(f);
+    Driver drive;
+    drive.click(f, "f_code");
+    drive.key(f, Qt::Key_Return);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_opm"));
+    drive.key(f, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_code"));
+    stop = true; // asked once: no effect any more
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_opm"));
+    drive.click(f, "f_oms");
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_oms"));
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace
