@@ -1,0 +1,257 @@
+// The delivery-note form driven by keys: a clerk makes, edits, undoes and deletes delivery notes, and stock
+// and the customer's empties always agree with the stored lines. The firm is the one of the invoice form.
+#include "../invoice/fixture.h"
+
+#include "sales/delivery/deliveryform.h"
+
+#include <QDir>
+#include <random>
+
+using namespace orv;
+using namespace orv::schema;
+
+namespace {
+
+class DeliveryNoteTest : public test::InvoiceDossier {
+protected:
+    std::unique_ptr<sales::DeliveryNoteForm> openNote(const char* number = nullptr)
+    {
+        auto f = std::make_unique<sales::DeliveryNoteForm>();
+        if (number)
+            f->parameters = {Value(QString::fromLatin1(number))};
+        EXPECT_TRUE(f->start());
+        f->resize(1200, 700);
+        test::Driver::activate(*f);
+        return f;
+    }
+    static QString pageOf(sales::DeliveryNoteForm& f) { return f.pages().tabs()->currentWidget()->objectName(); }
+    void toPage(sales::DeliveryNoteForm& f, const char* name)
+    {
+        for (int i = 0; i < 5 && pageOf(f) != QLatin1String(name); ++i)
+            drive.key(f, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(pageOf(f), QString::fromLatin1(name));
+    }
+    void fill(sales::DeliveryNoteForm& f, const char* control, const QString& text)
+    {
+        ui::Control* c = f.control(QString::fromLatin1(control));
+        ASSERT_TRUE(c) << control;
+        if (dynamic_cast<ui::ComboBox*>(c)) {
+            if (!c->focusWidget()->hasFocus())
+                f.focusControl(c);
+            QTest::qWait(QApplication::keyboardInputInterval() + 20);
+        } else {
+            drive.click(f, QString::fromLatin1(control));
+            drive.key(f, Qt::Key_A, Qt::ControlModifier);
+        }
+        drive.type(f, text);
+        drive.key(f, Qt::Key_Tab);
+    }
+    // The stock the stored note lines say: 100 less every line (pieces for a weight line).
+    std::map<QString, Decimal> stockOfNotes() const
+    {
+        std::map<QString, Decimal> out {{"COLA", 100}, {"BIER", 100}, {"KAAS", 100}};
+        for (const auto& l : rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001"))) {
+            const QString art = orv::text::trim(l[f_dlpx.dl_art]);
+            if (!art.isEmpty())
+                out[art] = out[art] - Decimal(l[f_dlpx.dl_hoev] ? l[f_dlpx.dl_stuks] : l[f_dlpx.dl_aant]);
+        }
+        return out;
+    }
+    Decimal emptiesOfNotes(const char* code) const
+    {
+        Decimal b;
+        for (const auto& l : rows(f_dlpx, QStringLiteral("dl_rub"), QStringLiteral("000100")))
+            if (orv::text::trim(l[f_dlpx.dl_clg]) == QLatin1String(code))
+                b = b + Decimal(l[f_dlpx.dl_alg]);
+        return b;
+    }
+    void agrees(const char* when)
+    {
+        EXPECT_EQ(stock(), stockOfNotes()) << when;
+        EXPECT_EQ(balance("BAK"), emptiesOfNotes("BAK")) << when;
+        EXPECT_EQ(balance("KRAT"), emptiesOfNotes("KRAT")) << when;
+    }
+    // A new note for customer 1, in Status 2 on its header page.
+    void newNote(sales::DeliveryNoteForm& f)
+    {
+        drive.key(f, Qt::Key_F5);
+        drive.key(f, Qt::Key_Return);
+        ASSERT_EQ(f.status(), 2);
+        drive.type(f, QStringLiteral("1"));
+        drive.key(f, Qt::Key_Tab);
+    }
+};
+
+TEST_P(DeliveryNoteTest, ANoteIsMadeEditedUndoneAndDeletedByKeyboard)
+{
+    auto f = openNote();
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(drive.text(*f, "hl_nrl"), QStringLiteral("00000001"));
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->status(), 2);
+    EXPECT_EQ(pageOf(*f), QStringLiteral("klant"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_mnt]), QStringLiteral("BEF")) << "until the customer is chosen";
+    EXPECT_EQ(rows(f_rlpx, QStringLiteral("rl_lnr"), QStringLiteral("00000001")).size(), 2u)
+        << "the standard section and the empties";
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("hl_klt"));
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(*f, "hl_naam"), QStringLiteral("Bakkerij Peeters"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_mnt]), QStringLiteral("EUR"));
+
+    // Lines: a quantity raised and lowered, a quantity typed before its article, a weight line.
+    toPage(*f, "detail");
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("COLA"));
+    EXPECT_EQ(drive.text(*f, "dl_oms"), QStringLiteral("Cola 25 cl"));
+    fill(*f, "dl_aant", QStringLiteral("5"));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(95));
+    fill(*f, "dl_aant", QStringLiteral("8"));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(92));
+    fill(*f, "dl_aant", QStringLiteral("6"));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
+    EXPECT_TRUE(f->record()[f_hlpx.hl_detail]);
+    EXPECT_FALSE(f->control(QStringLiteral("hl_klt"))->editable()) << "the customer is locked by the first line";
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "dl_aant", QStringLiteral("3"));
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(100)) << "no article yet: nothing booked";
+    fill(*f, "dl_art", QStringLiteral("BIER"));
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(97)) << "booked when the article is accepted";
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "dl_art", QStringLiteral("KAAS"));
+    fill(*f, "dl_aant", QStringLiteral("2,5"));
+    EXPECT_EQ(stock()[QStringLiteral("KAAS")], Decimal(100)) << "a weight line books nothing";
+    agrees("after the first section");
+
+    // A second section with a line of its own.
+    toPage(*f, "rubrieken");
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "rl_oms", QStringLiteral("Tweede levering"));
+    toPage(*f, "detail");
+    fill(*f, "rubriek", QStringLiteral("T"));
+    EXPECT_EQ(f->core().currentSection(), QStringLiteral("000120"));
+    if (f->core().lines().controller().lines().rowCount() == 0)
+        drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("BIER"));
+    fill(*f, "dl_aant", QStringLiteral("4"));
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(93));
+
+    // Empties: 10 crates, then 4; another code moves the count.
+    toPage(*f, "leeggoed");
+    if (f->core().empties().controller().lines().rowCount() == 0)
+        drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "lg_clg", QStringLiteral("BAK"));
+    EXPECT_EQ(drive.text(*f, "lg_oms"), QStringLiteral("Bak 24 flesjes"));
+    fill(*f, "lg_alg", QStringLiteral("10"));
+    EXPECT_EQ(balance("BAK"), Decimal(10));
+    fill(*f, "lg_alg", QStringLiteral("4"));
+    EXPECT_EQ(balance("BAK"), Decimal(4));
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "lg_clg", QStringLiteral("KRAT"));
+    fill(*f, "lg_alg", QStringLiteral("2"));
+    fill(*f, "lg_clg", QStringLiteral("BAK"));
+    EXPECT_EQ(balance("KRAT"), Decimal(0)) << "the count leaves the former code";
+    EXPECT_EQ(balance("BAK"), Decimal(6));
+    agrees("after the empties");
+    EXPECT_LE(f->minimumSizeHint().width(), 1366) << "fits a 1366x768 screen";
+    EXPECT_LE(f->minimumSizeHint().height(), 620) << "fits the work area of a 1366x768 screen";
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty()) {
+        f->resize(f->minimumSizeHint());
+        for (const char* name : {"klant", "rubrieken", "detail", "leeggoed"}) {
+            toPage(*f, name);
+            f->grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("levbon_%1.png").arg(name)));
+        }
+    }
+
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    const auto header = rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001"));
+    ASSERT_EQ(header.size(), 1u);
+    EXPECT_EQ(orv::text::trim(header[0][f_hlpx.hl_klt]), QStringLiteral("000001"));
+    EXPECT_EQ(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).size(), 6u);
+    agrees("after saving");
+
+    // Edit: delete a line with its goods back, enter one again; undo keeps what was written and booked.
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->status(), 2);
+    toPage(*f, "detail");
+    fill(*f, "rubriek", QStringLiteral("S"));
+    drive.click(*f, QStringLiteral("dl_aant"));
+    EXPECT_EQ(drive.text(*f, "dl_art"), QStringLiteral("COLA"));
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(100));
+    EXPECT_EQ(drive.text(*f, "dl_art"), QStringLiteral("BIER"));
+    drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(96)) << "entering a line again reverses its booking";
+    agrees("while editing");
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+    ASSERT_EQ(f->status(), 1);
+    agrees("after undo");
+
+    // Deleting the note takes its sections and lines, and the goods and crates come back.
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_TRUE(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).empty());
+    EXPECT_TRUE(rows(f_rlpx, QStringLiteral("rl_lnr"), QStringLiteral("00000001")).empty());
+    EXPECT_EQ(stock(), (std::map<QString, Decimal> {{"COLA", 100}, {"BIER", 100}, {"KAAS", 100}}));
+    EXPECT_EQ(balance("BAK"), Decimal(0));
+}
+
+// Undoing a new note returns its goods and crates without a question and gives its number back; a note saved
+// without a customer is refused with its sections already stored.
+TEST_P(DeliveryNoteTest, UndoOfANewNoteAndASaveWithoutCustomer)
+{
+    auto f = openNote();
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.expectMessage(QStringLiteral("Er dient een klant te worden ingevuld"), ui::AnswerOk);
+    drive.key(*f, Qt::Key_PageDown);
+    drive.verifyMessages();
+    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(rows(f_rlpx, QStringLiteral("rl_lnr"), QStringLiteral("00000001")).size(), 2u);
+    // The lines page starts no first line without a customer, nor does adding one.
+    drive.expectMessage(QStringLiteral("Er dient een klant en muntcode ingevuld"), ui::AnswerOk);
+    toPage(*f, "detail");
+    drive.verifyMessages();
+    drive.expectMessage(QStringLiteral("Er dient een klant en muntcode ingevuld"), ui::AnswerOk);
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 0);
+    toPage(*f, "klant");
+    fill(*f, "hl_klt", QStringLiteral("1"));
+    toPage(*f, "detail");
+    if (f->core().lines().controller().lines().rowCount() == 0)
+        drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("COLA"));
+    fill(*f, "dl_aant", QStringLiteral("7"));
+    toPage(*f, "leeggoed");
+    if (f->core().empties().controller().lines().rowCount() == 0)
+        drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "lg_clg", QStringLiteral("BAK"));
+    fill(*f, "lg_alg", QStringLiteral("3"));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(93));
+    EXPECT_EQ(balance("BAK"), Decimal(3));
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(100));
+    EXPECT_EQ(balance("BAK"), Decimal(0));
+    EXPECT_TRUE(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001")).empty());
+    EXPECT_TRUE(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).empty());
+    EXPECT_TRUE(rows(f_rlpx, QStringLiteral("rl_lnr"), QStringLiteral("00000001")).empty());
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(drive.text(*f, "hl_nrl"), QStringLiteral("00000001")) << "the number was given back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DeliveryNoteTest, ::testing::ValuesIn(test::engines()));
+
+} // namespace
