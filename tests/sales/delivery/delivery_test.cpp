@@ -252,6 +252,50 @@ TEST_P(DeliveryNoteTest, UndoOfANewNoteAndASaveWithoutCustomer)
     EXPECT_EQ(drive.text(*f, "hl_nrl"), QStringLiteral("00000001")) << "the number was given back";
 }
 
+// A deleted section takes its lines along after one question for their goods; the note then becomes an
+// invoice through "Aanmaken factuur" and is marked invoiced.
+TEST_P(DeliveryNoteTest, ADeletedSectionTakesItsLinesAndTheNoteBecomesAnInvoice)
+{
+    auto f = openNote();
+    newNote(*f);
+    toPage(*f, "detail");
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("COLA"));
+    fill(*f, "dl_aant", QStringLiteral("5"));
+    toPage(*f, "rubrieken");
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "rl_oms", QStringLiteral("Weg"));
+    toPage(*f, "detail");
+    fill(*f, "rubriek", QStringLiteral("W"));
+    if (f->core().lines().controller().lines().rowCount() == 0)
+        drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("BIER"));
+    fill(*f, "dl_aant", QStringLiteral("4"));
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(96));
+    toPage(*f, "rubrieken");
+    ASSERT_EQ(orv::text::trim(f->core().sections().controller().line()[f_rlpx.rl_oms]), QStringLiteral("Weg"));
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(100));
+    EXPECT_EQ(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).size(), 1u);
+    agrees("after the section went");
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+
+    drive.expectMessage(QStringLiteral("factuur aan te maken"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("direct af te drukken"), ui::AnswerNo);
+    f->createInvoice();
+    drive.verifyMessages();
+    EXPECT_TRUE(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001"))[0][f_hlpx.hl_fakt]);
+    EXPECT_TRUE(f->record()[f_hlpx.hl_fakt]) << "the form shows the mark";
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_art"), QStringLiteral("COLA")).size(), 1u);
+    EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_art"), QStringLiteral("BIER")).empty());
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(95)) << "the invoice books nothing again";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryNoteTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace
