@@ -47,9 +47,11 @@ protected:
         drive.key(f, Qt::Key_Tab);
     }
     // The stock the stored note lines say: 100 less every line (pieces for a weight line).
-    std::map<QString, Decimal> stockOfNotes() const
+    std::map<QString, Decimal> stockOfNotes(const std::map<QString, Decimal>& lost = {}) const
     {
         std::map<QString, Decimal> out {{"COLA", 100}, {"BIER", 100}, {"KAAS", 100}};
+        for (const auto& [a, q] : lost)
+            out[a] = out[a] - q;
         for (const auto& l : rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001"))) {
             const QString art = orv::text::trim(l[f_dlpx.dl_art]);
             if (!art.isEmpty())
@@ -294,6 +296,129 @@ TEST_P(DeliveryNoteTest, ADeletedSectionTakesItsLinesAndTheNoteBecomesAnInvoice)
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_art"), QStringLiteral("COLA")).size(), 1u);
     EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_art"), QStringLiteral("BIER")).empty());
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(95)) << "the invoice books nothing again";
+}
+
+TEST_P(DeliveryNoteTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
+{
+    std::mt19937 random(qEnvironmentVariableIntValue("ORV_SEED") ? qEnvironmentVariableIntValue("ORV_SEED") : 5);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::map<QString, Decimal> lost;
+    QStringList log;
+    auto f = openNote();
+    bool saved = false;
+    auto create = [&] {
+        newNote(*f);
+        toPage(*f, "detail");
+        fill(*f, "dl_grc", QStringLiteral("D"));
+        saved = false;
+    };
+    create();
+    const char* articles[] = {"COLA", "BIER", "KAAS"};
+    const char* crates[] = {"BAK", "KRAT"};
+    auto current = [&f]() -> const data::Record& { return f->core().lines().controller().line(); };
+    auto onLine = [&] { return !f->core().lines().controller().lines().eof(); };
+    auto groupSet = [&] { return !orv::text::trim(current()[f_dlpx.dl_grc]).isEmpty(); };
+    auto count = [&] { return QString::number(1 + pick(9)); };
+    auto emptiesPage = [&] {
+        toPage(*f, "leeggoed");
+        return !f->core().empties().controller().lines().eof();
+    };
+    for (int step = 0; step < 50; ++step) {
+        ASSERT_EQ(f->status(), 2);
+        const int op = pick(11);
+        log << QString::number(op);
+        SCOPED_TRACE(log.join(QLatin1Char(' ')).toStdString());
+        if (op != 9 && op != 10)
+            toPage(*f, "detail");
+        switch (op) {
+        case 0:
+        case 1: // a new line: article, then quantity
+            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+            if (!groupSet())
+                fill(*f, "dl_grc", QStringLiteral("D"));
+            fill(*f, "dl_art", QString::fromLatin1(articles[pick(3)]));
+            fill(*f, "dl_aant", count());
+            break;
+        case 2: // a new line: the quantity before the article
+            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+            fill(*f, "dl_aant", count());
+            if (!groupSet())
+                fill(*f, "dl_grc", QStringLiteral("D"));
+            fill(*f, "dl_art", QString::fromLatin1(articles[pick(2)]));
+            break;
+        case 3: // another quantity on the current line
+            if (onLine() && !orv::text::trim(current()[f_dlpx.dl_art]).isEmpty())
+                fill(*f, "dl_aant", QString::number(pick(9)));
+            break;
+        case 4: // a line up or down
+            drive.key(*f, pick(2) ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
+            break;
+        case 5: { // delete the line, goods back or not
+            if (!onLine())
+                break;
+            const Decimal booked = f->core().bookedQuantity(current());
+            const QString art = orv::text::trim(current()[f_dlpx.dl_art]);
+            const bool back = pick(2) == 0;
+            drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+            if (!booked.isZero()) {
+                drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"),
+                                    back ? ui::AnswerYes : ui::AnswerNo);
+                if (!back)
+                    lost[art] = lost[art] + booked;
+            }
+            drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+            drive.verifyMessages();
+            break;
+        }
+        case 6: // enter the line again
+            drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+            break;
+        case 7: // save, and edit again
+            drive.key(*f, Qt::Key_PageDown);
+            ASSERT_EQ(f->status(), 1);
+            saved = true;
+            drive.key(*f, Qt::Key_F6);
+            break;
+        case 8: // undo, and edit again
+            drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+            drive.key(*f, Qt::Key_Escape);
+            drive.verifyMessages();
+            ASSERT_EQ(f->status(), 1);
+            if (!saved) {
+                // A new note that is undone is gone with its lines: start another.
+                ASSERT_TRUE(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).empty());
+                create();
+                break;
+            }
+            drive.key(*f, Qt::Key_F6);
+            break;
+        case 9: // crates: a new empties line, another count or another code
+            if (!emptiesPage() || pick(3) == 0) {
+                drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+                fill(*f, "lg_clg", QString::fromLatin1(crates[pick(2)]));
+                fill(*f, "lg_alg", count());
+            } else if (pick(2)) {
+                fill(*f, "lg_alg", QString::number(pick(6)));
+            } else {
+                fill(*f, "lg_clg", QString::fromLatin1(crates[pick(2)]));
+            }
+            break;
+        case 10: // an empties line deleted or entered again
+            if (!emptiesPage())
+                break;
+            if (pick(2)) {
+                drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+                drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+                drive.verifyMessages();
+            } else {
+                drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+            }
+            break;
+        }
+        ASSERT_EQ(stock(), stockOfNotes(lost));
+        ASSERT_EQ(balance("BAK"), emptiesOfNotes("BAK"));
+        ASSERT_EQ(balance("KRAT"), emptiesOfNotes("KRAT"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryNoteTest, ::testing::ValuesIn(test::engines()));
