@@ -60,7 +60,10 @@ private:
     [[nodiscard]] bool mayAddLines() const;
     void chooseArticle();
     void priceLeft();
-    bool okLine();
+    // The OK of a line: with `checks` a missing VAT code, account or commission keeps the line.
+    bool okLine(bool checks);
+    // A box before the OK of a line was left: by the keyboard it may end the line.
+    void leftForOk(const QString& box);
     void sectionListRefresh();
     void showLines();
     void takeOverOrder();

@@ -286,7 +286,11 @@ void DeliveryNoteForm::setupGrids()
     l.autocreatefirstline = true;
     l.newBefore = add;
     l.insertBefore = add;
-    l.downBefore = [this] { return okLine(); };
+    // The checks of the line's own OK; moving down by the line commands passes over them.
+    l.downBefore = [this] {
+        const ui::Control* ok = core_->lines().okButton();
+        return okLine(ok && isFocusedControl(ok));
+    };
     l.downAfter = [this] {
         const bool article = !text::trim(line()[f_dlpx.dl_art]).isEmpty();
         if (ui::Control* d = control(article ? QStringLiteral("dl_oms") : QStringLiteral("dl_grc")))
@@ -389,14 +393,18 @@ Node DeliveryNoteForm::linesPage()
                 {"Btw%",
                  framework::vatCombo(f_dlpx.dl_btw)
                      .showOnlyIf([this] { return !static_cast<bool>(record()[f_hlpx.hl_fisk]); })
-                     .configure(wide(22))},
+                     .configure(wide(22))
+                     .onLeave([this] { leftForOk(QStringLiteral("dl_btw")); })},
                 {"ImpNr",
                  key(f_dlpx.dl_imp, schema::rkpx.code)
                      .lookup(QStringLiteral("serimp"))
                      .with([](framework::KeyInput& k) { k.upperCase = true; })
-                     .showOnlyIf([] { return !on(ms.ms_vastimp); })},
+                     .showOnlyIf([] { return !on(ms.ms_vastimp); })
+                     .onLeave([this] { leftForOk(QStringLiteral("dl_imp")); })},
                 {"Komm",
-                 ui::spinner(f_dlpx.dl_kom, Decimal(0), Decimal(99)).showOnlyIf([] { return on(ms.ms_kommissie); })},
+                 ui::spinner(f_dlpx.dl_kom, Decimal(0), Decimal(99))
+                     .showOnlyIf([] { return on(ms.ms_kommissie); })
+                     .onLeave([this] { leftForOk(QStringLiteral("dl_kom")); })},
                 {"Gewicht", ui::number(f_dlpx.dl_gewicht)},
                 {"# Colis", ui::number(f_dlpx.dl_collis)},
                 {"facturatietype",
@@ -540,13 +548,58 @@ void DeliveryNoteForm::priceLeft()
     core_->lines().grid()->refreshGrid();
 }
 
-bool DeliveryNoteForm::okLine()
+bool DeliveryNoteForm::okLine(bool checks)
 {
+    // The line's own OK stops at the first of the shown VAT code, account and commission that is empty.
+    auto shownAndEmpty = [this](const char* name, bool zeroEmpty) -> ui::Control* {
+        ui::Control* c = control(QString::fromLatin1(name));
+        if (!c || !c->shown())
+            return nullptr;
+        const Value v = c->binding().read();
+        const bool empty = zeroEmpty ? v.number().isZero() : text::trim(v.text()).isEmpty();
+        return empty ? c : nullptr;
+    };
     auto& lc = core_->lines().controller();
+    if (!lc.lines().eof() && checks)
+        for (auto [name, zero] : {std::pair {"dl_btw", false}, {"dl_imp", false}, {"dl_kom", true}})
+            if (ui::Control* c = shownAndEmpty(name, zero)) {
+                focusControl(c);
+                return false;
+            }
     // Past the last line a new one is added: only with a customer and a currency.
     if (lc.lines().eof() || lc.lines().recno() >= lc.lines().rowCount())
         return mayAddLines();
     return true;
+}
+
+void DeliveryNoteForm::leftForOk(const QString& box)
+{
+    // Leaving the last of the VAT code, account and commission boxes by the keyboard ends the line.
+    const int key = lastKey();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Tab)
+        return;
+    auto shown = [this](const char* name) {
+        const ui::Control* c = control(QString::fromLatin1(name));
+        return c && c->shown();
+    };
+    const bool press = box == QLatin1String("dl_kom") || enter
+        || (box == QLatin1String("dl_btw") && !shown("dl_imp") && !shown("dl_kom"))
+        || (box == QLatin1String("dl_imp") && !shown("dl_kom"));
+    if (!press)
+        return;
+    // Once: the line's own OK (reached by that Tab) may have ended it already.
+    QPointer<DeliveryNoteForm> self(this);
+    const Value leftLine = line().value(QStringLiteral("_record"));
+    QTimer::singleShot(0, this, [self, leftLine] {
+        if (!self || self->status() != 2 || compare(self->line().value(QStringLiteral("_record")), leftLine) != 0)
+            return;
+        if (!self->okLine(true) || !self->core_->lines().nextLine())
+            return;
+        const bool article = !text::trim(self->line()[f_dlpx.dl_art]).isEmpty();
+        if (ui::Control* c = self->control(article ? QStringLiteral("dl_oms") : QStringLiteral("dl_grc")))
+            self->focusControl(c);
+    });
 }
 
 void DeliveryNoteForm::takeOverOrder()

@@ -421,6 +421,32 @@ TEST_P(DeliveryNoteTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
     }
 }
 
+// With commissions on, a line ends only with its commission; the note keeps its rate and the blank line
+// left at the end is not kept.
+TEST_P(DeliveryNoteTest, ALineEndsAtItsCommissionAndTheSaveKeepsTheRate)
+{
+    session::msys().set(session::ms.ms_kommissie, true);
+    auto f = openNote();
+    newNote(*f);
+    toPage(*f, "detail");
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("BIER"));
+    fill(*f, "dl_aant", QStringLiteral("2"));
+    f->focusControl(f->control(QStringLiteral("dl_btw")));
+    drive.key(*f, Qt::Key_Return);
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("dl_kom"));
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 1);
+    fill(*f, "dl_kom", QStringLiteral("5"));
+    test::Driver::settle();
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 2) << "the next line";
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("dl_grc"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    EXPECT_EQ(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).size(), 1u);
+    EXPECT_EQ(Decimal(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001"))[0][f_hlpx.hl_omr]), Decimal(1))
+        << "the standard currency";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryNoteTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace
