@@ -209,6 +209,23 @@ bool DeliveryNoteForm::handleKey(int key, Qt::KeyboardModifiers mods)
 
 // ---------------------------------------------------------------- the note's life
 
+bool DeliveryNoteForm::init()
+{
+    bool print = false;
+    if (parameter(0).type() == ValueType::Text && text::trim(parameter(0).text()) == QLatin1String("L")
+        && parameter(1).type() == ValueType::Text) {
+        print = parameter(2).logical();
+        parameters = {Value(routines::NullLead(text::trim(parameter(1).text()), 8))};
+    }
+    if (!DataForm::init())
+        return false;
+    const QString number = parameters.empty() ? QString() : text::trim(parameter(0).text());
+    if (print && !number.isEmpty() && text::trim(record()[f_hlpx.hl_nrl]) == number
+        && ui::FormRegistry::instance().has(printForm))
+        ui::FormRegistry::instance().open(printForm, {Value(number), Value(true)});
+    return true;
+}
+
 void DeliveryNoteForm::initValues()
 {
     Record& r = record();

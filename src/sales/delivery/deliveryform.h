@@ -33,6 +33,8 @@ public:
     void createInvoice();
 
 protected:
+    // Opened with (number [, modal]), or with ("L", number [, print]) as documents are opened by kind.
+    bool init() override;
     std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override;
     // Ctrl+Tab and Ctrl+Shift+Tab: the next and the previous page that is enabled.
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;
