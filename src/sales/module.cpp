@@ -3,6 +3,7 @@
 #include "platform/ui/form.h"
 #include "sales/convert/convert.h"
 #include "sales/convert/takeoverform.h"
+#include "sales/delivery/deliveryform.h"
 #include "sales/invoice/invoiceform.h"
 #include "sales/lists/notelists.h"
 #include "sales/print/printforms.h"
@@ -25,6 +26,7 @@ void registerForms()
     InvoiceForm::takeOverUndone = [](data::DataSession& session, const std::vector<data::Record>& lines) {
         NoteConversion(session).giveBackLines(lines);
     };
+    r.add(QStringLiteral("levbon"), [] { return std::make_unique<DeliveryNoteForm>(); });
 }
 
 QString& lastInvoiceKind()
