@@ -123,7 +123,10 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), posit
 
 Grid::~Grid()
 {
-    storeLayout();
+    try {
+        storeLayout();
+    } catch (...) { // a column layout that cannot be stored (the dossier closed meanwhile) is simply not kept
+    }
     // The view goes before its model.
     view_->setModel(nullptr);
 }

@@ -1,5 +1,7 @@
 #include "firm.h"
 
+#include <QCoreApplication>
+
 #include "controls/module.h"
 #include "framework/keyinput.h"
 #include "masterdata/module.h"
@@ -61,6 +63,8 @@ void ArticleFirm::TearDown()
 {
     for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
         delete f;
+    // Forms closed during the test go now, while their dossier is still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ui::setModalHandler({});
     drive.verifyMessages();
     framework::KeyInput::drawNumber = {};
