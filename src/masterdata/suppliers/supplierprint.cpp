@@ -1,6 +1,7 @@
 #include "masterdata/suppliers/supplierprint.h"
 
 #include "controls/postcode.h"
+#include "masterdata/selections.h"
 #include "masterdata/suppliers/supplierlist.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
@@ -44,31 +45,6 @@ const Selections& sel()
 {
     static const Selections s;
     return s;
-}
-
-std::unique_ptr<ui::Binding> textOf(QString& value)
-{
-    return std::make_unique<ui::FunctionBinding>([&value] { return Value(value); },
-                                                 [&value](const Value& v) { value = text::trimRight(v.text()); });
-}
-
-// The rows of a code table as a drop-down: the name in upper case, in name order, storing the code.
-ui::RowSource codeTable(const data::TableDef& table, int codeField, int nameField)
-{
-    return ui::RowSource::array([&table, codeField, nameField] {
-        std::vector<ui::ComboBox::Item> items;
-        if (!session::app().hasDatabase())
-            return items;
-        data::Query q(session::app().database());
-        auto t = q.from(table);
-        q.select(t.col(table.field(nameField).name)).select(t.col(table.field(codeField).name));
-        auto rows = q.run(QStringLiteral("codes"));
-        for (rows->goTop(); !rows->eof(); rows->skip())
-            items.push_back({text::upper(text::trim(rows->current().value(0).text())),
-                             Value(text::trim(rows->current().value(1).text()))});
-        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.text < b.text; });
-        return items;
-    });
 }
 
 ui::RowSource languages()
