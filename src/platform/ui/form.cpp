@@ -101,6 +101,7 @@ private:
             to->gotFocus();
             if (to->onEnter)
                 to->onEnter();
+            to->selectOnEntry();
         }
     }
 
