@@ -199,6 +199,45 @@ protected:
                  {"df_vke", "stuk"},
                  {"df_vkp", d("10")}});
     }
+    // A delivery note of `lines` lines, alternating the VAT codes 1 and 2, each 2 x 10.00.
+    void note(const char* number, const char* customer, int lines)
+    {
+        add(f_hlpx, {{"hl_nrl", number}, {"hl_klt", customer}, {"hl_mnt", "000001"}, {"hl_dat", QDate(2026, 3, 12)}});
+        add(f_rlpx,
+            {{"rl_lnr", number}, {"rl_rnr", "000020"}, {"rl_oms", "Sanitair"}, {"rl_afdhf", true}, {"rl_afdpr", true}});
+        for (int i = 1; i <= lines; ++i)
+            add(f_dlpx,
+                {{"dl_nrl", number},
+                 {"dl_rub", "000020"},
+                 {"dl_det", QString::number(i * 20).rightJustified(6, u'0')},
+                 {"dl_oms", QStringLiteral("Artikel %1 met een omschrijving van enige lengte").arg(i)},
+                 {"dl_btw", i % 2 ? "1" : "2"},
+                 {"dl_aant", Decimal(2)},
+                 {"dl_vke", "stuk"},
+                 {"dl_vkp", d("10")}});
+    }
+    // An invoice of the history with `lines` lines as `invoice` makes them.
+    void history(const char* kind, const char* number, const char* customer, int lines)
+    {
+        add(f_fhhpx,
+            {{"fhh_doc", kind},
+             {"fhh_nr", number},
+             {"fhh_klt", customer},
+             {"fhh_mnt", "000001"},
+             {"fhh_bvw", "000060"},
+             {"fhh_dat", QDate(2026, 2, 27)}});
+        for (int i = 1; i <= lines; ++i)
+            add(f_fhpx,
+                {{"fh_dok", kind},
+                 {"fh_nrf", number},
+                 {"fh_rnr", "000020"},
+                 {"fh_det", QString::number(i * 20).rightJustified(6, u'0')},
+                 {"fh_oms", QStringLiteral("Artikel %1 met een omschrijving van enige lengte").arg(i)},
+                 {"fh_btw", i % 2 ? "1" : "2"},
+                 {"fh_aan", Decimal(i == lines ? 3 : 2)},
+                 {"fh_ehc", "stuk"},
+                 {"fh_evv", d("10")}});
+    }
     QString printToPdf(const QString& number, const QString& name)
     {
         const QString file = dir.filePath(name + QStringLiteral(".pdf"));
@@ -261,6 +300,85 @@ TEST_F(SalesPrints, AnInvoiceOfThreePagesInFrench)
     EXPECT_TRUE(pdfText(file, 1).contains(QString::fromUtf8("NOTE DE CRÉDIT")));
     EXPECT_TRUE(pdfText(file, 2).contains(u"Note de crédit 00000004"));
     EXPECT_TRUE(pdfText(file, 3).contains(u"203,70"));
+}
+
+// Every layout over three pages, in Dutch and in French: each page numbered "x of 3" in the customer's
+// language, the lines flowing on, the totals once, on the last page, and no amount too wide for its field.
+TEST_F(SalesPrints, EveryLayoutFlowsOverThreePagesInTheCustomersLanguage)
+{
+    session::msys().set(session::ms.ms_levbpr, true);
+    struct Case {
+        const char* customer;
+        const char* page; // "Pagina %1 van %2"
+        const char* total;
+    };
+    int n = 0;
+    for (const Case& c : {Case {"000001", "Pagina %1 van %2", "Totaal excl. BTW"},
+                          Case {"000003", "Page %1 de %2", "Total hors TVA"}}) {
+        ++n;
+        const QString number = QString::number(30 + n).rightJustified(8, u'0');
+        const QByteArray nr = number.toLatin1();
+        invoice("F", nr.constData(), c.customer, 95);
+        note(nr.constData(), c.customer, 95);
+        history("F", nr.constData(), c.customer, 95);
+        sales::lastInvoiceKind() = QStringLiteral("F");
+        QStringList files;
+        files << printToPdf(number, QStringLiteral("invoice-%1").arg(c.customer));
+        files << dir.filePath(QStringLiteral("note-%1.pdf").arg(c.customer));
+        ui::FormRegistry::instance().open(QStringLiteral("prtlvb"), {Value(number), Value(files.back())});
+        files << dir.filePath(QStringLiteral("copy-%1.pdf").arg(c.customer));
+        {
+            sales::print::HistoryPrintForm f;
+            f.parameters = {Value(QStringLiteral("F")), Value(number)};
+            ASSERT_TRUE(f.start());
+            f.output_type = printing::FileOutput;
+            f.sel_outputtype = QStringLiteral("PDF");
+            f.sel_outputdestination = QStringLiteral("B");
+            const QString copy = files.back();
+            printing::config().chooseFile = [copy](const QString&, const QString&) { return copy; };
+            drive.expectMessage("Bestand aangemaakt");
+            EXPECT_TRUE(f.ok());
+        }
+        for (const QString& file : files) {
+            const int pages = pdfPages(file);
+            ASSERT_EQ(pages, 3) << file.toStdString();
+            for (int p = 1; p <= pages; ++p) {
+                const QString text = pdfText(file, p);
+                EXPECT_TRUE(text.contains(QString::fromLatin1(c.page).arg(p).arg(pages)))
+                    << file.toStdString() << " " << p;
+                EXPECT_EQ(text.contains(QString::fromUtf8(c.total)), p == pages) << file.toStdString() << " " << p;
+                EXPECT_FALSE(text.contains(u"***")) << file.toStdString() << " " << p;
+            }
+        }
+    }
+}
+
+// A document with seven VAT codes prints every one of them in its summary, and the totals count them all.
+TEST_F(SalesPrints, EveryVatCodeOfTheDocumentPrints)
+{
+    auto& m = session::msys();
+    const char* rates[] = {"21", "6", "12", "1", "3", "9", "15"};
+    for (int i = 0; i < 7; ++i)
+        m.set(session::ms.ms_btw(i + 1), Decimal::of(rates[i]));
+    m.buildLists();
+    invoice("F", "00000040", "000001", 0);
+    for (int i = 1; i <= 7; ++i)
+        add(f_dfpx,
+            {{"df_doc", "F"},
+             {"df_nr", "00000040"},
+             {"df_rnr", "000020"},
+             {"df_det", QString::number(i * 20).rightJustified(6, u'0')},
+             {"df_oms", QStringLiteral("Artikel onder tarief %1").arg(i)},
+             {"df_btw", QString::number(i)},
+             {"df_aant", Decimal(1)},
+             {"df_vkp", d("100")}});
+    sales::lastInvoiceKind() = QStringLiteral("F");
+    const QString file = printToPdf(QStringLiteral("40"), QStringLiteral("invoice-seven-rates"));
+    const QString text = pdfText(file);
+    for (const char* rate : {"21,00 %", "6,00 %", "12,00 %", "1,00 %", "3,00 %", "9,00 %", "15,00 %"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(rate))) << rate;
+    EXPECT_TRUE(text.contains(u"700,00"));
+    EXPECT_TRUE(text.contains(u"767,00")); // VAT 21 + 6 + 12 + 1 + 3 + 9 + 15
 }
 
 // Only a document that went to the printer without a fault is marked printed: not one without lines

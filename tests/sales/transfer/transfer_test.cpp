@@ -2,6 +2,7 @@
 
 #include "driver.h"
 #include "platform/ui/dialogs.h"
+#include "sales/transfer/firm.h"
 
 #include "platform/base/clock.h"
 #include "platform/data/query.h"
@@ -19,6 +20,7 @@
 #include "session/systemsettings.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -38,19 +40,6 @@ namespace {
 Decimal d(const char* text)
 {
     return Decimal::of(text);
-}
-
-const data::Dictionary& salesDictionary()
-{
-    static const data::Dictionary dictionary = [] {
-        data::Dictionary dict;
-        for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
-                 &f_hfpx, &f_rfpx, &f_dfpx, &f_fhhpx, &f_fhpx, &klpx, &ldpx, &bwpx, &mntpx, &koersen, &pepx, &hipx,
-                 &hvkd, &hfid, &dbpx, &intra, &stnc, &f_arpx, &nrpx})
-            dict.add(*t);
-        return dict;
-    }();
-    return dictionary;
 }
 
 // One journal row as the tests compare it.
@@ -75,14 +64,10 @@ protected:
     {
         EngineTest::SetUp();
         session.reset();
-        db = data::Database::open(target(), salesDictionary());
+        db = data::Database::open(target(), test::transferDictionary());
         db->updateAll();
         session = std::make_unique<data::DataSession>(db);
-        session::msys().define();
-        session::msys().set(session::ms.ms_btw(1), Decimal(6));
-        session::msys().set(session::ms.ms_btw(2), Decimal(12));
-        session::msys().set(session::ms.ms_btw(3), Decimal(21));
-        session::msys().buildLists();
+        test::transferRates();
         previousHook = session::setMessageHook([this](const session::MessageRequest& m) {
             messages.append(m.text);
             return session::AnswerOk;
@@ -98,17 +83,7 @@ protected:
         add(klpx, {{"kl_cod", "000001"}, {"kl_nam", "Bakkerij Peeters"}, {"kl_lnd", "BE"}});
         add(klpx, {{"kl_cod", "000002"}, {"kl_nam", "Bouwbedrijf Jansen"}, {"kl_srt", "U"}, {"kl_eeg", "NL"}});
 
-        settings.salesJournal = QStringLiteral("VKF");
-        settings.creditJournal = QStringLiteral("VKN");
-        settings.vatAccountInvoices = QStringLiteral("451000");
-        settings.vatAccountCredits = QStringLiteral("451010");
-        settings.customersAccount = QStringLiteral("400000");
-        settings.discountAccount = QStringLiteral("708000");
-        settings.bookCurrency = QStringLiteral("EUR");
-        settings.standardAbbreviation = QStringLiteral("EUR");
-        settings.bookYear = QStringLiteral("2026");
-        settings.programFolder = programDir.path();
-        settings.dossier = QStringLiteral("DEMO.DOS");
+        settings = test::transferSettings(programDir.path());
     }
     void TearDown() override
     {
@@ -212,6 +187,62 @@ protected:
         for (a.goTop(); !a.eof(); a.skip())
             sum += a[hipx.hi_bbf];
         return sum;
+    }
+
+    // Every write of the transfer's tables counts down one fault counter in the database itself; the write
+    // that brings it to 0 fails as a full disk would, on either engine.
+    void installFaults()
+    {
+        auto& c = db->connection();
+        c.exec(QStringLiteral("CREATE TABLE orv_fault (n BIGINT)"));
+        c.exec(QStringLiteral("INSERT INTO orv_fault VALUES (-1)"));
+        const bool pg = db->dialect() == data::Dialect::Postgres;
+        if (pg)
+            c.exec(QStringLiteral("CREATE FUNCTION orv_fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                  "UPDATE orv_fault SET n = n - 1; "
+                                  "IF (SELECT n FROM orv_fault) = 0 THEN RAISE EXCEPTION 'schijf vol'; END IF; "
+                                  "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$"));
+        for (const data::TableDef* t : test::transferDictionary().tables()) {
+            const QString table = t->name();
+            if (pg) {
+                c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1 BEFORE INSERT OR UPDATE OR DELETE ON %1 "
+                                      "FOR EACH ROW EXECUTE FUNCTION orv_fault()")
+                           .arg(table));
+                continue;
+            }
+            for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+                c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1_%2 BEFORE %2 ON %1 BEGIN "
+                                      "UPDATE orv_fault SET n = n - 1; "
+                                      "SELECT RAISE(ABORT, 'schijf vol') WHERE (SELECT n FROM orv_fault) = 0; END")
+                           .arg(table, QString::fromLatin1(op)));
+        }
+    }
+    // The n-th write from now fails; -1: none does.
+    void failWrite(int n) { db->connection().exec(QStringLiteral("UPDATE orv_fault SET n = %1").arg(n)); }
+    // Every stored row of the transfer's tables, deleted ones included, as text.
+    QString snapshot()
+    {
+        QString out;
+        for (const data::TableDef* t : test::transferDictionary().tables()) {
+            auto st = db->connection().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rec_no").arg(t->name()));
+            st->execute({});
+            out += t->name() + u'\n';
+            while (st->next()) {
+                for (int i = 0; i < st->columnCount(); ++i) {
+                    const data::SqlValue v = st->column(i);
+                    if (const auto* n = std::get_if<qint64>(&v))
+                        out += QString::number(*n);
+                    else if (const auto* text = std::get_if<QString>(&v))
+                        out += *text;
+                    else if (const auto* bytes = std::get_if<QByteArray>(&v))
+                        out += QString::fromLatin1(bytes->toHex());
+                    out += u'|';
+                }
+                out += u'\n';
+            }
+            st->finish();
+        }
+        return out;
     }
 
     QTemporaryDir programDir;
@@ -506,7 +537,7 @@ TEST_P(TransferTest, TwoWorkstationsTransferringAtOnceBookEachDocumentOnce)
         line("F", number.constData(), "000020", "3", "700000", "1", "10");
     }
     auto work = [this] {
-        auto other = data::Database::open(target(), salesDictionary());
+        auto other = data::Database::open(target(), test::transferDictionary());
         data::DataSession s(other);
         InvoiceTransfer t(s, settings);
         for (int n = 1; n <= 30; ++n)
@@ -522,6 +553,117 @@ TEST_P(TransferTest, TwoWorkstationsTransferringAtOnceBookEachDocumentOnce)
     EXPECT_EQ(count(hvkd), 30);
     EXPECT_EQ(count(f_fhhpx), 30);
     EXPECT_EQ(count(hipx), 30 * 3);
+    EXPECT_EQ(count(f_hfpx), 0);
+    EXPECT_EQ(balance(), Decimal());
+}
+
+// Each write of a transfer failing in turn, at the database itself: the document stays exactly as it was
+// with nothing booked, the failure is told, and once no write fails it goes through once.
+TEST_P(TransferTest, EachWriteFailingInTurnLeavesEveryTableAsItWas)
+{
+    settings.bookCashPayments = true;
+    settings.cashJournal = QStringLiteral("KAS");
+    add(dbpx, {{"db_typ", "F"}, {"db_cod", "KAS"}, {"db_mnt", "EUR"}, {"db_ark", "570000"}, {"db_lnr", Decimal(7)}});
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "BAK"}, {"ar_intra", "84181020"}, {"ar_gew", d("2")}});
+    document("F", "00000009", "000002", "EUR", {{"hf_voldaan", true}});
+    line("F", "00000009", "000020", "3", "700000", "1", "100", "0", "BAK");
+    line("F", "00000009", "000040", "1", "700100", "2", "15");
+    installFaults();
+    const QString before = snapshot();
+    int failures = 0;
+    InvoiceTransfer::Outcome outcome = InvoiceTransfer::Outcome::Refused;
+    for (int n = 1; n < 100 && outcome != InvoiceTransfer::Outcome::Transferred; ++n) {
+        failWrite(n);
+        outcome = transfer("F", "00000009");
+        failWrite(-1);
+        if (outcome == InvoiceTransfer::Outcome::Transferred)
+            break;
+        ++failures;
+        EXPECT_EQ(outcome, InvoiceTransfer::Outcome::Refused) << n;
+        EXPECT_EQ(snapshot(), before) << "write " << n;
+        ASSERT_EQ(messages.size(), failures) << n;
+        EXPECT_TRUE(messages.last().startsWith(u"Factuur 00000009 werd niet overgeboekt")) << n;
+    }
+    EXPECT_EQ(outcome, InvoiceTransfer::Outcome::Transferred);
+    // Customer, Intrastat, counter, journal, payment, sales journal, history and removal: every one of them
+    // was failed once.
+    EXPECT_GE(failures, 20);
+    EXPECT_EQ(count(f_hfpx) + count(f_rfpx) + count(f_dfpx), 0);
+    EXPECT_EQ(count(f_fhpx), 2);
+    EXPECT_EQ(count(hvkd), 1);
+    EXPECT_EQ(count(intra), 1);
+    EXPECT_EQ(balance(), Decimal());
+    EXPECT_EQ(transfer("F", "00000009"), InvoiceTransfer::Outcome::Passed);
+}
+
+// A document whose writes broke off stays; the run goes on with the next one.
+TEST_P(TransferTest, TheRunGoesOnAfterADocumentThatFailed)
+{
+    for (const char* n : {"00000010", "00000011"}) {
+        document("F", n);
+        line("F", n, "000020", "3", "700000", "1", "10");
+    }
+    InvoiceTransfer t(*session, settings);
+    int histories = 0;
+    t.beforeWrite = [&](const QString& step) {
+        if (step == u"historiek" && histories++ == 0)
+            throw Error(ErrorKind::Io, QStringLiteral("schijf vol"));
+    };
+    EXPECT_TRUE(t.run({"10", "11"}, {"", ""}));
+    EXPECT_EQ(t.transferred(), QStringList {QStringLiteral("F00000011")});
+    EXPECT_EQ(messages, QStringList {QStringLiteral("Factuur 00000010 werd niet overgeboekt: schijf vol")});
+    EXPECT_EQ(count(f_hfpx), 1);
+    EXPECT_EQ(count(f_dfpx), 1);
+    EXPECT_EQ(count(hvkd), 1);
+}
+
+// Two programs transferring the same range at the same moment: every invoice is booked by exactly one of
+// them, and nobody is told anything.
+TEST_P(TransferTest, TwoProcessesTransferringTheSameRangeBookEachInvoiceOnce)
+{
+    constexpr int invoices = 40;
+    for (int n = 1; n <= invoices; ++n) {
+        const QByteArray number = QString::number(n).rightJustified(8, u'0').toLatin1();
+        document("F", number.constData());
+        line("F", number.constData(), "000020", "3", "700000", "1", "10");
+        line("F", number.constData(), "000040", "1", "700100", "3", "2.5");
+    }
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(ORV_INVOICE_TRANSFERRER),
+                 {target(), programDir.path(), QStringLiteral("1"), QString::number(invoices)});
+        ASSERT_TRUE(p->waitForStarted(5000));
+        while (!p->canReadLine())
+            ASSERT_TRUE(p->waitForReadyRead(20000)) << p->readAllStandardError().toStdString();
+        ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready"));
+        programs.push_back(std::move(p));
+    }
+    for (auto& p : programs) {
+        p->write("\n");
+        p->closeWriteChannel();
+    }
+    std::map<QString, int> bookedBy;
+    QStringList told;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        QProcess& p = *programs[i];
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(u"T "))
+                bookedBy[line.mid(2)] += 1;
+            else if (line.startsWith(u"M "))
+                told << line.mid(2);
+        }
+    }
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    EXPECT_EQ(bookedBy.size(), static_cast<size_t>(invoices));
+    for (const auto& [number, times] : bookedBy)
+        EXPECT_EQ(times, 1) << number.toStdString();
+    EXPECT_EQ(count(hvkd), invoices);
+    EXPECT_EQ(count(f_fhhpx), invoices);
+    EXPECT_EQ(count(f_fhpx), 2 * invoices);
+    EXPECT_EQ(count(hipx), 5 * invoices);
     EXPECT_EQ(count(f_hfpx), 0);
     EXPECT_EQ(balance(), Decimal());
 }
