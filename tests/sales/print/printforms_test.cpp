@@ -58,6 +58,16 @@ int pdfPages(const QString& file)
     return 0;
 }
 
+// With ORV_SCREENSHOTS naming a folder, the form as it opens is kept there for a look.
+void screenshot(QWidget& form, const QString& name)
+{
+    const QByteArray where = qgetenv("ORV_SCREENSHOTS");
+    if (where.isEmpty())
+        return;
+    form.resize(form.sizeHint().expandedTo(form.minimumSizeHint()));
+    form.grab().save(QDir(QString::fromLocal8Bit(where)).filePath(name + QStringLiteral(".png")));
+}
+
 // A printer that keeps the jobs it was given, or refuses every job.
 class PaperPrinter : public printing::Printers {
 public:
@@ -396,6 +406,7 @@ TEST_F(SalesPrints, ThePrinterMarksWhatItPrinted)
         sales::print::InvoicePrintForm f;
         f.parameters = {Value(QString::fromLatin1(from))};
         EXPECT_TRUE(f.start());
+        screenshot(f, QStringLiteral("prtfak"));
         f.sel_totfak = QString::fromLatin1(to);
         f.output_type = printing::PrinterOutput;
         return f.ok();
@@ -459,6 +470,7 @@ TEST_F(SalesPrints, TheDeliveryNote)
     sales::print::DeliveryNotePrintForm f;
     f.parameters = {Value(QStringLiteral("00000021"))};
     ASSERT_TRUE(f.start());
+    screenshot(f, QStringLiteral("prtlvb"));
     EXPECT_FALSE(f.choices[sales::print::printChoiceFields().AfdPr]);
     f.choices.set(sales::print::printChoiceFields().AfdPr, true);
     f.output_type = printing::FileOutput;
@@ -507,6 +519,7 @@ TEST_F(SalesPrints, TheCopyFromTheHistory)
 
     sales::print::HistoryPrintForm f;
     ASSERT_TRUE(f.start());
+    screenshot(f, QStringLiteral("prtherfk"));
     drive.expectMessage("Gelieve eerst de nummers in te geven!");
     EXPECT_FALSE(f.ok());
     f.chooseKind(QStringLiteral("K"));

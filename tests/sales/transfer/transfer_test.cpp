@@ -19,6 +19,7 @@
 #include "session/messages.h"
 #include "session/systemsettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -731,6 +732,8 @@ TEST_P(TransferTest, TheFormTransfersTheTypedRangesByKeyboard)
     }
     ui::FormWindow* form = registry.open(QStringLiteral("updboek"));
     ASSERT_NE(form, nullptr);
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty())
+        form->grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("updboek.png")));
     test::Driver::activate(*form);
     drive.type(*form, QStringLiteral("1"));
     drive.key(*form, Qt::Key_Tab);
