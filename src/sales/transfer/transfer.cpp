@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/data/workarea.h"
+#include "platform/os/filelock.h"
 #include "platform/os/paths.h"
 #include "routines/checks.h"
 #include "routines/currency.h"
@@ -887,7 +888,25 @@ std::set<QString> InvoiceTransfer::reinvoice(const NumberRange& rangeIn)
         numbers.push_back(headers->current().value(0).text());
 
     const QString own = text::upper(text::trim(settings_.dossier));
+    WorkArea& hdr = area(f_hfpx);
+    hdr.setOrder(f_hfpx.code.index);
     for (const QString& number : numbers) {
+        // The invoice is held while its records are written and it is marked, and looked at again under the
+        // hold: two workstations re-invoicing the same range write every invoice once.
+        Record k(f_hfpx);
+        k.set(f_hfpx.hf_doc, QStringLiteral("F"));
+        k.set(f_hfpx.hf_nr, number);
+        if (!hdr.seek(hdr.keyOf(f_hfpx.code, k), true))
+            continue; // transferred meanwhile
+        if (!hdr.tryLock()) {
+            // Another workstation holds it, and re-invoices it now or edits it: it stays for a later run.
+            failed.insert(number);
+            continue;
+        }
+        HeldLock held(session_, f_hfpx, hdr.recno());
+        if (hdr.current().deleted() || hdr[f_hfpx.hf_doorfact] || text::trim(hdr[f_hfpx.hf_afd]) != u"*")
+            continue; // another workstation did it a moment ago
+
         Query lq(session_.database());
         auto l = lq.from(f_dfpx);
         const Query::TableRef ar(&f_arpx, QStringLiteral("a"));
@@ -931,13 +950,27 @@ std::set<QString> InvoiceTransfer::reinvoice(const NumberRange& rangeIn)
             description = description.left(std::max<qsizetype>(0, room));
             files[firm] += text::toCp1252(head + description + tail) + QByteArrayLiteral("\x04\x05");
         }
-        // Appended with the sizes kept, so that a failure takes back what this invoice wrote.
+        // Appended with the sizes kept, so that a failure takes back what this invoice wrote. Each file is
+        // held against the other workstations until the invoice is marked, so that taking back cuts nothing
+        // of theirs.
         std::vector<std::pair<QString, qint64>> written;
+        std::vector<std::unique_ptr<os::LockFile>> holds;
         for (const auto& [firm, bytes] : files) {
             if (!problem.isEmpty())
                 break;
             const QString folder = os::joinPath(os::joinPath(settings_.programFolder, firm), QStringLiteral("import"));
             QDir().mkpath(folder);
+            try {
+                auto hold = std::make_unique<os::LockFile>(os::joinPath(folder, QStringLiteral("vznotas.lck")));
+                if (!hold->lockWhole(os::LockMode::Exclusive, false)) {
+                    problem = QStringLiteral("het bestand van firma %1 is niet vrij").arg(firm);
+                    break;
+                }
+                holds.push_back(std::move(hold));
+            } catch (const Error& e) {
+                problem = e.message();
+                break;
+            }
             QFile file(os::joinPath(folder, QStringLiteral("vznotas.txt")));
             if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
                 problem = file.errorString();
@@ -949,17 +982,12 @@ std::set<QString> InvoiceTransfer::reinvoice(const NumberRange& rangeIn)
                 problem = file.errorString();
         }
         if (problem.isEmpty()) {
-            WorkArea& hdr = area(f_hfpx);
-            hdr.setOrder(f_hfpx.code.index);
-            Record k(f_hfpx);
-            k.set(f_hfpx.hf_doc, QStringLiteral("F"));
-            k.set(f_hfpx.hf_nr, number);
-            if (hdr.seek(hdr.keyOf(f_hfpx.code, k), true) && hdr.tryLock()) {
+            try {
                 hdr.set(f_hfpx.hf_doorfact, true);
-                hdr.unlock();
                 continue;
+            } catch (const Error& e) {
+                problem = e.message();
             }
-            problem = QStringLiteral("de factuur wordt gebruikt door een andere gebruiker");
         }
         for (const auto& [name, size] : written)
             QFile::resize(name, size);

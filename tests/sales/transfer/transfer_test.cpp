@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -188,6 +190,40 @@ protected:
         for (a.goTop(); !a.eof(); a.skip())
             sum += a[hipx.hi_bbf];
         return sum;
+    }
+
+    // Two programs (tests/helpers/invoice_transferrer.cpp) that start on the invoices 1 to `last` at the
+    // same moment; the lines they printed.
+    QStringList together(int last, const QString& mode = {})
+    {
+        QStringList args {target(), programDir.path(), QStringLiteral("1"), QString::number(last)};
+        if (!mode.isEmpty())
+            args << mode;
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < 2; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(ORV_INVOICE_TRANSFERRER), args);
+            EXPECT_TRUE(p->waitForStarted(5000));
+            while (!p->canReadLine())
+                if (!p->waitForReadyRead(20000)) {
+                    ADD_FAILURE() << p->readAllStandardError().toStdString();
+                    return {};
+                }
+            EXPECT_EQ(p->readLine().trimmed(), QByteArray("ready"));
+            programs.push_back(std::move(p));
+        }
+        // Sent to both before either is waited for: QProcess writes only inside a wait.
+        for (auto& p : programs)
+            p->write("\n");
+        for (auto& p : programs)
+            EXPECT_TRUE(p->waitForBytesWritten(5000));
+        QStringList said;
+        for (auto& p : programs) {
+            EXPECT_TRUE(p->waitForFinished(120000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+            said << QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        }
+        return said;
     }
 
     // Every write of the transfer's tables counts down one fault counter in the database itself; the write
@@ -629,33 +665,13 @@ TEST_P(TransferTest, TwoProcessesTransferringTheSameRangeBookEachInvoiceOnce)
         line("F", number.constData(), "000020", "3", "700000", "1", "10");
         line("F", number.constData(), "000040", "1", "700100", "3", "2.5");
     }
-    std::vector<std::unique_ptr<QProcess>> programs;
-    for (int i = 0; i < 2; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(ORV_INVOICE_TRANSFERRER),
-                 {target(), programDir.path(), QStringLiteral("1"), QString::number(invoices)});
-        ASSERT_TRUE(p->waitForStarted(5000));
-        while (!p->canReadLine())
-            ASSERT_TRUE(p->waitForReadyRead(20000)) << p->readAllStandardError().toStdString();
-        ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready"));
-        programs.push_back(std::move(p));
-    }
-    for (auto& p : programs) {
-        p->write("\n");
-        p->closeWriteChannel();
-    }
     std::map<QString, int> bookedBy;
     QStringList told;
-    for (size_t i = 0; i < programs.size(); ++i) {
-        QProcess& p = *programs[i];
-        ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
-            if (line.startsWith(u"T "))
-                bookedBy[line.mid(2)] += 1;
-            else if (line.startsWith(u"M "))
-                told << line.mid(2);
-        }
+    for (const QString& line : together(invoices)) {
+        if (line.startsWith(u"T "))
+            bookedBy[line.mid(2)] += 1;
+        else if (line.startsWith(u"M "))
+            told << line.mid(2);
     }
     EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
     EXPECT_EQ(bookedBy.size(), static_cast<size_t>(invoices));
@@ -667,6 +683,44 @@ TEST_P(TransferTest, TwoProcessesTransferringTheSameRangeBookEachInvoiceOnce)
     EXPECT_EQ(count(hipx), 5 * invoices);
     EXPECT_EQ(count(f_hfpx), 0);
     EXPECT_EQ(balance(), Decimal());
+}
+
+// Two programs re-invoicing the same range at once: the sister firm's file gets every line once.
+TEST_P(TransferTest, TwoProcessesReinvoicingTheSameRangeWriteEachLineOnce)
+{
+    constexpr int invoices = 120;
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "ZUS"}, {"ar_firma", "ZUSTER"}, {"ar_akp", d("3.5")}, {"ar_btw", "3"}});
+    for (int n = 1; n <= invoices; ++n) {
+        const QString number = QString::number(n).rightJustified(8, u'0');
+        document("F", number.toLatin1().constData());
+        add(f_dfpx,
+            {{"df_doc", "F"},
+             {"df_nr", number},
+             {"df_rnr", "000020"},
+             {"df_det", "000020"},
+             {"df_btw", "3"},
+             {"df_imp", "700000"},
+             {"df_aant", Decimal(n)},
+             {"df_vkp", d("10")},
+             {"df_grc", "GRP"},
+             {"df_art", "ZUS"},
+             {"df_oms", QStringLiteral("Levering %1").arg(n)}});
+    }
+    // An invoice the other one holds is passed over without a word (and not transferred in that run).
+    const QStringList said = together(invoices, QStringLiteral("doorfact"));
+    EXPECT_TRUE(said.filter(QRegularExpression(QStringLiteral("^M "))).isEmpty()) << said.join(u'|').toStdString();
+    QFile file(programDir.filePath(QStringLiteral("ZUSTER/import/vznotas.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> records = file.readAll().split('\x05');
+    ASSERT_EQ(records.takeLast(), QByteArray());
+    EXPECT_EQ(records.size(), invoices);
+    EXPECT_EQ(QSet<QByteArray>(records.begin(), records.end()).size(), invoices);
+    data::DataSession s(db);
+    auto& h = s.select(f_hfpx);
+    int marked = 0;
+    for (h.goTop(); !h.eof(); h.skip())
+        marked += h[f_hfpx.hf_doorfact] ? 1 : 0;
+    EXPECT_EQ(marked, invoices);
 }
 
 TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatIsNoFolder)
