@@ -181,6 +181,12 @@ JournalTables JournalTables::compute(const std::vector<JournalLine>& lines, cons
     }
     if (inRun)
         addRun(runCode, runAccount, runSum);
+    // An account row counts at the rate of its VAT row: under code "B" that is the fiscal rate, so that VAT
+    // taken out of prices including it splits the revenue over the accounts as it should.
+    for (BookedAccount& a : t.accounts)
+        for (const BookedVat& v : t.vat)
+            if (v.code == a.code)
+                a.rateText = v.rateText;
 
     // The global discount, but not on returnable empties.
     if (terms.globalDiscount > Decimal()) {

@@ -6,6 +6,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/data/query.h"
+#include "routines/checks.h"
 #include "sales/module.h"
 #include "sales/transfer/transfer.h"
 #include "schema/articles.h"
@@ -341,6 +342,23 @@ TEST_P(TransferTest, CashDiscountWithVatOnTheDiscountedAmountAndPricesIncludingV
     ASSERT_EQ(rows.size(), 4U);
     EXPECT_EQ(rows[1].amount, d("-20.58")); // the VAT taken out first: base 98.00
     EXPECT_EQ(rows[2].amount, d("-98.00"));
+    EXPECT_EQ(balance(), Decimal());
+}
+
+// Fiscal representation with prices including VAT: every line under "B" at the document's own rate, the
+// VAT taken out of each account's revenue alike.
+TEST_P(TransferTest, FiscalRepresentationWithPricesIncludingVatSplitsTheRevenueExactly)
+{
+    settings.pricesInclVat = true;
+    document("F", "00000005", "000001", "EUR", {{"hf_fisk", true}, {"hf_fiskbtw", d("21")}});
+    line("F", "00000005", "000020", "3", "700000", "1", "121");
+    line("F", "00000005", "000040", "1", "700100", "1", "121");
+    ASSERT_EQ(transfer("F", "00000005"), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+    EXPECT_EQ(journal("F", "00000005"),
+              (std::vector<Row> {{1, "K", "400000", "", d("242.00")},
+                                 {21, "A", "700100", routines::Conversie_Btw_code(QStringLiteral("B")), d("-100.00")},
+                                 {22, "A", "700000", routines::Conversie_Btw_code(QStringLiteral("B")), d("-100.00")},
+                                 {92, "A", "999999", routines::Conversie_Btw_code(QStringLiteral("B")), d("-42.00")}}));
     EXPECT_EQ(balance(), Decimal());
 }
 
