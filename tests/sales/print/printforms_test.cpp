@@ -493,13 +493,15 @@ TEST_F(SalesPrints, TheDeliveryNote)
 // for, the copy shows the text and the totals of the history's lines, and the history stays unchanged.
 TEST_F(SalesPrints, TheCopyFromTheHistory)
 {
-    add(f_fhhpx,
-        {{"fhh_doc", "K"},
-         {"fhh_nr", "00000009"},
-         {"fhh_klt", "000003"},
-         {"fhh_mnt", "000001"},
-         {"fhh_bvw", "000060"},
-         {"fhh_dat", QDate(2026, 2, 27)}});
+    // Transferred twice: two headers, one copy.
+    for (int twice = 0; twice < 2; ++twice)
+        add(f_fhhpx,
+            {{"fhh_doc", "K"},
+             {"fhh_nr", "00000009"},
+             {"fhh_klt", "000003"},
+             {"fhh_mnt", "000001"},
+             {"fhh_bvw", "000060"},
+             {"fhh_dat", QDate(2026, 2, 27)}});
     add(f_fhpx,
         {{"fh_dok", "K"},
          {"fh_nrf", "00000009"},
