@@ -289,6 +289,22 @@ TEST_F(SalesPrints, AnInvoiceOfOnePage)
     EXPECT_TRUE(page.contains(u"10,53"));
     EXPECT_TRUE(page.contains(u"73,53"));
     EXPECT_TRUE(mark("F", "00000012").isEmpty());
+    EXPECT_FALSE(page.contains(QString::fromUtf8("België"))) << "no country under a Belgian address";
+
+    // A private customer abroad, without a VAT number: the country ends the address.
+    add(ldpx, {{"ld_cod", "000030"}, {"ld_oms", "Nederland"}, {"ld_btw", "NL"}});
+    add(klpx,
+        {{"kl_cod", "000005"},
+         {"kl_nam", "J. de Vries"},
+         {"kl_str", "Dorpsstraat 4"},
+         {"kl_pnr", "4501"},
+         {"kl_wpl", "Oostburg"},
+         {"kl_lnd", "000030"},
+         {"kl_t", "N"}});
+    invoice("F", "00000013", "000005", 1);
+    const QString abroad = pdfText(printToPdf(QStringLiteral("00000013"), QStringLiteral("invoice-abroad")));
+    EXPECT_TRUE(abroad.contains(u"4501 Oostburg"));
+    EXPECT_TRUE(abroad.contains(u"Nederland"));
 }
 
 // Three pages: every page numbered "x van y", the lines flow on, the totals only on the last page; a French
