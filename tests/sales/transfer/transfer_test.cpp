@@ -749,6 +749,19 @@ TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatI
     add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "BAD"}, {"ar_firma", "../buiten"}});
     document("F", "00000001");
     line("F", "00000001", "000020", "3", "700000", "2", "10", "0", "ZUS");
+    // A text holding the field separator and a framing byte cannot shift the record's fields.
+    add(f_dfpx,
+        {{"df_doc", "F"},
+         {"df_nr", "00000001"},
+         {"df_rnr", "000020"},
+         {"df_det", "000040"},
+         {"df_btw", "3"},
+         {"df_imp", "700000"},
+         {"df_aant", d("1")},
+         {"df_vkp", d("10")},
+         {"df_grc", "GRP"},
+         {"df_art", "ZUS"},
+         {"df_oms", QStringLiteral("Kraan; chroom\x04mat")}});
     document("F", "00000002");
     line("F", "00000002", "000020", "3", "700000", "1", "10", "0", "BAD");
     InvoiceTransfer t(*session, settings);
@@ -756,7 +769,9 @@ TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatI
     EXPECT_EQ(t.transferred(), QStringList {QStringLiteral("F00000001")}); // the other was not re-invoiced
     QFile file(programDir.filePath(QStringLiteral("ZUSTER/import/vznotas.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("000077;GRP;ZUS;Omschrijving;2.0000;3.5000;700000;3;\x04\x05"));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("000077;GRP;ZUS;Omschrijving;2.0000;3.5000;700000;3;\x04\x05"
+                         "000077;GRP;ZUS;Kraan, chroom mat;1.0000;3.5000;700000;3;\x04\x05"));
     EXPECT_FALSE(QFile::exists(programDir.filePath(QStringLiteral("buiten/import/vznotas.txt"))));
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Factuur 00000002 werd niet doorgefactureerd")));
