@@ -345,6 +345,40 @@ TEST_P(TransferTest, CashDiscountWithVatOnTheDiscountedAmountAndPricesIncludingV
     EXPECT_EQ(balance(), Decimal());
 }
 
+// Returnable empties (code "L") book their deposits times their count, as the print counts them, and keep
+// their whole amount: no global discount and no cash discount on them, on any of their accounts.
+TEST_P(TransferTest, EmptiesBookTheirDepositsWithoutDiscounts)
+{
+    settings.empties = true;
+    settings.vatOnDiscounted = true;
+    document("F", "00000007", "000001", "EUR", {{"hf_glkort", d("10")}, {"hf_kkon", d("2")}});
+    line("F", "00000007", "000020", "3", "700000", "2", "50");
+    for (const auto& [det, account] : {std::pair {"000040", "700500"}, std::pair {"000060", "700600"}})
+        add(f_dfpx,
+            {{"df_doc", "F"},
+             {"df_nr", "00000007"},
+             {"df_rnr", "000100"},
+             {"df_det", det},
+             {"df_btw", "L"},
+             {"df_imp", account},
+             {"df_aant", d("10")},
+             {"df_alg", d("10")},
+             {"df_blg", d("1")},
+             {"df_oms", "Bakken"}});
+    ASSERT_EQ(transfer("F", "00000007"), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+    // Goods 100 less 10 % is 90, less 2 % cash discount a VAT basis of 88.20 and VAT 18.52; the empties
+    // 2 x 10 x 10 x 1.00 stay 200.
+    const QString l = routines::Conversie_Btw_code(QStringLiteral("L"));
+    EXPECT_EQ(journal("F", "00000007"),
+              (std::vector<Row> {{1, "K", "400000", "", d("308.52")},
+                                 {2, "A", "451000", "21", d("-18.52")},
+                                 {21, "A", "700000", "21", d("-88.20")},
+                                 {22, "A", "700500", l, d("-100.00")},
+                                 {23, "A", "700600", l, d("-100.00")},
+                                 {24, "A", "708000", "G", d("-1.80")}}));
+    EXPECT_EQ(balance(), Decimal());
+}
+
 // Fiscal representation with prices including VAT: every line under "B" at the document's own rate, the
 // VAT taken out of each account's revenue alike.
 TEST_P(TransferTest, FiscalRepresentationWithPricesIncludingVatSplitsTheRevenueExactly)
