@@ -560,6 +560,30 @@ TEST_P(TransferTest, ACashPaymentIsBookedAndSettlesTheCustomer)
     EXPECT_EQ(customerRow("F", "00000004")[hipx.hi_aaz], QString());
 }
 
+// The financial journal is held from the payment test to the document's commit: while another workstation
+// holds it, a cash-paid document stays as it was.
+TEST_P(TransferTest, ACashPaymentWaitsForTheJournalThatAnotherWorkstationHolds)
+{
+    settings.bookCashPayments = true;
+    settings.cashJournal = QStringLiteral("KAS");
+    add(dbpx, {{"db_typ", "F"}, {"db_cod", "KAS"}, {"db_mnt", "EUR"}, {"db_ark", "570000"}, {"db_lnr", Decimal(7)}});
+    document("F", "00000003", "000001", "EUR", {{"hf_voldaan", true}});
+    line("F", "00000003", "000020", "3", "700000", "1", "100");
+    data::DataSession other(db);
+    auto& journals = other.select(dbpx);
+    journals.goTop();
+    ASSERT_TRUE(journals.tryLock());
+    EXPECT_EQ(transfer("F", "00000003"), InvoiceTransfer::Outcome::Refused);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(u"Factuur 00000003 werd niet overgeboekt"))
+        << messages.first().toStdString();
+    EXPECT_EQ(count(hipx) + count(hvkd) + count(hfid), 0);
+    EXPECT_EQ(count(f_hfpx), 1);
+    journals.unlock();
+    EXPECT_EQ(transfer("F", "00000003"), InvoiceTransfer::Outcome::Transferred);
+    EXPECT_EQ(count(hfid), 1);
+}
+
 TEST_P(TransferTest, IntrastatRowsForAnEuCustomer)
 {
     add(stnc, {{"st_code", "84181020"}, {"st_eenh", "p/st"}});
