@@ -443,6 +443,52 @@ TEST_F(SalesPrints, ThePrinterMarksWhatItPrinted)
     printing::setPrinters(std::move(previous));
 }
 
+// A delivery note is marked printed only when the printer took it: not after a file, not when the printer
+// refused it, not when there was nothing to print.
+TEST_F(SalesPrints, TheDeliveryNoteIsMarkedOnlyWhenThePrinterTookIt)
+{
+    auto owned = std::make_unique<PaperPrinter>();
+    PaperPrinter* paper = owned.get();
+    auto previous = printing::setPrinters(std::move(owned));
+    note("00000051", "000001", 2);
+    add(f_hlpx, {{"hl_nrl", "00000052"}, {"hl_klt", "000001"}, {"hl_mnt", "000001"}});
+    const auto printed = [&](const char* number) {
+        data::DataSession s(db);
+        auto& h = s.select(f_hlpx);
+        h.setOrder(f_hlpx.code);
+        return h.seek(QString::fromLatin1(number), true) && bool(h[f_hlpx.hl_afd]);
+    };
+    const auto run = [&](const char* number, int output) {
+        sales::print::DeliveryNotePrintForm f;
+        f.parameters = {Value(QString::fromLatin1(number))};
+        EXPECT_TRUE(f.start());
+        f.output_type = output;
+        f.sel_outputtype = QStringLiteral("PDF");
+        f.sel_outputdestination = QStringLiteral("B");
+        return f.ok();
+    };
+    const QString file = dir.filePath(QStringLiteral("note-file.pdf"));
+    printing::config().chooseFile = [file](const QString&, const QString&) { return file; };
+    drive.expectMessage("Bestand aangemaakt");
+    EXPECT_TRUE(run("00000051", printing::FileOutput));
+    EXPECT_FALSE(printed("00000051"));
+
+    paper->broken = true;
+    drive.expectMessage("Probleem bij afdrukken : printer is niet beschikbaar.");
+    EXPECT_FALSE(run("00000051", printing::PrinterOutput));
+    EXPECT_FALSE(printed("00000051"));
+
+    paper->broken = false;
+    EXPECT_TRUE(run("00000051", printing::PrinterOutput));
+    EXPECT_TRUE(printed("00000051"));
+    EXPECT_EQ(paper->jobs, 1);
+
+    drive.expectMessage("Niets af te drukken");
+    EXPECT_FALSE(run("00000052", printing::PrinterOutput));
+    EXPECT_FALSE(printed("00000052"));
+    printing::setPrinters(std::move(previous));
+}
+
 // The delivery note: a customer who wants no prices gets none at opening; with prices the totals show; a
 // delivery address that is gone stops the print with a message.
 TEST_F(SalesPrints, TheDeliveryNote)
