@@ -394,6 +394,12 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
         tell(QStringLiteral("Periode voor faktuur %1 niet gevonden").arg(d.number));
         return Outcome::Refused;
     }
+    // Journal numbers have six digits: a larger one cannot even be looked up.
+    if (d.number.toLongLong() > 999999) {
+        tell(QStringLiteral("%1 %2: de boekhouding kent geen documentnummers boven 999999, geen overboeking")
+                 .arg(kindWord(d.kind), d.number));
+        return Outcome::Refused;
+    }
     {
         Query q(session_.database());
         auto j = q.from(hipx);
@@ -421,14 +427,9 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
                  .arg(kindWord(d.kind), d.number, currency, date.toString(QStringLiteral("dd/MM/yyyy"))));
         return Outcome::Refused;
     }
-    // Amounts in the bookkeeping's currency are only defined between euros; journal numbers have six digits.
+    // Amounts in the bookkeeping's currency are only defined between euros.
     if (settings_.standardAbbreviation != QLatin1StringView("EUR") || bookAbbreviation_ != QLatin1StringView("EUR")) {
         tell(QStringLiteral("%1 %2: de standaardmunt en de munt van de boekhouding moeten EUR zijn, geen overboeking")
-                 .arg(kindWord(d.kind), d.number));
-        return Outcome::Refused;
-    }
-    if (d.number.toLongLong() > 999999) {
-        tell(QStringLiteral("%1 %2: de boekhouding kent geen documentnummers boven 999999, geen overboeking")
                  .arg(kindWord(d.kind), d.number));
         return Outcome::Refused;
     }

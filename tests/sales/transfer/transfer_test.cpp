@@ -474,6 +474,21 @@ TEST_P(TransferTest, TheChecksPassOverOrRefuseADocumentAndLeaveItWhole)
     messages.clear();
     EXPECT_EQ(transfer("F", "00000006"), InvoiceTransfer::Outcome::Refused);
     EXPECT_EQ(messages, QStringList {QStringLiteral("Faktuur 00000006 komt reeds voor in de boekhouding")});
+
+    // A number the journal cannot hold, and a bookkeeping whose currency is not the euro: refused, whole.
+    document("F", "01000000");
+    line("F", "01000000", "000020", "3", "700000", "1", "10");
+    document("F", "00000008");
+    line("F", "00000008", "000020", "3", "700000", "1", "10");
+    messages.clear();
+    EXPECT_EQ(transfer("F", "01000000"), InvoiceTransfer::Outcome::Refused);
+    settings.bookCurrency = QStringLiteral("USD");
+    EXPECT_EQ(transfer("F", "00000008"), InvoiceTransfer::Outcome::Refused);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(u"Factuur 01000000")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(u"Factuur 00000008")) << messages[1].toStdString();
+    EXPECT_EQ(count(hvkd), 1); // the unprinted one of above
+    EXPECT_EQ(count(f_hfpx), 7);
 }
 
 TEST_P(TransferTest, AFailingWriteLeavesTheDocumentWhole)
