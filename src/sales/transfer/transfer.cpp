@@ -341,8 +341,14 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
     d.decimals = screenDecimals(d.currencyAbbreviation);
     d.sameCurrency = abbreviation && !bookAbbreviation_.isEmpty() && *abbreviation == bookAbbreviation_;
 
-    if (const Outcome verdict = check(d); verdict != Outcome::Transferred)
-        return verdict;
+    // A check that the database refuses refuses this document only: the run goes on.
+    try {
+        if (const Outcome verdict = check(d); verdict != Outcome::Transferred)
+            return verdict;
+    } catch (const Error& e) {
+        tell(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
+        return Outcome::Refused;
+    }
 
     data::Transaction transaction(session_.database());
     std::optional<HeldLock> journalLock;
