@@ -206,7 +206,7 @@ std::unique_ptr<data::Cursor> makeCursor(const std::vector<PrintRow>& rows, Curs
     const Column afdhf {QStringLiteral("AFDHF"), FieldType::Logical, 1, 0, flag(&PrintRow::afdhf)};
     const Column lnr {QStringLiteral("LNR"), FieldType::Char, 6, 0, [](const PrintRow&) { return Value(QString()); }};
     const Column doms {QStringLiteral("DOMS"), FieldType::Char, 200, 0, text(&PrintRow::doms)};
-    const Column aant {QStringLiteral("AANT"), FieldType::Numeric, 12, 2, number(&PrintRow::aant)};
+    const Column aant {QStringLiteral("AANT"), FieldType::Numeric, 12, 3, number(&PrintRow::aant)};
     const Column vke {QStringLiteral("VKE"), FieldType::Char, 4, 0, text(&PrintRow::vke)};
     const Column prijs {QStringLiteral("PRIJS"), FieldType::Numeric, 14, 4, number(&PrintRow::prijs)};
     const Column totprijs {QStringLiteral("TOTPRIJS"), FieldType::Numeric, 14, 4, number(&PrintRow::totprijs)};
