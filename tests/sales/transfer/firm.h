@@ -21,8 +21,9 @@ inline const data::Dictionary& transferDictionary()
     static const data::Dictionary dictionary = [] {
         data::Dictionary dict;
         for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
-                 &f_hfpx, &f_rfpx, &f_dfpx, &f_fhhpx, &f_fhpx, &klpx, &ldpx, &bwpx, &mntpx, &koersen, &pepx, &hipx,
-                 &hvkd, &hfid, &dbpx, &intra, &stnc, &f_arpx, &nrpx})
+                 &f_hfpx, &f_rfpx,  &f_dfpx, &f_fhhpx, &f_fhpx,  &klpx,   &ldpx,   &bwpx,
+                 &mntpx,  &koersen, &pepx,   &hipx,    &hvkd,    &hfid,   &dbpx,   &intra,
+                 &stnc,   &f_arpx,  &nrpx,   &lwpx,    &eigenvb, &f_kapx, &f_sarpx})
             dict.add(*t);
         return dict;
     }();

@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 #include "routines/checks.h"
 #include "sales/module.h"
+#include "sales/print/documents.h"
 #include "sales/transfer/transfer.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
@@ -342,6 +343,45 @@ TEST_P(TransferTest, CashDiscountWithVatOnTheDiscountedAmountAndPricesIncludingV
     ASSERT_EQ(rows.size(), 4U);
     EXPECT_EQ(rows[1].amount, d("-20.58")); // the VAT taken out first: base 98.00
     EXPECT_EQ(rows[2].amount, d("-98.00"));
+    EXPECT_EQ(balance(), Decimal());
+}
+
+// Where their rules are the same, the printed invoice and the journal agree to the cent: deposits counted
+// with the empties, three rates, a global and a cash discount with VAT on the discounted amount.
+TEST_P(TransferTest, TheCustomerOwesWhatThePrintedInvoiceSays)
+{
+    settings.empties = true;
+    settings.vatOnDiscounted = true;
+    document("F", "00000011", "000001", "EUR", {{"hf_glkort", d("5")}, {"hf_kkon", d("2")}});
+    line("F", "00000011", "000020", "3", "700000", "3", "19.99");
+    line("F", "00000011", "000040", "2", "700100", "1", "7.45", "10");
+    add(f_dfpx,
+        {{"df_doc", "F"},
+         {"df_nr", "00000011"},
+         {"df_rnr", "000020"},
+         {"df_det", "000060"},
+         {"df_btw", "1"},
+         {"df_imp", "700200"},
+         {"df_aant", d("4")},
+         {"df_alg", d("6")},
+         {"df_blg", d("0.10")},
+         {"df_vkp", d("1.15")},
+         {"df_oms", "Water, bak van 6 met statiegeld"}});
+    sales::print::PrintSettings print;
+    print.prices = settings.prices;
+    print.empties = true;
+    print.vatOnDiscounted = true;
+    print.firmCurrency = QStringLiteral("EUR");
+    const auto printed
+        = sales::print::invoicePrint(*session, print, {}, QStringLiteral("F"), QStringLiteral("00000011"), false);
+    ASSERT_TRUE(printed.found);
+    ASSERT_EQ(transfer("F", "00000011"), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+    const data::Record c = customerRow("F", "00000011");
+    EXPECT_EQ(c[hipx.hi_bbf], printed.totalIncl);
+    EXPECT_EQ(c[hipx.hi_btw], printed.totalVat);
+    // 59.97 at 21 %, 6.71 at 12 % and 4 x 6 x 1.25 = 30.00 at 6 %, each less 5 %; VAT on the amounts less 2 %.
+    EXPECT_EQ(printed.totalExcl, d("91.84"));
+    EXPECT_EQ(c[hipx.hi_bbf], d("105.99"));
     EXPECT_EQ(balance(), Decimal());
 }
 
