@@ -304,11 +304,18 @@ bool InvoiceTransfer::run(const NumberRange& invoicesIn, const NumberRange& cred
     notReinvoiced_.clear();
     if (settings_.reinvoice)
         notReinvoiced_ = reinvoice(invoices);
-    for (const QString& n : numbersIn(QStringLiteral("F"), invoices))
-        if (!notReinvoiced_.count(n))
-            transfer(QStringLiteral("F"), n);
-    for (const QString& n : numbersIn(QStringLiteral("K"), credits))
+    for (const QString& n : numbersIn(QStringLiteral("F"), invoices)) {
+        if (notReinvoiced_.count(n))
+            continue;
+        if (onDocument)
+            onDocument(QStringLiteral("F"), n);
+        transfer(QStringLiteral("F"), n);
+    }
+    for (const QString& n : numbersIn(QStringLiteral("K"), credits)) {
+        if (onDocument)
+            onDocument(QStringLiteral("K"), n);
         transfer(QStringLiteral("K"), n);
+    }
     return true;
 }
 
