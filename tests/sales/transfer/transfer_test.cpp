@@ -55,9 +55,7 @@ void PrintTo(const Row& r, std::ostream* os)
 
 class TransferTest : public test::SalesDatabase {
 protected:
-    TransferTest()
-        : SalesDatabase(test::transferDictionary().tables())
-    { }
+    TransferTest() : SalesDatabase(test::transferDictionary().tables()) { }
     void SetUp() override
     {
         SalesDatabase::SetUp();
