@@ -2,6 +2,7 @@
 #include "shell/admin/module.h"
 
 #include "platform/ui/form.h"
+#include "routines/printers.h"
 #include "routines/registry.h"
 #include "session/app.h"
 #include "shell/admin/articleimport.h"
@@ -48,6 +49,16 @@ void registerForms()
         session::App& app = session::app();
         if (app.hasDatabase())
             impartikels(app.data(), app.dossierFolder);
+        return Value(true);
+    });
+    r.add(QStringLiteral("import"), [](std::span<const Value>) {
+        session::App& app = session::app();
+        if (app.hasDatabase())
+            batchImport(app.data(), app.dossierFolder);
+        return Value(true);
+    });
+    r.add(QStringLiteral("downloadUpdate"), [](std::span<const Value>) {
+        routines::downloadUpdate();
         return Value(true);
     });
     r.add(QStringLiteral("showusers"), [](std::span<const Value>) {
