@@ -47,7 +47,7 @@ QString fetchUpdate(const net::FtpServer& server, const QString& downloadFolder,
     return {};
 }
 
-DownloadDialog::DownloadDialog() : FormWindow(QStringLiteral("kivdownload"))
+DownloadDialog::DownloadDialog() : Dialog(QStringLiteral("kivdownload"))
 {
     setCaption(QStringLiteral("Downloaden upgrade"));
     auto& s = sysvar();
@@ -92,15 +92,6 @@ bool DownloadDialog::init()
 {
     refreshControls();
     return true;
-}
-
-bool DownloadDialog::handleKey(int key, Qt::KeyboardModifiers mods)
-{
-    if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
-        requestClose();
-        return true;
-    }
-    return FormWindow::handleKey(key, mods);
 }
 
 void DownloadDialog::download()

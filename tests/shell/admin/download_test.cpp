@@ -5,6 +5,7 @@
 #include "platform/net/servers.h"
 #include "session/app.h"
 #include "session/sysvar.h"
+#include "shell/admin/commands.h"
 #include "shell/admin/download.h"
 
 #include <QDir>
@@ -135,6 +136,15 @@ TEST_F(DownloadTest, TheFolderAndTheLogOnAreCheckedFirst)
     for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
         f->requestClose();
     test::Driver::settle();
+}
+
+TEST_F(DownloadTest, ACommandOpensTheDialogModallyAndEscClosesIt)
+{
+    test::ModalScript script([this](ui::FormWindow& f) { drive.key(f, Qt::Key_Escape); });
+    shell::admin::runCommands(QStringLiteral("DO downloadUpdate"));
+    shell::admin::runCommands(QStringLiteral("DO FORM kivdownload"));
+    EXPECT_EQ(script.seen, (QStringList {QStringLiteral("kivdownload"), QStringLiteral("kivdownload")}));
+    EXPECT_FALSE(ui::FormRegistry::instance().isOpen(QStringLiteral("kivdownload")));
 }
 
 } // namespace
