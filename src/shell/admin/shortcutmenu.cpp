@@ -169,7 +169,7 @@ bool importMenuDefinitions(data::DataSession& s, const QString& file)
         qsizetype end = all.indexOf('\n', pos);
         if (end < 0)
             end = all.size();
-        QString line = QString::fromUtf8(all.mid(pos, end - pos)).left(800);
+        QString line = text::fromCp1252(all.mid(pos, end - pos)).left(800);
         pos = end + 1;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -330,6 +330,8 @@ void MenuEditor::importFile()
 void MenuEditor::accept()
 {
     data::DataSession& s = session::app().data();
+    // The owner's menu is replaced as a whole: never half of it.
+    data::Transaction tx(s.database());
     for (const Row& r : rowsOf(s, owner_)) {
         auto& a = s.select(menu);
         if (a.goTo(r.recno))
@@ -343,6 +345,7 @@ void MenuEditor::accept()
         r.set(menu.mn_order, Decimal(i + 1));
         a.appendRecord(r);
     }
+    tx.commit();
     requestClose();
 }
 

@@ -76,8 +76,9 @@ TEST_F(ShortcutMenuTest, DefinitionsAreImportedOncePerCodeSkippingCommentsAndLin
                                            "leeg;;DO tst_menu;;5\r\n")));
     EXPECT_EQ(captions(menuCommands(s)), (QStringList {"Favorieten", "Conversie"}));
     EXPECT_EQ(menuCommands(s).front().code, QStringLiteral("FAV"));
-    ASSERT_TRUE(importMenuDefinitions(s, file("FAV;Mijn favorieten;DO tst_menu WITH \"fav\";;30\r\n")));
-    EXPECT_EQ(captions(menuCommands(s)), (QStringList {"Conversie", "Mijn favorieten"})) << "updated, not added";
+    // The file is a text file of the system: code page 1252.
+    ASSERT_TRUE(importMenuDefinitions(s, file("FAV;Mijn favorieten \x80 \xe9;DO tst_menu WITH \"fav\";;30\r\n")));
+    EXPECT_EQ(captions(menuCommands(s)), (QStringList {"Conversie", "Mijn favorieten € é"})) << "updated, not added";
     EXPECT_FALSE(importMenuDefinitions(s, dir.filePath(QStringLiteral("bestaatniet.txt"))));
 }
 
