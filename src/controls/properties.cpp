@@ -184,7 +184,9 @@ void PropertyEditor::collect(bool userOnly)
     data::DataSession& s = session::app().data();
     for (const QString& listed : object_->names()) {
         const QString name = listed.trimmed().toUpper();
-        if (name == QLatin1String("ROWSOURCE") || name == QLatin1String("VALUE") || name == QLatin1String("OLDVALUE"))
+        // What the object's data decides is never stored: its row source (and its type), its value.
+        if (name.startsWith(QLatin1String("ROWSOURCE")) || name.startsWith(QLatin1String("VALUE"))
+            || name.startsWith(QLatin1String("OLDVALUE")))
             continue;
         if (userOnly && !name.startsWith(QLatin1Char('_')))
             continue;
@@ -253,7 +255,8 @@ void PropertyEditor::accept()
     data::DataSession& s = session::app().data();
     for (const Entry& r : rows_) {
         const ValueType type = object_->value(r.name).type();
-        if (!editable(type) || r.name == QLatin1String("ROWSOURCE") || r.name == QLatin1String("STATUS"))
+        if (!editable(type) || r.name.startsWith(QLatin1String("ROWSOURCE"))
+            || r.name.startsWith(QLatin1String("STATUS")))
             continue;
         const Value edited = isText(type) ? Value(text::trim(r.chrVal))
             : type == ValueType::Number   ? Value(r.numVal)

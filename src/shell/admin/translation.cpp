@@ -87,8 +87,10 @@ bool TranslationEditor::init()
     }
     grid_->setRowCount(static_cast<int>(rows_.size()));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        // The language letter is read only, and Tab passes it by from one text to the next.
         auto* language = new QTableWidgetItem(rows_[static_cast<size_t>(i)].language);
-        language->setFlags(Qt::ItemIsEnabled);
+        language->setFlags(Qt::NoItemFlags);
+        language->setTextAlignment(Qt::AlignCenter);
         grid_->setItem(i, 0, language);
         grid_->setItem(i, 1, new QTableWidgetItem(rows_[static_cast<size_t>(i)].text));
     }
