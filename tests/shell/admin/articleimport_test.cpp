@@ -19,7 +19,7 @@ using schema::f_arpx;
 
 namespace {
 
-class ArticleImportTest : public test::AdminTest {
+class ArticleImportTest : public test::AdminEngineTest {
 protected:
     void SetUp() override
     {
@@ -75,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(ArticleImportTest, PricesAreRecomputedAndExistingArticlesKeepWhatTheFileDoesNotCarry)
+TEST_P(ArticleImportTest, PricesAreRecomputedAndExistingArticlesKeepWhatTheFileDoesNotCarry)
 {
     {
         data::DataSession s(db);
@@ -119,7 +119,7 @@ TEST_F(ArticleImportTest, PricesAreRecomputedAndExistingArticlesKeepWhatTheFileD
     EXPECT_EQ(shell::admin::impartikels(s, session::app().dossierFolder), 0) << "without a file nothing happens";
 }
 
-TEST_F(ArticleImportTest, TheBatchImportTakesTheArticlesFirstAndAFileThatCannotBeReadStaysForTheNextRun)
+TEST_P(ArticleImportTest, TheBatchImportTakesTheArticlesFirstAndAFileThatCannotBeReadStaysForTheNextRun)
 {
     std::vector<std::string> steps;
     const QString file = writeFile();
@@ -145,5 +145,7 @@ TEST_F(ArticleImportTest, TheBatchImportTakesTheArticlesFirstAndAFileThatCannotB
     EXPECT_TRUE(ui::currentNotice().isEmpty()) << "the notice does not stay behind";
     EXPECT_TRUE(QFile::exists(file));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArticleImportTest, ::testing::ValuesIn(test::adminEngines()));
 
 } // namespace

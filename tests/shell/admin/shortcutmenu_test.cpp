@@ -17,7 +17,7 @@ using namespace orv::shell::admin;
 
 namespace {
 
-class ShortcutMenuTest : public test::AdminTest {
+class ShortcutMenuTest : public test::AdminEngineTest {
 protected:
     void SetUp() override
     {
@@ -64,7 +64,7 @@ protected:
     QStringList ran;
 };
 
-TEST_F(ShortcutMenuTest, DefinitionsAreImportedOncePerCodeSkippingCommentsAndLinesWithoutOrder)
+TEST_P(ShortcutMenuTest, DefinitionsAreImportedOncePerCodeSkippingCommentsAndLinesWithoutOrder)
 {
     data::DataSession& s = session::app().data();
     ASSERT_TRUE(importMenuDefinitions(s,
@@ -82,7 +82,7 @@ TEST_F(ShortcutMenuTest, DefinitionsAreImportedOncePerCodeSkippingCommentsAndLin
     EXPECT_FALSE(importMenuDefinitions(s, dir.filePath(QStringLiteral("bestaatniet.txt"))));
 }
 
-TEST_F(ShortcutMenuTest, TheMenuOfAllUsersComesFirstAndItsEntriesRunTheirCommands)
+TEST_P(ShortcutMenuTest, TheMenuOfAllUsersComesFirstAndItsEntriesRunTheirCommands)
 {
     data::DataSession& s = session::app().data();
     EXPECT_TRUE(menuCaptions().isEmpty()) << "nothing to show";
@@ -99,7 +99,7 @@ TEST_F(ShortcutMenuTest, TheMenuOfAllUsersComesFirstAndItsEntriesRunTheirCommand
     EXPECT_EQ(ran, QStringList {"conv"}) << "a hidden command's entry still runs";
 }
 
-TEST_F(ShortcutMenuTest, TheEditorHidesCommandsByTheirConditionAndSavesTheListInItsOrder)
+TEST_P(ShortcutMenuTest, TheEditorHidesCommandsByTheirConditionAndSavesTheListInItsOrder)
 {
     data::DataSession& s = session::app().data();
     importMenuDefinitions(s,
@@ -152,5 +152,7 @@ TEST_F(ShortcutMenuTest, TheEditorHidesCommandsByTheirConditionAndSavesTheListIn
     }
     EXPECT_TRUE(menuEntries(s, QStringLiteral("*ALLUSERS")).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ShortcutMenuTest, ::testing::ValuesIn(test::adminEngines()));
 
 } // namespace
