@@ -81,7 +81,14 @@ DownloadDialog::DownloadDialog() : Dialog(QStringLiteral("kivdownload"))
                                if (auto* e = qobject_cast<QLineEdit*>(c.focusWidget()))
                                    e->setEchoMode(QLineEdit::Password);
                            })},
-                      {"ftp poort", settingNumber(s, sv.ftpport, 5, 0).name(QStringLiteral("txtFtpport")).editState(0)},
+                      {"ftp poort",
+                       settingNumber(s, sv.ftpport, 5, 0)
+                           .name(QStringLiteral("txtFtpport"))
+                           .editState(0)
+                           .configure([](ui::Control& c) {
+                               if (auto* box = dynamic_cast<ui::TextBox*>(&c))
+                                   box->thousands = false;
+                           })},
                   },
                   Buttons {{QStringLiteral("&Bewaren"), [this] { store(); }}},
               }},
@@ -92,6 +99,15 @@ bool DownloadDialog::init()
 {
     refreshControls();
     return true;
+}
+
+bool DownloadDialog::handleKey(int key, Qt::KeyboardModifiers mods)
+{
+    if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
+        requestClose();
+        return true;
+    }
+    return Dialog::handleKey(key, mods);
 }
 
 void DownloadDialog::download()

@@ -25,6 +25,8 @@ public:
 
 protected:
     bool init() override;
+    // Esc closes the dialog, which has no OK/Cancel pair.
+    bool handleKey(int key, Qt::KeyboardModifiers mods) override;
 };
 
 } // namespace orv::shell::admin
