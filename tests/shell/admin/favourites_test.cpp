@@ -89,6 +89,7 @@ TEST_P(FavouritesTest, KeysStartAtOneAndOrphansGoAtTheNextLoading)
     w->newGroup();
     EXPECT_EQ(keys(), QStringList {"1_"});
     EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), QStringLiteral("Nieuwe waarde"));
+    EXPECT_FALSE(w->tree()->topLevelItem(0)->icon(0).isNull()) << "a group shows its picture";
     w->requestClose();
     test::Driver::settle();
 
