@@ -87,7 +87,13 @@ PropertyEditor::PropertyEditor() : Dialog(QStringLiteral("properties"))
                 return adopt(std::move(c)).widget();
             }),
             Column {
-                Widget([](QWidget* p) { return new QLabel(QStringLiteral("Instelling"), p); }),
+                // As wide as the text field, whichever value field is shown: the window keeps its size
+                // from one property to the next.
+                Widget([](QWidget* p) {
+                    auto* l = new QLabel(QStringLiteral("Instelling"), p);
+                    l->setMinimumWidth(300);
+                    return l;
+                }),
                 ui::text(proper.prop_chrval)
                     .name(QStringLiteral("chrval"))
                     .editState(0)
