@@ -97,6 +97,15 @@ TEST_F(CommandTest, LinesRunFormsAndRoutinesByNameAndFailuresAreShownWithoutStop
     typeLine(*w, QStringLiteral("appl.debug = .T."));
     EXPECT_TRUE(session::app().debug);
     session::app().debug = false;
+    // What the login granted stays as it was.
+    for (const char* line : {"appl.kiv = .T.", "appl.advancedaccess = .T.", "appl.usergrp = \"BEHEER\""}) {
+        drive.expectMessage(QStringLiteral("wordt enkel bij het aanmelden gezet"));
+        typeLine(*w, QString::fromUtf8(line));
+        drive.verifyMessages();
+    }
+    EXPECT_FALSE(session::app().maker);
+    EXPECT_FALSE(session::app().advancedAccess);
+    EXPECT_NE(session::app().group, QStringLiteral("BEHEER"));
 }
 
 TEST_F(CommandTest, OutsideMakerModeStoredScriptsRunButCannotBeChanged)
