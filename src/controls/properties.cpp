@@ -114,6 +114,7 @@ PropertyEditor::PropertyEditor() : Dialog(QStringLiteral("properties"))
         },
         Row {
             ui::button(QStringLiteral("Reset"), [this] { reset(); }).name(QStringLiteral("reset")).editState(0),
+            Stretch(),
             okCancel(),
         },
     });
