@@ -85,13 +85,16 @@ public:
         }();
         return *k;
     }
+    // The key, 0 when it was pressed with Ctrl or Alt (Ctrl+A is no letter A).
     int key = 0;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress)
-            key = static_cast<QKeyEvent*>(e)->key();
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            key = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ? 0 : k->key();
+        }
         return QObject::eventFilter(o, e);
     }
 };
@@ -207,8 +210,8 @@ void showShortcutMenu(const QPoint& at)
     session::App& app = session::app();
     if (!app.hasDatabase())
         return;
+    // The last key stays the last key until another is pressed, as the right click does not change it.
     const int key = LastKey::instance().key;
-    LastKey::instance().key = 0;
     if (key == Qt::Key_Space) {
         ui::FormRegistry::instance().openModal(QStringLiteral("kivmenudefine"));
         return;
