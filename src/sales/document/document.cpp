@@ -129,6 +129,13 @@ std::vector<Value> DocumentCore::key() const
     return k;
 }
 
+QString DocumentCore::emptiesHolder() const
+{
+    if (emptiesCustomer)
+        return emptiesCustomer();
+    return customer ? customer() : QString();
+}
+
 void DocumentCore::changed()
 {
     if (linesChanged)
@@ -384,7 +391,7 @@ void DocumentCore::reconcile(const Record& line)
     } else if (was.quantity != now.quantity) {
         book(now.article, now.link, now.quantity - was.quantity, line);
     }
-    const QString who = customer ? customer() : QString();
+    const QString who = emptiesHolder();
     if (was.emptiesCode != now.emptiesCode) {
         // A replaced code gives the count back on the former code before the new one takes it.
         bookEmpties(was.emptiesCode, who, -was.emptiesCount);
@@ -406,7 +413,7 @@ void DocumentCore::reverse(const Record& line)
     if (reversal_.stock && !(reversal_.keepStock && reversal_.keepStock(line)))
         book(b.article, b.link, -b.quantity, line);
     if (reversal_.empties)
-        bookEmpties(b.emptiesCode, customer ? customer() : QString(), -b.emptiesCount);
+        bookEmpties(b.emptiesCode, emptiesHolder(), -b.emptiesCount);
     if (it != booked_.end())
         booked_.erase(it);
 }
@@ -428,7 +435,7 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     booked_[recno].lineEmpties = now;
     data::Database& db = form_->dataSession().database();
     const std::vector<Record> stored = storedLines();
-    const QString who = customer ? customer() : QString();
+    const QString who = emptiesHolder();
     data::Transaction tx(db);
     if (before.isZero()) {
         long long last = 0;

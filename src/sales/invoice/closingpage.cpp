@@ -44,6 +44,19 @@ void InvoiceForm::computeTotals()
     record().set(f_hfpx.hf_totin, summary.totalIncl());
 }
 
+QString InvoiceForm::totalsPrint() const
+{
+    QStringList print;
+    for (const Record& l : core_->storedLines()) {
+        QStringList f;
+        for (const char* field :
+             {"df_rnr", "df_det", "df_aant", "df_alg", "df_vkp", "df_vke", "df_kort", "df_blg", "df_btw"})
+            f << l.value(QString::fromLatin1(field)).debugText();
+        print << f.join(QLatin1Char('|'));
+    }
+    return print.join(QLatin1Char('\n'));
+}
+
 void InvoiceForm::showClosing()
 {
     if (status() != 2)

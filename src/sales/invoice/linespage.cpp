@@ -96,6 +96,7 @@ void InvoiceForm::setupLines()
         ui::GridColumn::of(f_dfpx.df_kort).withCaption(QStringLiteral("Kort")),
     };
     l.gridRows = 6;
+    l.moveButtons = true;
     l.stretchColumn = 1;
     l.autocreatefirstline = true;
     l.newBefore = add;
@@ -121,6 +122,7 @@ void InvoiceForm::setupLines()
         ui::GridColumn::of(f_dfpx.df_blg).withCaption(QStringLiteral("Prijs")),
     };
     e.gridRows = 8;
+    e.moveButtons = true;
     e.stretchColumn = 1;
     e.newBefore = add;
     e.insertBefore = add;
@@ -179,9 +181,7 @@ Node InvoiceForm::linesPage()
         core_->lines().layout(Row {
             Form {
                 {"Groep",
-                 ui::combo(f_dfpx.df_grc,
-                           ui::RowSource::table(table(schema::f_grpx, schema::f_grpx.groms), schema::f_grpx.gr_oms,
-                                                schema::f_grpx.gr_cod))
+                 ui::combo(f_dfpx.df_grc, sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true))
                      .allowEmpty()
                      .editOnlyIf(noArticle)},
                 {"Artikel",
@@ -230,7 +230,9 @@ Node InvoiceForm::linesPage()
                            ui::RowSource::table(table(schema::arttype, schema::arttype.code), schema::arttype.at_oms,
                                                 schema::arttype.at_code))
                      .allowEmpty()},
-                {"", ui::check(f_dfpx.df_afddet, QStringLiteral("Afdruk onderl. detail"))},
+                {"", ui::check(f_dfpx.df_afddet, QStringLiteral("Afdruk onderl. detail")).tabStopOnlyIf([] {
+                     return false;
+                 })},
             },
         }),
         Row {
@@ -330,7 +332,7 @@ void InvoiceForm::chooseArticle()
             setLine(QStringLiteral("df_imp"), art[f_arpx.ar_imp]);
         // A rate code on the header lets the article choose its rate; a regime or fiscal representation
         // keeps the code the line was given.
-        if (!rateOfText(vatCodeText(stbtw)).isZero() && !record()[f_hfpx.hf_fisk]) {
+        if (stbtw.toInt() != 0 && !record()[f_hfpx.hf_fisk]) {
             const QString own = text::trim(art[f_arpx.ar_btw]);
             setLine(QStringLiteral("df_btw"), own.isEmpty() ? stbtw : own);
         }
