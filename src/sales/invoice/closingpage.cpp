@@ -80,6 +80,7 @@ void InvoiceForm::cashLeft()
 
 Node InvoiceForm::closingPage()
 {
+    // The totals beside the payment, each group at the top of the page.
     return Row {
         Column {
             Group(QStringLiteral("Totalen"),
@@ -88,6 +89,9 @@ Node InvoiceForm::closingPage()
                       {"BTW-bedrag factuur/KN", ui::number(f_hfpx.hf_totbtw).readOnly()},
                       {"Totaal Factuur/KN INCL", ui::number(f_hfpx.hf_totin).readOnly()},
                   }),
+            Stretch(),
+        },
+        Column {
             Group(QStringLiteral("Betaling"),
                   Form {
                       {"Totaal ontvangen/terug gegeven",
@@ -109,6 +113,7 @@ Node InvoiceForm::closingPage()
                       {"", ui::check(f_hfpx.hf_voldaan, QStringLiteral("Factuur werd kontant betaald"))},
                       {"", ui::check(f_hfpx.hf_blockeer, QStringLiteral("Factuur mag niet worden overgeboekt"))},
                   }),
+            Stretch(),
         },
         Stretch(),
     };

@@ -183,6 +183,7 @@ Node InvoiceForm::linesPage()
                 {"Groep",
                  ui::combo(f_dfpx.df_grc, sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true))
                      .allowEmpty()
+                     .configure(wide(20))
                      .editOnlyIf(noArticle)},
                 {"Artikel",
                  key(f_dfpx.df_art, f_arpx.arcod)
