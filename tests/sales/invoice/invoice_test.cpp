@@ -323,8 +323,10 @@ TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("K")).size(), 1u);
     EXPECT_EQ(rows(f_rfpx, QStringLiteral("rf_doc"), QStringLiteral("K")).size(), 1u);
 
-    // A new invoice that is undone gives its number back.
+    // A new invoice that is undone gives its number back; its number is typed with the header in view.
+    toPage(*f, "detail");
     drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(page(*f), QStringLiteral("klant"));
     EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000010"));
     drive.key(*f, Qt::Key_Return);
     ASSERT_EQ(f->status(), 2);
@@ -336,6 +338,77 @@ TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
     drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
     drive.verifyMessages();
+}
+
+// The print form opens after the first save of a new document with its number, printing at once when
+// the firm prints after creation; not after saving an edited one; and at opening when asked.
+TEST_P(InvoiceFormTest, ThePrintFormOpensAfterTheFirstSaveAndWhenAskedAtOpening)
+{
+    // The print form notes how it was opened and does not open.
+    struct PrintStub : ui::FormWindow {
+        PrintStub() : FormWindow(QStringLiteral("prtfak")) { }
+        static std::vector<QStringList>& calls()
+        {
+            static std::vector<QStringList> c;
+            return c;
+        }
+        bool init() override
+        {
+            QStringList args;
+            for (const Value& v : parameters)
+                args << v.debugText();
+            calls().push_back(args);
+            return false;
+        }
+    };
+    ui::FormRegistry::instance().add(QStringLiteral("prtfak"), [] { return std::make_unique<PrintStub>(); });
+    PrintStub::calls().clear();
+    {
+        auto f = open("K");
+        for (bool direct : {false, true}) {
+            session::msys().set(session::ms.ms_afdcrea, direct);
+            drive.key(*f, Qt::Key_F5);
+            drive.key(*f, Qt::Key_Return);
+            drive.type(*f, QStringLiteral("1"));
+            drive.key(*f, Qt::Key_Tab);
+            drive.key(*f, Qt::Key_PageDown);
+            ASSERT_EQ(f->status(), 1);
+        }
+        drive.key(*f, Qt::Key_F6);
+        drive.key(*f, Qt::Key_PageDown);
+        ASSERT_EQ(f->status(), 1);
+    }
+    sales::InvoiceForm again;
+    again.parameters = {Value(QStringLiteral("K")), Value(QStringLiteral("1")), Value(true)};
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(PrintStub::calls(),
+              (std::vector<QStringList> {{QStringLiteral("\"00000001\"")},
+                                         {QStringLiteral("\"00000002\""), QStringLiteral(".T.")},
+                                         {QStringLiteral("\"00000001\""), QStringLiteral(".T.")}}));
+    session::msys().set(session::ms.ms_afdcrea, false);
+}
+
+// The article chooses the line's VAT code only under a rate code on the header: an export customer's "E"
+// stays on the line, and so does the "B" of fiscal representation.
+TEST_P(InvoiceFormTest, TheArticleSetsTheVatCodeOnlyUnderARateCode)
+{
+    for (auto [customer, fiscal, expected] : {std::tuple {"1", false, "1"}, {"2", false, "E"}, {"1", true, "B"}}) {
+        SCOPED_TRACE(expected);
+        auto f = open("F");
+        drive.key(*f, Qt::Key_F5);
+        drive.key(*f, Qt::Key_Return);
+        drive.type(*f, QString::fromLatin1(customer));
+        drive.key(*f, Qt::Key_Tab);
+        if (fiscal)
+            drive.click(*f, QStringLiteral("hf_fisk"));
+        toPage(*f, "detail");
+        field(*f, "df_grc", QStringLiteral("D"));
+        field(*f, "df_art", QStringLiteral("COLA"));
+        EXPECT_EQ(orv::text::trim(f->core().lines().controller().line()[f_dfpx.df_btw]), QString::fromLatin1(expected));
+        drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+        drive.key(*f, Qt::Key_Escape);
+        drive.verifyMessages();
+    }
 }
 
 // With commissions on, a line ends only with its commission: Enter in the VAT list goes to the commission
