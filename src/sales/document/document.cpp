@@ -348,7 +348,8 @@ void DocumentCore::adoptStoredLines(bool forget)
         booked_.try_emplace(l.recno(), bookedOf(l));
 }
 
-void DocumentCore::book(const QString& article, const QString& link, const Decimal& quantity, const Record& line)
+void DocumentCore::book(const QString& article, const QString& link, const Decimal& quantity, const Record& line,
+                        bool reversal)
 {
     if (article.isEmpty() || quantity.isZero())
         return;
@@ -359,7 +360,7 @@ void DocumentCore::book(const QString& article, const QString& link, const Decim
     m.type = movementType ? movementType() : QString();
     m.document = number ? number() : QString();
     m.project = project ? project() : QString();
-    if (quantity.sign() < 0) {
+    if (reversal) {
         m.purchasePrice = num(line, t_.purchasePrice);
         m.salePrice = num(line, t_.salePrice);
     }
@@ -411,7 +412,7 @@ void DocumentCore::reverse(const Record& line)
     const auto it = booked_.find(recno);
     const Booked b = it != booked_.end() ? it->second : bookedOf(line);
     if (reversal_.stock && !(reversal_.keepStock && reversal_.keepStock(line)))
-        book(b.article, b.link, -b.quantity, line);
+        book(b.article, b.link, -b.quantity, line, true);
     if (reversal_.empties)
         bookEmpties(b.emptiesCode, emptiesHolder(), -b.emptiesCount);
     if (it != booked_.end())

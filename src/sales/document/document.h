@@ -153,7 +153,10 @@ private:
     void setupEmpties();
     [[nodiscard]] Booked bookedOf(const data::Record& line) const;
     [[nodiscard]] qint64 recnoOf(const data::Record& line) const;
-    void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line);
+    // A booking that reverses a line (deleted, entered again) carries the line's prices; a change of
+    // quantity carries none.
+    void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line,
+              bool reversal = false);
     void bookEmpties(const QString& code, const QString& customer, const Decimal& count);
     void reverse(const data::Record& line);
     [[nodiscard]] std::vector<Value> key() const;

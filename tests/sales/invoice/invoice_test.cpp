@@ -110,6 +110,15 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
     drive.verifyMessages();
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(97));
+    // A change of quantity books no prices; the reversal of a deleted line books the line's.
+    const auto prices = [this](const char* article) {
+        QStringList out;
+        for (const auto& m : rows(f_bvpx, QStringLiteral("bv_art"), QString::fromLatin1(article)))
+            out << Decimal(m[f_bvpx.bv_aant]).toString() + QLatin1Char('@') + Decimal(m[f_bvpx.bv_vkp]).toString();
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_TRUE(prices("COLA").endsWith(QStringLiteral("@0"))) << prices("COLA").toStdString();
+    EXPECT_TRUE(prices("BIER").endsWith(QStringLiteral("@2"))) << prices("BIER").toStdString();
     drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(100)) << "entering a line again reverses its booking";
     agrees("while editing");
