@@ -756,6 +756,7 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
                 if (!saved) {
                     // A new document that is undone is gone with its lines: start another.
                     ASSERT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QString::fromLatin1(kind)).empty());
+                    ASSERT_TRUE(rows(f_rfpx, QStringLiteral("rf_doc"), QString::fromLatin1(kind)).empty());
                     create();
                     break;
                 }
