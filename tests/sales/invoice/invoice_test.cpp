@@ -304,10 +304,14 @@ TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
     }
     add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000009"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}});
     routines::RegisterKey(QStringLiteral("FAK"), 9);
-    {
-        auto f = open("F", "7");
-        EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000009")) << "the next invoice after a missing number";
+    add(f_hfpx, {{"hf_doc", "K"}, {"hf_nr", "00000020"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}});
+    // Also where the firm searches first on opening: the document asked for is shown at once.
+    session::sysvar().set(session::sv.dataform_autosearch, true);
+    for (auto [asked, shown] : {std::pair {"7", "00000009"}, {"15", "00000009"}}) {
+        auto f = open("F", asked);
+        EXPECT_EQ(drive.text(*f, "hf_nr"), QString::fromLatin1(shown)) << "the next invoice, or the last one";
     }
+    session::sysvar().set(session::sv.dataform_autosearch, false);
     auto f = open("F", "00000005");
     EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000005"));
     drive.key(*f, Qt::Key_F6);
