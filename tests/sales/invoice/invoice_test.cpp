@@ -449,6 +449,9 @@ TEST_P(InvoiceFormTest, ALineEndsAtItsOkOnlyWithVatAccountAndCommission)
     Driver::settle();
     EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 2) << "the next line";
     EXPECT_EQ(drive.focused(*f), QStringLiteral("df_grc"));
+    f->focusControl(f->control(QStringLiteral("df_artype")));
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_NE(drive.focused(*f), QStringLiteral("df_afddet")) << "the print flag is reached with the mouse only";
     drive.key(*f, Qt::Key_PageDown);
     EXPECT_EQ(f->status(), 1);
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).size(), 1u) << "the blank line is not kept";
