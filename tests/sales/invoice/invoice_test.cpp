@@ -143,6 +143,15 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     EXPECT_EQ(stock(), (std::map<QString, Decimal> {{"COLA", 100}, {"BIER", 100}, {"KAAS", 100}}));
     EXPECT_EQ(balance("BAK"), Decimal(0));
     EXPECT_TRUE(rows(f_lgklpx, QStringLiteral("lk_cod"), QStringLiteral("BAK")).empty());
+
+    // Its number waits for the tables to be packed.
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_A, Qt::ControlModifier);
+    drive.type(*f, QStringLiteral("1"));
+    drive.expectMessage(QStringLiteral("Code geschrapt, code kan slechts opnieuw gebruikt worden na reorganisatie !"));
+    drive.key(*f, Qt::Key_Return);
+    drive.verifyMessages();
+    EXPECT_NE(f->status(), 2);
 }
 
 TEST_P(InvoiceFormTest, ACreditNoteGivesEmptiesBackAndFollowsCodeCustomerAndSectionChanges)
@@ -422,6 +431,32 @@ TEST_P(InvoiceFormTest, TheArticleSetsTheVatCodeOnlyUnderARateCode)
         drive.key(*f, Qt::Key_Escape);
         drive.verifyMessages();
     }
+}
+
+// Lines wait for a customer and a currency; sections do not.
+TEST_P(InvoiceFormTest, LinesWaitForACustomerAndACurrency)
+{
+    const QString refused
+        = QStringLiteral("Er dient een klant en muntcode ingevuld te zijn voor u lijnen kan toevoegen");
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->status(), 2);
+    drive.expectMessage(refused);
+    toPage(*f, "detail");
+    drive.verifyMessages();
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 0);
+    drive.expectMessage(refused);
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 0);
+    toPage(*f, "rubrieken");
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f->core().storedSections().size(), 3u) << "the standard, the empties and the new section";
+    toPage(*f, "klant");
+    field(*f, "hf_klt", QStringLiteral("1"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
 }
 
 // With commissions on, a line ends only with its commission: Enter in the VAT list goes to the commission
