@@ -129,6 +129,13 @@ std::vector<Value> DocumentCore::key() const
     return k;
 }
 
+QString DocumentCore::emptiesHolder() const
+{
+    if (emptiesCustomer)
+        return emptiesCustomer();
+    return customer ? customer() : QString();
+}
+
 void DocumentCore::changed()
 {
     if (linesChanged)
@@ -341,7 +348,8 @@ void DocumentCore::adoptStoredLines(bool forget)
         booked_.try_emplace(l.recno(), bookedOf(l));
 }
 
-void DocumentCore::book(const QString& article, const QString& link, const Decimal& quantity, const Record& line)
+void DocumentCore::book(const QString& article, const QString& link, const Decimal& quantity, const Record& line,
+                        bool reversal)
 {
     if (article.isEmpty() || quantity.isZero())
         return;
@@ -352,7 +360,7 @@ void DocumentCore::book(const QString& article, const QString& link, const Decim
     m.type = movementType ? movementType() : QString();
     m.document = number ? number() : QString();
     m.project = project ? project() : QString();
-    if (quantity.sign() < 0) {
+    if (reversal) {
         m.purchasePrice = num(line, t_.purchasePrice);
         m.salePrice = num(line, t_.salePrice);
     }
@@ -384,7 +392,7 @@ void DocumentCore::reconcile(const Record& line)
     } else if (was.quantity != now.quantity) {
         book(now.article, now.link, now.quantity - was.quantity, line);
     }
-    const QString who = customer ? customer() : QString();
+    const QString who = emptiesHolder();
     if (was.emptiesCode != now.emptiesCode) {
         // A replaced code gives the count back on the former code before the new one takes it.
         bookEmpties(was.emptiesCode, who, -was.emptiesCount);
@@ -404,9 +412,9 @@ void DocumentCore::reverse(const Record& line)
     const auto it = booked_.find(recno);
     const Booked b = it != booked_.end() ? it->second : bookedOf(line);
     if (reversal_.stock && !(reversal_.keepStock && reversal_.keepStock(line)))
-        book(b.article, b.link, -b.quantity, line);
+        book(b.article, b.link, -b.quantity, line, true);
     if (reversal_.empties)
-        bookEmpties(b.emptiesCode, customer ? customer() : QString(), -b.emptiesCount);
+        bookEmpties(b.emptiesCode, emptiesHolder(), -b.emptiesCount);
     if (it != booked_.end())
         booked_.erase(it);
 }
@@ -428,7 +436,7 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     booked_[recno].lineEmpties = now;
     data::Database& db = form_->dataSession().database();
     const std::vector<Record> stored = storedLines();
-    const QString who = customer ? customer() : QString();
+    const QString who = emptiesHolder();
     data::Transaction tx(db);
     if (before.isZero()) {
         long long last = 0;

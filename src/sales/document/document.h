@@ -82,6 +82,9 @@ public:
     std::function<QString()> kind; // the document kind ("F", "K"); empty for documents without one
     std::function<QString()> number;
     std::function<QString()> customer;
+    // The customer whose empties balance holds the document's empties (null: `customer`): a form whose
+    // customer code may be emptied while editing keeps the balance on the last customer chosen.
+    std::function<QString()> emptiesCustomer;
     std::function<QString()> project;
     std::function<QString()> movementType; // the stock movement of the lines: "F", "K", "L"
     std::function<QString()> emptiesType = [] { return QStringLiteral("O"); }; // the UpdLG kind
@@ -150,10 +153,14 @@ private:
     void setupEmpties();
     [[nodiscard]] Booked bookedOf(const data::Record& line) const;
     [[nodiscard]] qint64 recnoOf(const data::Record& line) const;
-    void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line);
+    // A booking that reverses a line (deleted, entered again) carries the line's prices; a change of
+    // quantity carries none.
+    void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line,
+              bool reversal = false);
     void bookEmpties(const QString& code, const QString& customer, const Decimal& count);
     void reverse(const data::Record& line);
     [[nodiscard]] std::vector<Value> key() const;
+    [[nodiscard]] QString emptiesHolder() const;
     [[nodiscard]] Value val(const data::Record& r, const QString& field) const;
     [[nodiscard]] QString text(const data::Record& r, const QString& field) const;
     [[nodiscard]] Decimal num(const data::Record& r, const QString& field) const;

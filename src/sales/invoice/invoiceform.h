@@ -47,6 +47,7 @@ protected:
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;
 
     void initValues() override;
+    void afterNew() override;
     void onCreate() override;
     void afterEdit() override;
     QString controleData() override;
@@ -92,6 +93,8 @@ private:
     void cashLeft();
     void showClosing();
 
+    // The rows of a code table for a list, sorted by the text shown (upper-cased when asked).
+    [[nodiscard]] static ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper = false);
     [[nodiscard]] const data::Record& line() const;
     [[nodiscard]] const data::Record& emptiesLine() const;
     void setLine(const QString& field, const Value& v);
@@ -105,8 +108,15 @@ private:
     QString sectionChoice_;
     bool bindEmpties_ = false; // the empties page's controls are being made: they bind to its lines
     bool linesChanged_ = false; // since editing began
+    // What the stored lines said for the totals when editing began: a save after any change of them
+    // (a price, a discount, a VAT code as much as a quantity) computes the totals again.
+    [[nodiscard]] QString totalsPrint() const;
+    [[nodiscard]] bool linesDiffer() const { return linesChanged_ || totalsPrint() != linesPrint_; }
+    QString linesPrint_;
     bool reverseOnDelete_ = false;
-    QString customerBefore_;
+    // The customer whose balance holds the document's empties while editing: the last one chosen (the
+    // code may be emptied on the way to another).
+    QString emptiesHolder_;
     bool printAfterOpen_ = false;
 };
 

@@ -96,6 +96,7 @@ void InvoiceForm::setupLines()
         ui::GridColumn::of(f_dfpx.df_kort).withCaption(QStringLiteral("Kort")),
     };
     l.gridRows = 6;
+    l.moveButtons = true;
     l.stretchColumn = 1;
     l.autocreatefirstline = true;
     l.newBefore = add;
@@ -121,6 +122,7 @@ void InvoiceForm::setupLines()
         ui::GridColumn::of(f_dfpx.df_blg).withCaption(QStringLiteral("Prijs")),
     };
     e.gridRows = 8;
+    e.moveButtons = true;
     e.stretchColumn = 1;
     e.newBefore = add;
     e.insertBefore = add;
@@ -150,6 +152,8 @@ Node InvoiceForm::linesPage()
         };
     };
     auto weighed = [this] { return on(ms.ms_hoev) && line()[f_dfpx.df_hoev]; };
+    // Reached with the mouse only: Tab and Enter pass over it.
+    auto mouseOnly = [] { return false; };
     auto registered = [](const char* form) {
         return [form] { return ui::FormRegistry::instance().has(QString::fromLatin1(form)); };
     };
@@ -174,15 +178,26 @@ Node InvoiceForm::linesPage()
                                           core_->setCurrentSection(sectionChoice_);
                                           showLines();
                                       });
+    // The copy commands stand beside the section list, above the lines they add to.
     return Column {
-        Form {{"Rubriek", sectionList}},
+        Row {
+            Form {{"Rubriek", sectionList}},
+            ui::button(QStringLiteral("Leveringsbon overnemen"), [this] { copyFrom(QStringLiteral("faktvzn"), false); })
+                .name(QStringLiteral("overnemenlvb"))
+                .editOnlyIf(registered("faktvzn"))
+                .tabStopOnlyIf(mouseOnly),
+            ui::button(QStringLiteral("Klantenorder overnemen"), [this] { copyFrom(QStringLiteral("vznord"), true); })
+                .name(QStringLiteral("overnemenorder"))
+                .editOnlyIf(registered("vznord"))
+                .tabStopOnlyIf(mouseOnly),
+            Stretch(),
+        },
         core_->lines().layout(Row {
             Form {
                 {"Groep",
-                 ui::combo(f_dfpx.df_grc,
-                           ui::RowSource::table(table(schema::f_grpx, schema::f_grpx.groms), schema::f_grpx.gr_oms,
-                                                schema::f_grpx.gr_cod))
+                 ui::combo(f_dfpx.df_grc, sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true))
                      .allowEmpty()
+                     .configure(wide(20))
                      .editOnlyIf(noArticle)},
                 {"Artikel",
                  key(f_dfpx.df_art, f_arpx.arcod)
@@ -213,6 +228,7 @@ Node InvoiceForm::linesPage()
                  framework::vatCombo(f_dfpx.df_btw)
                      .showOnlyIf([this] { return !static_cast<bool>(record()[f_hfpx.hf_fisk]); })
                      .configure(wide(22))
+                     .configure([](ui::Control& c) { c.widget()->setMaximumWidth(c.widget()->minimumWidth()); })
                      .onLeave([this] { leftForOk(QStringLiteral("df_btw")); })},
                 {"ImpNr",
                  key(f_dfpx.df_imp, schema::rkpx.code)
@@ -230,18 +246,9 @@ Node InvoiceForm::linesPage()
                            ui::RowSource::table(table(schema::arttype, schema::arttype.code), schema::arttype.at_oms,
                                                 schema::arttype.at_code))
                      .allowEmpty()},
-                {"", ui::check(f_dfpx.df_afddet, QStringLiteral("Afdruk onderl. detail"))},
+                {"", ui::check(f_dfpx.df_afddet, QStringLiteral("Afdruk onderl. detail")).tabStopOnlyIf(mouseOnly)},
             },
         }),
-        Row {
-            ui::button(QStringLiteral("Leveringsbon overnemen"), [this] { copyFrom(QStringLiteral("faktvzn"), false); })
-                .name(QStringLiteral("overnemenlvb"))
-                .editOnlyIf(registered("faktvzn")),
-            ui::button(QStringLiteral("Klantenorder overnemen"), [this] { copyFrom(QStringLiteral("vznord"), true); })
-                .name(QStringLiteral("overnemenorder"))
-                .editOnlyIf(registered("vznord")),
-            Stretch(),
-        },
     };
 }
 
@@ -330,7 +337,7 @@ void InvoiceForm::chooseArticle()
             setLine(QStringLiteral("df_imp"), art[f_arpx.ar_imp]);
         // A rate code on the header lets the article choose its rate; a regime or fiscal representation
         // keeps the code the line was given.
-        if (!rateOfText(vatCodeText(stbtw)).isZero() && !record()[f_hfpx.hf_fisk]) {
+        if (stbtw.toInt() != 0 && !record()[f_hfpx.hf_fisk]) {
             const QString own = text::trim(art[f_arpx.ar_btw]);
             setLine(QStringLiteral("df_btw"), own.isEmpty() ? stbtw : own);
         }
