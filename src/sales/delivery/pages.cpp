@@ -39,8 +39,6 @@ using session::ms;
 using session::msys;
 
 namespace {
-const QString kAddRefused
-    = QStringLiteral("Er dient een klant en muntcode ingevuld te zijn voor u lijnen kan toevoegen");
 bool on(const session::BoolSetting& s)
 {
     return msys()[s];
@@ -229,35 +227,6 @@ Node DeliveryNoteForm::sectionsPage()
 
 // ---------------------------------------------------------------- the lines page
 
-bool DeliveryNoteForm::mayAddLines() const
-{
-    if (text::trim(record()[f_hlpx.hl_klt]).isEmpty() || text::trim(record()[f_hlpx.hl_mnt]).isEmpty()) {
-        ui::showMessage(kAddRefused, ui::MessageType::Information);
-        return false;
-    }
-    return true;
-}
-
-void DeliveryNoteForm::lineDefaults(Record& l)
-{
-    l.set(f_dlpx.dl_nrl, record()[f_hlpx.hl_nrl]);
-    if (text::trim(l[f_dlpx.dl_rub]).isEmpty())
-        l.set(f_dlpx.dl_rub, core_->currentSection());
-    l.set(f_dlpx.dl_afddet, msys()[ms.ms_detlev]);
-    if (on(ms.ms_kommissie))
-        l.set(f_dlpx.dl_kom, msys()[ms.ms_kom]);
-    l.set(f_dlpx.dl_btw, record()[f_hlpx.hl_fisk] ? QStringLiteral("B") : text::trim(record()[f_hlpx.hl_stbtw]));
-    l.set(f_dlpx.dl_imp, on(ms.ms_vastimp) ? QString(msys()[ms.ms_imp]) : text::trim(record()[f_hlpx.hl_stimp]));
-}
-
-void DeliveryNoteForm::emptiesDefaults(Record& l)
-{
-    l.set(f_dlpx.dl_nrl, record()[f_hlpx.hl_nrl]);
-    l.set(f_dlpx.dl_btw, QStringLiteral("L"));
-    const QString account = text::trim(msys()[ms.ms_lgimp]);
-    l.set(f_dlpx.dl_imp, account.isEmpty() ? text::trim(record()[f_hlpx.hl_stimp]) : account);
-}
-
 void DeliveryNoteForm::setupGrids()
 {
     DocumentCore& c = *core_;
@@ -265,7 +234,7 @@ void DeliveryNoteForm::setupGrids()
         record().set(f_hlpx.hl_detail, true);
         refreshControls();
     };
-    auto add = [this] { return mayAddLines(); };
+    auto add = [this] { return core_->mayAddLines(); };
 
     framework::DetailGrid& s = c.sections();
     s.columns = {ui::GridColumn::of(schema::f_rlpx.rl_oms).withCaption(QStringLiteral("Rubriek")).withWidth(30)};
@@ -289,14 +258,14 @@ void DeliveryNoteForm::setupGrids()
     // The checks of the line's own OK; moving down by the line commands passes over them.
     l.downBefore = [this] {
         const ui::Control* ok = core_->lines().okButton();
-        return okLine(ok && isFocusedControl(ok));
+        return core_->okLine(ok && isFocusedControl(ok));
     };
     l.downAfter = [this] {
         const bool article = !text::trim(line()[f_dlpx.dl_art]).isEmpty();
         if (ui::Control* d = control(article ? QStringLiteral("dl_oms") : QStringLiteral("dl_grc")))
             focusControl(d);
     };
-    l.controller().setkey = [this](Record& r) { lineDefaults(r); };
+    l.controller().setkey = [this](Record& r) { core_->setLineDefaults(r, msys()[ms.ms_detlev]); };
     l.controller().hoofddetail = firstLine;
 
     framework::DetailGrid& e = c.empties();
@@ -313,14 +282,14 @@ void DeliveryNoteForm::setupGrids()
     e.downBefore = [this] {
         auto& ec = core_->empties().controller();
         if (ec.lines().eof() || ec.lines().recno() >= ec.lines().rowCount())
-            return mayAddLines();
+            return core_->mayAddLines();
         return true;
     };
     e.downAfter = [this] {
         if (ui::Control* d = control(QStringLiteral("lg_clg")))
             focusControl(d);
     };
-    e.controller().setkey = [this](Record& r) { emptiesDefaults(r); };
+    e.controller().setkey = [this](Record& r) { core_->setEmptiesDefaults(r); };
     e.controller().hoofddetail = firstLine;
 }
 
@@ -334,27 +303,7 @@ Node DeliveryNoteForm::linesPage()
         };
     };
     auto noArticle = [this] { return text::trim(line()[f_dlpx.dl_art]).isEmpty(); };
-    ui::ControlSpec sectionList = ui::combo(schema::f_rlpx.rl_rnr, std::vector<ui::ComboBox::Item> {})
-                                      .factory([this](ui::FormWindow& form, QWidget* parent,
-                                                      const ui::ControlSpec& spec) -> std::unique_ptr<ui::Control> {
-                                          auto box = std::make_unique<ui::ComboBox>(
-                                              form, spec.controlName(),
-                                              std::make_unique<ui::FunctionBinding>(
-                                                  [this] { return Value(sectionChoice_); },
-                                                  [this](const Value& v) { sectionChoice_ = text::trim(v.text()); }),
-                                              parent, std::vector<ui::ComboBox::Item> {});
-                                          sectionList_ = box.get();
-                                          return box;
-                                      })
-                                      .name(QStringLiteral("rubriek"))
-                                      .editState(0)
-                                      .showOnlyIf([] { return on(ms.ms_rub); })
-                                      .configure(wide(30))
-                                      .onEnter([this] { sectionListRefresh(); })
-                                      .onChange([this] {
-                                          core_->setCurrentSection(sectionChoice_);
-                                          showLines();
-                                      });
+    ui::ControlSpec sectionList = core_->sectionChoice(schema::f_rlpx.rl_rnr, [this] { showLines(); });
     auto reconcile = [this] {
         core_->reconcile(line());
         core_->lines().grid()->refreshGrid();
@@ -382,11 +331,11 @@ Node DeliveryNoteForm::linesPage()
                      .editOnlyIf([this] {
                          return text::trim(line()[f_dlpx.dl_art]).isEmpty() || line()[f_dlpx.dl_aant].isZero();
                      })
-                     .onChange([this] { chooseArticle(); })},
+                     .onChange([this] { core_->chooseArticle({}); })},
                 {"Oms", ui::text(f_dlpx.dl_oms)},
                 {"#", ui::number(f_dlpx.dl_aant).onChange(reconcile)},
                 {"Per", ui::combo(f_dlpx.dl_vke, std::vector<ui::ComboBox::Item> {}).allowInput().allowEmpty()},
-                {"Verkoopprijs", ui::number(f_dlpx.dl_vkp).onChange([this] { priceLeft(); })},
+                {"Verkoopprijs", ui::number(f_dlpx.dl_vkp).onChange([this] { core_->priceChanged(); })},
                 {"Kort", ui::number(f_dlpx.dl_kort)},
             },
             Form {
@@ -394,17 +343,17 @@ Node DeliveryNoteForm::linesPage()
                  framework::vatCombo(f_dlpx.dl_btw)
                      .showOnlyIf([this] { return !static_cast<bool>(record()[f_hlpx.hl_fisk]); })
                      .configure(wide(22))
-                     .onLeave([this] { leftForOk(QStringLiteral("dl_btw")); })},
+                     .onLeave([this] { core_->leftForOk(QStringLiteral("dl_btw")); })},
                 {"ImpNr",
                  key(f_dlpx.dl_imp, schema::rkpx.code)
                      .lookup(QStringLiteral("serimp"))
                      .with([](framework::KeyInput& k) { k.upperCase = true; })
                      .showOnlyIf([] { return !on(ms.ms_vastimp); })
-                     .onLeave([this] { leftForOk(QStringLiteral("dl_imp")); })},
+                     .onLeave([this] { core_->leftForOk(QStringLiteral("dl_imp")); })},
                 {"Komm",
                  ui::spinner(f_dlpx.dl_kom, Decimal(0), Decimal(99))
                      .showOnlyIf([] { return on(ms.ms_kommissie); })
-                     .onLeave([this] { leftForOk(QStringLiteral("dl_kom")); })},
+                     .onLeave([this] { core_->leftForOk(QStringLiteral("dl_kom")); })},
                 {"Gewicht", ui::number(f_dlpx.dl_gewicht)},
                 {"# Colis", ui::number(f_dlpx.dl_collis)},
                 {"facturatietype",
@@ -424,182 +373,9 @@ Node DeliveryNoteForm::linesPage()
     };
 }
 
-void DeliveryNoteForm::sectionListRefresh()
-{
-    if (!sectionList_)
-        return;
-    std::vector<ui::ComboBox::Item> items;
-    for (const auto& [code, title] : core_->storedSections())
-        items.push_back({title.left(30), Value(code)});
-    sectionList_->setItems(items);
-    sectionChoice_ = core_->currentSection();
-    sectionList_->load();
-}
-
 void DeliveryNoteForm::showLines()
 {
-    // Another screen may have written lines into the note: the page reads them again.
-    core_->sections().controller().requery(true);
-    const auto sections = core_->storedSections();
-    bool present = false;
-    for (const auto& s : sections)
-        present = present || s.first == core_->currentSection();
-    if (!present || !on(ms.ms_rub))
-        core_->setCurrentSection(sections.empty() ? kStandardSection : sections.front().first);
-    core_->lines().controller().requery(true);
-    core_->adoptStoredLines(false);
-    sectionListRefresh();
-    // The units in the note's language.
-    if (auto* unit = dynamic_cast<ui::ComboBox*>(control(QStringLiteral("dl_vke")))) {
-        const QString language = text::trim(record()[f_hlpx.hl_taal]);
-        const auto& u = schema::f_ehpx;
-        const int name = language == QLatin1String("F") ? u.eh_omf.index
-            : language == QLatin1String("E")            ? u.eh_ome.index
-            : language == QLatin1String("D")            ? u.eh_omd.index
-                                                        : u.eh_omn.index;
-        QStringList names;
-        auto& a = dataSession().select(u);
-        for (a.goTop(); !a.eof(); a.skip())
-            if (const QString n = text::trimRight(a.current().value(name).text()); !n.isEmpty())
-                names << n;
-        names.sort();
-        names.removeDuplicates();
-        std::vector<ui::ComboBox::Item> items;
-        for (const QString& n : names)
-            items.push_back({n, Value(n)});
-        unit->setItems(items);
-    }
-    refreshControls();
-}
-
-void DeliveryNoteForm::chooseArticle()
-{
-    const Record l = line();
-    const QString group = text::trim(l[f_dlpx.dl_grc]);
-    const QString code = text::trim(l[f_dlpx.dl_art]);
-    auto& a = dataSession().select(f_arpx);
-    a.setOrder(f_arpx.arcod);
-    const bool found = !code.isEmpty() && a.seek(text::padRight(group, 3) + code, true);
-    const QString stbtw = text::trim(record()[f_hlpx.hl_stbtw]);
-    if (found) {
-        const Record art = a.current();
-        const QString language = text::trim(record()[f_hlpx.hl_taal]);
-        QString name = text::trimRight(art[f_arpx.ar_omn]);
-        QString unit = text::trimRight(art[f_arpx.ar_nve]);
-        if (language == QLatin1String("F")) {
-            name = text::trimRight(art[f_arpx.ar_omf]);
-            unit = text::trimRight(art[f_arpx.ar_fve]);
-        } else if (language == QLatin1String("E")) {
-            name = text::trimRight(art[f_arpx.ar_ome]);
-            unit = text::trimRight(art[f_arpx.ar_eve]);
-        } else if (language == QLatin1String("D")) {
-            name = text::trimRight(art[f_arpx.ar_omd]);
-            unit = text::trimRight(art[f_arpx.ar_dve]);
-        }
-        if (name.isEmpty())
-            name = text::trimRight(art[f_arpx.ar_omn]);
-        if (unit.isEmpty())
-            unit = text::trimRight(art[f_arpx.ar_nve]);
-        setLine(QStringLiteral("dl_artype"), art[f_arpx.ar_artype]);
-        setLine(QStringLiteral("dl_oms"), name);
-        setLine(QStringLiteral("dl_vke"), unit);
-        if (!text::trim(art[f_arpx.ar_imp]).isEmpty())
-            setLine(QStringLiteral("dl_imp"), art[f_arpx.ar_imp]);
-        // A rate code on the header lets the article choose its rate; a regime or fiscal representation
-        // keeps the code the line was given.
-        if (!rateOfText(vatCodeText(stbtw)).isZero() && !record()[f_hlpx.hl_fisk]) {
-            const QString own = text::trim(art[f_arpx.ar_btw]);
-            setLine(QStringLiteral("dl_btw"), own.isEmpty() ? stbtw : own);
-        }
-        const routines::PriceSettings prices = priceSettings();
-        const Decimal base = routines::KlPrijsArt(dataSession(), prices, text::trim(record()[f_hlpx.hl_klt]),
-                                                  text::padRight(group, 3) + code);
-        const auto price = routines::PrMunt(dataSession(), prices.currency, record()[f_hlpx.hl_dat],
-                                            text::trim(record()[f_hlpx.hl_mnt]), base);
-        setLine(QStringLiteral("dl_vkp"), price.value_or(Decimal(0)));
-        setLine(QStringLiteral("dl_hoev"), art[f_arpx.ar_hoev]);
-        setLine(QStringLiteral("dl_clg"), art[f_arpx.ar_leeg]);
-    } else {
-        setLine(QStringLiteral("dl_oms"), QString());
-        setLine(QStringLiteral("dl_link"), QString());
-        setLine(QStringLiteral("dl_vke"), QString());
-        setLine(QStringLiteral("dl_artype"), QString());
-        if (!on(ms.ms_vastimp))
-            setLine(QStringLiteral("dl_imp"), text::trim(record()[f_hlpx.hl_stimp]));
-        setLine(QStringLiteral("dl_btw"), stbtw);
-        setLine(QStringLiteral("dl_hoev"), false);
-    }
-    // A quantity typed before the article is booked now that the article is known.
-    core_->reconcile(line());
-    core_->lines().grid()->refreshGrid();
-    refreshControls();
-    if (found && on(ms.ms_nwoms))
-        if (ui::Control* q = control(QStringLiteral("dl_aant")))
-            focusControl(q);
-}
-
-void DeliveryNoteForm::priceLeft()
-{
-    const Record l = line();
-    const QString article = text::padRight(text::trim(l[f_dlpx.dl_grc]), 3) + text::trim(l[f_dlpx.dl_art]);
-    if (text::trim(article).size() > 3)
-        routines::UpdKlPrijs(dataSession(), priceSettings(), text::trim(record()[f_hlpx.hl_klt]), article,
-                             l[f_dlpx.dl_vkp], text::trim(record()[f_hlpx.hl_mnt]));
-    core_->lines().grid()->refreshGrid();
-}
-
-bool DeliveryNoteForm::okLine(bool checks)
-{
-    // The line's own OK stops at the first of the shown VAT code, account and commission that is empty.
-    auto shownAndEmpty = [this](const char* name, bool zeroEmpty) -> ui::Control* {
-        ui::Control* c = control(QString::fromLatin1(name));
-        if (!c || !c->shown())
-            return nullptr;
-        const Value v = c->binding().read();
-        const bool empty = zeroEmpty ? v.number().isZero() : text::trim(v.text()).isEmpty();
-        return empty ? c : nullptr;
-    };
-    auto& lc = core_->lines().controller();
-    if (!lc.lines().eof() && checks)
-        for (auto [name, zero] : {std::pair {"dl_btw", false}, {"dl_imp", false}, {"dl_kom", true}})
-            if (ui::Control* c = shownAndEmpty(name, zero)) {
-                focusControl(c);
-                return false;
-            }
-    // Past the last line a new one is added: only with a customer and a currency.
-    if (lc.lines().eof() || lc.lines().recno() >= lc.lines().rowCount())
-        return mayAddLines();
-    return true;
-}
-
-void DeliveryNoteForm::leftForOk(const QString& box)
-{
-    // Leaving the last of the VAT code, account and commission boxes by the keyboard ends the line.
-    const int key = lastKey();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (!enter && key != Qt::Key_Tab)
-        return;
-    auto shown = [this](const char* name) {
-        const ui::Control* c = control(QString::fromLatin1(name));
-        return c && c->shown();
-    };
-    const bool press = box == QLatin1String("dl_kom") || enter
-        || (box == QLatin1String("dl_btw") && !shown("dl_imp") && !shown("dl_kom"))
-        || (box == QLatin1String("dl_imp") && !shown("dl_kom"));
-    if (!press)
-        return;
-    // Once: the line's own OK (reached by that Tab) may have ended it already.
-    QPointer<DeliveryNoteForm> self(this);
-    const Value leftLine = line().value(QStringLiteral("_record"));
-    QTimer::singleShot(0, this, [self, leftLine] {
-        if (!self || self->status() != 2 || compare(self->line().value(QStringLiteral("_record")), leftLine) != 0)
-            return;
-        if (!self->okLine(true) || !self->core_->lines().nextLine())
-            return;
-        const bool article = !text::trim(self->line()[f_dlpx.dl_art]).isEmpty();
-        if (ui::Control* c = self->control(article ? QStringLiteral("dl_oms") : QStringLiteral("dl_grc")))
-            self->focusControl(c);
-    });
+    core_->showLines();
 }
 
 void DeliveryNoteForm::takeOverOrder()
@@ -633,17 +409,7 @@ void DeliveryNoteForm::takeOverOrder()
 
 Node DeliveryNoteForm::emptiesPage()
 {
-    // The controls between the two markers bind to the empties grid, not to the line grid.
-    auto marker = [this](bool start) {
-        return Widget([this, start](QWidget* parent) {
-            bindEmpties_ = start;
-            auto* w = new QWidget(parent);
-            w->setFixedSize(0, 0);
-            return w;
-        });
-    };
-    return core_->empties().layout(Column {
-        marker(true),
+    return core_->emptiesLayout(
         Group(QStringLiteral("Leeggoed"),
               Form {
                   {"Code",
@@ -652,34 +418,13 @@ Node DeliveryNoteForm::emptiesPage()
                        .dataForm(QStringLiteral("leeg"))
                        .with([](framework::KeyInput& k) { k.upperCase = true; })
                        .name(QStringLiteral("lg_clg"))
-                       .onChange([this] { emptiesCodeLeft(); })},
+                       .onChange([this] { core_->emptiesCodeChanged(); })},
                   {"Omschrijving", ui::text(f_dlpx.dl_oms).name(QStringLiteral("lg_oms"))},
                   {"Aantal", ui::number(f_dlpx.dl_alg).name(QStringLiteral("lg_alg")).onChange([this] {
-                       core_->reconcile(emptiesLine());
-                       core_->empties().grid()->refreshGrid();
+                       core_->emptiesCountChanged();
                    })},
                   {"Prijs", ui::number(f_dlpx.dl_blg).name(QStringLiteral("lg_blg"))},
-              }),
-        marker(false),
-    });
-}
-
-void DeliveryNoteForm::emptiesCodeLeft()
-{
-    const QString code = text::trim(emptiesLine()[f_dlpx.dl_clg]).toUpper();
-    const auto item = code.isEmpty() || !core_->emptiesItem ? std::nullopt : core_->emptiesItem(code);
-    if (item) {
-        setEmptiesLine(QStringLiteral("dl_oms"), item->first);
-        setEmptiesLine(QStringLiteral("dl_blg"), item->second);
-    } else {
-        setEmptiesLine(QStringLiteral("dl_oms"), QString());
-        setEmptiesLine(QStringLiteral("dl_alg"), Decimal(0));
-        setEmptiesLine(QStringLiteral("dl_blg"), Decimal(0));
-    }
-    // The count leaves the former code and, when it stays, goes onto the new one.
-    core_->reconcile(emptiesLine());
-    core_->empties().grid()->refreshGrid();
-    refreshControls();
+              }));
 }
 
 } // namespace orv::sales

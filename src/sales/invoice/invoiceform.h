@@ -71,23 +71,10 @@ private:
     [[nodiscard]] bool hasLines() const;
     // --- the sections and lines ---
     void setupLines();
-    void lineDefaults(data::Record& line);
-    void emptiesDefaults(data::Record& line);
-    [[nodiscard]] bool mayAddLines() const;
-    void chooseArticle();
     void quantityLeft();
     void emptiesOfLineLeft();
-    void priceLeft();
-    // The OK of a line: with `checks` a missing VAT code, account or commission keeps the line.
-    bool okLine(bool checks);
-    // A box before the OK of a line was left: by the keyboard it may end the line.
-    void leftForOk(const QString& box);
-    void sectionListRefresh();
     void showLines();
     void copyFrom(const QString& form, bool order);
-    // --- the empties page ---
-    void emptiesCodeLeft();
-    void emptiesCountLeft();
     // --- the closing page ---
     void cashLeft();
     void showClosing();
@@ -101,9 +88,6 @@ private:
     QString kind_ = QStringLiteral("F");
     std::unique_ptr<DocumentCore> core_;
     framework::PageFrame* pages_ = nullptr;
-    ui::ComboBox* sectionList_ = nullptr;
-    QString sectionChoice_;
-    bool bindEmpties_ = false; // the empties page's controls are being made: they bind to its lines
     bool linesChanged_ = false; // since editing began
     bool reverseOnDelete_ = false;
     QString customerBefore_;
