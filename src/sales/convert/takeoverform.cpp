@@ -95,7 +95,12 @@ void TakeOverForm::accept()
         const QString kind = text::trim(document[f_hfpx.hf_doc]);
         const QString number = text::trim(document[f_hfpx.hf_nr]);
         NoteConversion conversion(invoice->dataSession());
-        conversion.takeOver(kind, number, ticked, text::trim(document[f_hfpx.hf_taal]));
+        const QStringList taken = conversion.takeOver(kind, number, ticked, text::trim(document[f_hfpx.hf_taal]));
+        // The document has lines now: its header fields the lines depend on are locked.
+        if (!taken.isEmpty()) {
+            invoice->record().set(f_hfpx.hf_detail, true);
+            invoice->refreshControls();
+        }
         // The line pages read the document's lines again when they are shown next.
         for (const auto& detail : invoice->details())
             detail->requery(true);
