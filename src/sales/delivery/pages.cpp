@@ -7,6 +7,7 @@
 #include "framework/descriptionbox.h"
 #include "framework/keyinput.h"
 #include "platform/base/text.h"
+#include "platform/data/cursor.h"
 #include "platform/data/query.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/grid.h"
@@ -70,23 +71,30 @@ Node DeliveryNoteForm::customerPage()
     };
     auto noLines = [this] { return !hasLines(); };
     auto commission = [] { return on(ms.ms_kommissie); };
-    // The customer's delivery addresses, by name.
-    auto addresses = [this] {
-        std::vector<ui::ComboBox::Item> items;
-        const QString customer = text::trim(record()[f_hlpx.hl_klt]);
-        if (customer.isEmpty())
-            return items;
-        data::Query q(dataSession().database());
-        auto a = q.from(schema::f_kapx);
-        q.where(a.col(schema::f_kapx.ka_ref) == Value(customer));
-        q.orderBy(a.col(schema::f_kapx.ka_nam));
-        auto rows = q.run(QStringLiteral("_addresses"));
-        for (const Record& r : rows->rows())
-            items.push_back({text::trimRight(r[schema::f_kapx.ka_nam]) + QStringLiteral(", ")
-                                 + text::trimRight(r[schema::f_kapx.ka_str]) + QStringLiteral(", ")
-                                 + text::trimRight(r[schema::f_kapx.ka_gem]),
-                             Value(text::trim(r[schema::f_kapx.ka_cod]))});
-        return items;
+    // The customer's delivery addresses, by name: read again when the customer changes.
+    auto addresses = [this](const std::vector<Value>& params) {
+        auto def = std::make_unique<data::CursorDef>(QStringLiteral("_adressen"));
+        def->add(QStringLiteral("adres"), data::FieldType::Char, 200);
+        def->add(QStringLiteral("code"), data::FieldType::Char, 6);
+        auto out = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("_adressen"));
+        const QString customer = text::trim(params.at(0).text());
+        if (!customer.isEmpty()) {
+            data::Query q(dataSession().database());
+            auto a = q.from(schema::f_kapx);
+            q.where(a.col(schema::f_kapx.ka_ref) == Value(customer));
+            q.orderBy(a.col(schema::f_kapx.ka_nam));
+            auto rows = q.run(QStringLiteral("_addresses"));
+            for (const Record& r : rows->rows()) {
+                out->append();
+                out->setValue(0,
+                              Value(text::trimRight(r[schema::f_kapx.ka_nam]) + QStringLiteral(", ")
+                                    + text::trimRight(r[schema::f_kapx.ka_str]) + QStringLiteral(", ")
+                                    + text::trimRight(r[schema::f_kapx.ka_gem])));
+                out->setValue(1, Value(text::trim(r[schema::f_kapx.ka_cod])));
+            }
+        }
+        out->acceptChanges();
+        return out;
     };
     return Row {
         Group(QStringLiteral("Klantgegevens"),
@@ -115,16 +123,12 @@ Node DeliveryNoteForm::customerPage()
                        .configure(wide(22))},
                   {"Fin. Korting %", ui::spinner(f_hlpx.hl_kkon, Decimal(0), Decimal(100))},
                   {"Leveringsadres",
-                   ui::combo(f_hlpx.hl_levad, std::vector<ui::ComboBox::Item> {})
+                   ui::combo(f_hlpx.hl_levad,
+                             ui::RowSource::query(addresses,
+                                                  {[this] { return Value(text::trim(record()[f_hlpx.hl_klt])); }}, 1))
                        .allowEmpty()
                        .name(QStringLiteral("hl_levad"))
-                       .configure(wide(30))
-                       .onEnter([this, addresses] {
-                           if (auto* box = dynamic_cast<ui::ComboBox*>(control(QStringLiteral("hl_levad")))) {
-                               box->setItems(addresses());
-                               box->load();
-                           }
-                       })},
+                       .configure(wide(30))},
                   {"leveringsvw",
                    ui::combo(f_hlpx.hl_lvw,
                              ui::RowSource::table(table(schema::lwpx, schema::lwpx.lwcod), schema::lwpx.lw_oms,
@@ -332,7 +336,7 @@ Node DeliveryNoteForm::linesPage()
                          return text::trim(line()[f_dlpx.dl_art]).isEmpty() || line()[f_dlpx.dl_aant].isZero();
                      })
                      .onChange([this] { core_->chooseArticle({}); })},
-                {"Oms", ui::text(f_dlpx.dl_oms)},
+                {"Oms", ui::memo(f_dlpx.dl_oms, 2)},
                 {"#", ui::number(f_dlpx.dl_aant).onChange(reconcile)},
                 {"Per", ui::combo(f_dlpx.dl_vke, std::vector<ui::ComboBox::Item> {}).allowInput().allowEmpty()},
                 {"Verkoopprijs", ui::number(f_dlpx.dl_vkp).onChange([this] { core_->priceChanged(); })},
@@ -419,7 +423,7 @@ Node DeliveryNoteForm::emptiesPage()
                        .with([](framework::KeyInput& k) { k.upperCase = true; })
                        .name(QStringLiteral("lg_clg"))
                        .onChange([this] { core_->emptiesCodeChanged(); })},
-                  {"Omschrijving", ui::text(f_dlpx.dl_oms).name(QStringLiteral("lg_oms"))},
+                  {"Omschrijving", ui::memo(f_dlpx.dl_oms, 2).name(QStringLiteral("lg_oms"))},
                   {"Aantal", ui::number(f_dlpx.dl_alg).name(QStringLiteral("lg_alg")).onChange([this] {
                        core_->emptiesCountChanged();
                    })},

@@ -4,6 +4,7 @@
 
 #include "sales/delivery/deliveryform.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <random>
 
@@ -445,6 +446,72 @@ TEST_P(DeliveryNoteTest, ALineEndsAtItsCommissionAndTheSaveKeepsTheRate)
     EXPECT_EQ(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).size(), 1u);
     EXPECT_EQ(Decimal(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001"))[0][f_hlpx.hl_omr]), Decimal(1))
         << "the standard currency";
+}
+
+// The header takes the customer's terms; an export customer's notes take VAT code "E" on every line; the
+// delivery addresses are the customer's, and the one chosen shows while the note is browsed.
+TEST_P(DeliveryNoteTest, TheHeaderTakesTheCustomerAndItsDeliveryAddresses)
+{
+    add(f_kapx,
+        {{"ka_ref", "000002"},
+         {"ka_cod", "000040"},
+         {"ka_nam", "Werf Antwerpen"},
+         {"ka_str", "Kaai 4"},
+         {"ka_gem", "Antwerpen"}});
+    add(f_kapx,
+        {{"ka_ref", "000002"},
+         {"ka_cod", "000020"},
+         {"ka_nam", "Magazijn Aalst"},
+         {"ka_str", "Dreef 1"},
+         {"ka_gem", "Aalst"}});
+    add(f_kapx,
+        {{"ka_ref", "000001"},
+         {"ka_cod", "000060"},
+         {"ka_nam", "Bakkerij filiaal"},
+         {"ka_str", "Markt 2"},
+         {"ka_gem", "Gent"}});
+    auto f = openNote();
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, QStringLiteral("2"));
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(*f, "hl_naam"), QStringLiteral("Export NV"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_srt]), QStringLiteral("U"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_stbtw]), QStringLiteral("E")) << "an export customer";
+    auto* addresses = dynamic_cast<ui::ComboBox*>(f->control(QStringLiteral("hl_levad")));
+    ASSERT_TRUE(addresses);
+    f->refreshControls();
+    ASSERT_EQ(addresses->combo()->count(), 2) << "the customer's own addresses";
+    EXPECT_EQ(addresses->combo()->itemText(0), QStringLiteral("Magazijn Aalst, Dreef 1, Aalst"));
+    fill(*f, "hl_levad", QStringLiteral("W"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_levad]), QStringLiteral("000040"));
+    toPage(*f, "detail");
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("BIER"));
+    EXPECT_EQ(orv::text::trim(f->core().line()[f_dlpx.dl_btw]), QStringLiteral("E")) << "whatever the article's code";
+    fill(*f, "dl_aant", QStringLiteral("1"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    EXPECT_EQ(addresses->combo()->currentText(), QStringLiteral("Werf Antwerpen, Kaai 4, Antwerpen"))
+        << "shown while browsing";
+
+    // A second note; "Aanmaken factuur" on the first goes on to the next note, which shows its own address.
+    newNote(*f);
+    fill(*f, "hl_levad", QStringLiteral("B"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    drive.key(*f, Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_EQ(orv::text::trim(f->record()[f_hlpx.hl_nrl]), QStringLiteral("00000001"));
+    drive.expectMessage(QStringLiteral("factuur aan te maken"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("direct af te drukken"), ui::AnswerNo);
+    f->createInvoice();
+    drive.verifyMessages();
+    EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_nrl]), QStringLiteral("00000002"));
+    EXPECT_EQ(addresses->combo()->currentText(), QStringLiteral("Bakkerij filiaal, Markt 2, Gent"));
+    EXPECT_TRUE(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001"))[0][f_hlpx.hl_fakt]);
+    drive.key(*f, Qt::Key_Left, Qt::ControlModifier);
+    f->createInvoice(); // "Leveringsbon is reeds gefaktureerd !"
+    EXPECT_EQ(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F")).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryNoteTest, ::testing::ValuesIn(test::engines()));
