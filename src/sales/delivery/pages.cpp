@@ -25,6 +25,7 @@
 #include "session/codelists.h"
 #include "session/systemsettings.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -128,7 +129,12 @@ Node DeliveryNoteForm::customerPage()
                                                   {[this] { return Value(text::trim(record()[f_hlpx.hl_klt])); }}, 1))
                        .allowEmpty()
                        .name(QStringLiteral("hl_levad"))
-                       .configure(wide(30))},
+                       .configure([](ui::Control& c) {
+                           // As wide as a name, street and town: the page keeps its place from note to note.
+                           auto* box = static_cast<ui::ComboBox&>(c).combo();
+                           box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                           box->setMinimumContentsLength(40);
+                       })},
                   {"leveringsvw",
                    ui::combo(f_hlpx.hl_lvw,
                              ui::RowSource::table(table(schema::lwpx, schema::lwpx.lwcod), schema::lwpx.lw_oms,
