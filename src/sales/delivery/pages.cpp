@@ -52,6 +52,11 @@ std::function<void(ui::Control&)> wide(int chars)
         c.widget()->setMinimumWidth(c.widget()->fontMetrics().averageCharWidth() * chars + 40);
     };
 }
+// A description of a few lines that does not grow with the page.
+void fewLines(ui::Control& c)
+{
+    c.widget()->setMaximumHeight(c.widget()->fontMetrics().lineSpacing() * 3 + 12);
+}
 } // namespace
 
 bool DeliveryNoteForm::hasLines() const
@@ -342,7 +347,7 @@ Node DeliveryNoteForm::linesPage()
                          return text::trim(line()[f_dlpx.dl_art]).isEmpty() || line()[f_dlpx.dl_aant].isZero();
                      })
                      .onChange([this] { core_->chooseArticle({}); })},
-                {"Oms", ui::memo(f_dlpx.dl_oms, 2)},
+                {"Oms", ui::memo(f_dlpx.dl_oms, 2).configure(fewLines)},
                 {"#", ui::number(f_dlpx.dl_aant).onChange(reconcile)},
                 {"Per", ui::combo(f_dlpx.dl_vke, std::vector<ui::ComboBox::Item> {}).allowInput().allowEmpty()},
                 {"Verkoopprijs", ui::number(f_dlpx.dl_vkp).onChange([this] { core_->priceChanged(); })},
@@ -429,7 +434,7 @@ Node DeliveryNoteForm::emptiesPage()
                        .with([](framework::KeyInput& k) { k.upperCase = true; })
                        .name(QStringLiteral("lg_clg"))
                        .onChange([this] { core_->emptiesCodeChanged(); })},
-                  {"Omschrijving", ui::memo(f_dlpx.dl_oms, 2).name(QStringLiteral("lg_oms"))},
+                  {"Omschrijving", ui::memo(f_dlpx.dl_oms, 2).name(QStringLiteral("lg_oms")).configure(fewLines)},
                   {"Aantal", ui::number(f_dlpx.dl_alg).name(QStringLiteral("lg_alg")).onChange([this] {
                        core_->emptiesCountChanged();
                    })},
