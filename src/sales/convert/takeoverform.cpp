@@ -7,7 +7,10 @@
 #include "sales/convert/convert.h"
 #include "schema/sales.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace orv::sales {
 
@@ -76,6 +79,13 @@ bool TakeOverForm::init()
                       ui::GridColumn::of({&t, Number}).withCaption(QStringLiteral("Nr Levnota")),
                       ui::GridColumn::of({&t, Date}).withCaption(QStringLiteral("Datum")),
                       ui::GridColumn::of({&t, Reference}).withCaption(QStringLiteral("Referentie klant"))});
+    // The reference takes the width left, and every column shows without scrolling sideways.
+    QHeaderView* header = grid_->view()->horizontalHeader();
+    int width = 0;
+    for (int c = 0; c < header->count(); ++c)
+        width += header->sectionSize(c);
+    header->setSectionResizeMode(Reference, QHeaderView::Stretch);
+    grid_->view()->setMinimumWidth(width + grid_->view()->verticalScrollBar()->sizeHint().width() + 4);
     grid_->setFocus();
     return true;
 }

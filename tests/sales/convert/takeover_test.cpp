@@ -6,6 +6,7 @@
 #include "sales/convert/takeoverform.h"
 #include "sales/module.h"
 
+#include <QDir>
 #include <QTableView>
 
 using namespace orv;
@@ -89,6 +90,9 @@ TEST_P(TakeOverScreenTest, TickedNotesFollowTheLineBeingTypedAndComeBackWhenTheI
         grid->view()->setCurrentIndex(grid->view()->model()->index(row, 0));
         drive.key(*screen, Qt::Key_Space);
     }
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty())
+        screen->grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("faktvzn.png")));
+    EXPECT_LE(screen->minimumSizeHint().width(), 1366);
     screen->buttons()->pressOk();
     test::Driver::settle();
     EXPECT_FALSE(ui::FormRegistry::instance().find(QStringLiteral("faktvzn")));
