@@ -162,6 +162,9 @@ std::vector<LookupDef> lookups()
     for (auto& d : all) {
         if (d.name == QLatin1String("serfact2"))
             d.noReturnOrder = true;
+        // The invoice and delivery-note lookups keep the base's name; the history lookup has its own.
+        if (d.name == QLatin1String("serfact") || d.name == QLatin1String("serlevb"))
+            d.baseName = true;
     }
     return all;
 }

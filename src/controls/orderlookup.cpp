@@ -30,6 +30,7 @@ LookupDef orderLookupDef()
     d.table = QStringLiteral("f_ordpx");
     d.returnKey = QStringLiteral("or_cod");
     d.regfrm = QStringLiteral("SERORD");
+    d.baseName = true; // fixed when the setting browsesearch_allowadjust is on
     LookupColumn number = column("or_cod", "Nummer", "code2");
     number.nullLeadPos = 8;
     LookupColumn product = column("or_keyboard", "Keyboard", "keyboard2");
