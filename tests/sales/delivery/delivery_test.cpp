@@ -514,6 +514,73 @@ TEST_P(DeliveryNoteTest, TheHeaderTakesTheCustomerAndItsDeliveryAddresses)
     EXPECT_EQ(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F")).size(), 1u);
 }
 
+// The print form stands in for the delivery-note print: it keeps what it was opened with and does not open.
+std::vector<std::vector<Value>>& printsOpened()
+{
+    static std::vector<std::vector<Value>> opened;
+    return opened;
+}
+class PrintSpy : public ui::FormWindow {
+public:
+    PrintSpy() : FormWindow(QStringLiteral("prtlvb")) { }
+
+protected:
+    bool init() override
+    {
+        printsOpened().push_back(parameters);
+        return false;
+    }
+};
+
+// The first save of a new note opens the print with its number (printing at once under "Documenten afdrukken
+// na creatie"); saving it again does not. Deleting a note with a weight line made elsewhere gives back its
+// pieces, not its weight.
+TEST_P(DeliveryNoteTest, TheFirstSavePrintsAndADeletedWeightLineGivesItsPiecesBack)
+{
+    ui::FormRegistry::instance().add(QStringLiteral("prtlvb"), [] { return std::make_unique<PrintSpy>(); });
+    printsOpened().clear();
+    auto f = openNote();
+    newNote(*f);
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(printsOpened().size(), 1u);
+    EXPECT_EQ(orv::text::trim(printsOpened()[0].at(0).text()), QStringLiteral("00000001"));
+    drive.key(*f, Qt::Key_F6);
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(printsOpened().size(), 1u) << "a stored note is not printed again";
+    session::msys().set(session::ms.ms_afdcrea, true);
+    newNote(*f);
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(printsOpened().size(), 2u);
+    ASSERT_EQ(printsOpened()[1].size(), 2u);
+    EXPECT_TRUE(printsOpened()[1][1].logical()) << "printed at once";
+    session::msys().set(session::ms.ms_afdcrea, false);
+
+    // A weight line of 2.5 kg in 3 pieces, as an order transfer writes it, with its pieces booked.
+    add(f_dlpx,
+        {{"dl_nrl", "00000002"},
+         {"dl_rub", "000020"},
+         {"dl_det", "000020"},
+         {"dl_grc", "DRK"},
+         {"dl_art", "KAAS"},
+         {"dl_aant", Decimal::of("2.5")},
+         {"dl_hoev", true},
+         {"dl_stuks", Decimal(3)}});
+    data::DataSession s(db);
+    auto& a = s.select(f_arpx);
+    a.setOrder(f_arpx.arcod);
+    ASSERT_TRUE(a.seek(QStringLiteral("DRKKAAS"), true));
+    a.setValue(f_arpx.ar_vor.index, Value(Decimal(97)));
+    a.commit();
+    f->nvreread();
+    ASSERT_EQ(orv::text::trim(f->record()[f_hlpx.hl_nrl]), QStringLiteral("00000002"));
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("KAAS")], Decimal(100));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryNoteTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace
