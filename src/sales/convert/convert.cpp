@@ -313,8 +313,12 @@ QStringList NoteConversion::takeOver(const QString& kind, const QString& number,
             next += 20;
             const QString title = text::upper(routines::KiesTaal(language, QStringLiteral("VZN")))
                 + QStringLiteral(" : ") + withoutLeadingZeros(header[f_hlpx.hl_nrl]);
+            // The number line names the note it came from, so that undoing a new document gives back also a
+            // note of which no line was copied.
+            Record titleLine = textLine(kind, number, code(next), title);
+            titleLine.set(f_dfpx.df_bonnr, header[f_hlpx.hl_nrl]);
             write(QStringLiteral("lijn"));
-            out->appendRecord(textLine(kind, number, code(next), title));
+            out->appendRecord(titleLine);
             next += 20;
             if (!text::trim(header[f_hlpx.hl_ref]).isEmpty()) {
                 write(QStringLiteral("lijn"));

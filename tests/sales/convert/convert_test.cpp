@@ -223,16 +223,18 @@ TEST_P(ConvertTest, TakeOverAppendsTheTickedNotesAndUndoGivesThemBack)
     note("00000123");
     note("00000124", "N", "");
     noteLine("00000124", "000020", "000060", "AL", "3", "3"); // invoiced in full already
+    add(f_hlpx, {{"hl_nrl", "00000125"}, {"hl_klt", "000001"}, {"hl_mnt", "EUR"}}); // a note without lines
     sales::TakeOverRecord done;
     const QStringList taken
         = conversion().takeOver(QStringLiteral("K"), QStringLiteral("00000050"),
-                                {QStringLiteral("00000123"), QStringLiteral("00000124")}, QStringLiteral("N"), &done);
-    EXPECT_EQ(taken, (QStringList {"00000123", "00000124"}));
+                                {QStringLiteral("00000123"), QStringLiteral("00000124"), QStringLiteral("00000125")},
+                                QStringLiteral("N"), &done);
+    EXPECT_EQ(taken, (QStringList {"00000123", "00000124", "00000125"}));
     EXPECT_EQ(lines("K", "00000050"),
               (QStringList {"000180 x", "000200 ", "000220 ZENDNOTA : 123", "000240 Uw Referentie : REF-9",
                             "000260 TAP-1 2 000020", "000280 TAP-2 1 000020", "000300 BUIS 6 000040", "000320 Bak",
                             "000340 ", "000360 ZENDNOTA : 124", "000380 TAP-1 2 000020", "000400 TAP-2 1 000020",
-                            "000420 BUIS 6 000040", "000440 Bak"}));
+                            "000420 BUIS 6 000040", "000440 Bak", "000460 ", "000480 ZENDNOTA : 125"}));
     EXPECT_EQ(count(f_hlpx), 0);
     EXPECT_EQ(count(f_dlpx), 9); // the takeover leaves the notes' lines
 
@@ -246,7 +248,7 @@ TEST_P(ConvertTest, TakeOverAppendsTheTickedNotesAndUndoGivesThemBack)
             documentLines.push_back(l.current());
     }
     conversion().giveBackLines(documentLines);
-    EXPECT_EQ(count(f_hlpx), 2);
+    EXPECT_EQ(count(f_hlpx), 3) << "also the note of which no line was copied";
     data::DataSession s(db);
     auto& l = s.select(f_dlpx);
     for (l.goTop(); !l.eof(); l.skip())
@@ -405,8 +407,8 @@ TEST_P(ConvertTest, ConvertingAndTakingOverAtOnceInvoiceEachNoteOnce)
         auto& l = s.select(f_dfpx);
         for (l.goTop(); !l.eof(); l.skip()) {
             const QString note = l[f_dfpx.df_bonnr];
-            if (note.isEmpty())
-                continue;
+            if (note.isEmpty() || l[f_dfpx.df_bonrub].isEmpty())
+                continue; // not a copied line
             documentsOf[note].insert(l[f_dfpx.df_doc] + l[f_dfpx.df_nr]);
             ++copied[note];
         }
