@@ -106,6 +106,7 @@ TEST_F(SalesLookupTest, TheOrderLookupShowsOpenOrdersUntilTheBoxIsCleared)
         EXPECT_EQ(current(f, "or_cod"), QStringLiteral("00000001"));
         drive.type(f, QStringLiteral("0002"));
         EXPECT_EQ(current(f, "or_cod"), QStringLiteral("00000002"));
+        EXPECT_LE(f.sizeHint().width(), 1366) << "the twelve columns fit the screen";
         drive.key(f, Qt::Key_Return);
     });
     EXPECT_EQ(r.text(), QStringLiteral("00000002"));
