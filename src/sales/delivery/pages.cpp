@@ -68,13 +68,6 @@ bool DeliveryNoteForm::hasLines() const
 
 Node DeliveryNoteForm::customerPage()
 {
-    auto table = [this](const data::TableDef& t, const data::Tag& order) {
-        return [this, &t, &order]() -> data::Area* {
-            auto& a = dataSession().select(t);
-            a.setOrder(order);
-            return &a;
-        };
-    };
     auto noLines = [this] { return !hasLines(); };
     auto commission = [] { return on(ms.ms_kommissie); };
     // The customer's delivery addresses, by name: read again when the customer changes.
@@ -115,16 +108,12 @@ Node DeliveryNoteForm::customerPage()
                        .editOnlyIf(noLines)
                        .onChange([this] { takeOverCustomer(); })},
                   {"Muntcode",
-                   ui::combo(f_hlpx.hl_mnt,
-                             ui::RowSource::table(table(schema::mntpx, schema::mntpx.mntcod), schema::mntpx.mt_oms,
-                                                  schema::mntpx.mt_cod))
+                   ui::combo(f_hlpx.hl_mnt, sortedList(schema::mntpx.mt_oms, schema::mntpx.mt_cod))
                        .editOnlyIf(noLines)
                        .configure(wide(18))},
                   {"Info boekh.", ui::text(f_hlpx.hl_bh)},
                   {"Betalingsvw",
-                   ui::combo(f_hlpx.hl_bvw,
-                             ui::RowSource::table(table(schema::bwpx, schema::bwpx.bwoms), schema::bwpx.bw_oms,
-                                                  schema::bwpx.bw_cod))
+                   ui::combo(f_hlpx.hl_bvw, sortedList(schema::bwpx.bw_oms, schema::bwpx.bw_cod, true))
                        .allowEmpty()
                        .configure(wide(22))},
                   {"Fin. Korting %", ui::spinner(f_hlpx.hl_kkon, Decimal(0), Decimal(100))},
@@ -141,16 +130,12 @@ Node DeliveryNoteForm::customerPage()
                            box->setMinimumContentsLength(40);
                        })},
                   {"leveringsvw",
-                   ui::combo(f_hlpx.hl_lvw,
-                             ui::RowSource::table(table(schema::lwpx, schema::lwpx.lwcod), schema::lwpx.lw_oms,
-                                                  schema::lwpx.lw_cod))
+                   ui::combo(f_hlpx.hl_lvw, sortedList(schema::lwpx.lw_oms, schema::lwpx.lw_cod, true))
                        .allowEmpty()
                        .configure(wide(22))},
                   {"Ref. Klant", ui::text(f_hlpx.hl_ref)},
                   {"Agent",
-                   ui::combo(f_hlpx.hl_agent,
-                             ui::RowSource::table(table(schema::agpx, schema::agpx.naam), schema::agpx.ag_naam,
-                                                  schema::agpx.ag_cod))
+                   ui::combo(f_hlpx.hl_agent, sortedList(schema::agpx.ag_naam, schema::agpx.ag_cod))
                        .allowEmpty()
                        .showOnlyIf(commission)},
                   {"Komm. %", ui::spinner(f_hlpx.hl_stkom, Decimal(0), Decimal(99)).showOnlyIf(commission)},
@@ -266,6 +251,7 @@ void DeliveryNoteForm::setupGrids()
         ui::GridColumn::of(f_dlpx.dl_kort).withCaption(QStringLiteral("Kort")),
     };
     l.gridRows = 6;
+    l.moveButtons = true;
     l.stretchColumn = 0;
     l.autocreatefirstline = true;
     l.newBefore = add;
@@ -291,6 +277,7 @@ void DeliveryNoteForm::setupGrids()
         ui::GridColumn::of(f_dlpx.dl_blg).withCaption(QStringLiteral("Prijs")),
     };
     e.gridRows = 8;
+    e.moveButtons = true;
     e.stretchColumn = 1;
     e.newBefore = add;
     e.insertBefore = add;
@@ -328,9 +315,7 @@ Node DeliveryNoteForm::linesPage()
         core_->lines().layout(Row {
             Form {
                 {"Groep",
-                 ui::combo(f_dlpx.dl_grc,
-                           ui::RowSource::table(table(schema::f_grpx, schema::f_grpx.groms), schema::f_grpx.gr_oms,
-                                                schema::f_grpx.gr_cod))
+                 ui::combo(f_dlpx.dl_grc, sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true))
                      .allowEmpty()
                      .editOnlyIf(noArticle)},
                 {"Art",
@@ -376,7 +361,10 @@ Node DeliveryNoteForm::linesPage()
                            ui::RowSource::table(table(schema::arttype, schema::arttype.code), schema::arttype.at_oms,
                                                 schema::arttype.at_code))
                      .allowEmpty()},
-                {"", ui::check(f_dlpx.dl_afddet, QStringLiteral("Afdruk onderl. detail"))},
+                // Changed with the mouse only.
+                {"", ui::check(f_dlpx.dl_afddet, QStringLiteral("Afdruk onderl. detail")).tabStopOnlyIf([] {
+                     return false;
+                 })},
             },
         }),
         Row {

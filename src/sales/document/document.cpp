@@ -12,7 +12,6 @@
 #include "routines/prices.h"
 #include "routines/stock.h"
 #include "sales/settings.h"
-#include "sales/totals.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "schema/sales.h"
@@ -166,6 +165,13 @@ std::vector<Value> DocumentCore::key() const
         k.emplace_back(kind ? kind() : QString());
     k.emplace_back(number ? number() : QString());
     return k;
+}
+
+QString DocumentCore::emptiesHolder() const
+{
+    if (emptiesCustomer)
+        return emptiesCustomer();
+    return customer ? customer() : QString();
 }
 
 void DocumentCore::changed()
@@ -380,7 +386,8 @@ void DocumentCore::adoptStoredLines(bool forget)
         booked_.try_emplace(l.recno(), bookedOf(l));
 }
 
-void DocumentCore::book(const QString& article, const QString& link, const Decimal& quantity, const Record& line)
+void DocumentCore::book(const QString& article, const QString& link, const Decimal& quantity, const Record& line,
+                        bool reversal)
 {
     if (article.isEmpty() || quantity.isZero())
         return;
@@ -391,7 +398,7 @@ void DocumentCore::book(const QString& article, const QString& link, const Decim
     m.type = movementType ? movementType() : QString();
     m.document = number ? number() : QString();
     m.project = project ? project() : QString();
-    if (quantity.sign() < 0) {
+    if (reversal) {
         m.purchasePrice = num(line, t_.purchasePrice);
         m.salePrice = num(line, t_.salePrice);
     }
@@ -423,7 +430,7 @@ void DocumentCore::reconcile(const Record& line)
     } else if (was.quantity != now.quantity) {
         book(now.article, now.link, now.quantity - was.quantity, line);
     }
-    const QString who = customer ? customer() : QString();
+    const QString who = emptiesHolder();
     if (was.emptiesCode != now.emptiesCode) {
         // A replaced code gives the count back on the former code before the new one takes it.
         bookEmpties(was.emptiesCode, who, -was.emptiesCount);
@@ -443,9 +450,9 @@ void DocumentCore::reverse(const Record& line)
     const auto it = booked_.find(recno);
     const Booked b = it != booked_.end() ? it->second : bookedOf(line);
     if (reversal_.stock && !(reversal_.keepStock && reversal_.keepStock(line)))
-        book(b.article, b.link, -b.quantity, line);
+        book(b.article, b.link, -b.quantity, line, true);
     if (reversal_.empties)
-        bookEmpties(b.emptiesCode, customer ? customer() : QString(), -b.emptiesCount);
+        bookEmpties(b.emptiesCode, emptiesHolder(), -b.emptiesCount);
     if (it != booked_.end())
         booked_.erase(it);
 }
@@ -467,7 +474,7 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     booked_[recno].lineEmpties = now;
     data::Database& db = form_->dataSession().database();
     const std::vector<Record> stored = storedLines();
-    const QString who = customer ? customer() : QString();
+    const QString who = emptiesHolder();
     data::Transaction tx(db);
     if (before.isZero()) {
         long long last = 0;
@@ -692,7 +699,7 @@ void DocumentCore::chooseArticle(const ArticleRules& rules)
             setLine(t_.account, art[f_arpx.ar_imp]);
         // A rate code on the header lets the article choose its rate; a regime or fiscal representation
         // keeps the code the line was given.
-        if (!rateOfText(vatCodeText(stbtw)).isZero() && !(fiscal && fiscal())) {
+        if (stbtw.toInt() != 0 && !(fiscal && fiscal())) {
             const QString own = text::trim(art[f_arpx.ar_btw]);
             setLine(t_.vat, own.isEmpty() ? stbtw : own);
         }
@@ -968,6 +975,20 @@ bool cyclePages(framework::DataForm& form, framework::PageFrame& pages, int key,
         }
     }
     return true;
+}
+
+ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper)
+{
+    return ui::RowSource::query([shown, bound, upper](const std::vector<Value>&) {
+        data::Query q(session::app().database());
+        auto t = q.from(*shown.table);
+        data::Col text {t.alias(), shown.table, shown.index};
+        if (upper)
+            text = text.upperCased();
+        q.select(text, QStringLiteral("shown")).select(data::Col {t.alias(), bound.table, bound.index});
+        q.orderBy(text);
+        return q.run(QStringLiteral("_list"));
+    });
 }
 
 ui::layout::Node documentTitle(const QString& title)

@@ -94,6 +94,9 @@ public:
     std::function<QString()> kind; // the document kind ("F", "K"); empty for documents without one
     std::function<QString()> number;
     std::function<QString()> customer;
+    // The customer whose empties balance holds the document's empties (null: `customer`): a form whose
+    // customer code may be emptied while editing keeps the balance on the last customer chosen.
+    std::function<QString()> emptiesCustomer;
     std::function<QString()> project;
     std::function<QString()> currency;
     std::function<QDate()> date;
@@ -226,10 +229,14 @@ private:
     void setupEmpties();
     [[nodiscard]] Booked bookedOf(const data::Record& line) const;
     [[nodiscard]] qint64 recnoOf(const data::Record& line) const;
-    void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line);
+    // A booking that reverses a line (deleted, entered again) carries the line's prices; a change of
+    // quantity carries none.
+    void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line,
+              bool reversal = false);
     void bookEmpties(const QString& code, const QString& customer, const Decimal& count);
     void reverse(const data::Record& line);
     [[nodiscard]] std::vector<Value> key() const;
+    [[nodiscard]] QString emptiesHolder() const;
     [[nodiscard]] Value val(const data::Record& r, const QString& field) const;
     [[nodiscard]] QString text(const data::Record& r, const QString& field) const;
     [[nodiscard]] Decimal num(const data::Record& r, const QString& field) const;
@@ -255,6 +262,8 @@ void showPage(framework::PageFrame& pages, const QString& name);
 void focusPage(ui::FormWindow& form, framework::PageFrame& pages);
 // Ctrl+Tab and Ctrl+Shift+Tab: the next and the previous page that is enabled. True when the key was one.
 bool cyclePages(framework::DataForm& form, framework::PageFrame& pages, int key, Qt::KeyboardModifiers mods);
+// The rows of a code table for a header or line list, sorted by the text shown (upper-cased when asked).
+[[nodiscard]] ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper = false);
 // The title above the pages ("Factuur", "Levering"), named "titel".
 [[nodiscard]] ui::layout::Node documentTitle(const QString& title);
 

@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace orv::sales {
@@ -54,6 +55,9 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     c.kind = [this] { return kind_; };
     c.number = [this] { return text::trim(record()[f_hfpx.hf_nr]); };
     c.customer = [this] { return text::trim(record()[f_hfpx.hf_klt]); };
+    c.emptiesCustomer = [this] {
+        return status() == 2 && !emptiesHolder_.isEmpty() ? emptiesHolder_ : text::trim(record()[f_hfpx.hf_klt]);
+    };
     c.project = [this] { return text::trim(record()[f_hfpx.hf_pj]); };
     c.movementType = [this] { return kind_; };
     c.emptiesNegated = [this] { return kind_ == QLatin1String("K"); };
@@ -101,6 +105,12 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     });
     keyInput()->zeroFill = 8;
     keyInput()->tableGroep = [this] { return kind_; };
+    // The section grid's buttons speak of sections.
+    for (auto [button, tip] : {std::pair {c.sections().newButton(), "Nieuw rubriek toevoegen (CTRL -PgUp)"},
+                               {c.sections().deleteButton(), "Schrap deze rubriek (CTRL - DEL)"},
+                               {c.sections().insertButton(), "Nieuw rubriek tussenvoegen (CTRL - INS)"}})
+        if (button)
+            button->setToolTip(QString::fromUtf8(tip));
 
     actions().addSeparator([this] { return status() == 1; });
     actions().add(
@@ -224,6 +234,12 @@ void InvoiceForm::initValues()
     r.set(f_hfpx.hf_bet, Decimal(1));
 }
 
+void InvoiceForm::afterNew()
+{
+    // The number is typed with the header in view.
+    showPage(QStringLiteral("klant"));
+}
+
 void InvoiceForm::onCreate()
 {
     // Rows an earlier document of this number left behind are not this document's.
@@ -232,7 +248,8 @@ void InvoiceForm::onCreate()
     core_->reread();
     core_->setCurrentSection(kStandardSection);
     linesChanged_ = false;
-    customerBefore_.clear();
+    linesPrint_.clear();
+    emptiesHolder_.clear();
     showPage(QStringLiteral("klant"));
 }
 
@@ -241,7 +258,8 @@ void InvoiceForm::afterEdit()
     // A document that is edited must be printed again before it goes to the bookkeeping.
     record().set(f_hfpx.hf_afd, QString());
     linesChanged_ = false;
-    customerBefore_ = text::trim(record()[f_hfpx.hf_klt]);
+    linesPrint_ = totalsPrint();
+    emptiesHolder_ = text::trim(record()[f_hfpx.hf_klt]);
     refreshControls();
 }
 
@@ -257,7 +275,7 @@ bool InvoiceForm::beforeSave()
     // The stored totals follow the lines and the discounts, also when the closing page was not shown.
     const bool discounts = compare(record()[f_hfpx.hf_glkort], recordOld()[f_hfpx.hf_glkort]) != 0
         || compare(record()[f_hfpx.hf_kkon], recordOld()[f_hfpx.hf_kkon]) != 0;
-    if (linesChanged_ || discounts || creating())
+    if (creating() || discounts || linesDiffer())
         computeTotals();
     return true;
 }
@@ -265,6 +283,7 @@ bool InvoiceForm::beforeSave()
 void InvoiceForm::afterSave()
 {
     linesChanged_ = false;
+    linesPrint_.clear();
     const QString number = text::trim(record()[f_hfpx.hf_nr]);
     if (printAfterOpen_ && ui::FormRegistry::instance().has(QStringLiteral("prtfak"))) {
         std::vector<Value> args {Value(number)};
@@ -290,8 +309,21 @@ void InvoiceForm::deleteDetails(bool noStockUpdate)
 
 void InvoiceForm::beforeUndo()
 {
-    if (!creating())
+    if (!creating()) {
+        // The header is read again with its former customer: the empties go back to that customer.
+        const QString stored = text::trim(recordOld()[f_hfpx.hf_klt]);
+        if (status() == 2 && !emptiesHolder_.isEmpty() && emptiesHolder_ != stored && !stored.isEmpty()) {
+            try {
+                data::Transaction tx(dataSession().database());
+                core_->customerChanged(emptiesHolder_, stored);
+                tx.commit();
+            } catch (const Error& e) {
+                ui::showMessage(e.message(), ui::MessageType::Warning);
+            }
+        }
+        emptiesHolder_.clear();
         return;
+    }
     // A new document that is undone goes with everything booked for its lines.
     const auto fromNote
         = [](const Record& l) { return !text::trim(l.value(QStringLiteral("df_bonnr")).text()).isEmpty(); };
@@ -312,10 +344,11 @@ void InvoiceForm::beforeUndo()
 
 void InvoiceForm::afterUndo(bool created)
 {
-    if (created || !linesChanged_ || status() != 1 || area().eof())
+    if (created || status() != 1 || area().eof() || !linesDiffer())
         return;
     // The lines changed while editing stay as they were written and booked: the header follows them.
     linesChanged_ = false;
+    linesPrint_.clear();
     computeTotals();
     const bool lines = !core_->storedLines().empty();
     try {

@@ -47,6 +47,7 @@ protected:
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;
 
     void initValues() override;
+    void afterNew() override;
     void onCreate() override;
     void afterEdit() override;
     QString controleData() override;
@@ -89,8 +90,15 @@ private:
     std::unique_ptr<DocumentCore> core_;
     framework::PageFrame* pages_ = nullptr;
     bool linesChanged_ = false; // since editing began
+    // What the stored lines said for the totals when editing began: a save after any change of them
+    // (a price, a discount, a VAT code as much as a quantity) computes the totals again.
+    [[nodiscard]] QString totalsPrint() const;
+    [[nodiscard]] bool linesDiffer() const { return linesChanged_ || totalsPrint() != linesPrint_; }
+    QString linesPrint_;
     bool reverseOnDelete_ = false;
-    QString customerBefore_;
+    // The customer whose balance holds the document's empties while editing: the last one chosen (the
+    // code may be emptied on the way to another).
+    QString emptiesHolder_;
     bool printAfterOpen_ = false;
 };
 

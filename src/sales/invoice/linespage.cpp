@@ -63,6 +63,7 @@ void InvoiceForm::setupLines()
         ui::GridColumn::of(f_dfpx.df_kort).withCaption(QStringLiteral("Kort")),
     };
     l.gridRows = 6;
+    l.moveButtons = true;
     l.stretchColumn = 1;
     l.autocreatefirstline = true;
     l.newBefore = add;
@@ -88,6 +89,7 @@ void InvoiceForm::setupLines()
         ui::GridColumn::of(f_dfpx.df_blg).withCaption(QStringLiteral("Prijs")),
     };
     e.gridRows = 8;
+    e.moveButtons = true;
     e.stretchColumn = 1;
     e.newBefore = add;
     e.insertBefore = add;
@@ -126,10 +128,9 @@ Node InvoiceForm::linesPage()
         core_->lines().layout(Row {
             Form {
                 {"Groep",
-                 ui::combo(f_dfpx.df_grc,
-                           ui::RowSource::table(table(schema::f_grpx, schema::f_grpx.groms), schema::f_grpx.gr_oms,
-                                                schema::f_grpx.gr_cod))
+                 ui::combo(f_dfpx.df_grc, sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true))
                      .allowEmpty()
+                     .configure(wide(20))
                      .editOnlyIf(noArticle)},
                 {"Artikel",
                  key(f_dfpx.df_art, f_arpx.arcod)
@@ -179,7 +180,9 @@ Node InvoiceForm::linesPage()
                            ui::RowSource::table(table(schema::arttype, schema::arttype.code), schema::arttype.at_oms,
                                                 schema::arttype.at_code))
                      .allowEmpty()},
-                {"", ui::check(f_dfpx.df_afddet, QStringLiteral("Afdruk onderl. detail"))},
+                {"", ui::check(f_dfpx.df_afddet, QStringLiteral("Afdruk onderl. detail")).tabStopOnlyIf([] {
+                     return false;
+                 })},
             },
         }),
         Row {
