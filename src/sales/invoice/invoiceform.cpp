@@ -63,16 +63,12 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     c.emptiesNegated = [this] { return kind_ == QLatin1String("K"); };
     c.weightsInPieces = [] { return setting(ms.ms_hoev); };
     c.emptiesOn = [] { return setting(ms.ms_leeggoed); };
-    c.emptiesDefaults = [this](Record& l) { emptiesDefaults(l); };
-    c.emptiesItem = [this](const QString& code) -> std::optional<std::pair<QString, Decimal>> {
-        auto& a = dataSession().select(schema::f_lgpx);
-        a.setOrder(schema::f_lgpx.code);
-        if (!a.seek(code, true))
-            return std::nullopt;
-        const auto price = routines::PrMunt(dataSession(), priceSettings().currency, record()[f_hfpx.hf_dat],
-                                            text::trim(record()[f_hfpx.hf_mnt]), a.current()[schema::f_lgpx.lg_bedbef]);
-        return std::pair {text::trimRight(a.current()[schema::f_lgpx.lg_oms]), price.value_or(Decimal(0))};
-    };
+    c.currency = [this] { return text::trim(record()[f_hfpx.hf_mnt]); };
+    c.date = [this] { return record()[f_hfpx.hf_dat]; };
+    c.language = [this] { return text::trim(record()[f_hfpx.hf_taal]); };
+    c.defaultVat = [this] { return text::trim(record()[f_hfpx.hf_stbtw]); };
+    c.defaultAccount = [this] { return text::trim(record()[f_hfpx.hf_stimp]); };
+    c.fiscal = [this] { return static_cast<bool>(record()[f_hfpx.hf_fisk]); };
     c.linesChanged = [this] { linesChanged_ = true; };
     c.askStockBack = [] { return ui::ask(QStringLiteral("Artikels terug in voorraad brengen ?")); };
     setupLines();
@@ -92,18 +88,9 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     };
     pages_->page(QStringLiteral("afsluiting")).shown = [this] { showClosing(); };
 
-    QLabel* title = nullptr;
     build(Column {
         Row {
-            Widget([&title](QWidget* parent) {
-                title = new QLabel(QStringLiteral("Factuur"), parent);
-                title->setObjectName(QStringLiteral("titel"));
-                QFont f = title->font();
-                f.setBold(true);
-                f.setPointSizeF(f.pointSizeF() * 1.3);
-                title->setFont(f);
-                return title;
-            }),
+            documentTitle(QStringLiteral("Factuur")),
             Form {{"Nummer", key(f_hfpx.hf_nr)}},
             Form {{"Naam", ui::readOnlyText(f_hfpx.hf_naam)}},
             Form {{"Tarief regie", ui::readOnlyText(f_hfpx.hf_regie)}},
@@ -152,93 +139,37 @@ const Record& InvoiceForm::emptiesLine() const
     return core_ ? core_->empties().controller().line() : blank;
 }
 
-ui::RowSource InvoiceForm::sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper)
-{
-    return ui::RowSource::query([shown, bound, upper](const std::vector<Value>&) {
-        data::Query q(session::app().database());
-        auto t = q.from(*shown.table);
-        data::Col text {t.alias(), shown.table, shown.index};
-        if (upper)
-            text = text.upperCased();
-        q.select(text, QStringLiteral("shown")).select(data::Col {t.alias(), bound.table, bound.index});
-        q.orderBy(text);
-        return q.run(QStringLiteral("_list"));
-    });
-}
-
 void InvoiceForm::setLine(const QString& field, const Value& v)
 {
-    auto& c = core_->lines().controller().lines();
-    if (!c.eof())
-        c.setValue(c.table().fieldIndex(field), v);
+    core_->setLine(field, v);
 }
 
 void InvoiceForm::setEmptiesLine(const QString& field, const Value& v)
 {
-    auto& c = core_->empties().controller().lines();
-    if (!c.eof())
-        c.setValue(c.table().fieldIndex(field), v);
+    core_->setEmptiesLine(field, v);
 }
 
 std::unique_ptr<ui::Binding> InvoiceForm::bind(const ui::FieldRef& field)
 {
     // The empties page edits lines of the same table as the line page, through its own grid.
-    if (bindEmpties_ && field.table == &f_dfpx)
+    if (core_->bindsEmpties(field))
         return core_->empties().bind(field);
     return DataForm::bind(field);
 }
 
 void InvoiceForm::showPage(const QString& name)
 {
-    QTabWidget* tabs = pages_->tabs();
-    for (int i = 0; tabs && i < tabs->count(); ++i)
-        if (tabs->widget(i)->objectName() == name)
-            tabs->setCurrentIndex(i);
+    sales::showPage(*pages_, name);
 }
 
 void InvoiceForm::focusPage()
 {
-    QTabWidget* tabs = pages_->tabs();
-    if (!tabs)
-        return;
-    // The control that stands first on the page, top to bottom and left to right.
-    QWidget* pageWidget = tabs->currentWidget();
-    ui::Control* first = nullptr;
-    QPoint best;
-    for (const auto& c : controls()) {
-        QWidget* w = c->widget();
-        if (!w || !pageWidget->isAncestorOf(w) || !c->editable() || !c->shown())
-            continue;
-        const QPoint at = w->mapTo(pageWidget, QPoint(0, 0));
-        if (!first || at.y() < best.y() - 4 || (std::abs(at.y() - best.y()) <= 4 && at.x() < best.x())) {
-            first = c.get();
-            best = at;
-        }
-    }
-    if (first)
-        focusControl(first);
+    sales::focusPage(*this, *pages_);
 }
 
 bool InvoiceForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
-    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-    QTabWidget* tabs = pages_->tabs();
-    if (ctrl && tabs && status() != 3 && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
-        if (!writebuffer())
-            return true;
-        const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
-        const int n = tabs->count();
-        for (int i = 1; i < n; ++i) {
-            const int next = ((tabs->currentIndex() + step * i) % n + n) % n;
-            if (tabs->isTabEnabled(next)) {
-                tabs->setCurrentIndex(next);
-                focusPage();
-                break;
-            }
-        }
-        return true;
-    }
-    return DataForm::handleKey(key, mods);
+    return cyclePages(*this, *pages_, key, mods) || DataForm::handleKey(key, mods);
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -319,22 +250,7 @@ void InvoiceForm::onCreate()
 {
     // Rows an earlier document of this number left behind are not this document's.
     routines::CleanDoc(dataSession(), kind_, text::trim(record()[f_hfpx.hf_nr]));
-    auto section = [this](const QString& code, const QString& title) {
-        Record s(schema::f_rfpx);
-        s.set(schema::f_rfpx.rf_doc, kind_);
-        s.set(schema::f_rfpx.rf_nr, record()[f_hfpx.hf_nr]);
-        s.set(schema::f_rfpx.rf_rnr, code);
-        s.set(schema::f_rfpx.rf_oms, title);
-        s.set(schema::f_rfpx.rf_afdpr, true);
-        s.set(schema::f_rfpx.rf_afddet, true);
-        s.set(schema::f_rfpx.rf_afdhf, false);
-        data::Transaction tx(dataSession().database());
-        dataSession().database().insertRow(schema::f_rfpx, s);
-        tx.commit();
-    };
-    section(kStandardSection, QStringLiteral("Standaardrubriek"));
-    if (setting(ms.ms_leeggoed))
-        section(kEmptiesSection, QStringLiteral("Leeggoed"));
+    core_->createSections(setting(ms.ms_leeggoed));
     core_->reread();
     core_->setCurrentSection(kStandardSection);
     linesChanged_ = false;
@@ -355,11 +271,7 @@ void InvoiceForm::afterEdit()
 
 QString InvoiceForm::controleData()
 {
-    if (text::trim(record()[f_hfpx.hf_klt]).isEmpty())
-        return QStringLiteral("Er dient een klant te worden ingevuld");
-    if (text::trim(record()[f_hfpx.hf_mnt]).isEmpty())
-        return QStringLiteral("Er dient een muntcode te worden ingevuld");
-    return {};
+    return core_->checkHeader();
 }
 
 bool InvoiceForm::beforeSave()
@@ -468,13 +380,7 @@ void InvoiceForm::requeryDetail(bool force)
 {
     DataForm::requeryDetail(force);
     core_->adoptStoredLines(true);
-    const auto sections = core_->storedSections();
-    bool present = false;
-    for (const auto& s : sections)
-        present = present || s.first == core_->currentSection();
-    if (!present || !setting(ms.ms_rub))
-        core_->setCurrentSection(sections.empty() ? kStandardSection : sections.front().first);
-    sectionChoice_ = core_->currentSection();
+    core_->keepCurrentSection();
 }
 
 int InvoiceForm::decimals() const

@@ -72,29 +72,14 @@ private:
     [[nodiscard]] bool hasLines() const;
     // --- the sections and lines ---
     void setupLines();
-    void lineDefaults(data::Record& line);
-    void emptiesDefaults(data::Record& line);
-    [[nodiscard]] bool mayAddLines() const;
-    void chooseArticle();
     void quantityLeft();
     void emptiesOfLineLeft();
-    void priceLeft();
-    // The OK of a line: with `checks` a missing VAT code, account or commission keeps the line.
-    bool okLine(bool checks);
-    // A box before the OK of a line was left: by the keyboard it may end the line.
-    void leftForOk(const QString& box);
-    void sectionListRefresh();
     void showLines();
     void copyFrom(const QString& form, bool order);
-    // --- the empties page ---
-    void emptiesCodeLeft();
-    void emptiesCountLeft();
     // --- the closing page ---
     void cashLeft();
     void showClosing();
 
-    // The rows of a code table for a list, sorted by the text shown (upper-cased when asked).
-    [[nodiscard]] static ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper = false);
     [[nodiscard]] const data::Record& line() const;
     [[nodiscard]] const data::Record& emptiesLine() const;
     void setLine(const QString& field, const Value& v);
@@ -104,9 +89,6 @@ private:
     QString kind_ = QStringLiteral("F");
     std::unique_ptr<DocumentCore> core_;
     framework::PageFrame* pages_ = nullptr;
-    ui::ComboBox* sectionList_ = nullptr;
-    QString sectionChoice_;
-    bool bindEmpties_ = false; // the empties page's controls are being made: they bind to its lines
     bool linesChanged_ = false; // since editing began
     // What the stored lines said for the totals when editing began: a save after any change of them
     // (a price, a discount, a VAT code as much as a quantity) computes the totals again.

@@ -37,6 +37,7 @@ void SalesDatabase::SetUp()
     db->updateAll();
     session = std::make_unique<data::DataSession>(db);
     previousHook_ = session::setMessageHook([this](const session::MessageRequest& m) {
+        const std::lock_guard<std::mutex> hold(messagesLock_); // workstations on threads of their own
         messages.append(m.text);
         return session::AnswerOk;
     });
