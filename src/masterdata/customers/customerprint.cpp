@@ -166,21 +166,31 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
         {"", interestRow(true)},
         {"", ui::check(s.afdkp, QStringLiteral("Afdruk kontakpersonen")).editState(0)},
     };
-    Node labelPage = Form {
-        {"Land", choice(s.land2, countries())},
-        {"Type klant",
-         Row {choice(s.typeklant_2, mainTypes()).onChange(typeChanged), choice(s.typeklant2_2, subTypes())}},
-        {"Soort klant", choice(s.soortklant2, statuses())},
-        {"Agent", choice(s.agent2, agents())},
-        {"Code taal", choice(s.taal2, languages())},
-        {"Postnummer", controls::postalCode(s.postnr2, s.gem2, dialogPostalCode())},
-        {"Sector", sectorKey(s.sector2)},
-        {"", interestRow(false)},
-        {"", ui::check(s.sel_titel, QStringLiteral("Afdruk Aanspreektitels")).editState(0)},
-        {"Vaste tekst 'TAV'", ui::text(s.sel_tav).editState(0)},
-        {"",
-         Row {ui::check(s.afdkp2, QStringLiteral("Afdruk etiket per kontaktpersoon")).editState(0), Stretch(),
-              ui::button(QStringLiteral("Tellen"), [this] { showCount(); }).name(QStringLiteral("cmdTellen"))}},
+    // The label options stand beside the selection, so that this page is no taller than the others and the
+    // form fits the window.
+    Node labelPage = Row {
+        Form {
+            {"Land", choice(s.land2, countries())},
+            {"Type klant",
+             Row {choice(s.typeklant_2, mainTypes()).onChange(typeChanged), choice(s.typeklant2_2, subTypes())}},
+            {"Soort klant", choice(s.soortklant2, statuses())},
+            {"Agent", choice(s.agent2, agents())},
+            {"Code taal", choice(s.taal2, languages())},
+            {"Postnummer", controls::postalCode(s.postnr2, s.gem2, dialogPostalCode())},
+            {"Sector", sectorKey(s.sector2)},
+            {"", interestRow(false)},
+        },
+        Column {
+            Form {
+                {"", ui::check(s.sel_titel, QStringLiteral("Afdruk Aanspreektitels")).editState(0)},
+                {"Vaste tekst 'TAV'", ui::text(s.sel_tav).editState(0)},
+                {"", ui::check(s.afdkp2, QStringLiteral("Afdruk etiket per kontaktpersoon")).editState(0)},
+                {"",
+                 Row {ui::button(QStringLiteral("Tellen"), [this] { showCount(); }).name(QStringLiteral("cmdTellen")),
+                      Stretch()}},
+            },
+            Stretch(),
+        },
     };
     Node sheet = Form {
         {"Klant",
@@ -201,8 +211,9 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
         {"Postnummer", controls::postalCode(s.postnr4, s.gem4, dialogPostalCode())},
         {"Sector", sectorKey(s.sector4)},
         {"", interestRow(false)},
-        {"", ui::check(s.afdkp4, QStringLiteral("Afdruk kontakpersonen")).editState(0)},
-        {"", ui::check(s.mailingon, QStringLiteral("Enkel mailing on")).editState(0)},
+        {"",
+         Row {ui::check(s.afdkp4, QStringLiteral("Afdruk kontakpersonen")).editState(0),
+              ui::check(s.mailingon, QStringLiteral("Enkel mailing on")).editState(0), Stretch()}},
     };
     listTypes = {{QStringLiteral("Klantenlijst"), Column {list, Stretch()}},
                  {QStringLiteral("Etiketten klanten"), Column {labelPage, Stretch()}},
