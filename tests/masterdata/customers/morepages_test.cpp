@@ -311,6 +311,11 @@ TEST_P(MorePages, TheLogIsKeptAlsoInBookkeepingAndNewLinesTakeTheCodeAfterTheSto
     EXPECT_EQ(files, (QStringList {"report_20260302_091530.pdf", "report_20260302_091530_2.pdf"}));
     EXPECT_TRUE(log->folder().endsWith(QDir::toNativeSeparators(QStringLiteral("Bestanden/Klanten/000007"))));
     EXPECT_EQ(rows(schema::klant_log, "kl_klant", QStringLiteral("000007")).size(), 5u);
+    for (const auto& r : rows(schema::klant_log, "kl_klant", QStringLiteral("000007")))
+        if (!r[schema::klant_log.kl_bestand].trimmed().isEmpty()) {
+            EXPECT_EQ(r[schema::klant_log.kl_type], QStringLiteral("D"));
+            EXPECT_TRUE(r[schema::klant_log.kl_uur].trimmed().isEmpty()) << "a dropped file's line has no time";
+        }
 }
 
 TEST_P(MorePages, AnOlderLogWhoseLinesShareACodeIsRenumberedWhenTheDossierIsUpdated)
