@@ -184,7 +184,8 @@ void CustomerForm::buildForm()
         for (Node& item : p->headerItems())
             header.children.push_back(std::move(item));
     header.children.push_back(Stretch());
-    build(Column {header, pages});
+    // The key line stays at the top while a new key is typed and the pages are hidden.
+    build(Column {header, pages, Stretch()});
     keyInput()->lookupForm = QStringLiteral("serklt");
     keyInput()->filterForm = QStringLiteral("filtklant");
     buildActions();
