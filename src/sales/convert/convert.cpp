@@ -34,7 +34,8 @@ QString withoutLeadingZeros(const QString& number)
     return n;
 }
 
-// The lines of a note in section and line order.
+// The lines of a note in section and line order, as rows of the line table with their own record numbers
+// (a cursor row's number is its place in the cursor).
 std::vector<Record> noteLines(data::DataSession& session, const QString& note)
 {
     Query q(session.database());
@@ -42,9 +43,15 @@ std::vector<Record> noteLines(data::DataSession& session, const QString& note)
     q.where(l.col(f_dlpx.dl_nrl) == Value(note)).orderBy(l.col(f_dlpx.dl_rub)).orderBy(l.col(f_dlpx.dl_det));
     q.select(l.all());
     auto rows = q.run(QStringLiteral("cv_lijnen"));
+    const int recnoField = rows->table().fieldIndex(QStringLiteral("_rec_") + l.alias());
     std::vector<Record> out;
-    for (rows->goTop(); !rows->eof(); rows->skip())
-        out.push_back(rows->current());
+    for (rows->goTop(); !rows->eof(); rows->skip()) {
+        Record line(f_dlpx);
+        for (int i = 0; i < f_dlpx.fieldCount(); ++i)
+            line.load(i, rows->current().value(i));
+        line.setRecno(rows->current().value(recnoField).number().toInt());
+        out.push_back(line);
+    }
     return out;
 }
 

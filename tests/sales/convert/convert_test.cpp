@@ -248,6 +248,24 @@ TEST_P(ConvertTest, TakeOverAppendsTheTickedNotesAndUndoGivesThemBack)
         EXPECT_FALSE(l[f_dlpx.dl_uitgelev]) << l[f_dlpx.dl_art].toStdString();
 }
 
+TEST_P(ConvertTest, TakeOverFlagsTheLinesOfTheNoteTakenAndNoOthers)
+{
+    // The lines of another note come first in the table, so that the note's lines are not its first rows.
+    note("00000100");
+    note("00000123");
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000001"}, {"hf_klt", "000001"}});
+    EXPECT_EQ(conversion().takeOver(QStringLiteral("F"), QStringLiteral("00000001"), {QStringLiteral("00000123")},
+                                    QStringLiteral("N")),
+              QStringList {QStringLiteral("00000123")});
+    data::DataSession s(db);
+    auto& l = s.select(f_dlpx);
+    for (l.goTop(); !l.eof(); l.skip())
+        EXPECT_EQ(static_cast<bool>(l[f_dlpx.dl_uitgelev]), l[f_dlpx.dl_nrl] == QLatin1String("00000123"))
+            << l[f_dlpx.dl_nrl].toStdString() << " " << l[f_dlpx.dl_art].toStdString();
+    // The other note is still open.
+    EXPECT_EQ(conversion().openNotes(QStringLiteral("000001"), QStringLiteral("EUR"), Decimal(), QString()).size(), 1u);
+}
+
 TEST_P(ConvertTest, AFailingWriteLeavesNoteAndDocumentAsTheyWere)
 {
     note("00000123");
