@@ -26,9 +26,18 @@ namespace {
 using namespace orv::schema;
 using data::Record;
 
+const QString kCheckerName = QStringLiteral("orv_soak_check");
+
 class Checker {
 public:
-    explicit Checker(const QString& target) : db_(open(target)), session_(db_) { }
+    // On PostgreSQL the checker's connections carry a name of their own, so that it can tell those of the
+    // workers from its own.
+    explicit Checker(const QString& target)
+        : db_(open(target.startsWith(QLatin1String("postgres:"))
+                       ? target + QLatin1String(" application_name=") + kCheckerName
+                       : target)),
+          session_(db_)
+    { }
 
     int run(const QStringList& logs);
 
@@ -63,10 +72,16 @@ private:
     std::map<QString, QString> loggedNotes; // note -> its lines, as "A01:3 A02:1"
     std::map<QString, QString> loggedInvoices; // typed invoice -> its lines
     std::map<QString, QString> converted; // note -> its invoice
+    std::map<QString, QString> takenOver; // note -> the invoice it joined
+    std::set<QString> madeFromNotes; // the invoices of the conversions
     std::set<QString> transferred;
     // What the database holds.
     std::map<QString, Record> notes, invoices, history;
-    std::map<QString, std::map<QString, Decimal>> noteLines, invoiceLines; // number -> article -> quantity
+    std::set<QString> deletedNotes; // the headers that a take-over removed
+    // number -> article -> quantity: of notes, of invoices, of the lines typed on invoices, and of the lines
+    // an invoice took over from a note ("<invoice>/<note>")
+    std::map<QString, std::map<QString, Decimal>> noteLines, invoiceLines, typedLines, fromNote;
+    std::set<QString> notesDelivered; // notes with a line not flagged as taken over
     std::set<QString> invoicesFromNotes;
     int logLines_ = 0;
 };
@@ -107,13 +122,23 @@ void Checker::readLogs(const QStringList& logs)
                 continue;
             ++logLines_;
             const QString rest = QStringList(w.mid(2)).join(QLatin1Char(' '));
-            if (w[0] == QLatin1String("L") && w.size() >= 2)
-                loggedNotes[w[1]] = rest;
-            else if (w[0] == QLatin1String("F") && w.size() >= 2)
-                loggedInvoices[w[1]] = rest;
-            else if (w[0] == QLatin1String("C") && w.size() == 3)
-                converted[w[1]] = w[2];
-            else if (w[0] == QLatin1String("T") && w.size() == 2)
+            // Two workstations that saved a document of the same number: one of them was given a number
+            // that another held.
+            if (w[0] == QLatin1String("L") && w.size() >= 2) {
+                if (!loggedNotes.emplace(w[1], rest).second)
+                    fail(QStringLiteral("numbers"), QStringLiteral("note %1 saved twice").arg(w[1]));
+            } else if (w[0] == QLatin1String("F") && w.size() >= 2) {
+                if (!loggedInvoices.emplace(w[1], rest).second || madeFromNotes.count(w[1]))
+                    fail(QStringLiteral("numbers"), QStringLiteral("invoice %1 saved twice").arg(w[1]));
+            } else if (w[0] == QLatin1String("C") && w.size() == 3) {
+                if (!converted.emplace(w[1], w[2]).second)
+                    fail(QStringLiteral("numbers"), QStringLiteral("note %1 converted twice").arg(w[1]));
+                if (!madeFromNotes.insert(w[2]).second || loggedInvoices.count(w[2]))
+                    fail(QStringLiteral("numbers"), QStringLiteral("invoice %1 saved twice").arg(w[2]));
+            } else if (w[0] == QLatin1String("O") && w.size() == 3) {
+                if (!takenOver.emplace(w[1], w[2]).second)
+                    fail(QStringLiteral("numbers"), QStringLiteral("note %1 taken over twice").arg(w[1]));
+            } else if (w[0] == QLatin1String("T") && w.size() == 2)
                 transferred.insert(w[1]);
             else
                 fail(QStringLiteral("logs"), QStringLiteral("%1: unreadable line \"%2\"").arg(path, lines[i]));
@@ -144,6 +169,12 @@ void Checker::numbers()
         if (!notes.emplace(n, r).second)
             fail(QStringLiteral("numbers"), QStringLiteral("note %1 twice").arg(n));
     });
+    session_.setShowDeleted(true);
+    each(f_hlpx, [&](const Record& r) {
+        if (r.deleted())
+            deletedNotes.insert(text::trim(r[f_hlpx.hl_nrl]));
+    });
+    session_.setShowDeleted(false);
     each(f_hfpx, [&](const Record& r) {
         if (text::trim(r[f_hfpx.hf_doc]) != QLatin1String("F"))
             return;
@@ -174,13 +205,23 @@ void Checker::documents()
 {
     each(f_dlpx, [&](const Record& r) {
         const QString a = text::trim(r[f_dlpx.dl_art]);
-        if (!a.isEmpty())
-            noteLines[text::trim(r[f_dlpx.dl_nrl])][a] += r[f_dlpx.dl_aant];
+        if (a.isEmpty())
+            return;
+        noteLines[text::trim(r[f_dlpx.dl_nrl])][a] += r[f_dlpx.dl_aant];
+        if (!r[f_dlpx.dl_uitgelev])
+            notesDelivered.insert(text::trim(r[f_dlpx.dl_nrl]));
     });
     each(f_dfpx, [&](const Record& r) {
         const QString a = text::trim(r[f_dfpx.df_art]);
-        if (!a.isEmpty() && text::trim(r[f_dfpx.df_doc]) == QLatin1String("F"))
-            invoiceLines[text::trim(r[f_dfpx.df_nr])][a] += r[f_dfpx.df_aant];
+        if (a.isEmpty() || text::trim(r[f_dfpx.df_doc]) != QLatin1String("F"))
+            return;
+        const QString n = text::trim(r[f_dfpx.df_nr]);
+        const QString note = text::trim(r[f_dfpx.df_bonnr]);
+        invoiceLines[n][a] += r[f_dfpx.df_aant];
+        if (note.isEmpty())
+            typedLines[n][a] += r[f_dfpx.df_aant];
+        else
+            fromNote[n + QLatin1Char('/') + note][a] += r[f_dfpx.df_aant];
     });
     std::map<QString, std::map<QString, Decimal>> historyLines;
     each(f_fhpx, [&](const Record& r) {
@@ -188,35 +229,54 @@ void Checker::documents()
         if (!a.isEmpty() && text::trim(r[f_fhpx.fh_dok]) == QLatin1String("F"))
             historyLines[text::trim(r[f_fhpx.fh_nrf])][a] += r[f_fhpx.fh_aan];
     });
+    auto linesOf = [&](const QString& invoice) {
+        return key(invoices.count(invoice) ? invoiceLines[invoice] : historyLines[invoice]);
+    };
     const QString lost = QStringLiteral("lost");
+    // A note taken over into an invoice leaves its header marked deleted and its lines flagged, whether the
+    // worker lived to log it or not.
+    auto takenOverNote = [&](const QString& n) { return deletedNotes.count(n) && !notesDelivered.count(n); };
     for (const auto& [n, lines] : loggedNotes) {
-        if (!notes.count(n))
+        if (!notes.count(n) && !takenOverNote(n))
             fail(lost, QStringLiteral("note %1 is gone").arg(n));
         else if (key(noteLines[n]) != loggedKey(lines))
             fail(lost,
                  QStringLiteral("note %1 holds \"%2\" where \"%3\" was saved")
                      .arg(n, key(noteLines[n]), loggedKey(lines)));
     }
-    for (const auto& [n, lines] : loggedInvoices) {
-        const bool open = invoices.count(n) > 0;
-        if (!open && !history.count(n))
-            fail(lost, QStringLiteral("invoice %1 is gone").arg(n));
-        else if (key(open ? invoiceLines[n] : historyLines[n]) != loggedKey(lines))
+    std::map<QString, std::map<QString, Decimal>> notesOf; // invoice -> the lines of the notes it took over
+    for (const auto& [note, invoice] : takenOver) {
+        for (const auto& [a, q] : noteLines[note])
+            notesOf[invoice][a] += q;
+        if (!takenOverNote(note))
+            fail(lost, QStringLiteral("note %1 was taken over but is not marked so").arg(note));
+        const QString part = invoice + QLatin1Char('/') + note;
+        if (invoices.count(invoice) && key(fromNote[part]) != key(noteLines[note]))
             fail(lost,
-                 QStringLiteral("invoice %1 holds \"%2\" where \"%3\" was saved")
-                     .arg(n, key(open ? invoiceLines[n] : historyLines[n]), loggedKey(lines)));
+                 QStringLiteral("invoice %1 holds \"%2\" of note %3 that holds \"%4\"")
+                     .arg(invoice, key(fromNote[part]), note, key(noteLines[note])));
+        else if (!invoices.count(invoice) && !history.count(invoice))
+            fail(lost, QStringLiteral("invoice %1 that took over note %2 is gone").arg(invoice, note));
+    }
+    for (const auto& [n, lines] : loggedInvoices) {
+        std::map<QString, Decimal> expected = notesOf[n];
+        for (const QString& part : lines.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            expected[part.section(QLatin1Char(':'), 0, 0)] += Decimal(part.section(QLatin1Char(':'), 1).toLongLong());
+        if (!invoices.count(n) && !history.count(n))
+            fail(lost, QStringLiteral("invoice %1 is gone").arg(n));
+        else if (linesOf(n) != key(expected))
+            fail(lost,
+                 QStringLiteral("invoice %1 holds \"%2\" where \"%3\" was saved").arg(n, linesOf(n), key(expected)));
     }
     for (const auto& [note, invoice] : converted) {
         if (!notes.count(note) || !notes[note][f_hlpx.hl_fakt])
             fail(lost, QStringLiteral("note %1 was converted but is not flagged invoiced").arg(note));
-        const bool open = invoices.count(invoice) > 0;
-        if (!open && !history.count(invoice))
+        if (!invoices.count(invoice) && !history.count(invoice))
             fail(lost, QStringLiteral("invoice %1 of note %2 is gone").arg(invoice, note));
-        else if (key(open ? invoiceLines[invoice] : historyLines[invoice]) != key(noteLines[note]))
+        else if (linesOf(invoice) != key(noteLines[note]))
             fail(lost,
                  QStringLiteral("invoice %1 holds \"%2\" where note %3 holds \"%4\"")
-                     .arg(invoice, key(open ? invoiceLines[invoice] : historyLines[invoice]), note,
-                          key(noteLines[note])));
+                     .arg(invoice, linesOf(invoice), note, key(noteLines[note])));
     }
     for (const QString& n : transferred)
         if (invoices.count(n) || !history.count(n))
@@ -244,17 +304,18 @@ void Checker::stock()
                      .arg(a, QString::fromStdString(Decimal(r[f_arpx.ar_vor]).toStdString()),
                           QString::fromStdString(expected.toStdString())));
     });
-    // What each open document booked equals what its lines say (converted invoices book nothing).
-    for (const auto& [n, r] : notes)
-        if (key(byDocument[QStringLiteral("L ") + n]) != key(noteLines[n]))
+    // What each document booked equals what its lines say: converted invoices and lines taken over from a
+    // note book nothing, the note booked them.
+    for (const auto& [n, lines] : noteLines)
+        if (key(byDocument[QStringLiteral("L ") + n]) != key(lines))
             fail(QStringLiteral("booked"),
                  QStringLiteral("note %1 booked \"%2\" for lines \"%3\"")
-                     .arg(n, key(byDocument[QStringLiteral("L ") + n]), key(noteLines[n])));
+                     .arg(n, key(byDocument[QStringLiteral("L ") + n]), key(lines)));
     for (const auto& [n, r] : invoices)
-        if (!invoicesFromNotes.count(n) && key(byDocument[QStringLiteral("F ") + n]) != key(invoiceLines[n]))
+        if (!invoicesFromNotes.count(n) && key(byDocument[QStringLiteral("F ") + n]) != key(typedLines[n]))
             fail(QStringLiteral("booked"),
                  QStringLiteral("invoice %1 booked \"%2\" for lines \"%3\"")
-                     .arg(n, key(byDocument[QStringLiteral("F ") + n]), key(invoiceLines[n])));
+                     .arg(n, key(byDocument[QStringLiteral("F ") + n]), key(typedLines[n])));
 }
 
 void Checker::journal()
@@ -312,9 +373,10 @@ void Checker::locks()
     }
     if (db_->connection().dialect() == data::Dialect::Postgres) {
         auto st = db_->connection().prepare(QStringLiteral(
-            "SELECT (SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid <> pg_backend_pid()),"
-            " (SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid())"));
-        st->execute({});
+            "SELECT (SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid NOT IN"
+            " (SELECT pid FROM pg_stat_activity WHERE application_name = ?)),"
+            " (SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND application_name <> ?)"));
+        st->execute({kCheckerName, kCheckerName});
         if (st->next()) {
             auto number = [&](int i) {
                 const data::SqlValue v = st->column(i);
@@ -344,11 +406,10 @@ int Checker::run(const QStringList& logs)
     locks();
     qint64 movements = 0;
     each(f_bvpx, [&](const Record&) { ++movements; });
-    std::printf(
-        "checked: %d log lines; %zu notes (%zu logged, %zu converted), %zu open invoices (%zu logged as typed), "
-        "%zu transferred, %lld stock movements\n",
-        logLines_, notes.size(), loggedNotes.size(), converted.size(), invoices.size(), loggedInvoices.size(),
-        history.size(), static_cast<long long>(movements));
+    std::printf("checked: %d log lines; %zu notes (%zu logged, %zu converted, %zu taken over), %zu open invoices "
+                "(%zu logged as typed), %zu transferred, %lld stock movements\n",
+                logLines_, notes.size() + deletedNotes.size(), loggedNotes.size(), converted.size(), takenOver.size(),
+                invoices.size(), loggedInvoices.size(), history.size(), static_cast<long long>(movements));
     for (const auto& [what, n] : byCheck_)
         std::printf("failures of %s: %d\n", what.toUtf8().constData(), n);
     std::printf("%s\n", failures_ ? "CHECK FAILED" : "all checks passed");

@@ -12,8 +12,10 @@
 #include "sales/delivery/deliveryform.h"
 #include "sales/invoice/invoiceform.h"
 #include "sales/transfer/transfer.h"
+#include "schema/all.h"
 #include "schema/sales.h"
 #include "session/app.h"
+#include "shell/dossier.h"
 #include "shell/modules.h"
 
 #include <QApplication>
@@ -237,10 +239,32 @@ void Worker::invoice()
         throw Error(ErrorKind::Invalid, QStringLiteral("no new invoice"));
     type(*f, someCustomer());
     key(*f, Qt::Key_Tab);
+    // Now and then the customer's open delivery notes join the invoice first, as "Fakturatie verzendnotas"
+    // takes them over.
+    bool takenOver = false;
+    if (random_.bounded(4) == 0) {
+        const data::Record& h = f->record();
+        sales::NoteConversion conversion(f->dataSession());
+        QStringList notes;
+        for (const sales::OpenNote& n :
+             conversion.openNotes(h[f_hfpx.hf_klt], h[f_hfpx.hf_mnt], h[f_hfpx.hf_fiskbtw], h[f_hfpx.hf_agent]))
+            if (notes.size() < 2 && random_.bounded(2) == 0)
+                notes << text::trim(n.number);
+        if (!notes.isEmpty()) {
+            for (const auto& detail : f->details())
+                detail->store();
+            const QStringList taken = conversion.takeOver(QStringLiteral("F"), number, notes, h[f_hfpx.hf_taal]);
+            for (const auto& detail : f->details())
+                detail->requery(true);
+            for (const QString& n : taken)
+                log_.line(QStringLiteral("O %1 %2").arg(text::trim(n), number));
+            takenOver = !taken.isEmpty();
+        }
+    }
     toPage(*f, "detail");
     std::vector<Line> lines = someLines();
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0 || f->core().lines().controller().lines().rowCount() == 0)
+        if (i > 0 || takenOver || f->core().lines().controller().lines().rowCount() == 0)
             key(*f, Qt::Key_PageUp, Qt::ControlModifier);
         fill(*f, QStringLiteral("df_grc"), QStringLiteral("D"));
         fill(*f, QStringLiteral("df_art"), lines[i].article);
@@ -315,8 +339,12 @@ int work(QApplication& app, const QString& target, int id, const QString& logPat
         std::fprintf(stderr, "worker %d: modal form %s closed\n", id, f.name().toUtf8().constData());
         f.close();
     });
-    auto db = open(target);
-    session::app().setDatabase(db);
+    // The dossier is held shared while the workstation works in it, as the program does after its login.
+    schema::allTables();
+    const auto dossier = shell::DossierDatabase::openTarget(target, false);
+    if (!dossier)
+        throw Error(ErrorKind::Locked, QStringLiteral("the dossier is held alone by another session"));
+    session::app().setDatabase(dossier->database());
     session::app().user = QStringLiteral("W%1").arg(id);
     session::app().workstation = QStringLiteral("SOAK%1#W%1").arg(id);
     applySettings();

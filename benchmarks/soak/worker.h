@@ -4,6 +4,7 @@
 //   L <note> <article>:<quantity> ...      a delivery note saved
 //   F <invoice> <article>:<quantity> ...   an invoice saved
 //   C <note> <invoice>                     a note converted into a new invoice
+//   O <note> <invoice>                     a note taken over into the invoice being entered
 //   T <invoice>                            an invoice transferred to the bookkeeping
 #pragma once
 
