@@ -6,7 +6,9 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "routines/empties.h"
+#include "routines/scoped.h"
 #include "routines/stock.h"
+#include "schema/articles.h"
 #include "schema/sales.h"
 #include "session/app.h"
 #include "session/sysvar.h"
@@ -244,6 +246,7 @@ void DocumentCore::setupLines()
     lc.rubriek = [this] { return Value(section_); };
     lc.copyfields = {t_.group};
     lc.upddel = [this] { reverse(lines_->controller().line()); };
+    lc.liveWriter = [this](const Record& line, const std::function<void()>& write) { writeAndBook(line, write); };
     lc.deleteBefore = [this](const Record& line) {
         reversal_ = Reversal {};
         const auto it = booked_.find(recnoOf(line));
@@ -396,6 +399,55 @@ void DocumentCore::reconcile(const Record& line)
     was = now;
     was.lineEmpties = lineEmpties;
     changed();
+}
+
+void DocumentCore::writeAndBook(const Record& line, const std::function<void()>& write)
+{
+    // What the line books before and after the change; a line of a composition books its components too,
+    // whose locks are not taken here: it is written alone and booked by its form as before.
+    const auto it = booked_.find(recnoOf(line));
+    const Booked was = it != booked_.end() ? it->second : Booked {};
+    const Booked now = bookedOf(line);
+    const auto booking = [](const Booked& b) {
+        return b.article.isEmpty() || b.quantity.isZero()
+            ? std::pair<QString, Decimal> {}
+            : std::pair {b.article + QLatin1Char('|') + b.link, b.quantity};
+    };
+    if (booking(was) == booking(now) || !was.link.isEmpty() || !now.link.isEmpty()) {
+        write();
+        return;
+    }
+    // The articles' locks first, as the booking takes them, and then one transaction for the line and its
+    // booking: the stored line and the stock never part, not even when the program dies between the two.
+    data::DataSession& session = form_->dataSession();
+    std::vector<std::unique_ptr<routines::PrivateArea>> areas;
+    std::vector<data::WorkArea::RowLock> locks;
+    for (const QString& article : {was.article, now.article}) {
+        if (article.isEmpty())
+            continue;
+        data::WorkArea& a = **areas.emplace_back(std::make_unique<routines::PrivateArea>(session, schema::f_arpx));
+        a.setOrder(schema::f_arpx.artikel.index);
+        if (!a.seek(text::trimRight(article), true))
+            continue;
+        int limit = 100;
+        auto lock = a.lockWaiting([&](int attempts) {
+            if (attempts < limit)
+                return true;
+            if (!ui::ask(QStringLiteral("Artikel %1 in gebruik, Opnieuw proberen ?").arg(text::trim(article))))
+                return false;
+            limit += 200;
+            return true;
+        });
+        if (!lock) {
+            write(); // the form's booking asks again
+            return;
+        }
+        locks.push_back(std::move(lock));
+    }
+    data::Transaction tx(session.database());
+    write();
+    reconcile(line);
+    tx.commit();
 }
 
 void DocumentCore::reverse(const Record& line)
