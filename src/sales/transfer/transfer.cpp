@@ -230,6 +230,7 @@ struct InvoiceTransfer::Document {
     BookPeriod period;
     Decimal coefficient = 1;
     QString journal;
+    qint64 matching = 0; // the matching code of the customer's row and its payment
 };
 
 InvoiceTransfer::InvoiceTransfer(data::DataSession& session, TransferSettings settings)
@@ -337,6 +338,10 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
     if (const Outcome verdict = check(d); verdict != Outcome::Transferred)
         return verdict;
 
+    // The matching code is drawn before the transaction: the draw waits for the series while another
+    // workstation holds it, and a waiting write transaction would keep that one from storing its number (on
+    // SQLite both then wait until one gives up). A transfer that fails gives it back.
+    d.matching = routines::NieuwNummer(session_, QStringLiteral("AFP"));
     data::Transaction transaction(session_.database());
     std::optional<HeldLock> journalLock;
     try {
@@ -350,6 +355,11 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
         transaction.commit();
     } catch (const Error& e) {
         transaction.rollback();
+        try {
+            routines::NieuwReturn(session_, QStringLiteral("AFP"), d.matching);
+        } catch (const Error&) {
+            // The code stays drawn: the series has a gap.
+        }
         tell(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
         return Outcome::Refused;
     }
@@ -566,8 +576,7 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
     if (goods != revenue)
         accountRow(settings_.discountAccount, revenueLine, QStringLiteral("G"), -sign * (goods - revenue), false);
 
-    const QString matching
-        = routines::NullLead(QString::number(routines::NieuwNummer(session_, QStringLiteral("AFP"))), 7);
+    const QString matching = routines::NullLead(QString::number(d.matching), 7);
 
     // The payment test, under the lock of the financial journal until the document is committed.
     WorkArea& journals = area(dbpx);

@@ -5,6 +5,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/data/query.h"
+#include "routines/numbering.h"
 #include "sales/module.h"
 #include "sales/transfer/transfer.h"
 #include "schema/articles.h"
@@ -18,8 +19,10 @@
 #include "session/messages.h"
 #include "session/systemsettings.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <thread>
 
 using namespace orv;
@@ -524,6 +527,35 @@ TEST_P(TransferTest, TwoWorkstationsTransferringAtOnceBookEachDocumentOnce)
     EXPECT_EQ(count(hipx), 30 * 3);
     EXPECT_EQ(count(f_hfpx), 0);
     EXPECT_EQ(balance(), Decimal());
+}
+
+TEST_P(TransferTest, ATransferWaitingForTheMatchingSeriesKeepsNoOtherWorkstationFromWriting)
+{
+    document("F", "00000001");
+    line("F", "00000001", "000020", "3", "700000", "1", "10");
+    EXPECT_EQ(routines::NieuwNummer(*session, QStringLiteral("AFP")), 1);
+    // Another workstation holds the series, as it does while it draws a code.
+    auto otherDb = data::Database::open(target(), salesDictionary());
+    data::DataSession other(otherDb);
+    auto& series = other.select(nrpx);
+    series.goTop();
+    ASSERT_TRUE(series.tryLock());
+    InvoiceTransfer::Outcome outcome = InvoiceTransfer::Outcome::Passed;
+    std::thread transferring([&] { outcome = transfer("F", "00000001"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // It stores what it drew while the transfer waits.
+    QElapsedTimer took;
+    took.start();
+    EXPECT_NO_THROW({
+        data::Transaction tx(*otherDb);
+        series.set(nrpx.nr_laatste, Decimal(1));
+        tx.commit();
+    });
+    EXPECT_LT(took.elapsed(), 3000);
+    series.unlock();
+    transferring.join();
+    EXPECT_EQ(outcome, InvoiceTransfer::Outcome::Transferred);
+    EXPECT_EQ(routines::NieuwNummer(*session, QStringLiteral("AFP")), 3) << "the transfer drew 2";
 }
 
 TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatIsNoFolder)
