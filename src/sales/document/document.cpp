@@ -10,6 +10,7 @@
 #include "routines/stock.h"
 #include "schema/articles.h"
 #include "schema/sales.h"
+#include "schema/stock.h"
 #include "session/app.h"
 #include "session/sysvar.h"
 
@@ -481,6 +482,13 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     data::Database& db = form_->dataSession().database();
     const std::vector<Record> stored = storedLines();
     const QString who = customer ? customer() : QString();
+    // The customer's balance is locked first, as its booking locks it: waiting for it inside the transaction
+    // would keep the workstation that holds it from writing (on SQLite both would wait until one gave up).
+    routines::PrivateArea balances(form_->dataSession(), schema::f_lgklpx);
+    balances->setOrder(schema::f_lgklpx.Code.index);
+    data::WorkArea::RowLock balanceLock;
+    if (balances->seek(text::padRight(code, schema::f_lgklpx.lk_cod.def().width) + text::trim(who), true))
+        balanceLock = balances->lockWaiting();
     data::Transaction tx(db);
     if (before.isZero()) {
         long long last = 0;
