@@ -404,6 +404,14 @@ int Checker::run(const QStringList& logs)
     stock();
     journal();
     locks();
+    // Documents whose entry a kill broke off before their first save: their lines (and what those booked)
+    // stay without a header. Not counted as failures: nothing of them was saved.
+    int unsaved = 0;
+    for (const auto& [n, lines] : noteLines)
+        unsaved += !notes.count(n) && !deletedNotes.count(n);
+    for (const auto& [n, lines] : invoiceLines)
+        unsaved += !invoices.count(n) && !history.count(n);
+    std::printf("documents broken off before their first save: %d\n", unsaved);
     qint64 movements = 0;
     each(f_bvpx, [&](const Record&) { ++movements; });
     std::printf("checked: %d log lines; %zu notes (%zu logged, %zu converted, %zu taken over), %zu open invoices "
