@@ -6,11 +6,8 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "routines/empties.h"
-#include "routines/scoped.h"
 #include "routines/stock.h"
-#include "schema/articles.h"
 #include "schema/sales.h"
-#include "schema/stock.h"
 #include "session/app.h"
 #include "session/sysvar.h"
 
@@ -421,29 +418,11 @@ void DocumentCore::writeAndBook(const Record& line, const std::function<void()>&
     // The articles' locks first, as the booking takes them, and then one transaction for the line and its
     // booking: the stored line and the stock never part, not even when the program dies between the two.
     data::DataSession& session = form_->dataSession();
-    std::vector<std::unique_ptr<routines::PrivateArea>> areas;
-    std::vector<data::WorkArea::RowLock> locks;
-    for (const QString& article : {was.article, now.article}) {
-        if (article.isEmpty())
-            continue;
-        data::WorkArea& a = **areas.emplace_back(std::make_unique<routines::PrivateArea>(session, schema::f_arpx));
-        a.setOrder(schema::f_arpx.artikel.index);
-        if (!a.seek(text::trimRight(article), true))
-            continue;
-        int limit = 100;
-        auto lock = a.lockWaiting([&](int attempts) {
-            if (attempts < limit)
-                return true;
-            if (!ui::ask(QStringLiteral("Artikel %1 in gebruik, Opnieuw proberen ?").arg(text::trim(article))))
-                return false;
-            limit += 200;
-            return true;
-        });
-        if (!lock) {
-            write(); // the form's booking asks again
-            return;
-        }
-        locks.push_back(std::move(lock));
+    const auto locks
+        = routines::lockArticles(session, {was.article, now.article}, [](const QString& q) { return ui::ask(q); });
+    if (!locks) {
+        write(); // the form's booking asks again
+        return;
     }
     data::Transaction tx(session.database());
     write();
@@ -484,11 +463,7 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     const QString who = customer ? customer() : QString();
     // The customer's balance is locked first, as its booking locks it: waiting for it inside the transaction
     // would keep the workstation that holds it from writing (on SQLite both would wait until one gave up).
-    routines::PrivateArea balances(form_->dataSession(), schema::f_lgklpx);
-    balances->setOrder(schema::f_lgklpx.Code.index);
-    data::WorkArea::RowLock balanceLock;
-    if (balances->seek(text::padRight(code, schema::f_lgklpx.lk_cod.def().width) + text::trim(who), true))
-        balanceLock = balances->lockWaiting();
+    const auto balanceLock = routines::lockBalance(form_->dataSession(), code, who);
     data::Transaction tx(db);
     if (before.isZero()) {
         long long last = 0;
