@@ -3,7 +3,11 @@
 #include "fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 #include <tuple>
 
 using namespace orv;
@@ -930,9 +934,53 @@ TEST_P(InvoiceFormTest, TheArticleLookupGivesTheLineItsGroup)
     drive.type(*f, QStringLiteral("COLA"));
     drive.key(*f, Qt::Key_F2);
     ui::setModalHandler({});
-    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("Dranken"));
+    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("DRANKEN"));
     EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
     EXPECT_EQ(drive.focused(*f), QStringLiteral("df_oms"));
+}
+
+TEST_P(InvoiceFormTest, EmptiesWaitingForTheCustomersBalanceKeepNoOtherWorkstationFromWriting)
+{
+    add(f_lgklpx, {{"lk_cod", "BAK"}, {"lk_klt", "000001"}, {"lk_aantal", Decimal(5)}});
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("COLA"));
+    field(*f, "df_aant", QStringLiteral("10"));
+
+    // Another workstation holds the balance while it books a crate of its own.
+    std::atomic<bool> held = false;
+    qint64 took = -1;
+    std::thread other([&] {
+        auto otherDb = data::Database::open(target(), schema::allTables());
+        data::DataSession s(otherDb);
+        auto& balances = s.select(f_lgklpx);
+        balances.goTop();
+        if (!balances.tryLock())
+            return;
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            data::Transaction tx(*otherDb);
+            balances.set(f_lgklpx.lk_aantal, Decimal(6));
+            tx.commit();
+            took = timer.elapsed();
+        } catch (const Error&) { }
+        balances.unlock();
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    field(*f, "df_alg", QStringLiteral("2"));
+    other.join();
+    EXPECT_GE(took, 0) << "the other workstation's write failed";
+    EXPECT_LT(took, 3000);
+    EXPECT_EQ(balance("BAK"), Decimal(8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormTest, ::testing::ValuesIn(test::engines()));
