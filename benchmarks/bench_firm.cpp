@@ -352,10 +352,11 @@ private:
         note(QStringLiteral("%1 articles to type").arg(articles_.size()));
     }
 
+    // The events that follow an action run, the paint of what it changed among them.
     static void paint(ui::FormWindow& f)
     {
+        (void)f;
         settle();
-        f.repaint();
     }
 
     void openForms()
@@ -436,7 +437,6 @@ private:
                         t.start();
                         QTest::keyClick(QApplication::focusWidget(), *c);
                         settle();
-                        l->repaint();
                         times.push_back(ms(t));
                     }
                     // The search text starts again after the keyboard's interval.
