@@ -547,6 +547,7 @@ TEST_P(LogPrint, PrintsTheCustomersLinesOfAKindInDateOrderAndSaysWhenThereAreNon
                 && page.indexOf(QStringLiteral("Brief 'x' (100%)")) < page.indexOf(QStringLiteral("Later gebeld")))
         << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("Niet hier")));
+    EXPECT_TRUE(page.contains(QStringLiteral("ACME"))) << "the customer's name in the title";
     EXPECT_TRUE(page.contains(QStringLiteral("Telefoon"))) << "the kind by its text";
     drive.expectMessage("Bestand aangemaakt");
     ASSERT_TRUE(print(QStringLiteral("000007"), QStringLiteral("B")));
