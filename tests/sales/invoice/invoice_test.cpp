@@ -42,6 +42,8 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
     field(*f, "df_aant", QStringLiteral("10"));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(90));
+    EXPECT_FALSE(f->control(QStringLiteral("df_art"))->editable()) << "an article with a quantity stays";
+    EXPECT_FALSE(f->control(QStringLiteral("df_grc"))->editable()) << "so does its group";
     field(*f, "df_alg", QStringLiteral("2"));
     EXPECT_EQ(balance("BAK"), Decimal(2));
     drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
@@ -689,7 +691,8 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
             for (const auto& h : rows(f_hfpx, QStringLiteral("hf_doc"), QString::fromLatin1(kind)))
                 for (const auto& l : rows(f_dfpx, QStringLiteral("df_nr"), h[f_hfpx.hf_nr]))
                     if (orv::text::trim(l[f_dfpx.df_doc]) == QLatin1String(kind)
-                        && orv::text::trim(l[f_dfpx.df_rnr]) == QLatin1String("000100")) {
+                        && orv::text::trim(l[f_dfpx.df_rnr]) == QLatin1String("000100")
+                        && !orv::text::trim(l[f_dfpx.df_clg]).isEmpty()) {
                         const QString k
                             = orv::text::trim(l[f_dfpx.df_clg]) + QLatin1Char('/') + orv::text::trim(h[f_hfpx.hf_klt]);
                         const Decimal n = l[f_dfpx.df_alg];
