@@ -734,7 +734,7 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
         auto onEmpties = [&] { return !f->core().empties().controller().lines().eof(); };
         for (int step = 0; step < 70; ++step) {
             ASSERT_EQ(f->status(), 2);
-            const int op = pick(16);
+            const int op = pick(17);
             log << QString::number(op);
             SCOPED_TRACE(log.join(QLatin1Char(' ')).toStdString());
             switch (op) {
@@ -889,6 +889,15 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
                 toPage(*f, "detail");
                 break;
             }
+            case 16: // a line inserted above the current one
+                drive.key(*f, Qt::Key_Insert, Qt::ControlModifier);
+                if (!onLine() || !orv::text::trim(current()[f_dfpx.df_art]).isEmpty())
+                    break;
+                if (!groupSet())
+                    field(*f, "df_grc", QStringLiteral("D"));
+                field(*f, "df_art", QString::fromLatin1(articles[pick(3)]));
+                quantity();
+                break;
             case 15: // another customer (or the code emptied on the way)
                 toPage(*f, "klant");
                 if (pick(4) == 0) {
