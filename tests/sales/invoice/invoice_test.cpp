@@ -46,6 +46,8 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
     field(*f, "df_aant", QStringLiteral("10"));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(90));
+    EXPECT_FALSE(f->control(QStringLiteral("df_art"))->editable()) << "an article with a quantity stays";
+    EXPECT_FALSE(f->control(QStringLiteral("df_grc"))->editable()) << "so does its group";
     field(*f, "df_alg", QStringLiteral("2"));
     EXPECT_EQ(balance("BAK"), Decimal(2));
     drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
@@ -693,7 +695,8 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
             for (const auto& h : rows(f_hfpx, QStringLiteral("hf_doc"), QString::fromLatin1(kind)))
                 for (const auto& l : rows(f_dfpx, QStringLiteral("df_nr"), h[f_hfpx.hf_nr]))
                     if (orv::text::trim(l[f_dfpx.df_doc]) == QLatin1String(kind)
-                        && orv::text::trim(l[f_dfpx.df_rnr]) == QLatin1String("000100")) {
+                        && orv::text::trim(l[f_dfpx.df_rnr]) == QLatin1String("000100")
+                        && !orv::text::trim(l[f_dfpx.df_clg]).isEmpty()) {
                         const QString k
                             = orv::text::trim(l[f_dfpx.df_clg]) + QLatin1Char('/') + orv::text::trim(h[f_hfpx.hf_klt]);
                         const Decimal n = l[f_dfpx.df_alg];
@@ -735,7 +738,7 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
         auto onEmpties = [&] { return !f->core().empties().controller().lines().eof(); };
         for (int step = 0; step < 70; ++step) {
             ASSERT_EQ(f->status(), 2);
-            const int op = pick(16);
+            const int op = pick(17);
             log << QString::number(op);
             SCOPED_TRACE(log.join(QLatin1Char(' ')).toStdString());
             switch (op) {
@@ -890,6 +893,15 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
                 toPage(*f, "detail");
                 break;
             }
+            case 16: // a line inserted above the current one
+                drive.key(*f, Qt::Key_Insert, Qt::ControlModifier);
+                if (!onLine() || !orv::text::trim(current()[f_dfpx.df_art]).isEmpty())
+                    break;
+                if (!groupSet())
+                    field(*f, "df_grc", QStringLiteral("D"));
+                field(*f, "df_art", QString::fromLatin1(articles[pick(3)]));
+                quantity();
+                break;
             case 15: // another customer (or the code emptied on the way)
                 toPage(*f, "klant");
                 if (pick(4) == 0) {
