@@ -256,6 +256,12 @@ void TextBox::gotFocus()
     }
 }
 
+void TextBox::selectOnEntry()
+{
+    if (selectsOnEntry)
+        edit_->selectAll();
+}
+
 bool TextBox::keyPressed(QKeyEvent* e)
 {
     const int key = e->key();
@@ -591,6 +597,11 @@ std::optional<Value> EditBox::displayed() const
 void EditBox::display(const Value& v)
 {
     edit_->setPlainText(v.text());
+}
+
+void EditBox::selectOnEntry()
+{
+    edit_->selectAll();
 }
 
 void EditBox::applyEditable(bool editable)

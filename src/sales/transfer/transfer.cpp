@@ -864,6 +864,8 @@ void InvoiceTransfer::writeHistory(Document& d)
         fh.set(f_fhpx.fh_collis, r[f_dfpx.df_collis]);
         fh.set(f_fhpx.fh_gewicht, r[f_dfpx.df_gewicht]);
         fh.set(f_fhpx.fh_artype, r[f_dfpx.df_artype]);
+        fh.set(f_fhpx.fh_alg, r[f_dfpx.df_alg]);
+        fh.set(f_fhpx.fh_blg, r[f_dfpx.df_blg]);
         history.appendRecord(fh);
     }
 }

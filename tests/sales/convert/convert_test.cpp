@@ -1,4 +1,4 @@
-#include "platform/data/fixture.h"
+#include "sales/support/salesdb.h"
 
 #include "platform/base/clock.h"
 #include "platform/data/query.h"
@@ -8,7 +8,6 @@
 #include "session/messages.h"
 
 #include <map>
-#include <mutex>
 #include <set>
 #include <thread>
 
@@ -16,61 +15,22 @@ using namespace orv;
 using namespace orv::schema;
 using orv::sales::NoteConversion;
 
-namespace orv {
-inline void PrintTo(const Decimal& d, std::ostream* os)
-{
-    *os << d.toStdString();
-}
-} // namespace orv
-
 namespace {
 
-Decimal d(const char* text)
-{
-    return Decimal::of(text);
-}
+using test::d;
 
-const data::Dictionary& dictionary()
-{
-    static const data::Dictionary dict = [] {
-        data::Dictionary out;
-        for (const data::TableDef* t :
-             std::initializer_list<const data::TableDef*> {&f_hlpx, &f_rlpx, &f_dlpx, &f_hfpx, &f_rfpx, &f_dfpx, &nrpx})
-            out.add(*t);
-        return out;
-    }();
-    return dict;
-}
-
-class ConvertTest : public test::EngineTest {
+class ConvertTest : public test::SalesDatabase {
 protected:
+    ConvertTest() : SalesDatabase({&f_hlpx, &f_rlpx, &f_dlpx, &f_hfpx, &f_rfpx, &f_dfpx, &nrpx}) { }
     void SetUp() override
     {
-        EngineTest::SetUp();
-        session.reset();
-        db = data::Database::open(target(), dictionary());
-        db->updateAll();
-        session = std::make_unique<data::DataSession>(db);
+        SalesDatabase::SetUp();
         clock::set(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
-        previousHook = session::setMessageHook([this](const session::MessageRequest& m) {
-            const std::lock_guard<std::mutex> hold(messagesLock); // workstations of the concurrency tests
-            messages.append(m.text);
-            return session::AnswerOk;
-        });
     }
     void TearDown() override
     {
-        session::setMessageHook(previousHook);
         clock::reset();
-        EngineTest::TearDown();
-    }
-
-    void add(const data::TableDef& table, std::initializer_list<std::pair<const char*, Value>> values)
-    {
-        data::Record r(table);
-        for (const auto& [field, value] : values)
-            r.setValue(QString::fromLatin1(field), value);
-        db->insertRow(table, r);
+        SalesDatabase::TearDown();
     }
     void note(const char* number, const char* language = "N", const char* reference = "REF-9")
     {
@@ -144,11 +104,6 @@ protected:
         a.setOrder(0);
         return a.seek(key, true) ? a.current() : data::Record(table);
     }
-    qint64 count(const data::TableDef& table)
-    {
-        data::DataSession s(db);
-        return s.select(table).count();
-    }
     NoteConversion conversion(std::vector<bool> answers = {true, false})
     {
         NoteConversion c(*session);
@@ -162,10 +117,6 @@ protected:
         };
         return c;
     }
-
-    QStringList messages;
-    std::mutex messagesLock;
-    session::MessageHook previousHook;
 };
 
 TEST_P(ConvertTest, ANoteBecomesANewInvoiceOnce)
@@ -316,7 +267,7 @@ TEST_P(ConvertTest, ANoteHeldElsewhereIsNotConverted)
 {
     note("00000123");
     add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000060"}, {"hf_klt", "000001"}});
-    auto other = data::Database::open(target(), dictionary());
+    auto other = openAgain();
     data::DataSession holder(other);
     auto& h = holder.select(f_hlpx);
     h.setOrder(f_hlpx.code.index);
@@ -339,7 +290,7 @@ TEST_P(ConvertTest, TwoWorkstationsConvertingAtOnceInvoiceEachNoteOnce)
     for (int n = 1; n <= 15; ++n)
         note(QString::number(n).rightJustified(8, u'0').toLatin1().constData());
     auto work = [this] {
-        auto other = data::Database::open(target(), dictionary());
+        auto other = openAgain();
         data::DataSession s(other);
         NoteConversion c(s);
         c.ask = [](const QString& q) { return q.startsWith(QLatin1StringView("Wenst u zeken")); };
@@ -378,7 +329,7 @@ TEST_P(ConvertTest, ConvertingAndTakingOverAtOnceInvoiceEachNoteOnce)
         note(numberOf(n).toLatin1().constData());
     add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000900"}, {"hf_klt", "000001"}});
     std::thread a([&] {
-        auto own = data::Database::open(target(), dictionary());
+        auto own = openAgain();
         data::DataSession s(own);
         NoteConversion c(s);
         c.ask = [](const QString& q) { return q.startsWith(QLatin1StringView("Wenst u zeken")); };
@@ -386,7 +337,7 @@ TEST_P(ConvertTest, ConvertingAndTakingOverAtOnceInvoiceEachNoteOnce)
             c.createInvoice(numberOf(n));
     });
     std::thread b([&] {
-        auto own = data::Database::open(target(), dictionary());
+        auto own = openAgain();
         data::DataSession s(own);
         NoteConversion c(s);
         for (int n = notes; n >= 1; --n)

@@ -867,6 +867,32 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
     }
 }
 
+// A code typed without its group and picked from the article lookup takes the group of the row chosen there,
+// also when the lookup hands back the very code that was typed.
+TEST_P(InvoiceFormTest, TheArticleLookupGivesTheLineItsGroup)
+{
+    ui::FormRegistry::instance().add(QStringLiteral("serart"),
+                                     [] { return std::make_unique<ui::FormWindow>(QStringLiteral("serart")); });
+    ui::setModalHandler([](ui::FormWindow& w) {
+        session::app().groep = QStringLiteral("DRK");
+        w.result = Value(QStringLiteral("COLA"));
+        w.requestClose();
+    });
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    toPage(*f, "detail");
+    drive.click(*f, QStringLiteral("df_art"));
+    drive.type(*f, QStringLiteral("COLA"));
+    drive.key(*f, Qt::Key_F2);
+    ui::setModalHandler({});
+    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("DRANKEN")) << "the groups are listed in capitals";
+    EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("df_oms"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace

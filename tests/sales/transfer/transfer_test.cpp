@@ -1,4 +1,4 @@
-#include "platform/data/fixture.h"
+#include "sales/support/salesdb.h"
 
 #include "driver.h"
 #include "platform/ui/dialogs.h"
@@ -26,32 +26,9 @@ using namespace orv;
 using namespace orv::schema;
 using orv::sales::InvoiceTransfer;
 
-namespace orv {
-inline void PrintTo(const Decimal& d, std::ostream* os)
-{
-    *os << d.toStdString();
-}
-} // namespace orv
-
 namespace {
 
-Decimal d(const char* text)
-{
-    return Decimal::of(text);
-}
-
-const data::Dictionary& salesDictionary()
-{
-    static const data::Dictionary dictionary = [] {
-        data::Dictionary dict;
-        for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
-                 &f_hfpx, &f_rfpx, &f_dfpx, &f_fhhpx, &f_fhpx, &klpx, &ldpx, &bwpx, &mntpx, &koersen, &pepx, &hipx,
-                 &hvkd, &hfid, &dbpx, &intra, &stnc, &f_arpx, &nrpx})
-            dict.add(*t);
-        return dict;
-    }();
-    return dictionary;
-}
+using test::d;
 
 // One journal row as the tests compare it.
 struct Row {
@@ -69,24 +46,20 @@ void PrintTo(const Row& r, std::ostream* os)
         << r.amount.toStdString();
 }
 
-class TransferTest : public test::EngineTest {
+class TransferTest : public test::SalesDatabase {
 protected:
+    TransferTest()
+        : SalesDatabase({&f_hfpx, &f_rfpx, &f_dfpx, &f_fhhpx, &f_fhpx, &klpx, &ldpx, &bwpx, &mntpx, &koersen, &pepx,
+                         &hipx, &hvkd, &hfid, &dbpx, &intra, &stnc, &f_arpx, &nrpx})
+    { }
     void SetUp() override
     {
-        EngineTest::SetUp();
-        session.reset();
-        db = data::Database::open(target(), salesDictionary());
-        db->updateAll();
-        session = std::make_unique<data::DataSession>(db);
+        SalesDatabase::SetUp();
         session::msys().define();
         session::msys().set(session::ms.ms_btw(1), Decimal(6));
         session::msys().set(session::ms.ms_btw(2), Decimal(12));
         session::msys().set(session::ms.ms_btw(3), Decimal(21));
         session::msys().buildLists();
-        previousHook = session::setMessageHook([this](const session::MessageRequest& m) {
-            messages.append(m.text);
-            return session::AnswerOk;
-        });
 
         add(mntpx, {{"mt_cod", "EUR"}, {"mt_munt", "EUR"}});
         add(mntpx, {{"mt_cod", "USD"}, {"mt_munt", "USD"}});
@@ -109,19 +82,6 @@ protected:
         settings.bookYear = QStringLiteral("2026");
         settings.programFolder = programDir.path();
         settings.dossier = QStringLiteral("DEMO.DOS");
-    }
-    void TearDown() override
-    {
-        session::setMessageHook(previousHook);
-        EngineTest::TearDown();
-    }
-
-    void add(const data::TableDef& table, std::initializer_list<std::pair<const char*, Value>> values)
-    {
-        data::Record r(table);
-        for (const auto& [field, value] : values)
-            r.setValue(QString::fromLatin1(field), value);
-        db->insertRow(table, r);
     }
     void document(const char* kind, const char* number, const char* customer = "000001", const char* currency = "EUR",
                   std::initializer_list<std::pair<const char*, Value>> extra = {})
@@ -180,22 +140,6 @@ protected:
         }
         return out;
     }
-    // The first row of the table that the condition, made over the table's columns, selects.
-    data::Record first(const data::TableDef& table,
-                       const std::function<data::Cond(const data::Query::TableRef&)>& where)
-    {
-        data::Query q(*db);
-        auto t = q.from(table);
-        q.where(where(t)).select(t.all());
-        auto rows = q.run(QStringLiteral("t"));
-        rows->goTop();
-        return rows->eof() ? data::Record(table) : rows->current();
-    }
-    qint64 count(const data::TableDef& table)
-    {
-        data::DataSession s(db);
-        return s.select(table).count();
-    }
     data::Record customerRow(const char* kind, const char* number)
     {
         return first(hipx, [&](const auto& h) {
@@ -216,8 +160,6 @@ protected:
 
     QTemporaryDir programDir;
     sales::TransferSettings settings;
-    QStringList messages;
-    session::MessageHook previousHook;
 };
 
 TEST_P(TransferTest, AnInvoiceAndACreditNoteBookAsWorkedOutByHand)
@@ -506,7 +448,7 @@ TEST_P(TransferTest, TwoWorkstationsTransferringAtOnceBookEachDocumentOnce)
         line("F", number.constData(), "000020", "3", "700000", "1", "10");
     }
     auto work = [this] {
-        auto other = data::Database::open(target(), salesDictionary());
+        auto other = openAgain();
         data::DataSession s(other);
         InvoiceTransfer t(s, settings);
         for (int n = 1; n <= 30; ++n)
