@@ -128,6 +128,8 @@ Node DeliveryNoteForm::customerPage()
                            auto* box = static_cast<ui::ComboBox&>(c).combo();
                            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
                            box->setMinimumContentsLength(40);
+                           // A long address that the box cuts shows whole under the mouse.
+                           QObject::connect(box, &QComboBox::currentTextChanged, box, &QWidget::setToolTip);
                        })},
                   {"leveringsvw",
                    ui::combo(f_hlpx.hl_lvw, sortedList(schema::lwpx.lw_oms, schema::lwpx.lw_cod, true))
