@@ -490,3 +490,32 @@ TEST(DossierSettings, AreSetByNameWhereTheProgramReadsThem)
 }
 
 } // namespace
+
+TEST(UpdateAll, AnInstallationThatKeepsItsTranslationsInTheStandardTableGetsNoStandardTables)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
+    const QString stdbf = shell::metaFolder(dir.path()) + QStringLiteral("/stdbf");
+    QDir().mkpath(stdbf);
+    QFile(stdbf + QStringLiteral("/standard.txt")).open(QIODevice::WriteOnly);
+    const QStringList dossiers = QDir(dir.path()).entryList({QStringLiteral("*.DOS")}, QDir::Dirs);
+    ASSERT_FALSE(dossiers.isEmpty());
+    const auto run = [&] {
+        for (const QString& d : dossiers)
+            QFile::remove(shell::dossierStampFile(dir.filePath(d)));
+        EXPECT_EQ(tool({QStringLiteral("update-all"), dir.path()}), 0);
+        int copied = 0;
+        for (const QString& d : dossiers)
+            copied += QFile::exists(dir.filePath(d) + QStringLiteral("/DATA/standard.txt")) ? 1 : 0;
+        return copied;
+    };
+    {
+        QFile ini(dir.filePath(QStringLiteral("KIV.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("vertaal_database = yes\r\n");
+    }
+    EXPECT_EQ(run(), 0);
+    QFile::remove(dir.filePath(QStringLiteral("KIV.INI")));
+    EXPECT_EQ(run(), dossiers.size());
+}

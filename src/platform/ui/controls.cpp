@@ -225,7 +225,7 @@ QString TextBox::checkDisplayed() const
 void TextBox::display(const Value& v)
 {
     if (numeric())
-        edit_->setText(formatNumber(v.number().round(shownDecimals()), shownDecimals()));
+        edit_->setText(formatNumber(v.number().round(shownDecimals()), shownDecimals(), thousands));
     else
         edit_->setText(text::trimRight(v.text()));
     edit_->setCursorPosition(0);

@@ -58,6 +58,8 @@ public:
     // Decimals shown and typed in a number box; -1 from the field. quantity: from the quantity setting.
     int decimals = -1;
     bool quantity = false;
+    // A number box shows thousands separators; off for numbers that are codes (a port, a year).
+    bool thousands = true;
     // A price box: the decimals of the currency, asked again at every refresh.
     std::function<int()> priceDecimals;
     // The VAT code of a price box: "*" takes the VAT off, F10 turns francs into euros, Shift+F10 back.

@@ -90,7 +90,14 @@ Node InvoiceForm::customerPage()
                          .lookup(QStringLiteral("serimp"))
                          .with([](framework::KeyInput& k) { k.upperCase = true; })
                          .editOnlyIf(noLines)},
-                    {"BTW-tarief", framework::vatCombo(f_hfpx.hf_stbtw).editOnlyIf(noLines).configure(wide(22))},
+                    {"BTW-tarief",
+                     framework::vatCombo(f_hfpx.hf_stbtw)
+                         .editOnlyIf(noLines)
+                         .configure(wide(22))
+                         .configure([](ui::Control& c) {
+                             // As wide as its texts, not as the group.
+                             c.widget()->setMaximumWidth(c.widget()->minimumWidth());
+                         })},
                     {"", ui::check(f_hfpx.hf_fisk, QStringLiteral(" Fiskale vertegenwoordiging")).editOnlyIf(noLines)},
                     {"Btw % voor fiskale vertegenwoordiging",
                      ui::spinner(f_hfpx.hf_fiskbtw, Decimal(0), Decimal(100)).editOnlyIf(noLines)},

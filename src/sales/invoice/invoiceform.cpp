@@ -192,11 +192,15 @@ bool InvoiceForm::init()
     filter = QStringLiteral("hf_doc = '%1'").arg(kind_);
     keyInput()->tableGroepOpzform = [this] { return kind_; };
     keyInput()->filter = filter;
+    // A document asked for is shown without the lookup that may open first otherwise.
+    if (!number.isEmpty())
+        number = routines::NullLead(number, 8);
     parameters.clear();
+    if (!number.isEmpty())
+        parameters.emplace_back(kind_ + number);
     if (!DataForm::init())
         return false;
     if (!number.isEmpty()) {
-        number = routines::NullLead(number, 8);
         // The document, or the nearest following one of the kind, or the last.
         data::Query q(dataSession().database());
         auto h = q.from(f_hfpx);
@@ -205,6 +209,8 @@ bool InvoiceForm::init()
         auto found = q.run(QStringLiteral("_near"));
         if (!found->rows().empty())
             goTo(kind_ + found->rows().front()[f_hfpx.hf_nr]);
+        else
+            nvgolast();
         if (print && text::trim(record()[f_hfpx.hf_nr]) == number
             && ui::FormRegistry::instance().has(QStringLiteral("prtfak")))
             ui::FormRegistry::instance().open(QStringLiteral("prtfak"), {Value(number), Value(true)});

@@ -79,12 +79,26 @@ Node InvoiceForm::linesPage()
         };
     };
     auto weighed = [this] { return on(ms.ms_hoev) && line()[f_dfpx.df_hoev]; };
+    // Reached with the mouse only: Tab and Enter pass over it.
+    auto mouseOnly = [] { return false; };
     auto registered = [](const char* form) {
         return [form] { return ui::FormRegistry::instance().has(QString::fromLatin1(form)); };
     };
     ui::ControlSpec sectionList = core_->sectionChoice(schema::f_rfpx.rf_rnr, [this] { showLines(); });
+    // The copy commands stand beside the section list, above the lines they add to.
     return Column {
-        Form {{"Rubriek", sectionList}},
+        Row {
+            Form {{"Rubriek", sectionList}},
+            ui::button(QStringLiteral("Leveringsbon overnemen"), [this] { copyFrom(QStringLiteral("faktvzn"), false); })
+                .name(QStringLiteral("overnemenlvb"))
+                .editOnlyIf(registered("faktvzn"))
+                .tabStopOnlyIf(mouseOnly),
+            ui::button(QStringLiteral("Klantenorder overnemen"), [this] { copyFrom(QStringLiteral("vznord"), true); })
+                .name(QStringLiteral("overnemenorder"))
+                .editOnlyIf(registered("vznord"))
+                .tabStopOnlyIf(mouseOnly),
+            Stretch(),
+        },
         core_->lines().layout(Row {
             Form {
                 {"Groep",
@@ -123,6 +137,7 @@ Node InvoiceForm::linesPage()
                  framework::vatCombo(f_dfpx.df_btw)
                      .showOnlyIf([this] { return !static_cast<bool>(record()[f_hfpx.hf_fisk]); })
                      .configure(wide(22))
+                     .configure([](ui::Control& c) { c.widget()->setMaximumWidth(c.widget()->minimumWidth()); })
                      .onLeave([this] { core_->leftForOk(QStringLiteral("df_btw")); })},
                 {"ImpNr",
                  key(f_dfpx.df_imp, schema::rkpx.code)
@@ -140,20 +155,9 @@ Node InvoiceForm::linesPage()
                            ui::RowSource::table(table(schema::arttype, schema::arttype.code), schema::arttype.at_oms,
                                                 schema::arttype.at_code))
                      .allowEmpty()},
-                {"", ui::check(f_dfpx.df_afddet, QStringLiteral("Afdruk onderl. detail")).tabStopOnlyIf([] {
-                     return false;
-                 })},
+                {"", ui::check(f_dfpx.df_afddet, QStringLiteral("Afdruk onderl. detail")).tabStopOnlyIf(mouseOnly)},
             },
         }),
-        Row {
-            ui::button(QStringLiteral("Leveringsbon overnemen"), [this] { copyFrom(QStringLiteral("faktvzn"), false); })
-                .name(QStringLiteral("overnemenlvb"))
-                .editOnlyIf(registered("faktvzn")),
-            ui::button(QStringLiteral("Klantenorder overnemen"), [this] { copyFrom(QStringLiteral("vznord"), true); })
-                .name(QStringLiteral("overnemenorder"))
-                .editOnlyIf(registered("vznord")),
-            Stretch(),
-        },
     };
 }
 

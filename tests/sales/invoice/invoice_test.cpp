@@ -143,6 +143,15 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     EXPECT_EQ(stock(), (std::map<QString, Decimal> {{"COLA", 100}, {"BIER", 100}, {"KAAS", 100}}));
     EXPECT_EQ(balance("BAK"), Decimal(0));
     EXPECT_TRUE(rows(f_lgklpx, QStringLiteral("lk_cod"), QStringLiteral("BAK")).empty());
+
+    // Its number waits for the tables to be packed.
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_A, Qt::ControlModifier);
+    drive.type(*f, QStringLiteral("1"));
+    drive.expectMessage(QStringLiteral("Code geschrapt, code kan slechts opnieuw gebruikt worden na reorganisatie !"));
+    drive.key(*f, Qt::Key_Return);
+    drive.verifyMessages();
+    EXPECT_NE(f->status(), 2);
 }
 
 TEST_P(InvoiceFormTest, ACreditNoteGivesEmptiesBackAndFollowsCodeCustomerAndSectionChanges)
@@ -304,10 +313,14 @@ TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
     }
     add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000009"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}});
     routines::RegisterKey(QStringLiteral("FAK"), 9);
-    {
-        auto f = open("F", "7");
-        EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000009")) << "the next invoice after a missing number";
+    add(f_hfpx, {{"hf_doc", "K"}, {"hf_nr", "00000020"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}});
+    // Also where the firm searches first on opening: the document asked for is shown at once.
+    session::sysvar().set(session::sv.dataform_autosearch, true);
+    for (auto [asked, shown] : {std::pair {"7", "00000009"}, {"15", "00000009"}}) {
+        auto f = open("F", asked);
+        EXPECT_EQ(drive.text(*f, "hf_nr"), QString::fromLatin1(shown)) << "the next invoice, or the last one";
     }
+    session::sysvar().set(session::sv.dataform_autosearch, false);
     auto f = open("F", "00000005");
     EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000005"));
     drive.key(*f, Qt::Key_F6);
@@ -420,6 +433,32 @@ TEST_P(InvoiceFormTest, TheArticleSetsTheVatCodeOnlyUnderARateCode)
     }
 }
 
+// Lines wait for a customer and a currency; sections do not.
+TEST_P(InvoiceFormTest, LinesWaitForACustomerAndACurrency)
+{
+    const QString refused
+        = QStringLiteral("Er dient een klant en muntcode ingevuld te zijn voor u lijnen kan toevoegen");
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->status(), 2);
+    drive.expectMessage(refused);
+    toPage(*f, "detail");
+    drive.verifyMessages();
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 0);
+    drive.expectMessage(refused);
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 0);
+    toPage(*f, "rubrieken");
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f->core().storedSections().size(), 3u) << "the standard, the empties and the new section";
+    toPage(*f, "klant");
+    field(*f, "hf_klt", QStringLiteral("1"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+}
+
 // With commissions on, a line ends only with its commission: Enter in the VAT list goes to the commission
 // while it is 0, and leaving the commission by the keyboard ends the line.
 TEST_P(InvoiceFormTest, ALineEndsAtItsOkOnlyWithVatAccountAndCommission)
@@ -445,6 +484,9 @@ TEST_P(InvoiceFormTest, ALineEndsAtItsOkOnlyWithVatAccountAndCommission)
     Driver::settle();
     EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 2) << "the next line";
     EXPECT_EQ(drive.focused(*f), QStringLiteral("df_grc"));
+    f->focusControl(f->control(QStringLiteral("df_artype")));
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_NE(drive.focused(*f), QStringLiteral("df_afddet")) << "the print flag is reached with the mouse only";
     drive.key(*f, Qt::Key_PageDown);
     EXPECT_EQ(f->status(), 1);
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).size(), 1u) << "the blank line is not kept";

@@ -37,9 +37,7 @@ void SalesDatabase::SetUp()
     db->updateAll();
     session = std::make_unique<data::DataSession>(db);
     previousHook_ = session::setMessageHook([this](const session::MessageRequest& m) {
-        // Routines of several workstations (threads of the concurrency tests) may show messages at once.
-        static std::mutex shown;
-        const std::lock_guard lock(shown);
+        const std::lock_guard<std::mutex> hold(messagesLock_); // workstations on threads of their own
         messages.append(m.text);
         return session::AnswerOk;
     });

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <vector>
 
 namespace orv {
@@ -57,6 +58,7 @@ private:
     std::vector<const data::TableDef*> tables_;
     const data::Dictionary* dictionary_ = nullptr;
     session::MessageHook previousHook_;
+    std::mutex messagesLock_;
 };
 
 } // namespace orv::test
