@@ -951,7 +951,7 @@ TEST_P(InvoiceFormTest, TheArticleLookupGivesTheLineItsGroup)
     drive.type(*f, QStringLiteral("COLA"));
     drive.key(*f, Qt::Key_F2);
     ui::setModalHandler({});
-    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("DRANKEN"));
+    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("DRANKEN")) << "the groups are listed in capitals";
     EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
     EXPECT_EQ(drive.focused(*f), QStringLiteral("df_oms"));
 }
