@@ -519,3 +519,27 @@ TEST(UpdateAll, AnInstallationThatKeepsItsTranslationsInTheStandardTableGetsNoSt
     QFile::remove(dir.filePath(QStringLiteral("KIV.INI")));
     EXPECT_EQ(run(), dossiers.size());
 }
+
+TEST(Setup, PutsTheProgramsLayoutsInTheProgramFolderAndRenewsThem)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
+    const QString layout = dir.filePath(QStringLiteral("reports/factuur.rep"));
+    QFile shipped(QStringLiteral(ORV_REPORTS_DIR "/factuur.rep"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray original = shipped.readAll();
+    const auto stored = [&] {
+        QFile f(layout);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(stored(), original);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("reports/README.md"))));
+    {
+        QFile f(layout);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("oud");
+    }
+    ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
+    EXPECT_EQ(stored(), original);
+}
