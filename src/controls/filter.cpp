@@ -32,8 +32,7 @@ FilterDialog::FilterDialog(QString name, std::vector<FilterRow> rows) : Dialog(s
                 begins_[n] = addText(box, QStringLiteral("fl_begint%1").arg(i + 1));
                 contains_[n] = addText(box, QStringLiteral("fl_bevat%1").arg(i + 1));
                 for (ui::TextBox* t : {begins_[n], contains_[n]}) {
-                    if (n < rows.size() && rows[n].selectOnEntry)
-                        t->onEnter = [t] { t->edit()->selectAll(); };
+                    t->selectsOnEntry = n < rows.size() && rows[n].selectOnEntry;
                     t->upperCase = true;
                     t->edit()->setMaxLength(boxWidth);
                     t->edit()->setMinimumWidth(t->edit()->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);

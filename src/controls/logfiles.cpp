@@ -330,7 +330,7 @@ void LogFiles::dropFiles(const QStringList& paths)
             break;
         }
         try {
-            insert(QStringLiteral("F"), now.date(), now.time(), source.fileName(), name);
+            insert(QStringLiteral("F"), now.date(), QTime(), source.fileName(), name);
         } catch (const Error& e) {
             ui::showMessage(e.message(), ui::MessageType::Warning);
             break;

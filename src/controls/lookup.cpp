@@ -89,6 +89,10 @@ bool LookupForm::init()
         return false;
     session_ = std::make_unique<data::DataSession>(app.databasePtr());
     area_ = &session_->select(*table_);
+    if (def_.baseName && session::sysvar()[session::sv.browsesearch_allowadjust]) {
+        setSizeable(false);
+        grid_->saveLayout = false;
+    }
 
     const std::vector<Value>& args = parameters;
     returnRecord_ = argumentGiven(args, 6) && args[6].logical();

@@ -50,6 +50,9 @@ struct LookupDef {
     QString regfrm; // the register key of the last used column; empty: nothing remembered, no order handed back
     std::vector<LookupColumn> columns;
     bool noReturnOrder = false; // remember the column, but never hand its order back
+    // The lookup keeps the base's own name: with the setting browsesearch_allowadjust on it is of fixed size
+    // and keeps no column layout (a lookup with a name of its own may then be adjusted).
+    bool baseName = false;
     bool bottom = false; // start on the last row
     QString groupField; // the field that holds a row's group (two-part keys)
     bool groupRange = true; // the group it is opened with limits the rows (else a form of its own follows groups)

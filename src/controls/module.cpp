@@ -60,6 +60,13 @@ LookupColumn titled(LookupColumn c, const char* caption)
     return c;
 }
 
+// A column of a given width in characters (long texts, so that the lookup fits the screen).
+LookupColumn sized(LookupColumn c, int chars)
+{
+    c.width = chars;
+    return c;
+}
+
 // A document number: typed digits are zero-filled to eight, after the document kind when one is given.
 LookupColumn number(const char* field, const char* order, bool kindFirst)
 {
@@ -96,21 +103,23 @@ std::vector<LookupDef> lookups()
         lookup("sereigen", "Opzoeken", "eigenvb", "eg_code", "SREIG",
                {titled(by("eg_code", "code"), "Code"), titled(shown("eg_tekst"), "Omschrijving")}),
         lookup("serfact", "Opzoeken facturen", "f_hfpx", "hf_nr", "SRFAC",
-               {titled(number("hf_nr", "faktuur", true), "Nummer"), titled(by("hf_naam", "naam"), "Klantnaam"),
-                titled(shown("hf_dat"), "Datum"), titled(shown("hf_afd"), "P"), titled(shown("hf_ref"), "Referentie"),
-                titled(shown("hf_oms"), "Omschrijving")}),
+               {titled(number("hf_nr", "faktuur", true), "Nummer"),
+                sized(titled(by("hf_naam", "naam"), "Klantnaam"), 32), titled(shown("hf_dat"), "Datum"),
+                titled(shown("hf_afd"), "P"), sized(titled(shown("hf_ref"), "Referentie"), 26),
+                sized(titled(shown("hf_oms"), "Omschrijving"), 30)}),
         lookup("serfact2", "Opzoeken facturen", "f_fhhpx", "fhh_nr", "SRFAC",
-               {titled(number("fhh_nr", "faktuur", true), "Nummer"), titled(by("fhh_naam", "naam"), "Klantnaam"),
-                titled(shown("fhh_dat"), "Datum"), titled(shown("fhh_afd"), "P"),
-                titled(shown("fhh_ref"), "Referentie")}),
+               {titled(number("fhh_nr", "faktuur", true), "Nummer"),
+                sized(titled(by("fhh_naam", "naam"), "Klantnaam"), 32), titled(shown("fhh_dat"), "Datum"),
+                titled(shown("fhh_afd"), "P"), sized(titled(shown("fhh_ref"), "Referentie"), 30)}),
         lookup("sergrp", "Opzoeken groepscodes", "f_grpx", "gr_cod", "SRGRP",
                {titled(by("gr_oms", "groms"), "Groepsomschrijving"), titled(by("gr_cod", "grcod"), "Code")}),
         lookup("serleeg", "Opzoeken leeggoed", "f_lgpx", "lg_cod", "SRLEEG",
                {titled(by("lg_oms", "oms"), "Leeggoed omschrijving"), titled(by("lg_cod", "code"), "Code")}),
         lookup("serlevb", "Opzoeken leveringsbons", "f_hlpx", "hl_nrl", "SERLEVB",
-               {titled(by("hl_naam", "naam"), "Klantnaam"), titled(number("hl_nrl", "levering", false), "Nummer"),
-                titled(shown("hl_dat"), "Datum"), titled(shown("hl_ref"), "Referentie"),
-                titled(by("hl_oms", "oms"), "Omschrijving")}),
+               {sized(titled(by("hl_naam", "naam"), "Klantnaam"), 32),
+                titled(number("hl_nrl", "levering", false), "Nummer"), titled(shown("hl_dat"), "Datum"),
+                sized(titled(shown("hl_ref"), "Referentie"), 26),
+                sized(titled(by("hl_oms", "oms"), "Omschrijving"), 30)}),
         lookup("serpnr", "Opzoeken postnummers", "popx", "po_num", "SERPNR",
                {titled(by("po_nam", "pogem"), "Gemeente"), titled(by("po_num", "pocod"), "PostNr"),
                 titled(shown("po_namf"), "Gemeente (Frans)"), titled(shown("po_name"), "Gemeente (Engels)")}),
@@ -162,6 +171,9 @@ std::vector<LookupDef> lookups()
     for (auto& d : all) {
         if (d.name == QLatin1String("serfact2"))
             d.noReturnOrder = true;
+        // The invoice and delivery-note lookups keep the base's name; the history lookup has its own.
+        if (d.name == QLatin1String("serfact") || d.name == QLatin1String("serlevb"))
+            d.baseName = true;
     }
     return all;
 }

@@ -30,22 +30,32 @@ LookupDef orderLookupDef()
     d.table = QStringLiteral("f_ordpx");
     d.returnKey = QStringLiteral("or_cod");
     d.regfrm = QStringLiteral("SERORD");
+    d.baseName = true; // fixed when the setting browsesearch_allowadjust is on
     LookupColumn number = column("or_cod", "Nummer", "code2");
     number.nullLeadPos = 8;
     LookupColumn product = column("or_keyboard", "Keyboard", "keyboard2");
     product.mask = QStringLiteral("xx xx xxxx");
-    d.columns = {column("or_klnaam", "Klantnaam", "klnaam2"),
+    // The long texts are cut to a width that lets the twelve columns fit the screen.
+    LookupColumn name = column("or_klnaam", "Klantnaam", "klnaam2");
+    name.width = 28;
+    LookupColumn reference = column("or_ref", "Referentie");
+    reference.width = 22;
+    auto narrow = [](LookupColumn c, int chars) {
+        c.width = chars;
+        return c;
+    };
+    d.columns = {name,
                  number,
                  column("or_dat", "Datum"),
                  product,
-                 column("or_afboek", "A"),
-                 column("or_actlevw", "PlanW"),
-                 column("or_actlevj", "PlanJ"),
-                 column("or_bllevw", "Bev W"),
-                 column("or_bllevj", "Bev J"),
-                 column("or_besteld", "Besteld"),
-                 column("or_saldo", "Saldo"),
-                 column("or_ref", "Referentie")};
+                 narrow(column("or_afboek", "A"), 3),
+                 narrow(column("or_actlevw", "PlanW"), 6),
+                 narrow(column("or_actlevj", "PlanJ"), 6),
+                 narrow(column("or_bllevw", "Bev W"), 6),
+                 narrow(column("or_bllevj", "Bev J"), 6),
+                 narrow(column("or_besteld", "Besteld"), 10),
+                 narrow(column("or_saldo", "Saldo"), 10),
+                 reference};
     return d;
 }
 

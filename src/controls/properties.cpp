@@ -87,7 +87,13 @@ PropertyEditor::PropertyEditor() : Dialog(QStringLiteral("properties"))
                 return adopt(std::move(c)).widget();
             }),
             Column {
-                Widget([](QWidget* p) { return new QLabel(QStringLiteral("Instelling"), p); }),
+                // As wide as the text field, whichever value field is shown: the window keeps its size
+                // from one property to the next.
+                Widget([](QWidget* p) {
+                    auto* l = new QLabel(QStringLiteral("Instelling"), p);
+                    l->setMinimumWidth(300);
+                    return l;
+                }),
                 ui::text(proper.prop_chrval)
                     .name(QStringLiteral("chrval"))
                     .editState(0)
@@ -108,6 +114,7 @@ PropertyEditor::PropertyEditor() : Dialog(QStringLiteral("properties"))
         },
         Row {
             ui::button(QStringLiteral("Reset"), [this] { reset(); }).name(QStringLiteral("reset")).editState(0),
+            Stretch(),
             okCancel(),
         },
     });
@@ -184,7 +191,9 @@ void PropertyEditor::collect(bool userOnly)
     data::DataSession& s = session::app().data();
     for (const QString& listed : object_->names()) {
         const QString name = listed.trimmed().toUpper();
-        if (name == QLatin1String("ROWSOURCE") || name == QLatin1String("VALUE") || name == QLatin1String("OLDVALUE"))
+        // What the object's data decides is never stored: its row source (and its type), its value.
+        if (name.startsWith(QLatin1String("ROWSOURCE")) || name.startsWith(QLatin1String("VALUE"))
+            || name.startsWith(QLatin1String("OLDVALUE")))
             continue;
         if (userOnly && !name.startsWith(QLatin1Char('_')))
             continue;
@@ -253,7 +262,8 @@ void PropertyEditor::accept()
     data::DataSession& s = session::app().data();
     for (const Entry& r : rows_) {
         const ValueType type = object_->value(r.name).type();
-        if (!editable(type) || r.name == QLatin1String("ROWSOURCE") || r.name == QLatin1String("STATUS"))
+        if (!editable(type) || r.name.startsWith(QLatin1String("ROWSOURCE"))
+            || r.name.startsWith(QLatin1String("STATUS")))
             continue;
         const Value edited = isText(type) ? Value(text::trim(r.chrVal))
             : type == ValueType::Number   ? Value(r.numVal)

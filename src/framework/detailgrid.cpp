@@ -141,6 +141,10 @@ QWidget* DetailGrid::makeButtons(QWidget* parent)
                   [this] { deleteLine(); });
     btIns_ = make(caption("DETAIL.INVOEGEN", "Invoegen"), "Nieuw lijn tussenvoegen (CTRL - INS)",
                   [this] { insertLine(); });
+    if (moveButtons) {
+        btUp_ = make(caption("DETAIL.OMHOOG", "Omhoog"), "Eén lijn omhoog", [this] { previousLine(); });
+        btDown_ = make(caption("DETAIL.OMLAAG", "Omlaag"), "Eén lijn omlaag", [this] { nextLine(); });
+    }
     return buttons_;
 }
 
@@ -186,6 +190,9 @@ void DetailGrid::refresh()
         b->setEnabled(on);
         b->setVisible(flag);
     }
+    for (QPushButton* b : {btUp_, btDown_})
+        if (b)
+            b->setEnabled(st == 2 && !form_->setFilter);
     if (st != 2)
         firstLineOffered_ = false;
 }

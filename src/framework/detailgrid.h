@@ -59,6 +59,8 @@ public:
     bool autocreatefirstline = false;
     // Tabbing onto OK confirms the line (when the firm's setting datadetailautomaticenter is on too).
     bool automaticEnter = true;
+    // Buttons for the previous and the next line beside those that add, delete and insert.
+    bool moveButtons = false;
 
     // --- hooks (the line table's own are on controller()) ---
     std::function<bool()> newBefore; // false: no new line
@@ -108,6 +110,8 @@ private:
     QPushButton* btNew_ = nullptr;
     QPushButton* btDel_ = nullptr;
     QPushButton* btIns_ = nullptr;
+    QPushButton* btUp_ = nullptr;
+    QPushButton* btDown_ = nullptr;
     ui::Control* ok_ = nullptr;
     std::vector<ui::Control*> owned_; // the form's controls of one line, in focus order
     ui::Control* firstInput_ = nullptr;

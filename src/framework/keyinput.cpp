@@ -469,7 +469,8 @@ void KeyInput::lookup(bool filtered)
     }
     if (chosen.isEmpty())
         return;
-    if (chosen == typed) {
+    // The same code in another group than the one typed against is another key.
+    if (chosen == typed && !(retGroep && setGroep && app.groep != group)) {
         edit()->setText(chosen);
         return;
     }

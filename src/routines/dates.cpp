@@ -243,6 +243,14 @@ int WYDat(int week, int year)
     return week * 7 + year * 365;
 }
 
+Decimal term2days(const QString& term)
+{
+    const qsizetype slash = term.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {};
+    return xVAL(term.left(slash)) * 7 + xVAL(term.mid(slash + 1)) * 365;
+}
+
 void Datum2WeekJaar(const QDate& date, int& week, int& year)
 {
     if (!date.isValid()) {

@@ -59,6 +59,9 @@ int DateMonthsPeriod(const QString& period); // "mm/yyyy"
 QString MYDat(const QDate& date, int type = 1);
 // The week-year key week * 7 + year * 365, for ordering week-year pairs.
 int WYDat(int week, int year);
+// The same key for a delivery term written "ww/yyyy" (each part read as a number, blanks allowed): week * 7 +
+// year * 365. A text without "/" gives 0. It orders terms in time; it counts no days.
+Decimal term2days(const QString& term);
 // Weeks begin on Monday; week 1 begins on the first Monday of January, and earlier January days lie in the
 // last week of the year before.
 void Datum2WeekJaar(const QDate& date, int& week, int& year);

@@ -14,6 +14,7 @@
 #include "routines/text.h"
 #include "routines/translation.h"
 #include "routines/words.h"
+#include "routines/worktime.h"
 #include "session/app.h"
 #include "session/sysvar.h"
 
@@ -153,6 +154,11 @@ void registerRoutines()
     r.add(QStringLiteral("MYDat"),
           [](Args a) { return Value(MYDat(arg(a, 0).date(), a.size() > 1 ? whole(a, 1) : 1)); });
     r.add(QStringLiteral("WYDat"), [](Args a) { return Value(Decimal(WYDat(whole(a, 0), whole(a, 1)))); });
+    r.add(QStringLiteral("WerkTijd"), [](Args a) {
+        WerkTijd(session::app().data(), a.empty() ? QString() : t(a, 0));
+        return Value(true);
+    });
+    r.add(QStringLiteral("term2days"), [](Args a) { return Value(term2days(t(a, 0))); });
     r.add(QStringLiteral("WeekJaar2Datum"), [](Args a) { return Value(WeekJaar2Datum(whole(a, 0), whole(a, 1))); });
     r.add(QStringLiteral("TermijnPlus"),
           [](Args a) { return Value(TermijnPlus(t(a, 0), whole(a, 1), whole(a, 2), whole(a, 3))); });

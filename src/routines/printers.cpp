@@ -264,7 +264,9 @@ void kivDigitaalArchiefOpties()
 
 void downloadUpdate()
 {
-    openForm(QStringLiteral("kivdownload"));
+    // A modal dialog: the caller goes on when it closed.
+    if (FormHost* forms = formHost())
+        forms->openModal(QStringLiteral("kivdownload"), {});
 }
 
 QString kivInputBox(const QString& caption, const QString& prompt, const QString& value)

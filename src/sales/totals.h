@@ -5,15 +5,20 @@
 // prints, and the bookkeeping transfer. They agree on the summary's discount steps but not on every
 // detail, and each keeps its own:
 //
-//   - the screen rounds the discounted goods amount of a line and adds the empties deposit unrounded,
-//     always multiplying by the empties count; the print and the transfer first round the unit price to
-//     the print decimals, add the deposit to it, and count the empties only with the empties setting on
-//     (`screenLineAmount` against `printedLine`);
+//   - the screen rounds the discounted goods amount of a line and adds the empties deposit unrounded and
+//     undiscounted, always multiplying by the empties count; the print and the transfer first round the
+//     unit price to the print decimals (`ms_prtdec`), add the deposit to it before the discount and the
+//     unit division, and count the empties only with the empties setting on (`screenLineAmount` against
+//     `printedLine`);
+//   - the screen and the transfer round a "BEF" currency to whole units and every other to cents; the
+//     print takes the firm's print decimals (`ms_prtdechoofd`, `ms_prtdectot`) for the firm's own currency
+//     and cents for others (`screenDecimals`, `PrintDecimals`);
+//   - the transfer takes no global discount off returnable empties (code "L") and, with VAT on the
+//     discounted amount, no cash discount off them either; with prices including VAT (`ms_fakinc`) it takes
+//     the VAT out of the line amounts, which the screen and the print do not;
 //   - the screen opens a VAT group for every code met, the print not for a line of amount 0
-//     (`NewGroups`);
-//   - the screen rounds a "BEF" currency to whole units and every other to cents; the print takes the
-//     firm's print decimals for the firm's own currency and cents for others (`screenDecimals`,
-//     `PrintDecimals`).
+//     (`NewGroups`), the transfer not for a run of lines summing to 0; the totals are the same;
+//   - the copy from the invoice history knows neither deposits nor empties.
 //
 //     sales::VatSummary summary(terms, rateText);
 //     for (const auto& line : lines)

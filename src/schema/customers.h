@@ -232,7 +232,7 @@ struct Lppx : data::TableDef {
 };
 
 struct KlantLog : data::TableDef {
-    KlantLog() : TableDef("klant_log", "Logging klanten") { }
+    KlantLog() : TableDef("klant_log", "Logging klanten") { renumberSharedLines(detail, kl_det); }
     data::TextField kl_klant = text("kl_klant", 6, "Klant");
     data::TextField kl_det = text("kl_det", 6, "Lijn");
     data::TextField kl_type = text("kl_type", 1, "Soort");
@@ -243,7 +243,7 @@ struct KlantLog : data::TableDef {
     data::TextField kl_bestand = text("kl_bestand", 254, "Bestand");
 
     data::Tag code = tag("code", {kl_klant, kl_det});
-    // A line code comes once per customer.
+    // A line code comes once per customer; lines of an older log that share one are renumbered.
     data::Tag detail = uniqueTag("detail", {kl_klant, kl_det}, false);
 };
 

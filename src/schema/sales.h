@@ -328,6 +328,9 @@ struct FFhpx : data::TableDef {
     data::NumField fh_auvibel = number("fh_auvibel", 14, 4, "Auvibel");
     data::NumField fh_reprobel = number("fh_reprobel", 14, 4, "Reprobel");
     data::NumField fh_bebat = number("fh_bebat", 14, 4, "Bebat");
+    // The empties of the line as the invoice printed them, so that its copy shows the same total.
+    data::NumField fh_alg = number("fh_alg", 4, 0, "Aantal leeggoed");
+    data::NumField fh_blg = number("fh_blg", 14, 4, "Prijs leeggoed");
 
     data::Tag CODE = tag("code", {fh_dok, fh_nrf, fh_rnr, fh_det});
 };

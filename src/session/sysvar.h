@@ -209,7 +209,8 @@ struct SysvarDef : SettingsDef {
 
     // Program update and FTP.
     TextSetting ftpdir = text("ftpdir", QStringLiteral("c:\\kivwin"));
-    TextSetting ftpip = text("ftpip", QStringLiteral("update.orvanda.be"));
+    // No update server is built in: the installation enters its host on the download dialog.
+    TextSetting ftpip = text("ftpip");
     NumSetting ftpport = number("ftpport", 8888);
     TextSetting ftpuser = text("ftpuser");
     TextSetting ftppw = secret("ftppw");

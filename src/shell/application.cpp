@@ -17,6 +17,7 @@
 #include "schema/all.h"
 #include "session/app.h"
 #include "session/codelists.h"
+#include "session/daytable.h"
 #include "session/messages.h"
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
@@ -127,7 +128,7 @@ int Application::run(const QStringList& arguments)
     }
     if (stockTerminal_) {
         app.dossierFolder.clear();
-        session::msys().DefPublic();
+        session::LeesSysteem();
     }
     while (!startup_->pass(args)) { }
     if (!app.loginOk) {
@@ -143,7 +144,8 @@ int Application::run(const QStringList& arguments)
     try {
         session::lists().loadLanguages(app.data());
         session::sysvar().load(app.data());
-        session::msys().DefPublic();
+        session::LeesSysteem();
+        session::LeesTabs(app.data());
         session::lists().loadOrderTypes(app.data());
         applySettings();
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "schema/all.h"
 #include "shell/dossier.h"
 #include "shell/metadata.h"
+#include "shell/sessionfiles.h"
 #include "shell/update.h"
 
 #include <QDir>
@@ -51,6 +52,21 @@ std::vector<DossierStatus> updateAllDossiers(const QString& programFolder, bool 
             changed(out);
     }
     return out;
+}
+
+bool translationsInStandardTable(const QString& programFolder)
+{
+    bool on = false;
+    for (const IniLine& l :
+         readIniFile(os::resolvePath(programFolder, QString::fromLatin1(startupFileName)), /*upperCase=*/true)) {
+        if (l.key != QLatin1String("VERTAAL_DATABASE"))
+            continue;
+        if (l.value.startsWith(QLatin1String("YES")))
+            on = true;
+        else if (l.value.startsWith(QLatin1String("NO")))
+            on = false;
+    }
+    return on;
 }
 
 QStringList structureChanges(data::Database& db)

@@ -30,6 +30,10 @@ std::vector<DossierStatus> updateAllDossiers(const QString& programFolder, bool 
                                              const std::function<void(const std::vector<DossierStatus>&)>& changed
                                              = {});
 
+// Whether the installation keeps its translations in the standard table (vertaal_database in the program
+// folder's start-up file): the update of its dossiers then leaves Meta's standard tables out of the copy.
+bool translationsInStandardTable(const QString& programFolder);
+
 // What differs between the database's tables and the program's dictionary, one readable line each
 // ("tabel favor ontbreekt", "proper: veld prop_add: ontbreekt"); empty when they match.
 QStringList structureChanges(data::Database& db);

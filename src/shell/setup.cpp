@@ -207,6 +207,13 @@ void buildDossier(const QString& dossierFolder, const QString& templateFolder, c
             loadTableFiles(*db, extra);
     }
 
+    // The interest labels are a file of the dossier folder, not a table.
+    for (const QString& from : {templateFolder, extra}) {
+        const QString labels = from.isEmpty() ? QString() : os::resolvePath(from, QStringLiteral("intresses.txt"));
+        if (!labels.isEmpty() && QFileInfo::exists(labels))
+            os::writeFile(os::resolvePath(dossierFolder, QStringLiteral("intresses.txt")), os::readFile(labels));
+    }
+
     session::SystemSettings& ms = session::msys();
     ms.define();
     applySettings(os::resolvePath(templateFolder, QStringLiteral("MS_SYS.MEM")), ms);

@@ -184,7 +184,7 @@ LargeFirmStep Generator::articles()
                                 a.ar_voorraad.index, a.ar_updstock.index, a.ar_vor.index,  a.ar_min.index,
                                 a.ar_max.index,      a.ar_goed.index,     a.ar_datc.index, a.ar_prijsbep.index});
         const QDate created(2023, 1, 2);
-        const Value unit(QStringLiteral("stuk")), unitFr(s("pièce")), vat(QStringLiteral("1")),
+        const Value unit(QStringLiteral("stuk")), unitFr(s("pièce")), vat(QStringLiteral("3")),
             currency(QStringLiteral("000001"));
         articles_.reserve(static_cast<size_t>(size_.articles));
         for (qint64 n = 1; n <= size_.articles; ++n) {
@@ -346,7 +346,7 @@ LargeFirmStep Generator::lines()
                         h.fh_gro.index, h.fh_art.index, h.fh_oms.index, h.fh_aan.index, h.fh_ehc.index, h.fh_evv.index,
                         h.fh_bedbf.index, h.fh_kor.index, h.fh_btw.index, h.fh_mnt.index, h.fh_omr.index,
                         h.fh_akp.index});
-        const Value section(QStringLiteral("000001")), unit(QStringLiteral("stuk")), vat(QStringLiteral("1")),
+        const Value section(QStringLiteral("000001")), unit(QStringLiteral("stuk")), vat(QStringLiteral("3")),
             currency(QStringLiteral("000001")), rate(Decimal(1));
         const QDate start(2023, 1, 2);
         const qint64 invoicesWanted = std::max<qint64>(1, size_.lines / 5);
@@ -400,7 +400,7 @@ LargeFirmStep Generator::headers()
                     in.encode(3, Value(c.name)), in.encode(4, Value(inv.date)), in.encode(5, Value(inv.date)),
                     in.encode(6, Value(c.terms)), in.encode(7, Value(QStringLiteral("000001"))),
                     in.encode(8, Value(Decimal(1))), in.encode(9, Value(c.language)), in.encode(10, Value(c.kind)),
-                    in.encode(11, Value(QStringLiteral("1")))});
+                    in.encode(11, Value(QStringLiteral("3")))});
         }
         in.finish();
         return in.rows();

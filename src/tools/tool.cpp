@@ -201,7 +201,7 @@ int runTool(const QStringList& arguments)
             // The program's metadata first, then every dossier up to it; one line per dossier.
             refreshProgramMetadata(folder, QDateTime::currentDateTime());
             bool failed = false;
-            for (const DossierStatus& d : updateAllDossiers(folder, false)) {
+            for (const DossierStatus& d : updateAllDossiers(folder, translationsInStandardTable(folder))) {
                 out() << d.folder << ": " << d.status << "\n";
                 failed = failed || d.status == QLatin1String(updateFailed) || d.status == QLatin1String(updateInUse);
             }

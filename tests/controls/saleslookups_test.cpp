@@ -7,6 +7,7 @@
 #include "schema/orders.h"
 #include "schema/sales.h"
 #include "session/app.h"
+#include "session/sysvar.h"
 
 #include <QTableView>
 #include <QTemporaryDir>
@@ -105,9 +106,33 @@ TEST_F(SalesLookupTest, TheOrderLookupShowsOpenOrdersUntilTheBoxIsCleared)
         EXPECT_EQ(current(f, "or_cod"), QStringLiteral("00000001"));
         drive.type(f, QStringLiteral("0002"));
         EXPECT_EQ(current(f, "or_cod"), QStringLiteral("00000002"));
+        EXPECT_LE(f.sizeHint().width(), 1366) << "the twelve columns fit the screen";
         drive.key(f, Qt::Key_Return);
     });
     EXPECT_EQ(r.text(), QStringLiteral("00000002"));
+}
+
+// With the setting that lets lookups be adjusted, the lookups that keep the base's name stay fixed and keep
+// no column layout, while the history lookup, named on its own, may be adjusted; without it all may.
+TEST_F(SalesLookupTest, OnlyTheHistoryLookupIsAdjustedUnderTheSetting)
+{
+    add(f_hlpx, {{"hl_nrl", "00000001"}, {"hl_naam", "Bakkerij Peeters"}});
+    for (const bool setting : {true, false}) {
+        session::sysvar().set(session::sv.browsesearch_allowadjust, setting);
+        for (const char* name : {"serfact", "serlevb", "serord", "serfact2"}) {
+            bool sizeable = false;
+            bool layout = false;
+            open(QString::fromLatin1(name), {}, [&](LookupForm& f) {
+                sizeable = f.sizeable();
+                layout = f.grid()->saveLayout;
+                drive.key(f, Qt::Key_Escape);
+            });
+            const bool adjustable = !setting || QLatin1String(name) == QLatin1String("serfact2");
+            EXPECT_EQ(sizeable, adjustable) << name << " " << setting;
+            EXPECT_EQ(layout, adjustable) << name << " " << setting;
+        }
+    }
+    session::sysvar().set(session::sv.browsesearch_allowadjust, false);
 }
 
 } // namespace

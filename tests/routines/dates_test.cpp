@@ -149,6 +149,15 @@ TEST(Months, MinMonthAndMonthKeys)
     EXPECT_LT(WYDat(1, 2025), WYDat(2, 2025));
 }
 
+TEST(Weeks, DeliveryTermsOrderAsWeekAndYear)
+{
+    EXPECT_EQ(term2days(s("12/2005")), Decimal(12 * 7 + 2005 * 365));
+    EXPECT_EQ(term2days(s(" 1/2006")), Decimal(1 * 7 + 2006 * 365));
+    EXPECT_LT(term2days(s("52/2005")), term2days(s(" 1/2006")));
+    EXPECT_EQ(term2days(s("2005")), Decimal());
+    EXPECT_EQ(term2days(s("")), Decimal());
+}
+
 TEST(Weeks, WeekOneBeginsOnTheFirstMondayOfJanuary)
 {
     struct Case {

@@ -177,8 +177,11 @@ TEST_P(Numbering, EightWorkstationsNeverGetTheSameNumber)
             ASSERT_TRUE(p->waitForReadyRead(10000)) << p->readAllStandardError().toStdString();
         ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready"));
     }
+    // The word reaches a process only while it is waited on: hand it to all before waiting for any.
     for (auto& p : procs)
         p->write("go\n");
+    for (auto& p : procs)
+        ASSERT_TRUE(p->waitForBytesWritten(5000));
     QSet<qint64> seen;
     int total = 0;
     for (auto& p : procs) {

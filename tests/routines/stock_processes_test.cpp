@@ -46,8 +46,11 @@ TEST_P(StockProcessesTest, EightProcessesDrawingNumbersAndBookingTheSameArticles
             ASSERT_TRUE(p->waitForReadyRead(10000)) << p->readAllStandardError().toStdString();
         ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready"));
     }
+    // The word reaches a process only while it is waited on: hand it to all before waiting for any.
     for (auto& p : bookers)
         p->write("go\n");
+    for (auto& p : bookers)
+        ASSERT_TRUE(p->waitForBytesWritten(5000));
     std::map<QString, std::pair<Decimal, Decimal>> changed;
     QSet<qint64> drawn;
     for (auto& p : bookers) {

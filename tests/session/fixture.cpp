@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "platform/os/secrets.h"
+#include "schema/codes.h"
 #include "schema/shell.h"
 #include "schema/translation.h"
 #include "session/app.h"
@@ -19,6 +20,7 @@ const data::Dictionary& dictionary()
         dict.add(schema::f_sysvar);
         dict.add(schema::taal);
         dict.add(schema::order_type);
+        dict.add(schema::f_logpx);
         return dict;
     }();
     return d;

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 using namespace orv;
@@ -86,6 +87,10 @@ TEST_P(TranslationTest, ATranslationEnteredInTheEditorShowsOnItsFormAtTheNextLog
             ASSERT_EQ(editor->rows().size(), 4u);
             for (const auto& r : editor->rows())
                 EXPECT_EQ(r.text, QStringLiteral("Naam")) << r.language.toStdString();
+            // Tab goes from one text to the next, past the language letter.
+            drive.key(f, Qt::Key_Tab);
+            EXPECT_EQ(editor->grid()->currentRow(), 1);
+            EXPECT_EQ(editor->grid()->currentColumn(), 1);
             editor->setText(QStringLiteral("F"), QStringLiteral("Nom"));
             drive.key(f, Qt::Key_Escape); // stores as Ok does
         });

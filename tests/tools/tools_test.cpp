@@ -155,6 +155,24 @@ TEST_P(ToolTest, TheSampleFirmIsWholeAndItsNumbersPassTheChecks)
             << r.join(u' ').toStdString();
     }
 
+    // The VAT rates book under the journal code that names them (code 1 is 6 %, 2 is 12 %, 3 is 21 %, the
+    // default), and every VAT code of an article or a document line is a rate of the settings or a regime.
+    for (int n = 1; n <= 9; ++n) {
+        const Decimal rate = ms[session::ms.ms_btw(n)];
+        if (rate.sign() > 0)
+            EXPECT_EQ(routines::Conversie_Btw_code(QString::number(n)), rate.toString(0)) << n;
+    }
+    EXPECT_EQ(ms[session::ms.ms_btwcode], QStringLiteral("3"));
+    EXPECT_EQ(ms[session::ms.ms_btw(3)], Decimal(21));
+    for (const auto& r : rows(*db,
+                              QStringLiteral("SELECT ar_btw FROM f_arpx UNION SELECT df_btw FROM f_dfpx UNION SELECT "
+                                             "dl_btw FROM f_dlpx UNION SELECT fh_btw FROM f_fhpx UNION SELECT "
+                                             "hf_stbtw FROM f_hfpx UNION SELECT hl_stbtw FROM f_hlpx"))) {
+        const QString code = r.at(0);
+        if (!code.isEmpty() && code.at(0).isDigit())
+            EXPECT_GT(ms[session::ms.ms_btw(code.toInt())], Decimal(0)) << code.toStdString();
+    }
+
     // Every reference of the sample leads to a row: addresses to a postal code and town of popx, codes to their
     // tables, composition lines to articles.
     const struct {
@@ -472,3 +490,32 @@ TEST(DossierSettings, AreSetByNameWhereTheProgramReadsThem)
 }
 
 } // namespace
+
+TEST(UpdateAll, AnInstallationThatKeepsItsTranslationsInTheStandardTableGetsNoStandardTables)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
+    const QString stdbf = shell::metaFolder(dir.path()) + QStringLiteral("/stdbf");
+    QDir().mkpath(stdbf);
+    QFile(stdbf + QStringLiteral("/standard.txt")).open(QIODevice::WriteOnly);
+    const QStringList dossiers = QDir(dir.path()).entryList({QStringLiteral("*.DOS")}, QDir::Dirs);
+    ASSERT_FALSE(dossiers.isEmpty());
+    const auto run = [&] {
+        for (const QString& d : dossiers)
+            QFile::remove(shell::dossierStampFile(dir.filePath(d)));
+        EXPECT_EQ(tool({QStringLiteral("update-all"), dir.path()}), 0);
+        int copied = 0;
+        for (const QString& d : dossiers)
+            copied += QFile::exists(dir.filePath(d) + QStringLiteral("/DATA/standard.txt")) ? 1 : 0;
+        return copied;
+    };
+    {
+        QFile ini(dir.filePath(QStringLiteral("KIV.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("vertaal_database = yes\r\n");
+    }
+    EXPECT_EQ(run(), 0);
+    QFile::remove(dir.filePath(QStringLiteral("KIV.INI")));
+    EXPECT_EQ(run(), dossiers.size());
+}

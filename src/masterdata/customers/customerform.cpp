@@ -19,6 +19,7 @@
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QTabWidget>
@@ -40,7 +41,12 @@ QString noRightsText()
 
 CustomerForm::Switches CustomerForm::Switches::stored(ui::FormWindow& form)
 {
-    Switches s;
+    return stored(form, Switches());
+}
+
+CustomerForm::Switches CustomerForm::Switches::stored(ui::FormWindow& form, const Switches& defaults)
+{
+    Switches s = defaults;
     auto read = [&form](const char* name, bool& value) {
         value = framework::formSwitch(form, QString::fromLatin1(name), value);
     };
@@ -54,6 +60,14 @@ CustomerForm::Switches CustomerForm::Switches::stored(ui::FormWindow& form)
     read("SHOW_TAAL_LEVERADRES", s.showTaalLeveradres);
     read("PRINT_ETIKET", s.printEtiket);
     read("CONTACTEN_MALTERN", s.contactenMaltern);
+    read("ALLOWEXPEMAIL", s.allowExpEmail);
+    return s;
+}
+
+CustomerForm::Switches CustomerForm::Switches::ofClass()
+{
+    Switches s;
+    s.showTabLogging = false;
     return s;
 }
 
@@ -67,6 +81,23 @@ CustomerForm::CustomerForm(const Switches& switches)
     : DataForm(QStringLiteral("klanten"), klpx, klpx.code), switches_(switches)
 {
     buildForm();
+}
+
+CustomerForm::CustomerForm(ClassForm, const Switches* switches)
+    : DataForm(QStringLiteral("kivklanten"), klpx, klpx.code), classMenu_(true)
+{
+    switches_ = switches ? *switches : Switches::stored(*this, Switches::ofClass());
+    buildForm();
+}
+
+std::unique_ptr<CustomerForm> CustomerForm::classForm()
+{
+    return std::unique_ptr<CustomerForm>(new CustomerForm(ClassForm {}, nullptr));
+}
+
+std::unique_ptr<CustomerForm> CustomerForm::classForm(const Switches& switches)
+{
+    return std::unique_ptr<CustomerForm>(new CustomerForm(ClassForm {}, &switches));
 }
 
 CustomerForm::~CustomerForm() = default;
@@ -154,7 +185,13 @@ void CustomerForm::buildForm()
         for (Node& item : p->headerItems())
             header.children.push_back(std::move(item));
     header.children.push_back(Stretch());
-    build(Column {header, pages});
+    // The key line stays at the top while a new key is typed and the pages are hidden.
+    build(Column {header, pages, Stretch()});
+    // The pages take all the room the window gives; only while they are hidden does the stretch below them.
+    if (auto* t = findChild<QTabWidget*>(QStringLiteral("Data")))
+        if (auto* box = qobject_cast<QBoxLayout*>(t->parentWidget() ? t->parentWidget()->layout() : nullptr))
+            for (int i = 0; i < box->count(); ++i)
+                box->setStretch(i, box->itemAt(i)->widget() == t ? 1 : 0);
     keyInput()->lookupForm = QStringLiteral("serklt");
     keyInput()->filterForm = QStringLiteral("filtklant");
     buildActions();
@@ -164,6 +201,10 @@ void CustomerForm::buildForm()
 
 void CustomerForm::buildActions()
 {
+    if (classMenu_) {
+        buildClassActions();
+        return;
+    }
     framework::ActionMenu& menu = actions();
     const session::App& app = session::app();
     auto notBrowsing = [this] { return status() != 1; };
@@ -198,7 +239,45 @@ void CustomerForm::buildActions()
     }
     menu.addSeparator(notBrowsing);
     form("Facturen ..  ", "confact", [this] { return std::vector<Value> {Value(QStringLiteral("K")), Value(code())}; });
-    addInterestActions(*this);
+}
+
+// The class's list: its interest screens, e-mail address file and phone search are not on the list of
+// "klanten". The status change of the bookkeeping edition and the customer discounts have no form in this
+// program and are left out.
+void CustomerForm::buildClassActions()
+{
+    framework::ActionMenu& menu = actions();
+    const session::App& app = session::app();
+    auto notBrowsing = [this] { return status() != 1; };
+    auto withCode = [this] { return std::vector<Value> {Value(code())}; };
+    auto form = [&](const char* caption, const char* name, std::function<std::vector<Value>()> args) {
+        menu.addForm(QString::fromUtf8(caption), QString::fromLatin1(name), std::move(args), notBrowsing);
+    };
+    auto modal = [&](const char* caption, const char* name) {
+        const QString formName = QString::fromLatin1(name);
+        menu.add(
+            QString::fromUtf8(caption), [formName] { ui::FormRegistry::instance().openModal(formName); }, notBrowsing,
+            [formName] { return ui::FormRegistry::instance().has(formName); });
+    };
+    if (app.boek) {
+        menu.addSeparator(notBrowsing);
+        modal("Aanpassen Nummers", "updklt");
+    } else if (app.fact) {
+        menu.addSeparator(notBrowsing);
+        form("Orders", "docord", withCode);
+        form("LevBons", "doclvb", withCode);
+        form("Facturen", "docfact", withCode);
+        menu.addSeparator(notBrowsing);
+        addInterestSwitchAction(*this);
+        form("Update klantprijzen", "updklprz", withCode);
+        if (session::msys()[session::ms.ms_klantkaart])
+            form("KlantenKaart", "KKaart", withCode);
+        if (switches_.allowExpEmail)
+            modal("Export emailadressen", "kivexpemail");
+        addInterestListsAction(*this);
+    }
+    if (app.language == QLatin1String("N"))
+        modal("Uitgebreid zoeken", "kivsearchtel");
 }
 
 bool CustomerForm::init()

@@ -6,6 +6,10 @@
 // life of a customer: the defaults of a new one, the checks and stamps of the save, the delete guard with
 // its cascade, the copy, the action menu and the modal use by key inputs (opened with a code it shows that
 // customer, with an empty code it starts a new one, and it hands back the code it shows).
+//
+// The same form also opens under the class's own name "kivklanten": with the class's defaults (no log page)
+// and the class's action menu, which offers the interest screens, the e-mail address file (switch
+// ALLOWEXPEMAIL) and, in a Dutch session, the search by phone number or contact.
 #pragma once
 
 #include "framework/dataform.h"
@@ -36,12 +40,19 @@ public:
         bool showTaalLeveradres = false; // SHOW_TAAL_LEVERADRES: language of delivery addresses
         bool printEtiket = false; // PRINT_ETIKET: the address-label button
         bool contactenMaltern = false; // CONTACTEN_MALTERN: contacts flagged while edited, stamped at the save
-        // The stored values, with the defaults above.
+        bool allowExpEmail = false; // ALLOWEXPEMAIL: the class's menu offers "Export emailadressen"
+        // The stored values, with the given defaults.
         static Switches stored(ui::FormWindow& form);
+        static Switches stored(ui::FormWindow& form, const Switches& defaults);
+        // The defaults of the class "kivklanten": as above, without the log page.
+        static Switches ofClass();
     };
 
     CustomerForm();
     explicit CustomerForm(const Switches& switches);
+    // The class's own form "kivklanten", with its stored switches or with the given ones.
+    static std::unique_ptr<CustomerForm> classForm();
+    static std::unique_ptr<CustomerForm> classForm(const Switches& switches);
     ~CustomerForm() override;
 
     [[nodiscard]] const Switches& switches() const { return switches_; }
@@ -78,13 +89,17 @@ protected:
     void closing() override;
 
 private:
+    struct ClassForm { };
+    CustomerForm(ClassForm, const Switches* switches);
     void buildForm();
     void buildActions();
+    void buildClassActions();
     void colourVatStatus();
 
     Switches switches_;
     framework::PageFrame* frame_ = nullptr;
     std::vector<std::pair<QString, std::unique_ptr<CustomerPage>>> pages_;
+    bool classMenu_ = false;
     bool openedForNew_ = false;
     bool newUndone_ = false;
 };

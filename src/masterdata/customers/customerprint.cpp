@@ -16,6 +16,7 @@
 #include "session/codelists.h"
 #include "session/sysvar.h"
 
+#include <QGroupBox>
 #include <QPushButton>
 #include <set>
 
@@ -155,34 +156,48 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
         r.children.push_back(Stretch());
         return r;
     };
-    Node list = Form {
-        {"Land", choice(s.land, countries())},
-        {"Type klant", Row {choice(s.typeklant, mainTypes()).onChange(typeChanged), choice(s.typeklant2, subTypes())}},
-        {"Soort klant", choice(s.soortklant, statuses())},
-        {"Agent", choice(s.agent, agents())},
-        {"Code taal", choice(s.taal, languages())},
-        {"Postnummer", controls::postalCode(s.postnr, s.gem, dialogPostalCode())},
-        {"Sector", sectorKey(s.sector)},
-        {"", interestRow(true)},
-        {"", ui::check(s.afdkp, QStringLiteral("Afdruk kontakpersonen")).editState(0)},
+    // The options of the list and the labels stand beside their selection under "Afdrukopties", so that no
+    // page is taller than the others and the form fits the window.
+    const auto options = [](Form form) {
+        return Column {Group(QStringLiteral("Afdrukopties"), std::move(form)), Stretch()};
     };
-    Node labelPage = Form {
-        {"Land", choice(s.land2, countries())},
-        {"Type klant",
-         Row {choice(s.typeklant_2, mainTypes()).onChange(typeChanged), choice(s.typeklant2_2, subTypes())}},
-        {"Soort klant", choice(s.soortklant2, statuses())},
-        {"Agent", choice(s.agent2, agents())},
-        {"Code taal", choice(s.taal2, languages())},
-        {"Postnummer", controls::postalCode(s.postnr2, s.gem2, dialogPostalCode())},
-        {"Sector", sectorKey(s.sector2)},
-        {"", interestRow(false)},
-        {"", ui::check(s.sel_titel, QStringLiteral("Afdruk Aanspreektitels")).editState(0)},
-        {"Vaste tekst 'TAV'", ui::text(s.sel_tav).editState(0)},
-        {"",
-         Row {ui::check(s.afdkp2, QStringLiteral("Afdruk etiket per kontaktpersoon")).editState(0), Stretch(),
-              ui::button(QStringLiteral("Tellen"), [this] { showCount(); }).name(QStringLiteral("cmdTellen"))}},
+    const auto selections = [](Node form) { return form; };
+    Node list = Row {
+        selections(Form {
+            {"Land", choice(s.land, countries())},
+            {"Type klant",
+             Row {choice(s.typeklant, mainTypes()).onChange(typeChanged), choice(s.typeklant2, subTypes())}},
+            {"Soort klant", choice(s.soortklant, statuses())},
+            {"Agent", choice(s.agent, agents())},
+            {"Code taal", choice(s.taal, languages())},
+            {"Postnummer", controls::postalCode(s.postnr, s.gem, dialogPostalCode())},
+            {"Sector", sectorKey(s.sector)},
+            {"", interestRow(true)},
+        }),
+        options(Form {{"", ui::check(s.afdkp, QStringLiteral("Afdruk kontakpersonen")).editState(0)}}),
     };
-    Node sheet = Form {
+    Node labelPage = Row {
+        selections(Form {
+            {"Land", choice(s.land2, countries())},
+            {"Type klant",
+             Row {choice(s.typeklant_2, mainTypes()).onChange(typeChanged), choice(s.typeklant2_2, subTypes())}},
+            {"Soort klant", choice(s.soortklant2, statuses())},
+            {"Agent", choice(s.agent2, agents())},
+            {"Code taal", choice(s.taal2, languages())},
+            {"Postnummer", controls::postalCode(s.postnr2, s.gem2, dialogPostalCode())},
+            {"Sector", sectorKey(s.sector2)},
+            {"", interestRow(false)},
+        }),
+        options(Form {
+            {"", ui::check(s.sel_titel, QStringLiteral("Afdruk Aanspreektitels")).editState(0)},
+            {"Vaste tekst 'TAV'", ui::text(s.sel_tav).editState(0)},
+            {"", ui::check(s.afdkp2, QStringLiteral("Afdruk etiket per kontaktpersoon")).editState(0)},
+            {"",
+             Row {ui::button(QStringLiteral("Tellen"), [this] { showCount(); }).name(QStringLiteral("cmdTellen")),
+                  Stretch()}},
+        }),
+    };
+    Node sheet = selections(Form {
         {"Klant",
          Row {codeKey(s.klant, klpx, klpx.code, QStringLiteral("serklt")).editState(0),
               codeName(s.klant, klpx, klpx.code, klpx.kl_nam).configure([](ui::Control& c) {
@@ -190,19 +205,23 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
               })}},
         {"", ui::check(s.adressen, QStringLiteral("Leveringsadressen afdrukken")).editState(0)},
         {"", ui::check(s.kontakten, QStringLiteral("Kontaktpersonen afdrukken")).editState(0)},
-    };
-    Node mailing = Form {
-        {"Land", choice(s.land4, countries())},
-        {"Type klant",
-         Row {choice(s.typeklant_4, mainTypes()).onChange(typeChanged), choice(s.typeklant2_4, subTypes())}},
-        {"Soort klant", choice(s.soortklant4, statuses())},
-        {"Agent", choice(s.agent4, agents())},
-        {"Code taal", choice(s.taal4, languages())},
-        {"Postnummer", controls::postalCode(s.postnr4, s.gem4, dialogPostalCode())},
-        {"Sector", sectorKey(s.sector4)},
-        {"", interestRow(false)},
-        {"", ui::check(s.afdkp4, QStringLiteral("Afdruk kontakpersonen")).editState(0)},
-        {"", ui::check(s.mailingon, QStringLiteral("Enkel mailing on")).editState(0)},
+    });
+    Node mailing = Row {
+        selections(Form {
+            {"Land", choice(s.land4, countries())},
+            {"Type klant",
+             Row {choice(s.typeklant_4, mainTypes()).onChange(typeChanged), choice(s.typeklant2_4, subTypes())}},
+            {"Soort klant", choice(s.soortklant4, statuses())},
+            {"Agent", choice(s.agent4, agents())},
+            {"Code taal", choice(s.taal4, languages())},
+            {"Postnummer", controls::postalCode(s.postnr4, s.gem4, dialogPostalCode())},
+            {"Sector", sectorKey(s.sector4)},
+            {"", interestRow(false)},
+            {"",
+             Row {ui::check(s.afdkp4, QStringLiteral("Afdruk kontakpersonen")).editState(0),
+                  ui::check(s.mailingon, QStringLiteral("Enkel mailing on")).editState(0), Stretch()}},
+        }),
+        Stretch(),
     };
     listTypes = {{QStringLiteral("Klantenlijst"), Column {list, Stretch()}},
                  {QStringLiteral("Etiketten klanten"), Column {labelPage, Stretch()}},
@@ -266,6 +285,9 @@ bool CustomerPrint::init()
     klant = text::trim(parameter(0).text());
     if (!ListPrintForm::init())
         return false;
+    // Every page of this print is a selection.
+    if (auto* box = findChild<QGroupBox*>(QStringLiteral("grpselecties")))
+        box->setTitle(QStringLiteral("Afdrukselecties"));
     setCaption(QStringLiteral("Afdrukken klanten"));
     return true;
 }

@@ -351,14 +351,11 @@ void InterestListsForm::cancel()
     backToChoice();
 }
 
-void addInterestActions(CustomerForm& form)
+void addInterestSwitchAction(CustomerForm& form)
 {
     if (!session::sysvar()[session::sv.interesses])
         return;
-    framework::ActionMenu& menu = form.actions();
-    auto notBrowsing = [&form] { return form.status() != 1; };
-    menu.addSeparator(notBrowsing);
-    menu.add(
+    form.actions().add(
         QStringLiteral("Aanpassen Intressecodes"),
         [&form] {
             ui::FormRegistry::instance().openModal(QStringLiteral("kivintressesupd"));
@@ -366,10 +363,17 @@ void addInterestActions(CustomerForm& form)
             if (!code.isEmpty())
                 form.goTo(code);
         },
-        notBrowsing);
-    menu.add(
+        [&form] { return form.status() != 1; });
+}
+
+void addInterestListsAction(CustomerForm& form)
+{
+    if (!session::sysvar()[session::sv.interesses])
+        return;
+    form.actions().add(
         QStringLiteral("Interesses aanpassen"),
-        [] { ui::FormRegistry::instance().openModal(QStringLiteral("kivintressesupdate")); }, notBrowsing);
+        [] { ui::FormRegistry::instance().openModal(QStringLiteral("kivintressesupdate")); },
+        [&form] { return form.status() != 1; });
 }
 
 } // namespace orv::masterdata::customers

@@ -74,8 +74,10 @@ private:
     std::unique_ptr<data::Cursor> cursorWith_, cursorWithout_;
 };
 
-// The entries "Aanpassen Intressecodes" and "Interesses aanpassen" of the customer form's action menu:
-// while browsing, when the interests are in use.
-void addInterestActions(CustomerForm& form);
+// The entries "Aanpassen Intressecodes" (every customer at once; the form then reads its customer again)
+// and "Interesses aanpassen" (the customers of one interest) of the class's action menu: listed while
+// browsing, when the interests are in use.
+void addInterestSwitchAction(CustomerForm& form);
+void addInterestListsAction(CustomerForm& form);
 
 } // namespace orv::masterdata::customers

@@ -19,6 +19,8 @@ void registerCustomerForms()
     auto& registry = ui::FormRegistry::instance();
     // The customer form; at most one is open.
     registry.add(QStringLiteral("klanten"), [] { return std::make_unique<CustomerForm>(); });
+    // The same form under its class's name, with the class's defaults and action menu.
+    registry.add(QStringLiteral("kivklanten"), [] { return CustomerForm::classForm(); });
     // The interest picker of customers and contacts.
     registry.add(QStringLiteral("kivintresses"), [] { return std::make_unique<InterestPicker>(); });
     // Documents follow customers that got new numbers.

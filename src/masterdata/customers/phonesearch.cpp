@@ -1,9 +1,12 @@
 #include "masterdata/customers/phonesearch.h"
 
+#include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/ui/messages.h"
 #include "routines/register.h"
 #include "session/app.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace orv::masterdata::customers {
 
@@ -108,8 +112,16 @@ void PhoneSearch::openCurrent()
     if (!searched_ || row < 0 || row >= static_cast<int>(found_.size()))
         return;
     const QString code = found_[static_cast<size_t>(row)].code;
-    routines::DoForm(suppliers_ ? QStringLiteral("leveran") : QStringLiteral("klanten"), Value(code));
+    const QString form = suppliers_ ? QStringLiteral("leveran") : QStringLiteral("klanten");
     requestClose();
+    // The form is opened once this dialog has closed, so that it is the window left in front.
+    QTimer::singleShot(0, qApp, [form, code] {
+        try {
+            routines::DoForm(form, Value(code));
+        } catch (const Error& e) {
+            ui::showMessage(e.message(), ui::MessageType::Warning);
+        }
+    });
 }
 
 } // namespace orv::masterdata::customers

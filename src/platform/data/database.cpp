@@ -240,6 +240,8 @@ void Database::createTable(const TableDef& table)
 void Database::createIndexes(const TableDef& table)
 {
     for (const auto& tag : table.tags()) {
+        if (tag.unique != TagDef::Unique::No && tag.lineCode >= 0)
+            renumberSharedLines(table, tag);
         try {
             connection_->exec(indexSql(table, tag));
         } catch (const Error& e) {
@@ -249,6 +251,63 @@ void Database::createIndexes(const TableDef& table)
                                 .arg(tag.name, table.name()));
             throw;
         }
+    }
+}
+
+void Database::renumberSharedLines(const TableDef& table, const TagDef& tag)
+{
+    QStringList cols;
+    int line = -1;
+    for (const auto& s : tag.segments) {
+        if (s.field == tag.lineCode)
+            line = static_cast<int>(cols.size());
+        cols << storage::segmentSql(table, s);
+    }
+    if (line < 0)
+        return;
+    QStringList where;
+    if (tag.unique == TagDef::Unique::AmongLive)
+        where << QStringLiteral("rec_deleted = 0");
+    for (const auto& c : tag.conditions)
+        where << storage::conditionSql(dialect_, table, c);
+    QString sql = QStringLiteral("SELECT rec_no, %1 FROM %2")
+                      .arg(cols.join(QStringLiteral(", ")), quoteIdentifier(table.name()));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY rec_no");
+    struct Row {
+        qint64 recno;
+        QString owner;
+        QString code;
+    };
+    std::vector<Row> rows;
+    std::map<QString, qint64> highest;
+    {
+        Statement& st = statement(sql);
+        st.execute({});
+        while (st.next()) {
+            Row r {asInt(st.column(0)), {}, asText(st.column(line + 1))};
+            for (int i = 0; i < static_cast<int>(cols.size()); ++i)
+                if (i != line)
+                    r.owner += asText(st.column(i + 1)) + QChar(0x1f);
+            qint64& h = highest[r.owner];
+            h = std::max(h, r.code.trimmed().toLongLong());
+            rows.push_back(std::move(r));
+        }
+        st.finish();
+    }
+    const FieldDef& f = table.field(tag.lineCode);
+    std::set<std::pair<QString, QString>> seen;
+    for (const Row& r : rows) {
+        if (seen.insert({r.owner, r.code}).second)
+            continue;
+        qint64& h = highest[r.owner];
+        h += 20;
+        const QString code = QString::number(h).rightJustified(f.width, QLatin1Char('0'));
+        seen.insert({r.owner, code});
+        statement(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rec_no = ?")
+                      .arg(quoteIdentifier(table.name()), quoteIdentifier(f.name)))
+            .execute({code, r.recno});
     }
 }
 

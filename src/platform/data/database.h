@@ -131,6 +131,7 @@ private:
     void ensureMeta();
     void createTable(const TableDef& table);
     void createIndexes(const TableDef& table);
+    void renumberSharedLines(const TableDef& table, const TagDef& tag);
     void rebuildTable(const TableDef& table, const std::vector<ColumnInfo>& existing);
     QString indexName(const TableDef& table, const TagDef& tag) const;
     QString indexSql(const TableDef& table, const TagDef& tag) const;

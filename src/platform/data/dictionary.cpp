@@ -237,6 +237,11 @@ Tag TableDef::primaryTag(const char* name, std::initializer_list<SegmentSpec> se
     return addTag(name, segments, TagDef::Unique::AlsoDeleted, true);
 }
 
+void TableDef::renumberSharedLines(const Tag& tag, const TextField& lineCode)
+{
+    tags_.at(static_cast<size_t>(tag.index)).lineCode = lineCode.index;
+}
+
 void TableDef::addCondition(const Tag& tag, int field, TagCondition::Op op, const Value& value)
 {
     tags_.at(static_cast<size_t>(tag.index))

@@ -77,6 +77,9 @@ struct TagDef {
     std::vector<TagCondition> conditions; // all must hold (AND)
     enum class Unique { No, AmongLive, AlsoDeleted } unique = Unique::No;
     bool primary = false;
+    // A unique tag of detail lines: a field holding line codes (zero-padded numbers) that the structure
+    // update may renumber when older rows share a key, so that the unique index can be made; -1 when none.
+    int lineCode = -1;
 
     // Width of the padded key text: the sum of the segments' key widths.
     [[nodiscard]] int keyWidth(const TableDef& table) const;
@@ -159,6 +162,10 @@ protected:
         addCondition(tag, field.index, op, value);
     }
     void addCondition(const Tag& tag, int field, TagCondition::Op op, const Value& value);
+    // Rows that share a key of this unique tag when its index is made (rows stored before the key was
+    // unique) are kept: every row after the first of such a key, in record order, takes the highest line
+    // code of its key + 20 in the field.
+    void renumberSharedLines(const Tag& tag, const TextField& lineCode);
 
     template <class T>
     void fieldRule(const Field<T>& field, std::function<bool(const Value&)> check, const QString& text)

@@ -151,6 +151,8 @@ public:
     void refresh();
     // Entering the control, before the enter hook: oldValue takes the value shown.
     virtual void gotFocus();
+    // After the enter hook: a text box selects its whole text, so that typing replaces it.
+    virtual void selectOnEntry() { }
     // The value the control had when it was entered (a change hook may read it).
     Value oldValue;
     // The next commit runs the change hook even when the value did not change (after a lookup).

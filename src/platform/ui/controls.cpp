@@ -225,7 +225,7 @@ QString TextBox::checkDisplayed() const
 void TextBox::display(const Value& v)
 {
     if (numeric())
-        edit_->setText(formatNumber(v.number().round(shownDecimals()), shownDecimals()));
+        edit_->setText(formatNumber(v.number().round(shownDecimals()), shownDecimals(), thousands));
     else
         edit_->setText(text::trimRight(v.text()));
     edit_->setCursorPosition(0);
@@ -254,6 +254,12 @@ void TextBox::gotFocus()
     } else {
         Calculator::instance().reset();
     }
+}
+
+void TextBox::selectOnEntry()
+{
+    if (selectsOnEntry)
+        edit_->selectAll();
 }
 
 bool TextBox::keyPressed(QKeyEvent* e)
@@ -591,6 +597,11 @@ std::optional<Value> EditBox::displayed() const
 void EditBox::display(const Value& v)
 {
     edit_->setPlainText(v.text());
+}
+
+void EditBox::selectOnEntry()
+{
+    edit_->selectAll();
 }
 
 void EditBox::applyEditable(bool editable)

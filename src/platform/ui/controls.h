@@ -45,7 +45,10 @@ public:
     void display(const Value& v) override;
     [[nodiscard]] QLineEdit* edit() const { return edit_; }
     void gotFocus() override;
+    void selectOnEntry() override;
 
+    // Entering the box selects its whole text (off for the few boxes that keep the caret where it was).
+    bool selectsOnEntry = true;
     // Upper case as typed (codes).
     bool upperCase = false;
     // Only digits may be typed (the "9" mask of a text field).
@@ -55,6 +58,8 @@ public:
     // Decimals shown and typed in a number box; -1 from the field. quantity: from the quantity setting.
     int decimals = -1;
     bool quantity = false;
+    // A number box shows thousands separators; off for numbers that are codes (a port, a year).
+    bool thousands = true;
     // A price box: the decimals of the currency, asked again at every refresh.
     std::function<int()> priceDecimals;
     // The VAT code of a price box: "*" takes the VAT off, F10 turns francs into euros, Shift+F10 back.
@@ -145,6 +150,7 @@ public:
     [[nodiscard]] std::optional<Value> displayed() const override;
     void display(const Value& v) override;
     [[nodiscard]] QPlainTextEdit* edit() const { return edit_; }
+    void selectOnEntry() override;
     // A right click offers the standard letter texts (the form "brieven"); the chosen text replaces the
     // value while the box may be edited.
     bool letters = false;

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -101,6 +102,7 @@ private:
             to->gotFocus();
             if (to->onEnter)
                 to->onEnter();
+            to->selectOnEntry();
         }
     }
 
@@ -380,6 +382,8 @@ void FormWindow::showEvent(QShowEvent* e)
 
 void FormWindow::stateChanged()
 {
+    if (root_ && layout())
+        layout()->setAlignment(root_, status_ == 3 ? Qt::AlignTop : Qt::Alignment());
     if (onStateChanged)
         onStateChanged(*this);
 }

@@ -149,6 +149,8 @@ private:
     bool inWritebuffer_ = false;
     bool sizeable_ = false;
     bool sizeRestored_ = false;
+    // The built layout: while a new key is typed it keeps to the top, as the pages around it are hidden.
+    QWidget* root_ = nullptr;
     bool keptAside_ = false;
     std::vector<std::unique_ptr<Binding>> ownValues_;
     std::map<std::pair<const data::TableDef*, int>, Value> values_;

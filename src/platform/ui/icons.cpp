@@ -48,6 +48,8 @@ const std::map<QString, Drawing>& drawings()
           "#2d4a6b"}},
         {"exit", {"<path d='M13 4H5.5v16H13'/><path d='M10 12h10'/><path d='M16.5 8.5L20 12l-3.5 3.5'/>", "#2d4a6b"}},
         {"lines", {"<path d='M4 6h16M4 12h16M4 18h10'/>", "#2d4a6b"}},
+        {"folder",
+         {"<path d='M3.5 7a1 1 0 0 1 1-1h5l2 2h8a1 1 0 0 1 1 1v9.5a1 1 0 0 1-1 1h-15a1 1 0 0 1-1-1z'/>", "#b7791f"}},
         {"mail",
          {"<rect x='3' y='5.5' width='18' height='13' rx='1.5'/><path d='M3.5 7l8.5 6.5 8.5-6.5'/>", "#2d4a6b"}},
         {"mailnew",

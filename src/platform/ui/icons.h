@@ -10,7 +10,7 @@
 namespace orv::ui {
 
 // An icon by name: "first", "previous", "next", "last", "new", "save", "undo", "edit", "locate",
-// "filter", "delete", "print", "exit", "lines", "form", "mail",
+// "filter", "delete", "print", "exit", "lines", "folder", "form", "mail",
 // "mailnew", the screens "parameters", "customers", "suppliers", "articles", "register", "quote", "order",
 // "delivery", "invoice", and the message signs "information", "warning",
 // "question", "stop". An unknown name gives an empty icon.

@@ -419,7 +419,8 @@ void FormWindow::build(const layout::Node& root)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
     outer->setSpacing(8);
-    outer->addWidget(buildNode(root, this, {}));
+    root_ = buildNode(root, this, {});
+    outer->addWidget(root_);
 }
 
 QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QString& containerPath)

@@ -96,8 +96,10 @@ QMdiSubWindow* MainWindow::addForm(FormWindow& form)
     const QSize room = area_->viewport()->size();
     const QSize want = sub->sizeHint().expandedTo(sub->minimumSizeHint());
     const int step = 26 * static_cast<int>((area_->subWindowList().size() - 1) % 8);
-    sub->resize(want.boundedTo(room - QSize(step, step)).expandedTo(sub->minimumSizeHint()));
-    sub->move(step + 8, step + 8);
+    // Placed `step + 8` in from the corner, and as far from the opposite edges.
+    const int inset = step + 8;
+    sub->resize(want.boundedTo(room - QSize(inset + 8, inset + 8)).expandedTo(sub->minimumSizeHint()));
+    sub->move(inset, inset);
     if (form.sizeable())
         form.restoreSize(*sub);
     if (form.keptAside()) {

@@ -200,19 +200,21 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
         routines::PrivateArea sections(session_, f_rfpx);
         sections->appendRecord(r);
 
-        write(QStringLiteral("lijnen"));
         routines::PrivateArea out(session_, f_dfpx);
         const bool french = text::trim(h[f_hlpx.hl_taal]) == QLatin1StringView("F");
         const QString date = h[f_hlpx.hl_dat].toString(QStringLiteral("dd/MM/yy"));
         const QString vat = h[f_hlpx.hl_stbtw];
+        write(QStringLiteral("lijn"));
         out->appendRecord(textLine(QStringLiteral("F"), number, code(20),
                                    french ? QStringLiteral("Note de livraison %1 de %2").arg(h[f_hlpx.hl_nrl], date)
                                           : QStringLiteral("Leveringsbon nr %1 VAN %2").arg(h[f_hlpx.hl_nrl], date),
                                    vat));
+        write(QStringLiteral("lijn"));
         out->appendRecord(textLine(
             QStringLiteral("F"), number, code(40),
             (french ? QStringLiteral("Référence client : ") : QStringLiteral("Referentie klant : ")) + h[f_hlpx.hl_ref],
             vat));
+        write(QStringLiteral("lijn"));
         out->appendRecord(textLine(QStringLiteral("F"), number, code(60), QString(42, QLatin1Char('-')), vat));
         int next = 80;
         for (const Record& n : lines) {
@@ -228,6 +230,7 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
             d.set(f_dfpx.df_keyboard, n[f_dlpx.dl_keyboard]);
             d.set(f_dfpx.df_order, n[f_dlpx.dl_order]);
             d.set(f_dfpx.df_artype, n[f_dlpx.dl_artype]);
+            write(QStringLiteral("lijn"));
             out->appendRecord(d);
         }
 
@@ -305,14 +308,20 @@ QStringList NoteConversion::takeOver(const QString& kind, const QString& number,
         TakeOverRecord doneHere;
         data::Transaction transaction(session_.database());
         try {
-            write(QStringLiteral("lijnen"));
+            write(QStringLiteral("lijn"));
             out->appendRecord(textLine(kind, number, code(next), QString()));
             next += 20;
             const QString title = text::upper(routines::KiesTaal(language, QStringLiteral("VZN")))
                 + QStringLiteral(" : ") + withoutLeadingZeros(header[f_hlpx.hl_nrl]);
-            out->appendRecord(textLine(kind, number, code(next), title));
+            // The number line names the note it came from, so that undoing a new document gives back also a
+            // note of which no line was copied.
+            Record titleLine = textLine(kind, number, code(next), title);
+            titleLine.set(f_dfpx.df_bonnr, header[f_hlpx.hl_nrl]);
+            write(QStringLiteral("lijn"));
+            out->appendRecord(titleLine);
             next += 20;
             if (!text::trim(header[f_hlpx.hl_ref]).isEmpty()) {
+                write(QStringLiteral("lijn"));
                 out->appendRecord(textLine(kind, number, code(next),
                                            routines::KiesTaal(language, QStringLiteral("UREF")) + QStringLiteral(" : ")
                                                + header[f_hlpx.hl_ref]));
@@ -332,7 +341,9 @@ QStringList NoteConversion::takeOver(const QString& kind, const QString& number,
                 d.set(f_dfpx.df_ordernr, n[f_dlpx.dl_bonnr]);
                 d.set(f_dfpx.df_orderrub, n[f_dlpx.dl_bonrub]);
                 d.set(f_dfpx.df_orderdet, n[f_dlpx.dl_bondet]);
+                write(QStringLiteral("lijn"));
                 out->appendRecord(d);
+                write(QStringLiteral("uitgelev"));
                 if (!noteLinesArea->goTo(n.recno()))
                     throw Error(ErrorKind::Missing, QStringLiteral("Een lijn van de leveringsbon is verdwenen"));
                 noteLinesArea->set(f_dlpx.dl_uitgelev, true);

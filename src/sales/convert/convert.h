@@ -49,7 +49,8 @@ public:
 
     // The questions; without an answer the answer is No.
     routines::Ask ask;
-    // Called with the name of each write before it is made; a throw fails that write (tests).
+    // Called before each row is written, with the kind of row ("factuur", "rubriek", "lijn", "uitgelev",
+    // "leveringsbon"); a throw fails that write (tests).
     std::function<void(const QString& write)> beforeWrite;
 
     // The note as a new invoice. Gives the invoice's number, or nothing when no invoice was made (the note

@@ -7,7 +7,10 @@
 #include "sales/convert/convert.h"
 #include "schema/sales.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace orv::sales {
 
@@ -76,6 +79,13 @@ bool TakeOverForm::init()
                       ui::GridColumn::of({&t, Number}).withCaption(QStringLiteral("Nr Levnota")),
                       ui::GridColumn::of({&t, Date}).withCaption(QStringLiteral("Datum")),
                       ui::GridColumn::of({&t, Reference}).withCaption(QStringLiteral("Referentie klant"))});
+    // The reference takes the width left, and every column shows without scrolling sideways.
+    QHeaderView* header = grid_->view()->horizontalHeader();
+    int width = 0;
+    for (int c = 0; c < header->count(); ++c)
+        width += header->sectionSize(c);
+    header->setSectionResizeMode(Reference, QHeaderView::Stretch);
+    grid_->view()->setMinimumWidth(width + grid_->view()->verticalScrollBar()->sizeHint().width() + 4);
     grid_->setFocus();
     return true;
 }
@@ -95,7 +105,12 @@ void TakeOverForm::accept()
         const QString kind = text::trim(document[f_hfpx.hf_doc]);
         const QString number = text::trim(document[f_hfpx.hf_nr]);
         NoteConversion conversion(invoice->dataSession());
-        conversion.takeOver(kind, number, ticked, text::trim(document[f_hfpx.hf_taal]));
+        const QStringList taken = conversion.takeOver(kind, number, ticked, text::trim(document[f_hfpx.hf_taal]));
+        // The document has lines now: its header fields the lines depend on are locked.
+        if (!taken.isEmpty()) {
+            invoice->record().set(f_hfpx.hf_detail, true);
+            invoice->refreshControls();
+        }
         // The line pages read the document's lines again when they are shown next.
         for (const auto& detail : invoice->details())
             detail->requery(true);

@@ -15,7 +15,6 @@
 #include "schema/stock.h"
 #include "session/systemsettings.h"
 
-#include <QLabel>
 #include <QTabWidget>
 
 namespace orv::sales {
@@ -55,16 +54,12 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
     // A weight line books its pieces: nothing when its weight is typed, its pieces when it goes.
     c.weightsInPieces = [] { return true; };
     c.emptiesOn = [] { return setting(ms.ms_leeggoed); };
-    c.emptiesDefaults = [this](Record& l) { emptiesDefaults(l); };
-    c.emptiesItem = [this](const QString& code) -> std::optional<std::pair<QString, Decimal>> {
-        auto& a = dataSession().select(schema::f_lgpx);
-        a.setOrder(schema::f_lgpx.code);
-        if (!a.seek(code, true))
-            return std::nullopt;
-        const auto price = routines::PrMunt(dataSession(), priceSettings().currency, record()[f_hlpx.hl_dat],
-                                            text::trim(record()[f_hlpx.hl_mnt]), a.current()[schema::f_lgpx.lg_bedbef]);
-        return std::pair {text::trimRight(a.current()[schema::f_lgpx.lg_oms]), price.value_or(Decimal(0))};
-    };
+    c.currency = [this] { return text::trim(record()[f_hlpx.hl_mnt]); };
+    c.date = [this] { return record()[f_hlpx.hl_dat]; };
+    c.language = [this] { return text::trim(record()[f_hlpx.hl_taal]); };
+    c.defaultVat = [this] { return text::trim(record()[f_hlpx.hl_stbtw]); };
+    c.defaultAccount = [this] { return text::trim(record()[f_hlpx.hl_stimp]); };
+    c.fiscal = [this] { return static_cast<bool>(record()[f_hlpx.hl_fisk]); };
     c.askStockBack = [] { return ui::ask(kStockBack); };
     setupGrids();
 
@@ -83,15 +78,7 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
 
     build(Column {
         Row {
-            Widget([](QWidget* parent) {
-                auto* title = new QLabel(QStringLiteral("Levering"), parent);
-                title->setObjectName(QStringLiteral("titel"));
-                QFont f = title->font();
-                f.setBold(true);
-                f.setPointSizeF(f.pointSizeF() * 1.3);
-                title->setFont(f);
-                return title;
-            }),
+            documentTitle(QStringLiteral("Levering")),
             Form {{"Nummer", key(f_hlpx.hl_nrl)}},
             Form {{"Naam", ui::readOnlyText(f_hlpx.hl_naam)}},
             // The printed mark may be changed on a stored note; a new one is not printed yet.
@@ -126,85 +113,27 @@ const Record& DeliveryNoteForm::line() const
     return core_ ? core_->lines().controller().line() : blank;
 }
 
-const Record& DeliveryNoteForm::emptiesLine() const
-{
-    static const Record blank(f_dlpx);
-    return core_ ? core_->empties().controller().line() : blank;
-}
-
 void DeliveryNoteForm::setLine(const QString& field, const Value& v)
 {
-    auto& c = core_->lines().controller().lines();
-    if (!c.eof())
-        c.setValue(c.table().fieldIndex(field), v);
-}
-
-void DeliveryNoteForm::setEmptiesLine(const QString& field, const Value& v)
-{
-    auto& c = core_->empties().controller().lines();
-    if (!c.eof())
-        c.setValue(c.table().fieldIndex(field), v);
+    core_->setLine(field, v);
 }
 
 std::unique_ptr<ui::Binding> DeliveryNoteForm::bind(const ui::FieldRef& field)
 {
     // The empties page edits lines of the same table as the line page, through its own grid.
-    if (bindEmpties_ && field.table == &f_dlpx)
+    if (core_->bindsEmpties(field))
         return core_->empties().bind(field);
     return DataForm::bind(field);
 }
 
 void DeliveryNoteForm::showPage(const QString& name)
 {
-    QTabWidget* tabs = pages_->tabs();
-    for (int i = 0; tabs && i < tabs->count(); ++i)
-        if (tabs->widget(i)->objectName() == name)
-            tabs->setCurrentIndex(i);
-}
-
-void DeliveryNoteForm::focusPage()
-{
-    QTabWidget* tabs = pages_->tabs();
-    if (!tabs)
-        return;
-    // The control that stands first on the page, top to bottom and left to right.
-    QWidget* pageWidget = tabs->currentWidget();
-    ui::Control* first = nullptr;
-    QPoint best;
-    for (const auto& c : controls()) {
-        QWidget* w = c->widget();
-        if (!w || !pageWidget->isAncestorOf(w) || !c->editable() || !c->shown())
-            continue;
-        const QPoint at = w->mapTo(pageWidget, QPoint(0, 0));
-        if (!first || at.y() < best.y() - 4 || (std::abs(at.y() - best.y()) <= 4 && at.x() < best.x())) {
-            first = c.get();
-            best = at;
-        }
-    }
-    if (first)
-        focusControl(first);
+    sales::showPage(*pages_, name);
 }
 
 bool DeliveryNoteForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
-    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-    QTabWidget* tabs = pages_->tabs();
-    if (ctrl && tabs && status() != 3 && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
-        if (!writebuffer())
-            return true;
-        const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
-        const int n = tabs->count();
-        for (int i = 1; i < n; ++i) {
-            const int next = ((tabs->currentIndex() + step * i) % n + n) % n;
-            if (tabs->isTabEnabled(next)) {
-                tabs->setCurrentIndex(next);
-                focusPage();
-                break;
-            }
-        }
-        return true;
-    }
-    return DataForm::handleKey(key, mods);
+    return cyclePages(*this, *pages_, key, mods) || DataForm::handleKey(key, mods);
 }
 
 // ---------------------------------------------------------------- the note's life
@@ -246,21 +175,7 @@ void DeliveryNoteForm::onCreate()
 {
     // Rows an earlier note of this number left behind are not this note's.
     routines::CleanDoc(dataSession(), QStringLiteral("L"), text::trim(record()[f_hlpx.hl_nrl]));
-    auto section = [this](const QString& code, const QString& title) {
-        Record s(schema::f_rlpx);
-        s.set(schema::f_rlpx.rl_lnr, record()[f_hlpx.hl_nrl]);
-        s.set(schema::f_rlpx.rl_rnr, code);
-        s.set(schema::f_rlpx.rl_oms, title);
-        s.set(schema::f_rlpx.rl_afdpr, true);
-        s.set(schema::f_rlpx.rl_afddet, true);
-        s.set(schema::f_rlpx.rl_afdhf, false);
-        data::Transaction tx(dataSession().database());
-        dataSession().database().insertRow(schema::f_rlpx, s);
-        tx.commit();
-    };
-    section(kStandardSection, QStringLiteral("Standaardrubriek"));
-    if (setting(ms.ms_leeggoed))
-        section(kEmptiesSection, QStringLiteral("Leeggoed"));
+    core_->createSections(setting(ms.ms_leeggoed));
     core_->reread();
     core_->setCurrentSection(kStandardSection);
     showPage(QStringLiteral("klant"));
@@ -268,11 +183,7 @@ void DeliveryNoteForm::onCreate()
 
 QString DeliveryNoteForm::controleData()
 {
-    if (text::trim(record()[f_hlpx.hl_klt]).isEmpty())
-        return QStringLiteral("Er dient een klant te worden ingevuld");
-    if (text::trim(record()[f_hlpx.hl_mnt]).isEmpty())
-        return QStringLiteral("Er dient een muntcode te worden ingevuld");
-    return {};
+    return core_->checkHeader();
 }
 
 bool DeliveryNoteForm::beforeSave()
@@ -316,13 +227,7 @@ void DeliveryNoteForm::requeryDetail(bool force)
 {
     DataForm::requeryDetail(force);
     core_->adoptStoredLines(true);
-    const auto sections = core_->storedSections();
-    bool present = false;
-    for (const auto& s : sections)
-        present = present || s.first == core_->currentSection();
-    if (!present || !setting(ms.ms_rub))
-        core_->setCurrentSection(sections.empty() ? kStandardSection : sections.front().first);
-    sectionChoice_ = core_->currentSection();
+    core_->keepCurrentSection();
 }
 
 void DeliveryNoteForm::createInvoice()
@@ -342,7 +247,11 @@ void DeliveryNoteForm::createInvoice()
         ui::showMessage(e.message(), ui::MessageType::Warning);
         return;
     }
-    nvreread();
+    // The form goes on to the next note (it stays on the last one).
+    if (invoice)
+        nvgonext();
+    else
+        nvreread();
     if (invoice && ui::FormRegistry::instance().has(QStringLiteral("factuur")))
         ui::FormRegistry::instance().open(QStringLiteral("factuur"),
                                           {Value(QStringLiteral("F")), Value(*invoice), Value(print)});

@@ -57,31 +57,14 @@ private:
     void takeOverCustomer();
     [[nodiscard]] bool hasLines() const;
     void setupGrids();
-    void lineDefaults(data::Record& line);
-    void emptiesDefaults(data::Record& line);
-    [[nodiscard]] bool mayAddLines() const;
-    void chooseArticle();
-    void priceLeft();
-    // The OK of a line: with `checks` a missing VAT code, account or commission keeps the line.
-    bool okLine(bool checks);
-    // A box before the OK of a line was left: by the keyboard it may end the line.
-    void leftForOk(const QString& box);
-    void sectionListRefresh();
     void showLines();
     void takeOverOrder();
-    void emptiesCodeLeft();
-    void focusPage();
 
     [[nodiscard]] const data::Record& line() const;
-    [[nodiscard]] const data::Record& emptiesLine() const;
     void setLine(const QString& field, const Value& v);
-    void setEmptiesLine(const QString& field, const Value& v);
 
     std::unique_ptr<DocumentCore> core_;
     framework::PageFrame* pages_ = nullptr;
-    ui::ComboBox* sectionList_ = nullptr;
-    QString sectionChoice_;
-    bool bindEmpties_ = false; // the empties page's controls are being made: they bind to its lines
     bool reverseOnDelete_ = false;
 };
 

@@ -1,16 +1,29 @@
 #include "sales/document/document.h"
 
 #include "framework/dataform.h"
+#include "framework/pageframe.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
+#include "platform/data/workarea.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "routines/currency.h"
 #include "routines/empties.h"
+#include "routines/prices.h"
 #include "routines/stock.h"
+#include "sales/settings.h"
+#include "schema/articles.h"
+#include "schema/codes.h"
 #include "schema/sales.h"
+#include "schema/stock.h"
 #include "session/app.h"
+#include "session/systemsettings.h"
 #include "session/sysvar.h"
 
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 
 namespace orv::sales {
@@ -18,6 +31,21 @@ namespace orv::sales {
 using data::Record;
 using framework::DetailGrid;
 using framework::LineController;
+using session::ms;
+using session::msys;
+
+namespace {
+const QString kAddRefused
+    = QStringLiteral("Er dient een klant en muntcode ingevuld te zijn voor u lijnen kan toevoegen");
+bool on(const session::BoolSetting& s)
+{
+    return msys()[s];
+}
+QString call(const std::function<QString()>& f)
+{
+    return f ? text::trim(f()) : QString();
+}
+} // namespace
 
 DocumentTables DocumentTables::invoice()
 {
@@ -47,6 +75,10 @@ DocumentTables DocumentTables::invoice()
     t.emptiesPrice = QStringLiteral("df_blg");
     t.vat = QStringLiteral("df_btw");
     t.account = QStringLiteral("df_imp");
+    t.commission = QStringLiteral("df_kom");
+    t.unit = QStringLiteral("df_vke");
+    t.articleType = QStringLiteral("df_artype");
+    t.printDetail = QStringLiteral("df_afddet");
     return t;
 }
 
@@ -76,6 +108,10 @@ DocumentTables DocumentTables::deliveryNote()
     t.emptiesPrice = QStringLiteral("dl_blg");
     t.vat = QStringLiteral("dl_btw");
     t.account = QStringLiteral("dl_imp");
+    t.commission = QStringLiteral("dl_kom");
+    t.unit = QStringLiteral("dl_vke");
+    t.articleType = QStringLiteral("dl_artype");
+    t.printDetail = QStringLiteral("dl_afddet");
     return t;
 }
 
@@ -86,6 +122,8 @@ DocumentCore::DocumentCore(framework::DataForm& form, DocumentTables tables) : f
     empties_ = &form.addDetail<DetailGrid>(form, *t_.lines, QStringLiteral("leeggoed"));
     // The empties are lines of their own section: the line grid loads, stores and deletes them.
     form.keepFromStore(*empties_);
+    emptiesItem = [this](const QString& code) { return storedEmptiesItem(code); };
+    emptiesDefaults = [this](Record& l) { setEmptiesDefaults(l); };
     setupSections();
     setupLines();
     setupEmpties();
@@ -127,6 +165,13 @@ std::vector<Value> DocumentCore::key() const
         k.emplace_back(kind ? kind() : QString());
     k.emplace_back(number ? number() : QString());
     return k;
+}
+
+QString DocumentCore::emptiesHolder() const
+{
+    if (emptiesCustomer)
+        return emptiesCustomer();
+    return customer ? customer() : QString();
 }
 
 void DocumentCore::changed()
@@ -341,7 +386,8 @@ void DocumentCore::adoptStoredLines(bool forget)
         booked_.try_emplace(l.recno(), bookedOf(l));
 }
 
-void DocumentCore::book(const QString& article, const QString& link, const Decimal& quantity, const Record& line)
+void DocumentCore::book(const QString& article, const QString& link, const Decimal& quantity, const Record& line,
+                        bool reversal)
 {
     if (article.isEmpty() || quantity.isZero())
         return;
@@ -352,7 +398,7 @@ void DocumentCore::book(const QString& article, const QString& link, const Decim
     m.type = movementType ? movementType() : QString();
     m.document = number ? number() : QString();
     m.project = project ? project() : QString();
-    if (quantity.sign() < 0) {
+    if (reversal) {
         m.purchasePrice = num(line, t_.purchasePrice);
         m.salePrice = num(line, t_.salePrice);
     }
@@ -384,7 +430,7 @@ void DocumentCore::reconcile(const Record& line)
     } else if (was.quantity != now.quantity) {
         book(now.article, now.link, now.quantity - was.quantity, line);
     }
-    const QString who = customer ? customer() : QString();
+    const QString who = emptiesHolder();
     if (was.emptiesCode != now.emptiesCode) {
         // A replaced code gives the count back on the former code before the new one takes it.
         bookEmpties(was.emptiesCode, who, -was.emptiesCount);
@@ -404,9 +450,9 @@ void DocumentCore::reverse(const Record& line)
     const auto it = booked_.find(recno);
     const Booked b = it != booked_.end() ? it->second : bookedOf(line);
     if (reversal_.stock && !(reversal_.keepStock && reversal_.keepStock(line)))
-        book(b.article, b.link, -b.quantity, line);
+        book(b.article, b.link, -b.quantity, line, true);
     if (reversal_.empties)
-        bookEmpties(b.emptiesCode, customer ? customer() : QString(), -b.emptiesCount);
+        bookEmpties(b.emptiesCode, emptiesHolder(), -b.emptiesCount);
     if (it != booked_.end())
         booked_.erase(it);
 }
@@ -428,7 +474,7 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     booked_[recno].lineEmpties = now;
     data::Database& db = form_->dataSession().database();
     const std::vector<Record> stored = storedLines();
-    const QString who = customer ? customer() : QString();
+    const QString who = emptiesHolder();
     data::Transaction tx(db);
     if (before.isZero()) {
         long long last = 0;
@@ -507,6 +553,455 @@ void DocumentCore::deleteDocument(bool reverse, std::function<bool(const Record&
     reversal_ = Reversal {};
     booked_.clear();
     empties_->controller().requery(true);
+}
+
+// ---------------------------------------------------------------- what the document forms share
+
+QString DocumentCore::checkHeader() const
+{
+    if (call(customer).isEmpty())
+        return QStringLiteral("Er dient een klant te worden ingevuld");
+    if (call(currency).isEmpty())
+        return QStringLiteral("Er dient een muntcode te worden ingevuld");
+    return {};
+}
+
+bool DocumentCore::mayAddLines() const
+{
+    if (call(customer).isEmpty() || call(currency).isEmpty()) {
+        ui::showMessage(kAddRefused, ui::MessageType::Information);
+        return false;
+    }
+    return true;
+}
+
+void DocumentCore::setLineDefaults(Record& l, bool printDetail) const
+{
+    const auto k = key();
+    if (!t_.lineKind.isEmpty())
+        l.setValue(t_.lineKind, k.front());
+    l.setValue(t_.lineNumber, k.back());
+    if (text(l, t_.lineSection).isEmpty())
+        l.setValue(t_.lineSection, section_);
+    l.setValue(t_.printDetail, printDetail);
+    if (on(ms.ms_kommissie))
+        l.setValue(t_.commission, msys()[ms.ms_kom]);
+    l.setValue(t_.vat, fiscal && fiscal() ? QStringLiteral("B") : call(defaultVat));
+    l.setValue(t_.account, on(ms.ms_vastimp) ? QString(msys()[ms.ms_imp]) : call(defaultAccount));
+}
+
+void DocumentCore::setEmptiesDefaults(Record& l) const
+{
+    const auto k = key();
+    if (!t_.lineKind.isEmpty())
+        l.setValue(t_.lineKind, k.front());
+    l.setValue(t_.lineNumber, k.back());
+    l.setValue(t_.vat, QStringLiteral("L"));
+    const QString account = text::trim(msys()[ms.ms_lgimp]);
+    l.setValue(t_.account, account.isEmpty() ? call(defaultAccount) : account);
+}
+
+std::optional<std::pair<QString, Decimal>> DocumentCore::storedEmptiesItem(const QString& code) const
+{
+    data::DataSession& session = form_->dataSession();
+    auto& a = session.select(schema::f_lgpx);
+    a.setOrder(schema::f_lgpx.code);
+    if (!a.seek(code, true))
+        return std::nullopt;
+    const Record item = a.current();
+    const auto price = routines::PrMunt(session, priceSettings().currency, date ? date() : QDate(), call(currency),
+                                        item[schema::f_lgpx.lg_bedbef]);
+    return std::pair {text::trimRight(item[schema::f_lgpx.lg_oms]), price.value_or(Decimal(0))};
+}
+
+void DocumentCore::createSections(bool empties)
+{
+    const auto k = key();
+    data::Database& db = form_->dataSession().database();
+    auto section = [&](const QString& code, const QString& title) {
+        Record s(*t_.sections);
+        if (!t_.sectionKind.isEmpty())
+            s.setValue(t_.sectionKind, k.front());
+        s.setValue(t_.sectionNumber, k.back());
+        s.setValue(t_.sectionCode, code);
+        s.setValue(t_.sectionTitle, title);
+        s.setValue(t_.sectionFlags.value(0), true);
+        s.setValue(t_.sectionFlags.value(1), true);
+        s.setValue(t_.sectionFlags.value(2), false);
+        db.insertRow(*t_.sections, s);
+    };
+    data::Transaction tx(db);
+    section(kStandardSection, QStringLiteral("Standaardrubriek"));
+    if (empties)
+        section(kEmptiesSection, QStringLiteral("Leeggoed"));
+    tx.commit();
+}
+
+const Record& DocumentCore::line() const
+{
+    return lines_->controller().line();
+}
+
+const Record& DocumentCore::emptiesLine() const
+{
+    return empties_->controller().line();
+}
+
+void DocumentCore::setLine(const QString& field, const Value& v)
+{
+    auto& c = lines_->controller().lines();
+    if (!c.eof())
+        c.setValue(c.table().fieldIndex(field), v);
+}
+
+void DocumentCore::setEmptiesLine(const QString& field, const Value& v)
+{
+    auto& c = empties_->controller().lines();
+    if (!c.eof())
+        c.setValue(c.table().fieldIndex(field), v);
+}
+
+void DocumentCore::chooseArticle(const ArticleRules& rules)
+{
+    using schema::f_arpx;
+    const Record l = line();
+    const QString group = text(l, t_.group);
+    const QString code = text(l, t_.article);
+    data::DataSession& session = form_->dataSession();
+    auto& a = session.select(f_arpx);
+    a.setOrder(f_arpx.arcod);
+    const bool found = !code.isEmpty() && a.seek(text::padRight(group, 3) + code, true);
+    const QString stbtw = call(defaultVat);
+    if (found) {
+        const Record art = a.current();
+        const QString lang = call(language);
+        QString name = text::trimRight(art[f_arpx.ar_omn]);
+        QString unit = text::trimRight(art[f_arpx.ar_nve]);
+        if (lang == QLatin1String("F")) {
+            name = text::trimRight(art[f_arpx.ar_omf]);
+            unit = text::trimRight(art[f_arpx.ar_fve]);
+        } else if (lang == QLatin1String("E")) {
+            name = text::trimRight(art[f_arpx.ar_ome]);
+            unit = text::trimRight(art[f_arpx.ar_eve]);
+        } else if (lang == QLatin1String("D")) {
+            name = text::trimRight(art[f_arpx.ar_omd]);
+            unit = text::trimRight(art[f_arpx.ar_dve]);
+        }
+        if (name.isEmpty())
+            name = text::trimRight(art[f_arpx.ar_omn]);
+        if (unit.isEmpty())
+            unit = text::trimRight(art[f_arpx.ar_nve]);
+        setLine(t_.articleType, art[f_arpx.ar_artype]);
+        if (!rules.keepTypedDescription || text(l, t_.description).isEmpty())
+            setLine(t_.description, name);
+        setLine(t_.unit, unit);
+        if (!text::trim(art[f_arpx.ar_imp]).isEmpty())
+            setLine(t_.account, art[f_arpx.ar_imp]);
+        // A rate code on the header lets the article choose its rate; a regime or fiscal representation
+        // keeps the code the line was given.
+        if (stbtw.toInt() != 0 && !(fiscal && fiscal())) {
+            const QString own = text::trim(art[f_arpx.ar_btw]);
+            setLine(t_.vat, own.isEmpty() ? stbtw : own);
+        }
+        const routines::PriceSettings prices = priceSettings();
+        const Decimal base = routines::KlPrijsArt(session, prices, call(customer), text::padRight(group, 3) + code);
+        const auto price = routines::PrMunt(session, prices.currency, date ? date() : QDate(), call(currency), base);
+        setLine(t_.salePrice, price.value_or(Decimal(0)));
+        setLine(t_.weightLine, art[f_arpx.ar_hoev]);
+        setLine(t_.emptiesCode, art[f_arpx.ar_leeg]);
+    } else {
+        setLine(t_.description, QString());
+        setLine(t_.link, QString());
+        setLine(t_.unit, QString());
+        if (!on(ms.ms_vastimp))
+            setLine(t_.account, call(defaultAccount));
+        setLine(t_.vat, stbtw);
+        setLine(t_.weightLine, false);
+        if (rules.clearEmptiesCode)
+            setLine(t_.emptiesCode, QString());
+        setLine(t_.articleType, QString());
+    }
+    // A quantity typed before the article is booked now that the article is known.
+    reconcile(line());
+    lines_->grid()->refreshGrid();
+    form_->refreshControls();
+    if (found && on(ms.ms_nwoms))
+        if (ui::Control* q = form_->control(t_.quantity))
+            form_->focusControl(q);
+}
+
+void DocumentCore::priceChanged()
+{
+    const Record l = line();
+    const QString article = text::padRight(text(l, t_.group), 3) + text(l, t_.article);
+    if (text::trim(article).size() > 3)
+        routines::UpdKlPrijs(form_->dataSession(), priceSettings(), call(customer), article, num(l, t_.salePrice),
+                             call(currency));
+    lines_->grid()->refreshGrid();
+}
+
+void DocumentCore::emptiesCodeChanged()
+{
+    const QString code = text(emptiesLine(), t_.emptiesCode).toUpper();
+    const auto item = code.isEmpty() || !emptiesItem ? std::nullopt : emptiesItem(code);
+    if (item) {
+        setEmptiesLine(t_.description, item->first);
+        setEmptiesLine(t_.emptiesPrice, item->second);
+    } else {
+        setEmptiesLine(t_.description, QString());
+        setEmptiesLine(t_.emptiesCount, Decimal(0));
+        setEmptiesLine(t_.emptiesPrice, Decimal(0));
+    }
+    // The count leaves the former code and, when it stays, goes onto the new one.
+    reconcile(emptiesLine());
+    empties_->grid()->refreshGrid();
+    form_->refreshControls();
+}
+
+void DocumentCore::emptiesCountChanged()
+{
+    reconcile(emptiesLine());
+    empties_->grid()->refreshGrid();
+}
+
+bool DocumentCore::okLine(bool checks)
+{
+    // The line's own OK stops at the first of the shown VAT code, account and commission that is empty.
+    auto shownAndEmpty = [this](const QString& name, bool zeroEmpty) -> ui::Control* {
+        ui::Control* c = form_->control(name);
+        if (!c || !c->shown())
+            return nullptr;
+        const Value v = c->binding().read();
+        const bool empty = zeroEmpty ? v.number().isZero() : text::trim(v.text()).isEmpty();
+        return empty ? c : nullptr;
+    };
+    auto& lc = lines_->controller();
+    if (!lc.lines().eof() && checks)
+        for (const auto& [name, zero] : {std::pair {t_.vat, false}, {t_.account, false}, {t_.commission, true}})
+            if (ui::Control* c = shownAndEmpty(name, zero)) {
+                form_->focusControl(c);
+                return false;
+            }
+    // Past the last line a new one is added: only with a customer and a currency.
+    if (lc.lines().eof() || lc.lines().recno() >= lc.lines().rowCount())
+        return mayAddLines();
+    return true;
+}
+
+void DocumentCore::leftForOk(const QString& box)
+{
+    // Leaving the last of the VAT code, account and commission boxes by the keyboard ends the line.
+    const int key = form_->lastKey();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Tab)
+        return;
+    auto shown = [this](const QString& name) {
+        const ui::Control* c = form_->control(name);
+        return c && c->shown();
+    };
+    const bool press = box == t_.commission || enter || (box == t_.vat && !shown(t_.account) && !shown(t_.commission))
+        || (box == t_.account && !shown(t_.commission));
+    if (!press)
+        return;
+    // Once: the line's own OK (reached by that Tab) may have ended it already.
+    QPointer<framework::DataForm> self(form_);
+    const Value leftLine = line().value(QStringLiteral("_record"));
+    QTimer::singleShot(0, form_, [this, self, leftLine] {
+        if (!self || self->status() != 2 || compare(line().value(QStringLiteral("_record")), leftLine) != 0)
+            return;
+        if (!okLine(true) || !lines_->nextLine())
+            return;
+        // The next line starts at its group when it has no article, else at its description.
+        const bool article = !text(line(), t_.article).isEmpty();
+        if (ui::Control* c = self->control(article ? t_.description : t_.group))
+            self->focusControl(c);
+    });
+}
+
+ui::ControlSpec DocumentCore::sectionChoice(const ui::FieldRef& field, std::function<void()> chosen)
+{
+    return ui::combo(field, std::vector<ui::ComboBox::Item> {})
+        .factory([this](ui::FormWindow& form, QWidget* parent,
+                        const ui::ControlSpec& spec) -> std::unique_ptr<ui::Control> {
+            auto box
+                = std::make_unique<ui::ComboBox>(form, spec.controlName(),
+                                                 std::make_unique<ui::FunctionBinding>(
+                                                     [this] { return Value(sectionChoice_); },
+                                                     [this](const Value& v) { sectionChoice_ = text::trim(v.text()); }),
+                                                 parent, std::vector<ui::ComboBox::Item> {});
+            sectionList_ = box.get();
+            return box;
+        })
+        .name(QStringLiteral("rubriek"))
+        .editState(0)
+        .showOnlyIf([] { return on(ms.ms_rub); })
+        .configure(
+            [](ui::Control& c) { c.widget()->setMinimumWidth(c.widget()->fontMetrics().averageCharWidth() * 30 + 40); })
+        .onEnter([this] { refreshSectionList(); })
+        .onChange([this, chosen = std::move(chosen)] {
+            setCurrentSection(sectionChoice_);
+            if (chosen)
+                chosen();
+        });
+}
+
+void DocumentCore::refreshSectionList()
+{
+    if (!sectionList_)
+        return;
+    std::vector<ui::ComboBox::Item> items;
+    for (const auto& [code, title] : storedSections())
+        items.push_back({title.left(30), Value(code)});
+    sectionList_->setItems(items);
+    sectionChoice_ = section_;
+    sectionList_->load();
+}
+
+void DocumentCore::keepCurrentSection()
+{
+    const auto sections = storedSections();
+    bool present = false;
+    for (const auto& s : sections)
+        present = present || s.first == section_;
+    if (!present || !on(ms.ms_rub))
+        setCurrentSection(sections.empty() ? kStandardSection : sections.front().first);
+    sectionChoice_ = section_;
+}
+
+void DocumentCore::showLines()
+{
+    // Another screen may have written lines into the document: the page reads them again.
+    sections_->controller().requery(true);
+    const auto sections = storedSections();
+    bool present = false;
+    for (const auto& s : sections)
+        present = present || s.first == section_;
+    if (!present || !on(ms.ms_rub))
+        setCurrentSection(sections.empty() ? kStandardSection : sections.front().first);
+    lines_->controller().requery(true);
+    adoptStoredLines(false);
+    refreshSectionList();
+    // The units in the document's language.
+    if (auto* unit = dynamic_cast<ui::ComboBox*>(form_->control(t_.unit))) {
+        const QString lang = call(language);
+        const auto& u = schema::f_ehpx;
+        const int name = lang == QLatin1String("F") ? u.eh_omf.index
+            : lang == QLatin1String("E")            ? u.eh_ome.index
+            : lang == QLatin1String("D")            ? u.eh_omd.index
+                                                    : u.eh_omn.index;
+        QStringList names;
+        auto& a = form_->dataSession().select(u);
+        for (a.goTop(); !a.eof(); a.skip())
+            if (const QString n = text::trimRight(a.current().value(name).text()); !n.isEmpty())
+                names << n;
+        names.sort();
+        names.removeDuplicates();
+        std::vector<ui::ComboBox::Item> items;
+        for (const QString& n : names)
+            items.push_back({n, Value(n)});
+        unit->setItems(items);
+    }
+    form_->refreshControls();
+}
+
+ui::layout::Node DocumentCore::emptiesLayout(const ui::layout::Node& emptiesControls)
+{
+    // The controls between the two markers bind to the empties grid, not to the line grid.
+    auto marker = [this](bool start) {
+        return ui::layout::Widget([this, start](QWidget* parent) {
+            bindEmpties_ = start;
+            auto* w = new QWidget(parent);
+            w->setFixedSize(0, 0);
+            return w;
+        });
+    };
+    return empties_->layout(ui::layout::Column {marker(true), emptiesControls, marker(false)});
+}
+
+bool DocumentCore::bindsEmpties(const ui::FieldRef& field) const
+{
+    return bindEmpties_ && field.table == t_.lines;
+}
+
+// ---------------------------------------------------------------- the page frame
+
+void showPage(framework::PageFrame& pages, const QString& name)
+{
+    QTabWidget* tabs = pages.tabs();
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->widget(i)->objectName() == name)
+            tabs->setCurrentIndex(i);
+}
+
+void focusPage(ui::FormWindow& form, framework::PageFrame& pages)
+{
+    QTabWidget* tabs = pages.tabs();
+    if (!tabs)
+        return;
+    // The control that stands first on the page, top to bottom and left to right.
+    QWidget* pageWidget = tabs->currentWidget();
+    ui::Control* first = nullptr;
+    QPoint best;
+    for (const auto& c : form.controls()) {
+        QWidget* w = c->widget();
+        if (!w || !pageWidget->isAncestorOf(w) || !c->editable() || !c->shown())
+            continue;
+        const QPoint at = w->mapTo(pageWidget, QPoint(0, 0));
+        if (!first || at.y() < best.y() - 4 || (std::abs(at.y() - best.y()) <= 4 && at.x() < best.x())) {
+            first = c.get();
+            best = at;
+        }
+    }
+    if (first)
+        form.focusControl(first);
+}
+
+bool cyclePages(framework::DataForm& form, framework::PageFrame& pages, int key, Qt::KeyboardModifiers mods)
+{
+    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+    QTabWidget* tabs = pages.tabs();
+    if (!ctrl || !tabs || form.status() == 3 || (key != Qt::Key_Tab && key != Qt::Key_Backtab))
+        return false;
+    if (!form.writebuffer())
+        return true;
+    const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
+    const int n = tabs->count();
+    for (int i = 1; i < n; ++i) {
+        const int next = ((tabs->currentIndex() + step * i) % n + n) % n;
+        if (tabs->isTabEnabled(next)) {
+            tabs->setCurrentIndex(next);
+            focusPage(form, pages);
+            break;
+        }
+    }
+    return true;
+}
+
+ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper)
+{
+    return ui::RowSource::query([shown, bound, upper](const std::vector<Value>&) {
+        data::Query q(session::app().database());
+        auto t = q.from(*shown.table);
+        data::Col text {t.alias(), shown.table, shown.index};
+        if (upper)
+            text = text.upperCased();
+        q.select(text, QStringLiteral("shown")).select(data::Col {t.alias(), bound.table, bound.index});
+        q.orderBy(text);
+        return q.run(QStringLiteral("_list"));
+    });
+}
+
+ui::layout::Node documentTitle(const QString& title)
+{
+    return ui::layout::Widget([title](QWidget* parent) {
+        auto* label = new QLabel(title, parent);
+        label->setObjectName(QStringLiteral("titel"));
+        QFont f = label->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.3);
+        label->setFont(f);
+        return label;
+    });
 }
 
 } // namespace orv::sales

@@ -16,7 +16,9 @@
 #include "framework/detailgrid.h"
 #include "platform/base/decimal.h"
 #include "platform/ui/grid.h" // the grids of the three detail blocks are complete types for their owners
+#include "platform/ui/layout.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,7 +28,13 @@
 
 namespace orv::framework {
 class DataForm;
-}
+class PageFrame;
+} // namespace orv::framework
+namespace orv::ui {
+class Binding;
+class ComboBox;
+class FormWindow;
+} // namespace orv::ui
 
 namespace orv::sales {
 
@@ -57,6 +65,10 @@ struct DocumentTables {
     QString emptiesPrice;
     QString vat;
     QString account;
+    QString commission;
+    QString unit;
+    QString articleType;
+    QString printDetail; // print the components of a composite article
 
     static DocumentTables invoice();
     static DocumentTables deliveryNote();
@@ -82,15 +94,26 @@ public:
     std::function<QString()> kind; // the document kind ("F", "K"); empty for documents without one
     std::function<QString()> number;
     std::function<QString()> customer;
+    // The customer whose empties balance holds the document's empties (null: `customer`): a form whose
+    // customer code may be emptied while editing keeps the balance on the last customer chosen.
+    std::function<QString()> emptiesCustomer;
     std::function<QString()> project;
+    std::function<QString()> currency;
+    std::function<QDate()> date;
+    std::function<QString()> language; // N, F, E or D
+    std::function<QString()> defaultVat; // the header's VAT code of new lines
+    std::function<QString()> defaultAccount; // the header's account of new lines
+    std::function<bool()> fiscal; // fiscal representation: new lines take "B"
     std::function<QString()> movementType; // the stock movement of the lines: "F", "K", "L"
     std::function<QString()> emptiesType = [] { return QStringLiteral("O"); }; // the UpdLG kind
     std::function<bool()> emptiesNegated = [] { return false; }; // credit notes give empties back
     std::function<bool()> weightsInPieces = [] { return false; }; // ms_hoev
     std::function<bool()> emptiesOn = [] { return false; }; // ms_leeggoed
-    // The empties code's description and unit price in the document's currency (none when unknown).
+    // The empties code's description and unit price in the document's currency at the document's date
+    // (none when unknown); by default from the empties items.
     std::function<std::optional<std::pair<QString, Decimal>>(const QString& code)> emptiesItem;
-    // The values of an empties line that the core adds for an article line (VAT code, account).
+    // The values of an empties line that the core adds for an article line (VAT code, account); by
+    // default those of `setEmptiesDefaults`.
     std::function<void(data::Record& line)> emptiesDefaults;
     // A section or line was added, changed or deleted: the header's totals are no longer those stored.
     std::function<void()> linesChanged;
@@ -130,6 +153,61 @@ public:
     // Asked once before lines with stock are deleted ("Artikels terug in voorraad brengen ?").
     std::function<bool()> askStockBack;
 
+    // --- what the document forms share ---
+    // The header's own checks at save: a customer and a currency.
+    [[nodiscard]] QString checkHeader() const;
+    // Lines are added only to a document with a customer and a currency; else the refusal is shown.
+    [[nodiscard]] bool mayAddLines() const;
+    // The values of a new article line: its key and section, the VAT code ("B" under fiscal representation),
+    // the account (ms_imp under ms_vastimp), the commission under ms_kommissie and the print-detail mark.
+    void setLineDefaults(data::Record& line, bool printDetail) const;
+    // The values of a new empties line: its key, VAT code "L" and the account ms_lgimp, else the header's.
+    void setEmptiesDefaults(data::Record& line) const;
+    // Inserts the standard section, and the empties section with `empties`, into the new document.
+    void createSections(bool empties);
+    // The current line of the line grid and of the empties grid, and setting one of its fields.
+    [[nodiscard]] const data::Record& line() const;
+    [[nodiscard]] const data::Record& emptiesLine() const;
+    void setLine(const QString& field, const Value& v);
+    void setEmptiesLine(const QString& field, const Value& v);
+
+    // The article of the current line changed: found, the line takes its text and unit in the document's
+    // language, its account, its VAT code under a rate code, the customer's price in the document's
+    // currency, the weight mark and the empties code; emptied, its text, composition, unit and type go.
+    // A quantity typed before the article is then booked.
+    struct ArticleRules {
+        bool keepTypedDescription = false; // a description typed before the article stays
+        bool clearEmptiesCode = false; // an emptied article takes its empties code along
+    };
+    void chooseArticle(const ArticleRules& rules);
+    // The price of the current line was changed: it may become the customer's remembered price.
+    void priceChanged();
+    // The code of the current empties line changed: its text and deposit follow, and its count moves.
+    void emptiesCodeChanged();
+    // The count of the current empties line changed.
+    void emptiesCountChanged();
+    // The OK of a line: with `checks` a missing VAT code, account or commission keeps the line; past the
+    // last line only with a customer and a currency.
+    bool okLine(bool checks);
+    // A box before the OK of a line was left (its field): by the keyboard it may end the line.
+    void leftForOk(const QString& field);
+
+    // The section drop-down of the line page (first 30 characters of the titles); `chosen` runs when the
+    // user chooses another section.
+    [[nodiscard]] ui::ControlSpec sectionChoice(const ui::FieldRef& field, std::function<void()> chosen);
+    void refreshSectionList();
+    // After the document was read: the current section stays when the document has it (and sections are
+    // in use), else the first section becomes current.
+    void keepCurrentSection();
+    // Showing the line page: the sections and the lines are read again (another screen may have written
+    // into the document), the current section is kept, and the units are listed in the document's language.
+    void showLines();
+
+    // The controls made inside `emptiesControls` bind to the empties grid, not to the line grid; the form's
+    // bind() asks `bindsEmpties` first.
+    [[nodiscard]] ui::layout::Node emptiesLayout(const ui::layout::Node& emptiesControls);
+    [[nodiscard]] bool bindsEmpties(const ui::FieldRef& field) const;
+
 private:
     struct Booked {
         QString article;
@@ -145,15 +223,20 @@ private:
         std::function<bool(const data::Record& line)> keepStock;
     };
 
+    [[nodiscard]] std::optional<std::pair<QString, Decimal>> storedEmptiesItem(const QString& code) const;
     void setupSections();
     void setupLines();
     void setupEmpties();
     [[nodiscard]] Booked bookedOf(const data::Record& line) const;
     [[nodiscard]] qint64 recnoOf(const data::Record& line) const;
-    void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line);
+    // A booking that reverses a line (deleted, entered again) carries the line's prices; a change of
+    // quantity carries none.
+    void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line,
+              bool reversal = false);
     void bookEmpties(const QString& code, const QString& customer, const Decimal& count);
     void reverse(const data::Record& line);
     [[nodiscard]] std::vector<Value> key() const;
+    [[nodiscard]] QString emptiesHolder() const;
     [[nodiscard]] Value val(const data::Record& r, const QString& field) const;
     [[nodiscard]] QString text(const data::Record& r, const QString& field) const;
     [[nodiscard]] Decimal num(const data::Record& r, const QString& field) const;
@@ -165,8 +248,23 @@ private:
     framework::DetailGrid* lines_ = nullptr;
     framework::DetailGrid* empties_ = nullptr;
     QString section_ = kStandardSection;
+    ui::ComboBox* sectionList_ = nullptr;
+    QString sectionChoice_;
+    bool bindEmpties_ = false;
     std::map<qint64, Booked> booked_;
     Reversal reversal_;
 };
+
+// --- the page frame of a document form ---
+// Shows a page by its name.
+void showPage(framework::PageFrame& pages, const QString& name);
+// The first control of the page shown that takes input gets the focus.
+void focusPage(ui::FormWindow& form, framework::PageFrame& pages);
+// Ctrl+Tab and Ctrl+Shift+Tab: the next and the previous page that is enabled. True when the key was one.
+bool cyclePages(framework::DataForm& form, framework::PageFrame& pages, int key, Qt::KeyboardModifiers mods);
+// The rows of a code table for a header or line list, sorted by the text shown (upper-cased when asked).
+[[nodiscard]] ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper = false);
+// The title above the pages ("Factuur", "Levering"), named "titel".
+[[nodiscard]] ui::layout::Node documentTitle(const QString& title);
 
 } // namespace orv::sales

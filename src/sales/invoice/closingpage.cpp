@@ -44,6 +44,19 @@ void InvoiceForm::computeTotals()
     record().set(f_hfpx.hf_totin, summary.totalIncl());
 }
 
+QString InvoiceForm::totalsPrint() const
+{
+    QStringList print;
+    for (const Record& l : core_->storedLines()) {
+        QStringList f;
+        for (const char* field :
+             {"df_rnr", "df_det", "df_aant", "df_alg", "df_vkp", "df_vke", "df_kort", "df_blg", "df_btw"})
+            f << l.value(QString::fromLatin1(field)).debugText();
+        print << f.join(QLatin1Char('|'));
+    }
+    return print.join(QLatin1Char('\n'));
+}
+
 void InvoiceForm::showClosing()
 {
     if (status() != 2)
@@ -67,6 +80,7 @@ void InvoiceForm::cashLeft()
 
 Node InvoiceForm::closingPage()
 {
+    // The totals beside the payment, each group at the top of the page.
     return Row {
         Column {
             Group(QStringLiteral("Totalen"),
@@ -75,6 +89,9 @@ Node InvoiceForm::closingPage()
                       {"BTW-bedrag factuur/KN", ui::number(f_hfpx.hf_totbtw).readOnly()},
                       {"Totaal Factuur/KN INCL", ui::number(f_hfpx.hf_totin).readOnly()},
                   }),
+            Stretch(),
+        },
+        Column {
             Group(QStringLiteral("Betaling"),
                   Form {
                       {"Totaal ontvangen/terug gegeven",
@@ -96,6 +113,7 @@ Node InvoiceForm::closingPage()
                       {"", ui::check(f_hfpx.hf_voldaan, QStringLiteral("Factuur werd kontant betaald"))},
                       {"", ui::check(f_hfpx.hf_blockeer, QStringLiteral("Factuur mag niet worden overgeboekt"))},
                   }),
+            Stretch(),
         },
         Stretch(),
     };

@@ -58,16 +58,12 @@ Node InvoiceForm::customerPage()
                        .with([](framework::KeyInput& k) { k.upperCase = true; })
                        .onChange([this] { takeOverCustomer(); })},
                   {"Muntcode",
-                   ui::combo(f_hfpx.hf_mnt,
-                             ui::RowSource::table(table(schema::mntpx, schema::mntpx.mntcod), schema::mntpx.mt_oms,
-                                                  schema::mntpx.mt_cod))
+                   ui::combo(f_hfpx.hf_mnt, sortedList(schema::mntpx.mt_oms, schema::mntpx.mt_cod))
                        .editOnlyIf(noLines)
                        .configure(wide(18))},
                   {"Info boekh.", ui::text(f_hfpx.hf_bh)},
                   {"Betalingsvw",
-                   ui::combo(f_hfpx.hf_bvw,
-                             ui::RowSource::table(table(schema::bwpx, schema::bwpx.bwoms), schema::bwpx.bw_oms,
-                                                  schema::bwpx.bw_cod))
+                   ui::combo(f_hfpx.hf_bvw, sortedList(schema::bwpx.bw_oms, schema::bwpx.bw_cod, true))
                        .allowEmpty()
                        .configure(wide(22))},
                   {"Fin. Korting %", ui::spinner(f_hfpx.hf_kkon, Decimal(0), Decimal(100))},
@@ -94,7 +90,14 @@ Node InvoiceForm::customerPage()
                          .lookup(QStringLiteral("serimp"))
                          .with([](framework::KeyInput& k) { k.upperCase = true; })
                          .editOnlyIf(noLines)},
-                    {"BTW-tarief", framework::vatCombo(f_hfpx.hf_stbtw).editOnlyIf(noLines).configure(wide(22))},
+                    {"BTW-tarief",
+                     framework::vatCombo(f_hfpx.hf_stbtw)
+                         .editOnlyIf(noLines)
+                         .configure(wide(22))
+                         .configure([](ui::Control& c) {
+                             // As wide as its texts, not as the group.
+                             c.widget()->setMaximumWidth(c.widget()->minimumWidth());
+                         })},
                     {"", ui::check(f_hfpx.hf_fisk, QStringLiteral(" Fiskale vertegenwoordiging")).editOnlyIf(noLines)},
                     {"Btw % voor fiskale vertegenwoordiging",
                      ui::spinner(f_hfpx.hf_fiskbtw, Decimal(0), Decimal(100)).editOnlyIf(noLines)},
@@ -122,7 +125,7 @@ Node InvoiceForm::customerPage()
 void InvoiceForm::takeOverCustomer()
 {
     const QString code = text::trim(record()[f_hfpx.hf_klt]);
-    const QString former = customerBefore_;
+    // An emptied code changes nothing: the empties stay with the customer chosen last.
     if (code.isEmpty())
         return;
     auto& k = dataSession().select(schema::klpx);
@@ -151,9 +154,9 @@ void InvoiceForm::takeOverCustomer()
     else if (kind == QLatin1String("N"))
         r.set(f_hfpx.hf_stbtw, QStringLiteral("N"));
     // The empties booked for this document move to the new customer's balance.
-    if (!former.isEmpty())
-        core_->customerChanged(former, code);
-    customerBefore_ = code;
+    if (!emptiesHolder_.isEmpty() && emptiesHolder_ != code)
+        core_->customerChanged(emptiesHolder_, code);
+    emptiesHolder_ = code;
     refreshControls();
 }
 

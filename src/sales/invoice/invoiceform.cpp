@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace orv::sales {
@@ -54,21 +55,20 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     c.kind = [this] { return kind_; };
     c.number = [this] { return text::trim(record()[f_hfpx.hf_nr]); };
     c.customer = [this] { return text::trim(record()[f_hfpx.hf_klt]); };
+    c.emptiesCustomer = [this] {
+        return status() == 2 && !emptiesHolder_.isEmpty() ? emptiesHolder_ : text::trim(record()[f_hfpx.hf_klt]);
+    };
     c.project = [this] { return text::trim(record()[f_hfpx.hf_pj]); };
     c.movementType = [this] { return kind_; };
     c.emptiesNegated = [this] { return kind_ == QLatin1String("K"); };
     c.weightsInPieces = [] { return setting(ms.ms_hoev); };
     c.emptiesOn = [] { return setting(ms.ms_leeggoed); };
-    c.emptiesDefaults = [this](Record& l) { emptiesDefaults(l); };
-    c.emptiesItem = [this](const QString& code) -> std::optional<std::pair<QString, Decimal>> {
-        auto& a = dataSession().select(schema::f_lgpx);
-        a.setOrder(schema::f_lgpx.code);
-        if (!a.seek(code, true))
-            return std::nullopt;
-        const auto price = routines::PrMunt(dataSession(), priceSettings().currency, record()[f_hfpx.hf_dat],
-                                            text::trim(record()[f_hfpx.hf_mnt]), a.current()[schema::f_lgpx.lg_bedbef]);
-        return std::pair {text::trimRight(a.current()[schema::f_lgpx.lg_oms]), price.value_or(Decimal(0))};
-    };
+    c.currency = [this] { return text::trim(record()[f_hfpx.hf_mnt]); };
+    c.date = [this] { return record()[f_hfpx.hf_dat]; };
+    c.language = [this] { return text::trim(record()[f_hfpx.hf_taal]); };
+    c.defaultVat = [this] { return text::trim(record()[f_hfpx.hf_stbtw]); };
+    c.defaultAccount = [this] { return text::trim(record()[f_hfpx.hf_stimp]); };
+    c.fiscal = [this] { return static_cast<bool>(record()[f_hfpx.hf_fisk]); };
     c.linesChanged = [this] { linesChanged_ = true; };
     c.askStockBack = [] { return ui::ask(QStringLiteral("Artikels terug in voorraad brengen ?")); };
     setupLines();
@@ -88,18 +88,9 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     };
     pages_->page(QStringLiteral("afsluiting")).shown = [this] { showClosing(); };
 
-    QLabel* title = nullptr;
     build(Column {
         Row {
-            Widget([&title](QWidget* parent) {
-                title = new QLabel(QStringLiteral("Factuur"), parent);
-                title->setObjectName(QStringLiteral("titel"));
-                QFont f = title->font();
-                f.setBold(true);
-                f.setPointSizeF(f.pointSizeF() * 1.3);
-                title->setFont(f);
-                return title;
-            }),
+            documentTitle(QStringLiteral("Factuur")),
             Form {{"Nummer", key(f_hfpx.hf_nr)}},
             Form {{"Naam", ui::readOnlyText(f_hfpx.hf_naam)}},
             Form {{"Tarief regie", ui::readOnlyText(f_hfpx.hf_regie)}},
@@ -114,6 +105,12 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     });
     keyInput()->zeroFill = 8;
     keyInput()->tableGroep = [this] { return kind_; };
+    // The section grid's buttons speak of sections.
+    for (auto [button, tip] : {std::pair {c.sections().newButton(), "Nieuw rubriek toevoegen (CTRL -PgUp)"},
+                               {c.sections().deleteButton(), "Schrap deze rubriek (CTRL - DEL)"},
+                               {c.sections().insertButton(), "Nieuw rubriek tussenvoegen (CTRL - INS)"}})
+        if (button)
+            button->setToolTip(QString::fromUtf8(tip));
 
     actions().addSeparator([this] { return status() == 1; });
     actions().add(
@@ -144,77 +141,35 @@ const Record& InvoiceForm::emptiesLine() const
 
 void InvoiceForm::setLine(const QString& field, const Value& v)
 {
-    auto& c = core_->lines().controller().lines();
-    if (!c.eof())
-        c.setValue(c.table().fieldIndex(field), v);
+    core_->setLine(field, v);
 }
 
 void InvoiceForm::setEmptiesLine(const QString& field, const Value& v)
 {
-    auto& c = core_->empties().controller().lines();
-    if (!c.eof())
-        c.setValue(c.table().fieldIndex(field), v);
+    core_->setEmptiesLine(field, v);
 }
 
 std::unique_ptr<ui::Binding> InvoiceForm::bind(const ui::FieldRef& field)
 {
     // The empties page edits lines of the same table as the line page, through its own grid.
-    if (bindEmpties_ && field.table == &f_dfpx)
+    if (core_->bindsEmpties(field))
         return core_->empties().bind(field);
     return DataForm::bind(field);
 }
 
 void InvoiceForm::showPage(const QString& name)
 {
-    QTabWidget* tabs = pages_->tabs();
-    for (int i = 0; tabs && i < tabs->count(); ++i)
-        if (tabs->widget(i)->objectName() == name)
-            tabs->setCurrentIndex(i);
+    sales::showPage(*pages_, name);
 }
 
 void InvoiceForm::focusPage()
 {
-    QTabWidget* tabs = pages_->tabs();
-    if (!tabs)
-        return;
-    // The control that stands first on the page, top to bottom and left to right.
-    QWidget* pageWidget = tabs->currentWidget();
-    ui::Control* first = nullptr;
-    QPoint best;
-    for (const auto& c : controls()) {
-        QWidget* w = c->widget();
-        if (!w || !pageWidget->isAncestorOf(w) || !c->editable() || !c->shown())
-            continue;
-        const QPoint at = w->mapTo(pageWidget, QPoint(0, 0));
-        if (!first || at.y() < best.y() - 4 || (std::abs(at.y() - best.y()) <= 4 && at.x() < best.x())) {
-            first = c.get();
-            best = at;
-        }
-    }
-    if (first)
-        focusControl(first);
+    sales::focusPage(*this, *pages_);
 }
 
 bool InvoiceForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
-    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-    QTabWidget* tabs = pages_->tabs();
-    if (ctrl && tabs && status() != 3 && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
-        if (!writebuffer())
-            return true;
-        const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
-        const int n = tabs->count();
-        for (int i = 1; i < n; ++i) {
-            const int next = ((tabs->currentIndex() + step * i) % n + n) % n;
-            if (tabs->isTabEnabled(next)) {
-                tabs->setCurrentIndex(next);
-                focusPage();
-                break;
-            }
-        }
-        return true;
-    }
-    return DataForm::handleKey(key, mods);
+    return cyclePages(*this, *pages_, key, mods) || DataForm::handleKey(key, mods);
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -237,11 +192,15 @@ bool InvoiceForm::init()
     filter = QStringLiteral("hf_doc = '%1'").arg(kind_);
     keyInput()->tableGroepOpzform = [this] { return kind_; };
     keyInput()->filter = filter;
+    // A document asked for is shown without the lookup that may open first otherwise.
+    if (!number.isEmpty())
+        number = routines::NullLead(number, 8);
     parameters.clear();
+    if (!number.isEmpty())
+        parameters.emplace_back(kind_ + number);
     if (!DataForm::init())
         return false;
     if (!number.isEmpty()) {
-        number = routines::NullLead(number, 8);
         // The document, or the nearest following one of the kind, or the last.
         data::Query q(dataSession().database());
         auto h = q.from(f_hfpx);
@@ -250,6 +209,8 @@ bool InvoiceForm::init()
         auto found = q.run(QStringLiteral("_near"));
         if (!found->rows().empty())
             goTo(kind_ + found->rows().front()[f_hfpx.hf_nr]);
+        else
+            nvgolast();
         if (print && text::trim(record()[f_hfpx.hf_nr]) == number
             && ui::FormRegistry::instance().has(QStringLiteral("prtfak")))
             ui::FormRegistry::instance().open(QStringLiteral("prtfak"), {Value(number), Value(true)});
@@ -279,30 +240,22 @@ void InvoiceForm::initValues()
     r.set(f_hfpx.hf_bet, Decimal(1));
 }
 
+void InvoiceForm::afterNew()
+{
+    // The number is typed with the header in view.
+    showPage(QStringLiteral("klant"));
+}
+
 void InvoiceForm::onCreate()
 {
     // Rows an earlier document of this number left behind are not this document's.
     routines::CleanDoc(dataSession(), kind_, text::trim(record()[f_hfpx.hf_nr]));
-    auto section = [this](const QString& code, const QString& title) {
-        Record s(schema::f_rfpx);
-        s.set(schema::f_rfpx.rf_doc, kind_);
-        s.set(schema::f_rfpx.rf_nr, record()[f_hfpx.hf_nr]);
-        s.set(schema::f_rfpx.rf_rnr, code);
-        s.set(schema::f_rfpx.rf_oms, title);
-        s.set(schema::f_rfpx.rf_afdpr, true);
-        s.set(schema::f_rfpx.rf_afddet, true);
-        s.set(schema::f_rfpx.rf_afdhf, false);
-        data::Transaction tx(dataSession().database());
-        dataSession().database().insertRow(schema::f_rfpx, s);
-        tx.commit();
-    };
-    section(kStandardSection, QStringLiteral("Standaardrubriek"));
-    if (setting(ms.ms_leeggoed))
-        section(kEmptiesSection, QStringLiteral("Leeggoed"));
+    core_->createSections(setting(ms.ms_leeggoed));
     core_->reread();
     core_->setCurrentSection(kStandardSection);
     linesChanged_ = false;
-    customerBefore_.clear();
+    linesPrint_.clear();
+    emptiesHolder_.clear();
     showPage(QStringLiteral("klant"));
 }
 
@@ -311,17 +264,14 @@ void InvoiceForm::afterEdit()
     // A document that is edited must be printed again before it goes to the bookkeeping.
     record().set(f_hfpx.hf_afd, QString());
     linesChanged_ = false;
-    customerBefore_ = text::trim(record()[f_hfpx.hf_klt]);
+    linesPrint_ = totalsPrint();
+    emptiesHolder_ = text::trim(record()[f_hfpx.hf_klt]);
     refreshControls();
 }
 
 QString InvoiceForm::controleData()
 {
-    if (text::trim(record()[f_hfpx.hf_klt]).isEmpty())
-        return QStringLiteral("Er dient een klant te worden ingevuld");
-    if (text::trim(record()[f_hfpx.hf_mnt]).isEmpty())
-        return QStringLiteral("Er dient een muntcode te worden ingevuld");
-    return {};
+    return core_->checkHeader();
 }
 
 bool InvoiceForm::beforeSave()
@@ -331,7 +281,7 @@ bool InvoiceForm::beforeSave()
     // The stored totals follow the lines and the discounts, also when the closing page was not shown.
     const bool discounts = compare(record()[f_hfpx.hf_glkort], recordOld()[f_hfpx.hf_glkort]) != 0
         || compare(record()[f_hfpx.hf_kkon], recordOld()[f_hfpx.hf_kkon]) != 0;
-    if (linesChanged_ || discounts || creating())
+    if (creating() || discounts || linesDiffer())
         computeTotals();
     return true;
 }
@@ -339,6 +289,7 @@ bool InvoiceForm::beforeSave()
 void InvoiceForm::afterSave()
 {
     linesChanged_ = false;
+    linesPrint_.clear();
     const QString number = text::trim(record()[f_hfpx.hf_nr]);
     if (printAfterOpen_ && ui::FormRegistry::instance().has(QStringLiteral("prtfak"))) {
         std::vector<Value> args {Value(number)};
@@ -364,8 +315,21 @@ void InvoiceForm::deleteDetails(bool noStockUpdate)
 
 void InvoiceForm::beforeUndo()
 {
-    if (!creating())
+    if (!creating()) {
+        // The header is read again with its former customer: the empties go back to that customer.
+        const QString stored = text::trim(recordOld()[f_hfpx.hf_klt]);
+        if (status() == 2 && !emptiesHolder_.isEmpty() && emptiesHolder_ != stored && !stored.isEmpty()) {
+            try {
+                data::Transaction tx(dataSession().database());
+                core_->customerChanged(emptiesHolder_, stored);
+                tx.commit();
+            } catch (const Error& e) {
+                ui::showMessage(e.message(), ui::MessageType::Warning);
+            }
+        }
+        emptiesHolder_.clear();
         return;
+    }
     // A new document that is undone goes with everything booked for its lines.
     const auto fromNote
         = [](const Record& l) { return !text::trim(l.value(QStringLiteral("df_bonnr")).text()).isEmpty(); };
@@ -386,10 +350,11 @@ void InvoiceForm::beforeUndo()
 
 void InvoiceForm::afterUndo(bool created)
 {
-    if (created || !linesChanged_ || status() != 1 || area().eof())
+    if (created || status() != 1 || area().eof() || !linesDiffer())
         return;
     // The lines changed while editing stay as they were written and booked: the header follows them.
     linesChanged_ = false;
+    linesPrint_.clear();
     computeTotals();
     const bool lines = !core_->storedLines().empty();
     try {
@@ -415,13 +380,7 @@ void InvoiceForm::requeryDetail(bool force)
 {
     DataForm::requeryDetail(force);
     core_->adoptStoredLines(true);
-    const auto sections = core_->storedSections();
-    bool present = false;
-    for (const auto& s : sections)
-        present = present || s.first == core_->currentSection();
-    if (!present || !setting(ms.ms_rub))
-        core_->setCurrentSection(sections.empty() ? kStandardSection : sections.front().first);
-    sectionChoice_ = core_->currentSection();
+    core_->keepCurrentSection();
 }
 
 int InvoiceForm::decimals() const

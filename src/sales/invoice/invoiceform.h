@@ -47,6 +47,7 @@ protected:
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;
 
     void initValues() override;
+    void afterNew() override;
     void onCreate() override;
     void afterEdit() override;
     QString controleData() override;
@@ -71,23 +72,10 @@ private:
     [[nodiscard]] bool hasLines() const;
     // --- the sections and lines ---
     void setupLines();
-    void lineDefaults(data::Record& line);
-    void emptiesDefaults(data::Record& line);
-    [[nodiscard]] bool mayAddLines() const;
-    void chooseArticle();
     void quantityLeft();
     void emptiesOfLineLeft();
-    void priceLeft();
-    // The OK of a line: with `checks` a missing VAT code, account or commission keeps the line.
-    bool okLine(bool checks);
-    // A box before the OK of a line was left: by the keyboard it may end the line.
-    void leftForOk(const QString& box);
-    void sectionListRefresh();
     void showLines();
     void copyFrom(const QString& form, bool order);
-    // --- the empties page ---
-    void emptiesCodeLeft();
-    void emptiesCountLeft();
     // --- the closing page ---
     void cashLeft();
     void showClosing();
@@ -101,12 +89,16 @@ private:
     QString kind_ = QStringLiteral("F");
     std::unique_ptr<DocumentCore> core_;
     framework::PageFrame* pages_ = nullptr;
-    ui::ComboBox* sectionList_ = nullptr;
-    QString sectionChoice_;
-    bool bindEmpties_ = false; // the empties page's controls are being made: they bind to its lines
     bool linesChanged_ = false; // since editing began
+    // What the stored lines said for the totals when editing began: a save after any change of them
+    // (a price, a discount, a VAT code as much as a quantity) computes the totals again.
+    [[nodiscard]] QString totalsPrint() const;
+    [[nodiscard]] bool linesDiffer() const { return linesChanged_ || totalsPrint() != linesPrint_; }
+    QString linesPrint_;
     bool reverseOnDelete_ = false;
-    QString customerBefore_;
+    // The customer whose balance holds the document's empties while editing: the last one chosen (the
+    // code may be emptied on the way to another).
+    QString emptiesHolder_;
     bool printAfterOpen_ = false;
 };
 

@@ -144,10 +144,10 @@ NoteListPrint::NoteListPrint() : ListPrintForm(QStringLiteral("prtlvbop"))
                                       .with(upper)
                                       .name(QStringLiteral("klant")),
                                   framework::description(klpx.kl_nam).name(QStringLiteral("kl_nam"))}}};
-    listTypes
-        = {{QStringLiteral("Selectie op order"), Group(QStringLiteral("Selecties"), Column {byOrder, Stretch()})},
-           {QStringLiteral("Selectie op keyboard"), Group(QStringLiteral("Selecties"), Column {byProduct, Stretch()})},
-           {QStringLiteral("Selectie op klant"), Group(QStringLiteral("Selecties"), Column {byCustomer, Stretch()})}};
+    // Each list type has its page of selections under the base's heading "Selecties".
+    listTypes = {{QStringLiteral("Selectie op order"), Column {byOrder, Stretch()}},
+                 {QStringLiteral("Selectie op keyboard"), Column {byProduct, Stretch()}},
+                 {QStringLiteral("Selectie op klant"), Column {byCustomer, Stretch()}}};
     sortOrders
         = {QStringLiteral("Klantcode"), QStringLiteral("Order"), QStringLiteral("Keyboard"), QStringLiteral("Datum")};
 }

@@ -387,9 +387,10 @@ DocumentPrint historyPrint(data::DataSession& session, const PrintSettings& sett
         r.fisk = header[f_fhhpx.fhh_fisk];
         r.collis = d[f_fhpx.fh_collis];
         r.gewicht = d[f_fhpx.fh_gewicht];
-        // No empties and no deposit: the history keeps the goods only.
-        const LineFigures f {r.aant, Decimal(), d[f_fhpx.fh_evv], r.vke, r.kort, Decimal()};
-        const PrintedLine amount = printedLine(settings.prices, f, false, p.decimals.lines);
+        // The empties count as on the printed invoice, so that the copy shows the total the customer owes.
+        r.alg = d[f_fhpx.fh_alg];
+        const LineFigures f {r.aant, r.alg, d[f_fhpx.fh_evv], r.vke, r.kort, d[f_fhpx.fh_blg]};
+        const PrintedLine amount = printedLine(settings.prices, f, settings.empties, p.decimals.lines);
         r.prijs = amount.unitPrice;
         r.totprijs = amount.amount;
         b.addLine(std::move(r));

@@ -200,24 +200,26 @@ std::unique_ptr<data::Cursor> makeCursor(const std::vector<PrintRow>& rows, Curs
         {QStringLiteral("BACKORDER"), FieldType::Numeric, 12, 2, number(&PrintRow::backorder)},
         {QStringLiteral("BTW"), FieldType::Char, 1, 0, text(&PrintRow::btw)},
     };
-    const Column kort {QStringLiteral("KORT"), FieldType::Numeric, 5, 2, number(&PrintRow::kort)};
+    // Wide enough for every value of the document line behind it: a free line (100 % discount) or a
+    // delivery of ten tonnes must print, not break the print off.
+    const Column kort {QStringLiteral("KORT"), FieldType::Numeric, 6, 2, number(&PrintRow::kort)};
     const Column afdhf {QStringLiteral("AFDHF"), FieldType::Logical, 1, 0, flag(&PrintRow::afdhf)};
     const Column lnr {QStringLiteral("LNR"), FieldType::Char, 6, 0, [](const PrintRow&) { return Value(QString()); }};
     const Column doms {QStringLiteral("DOMS"), FieldType::Char, 200, 0, text(&PrintRow::doms)};
-    const Column aant {QStringLiteral("AANT"), FieldType::Numeric, 12, 2, number(&PrintRow::aant)};
+    const Column aant {QStringLiteral("AANT"), FieldType::Numeric, 12, 3, number(&PrintRow::aant)};
     const Column vke {QStringLiteral("VKE"), FieldType::Char, 4, 0, text(&PrintRow::vke)};
     const Column prijs {QStringLiteral("PRIJS"), FieldType::Numeric, 14, 4, number(&PrintRow::prijs)};
     const Column totprijs {QStringLiteral("TOTPRIJS"), FieldType::Numeric, 14, 4, number(&PrintRow::totprijs)};
     const Column klein {QStringLiteral("KLEIN"), FieldType::Logical, 1, 0, flag(&PrintRow::klein)};
     const Column alg {QStringLiteral("ALG"), FieldType::Numeric, 5, 0, number(&PrintRow::alg)};
-    const Column collis {QStringLiteral("COLLIS"), FieldType::Numeric, 7, 0, number(&PrintRow::collis)};
+    const Column collis {QStringLiteral("COLLIS"), FieldType::Numeric, 10, 2, number(&PrintRow::collis)};
     if (invoice) {
         const Column fisk {QStringLiteral("FISK"), FieldType::Logical, 1, 0, flag(&PrintRow::fisk)};
-        const Column gewicht {QStringLiteral("GEWICHT"), FieldType::Numeric, 12, 2, number(&PrintRow::gewicht)};
+        const Column gewicht {QStringLiteral("GEWICHT"), FieldType::Numeric, 12, 3, number(&PrintRow::gewicht)};
         columns.insert(columns.end(),
                        {kort, afdhf, lnr, doms, aant, vke, prijs, totprijs, klein, alg, fisk, collis, gewicht});
     } else {
-        const Column gewicht {QStringLiteral("GEWICHT"), FieldType::Numeric, 8, 3, number(&PrintRow::gewicht)};
+        const Column gewicht {QStringLiteral("GEWICHT"), FieldType::Numeric, 12, 3, number(&PrintRow::gewicht)};
         columns.insert(columns.end(),
                        {afdhf, klein, lnr, doms, aant, vke, kort, prijs, totprijs, gewicht, alg, collis});
     }

@@ -76,7 +76,9 @@ std::vector<QString> numbersIn(data::DataSession& session, const Table& table, c
     auto rows = q.run(QStringLiteral("_reeks"));
     for (rows->goTop(); !rows->eof(); rows->skip()) {
         const QString n = text::trim(rows->current()[numberField]);
-        if (n.size() == 8 && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit(); }))
+        // A document transferred twice has two history headers: it is printed once.
+        if (n.size() == 8 && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit(); })
+            && (out.empty() || out.back() != n))
             out.push_back(n);
     }
     return out;

@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/data/workarea.h"
+#include "platform/os/filelock.h"
 #include "platform/os/paths.h"
 #include "routines/checks.h"
 #include "routines/currency.h"
@@ -180,6 +181,12 @@ JournalTables JournalTables::compute(const std::vector<JournalLine>& lines, cons
     }
     if (inRun)
         addRun(runCode, runAccount, runSum);
+    // An account row counts at the rate of its VAT row: under code "B" that is the fiscal rate, so that VAT
+    // taken out of prices including it splits the revenue over the accounts as it should.
+    for (BookedAccount& a : t.accounts)
+        for (const BookedVat& v : t.vat)
+            if (v.code == a.code)
+                a.rateText = v.rateText;
 
     // The global discount, but not on returnable empties.
     if (terms.globalDiscount > Decimal()) {
@@ -297,11 +304,18 @@ bool InvoiceTransfer::run(const NumberRange& invoicesIn, const NumberRange& cred
     notReinvoiced_.clear();
     if (settings_.reinvoice)
         notReinvoiced_ = reinvoice(invoices);
-    for (const QString& n : numbersIn(QStringLiteral("F"), invoices))
-        if (!notReinvoiced_.count(n))
-            transfer(QStringLiteral("F"), n);
-    for (const QString& n : numbersIn(QStringLiteral("K"), credits))
+    for (const QString& n : numbersIn(QStringLiteral("F"), invoices)) {
+        if (notReinvoiced_.count(n))
+            continue;
+        if (onDocument)
+            onDocument(QStringLiteral("F"), n);
+        transfer(QStringLiteral("F"), n);
+    }
+    for (const QString& n : numbersIn(QStringLiteral("K"), credits)) {
+        if (onDocument)
+            onDocument(QStringLiteral("K"), n);
         transfer(QStringLiteral("K"), n);
+    }
     return true;
 }
 
@@ -334,8 +348,14 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
     d.decimals = screenDecimals(d.currencyAbbreviation);
     d.sameCurrency = abbreviation && !bookAbbreviation_.isEmpty() && *abbreviation == bookAbbreviation_;
 
-    if (const Outcome verdict = check(d); verdict != Outcome::Transferred)
-        return verdict;
+    // A check that the database refuses refuses this document only: the run goes on.
+    try {
+        if (const Outcome verdict = check(d); verdict != Outcome::Transferred)
+            return verdict;
+    } catch (const Error& e) {
+        tell(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
+        return Outcome::Refused;
+    }
 
     data::Transaction transaction(session_.database());
     std::optional<HeldLock> journalLock;
@@ -387,6 +407,12 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
         tell(QStringLiteral("Periode voor faktuur %1 niet gevonden").arg(d.number));
         return Outcome::Refused;
     }
+    // Journal numbers have six digits: a larger one cannot even be looked up.
+    if (d.number.toLongLong() > 999999) {
+        tell(QStringLiteral("%1 %2: de boekhouding kent geen documentnummers boven 999999, geen overboeking")
+                 .arg(kindWord(d.kind), d.number));
+        return Outcome::Refused;
+    }
     {
         Query q(session_.database());
         auto j = q.from(hipx);
@@ -414,14 +440,9 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
                  .arg(kindWord(d.kind), d.number, currency, date.toString(QStringLiteral("dd/MM/yyyy"))));
         return Outcome::Refused;
     }
-    // Amounts in the bookkeeping's currency are only defined between euros; journal numbers have six digits.
+    // Amounts in the bookkeeping's currency are only defined between euros.
     if (settings_.standardAbbreviation != QLatin1StringView("EUR") || bookAbbreviation_ != QLatin1StringView("EUR")) {
         tell(QStringLiteral("%1 %2: de standaardmunt en de munt van de boekhouding moeten EUR zijn, geen overboeking")
-                 .arg(kindWord(d.kind), d.number));
-        return Outcome::Refused;
-    }
-    if (d.number.toLongLong() > 999999) {
-        tell(QStringLiteral("%1 %2: de boekhouding kent geen documentnummers boven 999999, geen overboeking")
                  .arg(kindWord(d.kind), d.number));
         return Outcome::Refused;
     }
@@ -864,6 +885,8 @@ void InvoiceTransfer::writeHistory(Document& d)
         fh.set(f_fhpx.fh_collis, r[f_dfpx.df_collis]);
         fh.set(f_fhpx.fh_gewicht, r[f_dfpx.df_gewicht]);
         fh.set(f_fhpx.fh_artype, r[f_dfpx.df_artype]);
+        fh.set(f_fhpx.fh_alg, r[f_dfpx.df_alg]);
+        fh.set(f_fhpx.fh_blg, r[f_dfpx.df_blg]);
         history.appendRecord(fh);
     }
 }
@@ -887,7 +910,25 @@ std::set<QString> InvoiceTransfer::reinvoice(const NumberRange& rangeIn)
         numbers.push_back(headers->current().value(0).text());
 
     const QString own = text::upper(text::trim(settings_.dossier));
+    WorkArea& hdr = area(f_hfpx);
+    hdr.setOrder(f_hfpx.code.index);
     for (const QString& number : numbers) {
+        // The invoice is held while its records are written and it is marked, and looked at again under the
+        // hold: two workstations re-invoicing the same range write every invoice once.
+        Record k(f_hfpx);
+        k.set(f_hfpx.hf_doc, QStringLiteral("F"));
+        k.set(f_hfpx.hf_nr, number);
+        if (!hdr.seek(hdr.keyOf(f_hfpx.code, k), true))
+            continue; // transferred meanwhile
+        if (!hdr.tryLock()) {
+            // Another workstation holds it, and re-invoices it now or edits it: it stays for a later run.
+            failed.insert(number);
+            continue;
+        }
+        HeldLock held(session_, f_hfpx, hdr.recno());
+        if (hdr.current().deleted() || hdr[f_hfpx.hf_doorfact] || text::trim(hdr[f_hfpx.hf_afd]) != u"*")
+            continue; // another workstation did it a moment ago
+
         Query lq(session_.database());
         auto l = lq.from(f_dfpx);
         const Query::TableRef ar(&f_arpx, QStringLiteral("a"));
@@ -931,13 +972,27 @@ std::set<QString> InvoiceTransfer::reinvoice(const NumberRange& rangeIn)
             description = description.left(std::max<qsizetype>(0, room));
             files[firm] += text::toCp1252(head + description + tail) + QByteArrayLiteral("\x04\x05");
         }
-        // Appended with the sizes kept, so that a failure takes back what this invoice wrote.
+        // Appended with the sizes kept, so that a failure takes back what this invoice wrote. Each file is
+        // held against the other workstations until the invoice is marked, so that taking back cuts nothing
+        // of theirs.
         std::vector<std::pair<QString, qint64>> written;
+        std::vector<std::unique_ptr<os::LockFile>> holds;
         for (const auto& [firm, bytes] : files) {
             if (!problem.isEmpty())
                 break;
             const QString folder = os::joinPath(os::joinPath(settings_.programFolder, firm), QStringLiteral("import"));
             QDir().mkpath(folder);
+            try {
+                auto hold = std::make_unique<os::LockFile>(os::joinPath(folder, QStringLiteral("vznotas.lck")));
+                if (!hold->lockWhole(os::LockMode::Exclusive, false)) {
+                    problem = QStringLiteral("het bestand van firma %1 is niet vrij").arg(firm);
+                    break;
+                }
+                holds.push_back(std::move(hold));
+            } catch (const Error& e) {
+                problem = e.message();
+                break;
+            }
             QFile file(os::joinPath(folder, QStringLiteral("vznotas.txt")));
             if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
                 problem = file.errorString();
@@ -949,17 +1004,12 @@ std::set<QString> InvoiceTransfer::reinvoice(const NumberRange& rangeIn)
                 problem = file.errorString();
         }
         if (problem.isEmpty()) {
-            WorkArea& hdr = area(f_hfpx);
-            hdr.setOrder(f_hfpx.code.index);
-            Record k(f_hfpx);
-            k.set(f_hfpx.hf_doc, QStringLiteral("F"));
-            k.set(f_hfpx.hf_nr, number);
-            if (hdr.seek(hdr.keyOf(f_hfpx.code, k), true) && hdr.tryLock()) {
+            try {
                 hdr.set(f_hfpx.hf_doorfact, true);
-                hdr.unlock();
                 continue;
+            } catch (const Error& e) {
+                problem = e.message();
             }
-            problem = QStringLiteral("de factuur wordt gebruikt door een andere gebruiker");
         }
         for (const auto& [name, size] : written)
             QFile::resize(name, size);

@@ -139,6 +139,8 @@ public:
 
     // Called with the name of each write of a document before it is made; a throw fails that write.
     std::function<void(const QString& write)> beforeWrite;
+    // Called by the run before each document with its kind and number, for a progress display.
+    std::function<void(const QString& kind, const QString& number)> onDocument;
 
 private:
     struct Document;

@@ -2,6 +2,7 @@
 
 #include "framework/keyinput.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 #include "sales/transfer/transfer.h"
 #include "schema/sales.h"
 #include "session/app.h"
@@ -54,6 +55,12 @@ bool TransferForm::init()
 void TransferForm::accept()
 {
     InvoiceTransfer transfer(*session_, TransferSettings::fromSession());
+    ui::Progress progress(QStringLiteral("Overboeken facturen naar de boekhouding ..."));
+    transfer.onDocument = [&progress](const QString& kind, const QString& number) {
+        progress.setText(QStringLiteral("%1 %2").arg(
+            kind == u"K" ? QStringLiteral("Kredietnota") : QStringLiteral("Factuur"), number));
+        progress.step();
+    };
     if (transfer.run({invoiceFrom_, invoiceTo_}, {creditFrom_, creditTo_}))
         requestClose();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 #include "routines/currency.h"
 #include "routines/prices.h"
+#include "routines/registry.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "session/systemsettings.h"
@@ -53,6 +54,10 @@ int impartikels(data::DataSession& s, const QString& dossierFolder)
     if (!QFileInfo::exists(path))
         return 0;
     ui::notice(QStringLiteral("Bezig met importeren artikels"));
+    // The notice goes also when the run stops on an error (the file then stays for the next run).
+    struct NoticeShown {
+        ~NoticeShown() { ui::clearNotice(); }
+    } shown;
     int written = 0;
     QString memo;
     {
@@ -75,9 +80,19 @@ int impartikels(data::DataSession& s, const QString& dossierFolder)
             const dbf::Record in = file.record(i);
             if (in.deleted)
                 continue;
+            // An existing article is the base: what the file does not carry keeps its value, also for the
+            // price rules below. A new one starts blank.
             data::Record row(f_arpx);
             for (const auto& [f, c] : carried)
                 row.setValue(f, asField(f_arpx.field(f), in.values.at(static_cast<size_t>(c))));
+            const QString key = text::padRight(row[f_arpx.ar_grc], 3) + text::padRight(row[f_arpx.ar_cod], 25);
+            const bool exists = articles.seek(key, true);
+            if (exists) {
+                data::Record merged = articles.current();
+                for (const auto& [f, c] : carried)
+                    merged.setValue(f, row.value(f));
+                row = merged;
+            }
             const auto number = [&](const char* name) -> Decimal {
                 const int c = file.fieldIndex(QString::fromLatin1(name));
                 if (c < 0)
@@ -121,8 +136,7 @@ int impartikels(data::DataSession& s, const QString& dossierFolder)
                 row.set(f_arpx.avkp[n], avkp[n]);
             }
             // Written over an existing article field by field; a new one gets the rest blank.
-            const QString key = text::padRight(row[f_arpx.ar_grc], 3) + text::padRight(row[f_arpx.ar_cod], 25);
-            if (articles.seek(key, true)) {
+            if (exists) {
                 for (const auto& [f, c] : carried)
                     articles.setValue(f, row.value(f));
                 for (const data::NumField* f : {&f_arpx.ar_akp, &f_arpx.ar_akpvv, &f_arpx.ar_kort})
@@ -138,11 +152,20 @@ int impartikels(data::DataSession& s, const QString& dossierFolder)
             ++written;
         }
     }
-    ui::clearNotice();
     QFile::remove(path);
     if (!memo.isEmpty())
         QFile::remove(memo);
     return written;
+}
+
+void batchImport(data::DataSession& session, const QString& dossierFolder)
+{
+    impartikels(session, dossierFolder);
+    // The later steps read the sister firms' delivery notes, customers and invoices from the same folder; each
+    // runs when the program has it.
+    for (const char* step : {"levbons", "import_klanten", "import_facturen", "import_facturen_france"})
+        if (routines::registry().has(QString::fromLatin1(step)))
+            routines::registry().call(QString::fromLatin1(step), {});
 }
 
 } // namespace orv::shell::admin

@@ -14,4 +14,9 @@ QString articleImportFile(const QString& dossierFolder);
 // Imports the file when it exists; the number of articles written (0 without a file).
 int impartikels(data::DataSession& session, const QString& dossierFolder);
 
+// The batch import of the dossier's Import folder: the articles first (impartikels), then the steps of the
+// sister firms' files that are registered by name (levbons, import_klanten, import_facturen,
+// import_facturen_france), in that order.
+void batchImport(data::DataSession& session, const QString& dossierFolder);
+
 } // namespace orv::shell::admin

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace orv::shell::admin {
 
@@ -105,6 +106,10 @@ bool CommandWindow::init()
             box_->setPlainText(QString::fromUtf8(f.readAll()));
     }
     box_->setReadOnly(!maker);
+    // A box that cannot be changed looks it, as the read-only fields of the forms do.
+    box_->setProperty("editable", maker);
+    box_->style()->unpolish(box_);
+    box_->style()->polish(box_);
     load_->setVisible(maker);
     save_->setVisible(maker);
     fillScripts();

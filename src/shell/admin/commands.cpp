@@ -43,11 +43,38 @@ std::optional<Value> CommandContext::property(const QStringList& path)
     return DataContext::property(path);
 }
 
+namespace {
+
+// What the login decides: who works and what he may. A command does not change it (outside maker mode), or
+// whoever may open the command window could give himself every right.
+bool grantedByLogin(const QString& name)
+{
+    static const QStringList names {QStringLiteral("kiv"),
+                                    QStringLiteral("user"),
+                                    QStringLiteral("username"),
+                                    QStringLiteral("usergrp"),
+                                    QStringLiteral("permissions"),
+                                    QStringLiteral("advancedaccess"),
+                                    QStringLiteral("allowpropchange"),
+                                    QStringLiteral("allproperties"),
+                                    QStringLiteral("login_loggedin"),
+                                    QStringLiteral("loginok"),
+                                    QStringLiteral("login_exclusive"),
+                                    QStringLiteral("logtype")};
+    return names.contains(text::lower(name.trimmed()));
+}
+
+} // namespace
+
 bool CommandContext::setProperty(const QStringList& path, const Value& value)
 {
     if (path.size() == 2 && text::lower(path.front()) == QLatin1String("appl")) {
         if (!session::App::hasProperty(path.back()))
             return false;
+        if (grantedByLogin(path.back()) && !session::app().maker)
+            throw Error(
+                ErrorKind::Invalid,
+                QStringLiteral("Eigenschap %1 wordt enkel bij het aanmelden gezet").arg(text::lower(path.back())));
         session::app().setProperty(path.back(), value);
         return true;
     }

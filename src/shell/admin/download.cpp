@@ -47,7 +47,7 @@ QString fetchUpdate(const net::FtpServer& server, const QString& downloadFolder,
     return {};
 }
 
-DownloadDialog::DownloadDialog() : FormWindow(QStringLiteral("kivdownload"))
+DownloadDialog::DownloadDialog() : Dialog(QStringLiteral("kivdownload"))
 {
     setCaption(QStringLiteral("Downloaden upgrade"));
     auto& s = sysvar();
@@ -81,7 +81,14 @@ DownloadDialog::DownloadDialog() : FormWindow(QStringLiteral("kivdownload"))
                                if (auto* e = qobject_cast<QLineEdit*>(c.focusWidget()))
                                    e->setEchoMode(QLineEdit::Password);
                            })},
-                      {"ftp poort", settingNumber(s, sv.ftpport, 5, 0).name(QStringLiteral("txtFtpport")).editState(0)},
+                      {"ftp poort",
+                       settingNumber(s, sv.ftpport, 5, 0)
+                           .name(QStringLiteral("txtFtpport"))
+                           .editState(0)
+                           .configure([](ui::Control& c) {
+                               if (auto* box = dynamic_cast<ui::TextBox*>(&c))
+                                   box->thousands = false;
+                           })},
                   },
                   Buttons {{QStringLiteral("&Bewaren"), [this] { store(); }}},
               }},
@@ -100,7 +107,7 @@ bool DownloadDialog::handleKey(int key, Qt::KeyboardModifiers mods)
         requestClose();
         return true;
     }
-    return FormWindow::handleKey(key, mods);
+    return Dialog::handleKey(key, mods);
 }
 
 void DownloadDialog::download()

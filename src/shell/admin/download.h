@@ -1,6 +1,7 @@
 // "Downloaden upgrade": fetches the new program version (Download/meta.zip with its signature meta.zip.sig)
 // from the update server by FTP into the program folder, where the next start verifies and installs it; and
-// edits the FTP settings. Reached by a command (downloadUpdate, or DO FORM kivdownload).
+// edits the FTP settings. A modal dialog reached by a command (DO downloadUpdate, or DO FORM kivdownload); Esc
+// closes it.
 #pragma once
 
 #include "platform/net/ftp.h"
@@ -14,7 +15,7 @@ namespace orv::shell::admin {
 QString fetchUpdate(const net::FtpServer& server, const QString& downloadFolder,
                     const net::TransferProgress& progress = {});
 
-class DownloadDialog : public ui::FormWindow {
+class DownloadDialog : public ui::Dialog {
 public:
     DownloadDialog();
     // "Nieuwe versie downloaden van internet".
@@ -24,6 +25,7 @@ public:
 
 protected:
     bool init() override;
+    // Esc closes the dialog, which has no OK/Cancel pair.
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;
 };
 

@@ -59,6 +59,20 @@ const Shortcut secondGroup[] = {{"Consultatie prijzen", "ConPRZ", nullptr, "quot
                                 {"Orders", "order", "ORDER", "order"},
                                 {"Leveringsbons", "levbon", "LEVBON", "delivery"}};
 
+// The picture of a node: a folder for a group ("MOD"), the screen's icon for the kinds of record the program
+// knows, a form for any other kind.
+QIcon pictureOf(const QString& picture)
+{
+    static const std::map<QString, QString> kinds {
+        {QStringLiteral("MOD"), QStringLiteral("folder")},      {QStringLiteral("KLT"), QStringLiteral("customers")},
+        {QStringLiteral("KLANT"), QStringLiteral("customers")}, {QStringLiteral("LEV"), QStringLiteral("suppliers")},
+        {QStringLiteral("ART"), QStringLiteral("articles")},    {QStringLiteral("OFT"), QStringLiteral("quote")},
+        {QStringLiteral("ORD"), QStringLiteral("order")},       {QStringLiteral("LVB"), QStringLiteral("delivery")},
+        {QStringLiteral("FAK"), QStringLiteral("invoice")},     {QStringLiteral("KDN"), QStringLiteral("invoice")}};
+    const auto it = kinds.find(text::upper(text::trim(picture)));
+    return ui::icon(it != kinds.end() ? it->second : QStringLiteral("form"));
+}
+
 std::optional<FavouriteObject> objectOf(const QMimeData* m)
 {
     if (!m || !m->hasFormat(QLatin1String(favouriteMimeType)))
@@ -116,6 +130,7 @@ FavouritesWindow::FavouritesWindow() : FormWindow(QStringLiteral("favor"))
                     auto* b
                         = new QPushButton(ui::icon(QString::fromLatin1(s.icon)), QString::fromUtf8(s.caption), page);
                     b->setFlat(true);
+                    b->setStyleSheet(QStringLiteral("text-align: left; padding: 3px 6px;"));
                     b->setIconSize(QSize(16, 16));
                     const QString captionText = QString::fromUtf8(s.caption);
                     QObject::connect(b, &QPushButton::clicked, page, [this, captionText] { shortcut(captionText); });
@@ -149,6 +164,7 @@ QTreeWidgetItem* FavouritesWindow::nodeItem(const QString& key, const QString& t
     item->setText(0, text);
     item->setData(0, keyRole, key);
     item->setData(0, keyRole + 1, picture);
+    item->setIcon(0, pictureOf(picture));
     item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDropEnabled);
     return item;
 }

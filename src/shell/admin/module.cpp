@@ -1,7 +1,9 @@
 // The administration screens of the shell, by the names their callers open them with.
 #include "shell/admin/module.h"
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "routines/printers.h"
 #include "routines/registry.h"
 #include "session/app.h"
 #include "shell/admin/articleimport.h"
@@ -38,6 +40,8 @@ void registerForms()
     forms.add(QStringLiteral("command"), [] { return std::make_unique<CommandWindow>(); });
     forms.add(QStringLiteral("vertaal"), [] { return std::make_unique<TranslationEditor>(); });
     forms.add(QStringLiteral("vertaaldb"), [] { return std::make_unique<TranslationBrowser>(); });
+    // The input box that commands and the routine kivInputBox ask with.
+    forms.add(QStringLiteral("kivinputbox"), [] { return std::make_unique<ui::InputBox>(); });
 
     auto& r = routines::registry();
     r.add(QStringLiteral("kivOpties"), [](std::span<const Value>) {
@@ -48,6 +52,16 @@ void registerForms()
         session::App& app = session::app();
         if (app.hasDatabase())
             impartikels(app.data(), app.dossierFolder);
+        return Value(true);
+    });
+    r.add(QStringLiteral("import"), [](std::span<const Value>) {
+        session::App& app = session::app();
+        if (app.hasDatabase())
+            batchImport(app.data(), app.dossierFolder);
+        return Value(true);
+    });
+    r.add(QStringLiteral("downloadUpdate"), [](std::span<const Value>) {
+        routines::downloadUpdate();
         return Value(true);
     });
     r.add(QStringLiteral("showusers"), [](std::span<const Value>) {

@@ -85,13 +85,16 @@ public:
         }();
         return *k;
     }
+    // The key, 0 when it was pressed with Ctrl or Alt (Ctrl+A is no letter A).
     int key = 0;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress)
-            key = static_cast<QKeyEvent*>(e)->key();
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            key = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ? 0 : k->key();
+        }
         return QObject::eventFilter(o, e);
     }
 };
@@ -169,7 +172,7 @@ bool importMenuDefinitions(data::DataSession& s, const QString& file)
         qsizetype end = all.indexOf('\n', pos);
         if (end < 0)
             end = all.size();
-        QString line = QString::fromUtf8(all.mid(pos, end - pos)).left(800);
+        QString line = text::fromCp1252(all.mid(pos, end - pos)).left(800);
         pos = end + 1;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -207,8 +210,8 @@ void showShortcutMenu(const QPoint& at)
     session::App& app = session::app();
     if (!app.hasDatabase())
         return;
+    // The last key stays the last key until another is pressed, as the right click does not change it.
     const int key = LastKey::instance().key;
-    LastKey::instance().key = 0;
     if (key == Qt::Key_Space) {
         ui::FormRegistry::instance().openModal(QStringLiteral("kivmenudefine"));
         return;
@@ -330,6 +333,8 @@ void MenuEditor::importFile()
 void MenuEditor::accept()
 {
     data::DataSession& s = session::app().data();
+    // The owner's menu is replaced as a whole: never half of it.
+    data::Transaction tx(s.database());
     for (const Row& r : rowsOf(s, owner_)) {
         auto& a = s.select(menu);
         if (a.goTo(r.recno))
@@ -343,6 +348,7 @@ void MenuEditor::accept()
         r.set(menu.mn_order, Decimal(i + 1));
         a.appendRecord(r);
     }
+    tx.commit();
     requestClose();
 }
 

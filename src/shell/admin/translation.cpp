@@ -87,8 +87,10 @@ bool TranslationEditor::init()
     }
     grid_->setRowCount(static_cast<int>(rows_.size()));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        // The language letter is read only, and Tab passes it by from one text to the next.
         auto* language = new QTableWidgetItem(rows_[static_cast<size_t>(i)].language);
-        language->setFlags(Qt::ItemIsEnabled);
+        language->setFlags(Qt::NoItemFlags);
+        language->setTextAlignment(Qt::AlignCenter);
         grid_->setItem(i, 0, language);
         grid_->setItem(i, 1, new QTableWidgetItem(rows_[static_cast<size_t>(i)].text));
     }
@@ -226,18 +228,26 @@ TranslationBrowser::TranslationBrowser() : FormWindow(QStringLiteral("vertaaldb"
                   auto* w = new QWidget(parent);
                   auto* g = new QGridLayout(w);
                   g->setContentsMargins(0, 0, 0, 0);
-                  g->addWidget(new QLabel(QStringLiteral("Item"), w), 0, 0);
-                  g->addWidget(new QLabel(QStringLiteral("Vertaalcode"), w), 0, 1);
+                  // The items on the left; on the right the language chosen and the chosen item's keys.
                   items_ = new QListWidget(w);
                   items_->setObjectName(QStringLiteral("lstItems"));
                   items_->setMinimumWidth(200);
                   language_ = new QComboBox(w);
                   language_->setObjectName(QStringLiteral("cboTaal"));
+                  language_->setMinimumWidth(80);
+                  auto* languageRow = new QHBoxLayout;
+                  auto* languageLabel = new QLabel(QStringLiteral("Taal"), w);
+                  languageLabel->setBuddy(language_);
+                  languageRow->addWidget(languageLabel);
+                  languageRow->addWidget(language_);
+                  languageRow->addStretch(1);
                   itemKeys_ = tree(w, {QStringLiteral("Vertaalcode"), QStringLiteral("Vertaling")}, "lstItemKeys");
                   itemKeys_->setMinimumSize(500, 300);
                   itemKeys_->setColumnWidth(0, 220);
+                  g->addWidget(new QLabel(QStringLiteral("Item"), w), 0, 0);
+                  g->addLayout(languageRow, 0, 1);
                   g->addWidget(items_, 1, 0, 2, 1);
-                  g->addWidget(language_, 1, 1);
+                  g->addWidget(new QLabel(QStringLiteral("Vertaalcode"), w), 1, 1);
                   g->addWidget(itemKeys_, 2, 1);
                   QObject::connect(items_, &QListWidget::currentRowChanged, this, [this](int row) { chooseItem(row); });
                   QObject::connect(language_, &QComboBox::currentIndexChanged, this, [this] { fillItemKeys(); });

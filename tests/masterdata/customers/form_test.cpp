@@ -4,6 +4,7 @@
 #include "framework/actionmenu.h"
 #include "masterdata/customers/module.h"
 #include "platform/ui/mainwindow.h"
+#include "session/sysvar.h"
 #include "shell/admin/mainmenu.h"
 
 #include <QComboBox>
@@ -92,6 +93,55 @@ TEST_P(CustomerFormTest, TheActionMenuOffersTheCustomersEntriesOnlyWhileBrowsing
     EXPECT_TRUE(only.contains(QStringLiteral("Aanpassen Nummers")));
     EXPECT_TRUE(only.contains(QStringLiteral("Facturen ..  ")));
     EXPECT_FALSE(only.contains(QStringLiteral("Orders")));
+    session::app().boek = false;
+}
+
+TEST_P(CustomerFormTest, OnlyTheClassFormOffersTheInterestScreensTheEmailFileAndThePhoneSearch)
+{
+    customer("000007", "ACME");
+    session::sysvar().set(session::sv.interesses, true);
+    const QStringList classOnly
+        = {"Aanpassen Intressecodes", "Interesses aanpassen", "Export emailadressen", "Uitgebreid zoeken"};
+    auto klanten = open();
+    for (const QString& entry : classOnly)
+        EXPECT_FALSE(klanten->actions().listed().contains(entry)) << entry.toStdString();
+    klanten.reset();
+
+    auto openClass = [](CustomerForm::Switches s) {
+        auto f = CustomerForm::classForm(s);
+        EXPECT_TRUE(f->start());
+        test::Driver::activate(*f);
+        return f;
+    };
+    CustomerForm::Switches s = CustomerForm::Switches::ofClass();
+    EXPECT_FALSE(s.showTabLogging) << "the class has no log page";
+    auto plain = openClass(s);
+    EXPECT_EQ(plain->name(), QStringLiteral("kivklanten"));
+    QStringList listed = plain->actions().listed();
+    for (const char* entry :
+         {"Orders", "LevBons", "Facturen", "Aanpassen Intressecodes", "Interesses aanpassen", "Uitgebreid zoeken"})
+        EXPECT_TRUE(listed.contains(QString::fromUtf8(entry))) << entry;
+    EXPECT_FALSE(listed.contains(QStringLiteral("Export emailadressen"))) << "only with its switch";
+    EXPECT_LT(listed.indexOf(QStringLiteral("Aanpassen Intressecodes")),
+              listed.indexOf(QStringLiteral("Interesses aanpassen")));
+    plain.reset();
+
+    s.allowExpEmail = true;
+    session::app().language = QStringLiteral("F");
+    auto french = openClass(s);
+    listed = french->actions().listed();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Export emailadressen")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("Uitgebreid zoeken"))) << "a Dutch session only";
+    french.reset();
+
+    session::app().language = QStringLiteral("N");
+    session::app().boek = true;
+    auto bookkeeping = openClass(s);
+    listed = bookkeeping->actions().listed();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Aanpassen Nummers")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("Uitgebreid zoeken")));
+    for (const char* entry : {"Orders", "Export emailadressen", "Aanpassen Intressecodes"})
+        EXPECT_FALSE(listed.contains(QString::fromUtf8(entry))) << entry;
     session::app().boek = false;
 }
 

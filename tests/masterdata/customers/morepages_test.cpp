@@ -311,6 +311,41 @@ TEST_P(MorePages, TheLogIsKeptAlsoInBookkeepingAndNewLinesTakeTheCodeAfterTheSto
     EXPECT_EQ(files, (QStringList {"report_20260302_091530.pdf", "report_20260302_091530_2.pdf"}));
     EXPECT_TRUE(log->folder().endsWith(QDir::toNativeSeparators(QStringLiteral("Bestanden/Klanten/000007"))));
     EXPECT_EQ(rows(schema::klant_log, "kl_klant", QStringLiteral("000007")).size(), 5u);
+    for (const auto& r : rows(schema::klant_log, "kl_klant", QStringLiteral("000007")))
+        if (!r[schema::klant_log.kl_bestand].trimmed().isEmpty()) {
+            EXPECT_EQ(r[schema::klant_log.kl_type], QStringLiteral("D"));
+            EXPECT_TRUE(r[schema::klant_log.kl_uur].trimmed().isEmpty()) << "a dropped file's line has no time";
+        }
+}
+
+TEST_P(MorePages, AnOlderLogWhoseLinesShareACodeIsRenumberedWhenTheDossierIsUpdated)
+{
+    // A log stored before its line codes were unique.
+    db->connection().exec(QStringLiteral("DROP INDEX klant_log__detail"));
+    auto line = [this](const char* customer, const char* code, const char* what) {
+        return row(schema::klant_log, {{"kl_klant", customer}, {"kl_det", code}, {"kl_oms", what}});
+    };
+    line("000007", "000020", "eerste");
+    line("000007", "000040", "tweede");
+    line("000007", "000020", "derde");
+    line("000007", "000020", "vierde");
+    line("000009", "000020", "ander");
+    db->setDeleted(schema::klant_log, line("000007", "000040", "geschrapt"), true);
+    ASSERT_FALSE(db->checkStructure(schema::klant_log).current());
+    db->updateStructure(schema::klant_log);
+    EXPECT_TRUE(db->checkStructure(schema::klant_log).current());
+    QStringList lines;
+    data::DataSession s(db);
+    s.setShowDeleted(true);
+    auto& a = s.select(schema::klant_log);
+    for (a.goTop(); !a.eof(); a.skip())
+        lines << a[schema::klant_log.kl_klant] + QLatin1Char(' ') + a[schema::klant_log.kl_det] + QLatin1Char(' ')
+                + a[schema::klant_log.kl_oms].trimmed();
+    EXPECT_EQ(lines,
+              (QStringList {"000007 000020 eerste", "000007 000040 tweede", "000007 000060 derde",
+                            "000007 000080 vierde", "000009 000020 ander", "000007 000040 geschrapt"}))
+        << "every line kept; a deleted one keeps its code";
+    EXPECT_THROW(line("000007", "000060", "dubbel"), Error) << "the code is unique from now on";
 }
 
 TEST_P(MorePages, ABelgianAccountNumberCompletesIbanBicAndBankFromTheBankCodes)

@@ -12,6 +12,7 @@
 #include "platform/data/area.h"
 #include "platform/ui/grid.h"
 #include "printing/config.h"
+#include "routines/register.h"
 #include "session/codelists.h"
 
 #include "platform/data/session.h"
@@ -236,6 +237,29 @@ TEST_P(FindAndList, ThePhoneSearchComparesDigitsAndTheContactSearchParts)
     ASSERT_EQ(search.results()->rowCount(), 1);
     EXPECT_EQ(search.results()->item(0, 0)->text(), QStringLiteral("BAKKERIJ NOORD"));
     shot(search, "kivsearchtel");
+
+    // A double click opens the customer form on the hit once the search has closed, so that the form is the
+    // window left in front.
+    struct Forms : routines::FormHost {
+        PhoneSearch* search = nullptr;
+        QStringList opened;
+        std::optional<int> openStatus(const QString&) override { return std::nullopt; }
+        void bringForward(const QString&) override { }
+        void close(const QString&) override { }
+        void open(const QString& form, const std::vector<Value>& parameters) override
+        {
+            opened << form + QLatin1Char(' ') + parameters.at(0).text()
+                    + (search->closed() ? QStringLiteral(" after") : QStringLiteral(" before"));
+        }
+        void goTo(const QString&, const Value&) override { }
+    } forms;
+    forms.search = &search;
+    routines::setFormHost(&forms);
+    search.results()->setCurrentCell(0, 0);
+    emit search.results()->cellDoubleClicked(0, 0);
+    Driver::settle();
+    routines::setFormHost(nullptr);
+    EXPECT_EQ(forms.opened, QStringList {"klanten 000011 after"});
 }
 
 // The list selects by postcode and status and prints the names as typed; the labels per contact.

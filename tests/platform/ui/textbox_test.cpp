@@ -270,6 +270,21 @@ TEST_F(TextBoxTest, StoredPropertiesMapTheUserSwitchesByKindOfControl)
     EXPECT_TRUE(g.control("f_oms")->widget()->property("mandatory").toBool());
 }
 
+TEST(SelectOnEntryTest, EnteringABoxByKeySelectsItsTextSoThatTypingReplacesIt)
+{
+    Sheet f(Form {{"Code", text(fields().code)}, {"Omschrijving", text(fields().oms)}});
+    Driver::activate(f);
+    Driver drive;
+    drive.click(f, "f_oms");
+    drive.type(f, QStringLiteral("OUD"));
+    drive.click(f, "f_code");
+    drive.key(f, Qt::Key_Return);
+    ASSERT_EQ(drive.focused(f), QStringLiteral("f_oms"));
+    // Typed straight into the widget, not through the driver, which selects by itself.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NIEUW"));
+    EXPECT_EQ(drive.text(f, "f_oms"), QStringLiteral("NIEUW"));
+}
+
 } // namespace
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/data/fixture.h"
+#include "sales/support/salesdb.h"
 
 #include "platform/base/clock.h"
 #include "platform/data/query.h"
@@ -7,66 +7,30 @@
 #include "schema/sales.h"
 #include "session/messages.h"
 
+#include <map>
+#include <set>
 #include <thread>
 
 using namespace orv;
 using namespace orv::schema;
 using orv::sales::NoteConversion;
 
-namespace orv {
-inline void PrintTo(const Decimal& d, std::ostream* os)
-{
-    *os << d.toStdString();
-}
-} // namespace orv
-
 namespace {
 
-Decimal d(const char* text)
-{
-    return Decimal::of(text);
-}
+using test::d;
 
-const data::Dictionary& dictionary()
-{
-    static const data::Dictionary dict = [] {
-        data::Dictionary out;
-        for (const data::TableDef* t :
-             std::initializer_list<const data::TableDef*> {&f_hlpx, &f_rlpx, &f_dlpx, &f_hfpx, &f_rfpx, &f_dfpx, &nrpx})
-            out.add(*t);
-        return out;
-    }();
-    return dict;
-}
-
-class ConvertTest : public test::EngineTest {
+class ConvertTest : public test::SalesDatabase {
 protected:
+    ConvertTest() : SalesDatabase({&f_hlpx, &f_rlpx, &f_dlpx, &f_hfpx, &f_rfpx, &f_dfpx, &nrpx}) { }
     void SetUp() override
     {
-        EngineTest::SetUp();
-        session.reset();
-        db = data::Database::open(target(), dictionary());
-        db->updateAll();
-        session = std::make_unique<data::DataSession>(db);
+        SalesDatabase::SetUp();
         clock::set(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
-        previousHook = session::setMessageHook([this](const session::MessageRequest& m) {
-            messages.append(m.text);
-            return session::AnswerOk;
-        });
     }
     void TearDown() override
     {
-        session::setMessageHook(previousHook);
         clock::reset();
-        EngineTest::TearDown();
-    }
-
-    void add(const data::TableDef& table, std::initializer_list<std::pair<const char*, Value>> values)
-    {
-        data::Record r(table);
-        for (const auto& [field, value] : values)
-            r.setValue(QString::fromLatin1(field), value);
-        db->insertRow(table, r);
+        SalesDatabase::TearDown();
     }
     void note(const char* number, const char* language = "N", const char* reference = "REF-9")
     {
@@ -140,11 +104,6 @@ protected:
         a.setOrder(0);
         return a.seek(key, true) ? a.current() : data::Record(table);
     }
-    qint64 count(const data::TableDef& table)
-    {
-        data::DataSession s(db);
-        return s.select(table).count();
-    }
     NoteConversion conversion(std::vector<bool> answers = {true, false})
     {
         NoteConversion c(*session);
@@ -158,9 +117,6 @@ protected:
         };
         return c;
     }
-
-    QStringList messages;
-    session::MessageHook previousHook;
 };
 
 TEST_P(ConvertTest, ANoteBecomesANewInvoiceOnce)
@@ -218,16 +174,18 @@ TEST_P(ConvertTest, TakeOverAppendsTheTickedNotesAndUndoGivesThemBack)
     note("00000123");
     note("00000124", "N", "");
     noteLine("00000124", "000020", "000060", "AL", "3", "3"); // invoiced in full already
+    add(f_hlpx, {{"hl_nrl", "00000125"}, {"hl_klt", "000001"}, {"hl_mnt", "EUR"}}); // a note without lines
     sales::TakeOverRecord done;
     const QStringList taken
         = conversion().takeOver(QStringLiteral("K"), QStringLiteral("00000050"),
-                                {QStringLiteral("00000123"), QStringLiteral("00000124")}, QStringLiteral("N"), &done);
-    EXPECT_EQ(taken, (QStringList {"00000123", "00000124"}));
+                                {QStringLiteral("00000123"), QStringLiteral("00000124"), QStringLiteral("00000125")},
+                                QStringLiteral("N"), &done);
+    EXPECT_EQ(taken, (QStringList {"00000123", "00000124", "00000125"}));
     EXPECT_EQ(lines("K", "00000050"),
               (QStringList {"000180 x", "000200 ", "000220 ZENDNOTA : 123", "000240 Uw Referentie : REF-9",
                             "000260 TAP-1 2 000020", "000280 TAP-2 1 000020", "000300 BUIS 6 000040", "000320 Bak",
                             "000340 ", "000360 ZENDNOTA : 124", "000380 TAP-1 2 000020", "000400 TAP-2 1 000020",
-                            "000420 BUIS 6 000040", "000440 Bak"}));
+                            "000420 BUIS 6 000040", "000440 Bak", "000460 ", "000480 ZENDNOTA : 125"}));
     EXPECT_EQ(count(f_hlpx), 0);
     EXPECT_EQ(count(f_dlpx), 9); // the takeover leaves the notes' lines
 
@@ -241,44 +199,90 @@ TEST_P(ConvertTest, TakeOverAppendsTheTickedNotesAndUndoGivesThemBack)
             documentLines.push_back(l.current());
     }
     conversion().giveBackLines(documentLines);
-    EXPECT_EQ(count(f_hlpx), 2);
+    EXPECT_EQ(count(f_hlpx), 3) << "also the note of which no line was copied";
     data::DataSession s(db);
     auto& l = s.select(f_dlpx);
     for (l.goTop(); !l.eof(); l.skip())
         EXPECT_FALSE(l[f_dlpx.dl_uitgelev]) << l[f_dlpx.dl_art].toStdString();
 }
 
-TEST_P(ConvertTest, AFailingWriteLeavesNoteAndDocumentAsTheyWere)
+// A conversion whose n-th write fails, for n = 1, 2, ... until one goes through: each failure leaves the note
+// and the documents as they were; the conversion that goes through is whole.
+TEST_P(ConvertTest, FailingEachWriteInTurnLeavesNoteAndDocumentWhollyDoneOrUntouched)
 {
-    note("00000123");
-    for (const char* failing : {"factuur", "rubriek", "lijnen", "leveringsbon"}) {
+    auto failingAt = [this](int n, int* writes) {
         NoteConversion c = conversion();
-        c.beforeWrite = [failing](const QString& step) {
-            if (step == QLatin1StringView(failing))
+        *writes = 0;
+        c.beforeWrite = [n, writes](const QString&) {
+            if (++*writes == n)
                 throw Error(ErrorKind::Io, QStringLiteral("schijf vol"));
         };
-        EXPECT_FALSE(c.createInvoice(QStringLiteral("00000123"))) << failing;
-        EXPECT_EQ(count(f_hfpx) + count(f_rfpx) + count(f_dfpx), 0) << failing;
-        EXPECT_FALSE(header(f_hlpx, QStringLiteral("00000123"))[f_hlpx.hl_fakt]);
+        return c;
+    };
+    note("00000123");
+    int writes = 0;
+    int n = 1;
+    for (;; ++n) {
+        NoteConversion c = failingAt(n, &writes);
+        if (c.createInvoice(QStringLiteral("00000123")))
+            break;
+        EXPECT_EQ(count(f_hfpx) + count(f_rfpx) + count(f_dfpx), 0) << "write " << n;
+        EXPECT_FALSE(header(f_hlpx, QStringLiteral("00000123"))[f_hlpx.hl_fakt]) << "write " << n;
+        ASSERT_LT(n, 50);
     }
-    EXPECT_EQ(messages.size(), 4);
-    // The number drawn by a failed conversion was given back with it.
-    EXPECT_EQ(conversion().createInvoice(QStringLiteral("00000123")), QStringLiteral("00000001"));
+    EXPECT_EQ(n, 11) << "invoice, section, 3 text lines, 4 note lines and the note's mark fail in turn";
+    EXPECT_EQ(messages.size(), 10);
+    EXPECT_TRUE(header(f_hlpx, QStringLiteral("00000123"))[f_hlpx.hl_fakt]);
+    // The numbers drawn by the failed conversions were given back with them.
+    EXPECT_EQ(lines("F", "00000001").size(), 7);
 
+    // The take-over: text lines, copied lines with their note lines' marks, the header's removal.
     note("00000200");
     add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000060"}, {"hf_klt", "000001"}});
-    for (const char* failing : {"lijnen", "leveringsbon"}) {
-        NoteConversion c = conversion();
-        c.beforeWrite = [failing](const QString& step) {
-            if (step == QLatin1StringView(failing))
-                throw Error(ErrorKind::Io, QStringLiteral("schijf vol"));
-        };
-        EXPECT_TRUE(c.takeOver(QStringLiteral("F"), QStringLiteral("00000060"), {QStringLiteral("00000200")},
-                               QStringLiteral("N"))
-                        .isEmpty());
-        EXPECT_TRUE(lines("F", "00000060").isEmpty()) << failing;
+    auto marked = [this] {
+        auto k = lines("F", "00000060").size();
+        data::DataSession s(db);
+        auto& dl = s.select(f_dlpx);
+        for (dl.goTop(); !dl.eof(); dl.skip())
+            k += dl[f_dlpx.dl_uitgelev] ? 1u : 0u;
+        return k;
+    };
+    for (n = 1;; ++n) {
+        NoteConversion c = failingAt(n, &writes);
+        if (!c.takeOver(QStringLiteral("F"), QStringLiteral("00000060"), {QStringLiteral("00000200")},
+                        QStringLiteral("N"))
+                 .isEmpty())
+            break;
+        EXPECT_EQ(marked(), 0u) << "write " << n;
         EXPECT_EQ(header(f_hlpx, QStringLiteral("00000200"))[f_hlpx.hl_nrl], QStringLiteral("00000200"));
+        ASSERT_LT(n, 50);
     }
+    EXPECT_EQ(n, 13) << "3 text lines, 4 lines and their 4 marks and the header fail in turn";
+    EXPECT_EQ(lines("F", "00000060").size(), 7);
+    EXPECT_TRUE(header(f_hlpx, QStringLiteral("00000200"))[f_hlpx.hl_nrl].isEmpty());
+}
+
+// A note that another workstation holds is converted on neither path; the holder's note stays as it was.
+TEST_P(ConvertTest, ANoteHeldElsewhereIsNotConverted)
+{
+    note("00000123");
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000060"}, {"hf_klt", "000001"}});
+    auto other = data::Database::open(target(), dictionary());
+    data::DataSession holder(other);
+    auto& h = holder.select(f_hlpx);
+    h.setOrder(f_hlpx.code.index);
+    ASSERT_TRUE(h.seek(QStringLiteral("00000123"), true));
+    ASSERT_TRUE(h.tryLock());
+    EXPECT_FALSE(conversion().createInvoice(QStringLiteral("00000123")));
+    EXPECT_TRUE(conversion()
+                    .takeOver(QStringLiteral("F"), QStringLiteral("00000060"), {QStringLiteral("00000123")},
+                              QStringLiteral("N"))
+                    .isEmpty());
+    const QString locked = QStringLiteral("Record wordt gewijzigd door een andere gebruiker !");
+    EXPECT_EQ(messages, (QStringList {locked, locked}));
+    EXPECT_EQ(count(f_hfpx), 1);
+    EXPECT_TRUE(lines("F", "00000060").isEmpty());
+    EXPECT_FALSE(header(f_hlpx, QStringLiteral("00000123"))[f_hlpx.hl_fakt]);
 }
 
 TEST_P(ConvertTest, TwoWorkstationsConvertingAtOnceInvoiceEachNoteOnce)
@@ -286,7 +290,7 @@ TEST_P(ConvertTest, TwoWorkstationsConvertingAtOnceInvoiceEachNoteOnce)
     for (int n = 1; n <= 15; ++n)
         note(QString::number(n).rightJustified(8, u'0').toLatin1().constData());
     auto work = [this] {
-        auto other = data::Database::open(target(), dictionary());
+        auto other = openAgain();
         data::DataSession s(other);
         NoteConversion c(s);
         c.ask = [](const QString& q) { return q.startsWith(QLatin1StringView("Wenst u zeken")); };
@@ -313,6 +317,67 @@ TEST_P(ConvertTest, TwoWorkstationsConvertingAtOnceInvoiceEachNoteOnce)
     for (rows->goTop(); !rows->eof(); rows->skip())
         notes.insert(rows->current().value(0).text());
     EXPECT_EQ(notes.size(), 15);
+}
+
+// One workstation makes invoices of the notes while another takes the same notes over into an invoice: every
+// note ends up invoiced once, by one path or the other.
+TEST_P(ConvertTest, ConvertingAndTakingOverAtOnceInvoiceEachNoteOnce)
+{
+    const int notes = 12;
+    auto numberOf = [](int n) { return QString::number(n).rightJustified(8, u'0'); };
+    for (int n = 1; n <= notes; ++n)
+        note(numberOf(n).toLatin1().constData());
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000900"}, {"hf_klt", "000001"}});
+    std::thread a([&] {
+        auto own = data::Database::open(target(), dictionary());
+        data::DataSession s(own);
+        NoteConversion c(s);
+        c.ask = [](const QString& q) { return q.startsWith(QLatin1StringView("Wenst u zeken")); };
+        for (int n = 1; n <= notes; ++n)
+            c.createInvoice(numberOf(n));
+    });
+    std::thread b([&] {
+        auto own = data::Database::open(target(), dictionary());
+        data::DataSession s(own);
+        NoteConversion c(s);
+        for (int n = notes; n >= 1; --n)
+            c.takeOver(QStringLiteral("F"), QStringLiteral("00000900"), {numberOf(n)}, QStringLiteral("N"));
+    });
+    a.join();
+    b.join();
+    // What both passed over while the other held it is converted now.
+    for (int n = 1; n <= notes; ++n)
+        if (!header(f_hlpx, numberOf(n))[f_hlpx.hl_nrl].isEmpty() && !header(f_hlpx, numberOf(n))[f_hlpx.hl_fakt])
+            conversion().createInvoice(numberOf(n));
+    // Each note's four lines are in exactly one document; a note taken over has lost its header, a note made
+    // into an invoice carries its mark.
+    std::map<QString, std::set<QString>> documentsOf;
+    std::map<QString, int> copied;
+    {
+        data::DataSession s(db);
+        auto& l = s.select(f_dfpx);
+        for (l.goTop(); !l.eof(); l.skip()) {
+            const QString note = l[f_dfpx.df_bonnr];
+            if (note.isEmpty() || l[f_dfpx.df_bonrub].isEmpty())
+                continue; // not a copied line
+            documentsOf[note].insert(l[f_dfpx.df_doc] + l[f_dfpx.df_nr]);
+            ++copied[note];
+        }
+    }
+    int takenOver = 0;
+    for (int n = 1; n <= notes; ++n) {
+        const QString nr = numberOf(n);
+        EXPECT_EQ(documentsOf[nr].size(), 1u) << nr.toStdString();
+        EXPECT_EQ(copied[nr], 4) << nr.toStdString();
+        const data::Record h = header(f_hlpx, nr);
+        const bool intoTheOpenInvoice = documentsOf[nr].count(QStringLiteral("F00000900")) == 1;
+        takenOver += intoTheOpenInvoice ? 1 : 0;
+        if (intoTheOpenInvoice)
+            EXPECT_TRUE(h[f_hlpx.hl_nrl].isEmpty()) << nr.toStdString();
+        else
+            EXPECT_TRUE(h[f_hlpx.hl_fakt]) << nr.toStdString();
+    }
+    EXPECT_EQ(count(f_hfpx), 1 + notes - takenOver);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConvertTest, ::testing::ValuesIn(test::engines()));

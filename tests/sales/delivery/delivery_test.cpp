@@ -4,6 +4,7 @@
 
 #include "sales/delivery/deliveryform.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <random>
 
@@ -445,6 +446,139 @@ TEST_P(DeliveryNoteTest, ALineEndsAtItsCommissionAndTheSaveKeepsTheRate)
     EXPECT_EQ(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).size(), 1u);
     EXPECT_EQ(Decimal(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001"))[0][f_hlpx.hl_omr]), Decimal(1))
         << "the standard currency";
+}
+
+// The header takes the customer's terms; an export customer's notes take VAT code "E" on every line; the
+// delivery addresses are the customer's, and the one chosen shows while the note is browsed.
+TEST_P(DeliveryNoteTest, TheHeaderTakesTheCustomerAndItsDeliveryAddresses)
+{
+    add(f_kapx,
+        {{"ka_ref", "000002"},
+         {"ka_cod", "000040"},
+         {"ka_nam", "Werf Antwerpen"},
+         {"ka_str", "Kaai 4"},
+         {"ka_gem", "Antwerpen"}});
+    add(f_kapx,
+        {{"ka_ref", "000002"},
+         {"ka_cod", "000020"},
+         {"ka_nam", "Magazijn Aalst"},
+         {"ka_str", "Dreef 1"},
+         {"ka_gem", "Aalst"}});
+    add(f_kapx,
+        {{"ka_ref", "000001"},
+         {"ka_cod", "000060"},
+         {"ka_nam", "Bakkerij filiaal"},
+         {"ka_str", "Markt 2"},
+         {"ka_gem", "Gent"}});
+    auto f = openNote();
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, QStringLiteral("2"));
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(*f, "hl_naam"), QStringLiteral("Export NV"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_srt]), QStringLiteral("U"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_stbtw]), QStringLiteral("E")) << "an export customer";
+    auto* addresses = dynamic_cast<ui::ComboBox*>(f->control(QStringLiteral("hl_levad")));
+    ASSERT_TRUE(addresses);
+    f->refreshControls();
+    ASSERT_EQ(addresses->combo()->count(), 2) << "the customer's own addresses";
+    EXPECT_EQ(addresses->combo()->itemText(0), QStringLiteral("Magazijn Aalst, Dreef 1, Aalst"));
+    fill(*f, "hl_levad", QStringLiteral("W"));
+    EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_levad]), QStringLiteral("000040"));
+    toPage(*f, "detail");
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("BIER"));
+    EXPECT_EQ(orv::text::trim(f->core().line()[f_dlpx.dl_btw]), QStringLiteral("E")) << "whatever the article's code";
+    fill(*f, "dl_aant", QStringLiteral("1"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    EXPECT_EQ(addresses->combo()->currentText(), QStringLiteral("Werf Antwerpen, Kaai 4, Antwerpen"))
+        << "shown while browsing";
+
+    // A second note; "Aanmaken factuur" on the first goes on to the next note, which shows its own address.
+    newNote(*f);
+    fill(*f, "hl_levad", QStringLiteral("B"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    drive.key(*f, Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_EQ(orv::text::trim(f->record()[f_hlpx.hl_nrl]), QStringLiteral("00000001"));
+    drive.expectMessage(QStringLiteral("factuur aan te maken"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("direct af te drukken"), ui::AnswerNo);
+    f->createInvoice();
+    drive.verifyMessages();
+    EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_nrl]), QStringLiteral("00000002"));
+    EXPECT_EQ(addresses->combo()->currentText(), QStringLiteral("Bakkerij filiaal, Markt 2, Gent"));
+    EXPECT_TRUE(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001"))[0][f_hlpx.hl_fakt]);
+    drive.key(*f, Qt::Key_Left, Qt::ControlModifier);
+    f->createInvoice(); // "Leveringsbon is reeds gefaktureerd !"
+    EXPECT_EQ(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F")).size(), 1u);
+}
+
+// The print form stands in for the delivery-note print: it keeps what it was opened with and does not open.
+std::vector<std::vector<Value>>& printsOpened()
+{
+    static std::vector<std::vector<Value>> opened;
+    return opened;
+}
+class PrintSpy : public ui::FormWindow {
+public:
+    PrintSpy() : FormWindow(QStringLiteral("prtlvb")) { }
+
+protected:
+    bool init() override
+    {
+        printsOpened().push_back(parameters);
+        return false;
+    }
+};
+
+// The first save of a new note opens the print with its number (printing at once under "Documenten afdrukken
+// na creatie"); saving it again does not. Deleting a note with a weight line made elsewhere gives back its
+// pieces, not its weight.
+TEST_P(DeliveryNoteTest, TheFirstSavePrintsAndADeletedWeightLineGivesItsPiecesBack)
+{
+    ui::FormRegistry::instance().add(QStringLiteral("prtlvb"), [] { return std::make_unique<PrintSpy>(); });
+    printsOpened().clear();
+    auto f = openNote();
+    newNote(*f);
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(printsOpened().size(), 1u);
+    EXPECT_EQ(orv::text::trim(printsOpened()[0].at(0).text()), QStringLiteral("00000001"));
+    drive.key(*f, Qt::Key_F6);
+    drive.key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(printsOpened().size(), 1u) << "a stored note is not printed again";
+    session::msys().set(session::ms.ms_afdcrea, true);
+    newNote(*f);
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(printsOpened().size(), 2u);
+    ASSERT_EQ(printsOpened()[1].size(), 2u);
+    EXPECT_TRUE(printsOpened()[1][1].logical()) << "printed at once";
+    session::msys().set(session::ms.ms_afdcrea, false);
+
+    // A weight line of 2.5 kg in 3 pieces, as an order transfer writes it, with its pieces booked.
+    add(f_dlpx,
+        {{"dl_nrl", "00000002"},
+         {"dl_rub", "000020"},
+         {"dl_det", "000020"},
+         {"dl_grc", "DRK"},
+         {"dl_art", "KAAS"},
+         {"dl_aant", Decimal::of("2.5")},
+         {"dl_hoev", true},
+         {"dl_stuks", Decimal(3)}});
+    data::DataSession s(db);
+    auto& a = s.select(f_arpx);
+    a.setOrder(f_arpx.arcod);
+    ASSERT_TRUE(a.seek(QStringLiteral("DRKKAAS"), true));
+    a.setValue(f_arpx.ar_vor.index, Value(Decimal(97)));
+    a.commit();
+    f->nvreread();
+    ASSERT_EQ(orv::text::trim(f->record()[f_hlpx.hl_nrl]), QStringLiteral("00000002"));
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("KAAS")], Decimal(100));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryNoteTest, ::testing::ValuesIn(test::engines()));

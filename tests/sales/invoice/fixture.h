@@ -21,6 +21,7 @@
 #include "schema/stock.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
+#include "session/sysvar.h"
 
 #include <QApplication>
 #include <QTabWidget>

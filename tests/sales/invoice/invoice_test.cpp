@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <random>
+#include <tuple>
 
 using namespace orv;
 using namespace orv::schema;
@@ -36,7 +37,7 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     // a line whose quantity is typed before its article.
     toPage(*f, "detail");
     field(*f, "df_grc", QStringLiteral("D"));
-    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("Dranken"));
+    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("DRANKEN"));
     field(*f, "df_art", QStringLiteral("COLA"));
     EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
     field(*f, "df_aant", QStringLiteral("10"));
@@ -109,6 +110,15 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
     drive.verifyMessages();
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(97));
+    // A change of quantity books no prices; the reversal of a deleted line books the line's.
+    const auto prices = [this](const char* article) {
+        QStringList out;
+        for (const auto& m : rows(f_bvpx, QStringLiteral("bv_art"), QString::fromLatin1(article)))
+            out << Decimal(m[f_bvpx.bv_aant]).toString() + QLatin1Char('@') + Decimal(m[f_bvpx.bv_vkp]).toString();
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_TRUE(prices("COLA").endsWith(QStringLiteral("@0"))) << prices("COLA").toStdString();
+    EXPECT_TRUE(prices("BIER").endsWith(QStringLiteral("@2"))) << prices("BIER").toStdString();
     drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(100)) << "entering a line again reverses its booking";
     agrees("while editing");
@@ -133,6 +143,15 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     EXPECT_EQ(stock(), (std::map<QString, Decimal> {{"COLA", 100}, {"BIER", 100}, {"KAAS", 100}}));
     EXPECT_EQ(balance("BAK"), Decimal(0));
     EXPECT_TRUE(rows(f_lgklpx, QStringLiteral("lk_cod"), QStringLiteral("BAK")).empty());
+
+    // Its number waits for the tables to be packed.
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_A, Qt::ControlModifier);
+    drive.type(*f, QStringLiteral("1"));
+    drive.expectMessage(QStringLiteral("Code geschrapt, code kan slechts opnieuw gebruikt worden na reorganisatie !"));
+    drive.key(*f, Qt::Key_Return);
+    drive.verifyMessages();
+    EXPECT_NE(f->status(), 2);
 }
 
 TEST_P(InvoiceFormTest, ACreditNoteGivesEmptiesBackAndFollowsCodeCustomerAndSectionChanges)
@@ -193,6 +212,88 @@ TEST_P(InvoiceFormTest, ACreditNoteGivesEmptiesBackAndFollowsCodeCustomerAndSect
     EXPECT_EQ(balance("KRAT", "000002"), Decimal(-2));
 }
 
+// The empties of a document stay with its customer: another customer takes them over, also by way of an
+// emptied code, and undo gives them back to the customer the header keeps.
+TEST_P(InvoiceFormTest, TheEmptiesFollowTheCustomerAndGoBackOnUndo)
+{
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000003"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}, {"hf_detail", true}});
+    add(f_rfpx, {{"rf_doc", "F"}, {"rf_nr", "00000003"}, {"rf_rnr", "000100"}, {"rf_oms", "Leeggoed"}});
+    add(f_dfpx,
+        {{"df_doc", "F"},
+         {"df_nr", "00000003"},
+         {"df_rnr", "000100"},
+         {"df_det", "000020"},
+         {"df_clg", "BAK"},
+         {"df_alg", Decimal(3)},
+         {"df_btw", "L"}});
+    add(f_lgklpx, {{"lk_cod", "BAK"}, {"lk_klt", "000001"}, {"lk_aantal", Decimal(3)}});
+    auto f = open("F", "00000003");
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->status(), 2);
+    drive.click(*f, QStringLiteral("hf_klt"));
+    drive.key(*f, Qt::Key_A, Qt::ControlModifier);
+    drive.key(*f, Qt::Key_Delete);
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_EQ(balance("BAK", "000001"), Decimal(3)) << "an emptied code moves nothing";
+    toPage(*f, "leeggoed");
+    field(*f, "lg_alg", QStringLiteral("4"));
+    EXPECT_EQ(balance("BAK", "000001"), Decimal(4)) << "the customer chosen last keeps them meanwhile";
+    EXPECT_EQ(balance("BAK", ""), Decimal(0));
+    toPage(*f, "klant");
+    field(*f, "hf_klt", QStringLiteral("2"));
+    EXPECT_EQ(balance("BAK", "000001"), Decimal(0));
+    EXPECT_EQ(balance("BAK", "000002"), Decimal(4));
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+    ASSERT_EQ(f->status(), 1);
+    EXPECT_EQ(orv::text::trim(f->record()[f_hfpx.hf_klt]), QStringLiteral("000001"));
+    EXPECT_EQ(balance("BAK", "000001"), Decimal(4)) << "the count written stays; the customer is the header's";
+    EXPECT_EQ(balance("BAK", "000002"), Decimal(0));
+}
+
+// A save after any change of the lines stores their totals, also when the closing page was not shown: a
+// price or a discount changes them as much as a quantity.
+TEST_P(InvoiceFormTest, ASaveAfterAnyChangeOfTheLinesStoresTheirTotals)
+{
+    add(f_hfpx,
+        {{"hf_doc", "F"},
+         {"hf_nr", "00000004"},
+         {"hf_klt", "000001"},
+         {"hf_mnt", "EUR"},
+         {"hf_detail", true},
+         {"hf_kas", Decimal(100)},
+         {"hf_totex", Decimal(50)},
+         {"hf_totbtw", Decimal::of("10.50")},
+         {"hf_totin", Decimal::of("60.50")}});
+    add(f_rfpx, {{"rf_doc", "F"}, {"rf_nr", "00000004"}, {"rf_rnr", "000020"}, {"rf_oms", "Standaardrubriek"}});
+    add(f_dfpx,
+        {{"df_doc", "F"},
+         {"df_nr", "00000004"},
+         {"df_rnr", "000020"},
+         {"df_det", "000020"},
+         {"df_oms", "Werk"},
+         {"df_btw", "3"},
+         {"df_aant", Decimal(1)},
+         {"df_vkp", Decimal(50)}});
+    auto f = open("F", "00000004");
+    const auto stored = [this] { return rows(f_hfpx, QStringLiteral("hf_nr"), QStringLiteral("00000004")).front(); };
+    for (auto [box, typed, excl, vat, incl] :
+         {std::tuple {"df_vkp", "60", "60.00", "12.60", "72.60"}, {"df_kort", "10", "54.00", "11.34", "65.34"}}) {
+        SCOPED_TRACE(box);
+        drive.key(*f, Qt::Key_F6);
+        ASSERT_EQ(f->status(), 2);
+        toPage(*f, "detail");
+        field(*f, box, QString::fromLatin1(typed));
+        drive.key(*f, Qt::Key_PageDown);
+        ASSERT_EQ(f->status(), 1);
+        EXPECT_EQ(Decimal(stored()[f_hfpx.hf_totex]), Decimal::of(excl));
+        EXPECT_EQ(Decimal(stored()[f_hfpx.hf_totbtw]), Decimal::of(vat));
+        EXPECT_EQ(Decimal(stored()[f_hfpx.hf_totin]), Decimal::of(incl));
+        EXPECT_EQ(Decimal(stored()[f_hfpx.hf_kas]), Decimal(100)) << "the cash received stays";
+    }
+}
+
 // An invoice and a credit note of one number are two documents; opening on a number shows it or the next
 // one of the kind; editing takes the printed mark away; an undone new document gives its number back.
 TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
@@ -212,10 +313,14 @@ TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
     }
     add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000009"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}});
     routines::RegisterKey(QStringLiteral("FAK"), 9);
-    {
-        auto f = open("F", "7");
-        EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000009")) << "the next invoice after a missing number";
+    add(f_hfpx, {{"hf_doc", "K"}, {"hf_nr", "00000020"}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}});
+    // Also where the firm searches first on opening: the document asked for is shown at once.
+    session::sysvar().set(session::sv.dataform_autosearch, true);
+    for (auto [asked, shown] : {std::pair {"7", "00000009"}, {"15", "00000009"}}) {
+        auto f = open("F", asked);
+        EXPECT_EQ(drive.text(*f, "hf_nr"), QString::fromLatin1(shown)) << "the next invoice, or the last one";
     }
+    session::sysvar().set(session::sv.dataform_autosearch, false);
     auto f = open("F", "00000005");
     EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000005"));
     drive.key(*f, Qt::Key_F6);
@@ -240,8 +345,10 @@ TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("K")).size(), 1u);
     EXPECT_EQ(rows(f_rfpx, QStringLiteral("rf_doc"), QStringLiteral("K")).size(), 1u);
 
-    // A new invoice that is undone gives its number back.
+    // A new invoice that is undone gives its number back; its number is typed with the header in view.
+    toPage(*f, "detail");
     drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(page(*f), QStringLiteral("klant"));
     EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000010"));
     drive.key(*f, Qt::Key_Return);
     ASSERT_EQ(f->status(), 2);
@@ -253,6 +360,103 @@ TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
     drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
     drive.verifyMessages();
+}
+
+// The print form opens after the first save of a new document with its number, printing at once when
+// the firm prints after creation; not after saving an edited one; and at opening when asked.
+TEST_P(InvoiceFormTest, ThePrintFormOpensAfterTheFirstSaveAndWhenAskedAtOpening)
+{
+    // The print form notes how it was opened and does not open.
+    struct PrintStub : ui::FormWindow {
+        PrintStub() : FormWindow(QStringLiteral("prtfak")) { }
+        static std::vector<QStringList>& calls()
+        {
+            static std::vector<QStringList> c;
+            return c;
+        }
+        bool init() override
+        {
+            QStringList args;
+            for (const Value& v : parameters)
+                args << v.debugText();
+            calls().push_back(args);
+            return false;
+        }
+    };
+    ui::FormRegistry::instance().add(QStringLiteral("prtfak"), [] { return std::make_unique<PrintStub>(); });
+    PrintStub::calls().clear();
+    {
+        auto f = open("K");
+        for (bool direct : {false, true}) {
+            session::msys().set(session::ms.ms_afdcrea, direct);
+            drive.key(*f, Qt::Key_F5);
+            drive.key(*f, Qt::Key_Return);
+            drive.type(*f, QStringLiteral("1"));
+            drive.key(*f, Qt::Key_Tab);
+            drive.key(*f, Qt::Key_PageDown);
+            ASSERT_EQ(f->status(), 1);
+        }
+        drive.key(*f, Qt::Key_F6);
+        drive.key(*f, Qt::Key_PageDown);
+        ASSERT_EQ(f->status(), 1);
+    }
+    sales::InvoiceForm again;
+    again.parameters = {Value(QStringLiteral("K")), Value(QStringLiteral("1")), Value(true)};
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(PrintStub::calls(),
+              (std::vector<QStringList> {{QStringLiteral("\"00000001\"")},
+                                         {QStringLiteral("\"00000002\""), QStringLiteral(".T.")},
+                                         {QStringLiteral("\"00000001\""), QStringLiteral(".T.")}}));
+    session::msys().set(session::ms.ms_afdcrea, false);
+}
+
+// The article chooses the line's VAT code only under a rate code on the header: an export customer's "E"
+// stays on the line, and so does the "B" of fiscal representation.
+TEST_P(InvoiceFormTest, TheArticleSetsTheVatCodeOnlyUnderARateCode)
+{
+    for (auto [customer, fiscal, expected] : {std::tuple {"1", false, "1"}, {"2", false, "E"}, {"1", true, "B"}}) {
+        SCOPED_TRACE(expected);
+        auto f = open("F");
+        drive.key(*f, Qt::Key_F5);
+        drive.key(*f, Qt::Key_Return);
+        drive.type(*f, QString::fromLatin1(customer));
+        drive.key(*f, Qt::Key_Tab);
+        if (fiscal)
+            drive.click(*f, QStringLiteral("hf_fisk"));
+        toPage(*f, "detail");
+        field(*f, "df_grc", QStringLiteral("D"));
+        field(*f, "df_art", QStringLiteral("COLA"));
+        EXPECT_EQ(orv::text::trim(f->core().lines().controller().line()[f_dfpx.df_btw]), QString::fromLatin1(expected));
+        drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+        drive.key(*f, Qt::Key_Escape);
+        drive.verifyMessages();
+    }
+}
+
+// Lines wait for a customer and a currency; sections do not.
+TEST_P(InvoiceFormTest, LinesWaitForACustomerAndACurrency)
+{
+    const QString refused
+        = QStringLiteral("Er dient een klant en muntcode ingevuld te zijn voor u lijnen kan toevoegen");
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->status(), 2);
+    drive.expectMessage(refused);
+    toPage(*f, "detail");
+    drive.verifyMessages();
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 0);
+    drive.expectMessage(refused);
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 0);
+    toPage(*f, "rubrieken");
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f->core().storedSections().size(), 3u) << "the standard, the empties and the new section";
+    toPage(*f, "klant");
+    field(*f, "hf_klt", QStringLiteral("1"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
 }
 
 // With commissions on, a line ends only with its commission: Enter in the VAT list goes to the commission
@@ -280,6 +484,9 @@ TEST_P(InvoiceFormTest, ALineEndsAtItsOkOnlyWithVatAccountAndCommission)
     Driver::settle();
     EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 2) << "the next line";
     EXPECT_EQ(drive.focused(*f), QStringLiteral("df_grc"));
+    f->focusControl(f->control(QStringLiteral("df_artype")));
+    drive.key(*f, Qt::Key_Tab);
+    EXPECT_NE(drive.focused(*f), QStringLiteral("df_afddet")) << "the print flag is reached with the mouse only";
     drive.key(*f, Qt::Key_PageDown);
     EXPECT_EQ(f->status(), 1);
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).size(), 1u) << "the blank line is not kept";
@@ -459,113 +666,273 @@ TEST_P(InvoiceFormTest, TheClosingPageTotalsAsWorkedOutByHand)
     EXPECT_EQ(drive.focused(*f), QStringLiteral("hf_kas"));
 }
 
-// Random key sequences against a simple model: whatever is typed, changed, entered again or deleted,
-// saved or undone, the stock equals 100 less the stored lines' quantities (less what the clerk chose not
-// to put back), and the customer's crates equal the stored empties lines.
+// Random key sequences against a simple model, on an invoice and on a credit note: whatever lines,
+// sections and empties lines are typed, changed, entered again or deleted, whatever customer is chosen,
+// saved or undone, the stock equals 100 less the stored invoice lines plus the credit-note lines (less
+// what the clerk chose not to put back), and the customers' empties equal the stored empties lines.
 TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
 {
-    std::mt19937 random(qEnvironmentVariableIntValue("ORV_SEED") ? qEnvironmentVariableIntValue("ORV_SEED") : 9);
+    const int seed = qEnvironmentVariableIntValue("ORV_SEED") ? qEnvironmentVariableIntValue("ORV_SEED") : 9;
+    std::mt19937 random(static_cast<unsigned>(seed));
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     std::map<QString, Decimal> lost;
-    QStringList log;
-    auto f = open("F");
-    bool saved = false;
-    auto create = [&] {
-        drive.key(*f, Qt::Key_F5);
-        drive.key(*f, Qt::Key_Return);
-        ASSERT_EQ(f->status(), 2);
-        drive.type(*f, QStringLiteral("1"));
-        drive.key(*f, Qt::Key_Tab);
-        toPage(*f, "detail");
-        field(*f, "df_grc", QStringLiteral("D"));
-        saved = false;
-    };
-    create();
     const char* articles[] = {"COLA", "BIER", "KAAS"};
-    auto current = [&f]() -> const data::Record& { return f->core().lines().controller().line(); };
-    auto onLine = [&] { return !f->core().lines().controller().lines().eof(); };
-    auto groupSet = [&] { return !orv::text::trim(current()[f_dfpx.df_grc]).isEmpty(); };
-    auto quantity = [&] {
-        const bool weight = current()[f_dfpx.df_hoev];
-        field(*f, weight ? "df_stuks" : "df_aant", QString::number(1 + pick(9)));
+    const char* crates[] = {"BAK", "KRAT"};
+    const char* customers[] = {"000001", "000002"};
+    // The balance of every customer and code as the stored documents say it (kind "K" gives back).
+    auto balancesOfDocuments = [this] {
+        std::map<QString, Decimal> out;
+        for (const auto* crate : {"BAK", "KRAT"})
+            for (const auto* customer : {"000001", "000002"})
+                out[QString::fromLatin1(crate) + QLatin1Char('/') + QLatin1String(customer)] = Decimal(0);
+        for (const char* kind : {"F", "K"})
+            for (const auto& h : rows(f_hfpx, QStringLiteral("hf_doc"), QString::fromLatin1(kind)))
+                for (const auto& l : rows(f_dfpx, QStringLiteral("df_nr"), h[f_hfpx.hf_nr]))
+                    if (orv::text::trim(l[f_dfpx.df_doc]) == QLatin1String(kind)
+                        && orv::text::trim(l[f_dfpx.df_rnr]) == QLatin1String("000100")) {
+                        const QString k
+                            = orv::text::trim(l[f_dfpx.df_clg]) + QLatin1Char('/') + orv::text::trim(h[f_hfpx.hf_klt]);
+                        const Decimal n = l[f_dfpx.df_alg];
+                        out[k] = QLatin1String(kind) == QLatin1String("F") ? out[k] + n : out[k] - n;
+                    }
+        return out;
     };
-    for (int step = 0; step < 60; ++step) {
-        ASSERT_EQ(f->status(), 2);
-        const int op = pick(10);
-        log << QString::number(op);
-        SCOPED_TRACE(log.join(QLatin1Char(' ')).toStdString());
-        switch (op) {
-        case 0:
-        case 1: // a new line: article, then quantity
-            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
-            if (!groupSet())
-                field(*f, "df_grc", QStringLiteral("D"));
-            field(*f, "df_art", QString::fromLatin1(articles[pick(3)]));
-            quantity();
-            break;
-        case 2: // a new line: the quantity before the article
-            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
-            field(*f, "df_aant", QString::number(1 + pick(9)));
-            if (!groupSet())
-                field(*f, "df_grc", QStringLiteral("D"));
-            field(*f, "df_art", QString::fromLatin1(articles[pick(2)]));
-            break;
-        case 3: // another quantity on the current line
-            if (onLine() && !orv::text::trim(current()[f_dfpx.df_art]).isEmpty())
+    auto balances = [this] {
+        std::map<QString, Decimal> out;
+        for (const auto* crate : {"BAK", "KRAT"})
+            for (const auto* customer : {"000001", "000002"})
+                out[QString::fromLatin1(crate) + QLatin1Char('/') + QLatin1String(customer)] = balance(crate, customer);
+        return out;
+    };
+    for (const char* kind : {"F", "K"}) {
+        SCOPED_TRACE(kind);
+        QStringList log;
+        auto f = open(kind);
+        bool saved = false;
+        int titles = 0;
+        auto create = [&] {
+            drive.key(*f, Qt::Key_F5);
+            drive.key(*f, Qt::Key_Return);
+            ASSERT_EQ(f->status(), 2);
+            drive.type(*f, QStringLiteral("1"));
+            drive.key(*f, Qt::Key_Tab);
+            toPage(*f, "detail");
+            field(*f, "df_grc", QStringLiteral("D"));
+            saved = false;
+        };
+        create();
+        auto current = [&f]() -> const data::Record& { return f->core().lines().controller().line(); };
+        auto onLine = [&] { return !f->core().lines().controller().lines().eof(); };
+        auto groupSet = [&] { return !orv::text::trim(current()[f_dfpx.df_grc]).isEmpty(); };
+        auto quantity = [&] {
+            const bool weight = current()[f_dfpx.df_hoev];
+            field(*f, weight ? "df_stuks" : "df_aant", QString::number(1 + pick(9)));
+        };
+        auto onEmpties = [&] { return !f->core().empties().controller().lines().eof(); };
+        for (int step = 0; step < 70; ++step) {
+            ASSERT_EQ(f->status(), 2);
+            const int op = pick(16);
+            log << QString::number(op);
+            SCOPED_TRACE(log.join(QLatin1Char(' ')).toStdString());
+            switch (op) {
+            case 0:
+            case 1: // a new line: article, then quantity
+                drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+                if (!groupSet())
+                    field(*f, "df_grc", QStringLiteral("D"));
+                field(*f, "df_art", QString::fromLatin1(articles[pick(3)]));
                 quantity();
-            break;
-        case 4: // crates with a cola line
-            if (onLine() && orv::text::trim(current()[f_dfpx.df_art]) == QLatin1String("COLA"))
-                field(*f, "df_alg", QString::number(pick(4)));
-            break;
-        case 5: // a line up or down
-            drive.key(*f, pick(2) ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
-            break;
-        case 6: { // delete the line, goods back or not
-            if (!onLine())
                 break;
-            const Decimal booked = f->core().bookedQuantity(current());
-            const QString art = orv::text::trim(current()[f_dfpx.df_art]);
-            const bool back = pick(2) == 0;
-            drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
-            if (!booked.isZero()) {
-                drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"),
-                                    back ? ui::AnswerYes : ui::AnswerNo);
-                if (!back)
-                    lost[art] = lost[art] + booked;
-            }
-            drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
-            drive.verifyMessages();
-            break;
-        }
-        case 7: // enter the line again
-            drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
-            break;
-        case 8: // save, and edit again
-            drive.key(*f, Qt::Key_PageDown);
-            ASSERT_EQ(f->status(), 1);
-            saved = true;
-            drive.key(*f, Qt::Key_F6);
-            toPage(*f, "detail");
-            break;
-        case 9: // undo, and edit again
-            drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
-            drive.key(*f, Qt::Key_Escape);
-            drive.verifyMessages();
-            ASSERT_EQ(f->status(), 1);
-            if (!saved) {
-                // A new document that is undone is gone with its lines: start another.
-                ASSERT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).empty());
-                create();
+            case 2: // a new line: the quantity before the article
+                drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+                field(*f, "df_aant", QString::number(1 + pick(9)));
+                if (!groupSet())
+                    field(*f, "df_grc", QStringLiteral("D"));
+                field(*f, "df_art", QString::fromLatin1(articles[pick(2)]));
+                break;
+            case 3: // another quantity on the current line
+                if (onLine() && !orv::text::trim(current()[f_dfpx.df_art]).isEmpty())
+                    quantity();
+                break;
+            case 4: // crates with a cola line
+                if (onLine() && orv::text::trim(current()[f_dfpx.df_art]) == QLatin1String("COLA"))
+                    field(*f, "df_alg", QString::number(pick(4)));
+                break;
+            case 5: // a line up or down
+                drive.key(*f, pick(2) ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
+                break;
+            case 6: { // delete the line, goods back or not
+                if (!onLine())
+                    break;
+                const Decimal booked = f->core().bookedQuantity(current());
+                const QString art = orv::text::trim(current()[f_dfpx.df_art]);
+                const bool back = pick(2) == 0;
+                drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+                if (!booked.isZero()) {
+                    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"),
+                                        back ? ui::AnswerYes : ui::AnswerNo);
+                    if (!back)
+                        lost[art] = lost[art] + (QLatin1String(kind) == QLatin1String("F") ? booked : -booked);
+                }
+                drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+                drive.verifyMessages();
                 break;
             }
-            drive.key(*f, Qt::Key_F6);
-            toPage(*f, "detail");
-            break;
+            case 7: // enter the line again
+                drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+                break;
+            case 8: // save, and edit again
+                drive.key(*f, Qt::Key_PageDown);
+                ASSERT_EQ(f->status(), 1);
+                ASSERT_EQ(balances(), balancesOfDocuments()) << "each customer holds the empties of his documents";
+                saved = true;
+                drive.key(*f, Qt::Key_F6);
+                toPage(*f, "detail");
+                break;
+            case 9: // undo, and edit again
+                drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+                drive.key(*f, Qt::Key_Escape);
+                drive.verifyMessages();
+                ASSERT_EQ(f->status(), 1);
+                ASSERT_EQ(balances(), balancesOfDocuments()) << "each customer holds the empties of his documents";
+                if (!saved) {
+                    // A new document that is undone is gone with its lines: start another.
+                    ASSERT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QString::fromLatin1(kind)).empty());
+                    ASSERT_TRUE(rows(f_rfpx, QStringLiteral("rf_doc"), QString::fromLatin1(kind)).empty());
+                    create();
+                    break;
+                }
+                drive.key(*f, Qt::Key_F6);
+                toPage(*f, "detail");
+                break;
+            case 10: { // a new section, whose lines the line page then shows
+                toPage(*f, "rubrieken");
+                drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+                const QString title
+                    = QString(QLatin1Char("ABCDFGHIJKMNOPQRTUVWXYZ"[titles++ % 23])) + QStringLiteral(" rubriek");
+                field(*f, "rf_oms", title);
+                toPage(*f, "detail");
+                field(*f, "rubriek", title.left(1));
+                break;
+            }
+            case 11: { // the lines of another section
+                const auto sections = f->core().storedSections();
+                if (sections.empty())
+                    break;
+                const auto& [code, title] = sections[static_cast<size_t>(pick(static_cast<int>(sections.size())))];
+                if (code == QLatin1String("000100") || title.isEmpty())
+                    break;
+                field(*f, "rubriek", title.left(1));
+                break;
+            }
+            case 12: { // delete a section with its lines, goods back or not
+                toPage(*f, "rubrieken");
+                for (int i = pick(3); i > 0; --i)
+                    drive.key(*f, Qt::Key_Down, Qt::ControlModifier);
+                auto& sections = f->core().sections().controller();
+                if (sections.lines().eof() || sections.lines().recno() > sections.lines().rowCount()) {
+                    toPage(*f, "detail");
+                    break;
+                }
+                const QString code = orv::text::trim(sections.line()[f_rfpx.rf_rnr]);
+                std::map<QString, Decimal> booked;
+                for (const auto& l : f->core().storedLines())
+                    if (orv::text::trim(l[f_dfpx.df_rnr]) == code)
+                        if (const Decimal q = f->core().bookedQuantity(l); !q.isZero())
+                            booked[orv::text::trim(l[f_dfpx.df_art])] = booked[orv::text::trim(l[f_dfpx.df_art])] + q;
+                const bool back = pick(2) == 0;
+                drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+                if (!booked.empty()) {
+                    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"),
+                                        back ? ui::AnswerYes : ui::AnswerNo);
+                    if (!back)
+                        for (const auto& [art, q] : booked)
+                            lost[art] = lost[art] + (QLatin1String(kind) == QLatin1String("F") ? q : -q);
+                }
+                drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+                drive.verifyMessages();
+                toPage(*f, "detail");
+                break;
+            }
+            case 13: // an empties line typed on the empties page
+                toPage(*f, "leeggoed");
+                drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+                field(*f, "lg_clg", QString::fromLatin1(crates[pick(2)]));
+                field(*f, "lg_alg", QString::number(1 + pick(5)));
+                toPage(*f, "detail");
+                break;
+            case 14: { // another code or count, deleted or entered again on the empties page
+                toPage(*f, "leeggoed");
+                if (pick(2))
+                    drive.key(*f, Qt::Key_Up, Qt::ControlModifier);
+                if (onEmpties()) {
+                    switch (pick(4)) {
+                    case 0:
+                        field(*f, "lg_clg", QString::fromLatin1(crates[pick(2)]));
+                        break;
+                    case 1:
+                        field(*f, "lg_alg", QString::number(pick(6)));
+                        break;
+                    case 2:
+                        drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+                        drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+                        drive.verifyMessages();
+                        break;
+                    default:
+                        drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
+                        break;
+                    }
+                }
+                toPage(*f, "detail");
+                break;
+            }
+            case 15: // another customer (or the code emptied on the way)
+                toPage(*f, "klant");
+                if (pick(4) == 0) {
+                    drive.click(*f, QStringLiteral("hf_klt"));
+                    drive.key(*f, Qt::Key_A, Qt::ControlModifier);
+                    drive.key(*f, Qt::Key_Delete);
+                    drive.key(*f, Qt::Key_Tab);
+                }
+                field(*f, "hf_klt", QString::fromLatin1(customers[pick(2)]));
+                toPage(*f, "detail");
+                break;
+            }
+            ASSERT_EQ(stock(), stockOfLines(lost));
+            for (const char* crate : crates) {
+                ASSERT_EQ(balance(crate, "000001") + balance(crate, "000002"), balanceOfLines(crate)) << crate;
+            }
         }
-        ASSERT_EQ(stock(), stockOfLines(lost));
-        ASSERT_EQ(balance("BAK"), balanceOfLines("BAK"));
+        drive.key(*f, Qt::Key_PageDown);
+        ASSERT_EQ(f->status(), 1);
+        ASSERT_EQ(balances(), balancesOfDocuments());
     }
+}
+
+// A code typed without its group and picked from the article lookup takes the group of the row chosen there,
+// also when the lookup hands back the very code that was typed.
+TEST_P(InvoiceFormTest, TheArticleLookupGivesTheLineItsGroup)
+{
+    ui::FormRegistry::instance().add(QStringLiteral("serart"),
+                                     [] { return std::make_unique<ui::FormWindow>(QStringLiteral("serart")); });
+    ui::setModalHandler([](ui::FormWindow& w) {
+        session::app().groep = QStringLiteral("DRK");
+        w.result = Value(QStringLiteral("COLA"));
+        w.requestClose();
+    });
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    toPage(*f, "detail");
+    drive.click(*f, QStringLiteral("df_art"));
+    drive.type(*f, QStringLiteral("COLA"));
+    drive.key(*f, Qt::Key_F2);
+    ui::setModalHandler({});
+    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("Dranken"));
+    EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
+    EXPECT_EQ(drive.focused(*f), QStringLiteral("df_oms"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormTest, ::testing::ValuesIn(test::engines()));

@@ -10,6 +10,7 @@
 #include "session/app.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -79,6 +80,20 @@ QStringList rows(data::Cursor& c, std::initializer_list<const char*> fields)
         out << row.join(u' ').trimmed();
     }
     return out;
+}
+
+// The text of a printed PDF; with ORV_SCREENSHOTS set the PDF is kept there under `name` to be looked at.
+QString pdfText(const QString& pdf, const char* name)
+{
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty()) {
+        const QString keep = QDir(QString::fromLocal8Bit(where)).filePath(QString::fromLatin1(name) + ".pdf");
+        QFile::remove(keep);
+        QFile::copy(pdf, keep);
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 class NoteListsTest : public test::EngineTest {
@@ -155,14 +170,59 @@ TEST(NoteListsPrint, TheOpenNotesListPrintsTheCustomerTyped)
         drive.key(form, Qt::Key_Space);
         drive.verifyMessages();
     }
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), pdf + QStringLiteral(".pdf"), QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished());
-    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    const QString page = pdfText(pdf + QStringLiteral(".pdf"), "opvzn");
     EXPECT_TRUE(page.contains(QStringLiteral("Zwembaden Yserbyt"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Verzendnota 00000010")));
     EXPECT_FALSE(page.contains(QStringLiteral("Aannemer Claes")));
+    printing::config().chooseFile = {};
+    session::app().closeDatabase();
+}
+
+// The list of notes, chosen by customer on its own selection page and printed by keyboard to a PDF file.
+TEST(NoteListsPrint, TheNoteListPrintsTheNotesOfTheCustomerChosen)
+{
+    QTemporaryDir dir;
+    auto db
+        = data::Database::open(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db")), schema::allTables());
+    db->updateAll();
+    notes(*db);
+    session::app().setDatabase(db);
+    const QString pdf = dir.filePath(QStringLiteral("lijst"));
+    printing::config().layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
+    printing::config().chooseFile = [&](const QString&, const QString&) { return pdf; };
+    test::Driver drive;
+    {
+        sales::NoteListPrint form;
+        ASSERT_TRUE(form.start());
+        form.sluiten = false;
+        test::Driver::activate(form);
+        ui::Control* type = form.control(QStringLiteral("lijst"));
+        ASSERT_TRUE(type);
+        form.focusControl(type);
+        drive.key(form, Qt::Key_Down);
+        drive.key(form, Qt::Key_Down);
+        drive.key(form, Qt::Key_Tab);
+        EXPECT_EQ(form.lijst, 3) << "Selectie op klant";
+        drive.click(form, QStringLiteral("klant"));
+        drive.type(form, QStringLiteral("2"));
+        drive.key(form, Qt::Key_Tab);
+        EXPECT_EQ(form.klant, QStringLiteral("000002"));
+        EXPECT_EQ(drive.text(form, "kl_nam"), QStringLiteral("Aannemer Claes"));
+        form.output_type = printing::FileOutput;
+        form.sel_outputtype = QStringLiteral("PDF");
+        form.sel_outputdestination = QStringLiteral("B");
+        drive.expectMessage(QStringLiteral("Bestand aangemaakt"));
+        auto* ok = form.findChild<QPushButton*>(QStringLiteral("Command1"));
+        ASSERT_NE(ok, nullptr);
+        ok->setFocus(Qt::TabFocusReason);
+        drive.key(form, Qt::Key_Space);
+        drive.verifyMessages();
+    }
+    const QString page = pdfText(pdf + QStringLiteral(".pdf"), "oplvb");
+    EXPECT_TRUE(page.contains(QStringLiteral("00000011"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("00000012"))) << "delivered or not";
+    EXPECT_FALSE(page.contains(QStringLiteral("00000010")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Aantal verzendnota's: 2")));
     printing::config().chooseFile = {};
     session::app().closeDatabase();
 }

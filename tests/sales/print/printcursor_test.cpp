@@ -213,6 +213,20 @@ TEST(PrintCursor, CursorFieldsInTheirOrder)
     EXPECT_EQ(l.field(18).name.toUpper(), u"LB_KORT");
     EXPECT_EQ(l.fieldCount(), 24);
     EXPECT_EQ(lvbon->current().value(QStringLiteral("LB_GEWICHT")).number(), d("1.234"));
+
+    // A free line, a truck load and a weight to the gram fit their fields.
+    r.kort = d("100");
+    r.aant = d("1.235");
+    r.gewicht = d("24500.5");
+    r.collis = d("1.5");
+    for (const CursorKind kind : {CursorKind::Invoice, CursorKind::DeliveryNote}) {
+        auto c = makeCursor({r}, kind, QStringLiteral("c"));
+        const QString p = kind == CursorKind::Invoice ? QStringLiteral("FK_") : QStringLiteral("LB_");
+        EXPECT_EQ(c->current().value(p + QStringLiteral("KORT")).number(), d("100"));
+        EXPECT_EQ(c->current().value(p + QStringLiteral("GEWICHT")).number(), d("24500.5"));
+        EXPECT_EQ(c->current().value(p + QStringLiteral("COLLIS")).number(), d("1.5"));
+        EXPECT_EQ(c->current().value(p + QStringLiteral("AANT")).number(), d("1.235"));
+    }
 }
 
 } // namespace

@@ -58,6 +58,16 @@ int pdfPages(const QString& file)
     return 0;
 }
 
+// With ORV_SCREENSHOTS naming a folder, the form as it opens is kept there for a look.
+void screenshot(QWidget& form, const QString& name)
+{
+    const QByteArray where = qgetenv("ORV_SCREENSHOTS");
+    if (where.isEmpty())
+        return;
+    form.resize(form.sizeHint().expandedTo(form.minimumSizeHint()));
+    form.grab().save(QDir(QString::fromLocal8Bit(where)).filePath(name + QStringLiteral(".png")));
+}
+
 // A printer that keeps the jobs it was given, or refuses every job.
 class PaperPrinter : public printing::Printers {
 public:
@@ -199,6 +209,45 @@ protected:
                  {"df_vke", "stuk"},
                  {"df_vkp", d("10")}});
     }
+    // A delivery note of `lines` lines, alternating the VAT codes 1 and 2, each 2 x 10.00.
+    void note(const char* number, const char* customer, int lines)
+    {
+        add(f_hlpx, {{"hl_nrl", number}, {"hl_klt", customer}, {"hl_mnt", "000001"}, {"hl_dat", QDate(2026, 3, 12)}});
+        add(f_rlpx,
+            {{"rl_lnr", number}, {"rl_rnr", "000020"}, {"rl_oms", "Sanitair"}, {"rl_afdhf", true}, {"rl_afdpr", true}});
+        for (int i = 1; i <= lines; ++i)
+            add(f_dlpx,
+                {{"dl_nrl", number},
+                 {"dl_rub", "000020"},
+                 {"dl_det", QString::number(i * 20).rightJustified(6, u'0')},
+                 {"dl_oms", QStringLiteral("Artikel %1 met een omschrijving van enige lengte").arg(i)},
+                 {"dl_btw", i % 2 ? "1" : "2"},
+                 {"dl_aant", Decimal(2)},
+                 {"dl_vke", "stuk"},
+                 {"dl_vkp", d("10")}});
+    }
+    // An invoice of the history with `lines` lines as `invoice` makes them.
+    void history(const char* kind, const char* number, const char* customer, int lines)
+    {
+        add(f_fhhpx,
+            {{"fhh_doc", kind},
+             {"fhh_nr", number},
+             {"fhh_klt", customer},
+             {"fhh_mnt", "000001"},
+             {"fhh_bvw", "000060"},
+             {"fhh_dat", QDate(2026, 2, 27)}});
+        for (int i = 1; i <= lines; ++i)
+            add(f_fhpx,
+                {{"fh_dok", kind},
+                 {"fh_nrf", number},
+                 {"fh_rnr", "000020"},
+                 {"fh_det", QString::number(i * 20).rightJustified(6, u'0')},
+                 {"fh_oms", QStringLiteral("Artikel %1 met een omschrijving van enige lengte").arg(i)},
+                 {"fh_btw", i % 2 ? "1" : "2"},
+                 {"fh_aan", Decimal(i == lines ? 3 : 2)},
+                 {"fh_ehc", "stuk"},
+                 {"fh_evv", d("10")}});
+    }
     QString printToPdf(const QString& number, const QString& name)
     {
         const QString file = dir.filePath(name + QStringLiteral(".pdf"));
@@ -240,6 +289,22 @@ TEST_F(SalesPrints, AnInvoiceOfOnePage)
     EXPECT_TRUE(page.contains(u"10,53"));
     EXPECT_TRUE(page.contains(u"73,53"));
     EXPECT_TRUE(mark("F", "00000012").isEmpty());
+    EXPECT_FALSE(page.contains(QString::fromUtf8("België"))) << "no country under a Belgian address";
+
+    // A private customer abroad, without a VAT number: the country ends the address.
+    add(ldpx, {{"ld_cod", "000030"}, {"ld_oms", "Nederland"}, {"ld_btw", "NL"}});
+    add(klpx,
+        {{"kl_cod", "000005"},
+         {"kl_nam", "J. de Vries"},
+         {"kl_str", "Dorpsstraat 4"},
+         {"kl_pnr", "4501"},
+         {"kl_wpl", "Oostburg"},
+         {"kl_lnd", "000030"},
+         {"kl_t", "N"}});
+    invoice("F", "00000013", "000005", 1);
+    const QString abroad = pdfText(printToPdf(QStringLiteral("00000013"), QStringLiteral("invoice-abroad")));
+    EXPECT_TRUE(abroad.contains(u"4501 Oostburg"));
+    EXPECT_TRUE(abroad.contains(u"Nederland"));
 }
 
 // Three pages: every page numbered "x van y", the lines flow on, the totals only on the last page; a French
@@ -263,6 +328,85 @@ TEST_F(SalesPrints, AnInvoiceOfThreePagesInFrench)
     EXPECT_TRUE(pdfText(file, 3).contains(u"203,70"));
 }
 
+// Every layout over three pages, in Dutch and in French: each page numbered "x of 3" in the customer's
+// language, the lines flowing on, the totals once, on the last page, and no amount too wide for its field.
+TEST_F(SalesPrints, EveryLayoutFlowsOverThreePagesInTheCustomersLanguage)
+{
+    session::msys().set(session::ms.ms_levbpr, true);
+    struct Case {
+        const char* customer;
+        const char* page; // "Pagina %1 van %2"
+        const char* total;
+    };
+    int n = 0;
+    for (const Case& c : {Case {"000001", "Pagina %1 van %2", "Totaal excl. BTW"},
+                          Case {"000003", "Page %1 de %2", "Total hors TVA"}}) {
+        ++n;
+        const QString number = QString::number(30 + n).rightJustified(8, u'0');
+        const QByteArray nr = number.toLatin1();
+        invoice("F", nr.constData(), c.customer, 95);
+        note(nr.constData(), c.customer, 95);
+        history("F", nr.constData(), c.customer, 95);
+        sales::lastInvoiceKind() = QStringLiteral("F");
+        QStringList files;
+        files << printToPdf(number, QStringLiteral("invoice-%1").arg(c.customer));
+        files << dir.filePath(QStringLiteral("note-%1.pdf").arg(c.customer));
+        ui::FormRegistry::instance().open(QStringLiteral("prtlvb"), {Value(number), Value(files.back())});
+        files << dir.filePath(QStringLiteral("copy-%1.pdf").arg(c.customer));
+        {
+            sales::print::HistoryPrintForm f;
+            f.parameters = {Value(QStringLiteral("F")), Value(number)};
+            ASSERT_TRUE(f.start());
+            f.output_type = printing::FileOutput;
+            f.sel_outputtype = QStringLiteral("PDF");
+            f.sel_outputdestination = QStringLiteral("B");
+            const QString copy = files.back();
+            printing::config().chooseFile = [copy](const QString&, const QString&) { return copy; };
+            drive.expectMessage("Bestand aangemaakt");
+            EXPECT_TRUE(f.ok());
+        }
+        for (const QString& file : files) {
+            const int pages = pdfPages(file);
+            ASSERT_EQ(pages, 3) << file.toStdString();
+            for (int p = 1; p <= pages; ++p) {
+                const QString text = pdfText(file, p);
+                EXPECT_TRUE(text.contains(QString::fromLatin1(c.page).arg(p).arg(pages)))
+                    << file.toStdString() << " " << p;
+                EXPECT_EQ(text.contains(QString::fromUtf8(c.total)), p == pages) << file.toStdString() << " " << p;
+                EXPECT_FALSE(text.contains(u"***")) << file.toStdString() << " " << p;
+            }
+        }
+    }
+}
+
+// A document with seven VAT codes prints every one of them in its summary, and the totals count them all.
+TEST_F(SalesPrints, EveryVatCodeOfTheDocumentPrints)
+{
+    auto& m = session::msys();
+    const char* rates[] = {"21", "6", "12", "1", "3", "9", "15"};
+    for (int i = 0; i < 7; ++i)
+        m.set(session::ms.ms_btw(i + 1), Decimal::of(rates[i]));
+    m.buildLists();
+    invoice("F", "00000040", "000001", 0);
+    for (int i = 1; i <= 7; ++i)
+        add(f_dfpx,
+            {{"df_doc", "F"},
+             {"df_nr", "00000040"},
+             {"df_rnr", "000020"},
+             {"df_det", QString::number(i * 20).rightJustified(6, u'0')},
+             {"df_oms", QStringLiteral("Artikel onder tarief %1").arg(i)},
+             {"df_btw", QString::number(i)},
+             {"df_aant", Decimal(1)},
+             {"df_vkp", d("100")}});
+    sales::lastInvoiceKind() = QStringLiteral("F");
+    const QString file = printToPdf(QStringLiteral("40"), QStringLiteral("invoice-seven-rates"));
+    const QString text = pdfText(file);
+    for (const char* rate : {"21,00 %", "6,00 %", "12,00 %", "1,00 %", "3,00 %", "9,00 %", "15,00 %"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(rate))) << rate;
+    EXPECT_TRUE(text.contains(u"700,00"));
+    EXPECT_TRUE(text.contains(u"767,00")); // VAT 21 + 6 + 12 + 1 + 3 + 9 + 15
+}
+
 // Only a document that went to the printer without a fault is marked printed: not one without lines
 // ("Niets af te drukken"), not one the printer refused; a range from 5 to 3 prints 5 only.
 TEST_F(SalesPrints, ThePrinterMarksWhatItPrinted)
@@ -278,6 +422,7 @@ TEST_F(SalesPrints, ThePrinterMarksWhatItPrinted)
         sales::print::InvoicePrintForm f;
         f.parameters = {Value(QString::fromLatin1(from))};
         EXPECT_TRUE(f.start());
+        screenshot(f, QStringLiteral("prtfak"));
         f.sel_totfak = QString::fromLatin1(to);
         f.output_type = printing::PrinterOutput;
         return f.ok();
@@ -295,6 +440,52 @@ TEST_F(SalesPrints, ThePrinterMarksWhatItPrinted)
     drive.expectMessage("Probleem bij afdrukken : printer is niet beschikbaar.");
     EXPECT_FALSE(run("00000003", "00000003"));
     EXPECT_TRUE(mark("F", "00000003").isEmpty());
+    printing::setPrinters(std::move(previous));
+}
+
+// A delivery note is marked printed only when the printer took it: not after a file, not when the printer
+// refused it, not when there was nothing to print.
+TEST_F(SalesPrints, TheDeliveryNoteIsMarkedOnlyWhenThePrinterTookIt)
+{
+    auto owned = std::make_unique<PaperPrinter>();
+    PaperPrinter* paper = owned.get();
+    auto previous = printing::setPrinters(std::move(owned));
+    note("00000051", "000001", 2);
+    add(f_hlpx, {{"hl_nrl", "00000052"}, {"hl_klt", "000001"}, {"hl_mnt", "000001"}});
+    const auto printed = [&](const char* number) {
+        data::DataSession s(db);
+        auto& h = s.select(f_hlpx);
+        h.setOrder(f_hlpx.code);
+        return h.seek(QString::fromLatin1(number), true) && bool(h[f_hlpx.hl_afd]);
+    };
+    const auto run = [&](const char* number, int output) {
+        sales::print::DeliveryNotePrintForm f;
+        f.parameters = {Value(QString::fromLatin1(number))};
+        EXPECT_TRUE(f.start());
+        f.output_type = output;
+        f.sel_outputtype = QStringLiteral("PDF");
+        f.sel_outputdestination = QStringLiteral("B");
+        return f.ok();
+    };
+    const QString file = dir.filePath(QStringLiteral("note-file.pdf"));
+    printing::config().chooseFile = [file](const QString&, const QString&) { return file; };
+    drive.expectMessage("Bestand aangemaakt");
+    EXPECT_TRUE(run("00000051", printing::FileOutput));
+    EXPECT_FALSE(printed("00000051"));
+
+    paper->broken = true;
+    drive.expectMessage("Probleem bij afdrukken : printer is niet beschikbaar.");
+    EXPECT_FALSE(run("00000051", printing::PrinterOutput));
+    EXPECT_FALSE(printed("00000051"));
+
+    paper->broken = false;
+    EXPECT_TRUE(run("00000051", printing::PrinterOutput));
+    EXPECT_TRUE(printed("00000051"));
+    EXPECT_EQ(paper->jobs, 1);
+
+    drive.expectMessage("Niets af te drukken");
+    EXPECT_FALSE(run("00000052", printing::PrinterOutput));
+    EXPECT_FALSE(printed("00000052"));
     printing::setPrinters(std::move(previous));
 }
 
@@ -341,6 +532,7 @@ TEST_F(SalesPrints, TheDeliveryNote)
     sales::print::DeliveryNotePrintForm f;
     f.parameters = {Value(QStringLiteral("00000021"))};
     ASSERT_TRUE(f.start());
+    screenshot(f, QStringLiteral("prtlvb"));
     EXPECT_FALSE(f.choices[sales::print::printChoiceFields().AfdPr]);
     f.choices.set(sales::print::printChoiceFields().AfdPr, true);
     f.output_type = printing::FileOutput;
@@ -363,13 +555,15 @@ TEST_F(SalesPrints, TheDeliveryNote)
 // for, the copy shows the text and the totals of the history's lines, and the history stays unchanged.
 TEST_F(SalesPrints, TheCopyFromTheHistory)
 {
-    add(f_fhhpx,
-        {{"fhh_doc", "K"},
-         {"fhh_nr", "00000009"},
-         {"fhh_klt", "000003"},
-         {"fhh_mnt", "000001"},
-         {"fhh_bvw", "000060"},
-         {"fhh_dat", QDate(2026, 2, 27)}});
+    // Transferred twice: two headers, one copy.
+    for (int twice = 0; twice < 2; ++twice)
+        add(f_fhhpx,
+            {{"fhh_doc", "K"},
+             {"fhh_nr", "00000009"},
+             {"fhh_klt", "000003"},
+             {"fhh_mnt", "000001"},
+             {"fhh_bvw", "000060"},
+             {"fhh_dat", QDate(2026, 2, 27)}});
     add(f_fhpx,
         {{"fh_dok", "K"},
          {"fh_nrf", "00000009"},
@@ -389,6 +583,7 @@ TEST_F(SalesPrints, TheCopyFromTheHistory)
 
     sales::print::HistoryPrintForm f;
     ASSERT_TRUE(f.start());
+    screenshot(f, QStringLiteral("prtherfk"));
     drive.expectMessage("Gelieve eerst de nummers in te geven!");
     EXPECT_FALSE(f.ok());
     f.chooseKind(QStringLiteral("K"));

@@ -1,11 +1,14 @@
-#include "platform/data/fixture.h"
+#include "sales/support/salesdb.h"
 
 #include "driver.h"
 #include "platform/ui/dialogs.h"
+#include "sales/transfer/firm.h"
 
 #include "platform/base/clock.h"
 #include "platform/data/query.h"
+#include "routines/checks.h"
 #include "sales/module.h"
+#include "sales/print/documents.h"
 #include "sales/transfer/transfer.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
@@ -18,7 +21,11 @@
 #include "session/messages.h"
 #include "session/systemsettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -26,32 +33,9 @@ using namespace orv;
 using namespace orv::schema;
 using orv::sales::InvoiceTransfer;
 
-namespace orv {
-inline void PrintTo(const Decimal& d, std::ostream* os)
-{
-    *os << d.toStdString();
-}
-} // namespace orv
-
 namespace {
 
-Decimal d(const char* text)
-{
-    return Decimal::of(text);
-}
-
-const data::Dictionary& salesDictionary()
-{
-    static const data::Dictionary dictionary = [] {
-        data::Dictionary dict;
-        for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
-                 &f_hfpx, &f_rfpx, &f_dfpx, &f_fhhpx, &f_fhpx, &klpx, &ldpx, &bwpx, &mntpx, &koersen, &pepx, &hipx,
-                 &hvkd, &hfid, &dbpx, &intra, &stnc, &f_arpx, &nrpx})
-            dict.add(*t);
-        return dict;
-    }();
-    return dictionary;
-}
+using test::d;
 
 // One journal row as the tests compare it.
 struct Row {
@@ -69,24 +53,13 @@ void PrintTo(const Row& r, std::ostream* os)
         << r.amount.toStdString();
 }
 
-class TransferTest : public test::EngineTest {
+class TransferTest : public test::SalesDatabase {
 protected:
+    TransferTest() : SalesDatabase(test::transferDictionary().tables()) { }
     void SetUp() override
     {
-        EngineTest::SetUp();
-        session.reset();
-        db = data::Database::open(target(), salesDictionary());
-        db->updateAll();
-        session = std::make_unique<data::DataSession>(db);
-        session::msys().define();
-        session::msys().set(session::ms.ms_btw(1), Decimal(6));
-        session::msys().set(session::ms.ms_btw(2), Decimal(12));
-        session::msys().set(session::ms.ms_btw(3), Decimal(21));
-        session::msys().buildLists();
-        previousHook = session::setMessageHook([this](const session::MessageRequest& m) {
-            messages.append(m.text);
-            return session::AnswerOk;
-        });
+        SalesDatabase::SetUp();
+        test::transferRates();
 
         add(mntpx, {{"mt_cod", "EUR"}, {"mt_munt", "EUR"}});
         add(mntpx, {{"mt_cod", "USD"}, {"mt_munt", "USD"}});
@@ -98,30 +71,7 @@ protected:
         add(klpx, {{"kl_cod", "000001"}, {"kl_nam", "Bakkerij Peeters"}, {"kl_lnd", "BE"}});
         add(klpx, {{"kl_cod", "000002"}, {"kl_nam", "Bouwbedrijf Jansen"}, {"kl_srt", "U"}, {"kl_eeg", "NL"}});
 
-        settings.salesJournal = QStringLiteral("VKF");
-        settings.creditJournal = QStringLiteral("VKN");
-        settings.vatAccountInvoices = QStringLiteral("451000");
-        settings.vatAccountCredits = QStringLiteral("451010");
-        settings.customersAccount = QStringLiteral("400000");
-        settings.discountAccount = QStringLiteral("708000");
-        settings.bookCurrency = QStringLiteral("EUR");
-        settings.standardAbbreviation = QStringLiteral("EUR");
-        settings.bookYear = QStringLiteral("2026");
-        settings.programFolder = programDir.path();
-        settings.dossier = QStringLiteral("DEMO.DOS");
-    }
-    void TearDown() override
-    {
-        session::setMessageHook(previousHook);
-        EngineTest::TearDown();
-    }
-
-    void add(const data::TableDef& table, std::initializer_list<std::pair<const char*, Value>> values)
-    {
-        data::Record r(table);
-        for (const auto& [field, value] : values)
-            r.setValue(QString::fromLatin1(field), value);
-        db->insertRow(table, r);
+        settings = test::transferSettings(programDir.path());
     }
     void document(const char* kind, const char* number, const char* customer = "000001", const char* currency = "EUR",
                   std::initializer_list<std::pair<const char*, Value>> extra = {})
@@ -180,22 +130,6 @@ protected:
         }
         return out;
     }
-    // The first row of the table that the condition, made over the table's columns, selects.
-    data::Record first(const data::TableDef& table,
-                       const std::function<data::Cond(const data::Query::TableRef&)>& where)
-    {
-        data::Query q(*db);
-        auto t = q.from(table);
-        q.where(where(t)).select(t.all());
-        auto rows = q.run(QStringLiteral("t"));
-        rows->goTop();
-        return rows->eof() ? data::Record(table) : rows->current();
-    }
-    qint64 count(const data::TableDef& table)
-    {
-        data::DataSession s(db);
-        return s.select(table).count();
-    }
     data::Record customerRow(const char* kind, const char* number)
     {
         return first(hipx, [&](const auto& h) {
@@ -214,10 +148,98 @@ protected:
         return sum;
     }
 
+    // Two programs (tests/helpers/invoice_transferrer.cpp) that start on the invoices 1 to `last` at the
+    // same moment; the lines they printed.
+    QStringList together(int last, const QString& mode = {})
+    {
+        QStringList args {target(), programDir.path(), QStringLiteral("1"), QString::number(last)};
+        if (!mode.isEmpty())
+            args << mode;
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < 2; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(ORV_INVOICE_TRANSFERRER), args);
+            EXPECT_TRUE(p->waitForStarted(5000));
+            while (!p->canReadLine())
+                if (!p->waitForReadyRead(20000)) {
+                    ADD_FAILURE() << p->readAllStandardError().toStdString();
+                    return {};
+                }
+            EXPECT_EQ(p->readLine().trimmed(), QByteArray("ready"));
+            programs.push_back(std::move(p));
+        }
+        // Sent to both before either is waited for: QProcess writes only inside a wait.
+        for (auto& p : programs)
+            p->write("\n");
+        for (auto& p : programs)
+            EXPECT_TRUE(p->waitForBytesWritten(5000));
+        QStringList said;
+        for (auto& p : programs) {
+            EXPECT_TRUE(p->waitForFinished(120000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+            said << QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        }
+        return said;
+    }
+
+    // Every write of the transfer's tables counts down one fault counter in the database itself; the write
+    // that brings it to 0 fails as a full disk would, on either engine.
+    void installFaults()
+    {
+        auto& c = db->connection();
+        c.exec(QStringLiteral("CREATE TABLE orv_fault (n BIGINT)"));
+        c.exec(QStringLiteral("INSERT INTO orv_fault VALUES (-1)"));
+        const bool pg = db->dialect() == data::Dialect::Postgres;
+        if (pg)
+            c.exec(QStringLiteral("CREATE FUNCTION orv_fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                  "UPDATE orv_fault SET n = n - 1; "
+                                  "IF (SELECT n FROM orv_fault) = 0 THEN RAISE EXCEPTION 'schijf vol'; END IF; "
+                                  "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$"));
+        for (const data::TableDef* t : test::transferDictionary().tables()) {
+            const QString table = t->name();
+            if (pg) {
+                c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1 BEFORE INSERT OR UPDATE OR DELETE ON %1 "
+                                      "FOR EACH ROW EXECUTE FUNCTION orv_fault()")
+                           .arg(table));
+                continue;
+            }
+            for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+                c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1_%2 BEFORE %2 ON %1 BEGIN "
+                                      "UPDATE orv_fault SET n = n - 1; "
+                                      "SELECT RAISE(ABORT, 'schijf vol') WHERE (SELECT n FROM orv_fault) = 0; END")
+                           .arg(table, QString::fromLatin1(op)));
+        }
+    }
+    // The n-th write from now fails; -1: none does.
+    void failWrite(int n) { db->connection().exec(QStringLiteral("UPDATE orv_fault SET n = %1").arg(n)); }
+    // Every stored row of the transfer's tables, deleted ones included, as text.
+    QString snapshot()
+    {
+        QString out;
+        for (const data::TableDef* t : test::transferDictionary().tables()) {
+            auto st = db->connection().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rec_no").arg(t->name()));
+            st->execute({});
+            out += t->name() + u'\n';
+            while (st->next()) {
+                for (int i = 0; i < st->columnCount(); ++i) {
+                    const data::SqlValue v = st->column(i);
+                    if (const auto* n = std::get_if<qint64>(&v))
+                        out += QString::number(*n);
+                    else if (const auto* text = std::get_if<QString>(&v))
+                        out += *text;
+                    else if (const auto* bytes = std::get_if<QByteArray>(&v))
+                        out += QString::fromLatin1(bytes->toHex());
+                    out += u'|';
+                }
+                out += u'\n';
+            }
+            st->finish();
+        }
+        return out;
+    }
+
     QTemporaryDir programDir;
     sales::TransferSettings settings;
-    QStringList messages;
-    session::MessageHook previousHook;
 };
 
 TEST_P(TransferTest, AnInvoiceAndACreditNoteBookAsWorkedOutByHand)
@@ -273,6 +295,96 @@ TEST_P(TransferTest, CashDiscountWithVatOnTheDiscountedAmountAndPricesIncludingV
     ASSERT_EQ(rows.size(), 4U);
     EXPECT_EQ(rows[1].amount, d("-20.58")); // the VAT taken out first: base 98.00
     EXPECT_EQ(rows[2].amount, d("-98.00"));
+    EXPECT_EQ(balance(), Decimal());
+}
+
+// Where their rules are the same, the printed invoice and the journal agree to the cent: deposits counted
+// with the empties, three rates, a global and a cash discount with VAT on the discounted amount.
+TEST_P(TransferTest, TheCustomerOwesWhatThePrintedInvoiceSays)
+{
+    settings.empties = true;
+    settings.vatOnDiscounted = true;
+    document("F", "00000011", "000001", "EUR", {{"hf_glkort", d("5")}, {"hf_kkon", d("2")}});
+    line("F", "00000011", "000020", "3", "700000", "3", "19.99");
+    line("F", "00000011", "000040", "2", "700100", "1", "7.45", "10");
+    add(f_dfpx,
+        {{"df_doc", "F"},
+         {"df_nr", "00000011"},
+         {"df_rnr", "000020"},
+         {"df_det", "000060"},
+         {"df_btw", "1"},
+         {"df_imp", "700200"},
+         {"df_aant", d("4")},
+         {"df_alg", d("6")},
+         {"df_blg", d("0.10")},
+         {"df_vkp", d("1.15")},
+         {"df_oms", "Water, bak van 6 met statiegeld"}});
+    sales::print::PrintSettings print;
+    print.prices = settings.prices;
+    print.empties = true;
+    print.vatOnDiscounted = true;
+    print.firmCurrency = QStringLiteral("EUR");
+    const auto printed
+        = sales::print::invoicePrint(*session, print, {}, QStringLiteral("F"), QStringLiteral("00000011"), false);
+    ASSERT_TRUE(printed.found);
+    ASSERT_EQ(transfer("F", "00000011"), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+    const data::Record c = customerRow("F", "00000011");
+    EXPECT_EQ(c[hipx.hi_bbf], printed.totalIncl);
+    EXPECT_EQ(c[hipx.hi_btw], printed.totalVat);
+    // 59.97 at 21 %, 6.71 at 12 % and 4 x 6 x 1.25 = 30.00 at 6 %, each less 5 %; VAT on the amounts less 2 %.
+    EXPECT_EQ(printed.totalExcl, d("91.84"));
+    EXPECT_EQ(c[hipx.hi_bbf], d("105.99"));
+    EXPECT_EQ(balance(), Decimal());
+}
+
+// Returnable empties (code "L") book their deposits times their count, as the print counts them, and keep
+// their whole amount: no global discount and no cash discount on them, on any of their accounts.
+TEST_P(TransferTest, EmptiesBookTheirDepositsWithoutDiscounts)
+{
+    settings.empties = true;
+    settings.vatOnDiscounted = true;
+    document("F", "00000007", "000001", "EUR", {{"hf_glkort", d("10")}, {"hf_kkon", d("2")}});
+    line("F", "00000007", "000020", "3", "700000", "2", "50");
+    for (const auto& [det, account] : {std::pair {"000040", "700500"}, std::pair {"000060", "700600"}})
+        add(f_dfpx,
+            {{"df_doc", "F"},
+             {"df_nr", "00000007"},
+             {"df_rnr", "000100"},
+             {"df_det", det},
+             {"df_btw", "L"},
+             {"df_imp", account},
+             {"df_aant", d("10")},
+             {"df_alg", d("10")},
+             {"df_blg", d("1")},
+             {"df_oms", "Bakken"}});
+    ASSERT_EQ(transfer("F", "00000007"), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+    // Goods 100 less 10 % is 90, less 2 % cash discount a VAT basis of 88.20 and VAT 18.52; the empties
+    // 2 x 10 x 10 x 1.00 stay 200.
+    const QString l = routines::Conversie_Btw_code(QStringLiteral("L"));
+    EXPECT_EQ(journal("F", "00000007"),
+              (std::vector<Row> {{1, "K", "400000", "", d("308.52")},
+                                 {2, "A", "451000", "21", d("-18.52")},
+                                 {21, "A", "700000", "21", d("-88.20")},
+                                 {22, "A", "700500", l, d("-100.00")},
+                                 {23, "A", "700600", l, d("-100.00")},
+                                 {24, "A", "708000", "G", d("-1.80")}}));
+    EXPECT_EQ(balance(), Decimal());
+}
+
+// Fiscal representation with prices including VAT: every line under "B" at the document's own rate, the
+// VAT taken out of each account's revenue alike.
+TEST_P(TransferTest, FiscalRepresentationWithPricesIncludingVatSplitsTheRevenueExactly)
+{
+    settings.pricesInclVat = true;
+    document("F", "00000005", "000001", "EUR", {{"hf_fisk", true}, {"hf_fiskbtw", d("21")}});
+    line("F", "00000005", "000020", "3", "700000", "1", "121");
+    line("F", "00000005", "000040", "1", "700100", "1", "121");
+    ASSERT_EQ(transfer("F", "00000005"), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+    EXPECT_EQ(journal("F", "00000005"),
+              (std::vector<Row> {{1, "K", "400000", "", d("242.00")},
+                                 {21, "A", "700100", routines::Conversie_Btw_code(QStringLiteral("B")), d("-100.00")},
+                                 {22, "A", "700000", routines::Conversie_Btw_code(QStringLiteral("B")), d("-100.00")},
+                                 {92, "A", "999999", routines::Conversie_Btw_code(QStringLiteral("B")), d("-42.00")}}));
     EXPECT_EQ(balance(), Decimal());
 }
 
@@ -354,6 +466,21 @@ TEST_P(TransferTest, TheChecksPassOverOrRefuseADocumentAndLeaveItWhole)
     messages.clear();
     EXPECT_EQ(transfer("F", "00000006"), InvoiceTransfer::Outcome::Refused);
     EXPECT_EQ(messages, QStringList {QStringLiteral("Faktuur 00000006 komt reeds voor in de boekhouding")});
+
+    // A number the journal cannot hold, and a bookkeeping whose currency is not the euro: refused, whole.
+    document("F", "01000000");
+    line("F", "01000000", "000020", "3", "700000", "1", "10");
+    document("F", "00000008");
+    line("F", "00000008", "000020", "3", "700000", "1", "10");
+    messages.clear();
+    EXPECT_EQ(transfer("F", "01000000"), InvoiceTransfer::Outcome::Refused);
+    settings.bookCurrency = QStringLiteral("USD");
+    EXPECT_EQ(transfer("F", "00000008"), InvoiceTransfer::Outcome::Refused);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(u"Factuur 01000000")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(u"Factuur 00000008")) << messages[1].toStdString();
+    EXPECT_EQ(count(hvkd), 1); // the unprinted one of above
+    EXPECT_EQ(count(f_hfpx), 7);
 }
 
 TEST_P(TransferTest, AFailingWriteLeavesTheDocumentWhole)
@@ -440,6 +567,30 @@ TEST_P(TransferTest, ACashPaymentIsBookedAndSettlesTheCustomer)
     EXPECT_EQ(customerRow("F", "00000004")[hipx.hi_aaz], QString());
 }
 
+// The financial journal is held from the payment test to the document's commit: while another workstation
+// holds it, a cash-paid document stays as it was.
+TEST_P(TransferTest, ACashPaymentWaitsForTheJournalThatAnotherWorkstationHolds)
+{
+    settings.bookCashPayments = true;
+    settings.cashJournal = QStringLiteral("KAS");
+    add(dbpx, {{"db_typ", "F"}, {"db_cod", "KAS"}, {"db_mnt", "EUR"}, {"db_ark", "570000"}, {"db_lnr", Decimal(7)}});
+    document("F", "00000003", "000001", "EUR", {{"hf_voldaan", true}});
+    line("F", "00000003", "000020", "3", "700000", "1", "100");
+    data::DataSession other(db);
+    auto& journals = other.select(dbpx);
+    journals.goTop();
+    ASSERT_TRUE(journals.tryLock());
+    EXPECT_EQ(transfer("F", "00000003"), InvoiceTransfer::Outcome::Refused);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(u"Factuur 00000003 werd niet overgeboekt"))
+        << messages.first().toStdString();
+    EXPECT_EQ(count(hipx) + count(hvkd) + count(hfid), 0);
+    EXPECT_EQ(count(f_hfpx), 1);
+    journals.unlock();
+    EXPECT_EQ(transfer("F", "00000003"), InvoiceTransfer::Outcome::Transferred);
+    EXPECT_EQ(count(hfid), 1);
+}
+
 TEST_P(TransferTest, IntrastatRowsForAnEuCustomer)
 {
     add(stnc, {{"st_code", "84181020"}, {"st_eenh", "p/st"}});
@@ -506,7 +657,7 @@ TEST_P(TransferTest, TwoWorkstationsTransferringAtOnceBookEachDocumentOnce)
         line("F", number.constData(), "000020", "3", "700000", "1", "10");
     }
     auto work = [this] {
-        auto other = data::Database::open(target(), salesDictionary());
+        auto other = openAgain();
         data::DataSession s(other);
         InvoiceTransfer t(s, settings);
         for (int n = 1; n <= 30; ++n)
@@ -526,6 +677,135 @@ TEST_P(TransferTest, TwoWorkstationsTransferringAtOnceBookEachDocumentOnce)
     EXPECT_EQ(balance(), Decimal());
 }
 
+// Each write of a transfer failing in turn, at the database itself: the document stays exactly as it was
+// with nothing booked, the failure is told, and once no write fails it goes through once.
+TEST_P(TransferTest, EachWriteFailingInTurnLeavesEveryTableAsItWas)
+{
+    settings.bookCashPayments = true;
+    settings.cashJournal = QStringLiteral("KAS");
+    add(dbpx, {{"db_typ", "F"}, {"db_cod", "KAS"}, {"db_mnt", "EUR"}, {"db_ark", "570000"}, {"db_lnr", Decimal(7)}});
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "BAK"}, {"ar_intra", "84181020"}, {"ar_gew", d("2")}});
+    document("F", "00000009", "000002", "EUR", {{"hf_voldaan", true}});
+    line("F", "00000009", "000020", "3", "700000", "1", "100", "0", "BAK");
+    line("F", "00000009", "000040", "1", "700100", "2", "15");
+    installFaults();
+    const QString before = snapshot();
+    int failures = 0;
+    InvoiceTransfer::Outcome outcome = InvoiceTransfer::Outcome::Refused;
+    for (int n = 1; n < 100 && outcome != InvoiceTransfer::Outcome::Transferred; ++n) {
+        failWrite(n);
+        outcome = transfer("F", "00000009");
+        failWrite(-1);
+        if (outcome == InvoiceTransfer::Outcome::Transferred)
+            break;
+        ++failures;
+        EXPECT_EQ(outcome, InvoiceTransfer::Outcome::Refused) << n;
+        EXPECT_EQ(snapshot(), before) << "write " << n;
+        ASSERT_EQ(messages.size(), failures) << n;
+        EXPECT_TRUE(messages.last().startsWith(u"Factuur 00000009 werd niet overgeboekt")) << n;
+    }
+    EXPECT_EQ(outcome, InvoiceTransfer::Outcome::Transferred);
+    // Customer, Intrastat, counter, journal, payment, sales journal, history and removal: every one of them
+    // was failed once.
+    EXPECT_GE(failures, 20);
+    EXPECT_EQ(count(f_hfpx) + count(f_rfpx) + count(f_dfpx), 0);
+    EXPECT_EQ(count(f_fhpx), 2);
+    EXPECT_EQ(count(hvkd), 1);
+    EXPECT_EQ(count(intra), 1);
+    EXPECT_EQ(balance(), Decimal());
+    EXPECT_EQ(transfer("F", "00000009"), InvoiceTransfer::Outcome::Passed);
+}
+
+// A document whose writes broke off stays; the run goes on with the next one.
+TEST_P(TransferTest, TheRunGoesOnAfterADocumentThatFailed)
+{
+    for (const char* n : {"00000010", "00000011"}) {
+        document("F", n);
+        line("F", n, "000020", "3", "700000", "1", "10");
+    }
+    InvoiceTransfer t(*session, settings);
+    int histories = 0;
+    t.beforeWrite = [&](const QString& step) {
+        if (step == u"historiek" && histories++ == 0)
+            throw Error(ErrorKind::Io, QStringLiteral("schijf vol"));
+    };
+    EXPECT_TRUE(t.run({"10", "11"}, {"", ""}));
+    EXPECT_EQ(t.transferred(), QStringList {QStringLiteral("F00000011")});
+    EXPECT_EQ(messages, QStringList {QStringLiteral("Factuur 00000010 werd niet overgeboekt: schijf vol")});
+    EXPECT_EQ(count(f_hfpx), 1);
+    EXPECT_EQ(count(f_dfpx), 1);
+    EXPECT_EQ(count(hvkd), 1);
+}
+
+// Two programs transferring the same range at the same moment: every invoice is booked by exactly one of
+// them, and nobody is told anything.
+TEST_P(TransferTest, TwoProcessesTransferringTheSameRangeBookEachInvoiceOnce)
+{
+    constexpr int invoices = 40;
+    for (int n = 1; n <= invoices; ++n) {
+        const QByteArray number = QString::number(n).rightJustified(8, u'0').toLatin1();
+        document("F", number.constData());
+        line("F", number.constData(), "000020", "3", "700000", "1", "10");
+        line("F", number.constData(), "000040", "1", "700100", "3", "2.5");
+    }
+    std::map<QString, int> bookedBy;
+    QStringList told;
+    for (const QString& line : together(invoices)) {
+        if (line.startsWith(u"T "))
+            bookedBy[line.mid(2)] += 1;
+        else if (line.startsWith(u"M "))
+            told << line.mid(2);
+    }
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    EXPECT_EQ(bookedBy.size(), static_cast<size_t>(invoices));
+    for (const auto& [number, times] : bookedBy)
+        EXPECT_EQ(times, 1) << number.toStdString();
+    EXPECT_EQ(count(hvkd), invoices);
+    EXPECT_EQ(count(f_fhhpx), invoices);
+    EXPECT_EQ(count(f_fhpx), 2 * invoices);
+    EXPECT_EQ(count(hipx), 5 * invoices);
+    EXPECT_EQ(count(f_hfpx), 0);
+    EXPECT_EQ(balance(), Decimal());
+}
+
+// Two programs re-invoicing the same range at once: the sister firm's file gets every line once.
+TEST_P(TransferTest, TwoProcessesReinvoicingTheSameRangeWriteEachLineOnce)
+{
+    constexpr int invoices = 120;
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "ZUS"}, {"ar_firma", "ZUSTER"}, {"ar_akp", d("3.5")}, {"ar_btw", "3"}});
+    for (int n = 1; n <= invoices; ++n) {
+        const QString number = QString::number(n).rightJustified(8, u'0');
+        document("F", number.toLatin1().constData());
+        add(f_dfpx,
+            {{"df_doc", "F"},
+             {"df_nr", number},
+             {"df_rnr", "000020"},
+             {"df_det", "000020"},
+             {"df_btw", "3"},
+             {"df_imp", "700000"},
+             {"df_aant", Decimal(n)},
+             {"df_vkp", d("10")},
+             {"df_grc", "GRP"},
+             {"df_art", "ZUS"},
+             {"df_oms", QStringLiteral("Levering %1").arg(n)}});
+    }
+    // An invoice the other one holds is passed over without a word (and not transferred in that run).
+    const QStringList said = together(invoices, QStringLiteral("doorfact"));
+    EXPECT_TRUE(said.filter(QRegularExpression(QStringLiteral("^M "))).isEmpty()) << said.join(u'|').toStdString();
+    QFile file(programDir.filePath(QStringLiteral("ZUSTER/import/vznotas.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> records = file.readAll().split('\x05');
+    ASSERT_EQ(records.takeLast(), QByteArray());
+    EXPECT_EQ(records.size(), invoices);
+    EXPECT_EQ(QSet<QByteArray>(records.begin(), records.end()).size(), invoices);
+    data::DataSession s(db);
+    auto& h = s.select(f_hfpx);
+    int marked = 0;
+    for (h.goTop(); !h.eof(); h.skip())
+        marked += h[f_hfpx.hf_doorfact] ? 1 : 0;
+    EXPECT_EQ(marked, invoices);
+}
+
 TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatIsNoFolder)
 {
     settings.reinvoice = true;
@@ -534,6 +814,19 @@ TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatI
     add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "BAD"}, {"ar_firma", "../buiten"}});
     document("F", "00000001");
     line("F", "00000001", "000020", "3", "700000", "2", "10", "0", "ZUS");
+    // A text holding the field separator and a framing byte cannot shift the record's fields.
+    add(f_dfpx,
+        {{"df_doc", "F"},
+         {"df_nr", "00000001"},
+         {"df_rnr", "000020"},
+         {"df_det", "000040"},
+         {"df_btw", "3"},
+         {"df_imp", "700000"},
+         {"df_aant", d("1")},
+         {"df_vkp", d("10")},
+         {"df_grc", "GRP"},
+         {"df_art", "ZUS"},
+         {"df_oms", QStringLiteral("Kraan; chroom\x04mat")}});
     document("F", "00000002");
     line("F", "00000002", "000020", "3", "700000", "1", "10", "0", "BAD");
     InvoiceTransfer t(*session, settings);
@@ -541,7 +834,9 @@ TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatI
     EXPECT_EQ(t.transferred(), QStringList {QStringLiteral("F00000001")}); // the other was not re-invoiced
     QFile file(programDir.filePath(QStringLiteral("ZUSTER/import/vznotas.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("000077;GRP;ZUS;Omschrijving;2.0000;3.5000;700000;3;\x04\x05"));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("000077;GRP;ZUS;Omschrijving;2.0000;3.5000;700000;3;\x04\x05"
+                         "000077;GRP;ZUS;Kraan, chroom mat;1.0000;3.5000;700000;3;\x04\x05"));
     EXPECT_FALSE(QFile::exists(programDir.filePath(QStringLiteral("buiten/import/vznotas.txt"))));
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Factuur 00000002 werd niet doorgefactureerd")));
@@ -589,6 +884,8 @@ TEST_P(TransferTest, TheFormTransfersTheTypedRangesByKeyboard)
     }
     ui::FormWindow* form = registry.open(QStringLiteral("updboek"));
     ASSERT_NE(form, nullptr);
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty())
+        form->grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("updboek.png")));
     test::Driver::activate(*form);
     drive.type(*form, QStringLiteral("1"));
     drive.key(*form, Qt::Key_Tab);

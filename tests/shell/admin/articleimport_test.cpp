@@ -3,6 +3,8 @@
 #include "fixture.h"
 
 #include "platform/files/dbf.h"
+#include "platform/ui/messages.h"
+#include "routines/registry.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "session/app.h"
@@ -17,7 +19,7 @@ using schema::f_arpx;
 
 namespace {
 
-class ArticleImportTest : public test::AdminTest {
+class ArticleImportTest : public test::AdminEngineTest {
 protected:
     void SetUp() override
     {
@@ -73,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(ArticleImportTest, PricesAreRecomputedAndExistingArticlesKeepWhatTheFileDoesNotCarry)
+TEST_P(ArticleImportTest, PricesAreRecomputedAndExistingArticlesKeepWhatTheFileDoesNotCarry)
 {
     {
         data::DataSession s(db);
@@ -86,6 +88,7 @@ TEST_F(ArticleImportTest, PricesAreRecomputedAndExistingArticlesKeepWhatTheFileD
         old.set(f_arpx.ar_cod, QStringLiteral("DOUCHE"));
         old.set(f_arpx.ar_omn, QStringLiteral("Douche oud"));
         old.set(f_arpx.ar_fabcode, QStringLiteral("FAB-7"));
+        old.set(f_arpx.ar_vkp2, Decimal(50));
         s.select(f_arpx).appendRecord(old);
     }
     const QString file = writeFile();
@@ -107,6 +110,7 @@ TEST_F(ArticleImportTest, PricesAreRecomputedAndExistingArticlesKeepWhatTheFileD
     EXPECT_EQ(douche[f_arpx.ar_omn], QStringLiteral("Douche nieuw"));
     EXPECT_EQ(douche[f_arpx.ar_fabcode], QStringLiteral("FAB-7"));
     EXPECT_EQ(douche[f_arpx.ar_vkp1], Decimal(120));
+    EXPECT_EQ(douche[f_arpx.ar_vkp2], Decimal(50)) << "a sale price the file does not carry stays";
     {
         data::DataSession c(db);
         EXPECT_EQ(c.select(f_arpx).count(), 3) << "the deleted row is not imported";
@@ -114,5 +118,34 @@ TEST_F(ArticleImportTest, PricesAreRecomputedAndExistingArticlesKeepWhatTheFileD
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(shell::admin::impartikels(s, session::app().dossierFolder), 0) << "without a file nothing happens";
 }
+
+TEST_P(ArticleImportTest, TheBatchImportTakesTheArticlesFirstAndAFileThatCannotBeReadStaysForTheNextRun)
+{
+    std::vector<std::string> steps;
+    const QString file = writeFile();
+    for (const char* step : {"levbons", "import_klanten", "import_facturen", "import_facturen_france"})
+        routines::registry().add(QString::fromLatin1(step), [&steps, step, file](std::span<const Value>) {
+            steps.emplace_back(QFile::exists(file) ? "articles waiting" : step);
+            return Value(true);
+        });
+    ASSERT_TRUE(routines::registry().call(QStringLiteral("import"), {}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string> {"levbons", "import_klanten", "import_facturen", "import_facturen_france"}));
+    EXPECT_EQ(article(QStringLiteral("KRAAN"))[f_arpx.ar_akp], Decimal::of("112.5"));
+    for (const char* step : {"levbons", "import_klanten", "import_facturen", "import_facturen_france"})
+        routines::registry().add(QString::fromLatin1(step), [](std::span<const Value>) { return Value(true); });
+
+    {
+        QFile broken(file);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(40, 'x'));
+    }
+    data::DataSession s(db);
+    EXPECT_ANY_THROW(shell::admin::impartikels(s, session::app().dossierFolder));
+    EXPECT_TRUE(ui::currentNotice().isEmpty()) << "the notice does not stay behind";
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArticleImportTest, ::testing::ValuesIn(test::adminEngines()));
 
 } // namespace

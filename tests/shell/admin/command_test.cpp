@@ -2,6 +2,7 @@
 // arguments, stored scripts only run outside maker mode, and errors reported with the failing line.
 #include "fixture.h"
 
+#include "platform/ui/dialogs.h"
 #include "routines/registry.h"
 #include "session/app.h"
 #include "shell/admin/command.h"
@@ -97,6 +98,31 @@ TEST_F(CommandTest, LinesRunFormsAndRoutinesByNameAndFailuresAreShownWithoutStop
     typeLine(*w, QStringLiteral("appl.debug = .T."));
     EXPECT_TRUE(session::app().debug);
     session::app().debug = false;
+    // A question by the input box, as a command and as the routine.
+    routines::registerRoutines();
+    {
+        test::ModalScript script([&](ui::FormWindow& f) {
+            auto* box = dynamic_cast<ui::InputBox*>(&f);
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->caption(), QStringLiteral("Titel"));
+            box->input()->edit()->setText(box->input()->edit()->text() + QStringLiteral(" ja"));
+            drive.key(f, Qt::Key_Return);
+        });
+        typeLine(*w, QStringLiteral("DO FORM kivinputbox WITH \"Titel\", \"Vraag\", \"voorstel\" TO lcAntwoord"));
+        typeLine(*w, QStringLiteral("lcTweede = kivInputBox(\"Titel\", \"Vraag\", lcAntwoord)"));
+        typeLine(*w, QStringLiteral("tst_noteer(lcAntwoord, lcTweede)"));
+        EXPECT_EQ(script.seen, (QStringList {"inputbox", "inputbox"}));
+    }
+    EXPECT_EQ(calls.back(), QStringLiteral("voorstel ja,voorstel ja ja"));
+    // What the login granted stays as it was.
+    for (const char* line : {"appl.kiv = .T.", "appl.advancedaccess = .T.", "appl.usergrp = \"BEHEER\""}) {
+        drive.expectMessage(QStringLiteral("wordt enkel bij het aanmelden gezet"));
+        typeLine(*w, QString::fromUtf8(line));
+        drive.verifyMessages();
+    }
+    EXPECT_FALSE(session::app().maker);
+    EXPECT_FALSE(session::app().advancedAccess);
+    EXPECT_NE(session::app().group, QStringLiteral("BEHEER"));
 }
 
 TEST_F(CommandTest, OutsideMakerModeStoredScriptsRunButCannotBeChanged)

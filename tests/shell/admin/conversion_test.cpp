@@ -32,7 +32,7 @@ TEST(Conversion, TheRulesOfOneValue)
     EXPECT_EQ(mailtoAddress(long45, 100), QStringLiteral("MAILTO:") + long45);
 }
 
-class ConversionTest : public test::AdminTest {
+class ConversionTest : public test::AdminEngineTest {
 protected:
     void SetUp() override
     {
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(ConversionTest, OkConvertsEveryTableOnceAndASecondRunChangesNothing)
+TEST_P(ConversionTest, OkConvertsEveryTableOnceAndASecondRunChangesNothing)
 {
     using schema::klpx;
     using schema::lvpx;
@@ -86,5 +86,7 @@ TEST_F(ConversionTest, OkConvertsEveryTableOnceAndASecondRunChangesNothing)
 
     EXPECT_EQ(convertOldDossier(check), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ConversionTest, ::testing::ValuesIn(test::adminEngines()));
 
 } // namespace

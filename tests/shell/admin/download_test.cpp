@@ -3,12 +3,15 @@
 #include "fixture.h"
 
 #include "platform/net/servers.h"
+#include "platform/ui/controls.h"
 #include "session/app.h"
 #include "session/sysvar.h"
+#include "shell/admin/commands.h"
 #include "shell/admin/download.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 using namespace orv;
 using orv::shell::admin::DownloadDialog;
@@ -135,6 +138,23 @@ TEST_F(DownloadTest, TheFolderAndTheLogOnAreCheckedFirst)
     for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
         f->requestClose();
     test::Driver::settle();
+}
+
+TEST_F(DownloadTest, ACommandOpensTheDialogModallyShowingThePortAsTypedAndEscClosesIt)
+{
+    QStringList ports;
+    test::ModalScript script([&](ui::FormWindow& f) {
+        if (auto* port = dynamic_cast<ui::TextBox*>(f.control(QStringLiteral("txtFtpport"))))
+            ports << port->edit()->text();
+        drive.key(f, Qt::Key_Escape);
+        EXPECT_TRUE(f.closed());
+    });
+    session::sysvar().set(sv.ftpport, Decimal(8888));
+    shell::admin::runCommands(QStringLiteral("DO downloadUpdate"));
+    shell::admin::runCommands(QStringLiteral("DO FORM kivdownload"));
+    EXPECT_EQ(script.seen, (QStringList {QStringLiteral("kivdownload"), QStringLiteral("kivdownload")}));
+    EXPECT_FALSE(ui::FormRegistry::instance().isOpen(QStringLiteral("kivdownload")));
+    EXPECT_EQ(ports, (QStringList {QStringLiteral("8888"), QStringLiteral("8888")})) << "a port has no thousands";
 }
 
 } // namespace

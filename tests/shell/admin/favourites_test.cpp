@@ -30,7 +30,7 @@ struct Recorder : ui::FormWindow {
     QStringList* log_;
 };
 
-class FavouritesTest : public test::AdminTest {
+class FavouritesTest : public test::AdminEngineTest {
 protected:
     void SetUp() override
     {
@@ -81,7 +81,7 @@ protected:
     QStringList opened;
 };
 
-TEST_F(FavouritesTest, KeysStartAtOneAndOrphansGoAtTheNextLoading)
+TEST_P(FavouritesTest, KeysStartAtOneAndOrphansGoAtTheNextLoading)
 {
     FavouritesWindow* w = openWindow();
     ASSERT_TRUE(w);
@@ -89,6 +89,7 @@ TEST_F(FavouritesTest, KeysStartAtOneAndOrphansGoAtTheNextLoading)
     w->newGroup();
     EXPECT_EQ(keys(), QStringList {"1_"});
     EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), QStringLiteral("Nieuwe waarde"));
+    EXPECT_FALSE(w->tree()->topLevelItem(0)->icon(0).isNull()) << "a group shows its picture";
     w->requestClose();
     test::Driver::settle();
 
@@ -112,7 +113,7 @@ TEST_F(FavouritesTest, KeysStartAtOneAndOrphansGoAtTheNextLoading)
     EXPECT_EQ(w->newKey(), QStringLiteral("8_"));
 }
 
-TEST_F(FavouritesTest, ANewKeyStaysAboveWhatAnotherWorkstationAddedMeanwhile)
+TEST_P(FavouritesTest, ANewKeyStaysAboveWhatAnotherWorkstationAddedMeanwhile)
 {
     row(QStringLiteral("2_"), {}, QStringLiteral("Groep"));
     FavouritesWindow* w = openWindow();
@@ -123,7 +124,7 @@ TEST_F(FavouritesTest, ANewKeyStaysAboveWhatAnotherWorkstationAddedMeanwhile)
     EXPECT_EQ(keys(), (QStringList {"10_", "2_", "3_", "9_"}));
 }
 
-TEST_F(FavouritesTest, AFavouriteOpensItsFormOnItsRecordAndGroupsOpenNothing)
+TEST_P(FavouritesTest, AFavouriteOpensItsFormOnItsRecordAndGroupsOpenNothing)
 {
     row(QStringLiteral("1_"), {}, QStringLiteral("Klanten"));
     row(QStringLiteral("2_"), QStringLiteral("1_"), QStringLiteral("Zonder scherm"), QStringLiteral("KL"),
@@ -145,7 +146,7 @@ TEST_F(FavouritesTest, AFavouriteOpensItsFormOnItsRecordAndGroupsOpenNothing)
     EXPECT_EQ(opened, QStringList {"tst_klant:000120"});
 }
 
-TEST_F(FavouritesTest, TheShortcutBarOpensOnlyWhatTheMenusPermissionAllows)
+TEST_P(FavouritesTest, TheShortcutBarOpensOnlyWhatTheMenusPermissionAllows)
 {
     refuse(QStringLiteral("KLANT"), QStringLiteral("JV"));
     FavouritesWindow* w = openWindow();
@@ -158,7 +159,7 @@ TEST_F(FavouritesTest, TheShortcutBarOpensOnlyWhatTheMenusPermissionAllows)
     w->shortcut(QStringLiteral("Prijsopmaak")); // no such form here: nothing
 }
 
-TEST_F(FavouritesTest, TheWindowKeepsTheTopLeftCornerAndAFormOpeningMeanwhileComesBesideIt)
+TEST_P(FavouritesTest, TheWindowKeepsTheTopLeftCornerAndAFormOpeningMeanwhileComesBesideIt)
 {
     FavouritesWindow* w = openWindow();
     ASSERT_TRUE(w);
@@ -172,7 +173,7 @@ TEST_F(FavouritesTest, TheWindowKeepsTheTopLeftCornerAndAFormOpeningMeanwhileCom
     EXPECT_EQ(sub->pos(), QPoint(favSub->geometry().right() + 11, 0));
 }
 
-TEST_F(FavouritesTest, TheUsersSettingsAreStoredUnderHisInitialsAndShownAgain)
+TEST_P(FavouritesTest, TheUsersSettingsAreStoredUnderHisInitialsAndShownAgain)
 {
     auto* r = dynamic_cast<UserSettingsForm*>(ui::FormRegistry::instance().open(QStringLiteral("register")));
     ASSERT_TRUE(r);
@@ -191,5 +192,7 @@ TEST_F(FavouritesTest, TheUsersSettingsAreStoredUnderHisInitialsAndShownAgain)
     w = openWindow();
     EXPECT_TRUE(w->largeIcons()->isChecked()) << "the window does not store its box";
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FavouritesTest, ::testing::ValuesIn(test::adminEngines()));
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/admin/fixture.h"
 
 #include "platform/base/text.h"
+#include "platform/data/connection.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
 #include "schema/codes.h"
@@ -13,8 +14,18 @@
 #include "shell/admin/module.h"
 
 #include <QMenuBar>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace orv::test {
+
+std::vector<std::string> adminEngines()
+{
+    std::vector<std::string> out {"sqlite"};
+    if (!qEnvironmentVariableIsEmpty("ORV_TEST_PG"))
+        out.emplace_back("postgres");
+    return out;
+}
 
 void AdminTest::SetUp()
 {
@@ -24,7 +35,16 @@ void AdminTest::SetUp()
              &schema::rkpx, &schema::popx, &schema::mntpx, &schema::f_grpx, &schema::f_artpg, &schema::ktpx,
              &schema::bwpx, &schema::agpx, &schema::arttype, &schema::f_usset})
         dict.add(*t);
-    db = data::Database::open(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db")), dict);
+    QString target = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db"));
+    if (engine() == "postgres") {
+        const QString base = qEnvironmentVariable("ORV_TEST_PG");
+        pgDatabase = QStringLiteral("orvadm_%1").arg(QRandomGenerator::global()->generate64() % 100000000000ULL);
+        data::openPostgres(base)->exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase));
+        QString info = base;
+        info.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + pgDatabase);
+        target = QStringLiteral("postgres:") + info;
+    }
+    db = data::Database::open(target, dict);
     db->updateAll();
     session::App& app = session::app();
     app.setDatabase(db);
@@ -57,6 +77,13 @@ void AdminTest::TearDown()
     app.group.clear();
     app.loggedIn = false;
     app.closeDatabase();
+    db.reset();
+    if (!pgDatabase.isEmpty()) {
+        try {
+            data::openPostgres(qEnvironmentVariable("ORV_TEST_PG"))
+                ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase));
+        } catch (...) { }
+    }
 }
 
 void AdminTest::addUser(const QString& name, const QString& initials, const QString& group)

@@ -12,10 +12,15 @@
 
 namespace orv::test {
 
+// "sqlite" always, "postgres" when ORV_TEST_PG names a server.
+std::vector<std::string> adminEngines();
+
 class AdminTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The engine of the dossier: SQLite unless a test on each engine says otherwise.
+    [[nodiscard]] virtual std::string engine() const { return "sqlite"; }
 
     // Rows of the shell's tables.
     void addUser(const QString& name, const QString& initials, const QString& group);
@@ -35,10 +40,17 @@ protected:
     [[nodiscard]] std::vector<ui::FormWindow*> open(const QString& name) const;
 
     QTemporaryDir dir;
+    QString pgDatabase; // the database of its own on the test server, dropped at the end
     data::Dictionary dict;
     std::shared_ptr<data::Database> db;
     Driver drive;
     std::unique_ptr<ui::MainWindow> window;
+};
+
+// An administration test that runs on each engine (INSTANTIATE_TEST_SUITE_P with adminEngines()).
+class AdminEngineTest : public AdminTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    [[nodiscard]] std::string engine() const override { return GetParam(); }
 };
 
 } // namespace orv::test

@@ -17,7 +17,7 @@ using namespace orv::shell::admin;
 
 namespace {
 
-class ShortcutMenuTest : public test::AdminTest {
+class ShortcutMenuTest : public test::AdminEngineTest {
 protected:
     void SetUp() override
     {
@@ -64,7 +64,7 @@ protected:
     QStringList ran;
 };
 
-TEST_F(ShortcutMenuTest, DefinitionsAreImportedOncePerCodeSkippingCommentsAndLinesWithoutOrder)
+TEST_P(ShortcutMenuTest, DefinitionsAreImportedOncePerCodeSkippingCommentsAndLinesWithoutOrder)
 {
     data::DataSession& s = session::app().data();
     ASSERT_TRUE(importMenuDefinitions(s,
@@ -76,12 +76,13 @@ TEST_F(ShortcutMenuTest, DefinitionsAreImportedOncePerCodeSkippingCommentsAndLin
                                            "leeg;;DO tst_menu;;5\r\n")));
     EXPECT_EQ(captions(menuCommands(s)), (QStringList {"Favorieten", "Conversie"}));
     EXPECT_EQ(menuCommands(s).front().code, QStringLiteral("FAV"));
-    ASSERT_TRUE(importMenuDefinitions(s, file("FAV;Mijn favorieten;DO tst_menu WITH \"fav\";;30\r\n")));
-    EXPECT_EQ(captions(menuCommands(s)), (QStringList {"Conversie", "Mijn favorieten"})) << "updated, not added";
+    // The file is a text file of the system: code page 1252.
+    ASSERT_TRUE(importMenuDefinitions(s, file("FAV;Mijn favorieten \x80 \xe9;DO tst_menu WITH \"fav\";;30\r\n")));
+    EXPECT_EQ(captions(menuCommands(s)), (QStringList {"Conversie", "Mijn favorieten € é"})) << "updated, not added";
     EXPECT_FALSE(importMenuDefinitions(s, dir.filePath(QStringLiteral("bestaatniet.txt"))));
 }
 
-TEST_F(ShortcutMenuTest, TheMenuOfAllUsersComesFirstAndItsEntriesRunTheirCommands)
+TEST_P(ShortcutMenuTest, TheMenuOfAllUsersComesFirstAndItsEntriesRunTheirCommands)
 {
     data::DataSession& s = session::app().data();
     EXPECT_TRUE(menuCaptions().isEmpty()) << "nothing to show";
@@ -98,7 +99,7 @@ TEST_F(ShortcutMenuTest, TheMenuOfAllUsersComesFirstAndItsEntriesRunTheirCommand
     EXPECT_EQ(ran, QStringList {"conv"}) << "a hidden command's entry still runs";
 }
 
-TEST_F(ShortcutMenuTest, TheEditorHidesCommandsByTheirConditionAndSavesTheListInItsOrder)
+TEST_P(ShortcutMenuTest, TheEditorHidesCommandsByTheirConditionAndSavesTheListInItsOrder)
 {
     data::DataSession& s = session::app().data();
     importMenuDefinitions(s,
@@ -151,5 +152,7 @@ TEST_F(ShortcutMenuTest, TheEditorHidesCommandsByTheirConditionAndSavesTheListIn
     }
     EXPECT_TRUE(menuEntries(s, QStringLiteral("*ALLUSERS")).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ShortcutMenuTest, ::testing::ValuesIn(test::adminEngines()));
 
 } // namespace
