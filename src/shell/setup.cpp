@@ -234,6 +234,7 @@ SetupResult setupProgramFolder(const QString& programFolder, const QString& temp
         throw Error(ErrorKind::Io,
                     QStringLiteral("Map %1 kan niet worden gemaakt").arg(QDir::toNativeSeparators(programFolder)));
     result.metadataRenewed = refreshProgramMetadata(programFolder, now);
+    result.layouts = refreshProgramLayouts(programFolder, defaultReportsFolder());
     const struct {
         const char* name;
         const char* extra;
@@ -255,6 +256,29 @@ SetupResult setupProgramFolder(const QString& programFolder, const QString& temp
 QString defaultTemplateFolder()
 {
     return QString::fromUtf8(ORV_TEMPLATE_DIR);
+}
+
+QString defaultReportsFolder()
+{
+    return QString::fromUtf8(ORV_REPORTS_DIR);
+}
+
+int refreshProgramLayouts(const QString& programFolder, const QString& reportsFolder)
+{
+    // The program's layouts are its own files: each setup lays down those of this version. A firm's changes
+    // live in a dossier's USER folder and are never touched.
+    const QString target = QDir(programFolder).filePath(QStringLiteral("reports"));
+    if (!QDir().mkpath(target))
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Map %1 kan niet worden gemaakt").arg(QDir::toNativeSeparators(target)));
+    int copied = 0;
+    for (const QFileInfo& fi : QDir(reportsFolder).entryInfoList(QDir::Files, QDir::Name)) {
+        if (fi.suffix().compare(QLatin1String("md"), Qt::CaseInsensitive) == 0)
+            continue;
+        os::writeFile(QDir(target).filePath(fi.fileName()), os::readFile(fi.filePath()));
+        ++copied;
+    }
+    return copied;
 }
 
 } // namespace orv::shell

@@ -16,6 +16,7 @@
 #include "session/sysvar.h"
 #include "shell/dossier.h"
 #include "shell/metadata.h"
+#include "shell/setup.h"
 #include "tools/tool.h"
 
 #include <QDateTime>
@@ -490,6 +491,28 @@ TEST(DossierSettings, AreSetByNameWhereTheProgramReadsThem)
 }
 
 } // namespace
+
+TEST(Setup, AFreshProgramFolderHoldsTheLayoutsAndANewerSetupRenewsThem)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
+    const QString invoice = dir.filePath(QStringLiteral("reports/factuur.rep"));
+    const QString source = QDir(shell::defaultReportsFolder()).filePath(QStringLiteral("factuur.rep"));
+    ASSERT_TRUE(QFile::exists(invoice));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("reports/common.sty"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("reports/README.md"))));
+    {
+        QFile f(invoice);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("report old\n");
+    }
+    ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
+    QFile copy(invoice);
+    QFile original(source);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original.readAll());
+}
 
 TEST(UpdateAll, AnInstallationThatKeepsItsTranslationsInTheStandardTableGetsNoStandardTables)
 {
