@@ -246,7 +246,11 @@ void LineController::liveWrite(const Record& before, const Record& after)
         for (int i = 0; i < basefile_->fieldCount(); ++i)
             if (compare(before.value(i), after.value(i)) != 0)
                 row.setValue(i, after.value(i));
-        db.updateRow(*basefile_, row, nullptr, true);
+        const auto write = [&] { db.updateRow(*basefile_, row, nullptr, true); };
+        if (liveWriter)
+            liveWriter(after, write);
+        else
+            write();
     } catch (...) {
         putValues(after.recno() - 1, before);
         throw;

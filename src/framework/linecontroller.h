@@ -105,6 +105,9 @@ public:
     std::function<void(data::Record& line)> setkey;
     // Before a line is deleted, with the line current: live documents reverse its stock booking here.
     std::function<void()> upddel;
+    // Live mode: writes a line that a control changed (`write` stores it). A live document runs the write
+    // and the stock booking that follows from it in one transaction; without a hook the line is written alone.
+    std::function<void(const data::Record& line, const std::function<void()>& write)> liveWriter;
     // Before a confirmed delete; false cancels it.
     std::function<bool(const data::Record& line)> deleteBefore;
     std::function<void(const QString& code)> afterdelete;

@@ -110,6 +110,16 @@ void UpdLG(DataSession& session, const QString& packaging, const QString& custom
                  packaging, customer, quantity);
 }
 
+data::WorkArea::RowLock lockBalance(DataSession& session, const QString& packaging, const QString& customer)
+{
+    detail::CallerArea caller(session);
+    auto& area = detail::ownArea(session, f_lgklpx);
+    const QString key = text::padRight(text::trim(packaging), f_lgklpx.lk_cod.def().width) + text::trim(customer);
+    if (!detail::findRow(area, f_lgklpx.Code, key))
+        return {};
+    return area.lockWaiting();
+}
+
 void UpdLGLV(DataSession& session, const QString& packaging, const QString& supplier, const Decimal& quantity,
              const QString& type)
 {

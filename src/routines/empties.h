@@ -4,6 +4,7 @@
 
 #include "platform/base/decimal.h"
 #include "platform/data/session.h"
+#include "platform/data/workarea.h"
 
 namespace orv::routines {
 
@@ -11,6 +12,10 @@ namespace orv::routines {
 // and a quantity of 0 creates none. Types "L" and "DL" also lower the firm's count by the quantity.
 void UpdLG(data::DataSession& session, const QString& packaging, const QString& customer, const Decimal& quantity,
            const QString& type = QStringLiteral("O"));
+// The lock that UpdLG takes on the customer's balance of the packaging, taken now and waiting as UpdLG
+// waits, for a caller that books empties inside a transaction of its own (see lockArticles). No lock when
+// the customer has no balance yet.
+data::WorkArea::RowLock lockBalance(data::DataSession& session, const QString& packaging, const QString& customer);
 // The same for a supplier's balance, dated today; types "L" and "DL" raise the firm's count.
 void UpdLGLV(data::DataSession& session, const QString& packaging, const QString& supplier, const Decimal& quantity,
              const QString& type = QStringLiteral("I"));

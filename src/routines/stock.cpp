@@ -112,18 +112,24 @@ private:
     detail::Path path_;
 };
 
-data::WorkArea::RowLock Booking::lockArticle(data::WorkArea& area, const QString& article)
+// The lock of the article row the area stands on: 100 attempts, then the question for 200 more each time.
+data::WorkArea::RowLock lockWithQuestion(data::WorkArea& area, const QString& article, const LockQuestion& ask)
 {
     int limit = 100;
     return area.lockWaiting([&](int attempts) {
         if (attempts < limit)
             return true;
         const QString question = QStringLiteral("Artikel %1 in gebruik, Opnieuw proberen ?").arg(text::trim(article));
-        if (!ask_ || !ask_(question))
+        if (!ask || !ask(question))
             return false;
         limit += 200;
         return true;
     });
+}
+
+data::WorkArea::RowLock Booking::lockArticle(data::WorkArea& area, const QString& article)
+{
+    return lockWithQuestion(area, article, ask_);
 }
 
 QString Booking::currencyOf(const QString& customer, const QString& supplier)
@@ -274,6 +280,23 @@ bool UpdVrr(DataSession& session, const StockMovement& movement, const StockSett
     detail::CallerArea caller(session);
     Booking booking(session, settings, ask);
     return booking.book(movement);
+}
+
+std::optional<std::vector<data::WorkArea::RowLock>> lockArticles(DataSession& session, const QStringList& articles,
+                                                                 const LockQuestion& ask)
+{
+    detail::CallerArea caller(session);
+    auto& area = detail::ownArea(session, f_arpx);
+    std::vector<data::WorkArea::RowLock> locks;
+    for (const QString& article : articles) {
+        if (text::trim(article).isEmpty() || !detail::findRow(area, f_arpx.artikel, text::trimRight(article)))
+            continue;
+        auto lock = lockWithQuestion(area, article, ask);
+        if (!lock)
+            return std::nullopt;
+        locks.push_back(std::move(lock));
+    }
+    return locks;
 }
 
 void SamUpdVrr(const QString& /*article*/) { }

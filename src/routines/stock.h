@@ -6,10 +6,14 @@
 
 #include "platform/base/decimal.h"
 #include "platform/data/session.h"
+#include "platform/data/workarea.h"
 #include "routines/ask.h"
 
 #include <QDate>
+#include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace orv::routines {
 
@@ -53,6 +57,13 @@ using LockQuestion = Ask;
 // 100 attempts.
 bool UpdVrr(data::DataSession& session, const StockMovement& movement, const StockSettings& settings,
             const LockQuestion& ask = {});
+
+// The article locks that bookings of these articles take (group (3) + code each), taken now and waiting as a
+// booking waits, for a caller that books inside a transaction of its own: taken before its transaction, the
+// wait keeps no other workstation from writing, and the bookings then find them held. Held until the
+// returned locks go; nothing when one was given up (those taken are let go). Unknown articles are passed over.
+std::optional<std::vector<data::WorkArea::RowLock>>
+lockArticles(data::DataSession& session, const QStringList& articles, const LockQuestion& ask = {});
 
 // The warehouse-stock hook of a booking without composition; it has no effect.
 void SamUpdVrr(const QString& article);

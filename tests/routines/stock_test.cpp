@@ -310,6 +310,31 @@ TEST_P(StockTest, ALockGivenUpBooksNothingForThatArticleAndTheOthersStill)
     EXPECT_EQ(vor("AAAPLAAT"), Decimal(9));
 }
 
+TEST_P(StockTest, ArticlesLockedBeforeATransactionAreHeldByItsBookingsAndByNobodyElse)
+{
+    const LockQuestion no = [](const QString&) { return false; };
+    {
+        auto locks = lockArticles(*session, {QStringLiteral("AAAPLAAT"), QStringLiteral("BBBKAST"), QString()}, no);
+        ASSERT_TRUE(locks);
+        EXPECT_EQ(locks->size(), 2u);
+        data::DataSession other(db);
+        EXPECT_FALSE(UpdVrr(other, move("AAAPLAAT", "L", "1"), settings, no)) << "another session waits and gives up";
+        EXPECT_TRUE(UpdVrr(*session, move("AAAPLAAT", "L", "1"), settings, no)) << "the holder books at once";
+        EXPECT_EQ(vor("AAAPLAAT"), Decimal(9));
+    }
+    data::DataSession other(db);
+    EXPECT_TRUE(UpdVrr(other, move("AAAPLAAT", "L", "1"), settings, no)) << "let go with the locks";
+
+    // One that another session holds gives up the lot.
+    auto& holder = other.select(f_arpx);
+    holder.setOrder(f_arpx.artikel.index);
+    ASSERT_TRUE(holder.seek(QStringLiteral("BBBKAST"), true));
+    ASSERT_TRUE(holder.tryLock());
+    EXPECT_FALSE(lockArticles(*session, {QStringLiteral("AAAPLAAT"), QStringLiteral("BBBKAST")}, no));
+    data::DataSession third(db);
+    EXPECT_TRUE(UpdVrr(third, move("AAAPLAAT", "L", "1"), settings, no));
+}
+
 TEST_P(StockTest, TheCentralStockSeesEveryMovementFirstAndTheCallerKeepsItsArea)
 {
     line("_KAST", "AAAPLAAT", "2");

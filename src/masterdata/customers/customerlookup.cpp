@@ -85,14 +85,19 @@ CustomerLookup::CustomerLookup() : LookupForm(customerLookupDef())
     status_->setFocusPolicy(Qt::ClickFocus); // outside the Tab order
     status_->setMinimumContentsLength(22);
     l->addWidget(status_);
-    l->addSpacing(16);
-    info_ = new QLineEdit(row);
+    l->addStretch(1);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->insertWidget(0, row);
+    // The info text of the current customer, under the grid.
+    info_ = new QLineEdit(this);
     info_->setObjectName(QStringLiteral("txtinfo"));
     info_->setReadOnly(true);
     info_->setFocusPolicy(Qt::NoFocus);
-    l->addWidget(info_, 1);
-    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
-        box->insertWidget(0, row);
+    QWidget* under = grid() ? grid()->parentWidget() : nullptr;
+    if (auto* column = qobject_cast<QBoxLayout*>(under ? under->layout() : nullptr))
+        column->insertWidget(column->indexOf(grid()) + 1, info_);
+    else if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->insertWidget(1, info_);
     QObject::connect(status_, &QComboBox::currentIndexChanged, this,
                      [this](int i) { showStatus(status_->itemData(i).toString()); });
 }

@@ -4,6 +4,7 @@
 #include "platform/data/query.h"
 #include "platform/ui/controls.h"
 #include "routines/logs.h"
+#include "routines/records.h"
 #include "schema/customers.h"
 #include "session/codelists.h"
 
@@ -66,6 +67,11 @@ bool CustomerLogPrint::ok()
     // The rows as they are, with the text of their kind beside its code.
     auto def = data::CursorDef::like(klant_log, QStringLiteral("sqlKlant_Log"), false);
     def->add(QStringLiteral("kl_soort"), data::FieldType::Char, 20);
+    // The customer's name, for the title.
+    def->add(QStringLiteral("kl_naam"), data::FieldType::Char, schema::klpx.kl_nam.def().width);
+    const QString name = text::trim(routines::GetDataField(session(), QStringLiteral("klpx"), QStringLiteral("code"),
+                                                           Value(sel_klant), QStringLiteral("kl_nam"))
+                                        .text());
     auto lines = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("sqlKlant_Log"));
     const data::TableDef& table = found->table();
     for (found->goTop(); !found->eof(); found->skip()) {
@@ -73,6 +79,7 @@ bool CustomerLogPrint::ok()
         for (int f = 0; f < table.fieldCount(); ++f)
             if (lines->table().fieldIndex(table.field(f).name) >= 0)
                 lines->setValue(table.field(f).name, found->current().value(f));
+        lines->setValue(QStringLiteral("kl_naam"), Value(name));
         lines->setValue(QStringLiteral("kl_soort"),
                         Value(routines::logTypeOms(found->current().value(QStringLiteral("kl_type")).text())));
     }

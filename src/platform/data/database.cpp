@@ -377,6 +377,7 @@ StructureReport Database::checkStructure(const TableDef& table)
 void Database::updateStructure(const TableDef& table)
 {
     columns_.erase(table.name());
+    tableSql_.clear();
     statements_.clear();
     StructureReport r = checkStructure(table);
     if (r.current())
@@ -526,6 +527,7 @@ void Database::rebuildTable(const TableDef& table, const std::vector<ColumnInfo>
     read->finish();
     read.reset();
     write.reset();
+    tableSql_.clear();
     statements_.clear();
     connection_->exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(old)));
     if (dialect_ == Dialect::Sqlite) {
@@ -793,6 +795,45 @@ bool Database::hasColumn(const TableDef& table, int field)
 
 QString Database::selectList(const TableDef& table, const QString& prefix)
 {
+    if (prefix.isEmpty())
+        if (const TableSql* sql = tableSql(table))
+            return sql->selectList;
+    return buildSelectList(table, prefix);
+}
+
+const Database::TableSql* Database::tableSql(const TableDef& table)
+{
+    // Only the dictionary's own declarations, which live as long as the database: a cursor's declaration may
+    // go, and another take its place.
+    if (auto it = tableSql_.find(&table); it != tableSql_.end())
+        return &it->second;
+    if (dictionary_->find(table.name()) != &table)
+        return nullptr;
+    TableSql sql;
+    sql.selectList = buildSelectList(table, {});
+    sql.readRow
+        = QStringLiteral("SELECT %1 FROM %2 WHERE rec_no = ?").arg(sql.selectList, quoteIdentifier(table.name()));
+    sql.insertRow = buildInsert(table);
+    return &tableSql_.emplace(&table, std::move(sql)).first->second;
+}
+
+QString Database::buildInsert(const TableDef& table)
+{
+    QStringList cols, marks;
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        if (!hasColumn(table, i))
+            continue;
+        cols << quoteIdentifier(table.field(i).name);
+        marks << QStringLiteral("?");
+    }
+    cols << QStringLiteral("rec_deleted");
+    marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rec_no")
+        .arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+QString Database::buildSelectList(const TableDef& table, const QString& prefix)
+{
     QStringList cols {prefix + QStringLiteral("rec_no"), prefix + QStringLiteral("rec_deleted")};
     for (int i = 0; i < table.fieldCount(); ++i) {
         const FieldDef& f = table.field(i);
@@ -816,8 +857,10 @@ Record Database::rowFrom(const TableDef& table, const Statement& st, int first)
 
 std::optional<Record> Database::readRow(const TableDef& table, qint64 recno)
 {
-    Statement& st = statement(
-        QStringLiteral("SELECT %1 FROM %2 WHERE rec_no = ?").arg(selectList(table), quoteIdentifier(table.name())));
+    const TableSql* sql = tableSql(table);
+    Statement& st = statement(sql ? sql->readRow
+                                  : QStringLiteral("SELECT %1 FROM %2 WHERE rec_no = ?")
+                                        .arg(selectList(table), quoteIdentifier(table.name())));
     st.execute({recno});
     std::optional<Record> r;
     if (st.next())
@@ -844,21 +887,13 @@ void Database::checkRules(const TableDef& table, const Record& row) const
 qint64 Database::insertRow(const TableDef& table, const Record& row)
 {
     checkRules(table, row);
-    QStringList cols, marks;
     std::vector<SqlValue> params;
-    for (int i = 0; i < table.fieldCount(); ++i) {
-        if (!hasColumn(table, i))
-            continue;
-        cols << quoteIdentifier(table.field(i).name);
-        marks << QStringLiteral("?");
-        params.push_back(storage::encode(dialect_, table.field(i), row.value(i)));
-    }
-    cols << QStringLiteral("rec_deleted");
-    marks << QStringLiteral("?");
+    for (int i = 0; i < table.fieldCount(); ++i)
+        if (hasColumn(table, i))
+            params.push_back(storage::encode(dialect_, table.field(i), row.value(i)));
     params.emplace_back(qint64(row.deleted() ? 1 : 0));
-    Statement& st = statement(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rec_no")
-            .arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    const TableSql* sql = tableSql(table);
+    Statement& st = statement(sql ? sql->insertRow : buildInsert(table));
     st.execute(params);
     qint64 recno = 0;
     if (st.next())

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 namespace orv::data {
 
@@ -151,7 +152,18 @@ private:
     Dialect dialect_;
     QString target_;
     const Dictionary* dictionary_;
-    std::map<QString, std::unique_ptr<Statement>> statements_;
+    // The SQL of a dictionary table that every read repeats, made once (until its structure changes).
+    struct TableSql {
+        QString selectList;
+        QString readRow;
+        QString insertRow;
+    };
+    const TableSql* tableSql(const TableDef& table);
+    QString buildSelectList(const TableDef& table, const QString& prefix);
+    QString buildInsert(const TableDef& table);
+
+    std::unordered_map<QString, std::unique_ptr<Statement>> statements_;
+    std::unordered_map<const TableDef*, TableSql> tableSql_;
     std::map<QString, qint64> tableNumbers_;
     std::map<QString, std::set<QString>> columns_;
     std::map<qint64, Held> recordLocks_; // key -> holder

@@ -111,7 +111,7 @@ int WorkArea::comparePositions(const Position& a, const Position& b) const
     return a.recno < b.recno ? -1 : (a.recno > b.recno ? 1 : 0);
 }
 
-QString WorkArea::baseWhere(std::vector<SqlValue>& params) const
+QString WorkArea::baseWhere(std::vector<SqlValue>& params, RangeBounds bounds) const
 {
     QStringList where;
     if (!showDeleted())
@@ -123,7 +123,7 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params) const
             const auto segs = segmentSql();
             auto low = keys::split(*table_, *tag, range_->first);
             auto high = keys::split(*table_, *tag, range_->second);
-            if (!low.values.empty()) {
+            if (!low.values.empty() && bounds != RangeBounds::HighOnly) {
                 QStringList cols, marks;
                 for (size_t i = 0; i < low.values.size(); ++i) {
                     cols << segs[i];
@@ -136,7 +136,7 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params) const
                 for (size_t i = 0; i < low.values.size(); ++i)
                     params.push_back(encodeSegment(i, low.values[i]));
             }
-            if (!high.values.empty()) {
+            if (!high.values.empty() && bounds != RangeBounds::LowOnly) {
                 QStringList cols, marks;
                 for (size_t i = 0; i < high.values.size(); ++i) {
                     cols << segs[i];
@@ -180,22 +180,58 @@ std::optional<Record> WorkArea::dbNeighbour(const Position* from, bool forward)
     return std::move(rows.front());
 }
 
+bool WorkArea::passedRangeBound(const Position& from, bool forward) const
+{
+    const TagDef* tag = orderDef();
+    if (!range_ || !tag)
+        return false;
+    QString key;
+    for (size_t i = 0; i < from.key.size() && i < tag->segments.size(); ++i) {
+        const Segment& s = tag->segments[i];
+        key += keys::segmentText(table_->field(s.field), s.upper, from.key[i]);
+    }
+    return forward ? text::comparePadded(key, range_->first) >= 0
+                   : text::comparePadded(key.left(range_->second.size()), range_->second) <= 0;
+}
+
 std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int limit)
 {
     std::vector<SqlValue> params;
-    QString where = baseWhere(params);
+    // From a position inside the key range the bound behind it says nothing more, and the engine might walk
+    // the index from that bound instead of from the position (measured on SQLite: 270 ms a step half-way
+    // through 950,000 rows, 20 microseconds without it).
+    const RangeBounds bounds = !from || !passedRangeBound(*from, forward) ? RangeBounds::Both
+        : forward                                                         ? RangeBounds::HighOnly
+                                                                          : RangeBounds::LowOnly;
+    QString where = baseWhere(params, bounds);
     if (from) {
         const auto segs = segmentSql();
         QStringList cols, marks;
         std::vector<SqlValue> keyParams;
-        if (!segs.empty()) {
-            // The leading single-column bound lets the engine walk the index (measured: the row-value
-            // comparison alone scans on SQLite).
-            where += QStringLiteral(" AND %1 %2 ?").arg(segs[0], forward ? QStringLiteral(">=") : QStringLiteral("<="));
-            params.push_back(encodeSegment(0, from->key[0]));
-        }
         // A position on fewer segments than the order has (a seek) stands before every row that begins with it.
         const size_t n = std::min(segs.size(), from->key.size());
+        // A leading bound lets the engine walk the index: on SQLite the row-value comparison with the record
+        // number alone scans (measured: 10 ms a step on 200,000 rows). It is the row value of the leading
+        // plain columns, as SQLite walks an index by those; on an upper-cased first segment that one alone
+        // (measured on two plain segments: 4.5 ms a seek with the first alone, 17 microseconds with both).
+        const TagDef* tag = orderDef();
+        size_t plain = 0;
+        while (plain < n && !tag->segments[plain].upper)
+            ++plain;
+        const QString lead = forward ? QStringLiteral(">=") : QStringLiteral("<=");
+        if (plain >= 2) {
+            QStringList leadCols, leadMarks;
+            for (size_t i = 0; i < plain; ++i) {
+                leadCols << segs[i];
+                leadMarks << QStringLiteral("?");
+                params.push_back(encodeSegment(i, from->key[i]));
+            }
+            where += QStringLiteral(" AND (%1) %2 (%3)")
+                         .arg(leadCols.join(QStringLiteral(", ")), lead, leadMarks.join(QStringLiteral(", ")));
+        } else if (n > 0) {
+            where += QStringLiteral(" AND %1 %2 ?").arg(segs[0], lead);
+            params.push_back(encodeSegment(0, from->key[0]));
+        }
         for (size_t i = 0; i < n; ++i) {
             cols << segs[i];
             marks << QStringLiteral("?");

@@ -111,7 +111,11 @@ private:
     };
 
     [[nodiscard]] const TagDef* tagFor(int order) const;
-    QString baseWhere(std::vector<SqlValue>& params) const;
+    // Which bounds of the key range the condition holds.
+    enum class RangeBounds { Both, LowOnly, HighOnly };
+    QString baseWhere(std::vector<SqlValue>& params, RangeBounds bounds = RangeBounds::Both) const;
+    // The position lies at or past the range's bound behind it in the direction of moving.
+    [[nodiscard]] bool passedRangeBound(const Position& from, bool forward) const;
     QString orderBy(bool ascending) const;
     [[nodiscard]] std::vector<QString> segmentSql() const;
     [[nodiscard]] std::vector<Value> keyValues(const Record& r) const;

@@ -34,7 +34,8 @@ QString withoutLeadingZeros(const QString& number)
     return n;
 }
 
-// The lines of a note in section and line order.
+// The lines of a note in section and line order, as rows of the line table with their own record numbers
+// (a cursor row's number is its place in the cursor).
 std::vector<Record> noteLines(data::DataSession& session, const QString& note)
 {
     Query q(session.database());
@@ -42,9 +43,15 @@ std::vector<Record> noteLines(data::DataSession& session, const QString& note)
     q.where(l.col(f_dlpx.dl_nrl) == Value(note)).orderBy(l.col(f_dlpx.dl_rub)).orderBy(l.col(f_dlpx.dl_det));
     q.select(l.all());
     auto rows = q.run(QStringLiteral("cv_lijnen"));
+    const int recnoField = rows->table().fieldIndex(QStringLiteral("_rec_") + l.alias());
     std::vector<Record> out;
-    for (rows->goTop(); !rows->eof(); rows->skip())
-        out.push_back(rows->current());
+    for (rows->goTop(); !rows->eof(); rows->skip()) {
+        Record line(f_dlpx);
+        for (int i = 0; i < f_dlpx.fieldCount(); ++i)
+            line.load(i, rows->current().value(i));
+        line.setRecno(rows->current().value(recnoField).number().toInt());
+        out.push_back(line);
+    }
     return out;
 }
 
@@ -157,18 +164,22 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
     const qint64 noteRecno = notes->recno();
     const std::vector<Record> lines = noteLines(session_, h[f_hlpx.hl_nrl]);
 
+    // A number that no invoice holds, drawn before the transaction: the draw waits for the series while
+    // another workstation holds it, and a waiting write transaction would keep that one from storing its
+    // number (on SQLite both then wait until one gives up). A conversion that fails gives it back.
     QString number;
-    data::Transaction transaction(session_.database());
-    try {
-        // A number that no invoice holds.
-        routines::PrivateArea invoices(session_, f_hfpx);
-        invoices->setOrder(f_hfpx.code.index);
+    routines::PrivateArea invoices(session_, f_hfpx);
+    invoices->setOrder(f_hfpx.code.index);
+    {
         const bool showing = session_.showDeleted();
         session_.setShowDeleted(true);
         do {
             number = routines::NullLead(QString::number(routines::NieuwNummer(session_, QStringLiteral("FAK"))), 8);
         } while (invoices->seek(QStringLiteral("F") + number, true));
         session_.setShowDeleted(showing);
+    }
+    data::Transaction transaction(session_.database());
+    try {
         routines::CleanDoc(session_, QStringLiteral("F"), number);
 
         write(QStringLiteral("factuur"));
@@ -241,6 +252,11 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
         transaction.commit();
     } catch (const Error& e) {
         transaction.rollback();
+        try {
+            routines::NieuwReturn(session_, QStringLiteral("FAK"), number.toLongLong());
+        } catch (const Error&) {
+            // The number stays drawn: the series has a gap.
+        }
         session::Dsp_Message(
             QStringLiteral("Leveringsbon %1 werd niet gefaktureerd: %2").arg(text::trim(note), e.message()), 2);
         return std::nullopt;

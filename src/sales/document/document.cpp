@@ -289,6 +289,7 @@ void DocumentCore::setupLines()
     lc.rubriek = [this] { return Value(section_); };
     lc.copyfields = {t_.group};
     lc.upddel = [this] { reverse(lines_->controller().line()); };
+    lc.liveWriter = [this](const Record& line, const std::function<void()>& write) { writeAndBook(line, write); };
     lc.deleteBefore = [this](const Record& line) {
         reversal_ = Reversal {};
         const auto it = booked_.find(recnoOf(line));
@@ -444,6 +445,37 @@ void DocumentCore::reconcile(const Record& line)
     changed();
 }
 
+void DocumentCore::writeAndBook(const Record& line, const std::function<void()>& write)
+{
+    // What the line books before and after the change; a line of a composition books its components too,
+    // whose locks are not taken here: it is written alone and booked by its form as before.
+    const auto it = booked_.find(recnoOf(line));
+    const Booked was = it != booked_.end() ? it->second : Booked {};
+    const Booked now = bookedOf(line);
+    const auto booking = [](const Booked& b) {
+        return b.article.isEmpty() || b.quantity.isZero()
+            ? std::pair<QString, Decimal> {}
+            : std::pair {b.article + QLatin1Char('|') + b.link, b.quantity};
+    };
+    if (booking(was) == booking(now) || !was.link.isEmpty() || !now.link.isEmpty()) {
+        write();
+        return;
+    }
+    // The articles' locks first, as the booking takes them, and then one transaction for the line and its
+    // booking: the stored line and the stock never part, not even when the program dies between the two.
+    data::DataSession& session = form_->dataSession();
+    const auto locks
+        = routines::lockArticles(session, {was.article, now.article}, [](const QString& q) { return ui::ask(q); });
+    if (!locks) {
+        write(); // the form's booking asks again
+        return;
+    }
+    data::Transaction tx(session.database());
+    write();
+    reconcile(line);
+    tx.commit();
+}
+
 void DocumentCore::reverse(const Record& line)
 {
     const qint64 recno = recnoOf(line);
@@ -475,6 +507,9 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     data::Database& db = form_->dataSession().database();
     const std::vector<Record> stored = storedLines();
     const QString who = emptiesHolder();
+    // The customer's balance is locked first, as its booking locks it: waiting for it inside the transaction
+    // would keep the workstation that holds it from writing (on SQLite both would wait until one gave up).
+    const auto balanceLock = routines::lockBalance(form_->dataSession(), code, who);
     data::Transaction tx(db);
     if (before.isZero()) {
         long long last = 0;

@@ -235,6 +235,8 @@ private:
               bool reversal = false);
     void bookEmpties(const QString& code, const QString& customer, const Decimal& count);
     void reverse(const data::Record& line);
+    // Writes a line changed by a control; a change of what it books is booked in the same transaction.
+    void writeAndBook(const data::Record& line, const std::function<void()>& write);
     [[nodiscard]] std::vector<Value> key() const;
     [[nodiscard]] QString emptiesHolder() const;
     [[nodiscard]] Value val(const data::Record& r, const QString& field) const;

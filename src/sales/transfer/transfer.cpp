@@ -237,6 +237,7 @@ struct InvoiceTransfer::Document {
     BookPeriod period;
     Decimal coefficient = 1;
     QString journal;
+    qint64 matching = 0; // the matching code of the customer's row and its payment
 };
 
 InvoiceTransfer::InvoiceTransfer(data::DataSession& session, TransferSettings settings)
@@ -357,6 +358,15 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
         return Outcome::Refused;
     }
 
+    // The matching code is drawn before the transaction: the draw waits for the series while another
+    // workstation holds it, and a waiting write transaction would keep that one from storing its number (on
+    // SQLite both then wait until one gives up). A transfer that fails gives it back.
+    try {
+        d.matching = routines::NieuwNummer(session_, QStringLiteral("AFP"));
+    } catch (const Error& e) {
+        tell(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
+        return Outcome::Refused;
+    }
     data::Transaction transaction(session_.database());
     std::optional<HeldLock> journalLock;
     try {
@@ -370,6 +380,11 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
         transaction.commit();
     } catch (const Error& e) {
         transaction.rollback();
+        try {
+            routines::NieuwReturn(session_, QStringLiteral("AFP"), d.matching);
+        } catch (const Error&) {
+            // The code stays drawn: the series has a gap.
+        }
         tell(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
         return Outcome::Refused;
     }
@@ -587,8 +602,7 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
     if (goods != revenue)
         accountRow(settings_.discountAccount, revenueLine, QStringLiteral("G"), -sign * (goods - revenue), false);
 
-    const QString matching
-        = routines::NullLead(QString::number(routines::NieuwNummer(session_, QStringLiteral("AFP"))), 7);
+    const QString matching = routines::NullLead(QString::number(d.matching), 7);
 
     // The payment test, under the lock of the financial journal until the document is committed.
     WorkArea& journals = area(dbpx);

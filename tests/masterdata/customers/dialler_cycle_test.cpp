@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "framework/actionmenu.h"
+#include "framework/detailgrid.h"
 #include "masterdata/customers/dialler.h"
 #include "masterdata/customers/olderform.h"
 #include "masterdata/customers/weighcycle.h"
@@ -154,6 +155,32 @@ TEST_P(OlderForm, ANewCustomerWithAnAddressAndItsNumberDialled)
     close(modem);
     session::msys().set(session::ms.ms_bellen, false);
     session::msys().set(session::ms.ms_zone, QString());
+}
+
+// A save that the table refuses (another workstation stored the code meanwhile) writes none of the typed
+// addresses; they stay on the form for the next save.
+TEST_P(OlderForm, ARefusedSaveKeepsTheAddressesOnTheForm)
+{
+    OlderCustomerForm f;
+    ASSERT_TRUE(f.start());
+    f.resize(1100, 650);
+    test::Driver::activate(f);
+    drive.key(f, Qt::Key_F5);
+    drive.key(f, Qt::Key_Return);
+    ASSERT_EQ(f.status(), 2);
+    drive.type(f, QStringLiteral("garage smet"));
+    drive.key(f, Qt::Key_Tab);
+    drive.key(f, Qt::Key_L, Qt::AltModifier);
+    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+    drive.type(f, QStringLiteral("Loods"));
+    drive.key(f, Qt::Key_Tab);
+    customer("000001", "ANDERE WERKPOST");
+    drive.expectMessage("door een andere gebruiker bewaard");
+    drive.key(f, Qt::Key_PageDown);
+    drive.verifyMessages();
+    EXPECT_EQ(f.status(), 2) << "the save is refused";
+    EXPECT_TRUE(rows(schema::f_kapx, "ka_ref", QStringLiteral("000001")).empty());
+    EXPECT_EQ(f.addresses().controller().lines().count(), 1) << "the address is still on the form";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OlderForm, ::testing::ValuesIn(test::customerEngines()));

@@ -536,12 +536,18 @@ TEST_P(LogPrint, PrintsTheCustomersLinesOfAKindInDateOrderAndSaysWhenThereAreNon
     };
     drive.expectMessage("Bestand aangemaakt");
     ASSERT_TRUE(print(QStringLiteral("000007"), {}));
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty()) {
+        const QString keep = QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("klanten_log.pdf"));
+        QFile::remove(keep);
+        QFile::copy(file + QStringLiteral(".pdf"), keep);
+    }
     QString page = text();
     EXPECT_TRUE(page.indexOf(QStringLiteral("Eerst gebeld")) >= 0
                 && page.indexOf(QStringLiteral("Eerst gebeld")) < page.indexOf(QStringLiteral("Brief 'x' (100%)"))
                 && page.indexOf(QStringLiteral("Brief 'x' (100%)")) < page.indexOf(QStringLiteral("Later gebeld")))
         << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("Niet hier")));
+    EXPECT_TRUE(page.contains(QStringLiteral("ACME"))) << "the customer's name in the title";
     EXPECT_TRUE(page.contains(QStringLiteral("Telefoon"))) << "the kind by its text";
     drive.expectMessage("Bestand aangemaakt");
     ASSERT_TRUE(print(QStringLiteral("000007"), QStringLiteral("B")));

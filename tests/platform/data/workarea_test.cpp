@@ -186,6 +186,50 @@ TEST_P(WorkAreaTest, FilterRangeAndSavedState)
     EXPECT_EQ(codes(k), (QStringList {"000020", "000030", "000040"})); // bytewise: "aldi" > "C"
 }
 
+// A key range on an order of two segments (a date, then the code): moving from a row inside the range in
+// either direction, and seeks below, inside and above it.
+TEST_P(WorkAreaTest, ARangeOnTwoSegmentsIsWalkedBothWaysAndSeekedIn)
+{
+    fill();
+    addKlant(*session, "000035", "Eurospar", "1", true, QDate(2026, 1, 15));
+    addKlant(*session, "000025", "Lidl", "1", true, QDate(2026, 1, 15));
+    addKlant(*session, "000015", "Match", "1", true, QDate(2026, 1, 14));
+    auto& k = session->select(klant());
+    k.setOrder(klant().byDatum);
+    k.setRange(QStringLiteral("20260115"), QStringLiteral("20260115"));
+    EXPECT_EQ(codes(k), (QStringList {"000020", "000025", "000030", "000035"}));
+    QStringList back;
+    for (k.goBottom(); !k.bof(); k.skip(-1))
+        back << k[klant().code];
+    EXPECT_EQ(back, (QStringList {"000035", "000030", "000025", "000020"}));
+
+    struct Case {
+        const char* key;
+        bool found;
+        const char* on; // the row it stands on; empty: end of file
+        const char* next; // the row after it
+    };
+    for (const Case& c :
+         {Case {"20260115000030", true, "000030", "000035"}, Case {"20260115000022", false, "000025", "000030"},
+          Case {"20260114", false, "000020", "000025"}, // below the range: its first row
+          Case {"20260301", false, "", ""}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(k.seek(QString::fromLatin1(c.key), false), c.found);
+        EXPECT_EQ(k.eof() ? QString() : QString(k[klant().code]), QString::fromLatin1(c.on));
+        if (!k.eof()) {
+            k.skip(1);
+            EXPECT_EQ(k.eof() ? QString() : QString(k[klant().code]), QString::fromLatin1(c.next));
+        }
+    }
+    // From the first row of the range backwards, and from its last onwards, the range ends.
+    ASSERT_TRUE(k.seek(QStringLiteral("20260115000020"), true));
+    k.skip(-1);
+    EXPECT_TRUE(k.bof());
+    ASSERT_TRUE(k.seek(QStringLiteral("20260115000035"), true));
+    k.skip(1);
+    EXPECT_TRUE(k.eof());
+}
+
 TEST_P(WorkAreaTest, TemporaryOrderIsPrivateToTheArea)
 {
     fill();

@@ -2,11 +2,14 @@
 
 #include "platform/base/clock.h"
 #include "platform/data/query.h"
+#include "routines/numbering.h"
 #include "sales/convert/convert.h"
 #include "schema/numbering.h"
 #include "schema/sales.h"
 #include "session/messages.h"
 
+#include <QElapsedTimer>
+#include <chrono>
 #include <map>
 #include <set>
 #include <thread>
@@ -204,6 +207,51 @@ TEST_P(ConvertTest, TakeOverAppendsTheTickedNotesAndUndoGivesThemBack)
     auto& l = s.select(f_dlpx);
     for (l.goTop(); !l.eof(); l.skip())
         EXPECT_FALSE(l[f_dlpx.dl_uitgelev]) << l[f_dlpx.dl_art].toStdString();
+}
+
+TEST_P(ConvertTest, TakeOverFlagsTheLinesOfTheNoteTakenAndNoOthers)
+{
+    // The lines of another note come first in the table, so that the note's lines are not its first rows.
+    note("00000100");
+    note("00000123");
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000001"}, {"hf_klt", "000001"}});
+    EXPECT_EQ(conversion().takeOver(QStringLiteral("F"), QStringLiteral("00000001"), {QStringLiteral("00000123")},
+                                    QStringLiteral("N")),
+              QStringList {QStringLiteral("00000123")});
+    data::DataSession s(db);
+    auto& l = s.select(f_dlpx);
+    for (l.goTop(); !l.eof(); l.skip())
+        EXPECT_EQ(static_cast<bool>(l[f_dlpx.dl_uitgelev]), l[f_dlpx.dl_nrl] == QLatin1String("00000123"))
+            << l[f_dlpx.dl_nrl].toStdString() << " " << l[f_dlpx.dl_art].toStdString();
+    // The other note is still open.
+    EXPECT_EQ(conversion().openNotes(QStringLiteral("000001"), QStringLiteral("EUR"), Decimal(), QString()).size(), 1u);
+}
+
+TEST_P(ConvertTest, AConversionWaitingForTheInvoiceSeriesKeepsNoOtherWorkstationFromWriting)
+{
+    note("00000123");
+    EXPECT_EQ(routines::NieuwNummer(*session, QStringLiteral("FAK")), 1);
+    // Another workstation holds the series, as it does while it draws a number.
+    auto otherDb = data::Database::open(target(), dictionary());
+    data::DataSession other(otherDb);
+    auto& series = other.select(nrpx);
+    series.goTop();
+    ASSERT_TRUE(series.tryLock());
+    std::optional<QString> made;
+    std::thread converting([&] { made = conversion().createInvoice(QStringLiteral("00000123")); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // It stores what it drew while the conversion waits.
+    QElapsedTimer took;
+    took.start();
+    EXPECT_NO_THROW({
+        data::Transaction tx(*otherDb);
+        series.set(nrpx.nr_laatste, Decimal(1));
+        tx.commit();
+    });
+    EXPECT_LT(took.elapsed(), 3000);
+    series.unlock();
+    converting.join();
+    EXPECT_EQ(made, QStringLiteral("00000002"));
 }
 
 // A conversion whose n-th write fails, for n = 1, 2, ... until one goes through: each failure leaves the note

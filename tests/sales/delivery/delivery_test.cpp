@@ -2,6 +2,7 @@
 // and the customer's empties always agree with the stored lines. The firm is the one of the invoice form.
 #include "../invoice/fixture.h"
 
+#include "platform/data/connection.h"
 #include "sales/delivery/deliveryform.h"
 
 #include <QComboBox>
@@ -579,6 +580,41 @@ TEST_P(DeliveryNoteTest, TheFirstSavePrintsAndADeletedWeightLineGivesItsPiecesBa
     drive.key(*f, Qt::Key_F7);
     drive.verifyMessages();
     EXPECT_EQ(stock()[QStringLiteral("KAAS")], Decimal(100));
+}
+
+TEST_P(DeliveryNoteTest, AQuantityIsStoredWithItsStockBookingOrNotAtAll)
+{
+    // The movement log refuses rows while `refused` exists: the booking fails after the line was written.
+    data::Connection& c = db->connection();
+    if (c.dialect() == data::Dialect::Sqlite) {
+        c.exec(QStringLiteral("CREATE TABLE refused (x INTEGER)"));
+        c.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON f_bvpx WHEN EXISTS (SELECT 1 FROM refused) "
+                              "BEGIN SELECT RAISE(ABORT, 'schijf vol'); END"));
+    } else {
+        c.exec(QStringLiteral("CREATE TABLE refused (x integer)"));
+        c.exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF EXISTS "
+                              "(SELECT 1 FROM refused) THEN RAISE EXCEPTION 'schijf vol'; END IF; RETURN NEW; END $$"));
+        c.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON f_bvpx FOR EACH ROW EXECUTE FUNCTION refuse()"));
+    }
+    auto f = openNote();
+    newNote(*f);
+    toPage(*f, "detail");
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("COLA"));
+    fill(*f, "dl_aant", QStringLiteral("5"));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(95));
+
+    c.exec(QStringLiteral("INSERT INTO refused VALUES (1)"));
+    drive.expectMessage(QStringLiteral("schijf vol"));
+    fill(*f, "dl_aant", QStringLiteral("8"));
+    drive.verifyMessages();
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(95));
+    agrees("the line keeps the quantity that was booked");
+
+    c.exec(QStringLiteral("DELETE FROM refused"));
+    fill(*f, "dl_aant", QStringLiteral("7"));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(93));
+    agrees("after the next change");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryNoteTest, ::testing::ValuesIn(test::engines()));

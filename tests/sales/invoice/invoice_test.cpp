@@ -3,7 +3,11 @@
 #include "fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 #include <tuple>
 
 using namespace orv;
@@ -42,6 +46,8 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
     field(*f, "df_aant", QStringLiteral("10"));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(90));
+    EXPECT_FALSE(f->control(QStringLiteral("df_art"))->editable()) << "an article with a quantity stays";
+    EXPECT_FALSE(f->control(QStringLiteral("df_grc"))->editable()) << "so does its group";
     field(*f, "df_alg", QStringLiteral("2"));
     EXPECT_EQ(balance("BAK"), Decimal(2));
     drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
@@ -689,7 +695,8 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
             for (const auto& h : rows(f_hfpx, QStringLiteral("hf_doc"), QString::fromLatin1(kind)))
                 for (const auto& l : rows(f_dfpx, QStringLiteral("df_nr"), h[f_hfpx.hf_nr]))
                     if (orv::text::trim(l[f_dfpx.df_doc]) == QLatin1String(kind)
-                        && orv::text::trim(l[f_dfpx.df_rnr]) == QLatin1String("000100")) {
+                        && orv::text::trim(l[f_dfpx.df_rnr]) == QLatin1String("000100")
+                        && !orv::text::trim(l[f_dfpx.df_clg]).isEmpty()) {
                         const QString k
                             = orv::text::trim(l[f_dfpx.df_clg]) + QLatin1Char('/') + orv::text::trim(h[f_hfpx.hf_klt]);
                         const Decimal n = l[f_dfpx.df_alg];
@@ -731,7 +738,7 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
         auto onEmpties = [&] { return !f->core().empties().controller().lines().eof(); };
         for (int step = 0; step < 70; ++step) {
             ASSERT_EQ(f->status(), 2);
-            const int op = pick(16);
+            const int op = pick(17);
             log << QString::number(op);
             SCOPED_TRACE(log.join(QLatin1Char(' ')).toStdString());
             switch (op) {
@@ -886,6 +893,15 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
                 toPage(*f, "detail");
                 break;
             }
+            case 16: // a line inserted above the current one
+                drive.key(*f, Qt::Key_Insert, Qt::ControlModifier);
+                if (!onLine() || !orv::text::trim(current()[f_dfpx.df_art]).isEmpty())
+                    break;
+                if (!groupSet())
+                    field(*f, "df_grc", QStringLiteral("D"));
+                field(*f, "df_art", QString::fromLatin1(articles[pick(3)]));
+                quantity();
+                break;
             case 15: // another customer (or the code emptied on the way)
                 toPage(*f, "klant");
                 if (pick(4) == 0) {
@@ -930,9 +946,53 @@ TEST_P(InvoiceFormTest, TheArticleLookupGivesTheLineItsGroup)
     drive.type(*f, QStringLiteral("COLA"));
     drive.key(*f, Qt::Key_F2);
     ui::setModalHandler({});
-    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("Dranken"));
+    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("DRANKEN"));
     EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
     EXPECT_EQ(drive.focused(*f), QStringLiteral("df_oms"));
+}
+
+TEST_P(InvoiceFormTest, EmptiesWaitingForTheCustomersBalanceKeepNoOtherWorkstationFromWriting)
+{
+    add(f_lgklpx, {{"lk_cod", "BAK"}, {"lk_klt", "000001"}, {"lk_aantal", Decimal(5)}});
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    drive.type(*f, QStringLiteral("1"));
+    drive.key(*f, Qt::Key_Tab);
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("COLA"));
+    field(*f, "df_aant", QStringLiteral("10"));
+
+    // Another workstation holds the balance while it books a crate of its own.
+    std::atomic<bool> held = false;
+    qint64 took = -1;
+    std::thread other([&] {
+        auto otherDb = data::Database::open(target(), schema::allTables());
+        data::DataSession s(otherDb);
+        auto& balances = s.select(f_lgklpx);
+        balances.goTop();
+        if (!balances.tryLock())
+            return;
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            data::Transaction tx(*otherDb);
+            balances.set(f_lgklpx.lk_aantal, Decimal(6));
+            tx.commit();
+            took = timer.elapsed();
+        } catch (const Error&) { }
+        balances.unlock();
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    field(*f, "df_alg", QStringLiteral("2"));
+    other.join();
+    EXPECT_GE(took, 0) << "the other workstation's write failed";
+    EXPECT_LT(took, 3000);
+    EXPECT_EQ(balance("BAK"), Decimal(8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormTest, ::testing::ValuesIn(test::engines()));

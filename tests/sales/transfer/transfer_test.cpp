@@ -7,6 +7,7 @@
 #include "platform/base/clock.h"
 #include "platform/data/query.h"
 #include "routines/checks.h"
+#include "routines/numbering.h"
 #include "sales/module.h"
 #include "sales/print/documents.h"
 #include "sales/transfer/transfer.h"
@@ -22,11 +23,13 @@
 #include "session/systemsettings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <chrono>
 #include <thread>
 
 using namespace orv;
@@ -212,11 +215,13 @@ protected:
     }
     // The n-th write from now fails; -1: none does.
     void failWrite(int n) { db->connection().exec(QStringLiteral("UPDATE orv_fault SET n = %1").arg(n)); }
-    // Every stored row of the transfer's tables, deleted ones included, as text.
-    QString snapshot()
+    // Every stored row of the transfer's tables, deleted ones included, as text; without the counters when asked.
+    QString snapshot(bool counters = true)
     {
         QString out;
         for (const data::TableDef* t : test::transferDictionary().tables()) {
+            if (!counters && t == &nrpx)
+                continue;
             auto st = db->connection().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rec_no").arg(t->name()));
             st->execute({});
             out += t->name() + u'\n';
@@ -689,7 +694,9 @@ TEST_P(TransferTest, EachWriteFailingInTurnLeavesEveryTableAsItWas)
     line("F", "00000009", "000020", "3", "700000", "1", "100", "0", "BAK");
     line("F", "00000009", "000040", "1", "700100", "2", "15");
     installFaults();
-    const QString before = snapshot();
+    // The matching code is drawn before the document's transaction; when the disk refuses every write from the
+    // failed one on, it cannot be given back and the series keeps a gap. The document's own rows are compared.
+    const QString before = snapshot(false);
     int failures = 0;
     InvoiceTransfer::Outcome outcome = InvoiceTransfer::Outcome::Refused;
     for (int n = 1; n < 100 && outcome != InvoiceTransfer::Outcome::Transferred; ++n) {
@@ -700,7 +707,7 @@ TEST_P(TransferTest, EachWriteFailingInTurnLeavesEveryTableAsItWas)
             break;
         ++failures;
         EXPECT_EQ(outcome, InvoiceTransfer::Outcome::Refused) << n;
-        EXPECT_EQ(snapshot(), before) << "write " << n;
+        EXPECT_EQ(snapshot(false), before) << "write " << n;
         ASSERT_EQ(messages.size(), failures) << n;
         EXPECT_TRUE(messages.last().startsWith(u"Factuur 00000009 werd niet overgeboekt")) << n;
     }
@@ -804,6 +811,35 @@ TEST_P(TransferTest, TwoProcessesReinvoicingTheSameRangeWriteEachLineOnce)
     for (h.goTop(); !h.eof(); h.skip())
         marked += h[f_hfpx.hf_doorfact] ? 1 : 0;
     EXPECT_EQ(marked, invoices);
+}
+
+TEST_P(TransferTest, ATransferWaitingForTheMatchingSeriesKeepsNoOtherWorkstationFromWriting)
+{
+    document("F", "00000001");
+    line("F", "00000001", "000020", "3", "700000", "1", "10");
+    EXPECT_EQ(routines::NieuwNummer(*session, QStringLiteral("AFP")), 1);
+    // Another workstation holds the series, as it does while it draws a code.
+    auto otherDb = openAgain();
+    data::DataSession other(otherDb);
+    auto& series = other.select(nrpx);
+    series.goTop();
+    ASSERT_TRUE(series.tryLock());
+    InvoiceTransfer::Outcome outcome = InvoiceTransfer::Outcome::Passed;
+    std::thread transferring([&] { outcome = transfer("F", "00000001"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // It stores what it drew while the transfer waits.
+    QElapsedTimer took;
+    took.start();
+    EXPECT_NO_THROW({
+        data::Transaction tx(*otherDb);
+        series.set(nrpx.nr_laatste, Decimal(1));
+        tx.commit();
+    });
+    EXPECT_LT(took.elapsed(), 3000);
+    series.unlock();
+    transferring.join();
+    EXPECT_EQ(outcome, InvoiceTransfer::Outcome::Transferred);
+    EXPECT_EQ(routines::NieuwNummer(*session, QStringLiteral("AFP")), 3) << "the transfer drew 2";
 }
 
 TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatIsNoFolder)

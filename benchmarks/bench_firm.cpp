@@ -1,0 +1,769 @@
+// The program as a clerk meets it in the large firm: start-up, the invoice and customer forms, the article
+// lookup, invoices typed key by key with their stock booked, the print to PDF, the transfer to the
+// bookkeeping, and a seek against its own statement. It runs inside the real session (fast login into the
+// dossier the program folder holds) and prints one JSON object with the median of every figure.
+//
+//     bench_firm --folder <program folder> --program <orvanda> [--runs <n>] [--only <part>,...]
+#include "controls/articlelookup.h"
+#include "framework/pageframe.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/data/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/session.h"
+#include "platform/data/storage.h"
+#include "platform/data/workarea.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "sales/invoice/invoiceform.h"
+#include "sales/module.h"
+#include "sales/transfer/transfer.h"
+#include "schema/all.h"
+#include "schema/articles.h"
+#include "schema/bookkeeping.h"
+#include "schema/customers.h"
+#include "schema/sales.h"
+#include "session/app.h"
+#include "session/systemsettings.h"
+#include "shell/application.h"
+#include "shell/modules.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+using namespace orv;
+
+namespace {
+
+struct Options {
+    QString folder;
+    QString program;
+    int runs = 7;
+    QStringList only; // the parts to run (start open next lookup invoice long pdf transfer seek); empty: all
+    [[nodiscard]] bool wants(const char* part) const { return only.isEmpty() || only.contains(QLatin1String(part)); }
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void note(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The keyboard of a clerk, on the widget with the focus.
+void key(ui::FormWindow& form, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    settle();
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !form.isAncestorOf(target))
+        target = &form;
+    QTest::keyClick(target, static_cast<Qt::Key>(k), mods);
+    settle();
+}
+
+void type(ui::FormWindow& form, const QString& text)
+{
+    settle();
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = &form;
+    for (QChar ch : text)
+        QTest::keyClick(target, ch.toLatin1());
+    settle();
+}
+
+// Time the clerk waits rather than the program works, left out of every measurement.
+double waited = 0;
+
+// A stopwatch that leaves out the waits.
+class Stopwatch {
+public:
+    Stopwatch() { start(); }
+    void start()
+    {
+        t_.start();
+        waitedAtStart_ = waited;
+    }
+    [[nodiscard]] double ms() const { return ::ms(t_) - (waited - waitedAtStart_); }
+
+private:
+    QElapsedTimer t_;
+    double waitedAtStart_ = 0;
+};
+
+// Puts the focus in a control (a list by Tab, since a click opens it; anything else by a click), selects what
+// it holds, types and leaves it with Tab.
+void field(ui::FormWindow& form, const char* name, const QString& text)
+{
+    ui::Control* c = form.control(QString::fromLatin1(name));
+    if (!c || !c->focusWidget()) {
+        note(QStringLiteral("no control %1").arg(QString::fromLatin1(name)));
+        return;
+    }
+    if (dynamic_cast<ui::ComboBox*>(c)) {
+        if (!c->focusWidget()->hasFocus())
+            form.focusControl(c);
+        // A list searches what is typed within the keyboard interval as one text: the clerk is slower.
+        QElapsedTimer w;
+        w.start();
+        QTest::qWait(QApplication::keyboardInputInterval() + 20);
+        waited += ms(w);
+    } else {
+        QTest::mouseClick(c->focusWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        c->focusWidget()->setFocus(Qt::MouseFocusReason);
+        settle();
+        key(form, Qt::Key_A, Qt::ControlModifier);
+    }
+    type(form, text);
+    key(form, Qt::Key_Tab);
+}
+
+// The forms open at the end of a measurement go, so that the next one starts alike.
+void closeForm(ui::FormWindow* f)
+{
+    if (!f)
+        return;
+    QPointer<ui::FormWindow> p(f);
+    p->requestClose();
+    for (int i = 0; i < 20 && p; ++i) {
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Every message is answered as its default would be, and counted by its text.
+std::map<QString, int> messages;
+
+int answer(const ui::Message& m)
+{
+    QString kind = m.text.left(60);
+    kind.remove(QRegularExpression(QStringLiteral("[0-9]")));
+    if (messages[kind]++ == 0) {
+        QWidget* w = QApplication::focusWidget();
+        note(QStringLiteral("message: %1 (focus on %2)").arg(m.text, w ? w->objectName() : QString()));
+    }
+    switch (m.type) {
+    case ui::MessageType::YesNo:
+    case ui::MessageType::YesNoYesDefault:
+        return ui::AnswerYes;
+    case ui::MessageType::YesNoCancel:
+        return ui::AnswerYes;
+    default:
+        return ui::AnswerOk;
+    }
+}
+
+// With ORV_BENCH_PAINTS set: the paint events of each kind of widget, printed at the end.
+class PaintCounter : public QObject {
+public:
+    std::map<QString, int> counts;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++counts[QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()];
+        return false;
+    }
+};
+
+struct Article {
+    QString group, code;
+};
+
+class Bench {
+public:
+    explicit Bench(Options o) : opt_(std::move(o)) { }
+
+    QJsonObject out;
+
+    // Process start to the main menu, with fast login: the program's own process, run several times.
+    void start()
+    {
+        std::vector<double> times;
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("script")), log = dir.filePath(QStringLiteral("log"));
+        {
+            QFile f(script);
+            f.open(QIODevice::WriteOnly);
+            f.write("main exit\n");
+        }
+        for (int i = 0; i < opt_.runs + 1; ++i) {
+            QFile::remove(log);
+            QProcess p;
+            auto env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ORVANDA_HOME"), opt_.folder);
+            env.insert(QStringLiteral("ORVANDA_TEST_MODE"), QStringLiteral("1"));
+            env.insert(QStringLiteral("ORVANDA_TEST_SCRIPT"), script);
+            env.insert(QStringLiteral("ORVANDA_TEST_LOG"), log);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QElapsedTimer t;
+            t.start();
+            p.start(opt_.program, {});
+            double shown = -1;
+            while (t.elapsed() < 60000) {
+                QFile f(log);
+                if (f.open(QIODevice::ReadOnly) && f.readAll().contains("main:")) {
+                    shown = ms(t);
+                    break;
+                }
+                QThread::usleep(200);
+            }
+            p.waitForFinished(60000);
+            if (shown < 0) {
+                note(QStringLiteral("start: the main window did not show"));
+                continue;
+            }
+            if (i > 0) // the first run fills the file cache
+                times.push_back(shown);
+        }
+        out[QStringLiteral("start_ms")] = median(times);
+    }
+
+    // Everything else, inside the session of this process.
+    void inSession()
+    {
+        out[QStringLiteral("engine")] = session::app().database().dialect() == data::Dialect::Sqlite
+            ? QStringLiteral("sqlite")
+            : QStringLiteral("postgres");
+        ui::setMessageHandler(answer);
+        bookkeeping();
+        ui::setModalHandler([](ui::FormWindow& f) {
+            note(QStringLiteral("unexpected modal form %1").arg(f.name()));
+            f.requestClose();
+        });
+        articles();
+        if (opt_.wants("open"))
+            openForms();
+        if (opt_.wants("next"))
+            nextRecord();
+        if (opt_.wants("lookup"))
+            lookup();
+        if (opt_.wants("invoice") || opt_.wants("long") || opt_.wants("pdf") || opt_.wants("transfer"))
+            invoices();
+        if (opt_.wants("pdf"))
+            pdf();
+        if (opt_.wants("transfer"))
+            transfer();
+        if (opt_.wants("seek"))
+            seek();
+    }
+
+private:
+    // The bookkeeping settings the transfer needs, where the dossier leaves them empty (in this session only).
+    static void bookkeeping()
+    {
+        auto& m = session::msys();
+        auto fill = [&](const session::TextSetting& f, const char* value) {
+            if (text::trim(m[f]).isEmpty())
+                m.set(f, QString::fromLatin1(value));
+        };
+        using session::ms;
+        fill(ms.ms_imp, "700000");
+        fill(ms.ms_dbvkf, "VKF");
+        fill(ms.ms_dbvkn, "VKN");
+        fill(ms.ms_impvkf, "451000");
+        fill(ms.ms_impvkn, "451000");
+        fill(ms.ms_impklt, "400000");
+        fill(ms.ms_impkort, "708000");
+        fill(ms.ms_muntbh, "EUR");
+        // The months of this year as the bookkeeping's periods.
+        auto& db = session::app().database();
+        data::DataSession s(session::app().databasePtr());
+        auto& p = s.select(schema::pepx);
+        const int year = clock::today().year();
+        bool have = false;
+        for (p.goTop(); !p.eof(); p.skip(1))
+            have = have || p[schema::pepx.pe_bkj].toInt() == year;
+        if (have)
+            return;
+        data::Transaction tx(db);
+        for (int n = 1; n <= 12; ++n) {
+            data::Record r(schema::pepx);
+            const QDate first(year, n, 1);
+            r.setValue(QStringLiteral("pe_bkj"), Value(year));
+            r.setValue(QStringLiteral("pe_per"), Value(n));
+            r.setValue(QStringLiteral("pe_bda"), Value(first));
+            r.setValue(QStringLiteral("pe_eda"), Value(first.addMonths(1).addDays(-1)));
+            db.insertRow(schema::pepx, r);
+        }
+        tx.commit();
+    }
+
+    // Articles of the large firm to type, spread over it.
+    void articles()
+    {
+        data::DataSession s(session::app().databasePtr());
+        QStringList groups;
+        auto& g = s.select(schema::f_grpx);
+        for (g.goTop(); !g.eof(); g.skip(1))
+            groups << text::trim(g[schema::f_grpx.gr_cod]);
+        auto& a = s.select(schema::f_arpx);
+        a.setOrder(schema::f_arpx.arcod);
+        const int width = schema::f_arpx.field(schema::f_arpx.ar_grc.index).width;
+        // Codes spread over the whole firm, each found in its group.
+        for (int n = 1; n <= 200000 && articles_.size() < 600; n += 331) {
+            const QString code = QStringLiteral("L%1").arg(n, 6, 10, QLatin1Char('0'));
+            for (const QString& group : groups)
+                if (a.seek(group.leftJustified(width) + code, true)) {
+                    articles_.push_back({group, code});
+                    break;
+                }
+        }
+        if (articles_.empty())
+            throw Error(ErrorKind::Missing, QStringLiteral("the dossier holds no articles of the large firm"));
+        note(QStringLiteral("%1 articles to type").arg(articles_.size()));
+    }
+
+    // The events that follow an action run, the paint of what it changed among them.
+    static void paint(ui::FormWindow& f)
+    {
+        (void)f;
+        settle();
+    }
+
+    void openForms()
+    {
+        double slowest = 0;
+        for (const auto& [name, args] : {std::pair {QStringLiteral("factuur"), std::vector<Value> {Value("F")}},
+                                         std::pair {QStringLiteral("klanten"), std::vector<Value> {}}}) {
+            std::vector<double> times;
+            for (int i = 0; i < opt_.runs + 1; ++i) {
+                QElapsedTimer t;
+                t.start();
+                ui::FormWindow* f = ui::FormRegistry::instance().open(name, args);
+                if (!f) {
+                    note(QStringLiteral("%1 did not open").arg(name));
+                    break;
+                }
+                paint(*f);
+                if (i > 0)
+                    times.push_back(ms(t));
+                closeForm(f);
+            }
+            const double m = median(times);
+            out[QStringLiteral("open_%1_ms").arg(name)] = m;
+            slowest = std::max(slowest, m);
+        }
+        out[QStringLiteral("open_form_ms")] = slowest;
+    }
+
+    void nextRecord()
+    {
+        auto* f = dynamic_cast<framework::DataForm*>(ui::FormRegistry::instance().open(QStringLiteral("klanten")));
+        if (!f)
+            return;
+        paint(*f);
+        f->nvgofirst();
+        paint(*f);
+        std::vector<double> times;
+        for (int i = 0; i < 40 * opt_.runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            f->nvgonext();
+            paint(*f);
+            times.push_back(ms(t));
+        }
+        out[QStringLiteral("next_record_ms")] = median(times);
+        f->nvgolast();
+        std::vector<double> back;
+        for (int i = 0; i < 10 * opt_.runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            f->nvgoprev();
+            paint(*f);
+            back.push_back(ms(t));
+        }
+        out[QStringLiteral("previous_record_ms")] = median(back);
+        closeForm(f);
+    }
+
+    void lookup()
+    {
+        std::vector<double> times;
+        ui::setModalHandler([&](ui::FormWindow& w) {
+            auto* l = dynamic_cast<controls::ArticleLookup*>(&w);
+            if (!l) {
+                w.requestClose();
+                return;
+            }
+            w.show();
+            w.activateWindow();
+            QApplication::setActiveWindow(&w);
+            settle();
+            l->grid()->setFocus();
+            settle();
+            for (int round = 0; round < opt_.runs; ++round)
+                for (const char* word : {"kraan", "bocht", "sifon", "buis"}) {
+                    for (const char* c = word; *c; ++c) {
+                        QElapsedTimer t;
+                        t.start();
+                        QTest::keyClick(QApplication::focusWidget(), *c);
+                        settle();
+                        times.push_back(ms(t));
+                    }
+                    // The search text starts again after the keyboard's interval.
+                    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+                }
+            l->cancel();
+        });
+        ui::FormRegistry::instance().openModal(QStringLiteral("serart"), {{}, Value(articles_.front().group)});
+        ui::setModalHandler([](ui::FormWindow& f) {
+            note(QStringLiteral("unexpected modal form %1").arg(f.name()));
+            f.requestClose();
+        });
+        out[QStringLiteral("lookup_key_ms")] = median(times);
+    }
+
+    static QString page(sales::InvoiceForm& f) { return f.pages().tabs()->currentWidget()->objectName(); }
+    // A click on the page's tab.
+    static void toPage(sales::InvoiceForm& f, const char* name)
+    {
+        QTabWidget* tabs = f.pages().tabs();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->objectName() == QLatin1String(name)) {
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+                settle();
+            }
+        if (page(f) != QLatin1String(name))
+            note(QStringLiteral("page %1 not reached").arg(QString::fromLatin1(name)));
+    }
+
+    // One invoice typed: header, `lines` lines, saved. The time of each line when asked.
+    QString typeInvoice(sales::InvoiceForm& f, int lines, std::vector<double>* lineTimes)
+    {
+        key(f, Qt::Key_F5);
+        key(f, Qt::Key_Return);
+        if (f.status() != 2)
+            note(QStringLiteral("the invoice form is not editing (status %1)").arg(f.status()));
+        type(f, customer_);
+        key(f, Qt::Key_Tab);
+        toPage(f, "detail");
+        // The articles of the invoice, by group: a new line keeps the group of the line before.
+        std::vector<Article> chosen;
+        for (int i = 0; i < lines; ++i)
+            chosen.push_back(articles_[static_cast<size_t>(next_++) % articles_.size()]);
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [](const Article& a, const Article& b) { return a.group < b.group; });
+        QString group;
+        for (int i = 0; i < lines; ++i) {
+            const Article& a = chosen[static_cast<size_t>(i)];
+            Stopwatch t;
+            if (i > 0)
+                key(f, Qt::Key_PageUp, Qt::ControlModifier);
+            phases_["1 new line"].push_back(t.ms());
+            if (a.group != group)
+                field(f, "df_grc", a.group);
+            group = a.group;
+            phases_["2 group"].push_back(t.ms());
+            field(f, "df_art", a.code);
+            phases_["3 article"].push_back(t.ms());
+            field(f, "df_aant", QString::number(1 + i % 5));
+            phases_["4 quantity"].push_back(t.ms());
+            if (lineTimes)
+                lineTimes->push_back(t.ms());
+        }
+        Stopwatch save;
+        key(f, Qt::Key_PageDown);
+        phases_["5 save"].push_back(save.ms());
+        if (f.status() != 1)
+            note(QStringLiteral("the invoice was not saved (status %1)").arg(f.status()));
+        return text::trim(f.record()[schema::f_hfpx.hf_nr]);
+    }
+
+    void invoices()
+    {
+        auto* f = dynamic_cast<sales::InvoiceForm*>(
+            ui::FormRegistry::instance().open(QStringLiteral("factuur"), {Value(QStringLiteral("F"))}));
+        if (!f)
+            return;
+        f->resize(1200, 700);
+        paint(*f);
+        std::vector<double> times;
+        for (int i = 0; i < opt_.runs; ++i) {
+            Stopwatch t;
+            invoice_ = typeInvoice(*f, 20, nullptr);
+            times.push_back(t.ms());
+        }
+        out[QStringLiteral("invoice_ms")] = median(times);
+        if (qEnvironmentVariableIsSet("ORV_BENCH_PHASES"))
+            for (const auto& [name, t] : phases_)
+                note(QStringLiteral("%1: median %2 ms (cumulative in the line)")
+                         .arg(QString::fromLatin1(name))
+                         .arg(median(t)));
+        if (!opt_.wants("long")) {
+            closeForm(f);
+            return;
+        }
+        const qint64 before = messagesShown();
+        std::vector<double> lines;
+        Stopwatch t;
+        typeInvoice(*f, 500, &lines);
+        note(QStringLiteral("500 lines in %1 s").arg(t.ms() / 1000, 0, 'f', 1));
+        if (messagesShown() > before)
+            note(QStringLiteral("%1 messages during the long invoice").arg(messagesShown() - before));
+        // The lines around the 5th and around the 500th.
+        const double early = median({lines.begin() + 2, lines.begin() + 9});
+        const double late = median({lines.end() - 7, lines.end()});
+        out[QStringLiteral("line_5_ms")] = early;
+        out[QStringLiteral("line_500_ms")] = late;
+        out[QStringLiteral("line_growth")] = late / early;
+        closeForm(f);
+    }
+
+    static qint64 messagesShown()
+    {
+        qint64 n = 0;
+        for (const auto& [t, c] : messages)
+            n += c;
+        return n;
+    }
+
+    void pdf()
+    {
+        QTemporaryDir dir;
+        sales::lastInvoiceKind() = QStringLiteral("F");
+        std::vector<double> times;
+        for (int i = 0; i < opt_.runs + 1; ++i) {
+            const QString file = dir.filePath(QStringLiteral("invoice%1.pdf").arg(i));
+            QElapsedTimer t;
+            t.start();
+            ui::FormWindow* f
+                = ui::FormRegistry::instance().open(QStringLiteral("prtfak"), {Value(invoice_), Value(file)});
+            const double e = ms(t);
+            closeForm(f);
+            if (!QFile::exists(file)) {
+                note(QStringLiteral("no PDF of invoice %1").arg(invoice_));
+                continue;
+            }
+            if (i > 0)
+                times.push_back(e);
+        }
+        out[QStringLiteral("pdf_ms")] = median(times);
+    }
+
+    // A thousand copies of the typed invoice, each transferred on its own as the transfer's run does.
+    void transfer()
+    {
+        auto& db = session::app().database();
+        const int count = 1000;
+        QStringList numbers;
+        {
+            data::DataSession s(session::app().databasePtr());
+            std::vector<std::pair<const data::TableDef*, QString>> tables {{&schema::f_hfpx, QStringLiteral("hf_nr")},
+                                                                           {&schema::f_rfpx, QStringLiteral("rf_nr")},
+                                                                           {&schema::f_dfpx, QStringLiteral("df_nr")}};
+            std::vector<std::pair<const data::TableDef*, std::vector<data::Record>>> rows;
+            for (const auto& [t, nr] : tables) {
+                data::Query q(db);
+                auto a = q.from(*t);
+                q.where(a.col(nr) == Value(invoice_));
+                auto c = q.run(QStringLiteral("_copy_") + t->name());
+                std::vector<data::Record> kept;
+                for (const auto& r : c->rows()) {
+                    const QString doc
+                        = r.value(QString(nr).replace(QStringLiteral("_nr"), QStringLiteral("_doc"))).text();
+                    if (doc.trimmed() != QLatin1String("F"))
+                        continue;
+                    data::Record row(*t);
+                    for (int i = 0; i < t->fieldCount(); ++i)
+                        row.setValue(t->field(i).name, r.value(t->field(i).name));
+                    kept.push_back(row);
+                }
+                rows.emplace_back(t, std::move(kept));
+            }
+            data::Transaction tx(db);
+            for (int i = 0; i < count; ++i) {
+                const QString number = QStringLiteral("%1").arg(1001 + i, 8, 10, QLatin1Char(u'0'));
+                numbers << number;
+                for (size_t k = 0; k < rows.size(); ++k)
+                    for (data::Record r : rows[k].second) {
+                        r.setValue(tables[k].second, Value(number));
+                        db.insertRow(*rows[k].first, r);
+                    }
+            }
+            tx.commit();
+        }
+        auto settings = sales::TransferSettings::fromSession();
+        settings.unprintedToo = true;
+        sales::InvoiceTransfer tr(session::app().data(), settings);
+        std::vector<double> times;
+        int done = 0;
+        for (const QString& n : numbers) {
+            QElapsedTimer t;
+            t.start();
+            const auto outcome = tr.transfer(QStringLiteral("F"), n);
+            times.push_back(ms(t));
+            done += outcome == sales::InvoiceTransfer::Outcome::Transferred;
+        }
+        if (done != count)
+            note(QStringLiteral("transfer: %1 of %2 transferred").arg(done).arg(count));
+        out[QStringLiteral("transfer_ms")] = median(times);
+        out[QStringLiteral("transferred")] = done;
+    }
+
+    // A seek on the article code, over the same statement prepared and run directly.
+    void seek()
+    {
+        auto& db = session::app().database();
+        data::DataSession s(session::app().databasePtr());
+        auto& a = s.select(schema::f_arpx);
+        a.setOrder(schema::f_arpx.arcod);
+        const auto& tag = schema::f_arpx.tagDef(schema::f_arpx.arcod.index);
+        QStringList segs;
+        for (const auto& sg : tag.segments)
+            segs << data::storage::segmentSql(schema::f_arpx, sg);
+        // What the work area runs for a seek on two plain segments.
+        const QString sql
+            = QStringLiteral(
+                  "SELECT %1 FROM \"f_arpx\" WHERE rec_deleted = 0 AND (%2) >= (?, ?) AND (%2, rec_no) > (?, ?, ?) "
+                  "ORDER BY %2, rec_no LIMIT 1")
+                  .arg(db.selectList(schema::f_arpx), segs.join(QStringLiteral(", ")));
+        auto st = db.connection().prepare(sql);
+        const int n = 2000;
+        auto keyOf = [&](int i) {
+            const Article& art = articles_[static_cast<size_t>(i) % articles_.size()];
+            return std::pair {art.group, art.code};
+        };
+        const int width = schema::f_arpx.field(schema::f_arpx.ar_grc.index).width;
+        std::vector<double> area, direct;
+        for (int round = 0; round < opt_.runs; ++round) {
+            QElapsedTimer t;
+            t.start();
+            int found = 0;
+            for (int i = 0; i < n; ++i) {
+                const auto [g, c] = keyOf(i);
+                found += a.seek(g.leftJustified(width) + c, true);
+            }
+            area.push_back(ms(t) * 1000 / n);
+            if (found != n)
+                note(QStringLiteral("seek: %1 of %2 found").arg(found).arg(n));
+            t.start();
+            for (int i = 0; i < n; ++i) {
+                const auto [g, c] = keyOf(i);
+                st->execute({data::SqlValue(g), data::SqlValue(c), data::SqlValue(g), data::SqlValue(c),
+                             data::SqlValue(qint64(0))});
+                if (st->next())
+                    for (int k = 0; k < st->columnCount(); ++k)
+                        (void)st->column(k);
+                st->finish();
+            }
+            direct.push_back(ms(t) * 1000 / n);
+        }
+        out[QStringLiteral("seek_us")] = median(area);
+        out[QStringLiteral("seek_direct_us")] = median(direct);
+        out[QStringLiteral("seek_ratio")] = median(area) / median(direct);
+    }
+
+    Options opt_;
+    std::vector<Article> articles_;
+    QString customer_ = QStringLiteral("000001");
+    QString invoice_;
+    int next_ = 0;
+    std::map<const char*, std::vector<double>> phases_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QString k = QString::fromLocal8Bit(argv[i]), v = QString::fromLocal8Bit(argv[i + 1]);
+        if (k == QLatin1String("--folder"))
+            opt.folder = QDir(v).absolutePath();
+        else if (k == QLatin1String("--program"))
+            opt.program = v;
+        else if (k == QLatin1String("--runs"))
+            opt.runs = v.toInt();
+        else if (k == QLatin1String("--only"))
+            opt.only = v.split(u',', Qt::SkipEmptyParts);
+    }
+    if (opt.folder.isEmpty() || opt.program.isEmpty()) {
+        std::fprintf(
+            stderr,
+            "usage: bench_firm --folder <program folder> --program <orvanda> [--runs <n>] [--only <part>,...]\n");
+        return 2;
+    }
+    qputenv("ORVANDA_HOME", opt.folder.toLocal8Bit());
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvanda"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    Bench bench(opt);
+    PaintCounter paints;
+    if (qEnvironmentVariableIsSet("ORV_BENCH_PAINTS"))
+        qapp.installEventFilter(&paints);
+    note(QStringLiteral("start..."));
+    if (opt.wants("start"))
+        bench.start();
+    shell::installScreens(qapp);
+    shell::Application app;
+    bool ran = false;
+    app.onMainShown = [&](shell::Application& a) {
+        try {
+            bench.inSession();
+            ran = true;
+        } catch (const Error& e) {
+            note(QStringLiteral("stopped: ") + e.message());
+        }
+        // The forms still open go before the session ends.
+        for (ui::FormWindow* f : ui::FormRegistry::instance().openForms()) {
+            note(QStringLiteral("still open: %1").arg(f->name()));
+            closeForm(f);
+        }
+        a.destroy();
+    };
+    app.run({});
+    if (!ran)
+        return 1;
+    struct rusage u { };
+    getrusage(RUSAGE_SELF, &u);
+    bench.out[QStringLiteral("rss_mib")] = double(u.ru_maxrss) / 1024;
+    std::vector<std::pair<int, QString>> painted;
+    for (const auto& [what, n] : paints.counts)
+        painted.emplace_back(n, what);
+    std::sort(painted.rbegin(), painted.rend());
+    for (size_t i = 0; i < painted.size() && i < 25; ++i)
+        note(QStringLiteral("painted x%1: %2").arg(painted[i].first).arg(painted[i].second));
+    for (const auto& [text, n] : messages)
+        note(QStringLiteral("message x%1: %2").arg(n).arg(text));
+    std::printf("%s\n", QJsonDocument(bench.out).toJson(QJsonDocument::Compact).constData());
+    return 0;
+}
