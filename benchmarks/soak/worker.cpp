@@ -250,7 +250,7 @@ void Worker::invoice()
              conversion.openNotes(h[f_hfpx.hf_klt], h[f_hfpx.hf_mnt], h[f_hfpx.hf_fiskbtw], h[f_hfpx.hf_agent]))
             if (notes.size() < 2 && random_.bounded(2) == 0)
                 notes << text::trim(n.number);
-        if (!notes.isEmpty()) {
+        if (!notes.isEmpty() && f->storeNew()) {
             for (const auto& detail : f->details())
                 detail->store();
             const QStringList taken = conversion.takeOver(QStringLiteral("F"), number, notes, h[f_hfpx.hf_taal]);

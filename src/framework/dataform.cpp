@@ -670,6 +670,29 @@ QString DataForm::duplicateText(const QString& key, const Error& e)
     return held ? kKeyDeleted : e.message();
 }
 
+bool DataForm::storeNew()
+{
+    if (!creatie_ || !formfield_ || storedNew_ || status() != 2)
+        return true;
+    try {
+        data::Transaction tx(session_->database());
+        data::Record stamped = record_;
+        stamp(stamped, true);
+        area_->appendRecord(stamped);
+        area_->commit();
+        tx.commit();
+    } catch (const Error& e) {
+        area_->revert();
+        showMessage(e.kind() == ErrorKind::DuplicateKey ? duplicateText(keyOf(record_), e) : e.message(),
+                    MessageType::Warning);
+        return false;
+    }
+    area_->tryLock();
+    editRec_ = area_->recno();
+    storedNew_ = true;
+    return true;
+}
+
 void DataForm::editExisting(const QString& key)
 {
     // An existing record: edit it, with its lock. A drawn number that was not used goes back.
@@ -678,6 +701,7 @@ void DataForm::editExisting(const QString& key)
     drawnKey_.clear();
     setStatus(1);
     creatie_ = false;
+    storedNew_ = false;
     newRec_ = false;
     nvreread();
     // Refused (no edit right, locked elsewhere): the record is shown, browsing.
@@ -769,7 +793,7 @@ bool DataForm::nvsave(bool noCheck)
                 }
                 area2_->commit();
             }
-            if (creatie_) {
+            if (creatie_ && !storedNew_) {
                 area_->appendRecord(record_);
             } else {
                 if (!area_->goTo(editRec_))
@@ -800,6 +824,7 @@ bool DataForm::nvsave(bool noCheck)
     const qint64 recno = area_->recno();
     session_->database().releaseAll(session_.get());
     creatie_ = false;
+    storedNew_ = false;
     newRec_ = false;
     drawnKey_.clear();
     template_.reset();
@@ -876,6 +901,15 @@ bool DataForm::nvundo(bool ask)
     beforeUndo();
     undoing_ = true;
     const bool wasNew = creatie_ || status() == 3;
+    if (creatie_ && formfield_ && storedNew_ && editRec_ > 0) {
+        // Stored before its save: removed for good, its key free again; the form's undo sees to its lines.
+        try {
+            session_->database().deleteRowForGood(*table_, editRec_);
+        } catch (const Error& e) {
+            showMessage(e.message(), MessageType::Warning);
+        }
+    }
+    storedNew_ = false;
     if (creatie_ && !formfield_ && editRec_ > 0) {
         // A row that was never saved is removed for good, so that its key can be used again.
         try {

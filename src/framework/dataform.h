@@ -143,6 +143,11 @@ public:
     // Saves the record; false leaves the form editing with what was typed.
     bool nvsave(bool noCheck = false);
     bool nvundo(bool ask = true);
+    // A new record of a record-object form stored as it stands, with its lock, while editing goes on: the
+    // save writes it again and an undo removes it. For a document that takes stored rows of others while it
+    // is typed (delivery notes taken over), so that what it took is never left without it when the program
+    // dies before the save. True when it is stored (or was no new record); false shows why.
+    bool storeNew();
     bool nvdelete(bool noQuestion = false);
     // Copies the record shown under a new key (drawn, or given by nvcopyBefore); false when not copied. A form
     // whose copy takes more than the record (its addresses and contacts) copies in its own way.
@@ -312,6 +317,7 @@ private:
     data::Record recordOld_;
     KeyInput* keyInput_ = nullptr;
     bool creatie_ = false;
+    bool storedNew_ = false; // the new record was stored before its save (storeNew)
     bool newRec_ = false;
     bool undoing_ = false;
     bool nvBof_ = true;

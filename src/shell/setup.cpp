@@ -227,6 +227,32 @@ void buildDossier(const QString& dossierFolder, const QString& templateFolder, c
 
 } // namespace
 
+namespace {
+
+// The program's own layouts, beside the template in the sources, go to the program folder's reports at every
+// setup, as the program's metadata does; a firm's own layouts live in its dossier and are not touched.
+void refreshProgramLayouts(const QString& programFolder, const QString& templateFolder)
+{
+    const QDir from(QDir(templateFolder).absoluteFilePath(QStringLiteral("../reports")));
+    if (!from.exists())
+        return;
+    const QDir to(QDir(programFolder).filePath(QStringLiteral("reports")));
+    if (!QDir().mkpath(to.path()))
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Map %1 kan niet worden gemaakt").arg(QDir::toNativeSeparators(to.path())));
+    for (const QFileInfo& f : from.entryInfoList(QDir::Files)) {
+        if (f.suffix().compare(QLatin1String("md"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString target = to.filePath(f.fileName());
+        QFile::remove(target);
+        if (!QFile::copy(f.absoluteFilePath(), target))
+            throw Error(ErrorKind::Io,
+                        QStringLiteral("Rapport %1 kan niet worden gekopieerd").arg(QDir::toNativeSeparators(target)));
+    }
+}
+
+} // namespace
+
 SetupResult setupProgramFolder(const QString& programFolder, const QString& templateFolder, const QDateTime& now)
 {
     SetupResult result;
@@ -234,7 +260,7 @@ SetupResult setupProgramFolder(const QString& programFolder, const QString& temp
         throw Error(ErrorKind::Io,
                     QStringLiteral("Map %1 kan niet worden gemaakt").arg(QDir::toNativeSeparators(programFolder)));
     result.metadataRenewed = refreshProgramMetadata(programFolder, now);
-    result.layouts = refreshProgramLayouts(programFolder, defaultReportsFolder());
+    refreshProgramLayouts(programFolder, templateFolder);
     const struct {
         const char* name;
         const char* extra;
@@ -256,29 +282,6 @@ SetupResult setupProgramFolder(const QString& programFolder, const QString& temp
 QString defaultTemplateFolder()
 {
     return QString::fromUtf8(ORV_TEMPLATE_DIR);
-}
-
-QString defaultReportsFolder()
-{
-    return QString::fromUtf8(ORV_REPORTS_DIR);
-}
-
-int refreshProgramLayouts(const QString& programFolder, const QString& reportsFolder)
-{
-    // The program's layouts are its own files: each setup lays down those of this version. A firm's changes
-    // live in a dossier's USER folder and are never touched.
-    const QString target = QDir(programFolder).filePath(QStringLiteral("reports"));
-    if (!QDir().mkpath(target))
-        throw Error(ErrorKind::Io,
-                    QStringLiteral("Map %1 kan niet worden gemaakt").arg(QDir::toNativeSeparators(target)));
-    int copied = 0;
-    for (const QFileInfo& fi : QDir(reportsFolder).entryInfoList(QDir::Files, QDir::Name)) {
-        if (fi.suffix().compare(QLatin1String("md"), Qt::CaseInsensitive) == 0)
-            continue;
-        os::writeFile(QDir(target).filePath(fi.fileName()), os::readFile(fi.filePath()));
-        ++copied;
-    }
-    return copied;
 }
 
 } // namespace orv::shell

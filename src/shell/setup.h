@@ -38,18 +38,12 @@ struct SetupResult {
     QStringList created; // dossier names made now
     QStringList kept; // dossier names that existed and were left alone
     bool metadataRenewed = false;
-    int layouts = 0; // layouts laid down in the program's reports folder
 };
-// Lays out the program folder: Meta with its stamp (renewed when the program's tables changed), the
-// program's layouts in `reports`, BASE.DOS and DEMO.DOS when they do not exist yet.
+// Lays out the program folder: Meta with its stamp (renewed when the program's tables changed), BASE.DOS
+// and DEMO.DOS when they do not exist yet.
 SetupResult setupProgramFolder(const QString& programFolder, const QString& templateFolder, const QDateTime& now);
 
 // The template folder of the sources this program was built from (the tool's default).
 QString defaultTemplateFolder();
-// The layouts of the sources this program was built from.
-QString defaultReportsFolder();
-// Writes every layout of `reportsFolder` (and its pictures and styles) into the program folder's
-// `reports`, where every print finds what no dossier has a copy of; the number of files written.
-int refreshProgramLayouts(const QString& programFolder, const QString& reportsFolder);
 
 } // namespace orv::shell

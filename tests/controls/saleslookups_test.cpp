@@ -112,6 +112,29 @@ TEST_F(SalesLookupTest, TheOrderLookupShowsOpenOrdersUntilTheBoxIsCleared)
     EXPECT_EQ(r.text(), QStringLiteral("00000002"));
 }
 
+// The delivery-note lookup searches by name, by number with the digits zero-filled and by description.
+TEST_F(SalesLookupTest, TheDeliveryNoteLookupSearchesNameNumberAndDescription)
+{
+    for (auto [number, name, text] : {std::tuple {"00000001", "Bakkerij Peeters", "Levering werf"},
+                                      {"00000002", "Slagerij Maes", "Tweede levering"},
+                                      {"00000012", "Aannemer Claes", "Afhaling"}})
+        add(f_hlpx, {{"hl_nrl", number}, {"hl_naam", name}, {"hl_oms", text}});
+    const Value r = open(QStringLiteral("serlevb"), {}, [&](LookupForm& f) {
+        EXPECT_EQ(f.grid()->view()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Klantnaam"));
+        f.grid()->setCurrentColumn(1);
+        drive.type(f, QStringLiteral("2"));
+        EXPECT_EQ(current(f, "hl_nrl"), QStringLiteral("00000002"));
+        f.grid()->setCurrentColumn(4);
+        drive.type(f, QStringLiteral("afh"));
+        EXPECT_EQ(current(f, "hl_nrl"), QStringLiteral("00000012"));
+        f.grid()->setCurrentColumn(0);
+        drive.type(f, QStringLiteral("sla"));
+        EXPECT_EQ(current(f, "hl_nrl"), QStringLiteral("00000002"));
+        drive.key(f, Qt::Key_Return);
+    });
+    EXPECT_EQ(r.text(), QStringLiteral("00000002"));
+}
+
 // With the setting that lets lookups be adjusted, the lookups that keep the base's name stay fixed and keep
 // no column layout, while the history lookup, named on its own, may be adjusted; without it all may.
 TEST_F(SalesLookupTest, OnlyTheHistoryLookupIsAdjustedUnderTheSetting)

@@ -316,6 +316,48 @@ TEST_P(DataFormTest, TwoWorkstationsMakingTheSameNewCodeStoreItOnce)
     drive.verifyMessages();
 }
 
+TEST_P(DataFormTest, ANewRecordStoredBeforeItsSaveIsSavedOnceOrUndoneWithoutATrace)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "a form bound to the table stores a new record at once";
+    for (const bool save : {true, false}) {
+        const QString code = save ? QStringLiteral("LU") : QStringLiteral("AT");
+        auto f = open();
+        drive.key(*f, Qt::Key_F5);
+        drive.type(*f, code);
+        drive.key(*f, Qt::Key_Return);
+        ASSERT_EQ(f->status(), 2);
+        drive.type(*f, QStringLiteral("Eerst"));
+        drive.key(*f, Qt::Key_Tab);
+        EXPECT_TRUE(f->storeNew());
+        EXPECT_EQ(stored(code), QStringLiteral("Eerst")) << "stored as it stands";
+        {
+            data::DataSession other(db);
+            auto& a = other.select(land());
+            a.setOrder(land().byCode);
+            ASSERT_TRUE(a.seek(code, true));
+            EXPECT_FALSE(a.tryLock()) << "held by the form";
+        }
+        EXPECT_EQ(f->status(), 2);
+        drive.click(*f, QStringLiteral("ln_oms"));
+        drive.type(*f, QStringLiteral("Daarna"));
+        drive.key(*f, Qt::Key_Tab);
+        if (save) {
+            drive.key(*f, Qt::Key_PageDown);
+            EXPECT_EQ(f->status(), 1);
+            EXPECT_EQ(stored(code), QStringLiteral("Daarna"));
+        } else {
+            drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+            drive.key(*f, Qt::Key_Escape);
+            EXPECT_EQ(f->status(), 1);
+            EXPECT_EQ(stored(code), QStringLiteral("<missing>"));
+        }
+    }
+    drive.verifyMessages();
+    data::DataSession s(db);
+    EXPECT_EQ(s.select(land()).count(), 4) << "the three and LU once";
+}
+
 TEST_P(DataFormTest, AMandatoryFieldLeftEmptyStopsTheSave)
 {
     auto f = open();

@@ -16,7 +16,6 @@
 #include "session/sysvar.h"
 #include "shell/dossier.h"
 #include "shell/metadata.h"
-#include "shell/setup.h"
 #include "tools/tool.h"
 
 #include <QDateTime>
@@ -492,28 +491,6 @@ TEST(DossierSettings, AreSetByNameWhereTheProgramReadsThem)
 
 } // namespace
 
-TEST(Setup, AFreshProgramFolderHoldsTheLayoutsAndANewerSetupRenewsThem)
-{
-    QTemporaryDir dir;
-    schema::allTables();
-    ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
-    const QString invoice = dir.filePath(QStringLiteral("reports/factuur.rep"));
-    const QString source = QDir(shell::defaultReportsFolder()).filePath(QStringLiteral("factuur.rep"));
-    ASSERT_TRUE(QFile::exists(invoice));
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("reports/common.sty"))));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("reports/README.md"))));
-    {
-        QFile f(invoice);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("report old\n");
-    }
-    ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
-    QFile copy(invoice);
-    QFile original(source);
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), original.readAll());
-}
-
 TEST(UpdateAll, AnInstallationThatKeepsItsTranslationsInTheStandardTableGetsNoStandardTables)
 {
     QTemporaryDir dir;
@@ -541,4 +518,28 @@ TEST(UpdateAll, AnInstallationThatKeepsItsTranslationsInTheStandardTableGetsNoSt
     EXPECT_EQ(run(), 0);
     QFile::remove(dir.filePath(QStringLiteral("KIV.INI")));
     EXPECT_EQ(run(), dossiers.size());
+}
+
+TEST(Setup, PutsTheProgramsLayoutsInTheProgramFolderAndRenewsThem)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
+    const QString layout = dir.filePath(QStringLiteral("reports/factuur.rep"));
+    QFile shipped(QStringLiteral(ORV_REPORTS_DIR "/factuur.rep"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray original = shipped.readAll();
+    const auto stored = [&] {
+        QFile f(layout);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(stored(), original);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("reports/README.md"))));
+    {
+        QFile f(layout);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("oud");
+    }
+    ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
+    EXPECT_EQ(stored(), original);
 }

@@ -19,7 +19,6 @@
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 
-#include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QTabWidget>
@@ -185,13 +184,7 @@ void CustomerForm::buildForm()
         for (Node& item : p->headerItems())
             header.children.push_back(std::move(item));
     header.children.push_back(Stretch());
-    // The key line stays at the top while a new key is typed and the pages are hidden.
-    build(Column {header, pages, Stretch()});
-    // The pages take all the room the window gives; only while they are hidden does the stretch below them.
-    if (auto* t = findChild<QTabWidget*>(QStringLiteral("Data")))
-        if (auto* box = qobject_cast<QBoxLayout*>(t->parentWidget() ? t->parentWidget()->layout() : nullptr))
-            for (int i = 0; i < box->count(); ++i)
-                box->setStretch(i, box->itemAt(i)->widget() == t ? 1 : 0);
+    build(Column {header, pages});
     keyInput()->lookupForm = QStringLiteral("serklt");
     keyInput()->filterForm = QStringLiteral("filtklant");
     buildActions();

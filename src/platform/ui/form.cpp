@@ -293,6 +293,16 @@ bool FormWindow::handleKey(int key, Qt::KeyboardModifiers mods)
     return false;
 }
 
+bool FormWindow::takeKey(int key, Qt::KeyboardModifiers mods)
+{
+    try {
+        return handleKey(key, mods);
+    } catch (const Error& err) {
+        showMessage(err.message(), MessageType::Warning);
+        return true;
+    }
+}
+
 bool FormWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {

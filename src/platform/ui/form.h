@@ -115,6 +115,10 @@ public:
     // Called once when the form is gone.
     std::function<void(FormWindow&)> onClosed;
 
+    // A key the main window holds back from its work area for the form (Ctrl+Tab between the pages): true when
+    // the form used it.
+    bool takeKey(int key, Qt::KeyboardModifiers mods);
+
 protected:
     // Hook: the form prepares itself; false refuses to open.
     virtual bool init() { return true; }

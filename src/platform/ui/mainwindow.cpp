@@ -132,6 +132,9 @@ QMdiSubWindow* MainWindow::addForm(FormWindow& form)
 
 void MainWindow::activated(QMdiSubWindow*)
 {
+    // The work area watches the keys of the whole program for Ctrl+Tab; this window's filter goes before it.
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
     refresh();
 }
 
@@ -269,6 +272,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
     if (key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
         || key == Qt::Key_Meta)
         return false;
+    // Ctrl+Tab turns the pages of a form that has them; elsewhere the work area goes to the next window.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier))
+        for (QWidget* p = focus; p && p != this; p = p->parentWidget())
+            if (auto* f = dynamic_cast<FormWindow*>(p))
+                return f->takeKey(key, k->modifiers());
     const QKeyCombination combination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(key));
     return runKey(combination);
 }

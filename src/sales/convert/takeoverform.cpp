@@ -97,7 +97,9 @@ void TakeOverForm::accept()
         if (!r.deleted() && r.value(Tick).logical())
             ticked.append(text::trim(r.value(Number).text()));
     framework::DataForm* invoice = invoiceForm();
-    if (!ticked.isEmpty() && invoice) {
+    // A new document is stored before it takes the notes over: the notes' headers go with the take-over,
+    // and a document that was never stored would leave them nowhere when the program dies before its save.
+    if (!ticked.isEmpty() && invoice && invoice->storeNew()) {
         // The lines the invoice form holds go first, so that the new lines follow the last one stored.
         for (const auto& detail : invoice->details())
             detail->store();

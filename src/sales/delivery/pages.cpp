@@ -128,6 +128,8 @@ Node DeliveryNoteForm::customerPage()
                            auto* box = static_cast<ui::ComboBox&>(c).combo();
                            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
                            box->setMinimumContentsLength(40);
+                           // A long address that the box cuts shows whole under the mouse.
+                           QObject::connect(box, &QComboBox::currentTextChanged, box, &QWidget::setToolTip);
                        })},
                   {"leveringsvw",
                    ui::combo(f_hlpx.hl_lvw, sortedList(schema::lwpx.lw_oms, schema::lwpx.lw_cod, true))
@@ -229,20 +231,13 @@ Node DeliveryNoteForm::sectionsPage()
 
 void DeliveryNoteForm::setupGrids()
 {
-    DocumentCore& c = *core_;
-    auto firstLine = [this] {
-        record().set(f_hlpx.hl_detail, true);
-        refreshControls();
-    };
-    auto add = [this] { return core_->mayAddLines(); };
-
-    framework::DetailGrid& s = c.sections();
-    s.columns = {ui::GridColumn::of(schema::f_rlpx.rl_oms).withCaption(QStringLiteral("Rubriek")).withWidth(30)};
-    s.gridRows = 8;
-    s.stretchColumn = 0;
-    s.automaticEnter = false;
-
-    framework::DetailGrid& l = c.lines();
+    core_->setupGrids(
+        [this] {
+            record().set(f_hlpx.hl_detail, true);
+            refreshControls();
+        },
+        [] { return static_cast<bool>(msys()[ms.ms_detlev]); }, QStringLiteral("Code"));
+    framework::DetailGrid& l = core_->lines();
     l.columns = {
         ui::GridColumn::of(f_dlpx.dl_oms).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
         ui::GridColumn::of(f_dlpx.dl_aant).withCaption(QStringLiteral("Hoeveelheid")),
@@ -250,49 +245,18 @@ void DeliveryNoteForm::setupGrids()
         ui::GridColumn::of(f_dlpx.dl_vkp).withCaption(QStringLiteral("Verkoopprijs")),
         ui::GridColumn::of(f_dlpx.dl_kort).withCaption(QStringLiteral("Kort")),
     };
-    l.gridRows = 6;
-    l.moveButtons = true;
     l.stretchColumn = 0;
-    l.autocreatefirstline = true;
-    l.newBefore = add;
-    l.insertBefore = add;
-    // The checks of the line's own OK; moving down by the line commands passes over them.
-    l.downBefore = [this] {
-        const ui::Control* ok = core_->lines().okButton();
-        return core_->okLine(ok && isFocusedControl(ok));
-    };
+    // The next line starts at its group when it has no article, else at its description.
     l.downAfter = [this] {
         const bool article = !text::trim(line()[f_dlpx.dl_art]).isEmpty();
         if (ui::Control* d = control(article ? QStringLiteral("dl_oms") : QStringLiteral("dl_grc")))
             focusControl(d);
     };
-    l.controller().setkey = [this](Record& r) { core_->setLineDefaults(r, msys()[ms.ms_detlev]); };
-    l.controller().hoofddetail = firstLine;
-
-    framework::DetailGrid& e = c.empties();
-    e.columns = {
-        ui::GridColumn::of(f_dlpx.dl_clg).withCaption(QStringLiteral("Code")),
-        ui::GridColumn::of(f_dlpx.dl_oms).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
-        ui::GridColumn::of(f_dlpx.dl_alg).withCaption(QStringLiteral("Aantal")),
-        ui::GridColumn::of(f_dlpx.dl_blg).withCaption(QStringLiteral("Prijs")),
-    };
-    e.gridRows = 8;
-    e.moveButtons = true;
-    e.stretchColumn = 1;
-    e.newBefore = add;
-    e.insertBefore = add;
-    e.downBefore = [this] {
-        auto& ec = core_->empties().controller();
-        if (ec.lines().eof() || ec.lines().recno() >= ec.lines().rowCount())
-            return core_->mayAddLines();
-        return true;
-    };
-    e.downAfter = [this] {
+    // "Ok" on an empties line goes on to the code of the next.
+    core_->empties().downAfter = [this] {
         if (ui::Control* d = control(QStringLiteral("lg_clg")))
             focusControl(d);
     };
-    e.controller().setkey = [this](Record& r) { core_->setEmptiesDefaults(r); };
-    e.controller().hoofddetail = firstLine;
 }
 
 Node DeliveryNoteForm::linesPage()

@@ -610,6 +610,56 @@ bool DocumentCore::mayAddLines() const
     return true;
 }
 
+void DocumentCore::setupGrids(std::function<void()> firstLine, std::function<bool()> printDetail,
+                              const QString& emptiesCaption)
+{
+    auto column = [](const data::TableDef* t, const QString& field) {
+        return ui::GridColumn::of(ui::FieldRef(t, t->fieldIndex(field)));
+    };
+    auto add = [this] { return mayAddLines(); };
+
+    DetailGrid& s = *sections_;
+    s.columns = {column(t_.sections, t_.sectionTitle).withCaption(QStringLiteral("Rubriek")).withWidth(30)};
+    s.gridRows = 8;
+    s.stretchColumn = 0;
+    s.automaticEnter = false;
+
+    DetailGrid& l = *lines_;
+    l.gridRows = 6;
+    l.moveButtons = true;
+    l.autocreatefirstline = true;
+    l.newBefore = add;
+    l.insertBefore = add;
+    // The checks of the line's own OK; moving down by the line commands passes over them.
+    l.downBefore = [this] {
+        const ui::Control* ok = lines_->okButton();
+        return okLine(ok && form_->isFocusedControl(ok));
+    };
+    l.controller().setkey = [this, printDetail](Record& r) { setLineDefaults(r, printDetail && printDetail()); };
+    l.controller().hoofddetail = firstLine;
+
+    DetailGrid& e = *empties_;
+    e.columns = {
+        column(t_.lines, t_.emptiesCode).withCaption(emptiesCaption),
+        column(t_.lines, t_.description).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
+        column(t_.lines, t_.emptiesCount).withCaption(QStringLiteral("Aantal")),
+        column(t_.lines, t_.emptiesPrice).withCaption(QStringLiteral("Prijs")),
+    };
+    e.gridRows = 8;
+    e.moveButtons = true;
+    e.stretchColumn = 1;
+    e.newBefore = add;
+    e.insertBefore = add;
+    e.downBefore = [this] {
+        auto& ec = empties_->controller();
+        if (ec.lines().eof() || ec.lines().recno() >= ec.lines().rowCount())
+            return mayAddLines();
+        return true;
+    };
+    e.controller().setkey = [this](Record& r) { setEmptiesDefaults(r); };
+    e.controller().hoofddetail = std::move(firstLine);
+}
+
 void DocumentCore::setLineDefaults(Record& l, bool printDetail) const
 {
     const auto k = key();

@@ -163,6 +163,12 @@ public:
     void setLineDefaults(data::Record& line, bool printDetail) const;
     // The values of a new empties line: its key, VAT code "L" and the account ms_lgimp, else the header's.
     void setEmptiesDefaults(data::Record& line) const;
+    // What the three grids of every document share: sections listed by title; lines added only with a
+    // customer and a currency, taking the key, section and defaults of the header (`printDetail` the mark
+    // of new lines), moved up and down, ended at the checks of their OK; empties listed by code (headed
+    // `emptiesCaption`), description, count and price. `firstLine` runs when the document gets its first
+    // line. The forms add the line grid's columns and where the focus goes on the next line.
+    void setupGrids(std::function<void()> firstLine, std::function<bool()> printDetail, const QString& emptiesCaption);
     // Inserts the standard section, and the empties section with `empties`, into the new document.
     void createSections(bool empties);
     // The current line of the line grid and of the empties grid, and setting one of its fields.

@@ -40,20 +40,13 @@ bool on(const session::BoolSetting& s)
 
 void InvoiceForm::setupLines()
 {
-    DocumentCore& c = *core_;
-    auto firstLine = [this] {
-        record().set(f_hfpx.hf_detail, true);
-        refreshControls();
-    };
-    auto add = [this] { return core_->mayAddLines(); };
-
-    framework::DetailGrid& s = c.sections();
-    s.columns = {ui::GridColumn::of(schema::f_rfpx.rf_oms).withCaption(QStringLiteral("Rubriek")).withWidth(30)};
-    s.gridRows = 8;
-    s.stretchColumn = 0;
-    s.automaticEnter = false;
-
-    framework::DetailGrid& l = c.lines();
+    core_->setupGrids(
+        [this] {
+            record().set(f_hfpx.hf_detail, true);
+            refreshControls();
+        },
+        [] { return static_cast<bool>(msys()[ms.ms_detfak]); }, QStringLiteral("Leeggoed"));
+    framework::DetailGrid& l = core_->lines();
     l.columns = {
         ui::GridColumn::of(f_dfpx.df_art).withCaption(QStringLiteral("Art")).withWidth(12),
         ui::GridColumn::of(f_dfpx.df_oms).withCaption(QStringLiteral("Oms")).withWidth(30),
@@ -62,45 +55,12 @@ void InvoiceForm::setupLines()
         ui::GridColumn::of(f_dfpx.df_vkp).withCaption(QStringLiteral("Verkoopprijs")),
         ui::GridColumn::of(f_dfpx.df_kort).withCaption(QStringLiteral("Kort")),
     };
-    l.gridRows = 6;
-    l.moveButtons = true;
     l.stretchColumn = 1;
-    l.autocreatefirstline = true;
-    l.newBefore = add;
-    l.insertBefore = add;
-    // The checks of the line's own OK; moving down by the line commands passes over them.
-    l.downBefore = [this] {
-        const ui::Control* ok = core_->lines().okButton();
-        return core_->okLine(ok && isFocusedControl(ok));
-    };
     l.downAfter = [this] {
         if (!text::trim(line()[f_dfpx.df_art]).isEmpty())
             if (ui::Control* d = control(QStringLiteral("df_oms")))
                 focusControl(d);
     };
-    l.controller().setkey = [this](Record& r) { core_->setLineDefaults(r, msys()[ms.ms_detfak]); };
-    l.controller().hoofddetail = firstLine;
-
-    framework::DetailGrid& e = c.empties();
-    e.columns = {
-        ui::GridColumn::of(f_dfpx.df_clg).withCaption(QStringLiteral("Leeggoed")),
-        ui::GridColumn::of(f_dfpx.df_oms).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
-        ui::GridColumn::of(f_dfpx.df_alg).withCaption(QStringLiteral("Aantal")),
-        ui::GridColumn::of(f_dfpx.df_blg).withCaption(QStringLiteral("Prijs")),
-    };
-    e.gridRows = 8;
-    e.moveButtons = true;
-    e.stretchColumn = 1;
-    e.newBefore = add;
-    e.insertBefore = add;
-    e.downBefore = [this] {
-        auto& ec = core_->empties().controller();
-        if (ec.lines().eof() || ec.lines().recno() >= ec.lines().rowCount())
-            return core_->mayAddLines();
-        return true;
-    };
-    e.controller().setkey = [this](Record& r) { core_->setEmptiesDefaults(r); };
-    e.controller().hoofddetail = firstLine;
 }
 
 Node InvoiceForm::linesPage()

@@ -315,7 +315,7 @@ TEST_P(ConvertTest, ANoteHeldElsewhereIsNotConverted)
 {
     note("00000123");
     add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000060"}, {"hf_klt", "000001"}});
-    auto other = data::Database::open(target(), dictionary());
+    auto other = openAgain();
     data::DataSession holder(other);
     auto& h = holder.select(f_hlpx);
     h.setOrder(f_hlpx.code.index);
@@ -377,7 +377,7 @@ TEST_P(ConvertTest, ConvertingAndTakingOverAtOnceInvoiceEachNoteOnce)
         note(numberOf(n).toLatin1().constData());
     add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000900"}, {"hf_klt", "000001"}});
     std::thread a([&] {
-        auto own = data::Database::open(target(), dictionary());
+        auto own = openAgain();
         data::DataSession s(own);
         NoteConversion c(s);
         c.ask = [](const QString& q) { return q.startsWith(QLatin1StringView("Wenst u zeken")); };
@@ -385,7 +385,7 @@ TEST_P(ConvertTest, ConvertingAndTakingOverAtOnceInvoiceEachNoteOnce)
             c.createInvoice(numberOf(n));
     });
     std::thread b([&] {
-        auto own = data::Database::open(target(), dictionary());
+        auto own = openAgain();
         data::DataSession s(own);
         NoteConversion c(s);
         for (int n = notes; n >= 1; --n)

@@ -541,6 +541,8 @@ TEST_P(DeliveryNoteTest, TheFirstSavePrintsAndADeletedWeightLineGivesItsPiecesBa
     ui::FormRegistry::instance().add(QStringLiteral("prtlvb"), [] { return std::make_unique<PrintSpy>(); });
     printsOpened().clear();
     auto f = openNote();
+    f->createInvoice(); // no note yet: nothing happens, nothing is asked
+    EXPECT_TRUE(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F")).empty());
     newNote(*f);
     drive.key(*f, Qt::Key_PageDown);
     ASSERT_EQ(f->status(), 1);

@@ -510,6 +510,10 @@ TEST_P(InvoiceFormTest, LinesTakenOverFromADeliveryNoteAreReadAndHandedBackOnUnd
     drive.key(*f, Qt::Key_Return);
     drive.type(*f, QStringLiteral("1"));
     drive.key(*f, Qt::Key_Tab);
+    // As the take-over screen does: the new invoice is stored first, so that the notes it takes are never
+    // left without it.
+    ASSERT_TRUE(f->storeNew());
+    EXPECT_EQ(rows(f_hfpx, QStringLiteral("hf_nr"), QStringLiteral("00000001")).size(), 1u);
     for (const auto& d : f->details())
         d->store();
     add(f_dfpx,
@@ -534,6 +538,7 @@ TEST_P(InvoiceFormTest, LinesTakenOverFromADeliveryNoteAreReadAndHandedBackOnUnd
     ASSERT_EQ(handedBack.size(), 1u);
     EXPECT_EQ(orv::text::trim(handedBack[0][f_dfpx.df_bonnr]), QStringLiteral("00000042"));
     EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).empty());
+    EXPECT_TRUE(rows(f_hfpx, QStringLiteral("hf_nr"), QStringLiteral("00000001")).empty()) << "undone: gone again";
     sales::InvoiceForm::takeOverUndone = {};
 }
 
@@ -946,7 +951,7 @@ TEST_P(InvoiceFormTest, TheArticleLookupGivesTheLineItsGroup)
     drive.type(*f, QStringLiteral("COLA"));
     drive.key(*f, Qt::Key_F2);
     ui::setModalHandler({});
-    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("DRANKEN"));
+    EXPECT_EQ(drive.text(*f, "df_grc"), QStringLiteral("DRANKEN")) << "the groups are listed in capitals";
     EXPECT_EQ(drive.text(*f, "df_oms"), QStringLiteral("Cola 25 cl"));
     EXPECT_EQ(drive.focused(*f), QStringLiteral("df_oms"));
 }
