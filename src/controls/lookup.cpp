@@ -11,8 +11,11 @@
 #include "session/app.h"
 #include "session/sysvar.h"
 
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -44,6 +47,48 @@ LookupForm::LookupForm(LookupDef def) : Dialog(def.name), def_(std::move(def))
     setCaption(def_.caption);
     setSizeable(true);
     buildForm();
+}
+
+LookupColumn lookupColumn(const char* field, const char* order, const char* caption)
+{
+    LookupColumn c;
+    c.field = QString::fromLatin1(field);
+    c.order = QString::fromLatin1(order);
+    c.caption = QString::fromUtf8(caption);
+    return c;
+}
+
+QComboBox* LookupForm::addChoice(const QString& label, const QString& name, std::function<void(const QString&)> chosen,
+                                 QHBoxLayout** row)
+{
+    auto* line = new QWidget(this);
+    auto* l = new QHBoxLayout(line);
+    l->setContentsMargins(0, 0, 0, 0);
+    if (!label.isEmpty())
+        l->addWidget(new QLabel(label, line));
+    auto* choice = new QComboBox(line);
+    choice->setObjectName(name);
+    choice->setFocusPolicy(Qt::ClickFocus); // outside the Tab order
+    l->addWidget(choice);
+    if (row)
+        *row = l;
+    else
+        l->addStretch(1);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->insertWidget(0, line);
+    QObject::connect(choice, &QComboBox::currentIndexChanged, this,
+                     [choice, chosen = std::move(chosen)](int i) { chosen(choice->itemData(i).toString()); });
+    return choice;
+}
+
+void LookupForm::searchFirstColumn()
+{
+    if (!grid_)
+        return;
+    grid_->setCurrentColumn(0);
+    typeAhead().start(0);
+    grid_->refreshGrid();
+    grid_->setFocus();
 }
 
 LookupForm::~LookupForm()

@@ -19,7 +19,11 @@
 #include "controls/typeahead.h"
 #include "platform/ui/dialogs.h"
 
+#include <functional>
 #include <memory>
+
+class QComboBox;
+class QHBoxLayout;
 
 namespace orv::data {
 class DataSession;
@@ -40,6 +44,9 @@ struct LookupColumn {
     bool enterIsDown = false;
     bool orderReverse = false;
 };
+
+// A column of a definition: its field, the tag that orders it (empty: not searched) and its header.
+LookupColumn lookupColumn(const char* field, const char* order, const char* caption);
 
 // What a concrete lookup declares.
 struct LookupDef {
@@ -89,6 +96,12 @@ protected:
     virtual void initVar() { }
     // The group that goes before the search text in the columns that take it.
     [[nodiscard]] virtual QString groupPrefix() const { return groep_; }
+    // A drop-down above the grid that chooses which rows are shown (a status), its label before it and
+    // outside the Tab order; `chosen` hears the code of the item chosen. Widgets added to `row` follow it.
+    QComboBox* addChoice(const QString& label, const QString& name, std::function<void(const QString&)> chosen,
+                         QHBoxLayout** row = nullptr);
+    // After the rows shown changed: the first column searches again, with the focus.
+    void searchFirstColumn();
 
 private:
     void buildForm();

@@ -49,7 +49,7 @@ QString caption(const char* key, const char* dutch)
 } // namespace
 
 DetailGrid::DetailGrid(DataForm& form, const data::TableDef& basefile, const QString& name)
-    : form_(&form), name_(name.isEmpty() ? basefile.name() : name), lines_(form.dataSession(), basefile, name_)
+    : LineDetail(form, basefile, name)
 {
     allownew = allowinsert = allowdelete = allowup = allowdown = true;
     lines_.offline = true;
@@ -150,32 +150,17 @@ QWidget* DetailGrid::makeButtons(QWidget* parent)
 
 void DetailGrid::attach(DataForm& form)
 {
-    owned_.clear();
-    for (const auto& c : form.controls()) {
-        if (c.get() == ok_) {
-            auto shown = c->showOnlyIf;
-            c->showOnlyIf = [this, shown] { return allownew && (!shown || shown()); };
-            auto entered = c->onEnter;
-            c->onEnter = [this, entered] {
-                okEntered();
-                if (entered)
-                    entered();
-            };
-            continue;
-        }
-        if (!lines_.ownsBinding(&c->binding()))
-            continue;
-        owned_.push_back(c.get());
-        // A field of a line is edited only while there is a line.
-        auto only = c->editOnlyIf;
-        c->editOnlyIf = [this, only] { return !lines_.lines().eof() && (!only || only()); };
-        auto entered = c->onEnter;
-        c->onEnter = [this, entered] {
-            form_->setPageControl(this);
+    if (ok_) {
+        auto shown = ok_->showOnlyIf;
+        ok_->showOnlyIf = [this, shown] { return allownew && (!shown || shown()); };
+        auto entered = ok_->onEnter;
+        ok_->onEnter = [this, entered] {
+            okEntered();
             if (entered)
                 entered();
         };
     }
+    adoptLineControls(form);
     firstInput_ = owned_.empty() ? nullptr : owned_.front();
 }
 

@@ -13,7 +13,7 @@
 //     });
 #pragma once
 
-#include "framework/linecontroller.h"
+#include "framework/linedetail.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/layout.h"
 
@@ -33,16 +33,10 @@ namespace orv::framework {
 
 class DataForm;
 
-class DetailGrid : public Detail {
+class DetailGrid : public LineDetail {
 public:
     DetailGrid(DataForm& form, const data::TableDef& basefile, const QString& name = {});
     ~DetailGrid() override;
-    DetailGrid(const DetailGrid&) = delete;
-    DetailGrid& operator=(const DetailGrid&) = delete;
-
-    [[nodiscard]] LineController& controller() { return lines_; }
-    [[nodiscard]] const LineController& controller() const { return lines_; }
-    [[nodiscard]] const QString& name() const { return name_; }
     [[nodiscard]] ui::Grid* grid() const { return grid_; }
     [[nodiscard]] QPushButton* newButton() const { return btNew_; }
     [[nodiscard]] QPushButton* deleteButton() const { return btDel_; }
@@ -80,19 +74,13 @@ public:
 
     // --- Detail ---
     void requery(bool force) override;
-    void store() override { lines_.store(); }
-    void storeFailed() override { lines_.storeFailed(); }
-    void deleteAll(bool noStockUpdate) override { lines_.deleteAll(noStockUpdate); }
     void attach(DataForm& form) override;
-    std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override { return lines_.bind(field); }
     void refresh() override;
     bool newLine() override;
     bool insertLine() override;
     bool deleteLine() override;
-    void saveLine() override { lines_.saveLine(); }
     void previousLine() override { lines_.previousLine(); }
     bool nextLine() override;
-    void reenterLine() override { lines_.reenterLine(); }
 
 private:
     QWidget* makeGrid(QWidget* parent);
@@ -102,9 +90,6 @@ private:
     void rowChanged();
     void okEntered();
 
-    DataForm* form_;
-    QString name_;
-    LineController lines_;
     QPointer<ui::Grid> grid_;
     QPointer<QWidget> buttons_;
     QPushButton* btNew_ = nullptr;
@@ -113,7 +98,6 @@ private:
     QPushButton* btUp_ = nullptr;
     QPushButton* btDown_ = nullptr;
     ui::Control* ok_ = nullptr;
-    std::vector<ui::Control*> owned_; // the form's controls of one line, in focus order
     ui::Control* firstInput_ = nullptr;
     bool noFocus_ = false;
     bool firstLineOffered_ = false;

@@ -59,7 +59,7 @@ private:
 } // namespace
 
 LineList::LineList(DataForm& form, const data::TableDef& basefile, const QString& name)
-    : form_(&form), name_(name.isEmpty() ? basefile.name() : name), lines_(form.dataSession(), basefile, name_)
+    : LineDetail(form, basefile, name)
 {
     allownew = allowinsert = allowdelete = allowup = allowdown = true;
     lines_.formName = form.name();
@@ -265,37 +265,24 @@ int LineList::updateLine()
 
 void LineList::attach(DataForm& form)
 {
-    owned_.clear();
-    for (const auto& c : form.controls()) {
-        if (c.get() == listControl_) {
-            auto entered = c->onEnter;
-            c->onEnter = [this, entered] {
-                form_->setPageControl(this);
-                if (entered)
-                    entered();
-            };
-            continue;
-        }
-        if (!lines_.ownsBinding(&c->binding()))
-            continue;
-        owned_.push_back(c.get());
-        auto only = c->editOnlyIf;
-        c->editOnlyIf = [this, only] { return !lines_.lines().eof() && (!only || only()); };
-        auto entered = c->onEnter;
-        c->onEnter = [this, entered] {
+    if (listControl_) {
+        auto entered = listControl_->onEnter;
+        listControl_->onEnter = [this, entered] {
             form_->setPageControl(this);
             if (entered)
                 entered();
         };
+    }
+    adoptLineControls(form, [this](ui::Control& c) {
         // What is typed shows in the line's row at once.
-        auto changed = c->onChange;
-        c->onChange = [this, changed] {
+        auto changed = c.onChange;
+        c.onChange = [this, changed] {
             if (changed)
                 changed();
             if (list_ && list_->currentItem() && !lines_.lines().eof())
                 list_->currentItem()->setText(textOf(lines_.lines().current()));
         };
-    }
+    });
 }
 
 void LineList::refresh()

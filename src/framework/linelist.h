@@ -10,7 +10,7 @@
 //                   lines.layout(Form {{"Naam", text(klad.ka_naam)}, {"Straat", text(klad.ka_str)}})});
 #pragma once
 
-#include "framework/linecontroller.h"
+#include "framework/linedetail.h"
 #include "platform/ui/layout.h"
 
 #include <QPointer>
@@ -27,16 +27,10 @@ namespace orv::framework {
 
 class DataForm;
 
-class LineList : public Detail {
+class LineList : public LineDetail {
 public:
     LineList(DataForm& form, const data::TableDef& basefile, const QString& name = {});
     ~LineList() override;
-    LineList(const LineList&) = delete;
-    LineList& operator=(const LineList&) = delete;
-
-    [[nodiscard]] LineController& controller() { return lines_; }
-    [[nodiscard]] const LineController& controller() const { return lines_; }
-    [[nodiscard]] const QString& name() const { return name_; }
     [[nodiscard]] QListWidget* list() const { return list_; }
     [[nodiscard]] ui::Control* listControl() const { return listControl_; }
 
@@ -77,19 +71,13 @@ public:
 
     // --- Detail ---
     void requery(bool force) override;
-    void store() override { lines_.store(); }
-    void storeFailed() override { lines_.storeFailed(); }
-    void deleteAll(bool noStockUpdate) override { lines_.deleteAll(noStockUpdate); }
     void attach(DataForm& form) override;
-    std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override { return lines_.bind(field); }
     void refresh() override;
     bool newLine() override;
     bool insertLine() override;
     bool deleteLine() override;
-    void saveLine() override { lines_.saveLine(); }
     void previousLine() override;
     bool nextLine() override;
-    void reenterLine() override { lines_.reenterLine(); }
 
 private:
     [[nodiscard]] bool editing() const;
@@ -99,12 +87,8 @@ private:
     void focusFirstInput();
     void refreshLine();
 
-    DataForm* form_;
-    QString name_;
-    LineController lines_;
     QPointer<QListWidget> list_;
     ui::Control* listControl_ = nullptr;
-    std::vector<ui::Control*> owned_; // the form's controls of one line, in focus order
     bool rebuilding_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
+#include <QSignalBlocker>
 
 namespace orv::masterdata {
 
@@ -152,22 +153,12 @@ controls::LookupDef accountLookupDef()
 
 AccountLookup::AccountLookup() : LookupForm(accountLookupDef())
 {
-    auto* row = new QWidget(this);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new QLabel(QStringLiteral("Status"), row));
-    status_ = new QComboBox(row);
-    status_->setObjectName(QStringLiteral("status"));
+    status_ = addChoice(QStringLiteral("Status"), QStringLiteral("status"),
+                        [this](const QString& code) { showStatus(code); });
+    const QSignalBlocker quiet(status_);
     status_->addItem(QStringLiteral("Courante"), QStringLiteral("C"));
     status_->addItem(QStringLiteral("Buiten gebruik"), QStringLiteral("B"));
     status_->addItem(QStringLiteral("Alle"), QStringLiteral("A"));
-    status_->setFocusPolicy(Qt::ClickFocus); // outside the Tab order
-    l->addWidget(status_);
-    l->addStretch(1);
-    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
-        box->insertWidget(0, row);
-    QObject::connect(status_, &QComboBox::currentIndexChanged, this,
-                     [this](int i) { showStatus(status_->itemData(i).toString()); });
 }
 
 void AccountLookup::initVar()
@@ -191,10 +182,7 @@ void AccountLookup::showStatus(const QString& code)
             [outOfUse = code == QLatin1String("B")](const data::Record& r) { return r[rkpx.rk_rvl2] == outOfUse; },
             code == QLatin1String("B") ? QStringLiteral("rk_rvl2") : QStringLiteral("!rk_rvl2")));
     // The name column searches again, in name order.
-    grid()->setCurrentColumn(0);
-    typeAhead().start(0);
-    grid()->refreshGrid();
-    grid()->setFocus();
+    searchFirstColumn();
 }
 
 // ---------------------------------------------------------------- the print

@@ -536,6 +536,9 @@ ParametForm::ParametForm() : FormWindow(QStringLiteral("paramet"))
     QFont tabFont = tabs_->tabBar()->font();
     tabFont.setPointSizeF(tabFont.pointSizeF() * 0.92);
     tabs_->tabBar()->setFont(tabFont);
+    // The form is as wide as they are, so that none hides behind the scroll arrows.
+    tabs_->tabBar()->ensurePolished();
+    tabs_->setMinimumWidth(std::min(tabs_->tabBar()->sizeHint().width() + 8, 1320));
     for (const auto& [l, under] : headings_)
         if (ui::Control* c = control(under))
             l->setFixedWidth(std::max(c->widget()->minimumWidth(), c->widget()->sizeHint().width()));

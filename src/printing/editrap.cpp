@@ -74,7 +74,12 @@ std::function<void(const QString&)>& LayoutEditor::editor()
 
 QString LayoutEditor::systemFolder() const
 {
-    return QDir(session::app().progdir()).filePath(QStringLiteral("REPORTS"));
+    // The dossier's own layouts (its folder REPORTS, in any letter case), else those of the program.
+    const QString own = os::resolvePath(session::app().progdir(), QStringLiteral("REPORTS"));
+    if (!QDir(own).entryList({QStringLiteral("*.rep"), QStringLiteral("*.lbl")}, QDir::Files).isEmpty())
+        return own;
+    const QString program = os::resolvePath(session::app().programFolder, QStringLiteral("reports"));
+    return QDir(program).exists() ? program : own;
 }
 
 QString LayoutEditor::userFolder() const
@@ -91,7 +96,7 @@ bool LayoutEditor::init()
             const auto list = [this](const QString& name) {
                 auto* l = new QListWidget(tabs_);
                 l->setObjectName(name);
-                l->setMinimumSize(380, 280);
+                l->setMinimumSize(500, 280); // the three page tabs side by side
                 QObject::connect(l, &QListWidget::itemDoubleClicked, this, [this] { action(); });
                 return l;
             };

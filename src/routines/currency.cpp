@@ -1,6 +1,8 @@
 #include "routines/currency.h"
 
+#include "session/app.h"
 #include "session/systemsettings.h"
+#include "session/sysvar.h"
 
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -21,6 +23,8 @@ CurrencySettings systemCurrencySettings()
     c.muntafk2 = s[session::ms.ms_muntafk2];
     c.muntbh = s[session::ms.ms_muntbh];
     c.euro = true;
+    c.eurodos = session::sysvar()[session::sv.eurodos];
+    c.boek = session::app().boek;
     return c;
 }
 

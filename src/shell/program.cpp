@@ -5,6 +5,9 @@
 #include "shell/testscript.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace orv::shell {
 
@@ -13,6 +16,11 @@ int runProgram(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanda"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The standard dialogs (choosing a file, a printer) speak Dutch like the program's own screens.
+    QTranslator standardTexts;
+    if (standardTexts.load(QLocale(QLocale::Dutch, QLocale::Belgium), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&standardTexts);
     installScreens(qapp);
     Application app;
     const auto script = TestScript::fromEnvironment();

@@ -4,6 +4,8 @@
 #include "routines/currency.h"
 #include "routines/report.h"
 #include "schema/codes.h"
+#include "session/systemsettings.h"
+#include "session/sysvar.h"
 
 using namespace orv;
 using namespace orv::routines;
@@ -114,6 +116,26 @@ TEST_P(CurrencyTest, ConversionsByTheStandardCurrencyAndTheChangeover)
     }
     EXPECT_FALSE(lastError().has_value());
     EXPECT_TRUE(lastMessage().isEmpty());
+}
+
+TEST_P(CurrencyTest, TheSettingsOfTheDossierChooseTheCoefficient)
+{
+    // A euro firm whose euro row still holds its franc rate: only the changeover setting keeps prices whole.
+    rate("EUR", QDate(2002, 1, 1), "40.3399", "1");
+    const QString munt = session::msys()[session::ms.ms_munt];
+    const QString muntafk = session::msys()[session::ms.ms_muntafk];
+    session::msys().set(session::ms.ms_munt, QStringLiteral("EUR"));
+    session::msys().set(session::ms.ms_muntafk, QStringLiteral("EUR"));
+    for (const bool eurodos : {false, true}) {
+        session::sysvar().set(session::sv.eurodos, eurodos);
+        const CurrencySettings system = systemCurrencySettings();
+        EXPECT_EQ(system.eurodos, eurodos);
+        EXPECT_EQ(PrMunt(*session, system, {}, QStringLiteral("EUR"), Decimal::of("6.41")),
+                  eurodos ? Decimal::of("6.41") : Decimal::of("0.1589"));
+    }
+    session::sysvar().set(session::sv.eurodos, false);
+    session::msys().set(session::ms.ms_munt, munt);
+    session::msys().set(session::ms.ms_muntafk, muntafk);
 }
 
 TEST_P(CurrencyTest, WithoutRateRowsTheBaseIsItselfAndOtherCurrenciesAreZero)

@@ -97,7 +97,7 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     contacts_ = &addDetail<framework::DetailGrid>(*this, f_kplvpx, QStringLiteral("kontakten"));
     contacts_->columns = {ui::GridColumn::of(f_kplvpx.kp_nam).withCaption(QStringLiteral("Kontaktpersonen"))};
     contacts_->stretchColumn = 0;
-    contacts_->gridRows = 6;
+    contacts_->gridRows = 4; // the contact page, the tallest, stays within the work area at 1366x768
     contacts_->allowinsert = false;
     contacts_->automaticEnter = false;
     auto& kc = contacts_->controller();

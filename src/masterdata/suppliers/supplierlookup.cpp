@@ -4,21 +4,14 @@
 #include "schema/suppliers.h"
 #include "session/codelists.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace orv::masterdata::suppliers {
 
 namespace {
 
-controls::LookupColumn column(const char* field, const char* order, const char* caption)
-{
-    controls::LookupColumn c;
-    c.field = QString::fromLatin1(field);
-    c.order = QString::fromLatin1(order);
-    c.caption = QString::fromUtf8(caption);
-    return c;
-}
+using controls::lookupColumn;
 
 controls::LookupDef lookupDefinition()
 {
@@ -28,14 +21,14 @@ controls::LookupDef lookupDefinition()
     d.table = QStringLiteral("lvpx");
     d.returnKey = QStringLiteral("lv_cod");
     d.regfrm = QStringLiteral("SRLEV");
-    auto number = column("lv_cod", "lvcod", "Nummer");
+    auto number = lookupColumn("lv_cod", "lvcod", "Nummer");
     number.nullLeadPos = 6;
     // The VAT number is searched through an order made when it is first searched.
-    auto vat = column("lv_nbtw", "lv_nbtw", "Btw nummer");
+    auto vat = lookupColumn("lv_nbtw", "lv_nbtw", "Btw nummer");
     vat.createIndex = true;
-    d.columns = {column("lv_opv", "opv", "Opvraagnaam"), number,
-                 column("lv_tel", "", "Telefoon"),       column("lv_str", "", "Straat"),
-                 column("lv_wpl", "", "Gemeente"),       vat};
+    d.columns = {lookupColumn("lv_opv", "opv", "Opvraagnaam"), number,
+                 lookupColumn("lv_tel", "", "Telefoon"),       lookupColumn("lv_str", "", "Straat"),
+                 lookupColumn("lv_wpl", "", "Gemeente"),       vat};
     return d;
 }
 
@@ -45,15 +38,10 @@ SupplierLookup::SupplierLookup() : LookupForm(lookupDefinition()) { }
 
 void SupplierLookup::initVar()
 {
-    status_ = new QComboBox(this);
-    status_->setObjectName(QStringLiteral("lv_lvstatus"));
-    status_->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    status_ = addChoice({}, QStringLiteral("lv_lvstatus"), [this](const QString& code) { setStatus(code); });
+    const QSignalBlocker quiet(status_);
     for (const auto& row : session::lists().tlvstatus.rows())
         status_->addItem(row.text, row.code);
-    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
-        box->insertWidget(0, status_);
-    QObject::connect(status_, &QComboBox::currentIndexChanged, status_,
-                     [this](int i) { setStatus(status_->itemData(i).toString()); });
     setStatus(QStringLiteral("G"));
 }
 
@@ -73,13 +61,7 @@ void SupplierLookup::setStatus(const QString& status)
     else
         area()->clearFilter();
     area()->goTop();
-    if (grid()) {
-        // The first column searches again, with the focus.
-        grid()->setCurrentColumn(0);
-        typeAhead().start(0);
-        grid()->refreshGrid();
-        grid()->setFocus();
-    }
+    searchFirstColumn();
 }
 
 void SupplierLookup::accept()
