@@ -231,17 +231,24 @@ std::vector<Record> DocumentCore::storedLines() const
 
 // ---------------------------------------------------------------- the three grids
 
+// A grid's rows belong to the document: written as they are typed, kept in order of their code, linked by the
+// document's kind (when the table has one) and number.
+void DocumentCore::linkToDocument(LineController& c, const QString& code, const QString& kind, const QString& number)
+{
+    c.offline = false;
+    c.ordered = true;
+    c.detail = code;
+    QStringList link;
+    if (!kind.isEmpty())
+        link << kind;
+    link << number;
+    c.link(link, [this] { return key(); });
+}
+
 void DocumentCore::setupSections()
 {
     LineController& sc = sections_->controller();
-    sc.offline = false;
-    sc.ordered = true;
-    sc.detail = t_.sectionCode;
-    QStringList link;
-    if (!t_.sectionKind.isEmpty())
-        link << t_.sectionKind;
-    link << t_.sectionNumber;
-    sc.link(link, [this] { return key(); });
+    linkToDocument(sc, t_.sectionCode, t_.sectionKind, t_.sectionNumber);
     sc.setkey = [this](Record& r) {
         const auto k = key();
         if (!t_.sectionKind.isEmpty())
@@ -277,14 +284,7 @@ void DocumentCore::setupSections()
 void DocumentCore::setupLines()
 {
     LineController& lc = lines_->controller();
-    lc.offline = false;
-    lc.ordered = true;
-    lc.detail = t_.lineCode;
-    QStringList link;
-    if (!t_.lineKind.isEmpty())
-        link << t_.lineKind;
-    link << t_.lineNumber;
-    lc.link(link, [this] { return key(); });
+    linkToDocument(lc, t_.lineCode, t_.lineKind, t_.lineNumber);
     lc.rubriekcode = t_.lineSection;
     lc.rubriek = [this] { return Value(section_); };
     lc.copyfields = {t_.group};
@@ -307,14 +307,7 @@ void DocumentCore::setupLines()
 void DocumentCore::setupEmpties()
 {
     LineController& ec = empties_->controller();
-    ec.offline = false;
-    ec.ordered = true;
-    ec.detail = t_.lineCode;
-    QStringList link;
-    if (!t_.lineKind.isEmpty())
-        link << t_.lineKind;
-    link << t_.lineNumber;
-    ec.link(link, [this] { return key(); });
+    linkToDocument(ec, t_.lineCode, t_.lineKind, t_.lineNumber);
     ec.rubriekcode = t_.lineSection;
     ec.rubriek = [] { return Value(kEmptiesSection); };
     ec.upddel = [this] { reverse(empties_->controller().line()); };

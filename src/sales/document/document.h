@@ -230,6 +230,7 @@ private:
     };
 
     [[nodiscard]] std::optional<std::pair<QString, Decimal>> storedEmptiesItem(const QString& code) const;
+    void linkToDocument(framework::LineController& c, const QString& code, const QString& kind, const QString& number);
     void setupSections();
     void setupLines();
     void setupEmpties();
