@@ -1,9 +1,18 @@
 #include "exchange/module.h"
 
+#include "exchange/editor.h"
+#include "exchange/runners.h"
 #include "platform/ui/form.h"
 
 namespace orv::exchange {
 
-void registerForms() { }
+void registerForms()
+{
+    auto& r = ui::FormRegistry::instance();
+    // The definitions of a table, from the action menu of every data-entry form.
+    r.add(QStringLiteral("importexport"), [] { return std::make_unique<ImportExportEditor>(); });
+    r.add(QStringLiteral("kivimport"), [] { return std::make_unique<ImportRunner>(); });
+    r.add(QStringLiteral("kivexport"), [] { return std::make_unique<ExportRunner>(); });
+}
 
 } // namespace orv::exchange

@@ -113,6 +113,45 @@ std::optional<Value> convertFor(const data::FieldDef& field, const Value& raw)
     return std::nullopt;
 }
 
+QString fieldsAlone(const QString& expression, const QString& table)
+{
+    const QString prefix = lower(trim(table)) + QLatin1Char('.');
+    QString out;
+    QString plain;
+    auto flush = [&] {
+        plain = lower(plain);
+        // Only a whole name is a prefix: "xklpx.kl_naam" keeps its text.
+        for (int at = static_cast<int>(plain.indexOf(prefix)); at >= 0;
+             at = static_cast<int>(plain.indexOf(prefix, at))) {
+            const bool wordStart = at == 0 || !(plain[at - 1].isLetterOrNumber() || plain[at - 1] == QLatin1Char('_'));
+            if (wordStart)
+                plain.remove(at, prefix.size());
+            else
+                at += static_cast<int>(prefix.size());
+        }
+        out += plain;
+        plain.clear();
+    };
+    const int n = static_cast<int>(expression.size());
+    for (int i = 0; i < n;) {
+        const QChar c = expression[i];
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('[')) {
+            flush();
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = i + 1;
+            while (j < n && !(expression[j] == close && !(j + 1 < n && expression[j + 1] == close)))
+                j += expression[j] == close ? 2 : 1;
+            out += expression.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        plain += c;
+        ++i;
+    }
+    flush();
+    return out;
+}
+
 QString valueText(const Value& value)
 {
     switch (value.type()) {

@@ -52,6 +52,10 @@ private:
     bool usesValue_ = false;
 };
 
+// An expression as the builder hands it back, made to name the table's fields alone: outside quoted texts it
+// is put in lower case and every "table." is removed; quoted texts stay as they are.
+QString fieldsAlone(const QString& expression, const QString& table);
+
 // The text of a value where an expression pastes it into a quoted text.
 QString valueText(const Value& value);
 

@@ -1,6 +1,7 @@
 #include "shell/modules.h"
 
 #include "controls/module.h"
+#include "exchange/module.h"
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
@@ -96,6 +97,7 @@ void registerModules()
     printing::registerForms();
     masterdata::registerForms();
     sales::registerForms();
+    exchange::registerForms();
     masterdata::customers::registerCustomerForms();
     admin::registerForms();
     registerMaintenance();
