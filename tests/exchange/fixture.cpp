@@ -21,7 +21,8 @@ const data::Dictionary& exchangeDictionary()
         data::Dictionary d;
         for (const data::TableDef* t :
              {static_cast<const data::TableDef*>(&schema::expimp), static_cast<const data::TableDef*>(&schema::nrpx),
-              static_cast<const data::TableDef*>(&schema::f_arpx), static_cast<const data::TableDef*>(&item())})
+              static_cast<const data::TableDef*>(&schema::f_arpx), static_cast<const data::TableDef*>(&schema::f_larpx),
+              static_cast<const data::TableDef*>(&item())})
             d.add(*t);
         return d;
     }();
