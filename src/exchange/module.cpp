@@ -1,6 +1,7 @@
 #include "exchange/module.h"
 
 #include "exchange/editor.h"
+#include "exchange/pricefileform.h"
 #include "exchange/runners.h"
 #include "platform/ui/form.h"
 
@@ -13,6 +14,7 @@ void registerForms()
     r.add(QStringLiteral("importexport"), [] { return std::make_unique<ImportExportEditor>(); });
     r.add(QStringLiteral("kivimport"), [] { return std::make_unique<ImportRunner>(); });
     r.add(QStringLiteral("kivexport"), [] { return std::make_unique<ExportRunner>(); });
+    r.add(QStringLiteral("leesdisk"), [] { return std::make_unique<PriceFileForm>(); });
 }
 
 } // namespace orv::exchange

@@ -6,6 +6,7 @@
 #include "platform/data/storage.h"
 #include "platform/files/dbf.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "routines/text.h"
 #include "schema/articles.h"
 
@@ -308,7 +309,9 @@ bool writeIfChanged(data::Database& db, const data::TableDef& table, data::Recor
 QString PriceFileImport::run()
 {
     counts_ = {};
-    const QString file = trim(layout_.text(QStringLiteral("ML_Bestand")));
+    // The path as typed, found whatever its letter case.
+    const QString typed = trim(layout_.text(QStringLiteral("ML_Bestand")));
+    const QString file = typed.isEmpty() ? typed : os::resolvePath(typed);
     const bool table = upper(trim(layout_.text(QStringLiteral("ML_Type")))) != QStringLiteral("A");
     auto missing = [&file] { return QStringLiteral("Bestand %1 Kan niet worden gevonden ! ").arg(file); };
     if (file.isEmpty() || !QFile::exists(file))
