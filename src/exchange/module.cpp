@@ -3,12 +3,14 @@
 #include "exchange/editor.h"
 #include "exchange/pricefileform.h"
 #include "exchange/runners.h"
+#include "exchange/sisterfirms.h"
 #include "platform/ui/form.h"
 
 namespace orv::exchange {
 
 void registerForms()
 {
+    registerRoutines();
     auto& r = ui::FormRegistry::instance();
     // The definitions of a table, from the action menu of every data-entry form.
     r.add(QStringLiteral("importexport"), [] { return std::make_unique<ImportExportEditor>(); });

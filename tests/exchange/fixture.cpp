@@ -2,8 +2,10 @@
 
 #include "routines/host.h"
 #include "schema/articles.h"
+#include "schema/customers.h"
 #include "schema/exchange.h"
 #include "schema/numbering.h"
+#include "schema/sales.h"
 
 #include <QFile>
 
@@ -19,10 +21,9 @@ const data::Dictionary& exchangeDictionary()
 {
     static const data::Dictionary dictionary = [] {
         data::Dictionary d;
-        for (const data::TableDef* t :
-             {static_cast<const data::TableDef*>(&schema::expimp), static_cast<const data::TableDef*>(&schema::nrpx),
-              static_cast<const data::TableDef*>(&schema::f_arpx), static_cast<const data::TableDef*>(&schema::f_larpx),
-              static_cast<const data::TableDef*>(&item())})
+        for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
+                 &schema::expimp, &schema::nrpx, &schema::f_arpx, &schema::f_larpx, &schema::klpx, &schema::f_hlpx,
+                 &schema::f_rlpx, &schema::f_dlpx, &item()})
             d.add(*t);
         return d;
     }();
