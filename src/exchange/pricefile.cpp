@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <list>
+#include <set>
+#include <unordered_map>
 
 namespace orv::exchange {
 
@@ -254,45 +256,20 @@ QString PriceFileImport::progressText(qint64 estimated) const
 
 namespace {
 
-// One row by the values of some fields, through one prepared statement: the lookups of a large file.
-class RowFinder {
-public:
-    RowFinder(data::Database& db, const data::TableDef& table, std::vector<int> fields)
-        : db_(db), table_(table), fields_(std::move(fields))
-    {
-        QStringList where;
-        for (int f : fields_)
-            where << data::storage::quoteIdentifier(table.field(f).name) + QStringLiteral(" = ?");
-        sql_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND rec_deleted = 0 ORDER BY rec_no LIMIT 1")
-                   .arg(db.selectList(table), data::storage::quoteIdentifier(table.name()),
-                        where.join(QStringLiteral(" AND ")));
-    }
-    std::optional<data::Record> find(const std::vector<Value>& values)
-    {
-        std::vector<data::SqlValue> params;
-        for (size_t i = 0; i < fields_.size(); ++i) {
-            const data::FieldDef& f = table_.field(fields_[i]);
-            params.push_back(data::storage::encode(db_.dialect(), f, f.normalise(values[i])));
-        }
-        data::Statement& st = db_.statement(sql_);
-        st.execute(params);
-        std::optional<data::Record> out;
-        if (st.next())
-            out = db_.rowFrom(table_, st, 0);
-        st.finish();
-        return out;
-    }
-
-private:
-    data::Database& db_;
-    const data::TableDef& table_;
-    std::vector<int> fields_;
-    QString sql_;
-};
+qint64 recnoOf(const data::SqlValue& v)
+{
+    if (const auto* i = std::get_if<qint64>(&v))
+        return *i;
+    if (const auto* t = std::get_if<QString>(&v))
+        return t->toLongLong();
+    return 0;
+}
 
 struct Planned {
     QString line; // filled to 500
     QString group;
+    QString code; // the article code, 25 characters; blank: the line goes by its reference
+    QString reference;
     bool skip = false; // counted, nothing written
 };
 
@@ -337,11 +314,31 @@ QString PriceFileImport::run()
 
     const QString supplier = layout_.text(QStringLiteral("ML_Lev"));
     data::Database& db = session_.database();
-    RowFinder articles(db, f_arpx, {f_arpx.ar_grc.index, f_arpx.ar_cod.index});
-    RowFinder suppliers(db, f_larpx, {f_larpx.lar_grc.index, f_larpx.lar_cod.index, f_larpx.lar_lev.index});
-    RowFinder byRef(db, f_larpx, {f_larpx.lar_lev.index, f_larpx.lar_ref.index});
-    const QString highestLine
-        = QStringLiteral("SELECT MAX(lar_det) FROM f_larpx WHERE lar_grc = ? AND lar_cod = ? AND rec_deleted = 0");
+    const auto dialect = db.dialect();
+    auto encoded = [dialect](const data::FieldDef& f, const QString& v) {
+        return data::storage::encode(dialect, f, f.normalise(Value(v)));
+    };
+    auto decodedText = [dialect](const data::FieldDef& f, const data::SqlValue& v) {
+        return data::storage::decode(dialect, f, v).text();
+    };
+    auto articleKey = [](const QString& group, const QString& code) { return padRight(group, 3) + padRight(code, 25); };
+
+    // The supplier's articles, by article and by reference, read once.
+    std::unordered_map<QString, qint64> supplierByArticle;
+    std::unordered_map<QString, qint64> supplierByRef;
+    {
+        data::Statement& st = db.statement(QStringLiteral("SELECT rec_no, lar_grc, lar_cod, lar_ref FROM f_larpx WHERE "
+                                                          "rec_deleted = 0 AND lar_lev = ? ORDER BY rec_no"));
+        st.execute({encoded(f_larpx.lar_lev.def(), supplier)});
+        while (st.next()) {
+            const qint64 recno = recnoOf(st.column(0));
+            const QString key = articleKey(decodedText(f_larpx.lar_grc.def(), st.column(1)),
+                                           decodedText(f_larpx.lar_cod.def(), st.column(2)));
+            supplierByArticle.emplace(key, recno);
+            supplierByRef.emplace(padRight(decodedText(f_larpx.lar_ref.def(), st.column(3)), 25), recno);
+        }
+        st.finish();
+    }
 
     // The places of the fields, once: a line is read field by field.
     const std::vector<routines::PriceFileField> places = layout_.places();
@@ -364,6 +361,7 @@ QString PriceFileImport::run()
     // Reading, and asking for the new references, before anything is written.
     std::vector<Planned> plan;
     std::map<QString, Assignment> assigned; // by reference
+    std::set<QString> groups; // of the articles the file names
     qint64 estimated = 1;
     for (const QString& rawLine : raw) {
         if (stopAsked && stopAsked())
@@ -378,66 +376,99 @@ QString PriceFileImport::run()
             continue;
         }
         p.group = *group;
-        const QString code = padRight(read(QStringLiteral("ar_cod"), p.line).text(), 25);
-        if (trim(code).isEmpty()) {
-            const QString reference = padRight(read(QStringLiteral("lar_ref"), p.line).text(), 25);
-            if (!assigned.count(reference) && !byRef.find({Value(supplier), Value(reference)})) {
+        p.code = padRight(read(QStringLiteral("ar_cod"), p.line).text(), 25);
+        if (!trim(p.code).isEmpty()) {
+            groups.insert(padRight(p.group, 3));
+        } else {
+            p.reference = padRight(read(QStringLiteral("lar_ref"), p.line).text(), 25);
+            if (!assigned.count(p.reference) && !supplierByRef.count(p.reference)) {
                 Assignment a;
                 if (assign)
-                    a = assign(reference, read(QStringLiteral("ar_omn"), p.line).text());
-                assigned[reference] = a;
+                    a = assign(p.reference, read(QStringLiteral("ar_omn"), p.line).text());
+                assigned[p.reference] = a;
                 if (a.kind == Assignment::Stop) {
                     p.skip = true;
                     plan.push_back(p);
                     break;
                 }
+                if (a.kind == Assignment::Article)
+                    groups.insert(padRight(a.article.left(3), 3));
             }
         }
         plan.push_back(p);
     }
 
+    // The articles of those groups, and the highest line number of their supplier articles, read once.
+    std::unordered_map<QString, qint64> articleRecno;
+    std::unordered_map<QString, int> highestLine;
+    for (const QString& g : groups) {
+        data::Statement& st = db.statement(
+            QStringLiteral("SELECT rec_no, ar_cod FROM f_arpx WHERE rec_deleted = 0 AND ar_grc = ? ORDER BY rec_no"));
+        st.execute({encoded(f_arpx.ar_grc.def(), g)});
+        while (st.next())
+            articleRecno.emplace(articleKey(g, decodedText(f_arpx.ar_cod.def(), st.column(1))), recnoOf(st.column(0)));
+        st.finish();
+        data::Statement& lines = db.statement(QStringLiteral(
+            "SELECT lar_cod, MAX(lar_det) FROM f_larpx WHERE rec_deleted = 0 AND lar_grc = ? GROUP BY lar_cod"));
+        lines.execute({encoded(f_larpx.lar_grc.def(), g)});
+        while (lines.next())
+            highestLine[articleKey(g, decodedText(f_larpx.lar_cod.def(), lines.column(0)))]
+                = static_cast<int>(leadingNumber(decodedText(f_larpx.lar_det.def(), lines.column(1))).toInt());
+        lines.finish();
+    }
+
     // Writing, in one transaction.
     const QDate today = clock::today();
+    // The field list's rows by table, with the index of the target field.
+    struct Target {
+        size_t place;
+        int field;
+    };
+    std::vector<Target> articleTargets, supplierTargets;
+    for (size_t i = 0; i < artvld().size(); ++i) {
+        const QString& f = artvld()[i].field;
+        if (f.startsWith(QLatin1String("lar_")))
+            supplierTargets.push_back({i, f_larpx.fieldIndex(f)});
+        else if (f != QLatin1String("ar_cod"))
+            articleTargets.push_back({i, f_arpx.fieldIndex(f)});
+    }
+    auto readPlace = [&](size_t i, const QString& line) -> Value {
+        const Value v = routines::Read_Var(places[i].field, line, false, std::span(&places[i], 1));
+        return defs[i] ? convertFor(*defs[i], v).value_or(defs[i]->blank()) : v;
+    };
     auto takeArticleFields = [&](data::Record& row, const QString& line, bool onlyFlagged) {
-        for (size_t i = 0; i < artvld().size(); ++i) {
-            const LayoutRow& r = artvld()[i];
-            if (!r.field.startsWith(QLatin1String("ar_")) || r.field == QLatin1String("ar_cod"))
-                continue;
-            if (onlyFlagged && !flagged[i])
-                continue;
-            row.setValue(r.field, read(r.field, line));
-        }
+        for (const Target& t : articleTargets)
+            if (!onlyFlagged || flagged[t.place])
+                row.setValue(t.field, readPlace(t.place, line));
     };
     auto takeSupplierFields = [&](data::Record& row, const QString& line) {
-        for (const LayoutRow& r : artvld())
-            if (r.field.startsWith(QLatin1String("lar_")))
-                row.setValue(r.field, read(r.field, line));
+        for (const Target& t : supplierTargets)
+            row.setValue(t.field, readPlace(t.place, line));
         const Decimal gross = row[f_larpx.lar_btp];
         row.set(f_larpx.lar_ntp, (gross - gross * row[f_larpx.lar_kor] / Decimal(100)).round(3));
     };
-    auto nextLine = [&](const QString& article) {
-        data::Statement& st = db.statement(highestLine);
-        st.execute({data::storage::encode(db.dialect(), f_larpx.lar_grc.def(),
-                                          f_larpx.lar_grc.def().normalise(Value(article.left(3)))),
-                    data::storage::encode(db.dialect(), f_larpx.lar_cod.def(),
-                                          f_larpx.lar_cod.def().normalise(Value(article.mid(3))))});
-        int highest = 0;
-        if (st.next()) {
-            const Value v = data::storage::decode(db.dialect(), f_larpx.lar_det.def(), st.column(0));
-            highest = static_cast<int>(leadingNumber(v.text()).toInt());
-        }
-        st.finish();
-        return QStringLiteral("%1").arg(highest + 20, 6, 10, QLatin1Char('0'));
-    };
     auto newSupplierArticle = [&](const QString& article, const QString& line) {
+        int& highest = highestLine[article];
+        highest += 20;
         data::Record s(f_larpx);
         s.set(f_larpx.lar_grc, article.left(3));
         s.set(f_larpx.lar_cod, article.mid(3));
-        s.set(f_larpx.lar_det, nextLine(article));
+        s.set(f_larpx.lar_det, QStringLiteral("%1").arg(highest, 6, 10, QLatin1Char('0')));
         s.set(f_larpx.lar_lev, supplier);
         s.set(f_larpx.lar_gem, layout_.value(QStringLiteral("ML_Gem")).logical());
         takeSupplierFields(s, line);
-        db.insertRow(f_larpx, s);
+        const qint64 recno = db.insertRow(f_larpx, s);
+        supplierByArticle.emplace(article, recno);
+        if (!trim(s[f_larpx.lar_ref]).isEmpty())
+            supplierByRef.emplace(padRight(s[f_larpx.lar_ref], 25), recno);
+    };
+    auto updateSupplierArticle = [&](qint64 recno, const QString& line) {
+        auto row = db.readRow(f_larpx, recno);
+        if (!row)
+            return;
+        row->clearChanges();
+        takeSupplierFields(*row, line);
+        writeIfChanged(db, f_larpx, *row);
     };
 
     qint64 lineNo = 0;
@@ -450,22 +481,25 @@ QString PriceFileImport::run()
             ++counts_.lines;
             if (p.skip)
                 continue;
-            const QString code = padRight(read(QStringLiteral("ar_cod"), p.line).text(), 25);
-            if (!trim(code).isEmpty()) {
-                const QString key = padRight(p.group, 3) + code;
-                std::optional<data::Record> found = articles.find({Value(p.group), Value(code)});
-                if (!found) {
+            if (!trim(p.code).isEmpty()) {
+                const QString key = articleKey(p.group, p.code);
+                const auto found = articleRecno.find(key);
+                std::optional<data::Record> existing;
+                if (found != articleRecno.end())
+                    existing = db.readRow(f_arpx, found->second);
+                if (!existing) {
                     data::Record a(f_arpx);
                     a.set(f_arpx.ar_grc, p.group);
-                    a.set(f_arpx.ar_cod, code);
+                    a.set(f_arpx.ar_cod, p.code);
                     takeArticleFields(a, p.line, false);
                     a.set(f_arpx.ar_prijsbep, Decimal(1));
                     a.set(f_arpx.ar_datc, today);
                     a.set(f_arpx.ar_creatie, user_);
-                    db.insertRow(f_arpx, a);
+                    articleRecno[key] = db.insertRow(f_arpx, a);
                     ++counts_.added;
                 } else {
-                    data::Record a = *found;
+                    data::Record& a = *existing;
+                    a.clearChanges();
                     takeArticleFields(a, p.line, true);
                     if (a.anyChanged()) {
                         a.set(f_arpx.ar_datw, today);
@@ -475,34 +509,29 @@ QString PriceFileImport::run()
                     }
                 }
                 if (!trim(supplier).isEmpty()) {
-                    if (auto sup = suppliers.find({Value(p.group), Value(code), Value(supplier)})) {
-                        data::Record s = *sup;
-                        takeSupplierFields(s, p.line);
-                        writeIfChanged(db, f_larpx, s);
-                    } else {
+                    const auto sup = supplierByArticle.find(key);
+                    if (sup != supplierByArticle.end())
+                        updateSupplierArticle(sup->second, p.line);
+                    else
                         newSupplierArticle(key, p.line);
-                    }
                 }
                 continue;
             }
-            const QString reference = padRight(read(QStringLiteral("lar_ref"), p.line).text(), 25);
-            if (auto sup = byRef.find({Value(supplier), Value(reference)})) {
-                data::Record s = *sup;
-                takeSupplierFields(s, p.line);
-                writeIfChanged(db, f_larpx, s);
+            if (const auto sup = supplierByRef.find(p.reference); sup != supplierByRef.end()) {
+                updateSupplierArticle(sup->second, p.line);
                 continue;
             }
-            const auto it = assigned.find(reference);
+            const auto it = assigned.find(p.reference);
             if (it == assigned.end() || it->second.kind != Assignment::Article
                 || trim(it->second.article.mid(3)).isEmpty())
                 continue;
             const QString article = padRight(it->second.article, 28);
-            if (!articles.find({Value(article.left(3)), Value(article.mid(3))})) {
+            if (!articleRecno.count(article)) {
                 data::Record a(f_arpx);
                 a.set(f_arpx.ar_grc, article.left(3));
                 takeArticleFields(a, p.line, false);
                 a.set(f_arpx.ar_cod, article.mid(3));
-                db.insertRow(f_arpx, a);
+                articleRecno[article] = db.insertRow(f_arpx, a);
             }
             newSupplierArticle(article, p.line);
         }
