@@ -1,6 +1,7 @@
 #include "exchange/sisterfirms.h"
 
 #include "exchange/importengine.h"
+#include "exchange/journalfiles.h"
 #include "exchange/values.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -321,6 +322,19 @@ void registerRoutines()
     };
     r.add(QStringLiteral("levbons"), run(levbons));
     r.add(QStringLiteral("import_klanten"), run(import_klanten));
+    auto journals = [](auto step) {
+        return [step](std::span<const Value>) {
+            session::App& app = session::app();
+            if (!app.hasDatabase())
+                return Value(false);
+            const BatchOutcome o = step(app.data(), app.dossierFolder, JournalSettings::fromSession());
+            if (!o.problems.isEmpty())
+                routines::notice(o.problems.join(QLatin1Char('\n')));
+            return Value(o.problems.isEmpty());
+        };
+    };
+    r.add(QStringLiteral("import_facturen"), journals(import_facturen));
+    r.add(QStringLiteral("import_facturen_france"), journals(import_facturen_france));
 }
 
 } // namespace orv::exchange

@@ -2,6 +2,7 @@
 
 #include "routines/host.h"
 #include "schema/articles.h"
+#include "schema/bookkeeping.h"
 #include "schema/customers.h"
 #include "schema/exchange.h"
 #include "schema/numbering.h"
@@ -23,7 +24,8 @@ const data::Dictionary& exchangeDictionary()
         data::Dictionary d;
         for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
                  &schema::expimp, &schema::nrpx, &schema::f_arpx, &schema::f_larpx, &schema::klpx, &schema::f_hlpx,
-                 &schema::f_rlpx, &schema::f_dlpx, &item()})
+                 &schema::f_rlpx, &schema::f_dlpx, &schema::f_hfpx, &schema::f_rfpx, &schema::f_dfpx, &schema::hipx,
+                 &schema::hvkd, &schema::pepx, &schema::btwvk, &item()})
             d.add(*t);
         return d;
     }();
