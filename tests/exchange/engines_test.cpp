@@ -264,6 +264,9 @@ TEST_P(EnginesTest, TablesAppendAndSheetsRefuseToAppend)
     save(e);
     EXPECT_EQ(exportItems().text(), e.fileName);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("t.xlsx"))));
+    // Kept for a look in a spreadsheet program, as the screens' pictures are.
+    if (const QString shots = qEnvironmentVariable("ORV_SHOTS"); !shots.isEmpty())
+        QFile::copy(path(QStringLiteral("t.xlsx")), shots + QStringLiteral("/export.xlsx"));
     EXPECT_EQ(dbf::Reader(path(QStringLiteral("t.dbf"))).recordCount(), 6);
     e.append = true;
     save(e);
@@ -431,7 +434,7 @@ TEST_P(EnginesTest, EveryFailedWriteLeavesTheTableUntouched)
     i.fields = {inf("IT_CODE", 1), inf("IT_NAAM", 2)};
     save({}, i);
     const QString before = dump(item());
-    installFaults(item());
+    installFaults({&item()});
     // The delete flag removes 3 rows, then 3 rows are added.
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);

@@ -45,7 +45,7 @@ protected:
 
     // Every write of the table counts down one fault counter in the database; the write that brings it to 0
     // fails as a full disk would.
-    void installFaults(const data::TableDef& table);
+    void installFaults(std::initializer_list<const data::TableDef*> tables);
     void failWrite(int n);
 
     QStringList messages; // every message box and status text shown

@@ -131,11 +131,14 @@ TEST_P(JournalFilesTest, AFileWithALineThatCannotBeBookedWritesNothing)
     // A write that fails: nothing of the file.
     write(QStringLiteral("Import/facturen.txt"),
           "T;000012;F;15;10/03/2026;;100;1;21;700000\r\nK;000012;F;15;10/03/2026;;100\r\n");
-    installFaults(hvkd);
-    failWrite(1);
-    EXPECT_EQ(import_facturen(*session, path({}), settings).problems.size(), 1);
-    failWrite(-1);
-    EXPECT_TRUE(rows(hipx).empty());
+    installFaults({&hipx, &hvkd});
+    for (int n = 1; n <= 3; ++n) {
+        failWrite(n);
+        EXPECT_EQ(import_facturen(*session, path({}), settings).problems.size(), 1);
+        failWrite(-1);
+        EXPECT_TRUE(rows(hipx).empty());
+        EXPECT_TRUE(rows(hvkd).empty());
+    }
     EXPECT_EQ(import_facturen(*session, path({}), settings).problems.size(), 0);
     EXPECT_EQ(rows(hipx).size(), 2u);
 }

@@ -199,16 +199,21 @@ TEST_P(PriceFileTest, EveryFailedWriteLeavesTheTablesUntouched)
     write(QStringLiteral("f.txt"), line("EH-100", "Kraan", "2", "R100") + line("EH-300", "Nieuw", "3", "R300"));
     const PriceLayout l = layout(path(QStringLiteral("f.txt")));
     const QString before = dump(f_arpx) + dump(f_larpx);
-    installFaults(f_arpx);
-    for (int n = 1; n <= 2; ++n) {
+    installFaults({&f_arpx, &f_larpx});
+    // Each write failed in turn: the tables stay as they were, until the run that no write fails.
+    int failed = 0;
+    for (int n = 1; n < 20; ++n) {
         failWrite(n);
         PriceFileImport run(*session, l, QStringLiteral("JAN"));
-        EXPECT_TRUE(run.run().startsWith(QStringLiteral("Inlezen afgebroken op regel")));
+        const QString result = run.run();
         failWrite(-1);
+        if (result.isEmpty())
+            break;
+        ++failed;
+        EXPECT_TRUE(result.startsWith(QStringLiteral("Inlezen afgebroken op regel")));
         EXPECT_EQ(dump(f_arpx) + dump(f_larpx), before);
     }
-    PriceFileImport run(*session, l, QStringLiteral("JAN"));
-    EXPECT_EQ(run.run(), QString());
+    EXPECT_EQ(failed, 4) << "an update and three new rows";
     EXPECT_EQ(rows(f_arpx).size(), 2u);
 }
 

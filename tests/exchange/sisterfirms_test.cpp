@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "platform/base/clock.h"
 #include "schema/customers.h"
+#include "schema/numbering.h"
 #include "schema/sales.h"
 
 #include <QDir>
@@ -72,18 +73,24 @@ TEST_P(SisterFirmsTest, ARunBrokenOffMakesEveryNoteOnce)
     const QByteArray file = record("000012", "KRA", "EH-100", "Kraan", "2.0000", "10.0000", "700000", "3")
         + record("000034", "BAD", "B-1", "Bad", "1.0000", "9.0000", "700100", "3");
     write(QStringLiteral("Import/vznotas_a.txt"), file);
-    installFaults(f_dlpx);
-    // A write that fails: nothing of the file, and the file stays.
-    for (int n = 1; n <= 2; ++n) {
+    installFaults({&f_hlpx, &schema::f_rlpx, &f_dlpx, &schema::nrpx});
+    const QDateTime written = QFileInfo(path(QStringLiteral("Import/vznotas_a.txt"))).lastModified();
+    // Each write failed in turn: nothing of the file, and the file stays; then the run that no write fails.
+    int failed = 0;
+    for (int n = 1; n < 40; ++n) {
         failWrite(n);
         const BatchOutcome o = levbons(*session, path({}), settings);
-        EXPECT_EQ(o.problems.size(), 1);
         failWrite(-1);
+        if (o.problems.isEmpty()) {
+            EXPECT_EQ(o.notes.size(), 2);
+            break;
+        }
+        ++failed;
         EXPECT_TRUE(rows(f_hlpx).empty());
+        EXPECT_TRUE(rows(f_dlpx).empty());
         EXPECT_TRUE(QFile::exists(path(QStringLiteral("Import/vznotas_a.txt"))));
     }
-    const QDateTime written = QFileInfo(path(QStringLiteral("Import/vznotas_a.txt"))).lastModified();
-    EXPECT_EQ(levbons(*session, path({}), settings).notes.size(), 2);
+    EXPECT_GE(failed, 6);
     // Stopped after the commit, before the file was moved: the file is there again, and the next run only moves it.
     write(QStringLiteral("Import/vznotas_a.txt"), file);
     {
