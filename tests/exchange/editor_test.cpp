@@ -81,85 +81,147 @@ protected:
     QTemporaryDir files;
 };
 
+// A definition of each type that both writes and reads, made by keys, exports the rows and imports them again.
 TEST_P(EditorTest, ADefinitionMadeByKeysExportsAndImportsTheRows)
 {
     addCountry("000001", "België", "0");
     addCountry("000002", "Côte d'Ivoire \"CI\"", "-2.75");
-    const QString file = files.filePath(QStringLiteral("landen.csv"));
-
-    ImportExportEditor* editor = openEditor();
-    ASSERT_NE(editor, nullptr);
-    typeInto(*editor, "oms", QStringLiteral("Landen"));
-    typeInto(*editor, "export", file);
-    editor->control(QStringLiteral("exporttype"))->display(Value(Delimited));
-    editor->control(QStringLiteral("exporttype"))->commit();
-    typeInto(*editor, "import", file);
-    editor->control(QStringLiteral("importtype"))->display(Value(Delimited));
-    editor->control(QStringLiteral("importtype"))->commit();
-
-    // Three export fields and three import fields, each through its dialog.
     struct Field {
         const char* description;
         const char* expression;
         const char* target;
         int from;
+        int to;
+        const char* column; // table files: column type, width and decimals
+        int width;
+        int decimals;
+        int place;
     };
-    const Field fields[] {
-        {"Code", "ld_cod", "LD_COD", 1}, {"Naam", "ld_oms", "LD_OMS", 2}, {"Tarief", "ld_btwpc", "LD_BTWPC", 3}};
-    for (const Field& f : fields) {
-        ModalScript script([&](ui::FormWindow& d) {
-            typeInto(d, "oms", QString::fromLatin1(f.description));
-            typeInto(d, "expr", QString::fromLatin1(f.expression));
-            static_cast<ui::Dialog&>(d).buttons()->pressOk();
-        });
-        editor->exportList().setCurrent(
-            editor->exportList().append({{}, {}, QStringLiteral("0"), QStringLiteral("0")}));
-        ExportFieldDialog d(editor->exportList(), true, Delimited, QStringLiteral("ldpx"));
-        ASSERT_TRUE(d.start());
-        d.exec();
-    }
-    for (const Field& f : fields) {
-        ModalScript script([&](ui::FormWindow& d) {
-            typeInto(d, "oms", QString::fromLatin1(f.description));
-            typeInto(d, "van", QString::number(f.from));
-            typeInto(d, "field", QString::fromLatin1(f.target).toLower());
-            static_cast<ui::Dialog&>(d).buttons()->pressOk();
-        });
-        editor->importList().setCurrent(
-            editor->importList().append({{}, {}, QStringLiteral("0"), QStringLiteral("0")}));
-        ImportFieldDialog d(editor->importList(), true, Delimited, QStringLiteral("ldpx"), {});
-        ASSERT_TRUE(d.start());
-        d.exec();
-    }
-    picture(*editor, QStringLiteral("importexport"));
-    editor->bewaren();
-    Driver::settle();
-    EXPECT_FALSE(ui::FormRegistry::instance().isOpen(QStringLiteral("importexport")));
-
-    const ExportDefinition e = loadExport(*session, standardDefinition, QStringLiteral("LDPX"));
-    ASSERT_EQ(e.fields.size(), 3u);
-    EXPECT_EQ(e.fields[2].expression, QStringLiteral("ld_btwpc"));
-    EXPECT_EQ(e.fields[2].from, 3);
-    const ImportDefinition i = loadImport(*session, standardDefinition, QStringLiteral("LDPX"));
-    EXPECT_EQ(i.mainCode, QStringLiteral("ldpx.ld_cod"));
-    ASSERT_EQ(i.fields.size(), 3u);
-    EXPECT_EQ(i.fields[1].field, QStringLiteral("LD_OMS"));
-
-    // Exported, the table emptied, imported: the same rows.
-    auto dump = [this] {
-        QStringList out;
-        data::DataSession s(db);
-        auto& a = s.select(ldpx);
-        a.setOrder(ldpx.ldcod);
-        for (a.goTop(); !a.eof(); a.skip())
-            out << a[ldpx.ld_cod] + QLatin1Char('|') + a[ldpx.ld_oms] + QLatin1Char('|') + a[ldpx.ld_btwpc].toString();
-        return out;
+    const std::vector<Field> fields {{"CODE", "ld_cod", "LD_COD", 1, 6, "C", 6, 0, 1},
+                                     {"NAAM", "ld_oms", "LD_OMS", 7, 56, "C", 50, 0, 2},
+                                     {"TARIEF", "ld_btwpc", "LD_BTWPC", 57, 64, "N", 8, 2, 3}};
+    struct Case {
+        int type;
+        const char* file;
     };
-    const QStringList before = dump();
-    EXPECT_EQ(exportfile(*session, QStringLiteral("ldpx"), standardDefinition).text(), file);
-    db->zap(ldpx);
-    EXPECT_EQ(importfile(*session, QStringLiteral("ldpx"), standardDefinition), QString());
-    EXPECT_EQ(dump(), before);
+    for (const Case c :
+         {Case {Delimited, "landen.csv"}, Case {FixedWidth, "landen.txt"}, Case {TableFile, "landen.dbf"}}) {
+        SCOPED_TRACE(c.file);
+        const QString file = files.filePath(QString::fromLatin1(c.file));
+        const bool table = c.type == TableFile;
+        auto setType = [](ImportExportEditor& e, const char* control, int type) {
+            e.control(QString::fromLatin1(control))->display(Value(type));
+            e.control(QString::fromLatin1(control))->commit();
+        };
+        auto addImportFields = [&](ImportExportEditor& editor, const QStringList& columns) {
+            editor.importList().clear();
+            for (const Field& f : fields) {
+                ModalScript script([&](ui::FormWindow& d) {
+                    typeInto(d, "oms", QString::fromLatin1(f.description));
+                    // A delimited line's field number, a fixed-width line's first column.
+                    if (c.type != TableFile)
+                        typeInto(d, "van", QString::number(c.type == Delimited ? f.place : f.from));
+                    if (c.type == FixedWidth)
+                        typeInto(d, "tot", QString::number(f.to));
+                    typeInto(d, "field", QString::fromLatin1(f.target).toLower());
+                    if (table) {
+                        d.control(QStringLiteral("bron"))->display(Value(QString::fromLatin1(f.description)));
+                        d.control(QStringLiteral("bron"))->commit();
+                    }
+                    static_cast<ui::Dialog&>(d).buttons()->pressOk();
+                });
+                editor.importList().setCurrent(
+                    editor.importList().append({{}, {}, QStringLiteral("0"), QStringLiteral("0")}));
+                ImportFieldDialog d(editor.importList(), true, c.type, QStringLiteral("ldpx"), columns);
+                ASSERT_TRUE(d.start());
+                d.exec();
+            }
+        };
+
+        ImportExportEditor* editor = openEditor();
+        ASSERT_NE(editor, nullptr);
+        typeInto(*editor, "oms", QStringLiteral("Landen"));
+        typeInto(*editor, "export", file);
+        setType(*editor, "exporttype", c.type);
+        editor->exportList().clear();
+        for (const Field& f : fields) {
+            ModalScript script([&](ui::FormWindow& d) {
+                typeInto(d, "oms", QString::fromLatin1(f.description));
+                typeInto(d, "expr", QString::fromLatin1(f.expression));
+                if (c.type == FixedWidth) {
+                    typeInto(d, "van", QString::number(f.from));
+                    typeInto(d, "tot", QString::number(f.to));
+                }
+                if (table) {
+                    d.control(QStringLiteral("type"))->display(Value(QString::fromLatin1(f.column)));
+                    d.control(QStringLiteral("type"))->commit();
+                    for (const auto& [spinner, v] : {std::pair {"len", f.width}, std::pair {"dec", f.decimals}}) {
+                        drive.click(d, QString::fromLatin1(spinner));
+                        drive.key(d, Qt::Key_A, Qt::ControlModifier);
+                        drive.type(d, QString::number(v));
+                        drive.key(d, Qt::Key_Tab);
+                    }
+                }
+                static_cast<ui::Dialog&>(d).buttons()->pressOk();
+            });
+            editor->exportList().setCurrent(
+                editor->exportList().append({{}, {}, QStringLiteral("0"), QStringLiteral("0")}));
+            ExportFieldDialog d(editor->exportList(), true, c.type, QStringLiteral("ldpx"));
+            ASSERT_TRUE(d.start());
+            d.exec();
+        }
+        if (!table) {
+            typeInto(*editor, "import", file);
+            setType(*editor, "importtype", c.type);
+            addImportFields(*editor, {});
+        }
+        if (c.type == Delimited)
+            picture(*editor, QStringLiteral("importexport"));
+        editor->bewaren();
+        Driver::settle();
+        EXPECT_FALSE(ui::FormRegistry::instance().isOpen(QStringLiteral("importexport")));
+        const ExportDefinition e = loadExport(*session, standardDefinition, QStringLiteral("LDPX"));
+        ASSERT_EQ(e.fields.size(), 3u);
+        EXPECT_EQ(e.fields[2].expression, QStringLiteral("ld_btwpc"));
+        EXPECT_EQ(e.fields[2].from, c.type == FixedWidth ? 57 : 3);
+        EXPECT_EQ(exportfile(*session, QStringLiteral("ldpx"), standardDefinition).text(), file);
+
+        // A table file is chosen for import once it is there: its columns feed the fields.
+        if (table) {
+            editor = openEditor();
+            ASSERT_NE(editor, nullptr);
+            typeInto(*editor, "import", file);
+            setType(*editor, "importtype", c.type);
+            QStringList columns;
+            for (const auto& col : editor->tFields)
+                columns << col.name;
+            EXPECT_EQ(columns,
+                      (QStringList {QStringLiteral("CODE"), QStringLiteral("NAAM"), QStringLiteral("TARIEF")}));
+            addImportFields(*editor, columns);
+            editor->bewaren();
+            Driver::settle();
+        }
+        const ImportDefinition i = loadImport(*session, standardDefinition, QStringLiteral("LDPX"));
+        EXPECT_EQ(i.mainCode, QStringLiteral("ldpx.ld_cod"));
+        ASSERT_EQ(i.fields.size(), 3u);
+        EXPECT_EQ(i.fields[1].field, QStringLiteral("LD_OMS"));
+
+        // The table emptied, the file imported: the same rows.
+        auto dump = [this] {
+            QStringList out;
+            data::DataSession s(db);
+            auto& a = s.select(ldpx);
+            a.setOrder(ldpx.ldcod);
+            for (a.goTop(); !a.eof(); a.skip())
+                out << a[ldpx.ld_cod] + QLatin1Char('|') + a[ldpx.ld_oms] + QLatin1Char('|')
+                        + a[ldpx.ld_btwpc].toString();
+            return out;
+        };
+        const QStringList before = dump();
+        db->zap(ldpx);
+        EXPECT_EQ(importfile(*session, QStringLiteral("ldpx"), standardDefinition), QString());
+        EXPECT_EQ(dump(), before);
+    }
     drive.verifyMessages();
 }
 
