@@ -11,8 +11,11 @@
 #include "framework/properties.h"
 #include "schema/codes.h"
 #include "session/app.h"
+#include "session/sysvar.h"
 
+#include <QFile>
 #include <QPixmap>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace orv::test {
@@ -261,6 +264,49 @@ TEST_P(EditorTest, TheExportRunnerListsEveryDefinitionAndExportsTheTicked)
     Driver::settle();
     EXPECT_TRUE(QFile::exists(files.filePath(QStringLiteral("KORT.csv"))));
     EXPECT_FALSE(QFile::exists(files.filePath(QStringLiteral("STANDAARD.csv"))));
+}
+
+TEST_P(EditorTest, TheImportRunnerWaitsForTheProgramThatPreparesTheFiles)
+{
+    const QString file = files.filePath(QStringLiteral("landen.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("000001;Belgi\xeb\r\n000002;Nederland\r\n");
+    }
+    ImportDefinition i;
+    i.type = Delimited;
+    i.fileName = file;
+    i.mainCode = QStringLiteral("ld_cod");
+    i.ticked = true;
+    i.fields = {{{}, QStringLiteral("LD_COD"), {}, 1, 0, {}}, {{}, QStringLiteral("LD_OMS"), {}, 2, 0, {}}};
+    saveDefinitions(*session, standardDefinition, QStringLiteral("LDPX"), {}, i);
+    auto count = [this] {
+        data::DataSession s(db);
+        auto& a = s.select(ldpx);
+        return a.count();
+    };
+
+    // A program that cannot be started: said, nothing imported, the runner stays.
+    session::sysvar().set(session::sv.importprog, QStringLiteral("geen-programma-van-die-naam"));
+    auto* runner = dynamic_cast<ImportRunner*>(ui::FormRegistry::instance().open(QStringLiteral("kivimport")));
+    ASSERT_NE(runner, nullptr);
+    ASSERT_EQ(runner->list()->topLevelItemCount(), 1);
+    picture(*runner, QStringLiteral("kivimport"));
+    drive.expectMessage(QStringLiteral("Uit te voeren programma niet gevonden !"));
+    runner->runImport();
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(ui::FormRegistry::instance().isOpen(QStringLiteral("kivimport")));
+
+    // The import waits until the program has ended.
+    session::sysvar().set(session::sv.importprog, QStringLiteral("sleep 0.5"));
+    runner->runImport();
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return !ui::FormRegistry::instance().isOpen(QStringLiteral("kivimport")); }, 10000));
+    EXPECT_EQ(count(), 2);
+    session::sysvar().set(session::sv.importprog, QString());
+    drive.verifyMessages();
 }
 
 TEST(FieldsAlone, OnlyOutsideQuotedTexts)

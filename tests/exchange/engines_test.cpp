@@ -132,7 +132,8 @@ TEST_P(EnginesTest, DelimitedLinesHaveTheirShape)
     e.type = Delimited;
     e.fileName = path(QStringLiteral("shape.csv"));
     e.columnHeaders = true;
-    // Field 3 is left empty; a computed number is written with 4 decimals, a field with its own.
+    // Field 3 is left empty; a computed number is written with 4 decimals, a field with its own (it_prijs, not
+    // it_prijsbtw before it whose name begins the same).
     e.fields = {ef("Code", "it_code"), ef("Naam", "it_naam"), ef("Leeg", ""), ef("Prijs", "it_prijs"),
                 ef("Dubbel", "it_prijs * 1")};
     save(e);
@@ -362,7 +363,7 @@ TEST_P(EnginesTest, KeysAreDrawnAndTheCounterStartsAgain)
     save({}, i);
     for (int run = 0; run < 2; ++run) {
         EXPECT_EQ(importItems(), QString());
-        EXPECT_EQ(dump(item()), QStringLiteral("000001|Eerste|0|0||F|\n000002||0|0||F|\n000003|Derde|0|0||F|\n"));
+        EXPECT_EQ(dump(item()), QStringLiteral("000001|Eerste|0|0|0||F|\n000002||0|0|0||F|\n000003|Derde|0|0|0||F|\n"));
     }
 }
 

@@ -19,6 +19,8 @@ struct Item : data::TableDef {
     Item() : TableDef("tst_item", "Items") { }
     data::TextField code = text("it_code", 6, "Code");
     data::TextField naam = text("it_naam", 30, "Naam");
+    // Named so that "it_prijs" begins its name: a number exported as "it_prijs" takes it_prijs's own decimals.
+    data::NumField prijsbtw = number("it_prijsbtw", 12, 0, "Prijs met btw");
     data::NumField prijs = number("it_prijs", 12, 4, "Prijs");
     data::NumField aantal = integer("it_aantal", "Aantal");
     data::DateField datum = date("it_datum", "Datum");
