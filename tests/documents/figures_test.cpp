@@ -1,10 +1,10 @@
+#include "documents/figures.h"
 #include "routines/prices.h"
-#include "sales/totals.h"
 
 #include <gtest/gtest.h>
 
 using namespace orv;
-using namespace orv::sales;
+using namespace orv::documents;
 
 namespace {
 
