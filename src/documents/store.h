@@ -12,7 +12,9 @@
 #pragma once
 
 #include "documents/ledger.h"
+#include "platform/data/workarea.h"
 
+#include <optional>
 #include <vector>
 
 namespace orv::documents {
