@@ -170,7 +170,7 @@ void Ledger::writeAndBook(const Record& line, const std::function<void()>& write
 {
     data::Database& db = session_->database();
     const auto writeAlone = [&] {
-        data::Transaction tx(db);
+        data::SingleWrite tx(db);
         write();
         tx.commit();
     };

@@ -205,11 +205,12 @@ void LineController::focus()
         focusFirstInput();
 }
 
-bool LineController::push()
+bool LineController::push(bool flush)
 {
     if (pushActive && !pushActive())
         return false;
-    flushLine();
+    if (flush)
+        flushLine();
     return true;
 }
 
@@ -313,7 +314,11 @@ void LineController::appendLine(Record line)
 {
     Flag writing(selfWriting_);
     if (!offline) {
+        // Held changes that book take their locks outside the transaction, in a write of their own.
+        if (pending_ && writeBooks && writeBooks(pending_->after))
+            flushLine();
         data::Transaction tx(session_->database());
+        flushLine();
         const qint64 recno = session_->database().insertRow(*basefile_, asStored(line));
         tx.commit();
         line.load(recordField_, Value(Decimal(static_cast<long long>(recno))));
@@ -324,7 +329,8 @@ void LineController::appendLine(Record line)
 
 bool LineController::newLine()
 {
-    if (!push())
+    // The line left is written with the new one, in one transaction.
+    if (!push(false))
         return false;
     long long code = 0;
     if (!detail.isEmpty()) {

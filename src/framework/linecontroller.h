@@ -110,6 +110,10 @@ public:
     // Live mode: writes a line that was changed (`write` stores it). A live document runs the write and the
     // stock booking that follows from it in one transaction; without a hook the line is written alone.
     std::function<void(const data::Record& line, const std::function<void()>& write)> liveWriter;
+    // Live mode: whether writing the line books something (and so takes locks of its own before it writes).
+    std::function<bool(const data::Record& line)> writeBooks;
+    // The held changes of the current line, as it stands now (null when none are held).
+    [[nodiscard]] const data::Record* heldLine() const { return pending_ ? &pending_->after : nullptr; }
     // Before a confirmed delete; false cancels it.
     std::function<bool(const data::Record& line)> deleteBefore;
     std::function<void(const QString& code)> afterdelete;
@@ -259,7 +263,8 @@ private:
     void restoreState(const Saved& s);
     void showLines();
     void focus();
-    bool push();
+    // Stores what the focused control shows and, with `flush`, writes the held changes of the line.
+    bool push(bool flush = true);
     [[nodiscard]] int field(const QString& name) const;
     [[nodiscard]] int storedField(const QString& name) const;
 

@@ -161,8 +161,25 @@ std::vector<Record> DocumentCore::storedLines() const
     return out;
 }
 
+void DocumentCore::beginLineTurn()
+{
+    const qint64 recno = documents::storedRecno(line());
+    if (lineTurn_ && lineTurnRecno_ == recno)
+        return;
+    lineTurn_.reset();
+    lineTurn_.emplace();
+    lineTurnRecno_ = recno;
+}
+
+void DocumentCore::endLineTurn()
+{
+    lineTurn_.reset();
+    lineTurnRecno_ = 0;
+}
+
 void DocumentCore::flushLines()
 {
+    endLineTurn();
     sections_->controller().flushLine();
     lines_->controller().flushLine();
     empties_->controller().flushLine();
@@ -229,9 +246,13 @@ void DocumentCore::setupLines()
     lc.copyfields = {f_.group.name()};
     lc.upddel = [this] { ledger_.reverse(lines_->controller().line(), reversal_); };
     lc.liveWriter = [this](const Record& line, const std::function<void()>& write) {
+        // A line written without a booking is being left: its turn ends.
+        if (!ledger_.bookingChanges(line))
+            endLineTurn();
         ledger_.writeAndBook(line, write);
         changed();
     };
+    lc.writeBooks = [this](const Record& line) { return ledger_.bookingChanges(line); };
     lc.deleteBefore = [this](const Record& line) {
         reversal_ = documents::Ledger::Reversal {};
         const qint64 recno = documents::storedRecno(line);
@@ -257,6 +278,7 @@ void DocumentCore::setupEmpties()
         ledger_.writeAndBook(line, write);
         changed();
     };
+    ec.writeBooks = [this](const Record& line) { return ledger_.bookingChanges(line); };
     ec.afterdelete = [this](const QString&) { changed(); };
 }
 
@@ -305,12 +327,18 @@ void DocumentCore::adoptStoredLines(bool forget)
 
 void DocumentCore::reconcile(const Record& line)
 {
-    // The grids hold the line's changes until now: they are written with their booking, and what is left
-    // to book (a booking given up while an article was locked) is booked now.
-    flushLines();
+    // The grids hold a line's changes until it is left; changes that book are written now, with their
+    // booking in one transaction. What is left to book (a booking given up while an article was locked) is
+    // booked now.
+    for (DetailGrid* g : {lines_, empties_}) {
+        LineController& c = g->controller();
+        if (const Record* held = c.heldLine(); held && ledger_.bookingChanges(*held))
+            c.flushLine();
+    }
     if (documents::storedRecno(line) <= 0)
         return;
-    ledger_.reconcile(line);
+    if (!lines_->controller().heldLine() && !empties_->controller().heldLine())
+        ledger_.reconcile(line);
     changed();
 }
 
@@ -544,6 +572,7 @@ const Record& DocumentCore::emptiesLine() const
 
 void DocumentCore::chooseArticle(const ArticleRules& rules)
 {
+    beginLineTurn();
     using schema::f_arpx;
     const Record l = line();
     const QString group = documents::textOf(l, f_.group);

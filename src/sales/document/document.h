@@ -12,6 +12,7 @@
 #include "documents/ledger.h"
 #include "framework/detailgrid.h"
 #include "platform/base/decimal.h"
+#include "platform/data/session.h"
 #include "platform/ui/grid.h" // the grids of the three detail blocks are complete types for their owners
 #include "platform/ui/layout.h"
 #include "sales/lines.h"
@@ -192,6 +193,13 @@ private:
     void setIn(framework::DetailGrid* grid, int field, const Value& v);
     [[nodiscard]] ui::Control* control(const data::FieldDef& field) const;
     void changed();
+
+    // The typing of the current line is one turn of work: its article, its customer's price and its code
+    // tables are read once (see data::Turn).
+    void beginLineTurn();
+    void endLineTurn();
+    std::optional<data::Turn> lineTurn_;
+    qint64 lineTurnRecno_ = 0;
 
     framework::DataForm* form_;
     documents::SectionFields s_;
