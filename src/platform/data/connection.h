@@ -49,6 +49,15 @@ public:
 class Connection {
 public:
     virtual ~Connection() = default;
+
+    // What the connection ran, so that a test can bound the work of a key: statements executed (BEGIN,
+    // COMMIT and savepoints among them), and durable commits, each a commit or a write outside a transaction
+    // that the engine commits on its own (SQLite; the server's own commits are not told apart).
+    struct Activity {
+        qint64 statements = 0;
+        qint64 durableCommits = 0;
+    };
+    Activity activity;
     [[nodiscard]] virtual Dialect dialect() const = 0;
     // Statements are prepared once and kept by the caller; the text uses "?" for parameters.
     virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;

@@ -360,6 +360,7 @@ public:
 
     void exec(const QString& sql) override
     {
+        ++activity.statements;
         ready();
         Result r(PQexec(conn_, sql.toUtf8().constData()));
         check(r.get(), sql);
@@ -384,6 +385,8 @@ public:
             endTransaction("ROLLBACK");
             throw Error(cause.kind(), QStringLiteral("De wijziging is niet bewaard: %1").arg(cause.message()));
         }
+        ++activity.statements;
+        ++activity.durableCommits;
         Result r(PQexec(conn_, "COMMIT"));
         const bool rolledBack
             = PQresultStatus(r.get()) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0;
@@ -710,6 +713,7 @@ PostgresStatement::~PostgresStatement()
 
 void PostgresStatement::execute(const std::vector<SqlValue>& params)
 {
+    ++conn_->activity.statements;
     conn_->run(*this, params);
 }
 
