@@ -74,8 +74,9 @@ public:
         mandatory_ = on;
         return *this;
     }
-    // Asked once when the form is built: when false the control is not made at all (nor its row's label).
-    ControlSpec& createOnlyIf(std::function<bool()> f)
+    // Asked once when the form is built: when false the control is not made at all (nor its row's label), as
+    // Node::when for any part of a layout.
+    ControlSpec& when(std::function<bool()> f)
     {
         createOnlyIf_ = std::move(f);
         return *this;

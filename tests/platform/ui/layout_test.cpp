@@ -28,7 +28,7 @@ TEST(Layout, ANodeWhoseConditionFailsIsNotMadeAndTheConditionIsAskedOnce)
             {"Prijs", Row {text(fields().prijs), text(fields().aantal)}.when(no)},
             {"Datum", date(fields().datum)},
         },
-        Row {text(fields().oms), text(fields().opm).name(QStringLiteral("gone")).createOnlyIf(no)},
+        Row {text(fields().oms), text(fields().opm).name(QStringLiteral("gone")).when(no)},
         Group(QStringLiteral("Memo"), memo(fields().notitie)).when(no),
         Group(QStringLiteral("Vlag"), check(fields().vlag)).when(yes),
         Pages {
