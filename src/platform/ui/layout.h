@@ -6,9 +6,13 @@
 //             {"Klant", key(f_hfpx.hf_klt).lookup("serklt").onChange([this] { takeOverCustomer(); })},
 //             {"Datum", date(f_hfpx.hf_dat)},
 //             {"Postcode", Row{text(klpx.kl_post), text(klpx.kl_gem)}},
+//             {"Postadres", text(klpx.kl_postadres).when([] { return bool(sysvar()[sv.postadres]); })},
 //         }},
-//         Page{"Lijnen", lines},
+//         Page{"Lijnen", lines}.named("lijnen").enabledWhen([this] { return status() == 2; }),
 //     });
+//
+// Any node takes a condition (`when`, asked once: a part that fails is not made); containers take a name
+// (`named`) by which FormWindow::container finds them.
 #pragma once
 
 #include "platform/ui/controls.h"
