@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -131,7 +130,7 @@ bool ListPrintForm::init()
                            : lang == u"E" ? QStringLiteral("Printer")
                                           : QStringLiteral("Afdrukken op printer "));
     }
-    selectie_ = findChild<QTabWidget*>(QStringLiteral("selectie"));
+    selectie_ = qobject_cast<QTabWidget*>(container(QStringLiteral("selectie")));
     if (selectie_) {
         selectie_->tabBar()->hide();
         selectie_->setDocumentMode(true);
@@ -141,7 +140,7 @@ bool ListPrintForm::init()
     if (selectie_)
         selectie_->setCurrentIndex(lijst - 1);
     no_output = lijst <= static_cast<int>(listTypes.size()) && listTypes[static_cast<size_t>(lijst - 1)].noOutput;
-    if (auto* area = findChild<QGroupBox*>(QStringLiteral("afdruktab")))
+    if (QWidget* area = container(QStringLiteral("afdruktab")))
         area->setVisible(!no_output);
     refreshControls();
     refreshOptions();
@@ -158,7 +157,7 @@ void ListPrintForm::chooseList(int n)
         selectie_->currentWidget()->setFocus();
     }
     no_output = listTypes[static_cast<size_t>(n - 1)].noOutput;
-    if (auto* area = findChild<QGroupBox*>(QStringLiteral("afdruktab")))
+    if (QWidget* area = container(QStringLiteral("afdruktab")))
         area->setVisible(!no_output);
     refreshControls();
     refreshOptions();

@@ -173,7 +173,8 @@ protected:
     std::optional<report::Document> render(const ReportRequest& request, report::Document* into = nullptr);
 
 private:
-    QWidget* makeOutputArea(QWidget* parent);
+    // The output choice: a button per output, and beside them the options of the chosen one.
+    ui::layout::Node outputArea();
     QWidget* makeButtons(QWidget* parent);
     bool writeFlat(const QString& file);
     bool printDocument(const ReportRequest& request, const QString& printer);

@@ -242,6 +242,7 @@ void FormWindow::focusNext(bool backwards)
 
 void FormWindow::refreshControls()
 {
+    refreshContainers();
     for (const auto& c : controls_)
         c->refresh();
 }
