@@ -54,9 +54,8 @@ data::Cond documentDateCondition(const data::Col& date, DateOperator op, const Q
 QString kindDescription(const QString& kind)
 {
     static const std::vector<std::pair<const char*, const char*>> kinds {
-        {"AKF", "Aankoopfactuur"},   {"AKN", "Aankoopcreditnota"}, {"LVB", "Leveringsbon"},
-        {"VKF", "Verkoopfactuur"},   {"VKN", "Verkoopcreditnota"}, {"IVF", "Interventiefiche"},
-        {"WKF", "Werkfiche"},
+        {"AKF", "Aankoopfactuur"},    {"AKN", "Aankoopcreditnota"}, {"LVB", "Leveringsbon"}, {"VKF", "Verkoopfactuur"},
+        {"VKN", "Verkoopcreditnota"}, {"IVF", "Interventiefiche"},  {"WKF", "Werkfiche"},
     };
     const QString k = text::trim(kind);
     for (const auto& [code, description] : kinds)
@@ -84,10 +83,12 @@ std::unique_ptr<data::Cursor> logRowsWithNames(data::DataSession& session, const
 {
     Query q(session.database());
     auto a = q.from(archief_log, QStringLiteral("a"));
-    auto k = q.leftJoin(klpx, a.col(archief_log.al_relatie_nr) == Query::TableRef(&klpx, QStringLiteral("k")).col(klpx.kl_cod),
-                        QStringLiteral("k"));
-    auto l = q.leftJoin(lvpx, a.col(archief_log.al_relatie_nr) == Query::TableRef(&lvpx, QStringLiteral("l")).col(lvpx.lv_cod),
-                        QStringLiteral("l"));
+    auto k = q.leftJoin(
+        klpx, a.col(archief_log.al_relatie_nr) == Query::TableRef(&klpx, QStringLiteral("k")).col(klpx.kl_cod),
+        QStringLiteral("k"));
+    auto l = q.leftJoin(
+        lvpx, a.col(archief_log.al_relatie_nr) == Query::TableRef(&lvpx, QStringLiteral("l")).col(lvpx.lv_cod),
+        QStringLiteral("l"));
     if (!where.empty())
         q.where(where);
     if (also)

@@ -35,7 +35,6 @@ std::optional<bool> customerKind(const QString& kind);
 // supplier's otherwise; empty when not found), in the given order.
 std::unique_ptr<data::Cursor> logRowsWithNames(data::DataSession& session, const data::Cond& where,
                                                const std::function<bool(const data::Record&)>& also,
-                                               const std::vector<std::pair<int, bool>>& order,
-                                               const QString& alias);
+                                               const std::vector<std::pair<int, bool>>& order, const QString& alias);
 
 } // namespace orv::archive

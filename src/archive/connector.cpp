@@ -138,9 +138,10 @@ bool ArchiveConnector::keysearch(const std::vector<IndexCondition>& conditions, 
     std::vector<data::SqlValue> params;
     // Every condition must be met by one index row of the document at least.
     for (const IndexCondition& c : conditions) {
-        sql += c.anyCase ? QStringLiteral(" AND EXISTS (SELECT 1 FROM fileindex c WHERE c.fileid = f.id"
-                                          " AND lower(c.name) = ?")
-                         : QStringLiteral(" AND EXISTS (SELECT 1 FROM fileindex c WHERE c.fileid = f.id AND c.name = ?");
+        sql += c.anyCase
+            ? QStringLiteral(" AND EXISTS (SELECT 1 FROM fileindex c WHERE c.fileid = f.id"
+                             " AND lower(c.name) = ?")
+            : QStringLiteral(" AND EXISTS (SELECT 1 FROM fileindex c WHERE c.fileid = f.id AND c.name = ?");
         params.emplace_back(c.anyCase ? text::lower(text::trim(c.name)) : text::trim(c.name));
         QStringList alternatives;
         for (const QString& p : c.patterns) {

@@ -8,9 +8,9 @@
 #include "schema/suppliers.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QSet>
 #include <QTimeZone>
+#include <algorithm>
 
 namespace orv::archive {
 
@@ -81,9 +81,10 @@ std::unique_ptr<data::Cursor> keywordSearch(data::DataSession& session, ArchiveC
         number = [wanted](const data::Record& r) {
             return comparableNumber(r.value(archief_log.al_document_nr.name()).text()) == wanted;
         };
-    auto logged = logRowsWithNames(session, where, number,
-                                   {{archief_log.al_document_datum.index, false}, {archief_log.al_document_nr.index, false}},
-                                   QStringLiteral("_keywords"));
+    auto logged
+        = logRowsWithNames(session, where, number,
+                           {{archief_log.al_document_datum.index, false}, {archief_log.al_document_nr.index, false}},
+                           QStringLiteral("_keywords"));
 
     // The full-text term: the log keys of the stored documents whose text holds it.
     std::optional<QSet<QString>> keys;
@@ -162,7 +163,8 @@ std::unique_ptr<data::Cursor> freeTextSearch(data::DataSession& session, Archive
         o.setValue(QStringLiteral("cr_datum"), Value(creationDate(found.text(i, QStringLiteral("datum_creatie")))));
         if (!id.isEmpty() && log.seek(id, true) && text::trim(log[archief_log.al_id]) == id) {
             const QString journal = text::trim(log[archief_log.al_dagboek]);
-            o.setValue(QStringLiteral("cr_soort"), Value(journal.isEmpty() ? log[archief_log.al_document_type] : journal));
+            o.setValue(QStringLiteral("cr_soort"),
+                       Value(journal.isEmpty() ? log[archief_log.al_document_type] : journal));
             o.setValue(QStringLiteral("cr_datum"), Value(log[archief_log.al_document_datum]));
             o.setValue(QStringLiteral("cr_nummer"), Value(log[archief_log.al_document_nr]));
             const QString relation = text::trim(log[archief_log.al_relatie_nr]);

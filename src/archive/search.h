@@ -37,8 +37,8 @@ std::unique_ptr<data::Cursor> keywordSearch(data::DataSession& session, ArchiveC
 
 // The free-text result (crFreeSearch, newest first): every stored document whose text holds the term, with
 // the kind, number, date and relation of its log row when the log has one. None when the store failed.
-std::unique_ptr<data::Cursor> freeTextSearch(data::DataSession& session, ArchiveConnector& store,
-                                             const QString& term, const QString& dossier, bool withContent,
+std::unique_ptr<data::Cursor> freeTextSearch(data::DataSession& session, ArchiveConnector& store, const QString& term,
+                                             const QString& dossier, bool withContent,
                                              const QString& alias = QStringLiteral("sqlFreeSearch"));
 // The empty free-text result, with its columns.
 std::unique_ptr<data::Cursor> freeTextCursor(const QString& alias = QStringLiteral("sqlFreeSearch"));
@@ -48,7 +48,6 @@ std::unique_ptr<data::Cursor> freeTextCursor(const QString& alias = QStringLiter
 // Document gevonden in de archivering", "Problemen tijdens het terug zetten van het document !".
 bool openLoggedDocument(ArchiveConnector& store, const QString& logId, const QString& folder);
 // The same for a document of the free-text result, by its store id and its file name.
-bool openStoredDocument(ArchiveConnector& store, const QString& fileId, const QString& fileName,
-                        const QString& folder);
+bool openStoredDocument(ArchiveConnector& store, const QString& fileId, const QString& fileName, const QString& folder);
 
 } // namespace orv::archive

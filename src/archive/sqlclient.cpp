@@ -19,8 +19,7 @@ SqlClient::SqlClient(QString connectionString, QString baseFolder)
 { }
 
 // Clears the error, connects, runs the body and disconnects; a failure gives `failed` and its reason.
-template <class F>
-auto SqlClient::guarded(F&& body, decltype(body()) failed) -> decltype(body())
+template <class F> auto SqlClient::guarded(F&& body, decltype(body()) failed) -> decltype(body())
 {
     sql_errormessage.clear();
     if (target_.isEmpty()) {
@@ -81,22 +80,22 @@ int SqlClient::insert(const QString& table, const SqlRecord& record)
                 marks << QStringLiteral("?");
                 params.push_back(value);
             }
-            const qint64 n = runStatement(*open_,
-                                          QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                              .arg(table, columns.join(QStringLiteral(", ")),
-                                                   marks.join(QStringLiteral(", "))),
-                                          params, nullptr);
+            const qint64 n
+                = runStatement(*open_,
+                               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                               params, nullptr);
             // The identity of the new row, on the same connection; a table without one leaves 0.
             insert_id = 0;
             try {
                 StoreRows id;
                 runStatement(*open_,
-                             open_->dialect() == data::Dialect::Postgres ? QStringLiteral("SELECT lastval() AS id")
-                                                                          : QStringLiteral("SELECT last_insert_rowid() AS id"),
+                             open_->dialect() == data::Dialect::Postgres
+                                 ? QStringLiteral("SELECT lastval() AS id")
+                                 : QStringLiteral("SELECT last_insert_rowid() AS id"),
                              {}, &id);
                 insert_id = id.text(0, QStringLiteral("id")).toLongLong();
-            } catch (const Error&) {
-            }
+            } catch (const Error&) { }
             return static_cast<int>(n);
         },
         -1);
@@ -116,7 +115,8 @@ int SqlClient::update(const QString& table, const QString& condition, const std:
                     sets << column.trimmed().toLower() + QStringLiteral(" = ?");
                     params.push_back(value);
                 }
-                sql += QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + condition;
+                sql += QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                    + condition;
             } else {
                 sql += u' ' + condition;
             }

@@ -41,8 +41,7 @@ public:
     [[nodiscard]] const StoreRows* result(const QString& name) const;
 
 private:
-    template <class F>
-    auto guarded(F&& body, decltype(body()) failed) -> decltype(body());
+    template <class F> auto guarded(F&& body, decltype(body()) failed) -> decltype(body());
     QString target_;
     std::unique_ptr<data::Connection> open_;
     int handles_ = 0;

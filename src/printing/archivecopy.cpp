@@ -74,8 +74,8 @@ QString PrintForm::archiveCopy(const ReportRequest& request, const QString& fold
     auto document = render(request);
     if (!document)
         return {};
-    const QString key = routines::Update_Archief_Log(session(), e.kind, e.number, e.relation, e.date, e.journal,
-                                                     e.amount);
+    const QString key
+        = routines::Update_Archief_Log(session(), e.kind, e.number, e.relation, e.date, e.journal, e.amount);
     const QString pdfName = key + QStringLiteral(".pdf");
     if (config().clearArchivedCopy)
         config().clearArchivedCopy(pdfName);

@@ -168,7 +168,9 @@ int runTool(const QStringList& arguments)
             const QString target = archive::storeTarget(args.at(1), QDir::currentPath());
             auto store = data::openConnection(target);
             const archive::LoadResult r = archive::loadInputFolder(*store, args.at(2), QDateTime::currentDateTime());
-            out() << QStringLiteral("%1 documenten geladen, %2 wachten op hun indexbestand\n").arg(r.loaded).arg(r.waiting);
+            out() << QStringLiteral("%1 documenten geladen, %2 wachten op hun indexbestand\n")
+                         .arg(r.loaded)
+                         .arg(r.waiting);
             for (const QString& f : r.failed)
                 out() << f << u'\n';
             out().flush();

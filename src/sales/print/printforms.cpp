@@ -295,9 +295,9 @@ bool InvoicePrintForm::ok()
         any = true;
         const QDate due = masterdata::dueDate(session().database(), session().select(f_hfpx)[f_hfpx.hf_bvw],
                                               session().select(f_hfpx)[f_hfpx.hf_dat]);
-        archiveEntry = archiveEntryOf(session(), kind == u"K" ? QStringLiteral("VKN") : QStringLiteral("VKF"), number, p,
-                                      session().select(f_hfpx)[f_hfpx.hf_dat],
-                                      session().select(f_hfpx)[f_hfpx.hf_dagboek]);
+        archiveEntry
+            = archiveEntryOf(session(), kind == u"K" ? QStringLiteral("VKN") : QStringLiteral("VKF"), number, p,
+                             session().select(f_hfpx)[f_hfpx.hf_dat], session().select(f_hfpx)[f_hfpx.hf_dagboek]);
         const bool made
             = printDocument(p, CursorKind::Invoice, QStringLiteral("FakNr"), number, QStringLiteral("tFakBTW"),
                             {{QStringLiteral("Soort"), Value(kind)}, {QStringLiteral("VervalDatum"), Value(due)}});
