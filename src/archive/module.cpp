@@ -1,8 +1,12 @@
 #include "archive/module.h"
 
+#include "archive/dialogs.h"
+#include "archive/listforms.h"
+#include "archive/searchform.h"
 #include "archive/store.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/ui/form.h"
 #include "printing/config.h"
 #include "routines/logs.h"
 #include "session/app.h"
@@ -37,6 +41,12 @@ void clearArchivedCopy(const QString& fileName)
 
 void registerForms()
 {
+    auto& r = ui::FormRegistry::instance();
+    r.add(QStringLiteral("kivdigitaal_archief_zoeken"), [] { return std::make_unique<SearchForm>(); });
+    r.add(QStringLiteral("digitaal_archief_controlelijst"), [] { return std::make_unique<CheckListPrint>(); });
+    r.add(QStringLiteral("quorvelprint"), [] { return std::make_unique<NumberListPrint>(); });
+    r.add(QStringLiteral("kivdigitaalarchiefopties"), [] { return std::make_unique<OptionsDialog>(); });
+    r.add(QStringLiteral("kivdigitaalarchiefkeychange"), [] { return std::make_unique<KeyChangeDialog>(); });
     printing::config().clearArchivedCopy = clearArchivedCopy;
 }
 

@@ -9,7 +9,16 @@ namespace orv::archive {
 
 QString numberingKind(int sel_doctype)
 {
-    return sel_doctype == 2 ? QStringLiteral("ZND") : QStringLiteral("AKF");
+    switch (sel_doctype) {
+    case 2:
+        return QStringLiteral("ZND");
+    case 3:
+        return QStringLiteral("VKF");
+    case 4:
+        return QStringLiteral("LVB");
+    default:
+        return QStringLiteral("AKF");
+    }
 }
 
 bool readKindIndex(data::Connection& connection, const QString& kind, StoreRows& into)

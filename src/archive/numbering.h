@@ -1,6 +1,6 @@
 // The numberings of the documents that the store holds of one kind (purchase invoices "AKF", dispatch
-// notes "ZND"): one row per document read from its index values, ordered by dossier, kind and number, and
-// the numbers missing from each numbering, one row per gap with its first missing number.
+// notes "ZND", sales invoices "VKF", delivery notes "LVB"): one row per document read from its index values, ordered by
+// dossier, kind and number, and the numbers missing from each numbering, one row per gap with its first missing number.
 #pragma once
 
 #include "archive/store.h"
@@ -16,7 +16,8 @@ struct NumberedDocument {
     bool operator==(const NumberedDocument&) const = default;
 };
 
-// "AKF" for 1 (purchase invoices), "ZND" for 2 (dispatch notes).
+// "AKF" for 1 (purchase invoices), "ZND" for 2 (dispatch notes), and the kinds that this program's own
+// prints file: "VKF" for 3 (sales invoices), "LVB" for 4 (delivery notes).
 QString numberingKind(int sel_doctype);
 
 // The index rows (fileid, name, data) of every document with a "Document type" of exactly the kind,

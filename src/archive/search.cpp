@@ -101,14 +101,14 @@ std::unique_ptr<data::Cursor> keywordSearch(data::DataSession& session, ArchiveC
             keys->insert(text::upper(text::trim(found.text(i, QStringLiteral("data")).section(u'.', 0, 0))));
     }
 
-    auto def = std::make_unique<data::CursorDef>(alias);
-    const int date = def->add(QStringLiteral("al_document_datum"), data::FieldType::Date);
-    const int kind = def->add(QStringLiteral("al_document_type"), data::FieldType::Char, 10);
-    const int nr = def->add(QStringLiteral("al_document_nr"), data::FieldType::Char, 20);
-    const int name = def->add(QStringLiteral("relatie"), data::FieldType::Char, 30);
-    const int amount = def->add(QStringLiteral("al_bedrag"), data::FieldType::Numeric, 14, 2);
-    const int id = def->add(QStringLiteral("al_id"), data::FieldType::Char, 10);
-    auto out = std::make_unique<data::Cursor>(std::move(def), alias);
+    auto out = keywordCursor(alias);
+    const data::TableDef& t = out->table();
+    const int date = t.fieldIndex(QStringLiteral("al_document_datum"));
+    const int kind = t.fieldIndex(QStringLiteral("al_document_type"));
+    const int nr = t.fieldIndex(QStringLiteral("al_document_nr"));
+    const int name = t.fieldIndex(QStringLiteral("relatie"));
+    const int amount = t.fieldIndex(QStringLiteral("al_bedrag"));
+    const int id = t.fieldIndex(QStringLiteral("al_id"));
     for (logged->goTop(); !logged->eof(); logged->skip()) {
         const data::Record& r = logged->current();
         if (keys && !keys->contains(text::upper(text::trim(r[archief_log.al_id]))))
@@ -125,6 +125,18 @@ std::unique_ptr<data::Cursor> keywordSearch(data::DataSession& session, ArchiveC
     }
     out->goTop();
     return out;
+}
+
+std::unique_ptr<data::Cursor> keywordCursor(const QString& alias)
+{
+    auto def = std::make_unique<data::CursorDef>(alias);
+    def->add(QStringLiteral("al_document_datum"), data::FieldType::Date);
+    def->add(QStringLiteral("al_document_type"), data::FieldType::Char, 10);
+    def->add(QStringLiteral("al_document_nr"), data::FieldType::Char, 20);
+    def->add(QStringLiteral("relatie"), data::FieldType::Char, 30);
+    def->add(QStringLiteral("al_bedrag"), data::FieldType::Numeric, 14, 2);
+    def->add(QStringLiteral("al_id"), data::FieldType::Char, 10);
+    return std::make_unique<data::Cursor>(std::move(def), alias);
 }
 
 std::unique_ptr<data::Cursor> freeTextCursor(const QString& alias)

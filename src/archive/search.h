@@ -35,6 +35,9 @@ std::unique_ptr<data::Cursor> keywordSearch(data::DataSession& session, ArchiveC
                                             const KeywordCriteria& criteria,
                                             const QString& alias = QStringLiteral("QryIndexKey"));
 
+// The empty keyword result, with its columns.
+std::unique_ptr<data::Cursor> keywordCursor(const QString& alias = QStringLiteral("QryIndexKey"));
+
 // The free-text result (crFreeSearch, newest first): every stored document whose text holds the term, with
 // the kind, number, date and relation of its log row when the log has one. None when the store failed.
 std::unique_ptr<data::Cursor> freeTextSearch(data::DataSession& session, ArchiveConnector& store, const QString& term,
