@@ -25,6 +25,7 @@ CheckListPrint::CheckListPrint() : ListPrintForm(QStringLiteral("digitaal_archie
     setCaption(QStringLiteral("Controle lijst digitaal archief"));
     rapport = QStringLiteral("digitaal_archief_ontbrekende_documenten");
     headerlijst = true;
+    setMinimumWidth(680);
     std::vector<ui::ComboBox::Item> operators;
     for (const QString& op : dateOperatorChoices())
         operators.push_back({op, Value(op)});
@@ -98,6 +99,7 @@ NumberListPrint::NumberListPrint() : ListPrintForm(QStringLiteral("quorvelprint"
     setCaption(QStringLiteral("Nummering documenten digitaal archief"));
     rapport = QStringLiteral("quorvel_ontbrekendenummers");
     headerlijst = true;
+    setMinimumWidth(680);
     const auto kinds = [](const char* name) {
         return Column {Form {{"Documenten",
                               ui::optionGroup(F.sel_doctype,
