@@ -125,8 +125,8 @@ bool ArchiveConnector::getfilenames(const QString& term, StoreRows& into, const 
 
 bool ArchiveConnector::getfilenamesindexkeys(const QString& fileId, StoreRows& into)
 {
-    return run(QStringLiteral("SELECT name, data, utctimestamp FROM fileindex WHERE fileid = ?"), into,
-               {text::trim(fileId).toLongLong()}, false);
+    return run(QStringLiteral("SELECT name, data, utctimestamp FROM fileindex WHERE fileid = ? ORDER BY sequence"),
+               into, {text::trim(fileId).toLongLong()}, false);
 }
 
 bool ArchiveConnector::keysearch(const std::vector<IndexCondition>& conditions, StoreRows& into,

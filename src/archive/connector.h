@@ -47,7 +47,7 @@ public:
     // The documents whose text holds the term (every document for an empty term), of one dossier when a
     // dossier is named: id, filename, datum_creatie and, with content, data.
     bool getfilenames(const QString& term, StoreRows& into, const QString& dossier, bool withContent);
-    // The name, data and utctimestamp of every index row of a document.
+    // The name, data and utctimestamp of every index row of a document, in their order.
     bool getfilenamesindexkeys(const QString& fileId, StoreRows& into);
     // The documents whose index rows meet every condition (each by at least one row) and whose text holds
     // the free term: id, filename, data, extension, datum, fileindexid, utctimestamp, once per "Datum" row,

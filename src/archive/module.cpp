@@ -2,6 +2,7 @@
 
 #include "archive/dialogs.h"
 #include "archive/listforms.h"
+#include "archive/oldsearchform.h"
 #include "archive/searchform.h"
 #include "archive/store.h"
 #include "platform/base/error.h"
@@ -47,6 +48,7 @@ void registerForms()
     r.add(QStringLiteral("quorvelprint"), [] { return std::make_unique<NumberListPrint>(); });
     r.add(QStringLiteral("kivdigitaalarchiefopties"), [] { return std::make_unique<OptionsDialog>(); });
     r.add(QStringLiteral("kivdigitaalarchiefkeychange"), [] { return std::make_unique<KeyChangeDialog>(); });
+    r.add(QStringLiteral("old_kivquorvel"), [] { return std::make_unique<OldSearchForm>(); });
     printing::config().clearArchivedCopy = clearArchivedCopy;
 }
 

@@ -256,4 +256,52 @@ bool openStoredDocument(ArchiveConnector& store, const QString& fileId, const QS
     return store.opendoc(found.bytes(0, QStringLiteral("data")), documentFolderPath(folder, *name));
 }
 
+std::vector<std::pair<QString, QString>> offeredIndexes(data::DataSession& session, const StoreRows& names)
+{
+    std::vector<std::pair<QString, QString>> out;
+    auto& q = session.select(schema::quorvel);
+    data::SavedState keep(q);
+    q.setOrder(-1);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QString name = text::trim(names.text(i, QStringLiteral("name")));
+        for (q.goTop(); !q.eof(); q.skip()) {
+            const QString caption = text::trim(q[schema::quorvel.indexcaption]);
+            if (text::trim(q[schema::quorvel.indexkey]) == name && q[schema::quorvel.active] && !caption.isEmpty()) {
+                out.emplace_back(caption, name);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool storeDateMatches(const QString& datum, DateOperator op, const QDate& from, const QDate& to)
+{
+    QDate d = QDate::fromString(text::trim(datum), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(text::trim(datum), QStringLiteral("d/M/yyyy"));
+    if (!d.isValid() || !from.isValid())
+        return false;
+    switch (op) {
+    case DateOperator::OnOrBefore:
+        return d <= from;
+    case DateOperator::On:
+        return d == from;
+    case DateOperator::OnOrAfter:
+        return d >= from;
+    case DateOperator::Between:
+        return to.isValid() && d >= from && d <= to;
+    }
+    return false;
+}
+
+IndexCondition relationCondition(const QString& code, const QString& name)
+{
+    IndexCondition c {QStringLiteral("derde"), {matchPattern(code, Match::Contains)}, true};
+    // An empty name would match every value: only the code counts then.
+    if (!text::trim(name).isEmpty())
+        c.patterns << matchPattern(name, Match::Contains);
+    return c;
+}
+
 } // namespace orv::archive

@@ -53,4 +53,17 @@ bool openLoggedDocument(ArchiveConnector& store, const QString& logId, const QSt
 // The same for a document of the free-text result, by its store id and its file name.
 bool openStoredDocument(ArchiveConnector& store, const QString& fileId, const QString& fileName, const QString& folder);
 
+// --- the older search form over the store's own index ---
+
+// The index names of the store that the older search form offers: those with an active row of the table
+// quorvel that has a caption; (caption, index name) in the store's order of names.
+std::vector<std::pair<QString, QString>> offeredIndexes(data::DataSession& session, const StoreRows& names);
+
+// Whether a "Datum" index value (day/month/year) meets the operator; an unreadable value never does.
+bool storeDateMatches(const QString& datum, DateOperator op, const QDate& from, const QDate& to);
+
+// The condition of the relation: an index row "derde" (in any case) holding the code, or the name when
+// there is one.
+IndexCondition relationCondition(const QString& code, const QString& name);
+
 } // namespace orv::archive
