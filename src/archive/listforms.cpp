@@ -22,7 +22,6 @@ const ArchiveFields& F = archiveFields();
 
 CheckListPrint::CheckListPrint() : ListPrintForm(QStringLiteral("digitaal_archief_controlelijst")), sel(archiveFields())
 {
-    setCaption(QStringLiteral("Controle lijst digitaal archief"));
     rapport = QStringLiteral("digitaal_archief_ontbrekende_documenten");
     headerlijst = true;
     setMinimumWidth(680);
@@ -60,9 +59,10 @@ std::unique_ptr<ui::Binding> CheckListPrint::bind(const ui::FieldRef& field)
 bool CheckListPrint::init()
 {
     digitaal_archief = ArchiveConnector::create();
-    if (!digitaal_archief)
+    if (!digitaal_archief || !ListPrintForm::init())
         return false;
-    return ListPrintForm::init();
+    setCaption(QStringLiteral("Controle lijst digitaal archief"));
+    return true;
 }
 
 bool CheckListPrint::ok()
@@ -96,7 +96,6 @@ bool CheckListPrint::ok()
 
 NumberListPrint::NumberListPrint() : ListPrintForm(QStringLiteral("quorvelprint")), sel(archiveFields())
 {
-    setCaption(QStringLiteral("Nummering documenten digitaal archief"));
     rapport = QStringLiteral("quorvel_ontbrekendenummers");
     headerlijst = true;
     setMinimumWidth(680);
@@ -130,7 +129,10 @@ bool NumberListPrint::init()
         ui::showMessage(QStringLiteral("Geen digitaal_archief connectie string in de kiv.ini file"));
         return false;
     }
-    return ListPrintForm::init();
+    if (!ListPrintForm::init())
+        return false;
+    setCaption(QStringLiteral("Nummering documenten digitaal archief"));
+    return true;
 }
 
 bool NumberListPrint::ok()
