@@ -310,5 +310,9 @@ TEST_P(ArchiveStory, PrintedAndMailedDocumentsAreFiledFoundAndChecked)
             QFile::copy(dir.filePath(QString::fromLatin1(f)), QDir(keep).filePath(QString::fromLatin1(f)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ArchiveStory, ::testing::ValuesIn(orv::archive::test::engines()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Engines, ArchiveStory, ::testing::ValuesIn(orv::archive::test::engines(true)),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '+', '_');
+                             return name;
+                         });

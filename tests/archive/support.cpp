@@ -12,36 +12,38 @@
 
 namespace orv::archive::test {
 
-std::vector<std::string> engines()
+std::vector<std::string> engines(bool crossed)
 {
     std::vector<std::string> out {"sqlite"};
-    if (!qEnvironmentVariableIsEmpty("ORV_TEST_PG"))
+    if (!qEnvironmentVariableIsEmpty("ORV_TEST_PG")) {
         out.emplace_back("postgres");
+        if (crossed)
+            out.insert(out.end(), {"sqlite+postgres", "postgres+sqlite"});
+    }
     return out;
 }
 
 void ArchiveTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    QString dossier;
-    if (GetParam() == "sqlite") {
-        dossier = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db"));
-        storeConnection = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("archief.db"));
-    } else {
-        pgBase_ = qEnvironmentVariable("ORV_TEST_PG");
+    // "sqlite", "postgres", or the dossier's engine and the store's: "postgres+sqlite".
+    const QString param = QString::fromStdString(GetParam());
+    const QString dossierEngine = param.section(u'+', 0, 0);
+    const QString storeEngine = param.contains(u'+') ? param.section(u'+', 1, 1) : dossierEngine;
+    pgBase_ = qEnvironmentVariable("ORV_TEST_PG");
+    const auto make = [&](const QString& engine, const char* file) {
+        if (engine == u"sqlite")
+            return QStringLiteral("sqlite:") + dir.filePath(QString::fromLatin1(file));
         auto admin = data::openPostgres(pgBase_);
-        auto make = [&] {
-            const QString name
-                = QStringLiteral("orva_%1").arg(QRandomGenerator::global()->generate64() % 100000000000ULL);
-            admin->exec(QStringLiteral("CREATE DATABASE %1").arg(name));
-            pgDatabases_ << name;
-            QString info = pgBase_;
-            info.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + name);
-            return QStringLiteral("postgres:") + info;
-        };
-        dossier = make();
-        storeConnection = make();
-    }
+        const QString name = QStringLiteral("orva_%1").arg(QRandomGenerator::global()->generate64() % 100000000000ULL);
+        admin->exec(QStringLiteral("CREATE DATABASE %1").arg(name));
+        pgDatabases_ << name;
+        QString info = pgBase_;
+        info.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + name);
+        return QStringLiteral("postgres:") + info;
+    };
+    const QString dossier = make(dossierEngine, "d.db");
+    storeConnection = make(storeEngine, "archief.db");
     db = data::Database::open(dossier, schema::allTables());
     db->updateAll();
     session = std::make_unique<data::DataSession>(db);

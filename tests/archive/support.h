@@ -13,7 +13,8 @@
 
 namespace orv::archive::test {
 
-std::vector<std::string> engines();
+// The engines of dossier and store: the same one, and with `crossed` also each with the other's store.
+std::vector<std::string> engines(bool crossed = false);
 
 class ArchiveTest : public ::testing::TestWithParam<std::string> {
 protected:
