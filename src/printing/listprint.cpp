@@ -92,11 +92,14 @@ ui::layout::Node ListPrintForm::selections()
             l->addWidget(new QLabel(french ? QStringLiteral("Type liste") : QStringLiteral("Type lijst"), row));
             l->addWidget(type->widget(), 1);
             l->addSpacing(16);
-            l->addWidget(new QLabel(french ? QStringLiteral("Ordre") : QStringLiteral("Afdrukvolgorde"), row));
+            auto* orderLabel = new QLabel(french ? QStringLiteral("Ordre") : QStringLiteral("Afdrukvolgorde"), row);
+            l->addWidget(orderLabel);
             l->addWidget(order->widget(), 1);
             l->addSpacing(16);
             l->addWidget(mr->widget());
+            // A form without sort orders shows neither the choice nor its label.
             order->widget()->setVisible(!sortOrders.isEmpty());
+            orderLabel->setVisible(!sortOrders.isEmpty());
             return row;
         }),
         pages,

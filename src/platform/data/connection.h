@@ -27,6 +27,8 @@ public:
     virtual bool next() = 0;
     [[nodiscard]] virtual int columnCount() const = 0;
     [[nodiscard]] virtual SqlValue column(int i) const = 0;
+    // The name of a result column as the statement gives it (after execute); empty when there is none.
+    [[nodiscard]] virtual QString columnName(int i) const = 0;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     [[nodiscard]] virtual qint64 changes() const = 0;
     // Ends the current run so that locks and cursors are released.

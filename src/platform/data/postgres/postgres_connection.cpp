@@ -302,6 +302,12 @@ public:
             return std::monostate {};
         return QString::fromUtf8(PQgetvalue(result_.get(), row_, i), PQgetlength(result_.get(), row_, i));
     }
+    [[nodiscard]] QString columnName(int i) const override
+    {
+        if (!result_ || i < 0 || i >= PQnfields(result_.get()))
+            return {};
+        return QString::fromUtf8(PQfname(result_.get(), i));
+    }
     [[nodiscard]] qint64 changes() const override { return changes_; }
     void finish() override
     {

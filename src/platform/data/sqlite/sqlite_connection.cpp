@@ -126,6 +126,12 @@ public:
         }
     }
 
+    [[nodiscard]] QString columnName(int i) const override
+    {
+        const char* name = sqlite3_column_name(stmt_, i);
+        return name ? QString::fromUtf8(name) : QString();
+    }
+
     [[nodiscard]] qint64 changes() const override { return changes_; }
 
     void finish() override
