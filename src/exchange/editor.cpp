@@ -740,7 +740,7 @@ ImportFieldDialog::ImportFieldDialog(FieldList& list, bool isNew, int type, cons
             {"Bronkolom",
              ui::combo(f.bron, columns)
                  .editState(0)
-                 .createOnlyIf([type] { return type == TableFile; })
+                 .when([type] { return type == TableFile; })
                  .name(QStringLiteral("bron"))},
         },
         okCancel(),

@@ -1,5 +1,6 @@
 #include "shell/modules.h"
 
+#include "archive/module.h"
 #include "controls/module.h"
 #include "exchange/module.h"
 #include "framework/codecombo.h"
@@ -98,6 +99,7 @@ void registerModules()
     masterdata::registerForms();
     sales::registerForms();
     exchange::registerForms();
+    archive::registerForms();
     masterdata::customers::registerCustomerForms();
     admin::registerForms();
     registerMaintenance();
