@@ -2,6 +2,7 @@
 
 #include "archive/module.h"
 #include "controls/module.h"
+#include "exchange/module.h"
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
@@ -97,6 +98,7 @@ void registerModules()
     printing::registerForms();
     masterdata::registerForms();
     sales::registerForms();
+    exchange::registerForms();
     archive::registerForms();
     masterdata::customers::registerCustomerForms();
     admin::registerForms();

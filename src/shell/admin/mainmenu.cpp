@@ -232,6 +232,10 @@ void buildMainMenu(ui::MainWindow& window)
     m.form(QStringLiteral("E-mail instellingen"), QStringLiteral("instemail"), {}, {}, {}, QStringLiteral("instemail"));
     m.doForm(QStringLiteral("Vertalingen"), QStringLiteral("vertaaldb"));
     m.form(QStringLiteral("Leveranciers diskette"), QStringLiteral("leesdisk"), {}, {}, QStringLiteral("DISK"));
+    m.form(QStringLiteral("Bestanden importeren"), QStringLiteral("kivimport"), {}, {}, {},
+           QStringLiteral("kivimport"));
+    m.form(QStringLiteral("Bestanden exporteren"), QStringLiteral("kivexport"), {}, {}, {},
+           QStringLiteral("kivexport"));
     m.form(QStringLiteral("Aanpassen artikels"), QStringLiteral("updart"), {}, {}, QStringLiteral("UPDART"),
            QStringLiteral("updart"), QStringLiteral("Gezamelijke aanpassing van een aantal artikels"));
     m.form(QStringLiteral("Commando"), QStringLiteral("command"), {}, {}, QStringLiteral("COMMAND"));
