@@ -6,6 +6,7 @@
 #include "framework/properties.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
+#include "office/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
@@ -97,6 +98,7 @@ void registerModules()
     masterdata::registerForms();
     sales::registerForms();
     masterdata::customers::registerCustomerForms();
+    office::registerForms();
     admin::registerForms();
     registerMaintenance();
 }

@@ -49,6 +49,11 @@ void OfficeTest::SetUp()
         return a;
     };
     saved_ = office::mergeServices();
+    stubMergeServices();
+}
+
+void OfficeTest::stubMergeServices()
+{
     office::mergeServices().open = [this](const QString& path) {
         opened.push_back(path);
         return true;

@@ -23,6 +23,8 @@ class OfficeTest : public EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The mail merge's open, print and mail record what they are given.
+    void stubMergeServices();
 
     qint64 add(const data::TableDef& table, std::initializer_list<std::pair<const char*, Value>> values);
     std::vector<data::Record> rows(const data::TableDef& table);

@@ -299,6 +299,14 @@ void buildMainMenu(ui::MainWindow& window)
     m.form(QStringLiteral("&Historiek facturen"), QStringLiteral("prthist"), {}, {}, QStringLiteral("HIST"),
            QStringLiteral("prthist"), QStringLiteral("Afdrukken historiek van de facturen"));
     m.doForm(QStringLiteral("&Herafdruk facturen"), QStringLiteral("prtherfk"));
+    m.separator();
+    m.form(QStringLiteral("&Brieven klanten"), QStringLiteral("klantbrieven"), {}, {}, {},
+           QStringLiteral("klantbrieven"), QStringLiteral("Brieven en mailings aan klanten"));
+    m.form(QStringLiteral("Brieven &schadedossiers"), QStringLiteral("wrddossierauto"), {}, {}, {},
+           QStringLiteral("wrddossierauto"), QStringLiteral("Brieven van de schadedossiers"));
+    m.form(QStringLiteral("Herinneringsbrieven schadedossiers"), QStringLiteral("wrddossierauto"), {}, {}, {},
+           QStringLiteral("wrddossierauto"), QStringLiteral("Herinneringen die vervallen zijn afdrukken of mailen"),
+           {Value(QString()), Value(false), Value(true)});
 
     m.pad(QStringLiteral("&LeveranciersAdmin"));
     m.form(QStringLiteral("&Bestelbons"), QStringLiteral("bestel"), {}, {}, QStringLiteral("BEST"),
