@@ -64,6 +64,11 @@ ui::ControlSpec tip(ui::ControlSpec spec, const char* text)
     return std::move(spec.configure([t = QString::fromUtf8(text)](ui::Control& c) { c.widget()->setToolTip(t); }));
 }
 
+ui::ControlSpec fileShown(const data::TextField& f)
+{
+    return ui::readOnlyText(f).configure([](ui::Control& c) { c.widget()->setMaximumWidth(200); });
+}
+
 } // namespace
 
 DefinitionDialog::DefinitionDialog(const QString& folder1, const QString& folder2,
@@ -113,12 +118,12 @@ DefinitionDialog::DefinitionDialog(const QString& folder1, const QString& folder
                  ui::text(autodocs.ad_code).upper().editState(0).editOnlyIf([this] { return creating_; })},
                 {"Sneltoets", ui::text(autodocs.ad_sneltoets).upper().editState(0)},
                 {"Bestandsnaam", ui::text(autodocs.ad_file).editState(0)},
-                {"Omschrijving", ui::memo(autodocs.ad_oms, 3).editState(0)},
-                {"",
-                 tip(ui::button(QStringLiteral("Veld"), [this] { pickField(); }).editState(0).editOnlyIf([] {
-                     return ui::FormRegistry::instance().has(QStringLiteral("expdefvld"));
-                 }),
-                     "Een veld van de gegevens invoegen")},
+                {"Omschrijving",
+                 Row {ui::memo(autodocs.ad_oms, 3).editState(0),
+                      tip(ui::button(QStringLiteral("Veld"), [this] { pickField(); }).editState(0).editOnlyIf([] {
+                          return ui::FormRegistry::instance().has(QStringLiteral("expdefvld"));
+                      }),
+                          "Een veld van de gegevens invoegen")}},
                 {"Koppel aan gebeurtenis", combo(autodocs.ad_event, eventItems)},
                 {"",
                  ui::check(autodocs.ad_eventauto,
@@ -139,16 +144,16 @@ DefinitionDialog::DefinitionDialog(const QString& folder1, const QString& folder
                  })},
             },
             Form {
-                {"Vervolgbrief 1", Row {followUp(autodocs.ad_volgdoc1), ui::readOnlyText(v.volgfile1)}},
-                {"Vervolgbrief 2", Row {followUp(autodocs.ad_volgdoc2), ui::readOnlyText(v.volgfile2)}},
-                {"Vervolgbrief 3", Row {followUp(autodocs.ad_volgdoc3), ui::readOnlyText(v.volgfile3)}},
+                {"Vervolgbrief 1", Row {followUp(autodocs.ad_volgdoc1), fileShown(v.volgfile1)}},
+                {"Vervolgbrief 2", Row {followUp(autodocs.ad_volgdoc2), fileShown(v.volgfile2)}},
+                {"Vervolgbrief 3", Row {followUp(autodocs.ad_volgdoc3), fileShown(v.volgfile3)}},
                 {"",
                  ui::optionGroup(autodocs.ad_volgtype,
                                  {{QStringLiteral("Vervolgbrieven apart afdrukken"), Value(Decimal(1))},
                                   {QStringLiteral("Vervolgbrieven bij deze brief kopieren"), Value(Decimal(2))}},
                                  true)
                      .editState(0)},
-                {"Herinneringsbrief", Row {followUp(autodocs.ad_herinnerdoc), ui::readOnlyText(v.herinnerfile)}},
+                {"Herinneringsbrief", Row {followUp(autodocs.ad_herinnerdoc), fileShown(v.herinnerfile)}},
                 {"Herinneringstermijn",
                  Row {ui::spinner(autodocs.ad_herinnertermijn, Decimal(0), Decimal(999)).editState(0),
                       ui::label(QStringLiteral("dagen"))}},

@@ -140,7 +140,7 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
                     .configure([](ui::Control& c) { c.widget()->setMinimumWidth(520); }),
             },
         },
-        advancedOnly(ui::check(v.alle, QStringLiteral("Alle documenten ook tonen : Nederlands, Frans & basisdocument"))
+        advancedOnly(ui::check(v.alle, QStringLiteral("Alle documenten ook tonen : Nederlands, Frans && basisdocument"))
                          .editState(0)
                          .onChange([this] { loaddocs(); })),
         Row {

@@ -95,7 +95,8 @@ void OfficeAutomation::buildScreen(ui::layout::Node selections)
                         .name(QStringLiteral("lstDocumentTypes"))
                         .editState(0)
                         .into(&types_),
-                    tip(action("+", [this] { addDocumentType(); }), "Documenttype toevoegen"),
+                    tip(action("+", [this] { addDocumentType(); }), "Documenttype toevoegen")
+                        .configure([](ui::Control& c) { c.widget()->setMaximumWidth(36); }),
                 },
                 ui::label(QStringLiteral("Brieven")),
                 ui::listBox(v.brief, ui::RowSource::values({}), 10)
