@@ -1,5 +1,6 @@
 #include "office/module.h"
 
+#include "office/automation.h"
 #include "office/letterform.h"
 #include "office/mailmerge.h"
 #include "office/officeautomation.h"
@@ -56,6 +57,8 @@ void registerForms()
 
     ui::FormRegistry& r = ui::FormRegistry::instance();
     r.add(QStringLiteral("wrddossierauto"), [] { return std::make_unique<ClaimLetterForm>(); });
+    r.add(QStringLiteral("kivautoexp"), [] { return std::make_unique<AutomationVariables>(); });
+    r.add(QStringLiteral("kivautodocs"), [] { return std::make_unique<AutomationDocuments>(); });
     r.add(QStringLiteral("klantbrieven"), [] { return std::make_unique<CustomerLetterLibrary>(); });
 }
 

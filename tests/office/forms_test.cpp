@@ -2,6 +2,7 @@
 #include "office.h"
 
 #include "framework/properties.h"
+#include "office/automation.h"
 #include "office/dialogs.h"
 #include "office/letterform.h"
 #include "office/module.h"
@@ -235,6 +236,39 @@ TEST_P(OfficeFormsTest, AClerkKeepsCustomerLettersAndMergesTheChosenCustomers)
     EXPECT_TRUE(form.letterList()->texts().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(library + QStringLiteral("/Nieuwjaar.docx")));
     drive.verifyMessages();
+}
+
+TEST_P(OfficeFormsTest, TheVariablesOfOneListAreKeptApartFromTheOtherLists)
+{
+    office::saveAutomationVariables(
+        *session, QStringLiteral("prtklt2"), 1,
+        {{QStringLiteral("NAAM"), QStringLiteral("klpx.kl_nam"), QStringLiteral("C"), 30, 0}});
+    office::saveAutomationVariables(*session, QStringLiteral("prtklt2"), 2,
+                                    {{QStringLiteral("OUD"), QStringLiteral("1"), QStringLiteral("N"), 5, 0}});
+    modal.push_back([&](ui::FormWindow& f) {
+        auto& e = dynamic_cast<office::AutomationVariables&>(f);
+        ASSERT_EQ(e.lines().size(), 1U);
+        drive.key(e, Qt::Key_Delete, Qt::ControlModifier);
+        drive.key(e, Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(drive.focused(e), QStringLiteral("var"));
+        drive.type(e, QStringLiteral("saldo"));
+        drive.key(e, Qt::Key_Tab);
+        drive.type(e, QStringLiteral("klpx.kl_totop"));
+        picture(e, QStringLiteral("kivautoexp"));
+        ok(e);
+    });
+    ui::FormRegistry::instance().openModal(QStringLiteral("kivautoexp"),
+                                           {Value(QStringLiteral("prtklt2")), Value(Decimal(2))});
+    const auto two = office::loadAutomationVariables(*session, QStringLiteral("prtklt2"), 2);
+    ASSERT_EQ(two.size(), 1U);
+    EXPECT_EQ(two[0].var, QStringLiteral("SALDO"));
+    EXPECT_EQ(two[0].expr, QStringLiteral("klpx.kl_totop"));
+    EXPECT_EQ(office::loadAutomationVariables(*session, QStringLiteral("prtklt2"), 1)[0].var, QStringLiteral("NAAM"));
+
+    letter(QStringLiteral("LIJST"), QStringLiteral("Klantenlijst"),
+           {{"ad_form", "prtklt2"}, {"ad_listnr", Decimal(2)}});
+    EXPECT_EQ(office::automationDocuments(*session, QStringLiteral("prtklt2"), 2), QStringList {"Klantenlijst"});
+    EXPECT_TRUE(office::automationDocuments(*session, QStringLiteral("prtklt2"), 1).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OfficeFormsTest, ::testing::ValuesIn(test::engines()));
