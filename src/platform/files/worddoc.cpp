@@ -744,14 +744,18 @@ void WordDocument::writeFromTemplate(const QString& templatePath, const QString&
     open(templatePath).save(path);
 }
 
-WordDocumentBuilder& WordDocumentBuilder::paragraph(std::vector<Run> runs, Align align, int spaceAfterPt, int sizePt)
+WordDocumentBuilder& WordDocumentBuilder::paragraph(std::vector<Run> runs, Align align, int spaceAfterPt, int sizePt,
+                                                    int indentPt)
 {
+    // In the order the format prescribes: spacing, indentation, alignment.
     QString ppr;
     static const char* const aligns[] = {"left", "right", "center", "both"};
-    if (align != Align::Left)
-        ppr += QStringLiteral("<w:jc w:val=\"%1\"/>").arg(QLatin1String(aligns[static_cast<int>(align)]));
     if (spaceAfterPt > 0)
         ppr += QStringLiteral("<w:spacing w:after=\"%1\"/>").arg(spaceAfterPt * 20);
+    if (indentPt > 0)
+        ppr += QStringLiteral("<w:ind w:left=\"%1\"/>").arg(indentPt * 20);
+    if (align != Align::Left)
+        ppr += QStringLiteral("<w:jc w:val=\"%1\"/>").arg(QLatin1String(aligns[static_cast<int>(align)]));
     QString p = QStringLiteral("<w:p>");
     if (!ppr.isEmpty())
         p += QStringLiteral("<w:pPr>%1</w:pPr>").arg(ppr);
@@ -763,7 +767,7 @@ WordDocumentBuilder& WordDocumentBuilder::paragraph(std::vector<Run> runs, Align
 }
 
 WordDocumentBuilder& WordDocumentBuilder::line(const QString& text, Align align, int spaceAfterPt, bool bold,
-                                               int sizePt)
+                                               int sizePt, int indentPt)
 {
     std::vector<Run> runs;
     qsizetype at = 0;
@@ -779,7 +783,7 @@ WordDocumentBuilder& WordDocumentBuilder::line(const QString& text, Align align,
         runs.push_back({text.mid(open + 1, close - open - 1), true, bold});
         at = close + 1;
     }
-    return paragraph(std::move(runs), align, spaceAfterPt, sizePt);
+    return paragraph(std::move(runs), align, spaceAfterPt, sizePt, indentPt);
 }
 
 WordDocumentBuilder& WordDocumentBuilder::empty(int count)
@@ -808,8 +812,8 @@ void WordDocumentBuilder::save(const QString& path) const
         QByteArray f = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
         f += "\n<w:ftr ";
         f += kNamespaces;
-        f += QStringLiteral("><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:sz w:val=\"16\"/><w:color "
-                            "w:val=\"666666\"/></w:rPr><w:t xml:space=\"preserve\">%1</w:t></w:r></w:p></w:ftr>")
+        f += QStringLiteral("><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:color w:val=\"666666\"/><w:sz "
+                            "w:val=\"16\"/></w:rPr><w:t xml:space=\"preserve\">%1</w:t></w:r></w:p></w:ftr>")
                  .arg(escaped(footer_))
                  .toUtf8();
         d.d_->parts.emplace_back(QStringLiteral("word/footer1.xml"), f);

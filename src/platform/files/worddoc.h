@@ -76,10 +76,10 @@ public:
     enum class Align { Left, Right, Center, Justify };
 
     WordDocumentBuilder& paragraph(std::vector<Run> runs, Align align = Align::Left, int spaceAfterPt = 0,
-                                   int sizePt = 0);
+                                   int sizePt = 0, int indentPt = 0);
     // A paragraph of one text with merge fields written as «name».
     WordDocumentBuilder& line(const QString& textWithFields, Align align = Align::Left, int spaceAfterPt = 0,
-                              bool bold = false, int sizePt = 0);
+                              bool bold = false, int sizePt = 0, int indentPt = 0);
     WordDocumentBuilder& empty(int count = 1);
     // A footer line on every page.
     WordDocumentBuilder& footer(const QString& text);
