@@ -357,6 +357,11 @@ bool LetterForm::init()
 
 bool LetterForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
+    // A form without OK and Cancel: Esc closes it, as "Afsluiten" does.
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+        requestClose();
+        return true;
+    }
     if (key == Qt::Key_F9 && mods == Qt::NoModifier) {
         setAdvanced(!advanced_);
         return true;

@@ -99,7 +99,8 @@ bool MailMerge::makeOutput()
     switch (action) {
     case MergeAndOpen:
         if (!s.open(lastOutput_))
-            return fail(QStringLiteral("Kan het document niet openen : ") + QDir::toNativeSeparators(lastOutput_));
+            return fail(QStringLiteral("Het document werd gemaakt, maar kan niet worden geopend : ")
+                        + QDir::toNativeSeparators(lastOutput_));
         return true;
     case MergeAndPrint:
         if (!s.print(lastOutput_, std::max(1, printCopies)))

@@ -203,6 +203,11 @@ bool OfficeAutomation::init()
 
 bool OfficeAutomation::handleKey(int key, Qt::KeyboardModifiers mods)
 {
+    // A form without OK and Cancel: Esc closes it, as "Afsluiten" does.
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+        requestClose();
+        return true;
+    }
     if (key == Qt::Key_F9 && mods == Qt::NoModifier) {
         show_advanced_options = !show_advanced_options;
         refreshControls();

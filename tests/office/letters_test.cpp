@@ -424,6 +424,23 @@ TEST_P(LettersTest, TheLibraryIsKeptFromTheForm)
     EXPECT_FALSE(book->newSource(QString(30, u'x')));
 }
 
+TEST_P(LettersTest, LineCodesRiseByTwentyWithinTheirDossier)
+{
+    auto next = [&](const char* dossier) {
+        return office::nextLineCode(*session, schema::doslog, schema::doslog.dosdet.index,
+                                    schema::doslog.dl_dossier.index, QString::fromLatin1(dossier),
+                                    schema::doslog.dl_det.index);
+    };
+    EXPECT_EQ(next("000001"), QStringLiteral("000020"));
+    for (const char* det : {"000020", "000140", "000060"})
+        add(schema::doslog, {{"dl_dossier", "000001"}, {"dl_type", "A"}, {"dl_det", det}});
+    add(schema::doslog, {{"dl_dossier", "000002"}, {"dl_type", "A"}, {"dl_det", "000900"}});
+    EXPECT_EQ(next("000001"), QStringLiteral("000160"));
+    EXPECT_EQ(next("000002"), QStringLiteral("000920"));
+    EXPECT_EQ(next("000003"), QStringLiteral("000020"));
+    EXPECT_EQ(next("000000"), QStringLiteral("000020"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LettersTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace
