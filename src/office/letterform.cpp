@@ -297,17 +297,17 @@ void LetterForm::setDossier(const QString& code)
     loaddocs();
 }
 
-void LetterForm::installQuestions()
+void installLetterQuestions(LetterBook& book)
 {
-    LetterBook::Questions& q = book_->ask;
+    LetterBook::Questions& q = book.ask;
     q.input = [](const QString& prompt, const QString& title, const QString& value) {
         return ui::inputBox(title, prompt, value);
     };
     q.fileName = [](const QString& proposal) {
         return ui::inputBox(QStringLiteral("Bestandsnaam"), QStringLiteral("Naam van het document"), proposal);
     };
-    q.definition = [this](const QString& f1, const QString& f2, const data::Record& r, const QString& folder) {
-        return askDefinition(f1, f2, book_->prtEvents, r, folder);
+    q.definition = [&book](const QString& f1, const QString& f2, const data::Record& r, const QString& folder) {
+        return askDefinition(f1, f2, book.prtEvents, r, folder);
     };
     q.editSource = [](const QString& form, const QString& source) {
         ui::FormRegistry::instance().openModal(QStringLiteral("expdefvld"), {Value(form), Value(source)});
@@ -328,13 +328,26 @@ void LetterForm::installQuestions()
     };
 }
 
+void runClaimEvents(const EventQueue& queue, ClaimsLink* link)
+{
+    if (!session::app().hasDatabase())
+        return;
+    data::DataSession session(session::app().databasePtr());
+    ClaimLetters book(session, QStringLiteral("wrddossierauto"), wordFolder());
+    book.prtEvents = claimEvents();
+    book.typeDocument = letterDocumentTypes();
+    installLetterQuestions(book);
+    WaitCursor wait;
+    book.doevents(queue, link);
+}
+
 bool LetterForm::init()
 {
     if (!session::app().hasDatabase())
         return false;
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     book_ = makeBook(*session_);
-    installQuestions();
+    installLetterQuestions(*book_);
     const session::Sysvar& s = session::sysvar();
     book_->askFileName = s.value(QStringLiteral("_word_toon_bestandsnaam_scherm")).logical();
     book_->showLogScreen = s.value(QStringLiteral("_word_toon_lograppel_scherm")).logical();

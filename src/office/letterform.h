@@ -53,7 +53,6 @@ protected:
 
 private:
     void produce(int type, bool withCopy);
-    void installQuestions();
     void setDossier(const QString& code);
 
     std::unique_ptr<data::DataSession> session_;
@@ -73,6 +72,14 @@ public:
 protected:
     std::unique_ptr<LetterBook> makeBook(data::DataSession& session) override;
 };
+
+// The screens that answer the questions of a letter book: input boxes, the definition dialog, the tick lists.
+void installLetterQuestions(LetterBook& book);
+
+// The event run of the claim-dossier letters, for the claims link once it has read the platform's replies:
+// the automatic letters of the queued events are offered, printed, and each dossier's lists follow its
+// letters. No form is shown.
+void runClaimEvents(const EventQueue& queue, ClaimsLink* link);
 
 // Asks for an existing file (caption, pattern such as "*.docx"); empty when cancelled. Tests replace it.
 std::function<QString(const QString& caption, const QString& pattern)>& fileChooser();

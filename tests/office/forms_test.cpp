@@ -238,6 +238,35 @@ TEST_P(OfficeFormsTest, AClerkKeepsCustomerLettersAndMergesTheChosenCustomers)
     drive.verifyMessages();
 }
 
+TEST_P(OfficeFormsTest, TheClaimsLinksEventsPrintTheLettersTheClerkKeepsTicked)
+{
+    dataSource(QStringLiteral("Dossier"), QStringLiteral("000001"),
+               {{QStringLiteral("schadelijder"), QStringLiteral(".ds_bschlnaam")}});
+    claim(QStringLiteral("000001"), QStringLiteral("N"), QStringLiteral("Peeters"));
+    claim(QStringLiteral("000002"), QStringLiteral("N"), QStringLiteral("Janssens"));
+    letter(QStringLiteral("BEV"), QStringLiteral("Bevestiging"), {{"ad_event", "XBV"}, {"ad_eventauto", true}});
+    const QString folder = word + QStringLiteral("/wrddossierauto/#Dossier/");
+    QDir().mkpath(folder);
+    WordDocumentBuilder()
+        .line(QStringLiteral("Bevestiging «schadelijder»"))
+        .save(folder + QStringLiteral("Bevestiging.docx"));
+    modal.push_back([&](ui::FormWindow& d) {
+        auto& list = dynamic_cast<office::TickList&>(d);
+        EXPECT_EQ(list.caption(), QStringLiteral("Uit te voeren events"));
+        ASSERT_EQ(list.grid()->rowCount(), 2);
+        picture(list, QStringLiteral("kivautoeventselect"));
+        list.setTick(0, 0, false);
+        ok(list);
+    });
+    office::runClaimEvents({{{QStringLiteral("XBV"), QStringLiteral("000001"), {}, {}},
+                             {QStringLiteral("XBV"), QStringLiteral("000002"), {}, {}}},
+                            false},
+                           nullptr);
+    EXPECT_EQ(seen, QStringList {"kivautoeventselect"});
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed[0].text, QStringLiteral("Bevestiging Janssens\n"));
+}
+
 TEST_P(OfficeFormsTest, TheVariablesOfOneListAreKeptApartFromTheOtherLists)
 {
     office::saveAutomationVariables(
