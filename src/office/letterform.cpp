@@ -358,6 +358,11 @@ bool LetterForm::init()
     if (!code.isEmpty()) {
         if (document_search(code, parameter(4).text()))
             return false;
+        // An unknown letter: the letters show once a data source is chosen.
+        if (!book_->definition(code)) {
+            selectedSource.clear();
+            sources_->list()->setCurrentRow(-1);
+        }
     } else if (parameter(2).logical()) {
         book_->printherinnering();
         return false;
