@@ -21,7 +21,8 @@ std::vector<LetterTemplate> letterTemplates(const QString& folder1, const QStrin
         if (folder.isEmpty())
             return;
         const QDir d(folder);
-        for (const QString& f : d.entryList({u'*' + kTemplateExtension}, QDir::Files, QDir::Name)) {
+        for (const QString& f :
+             d.entryList({u'*' + kTemplateExtension, u'*' + kOpenTemplateExtension}, QDir::Files, QDir::Name)) {
             out.push_back({QFileInfo(f).completeBaseName(), d.filePath(f)});
             if (mayPropose && proposed && out.back().name.toLower().startsWith(preferred))
                 *proposed = static_cast<int>(out.size()) - 1;
@@ -64,9 +65,9 @@ QString checkDefinition(data::Record& d, bool creating, const std::function<bool
     }
     if (d[autodocs.ad_typedoc].trimmed() != QLatin1String("L"))
         d.set(autodocs.ad_typelijst, QString());
-    const QString path = QDir(documentFolder).filePath(file + kLetterExtension).toLower();
-    const QString oldPath = QDir(documentFolder).filePath(oldFile.trimmed() + kLetterExtension).toLower();
-    if ((creating || path != oldPath) && QFileInfo::exists(QDir(documentFolder).filePath(file + kLetterExtension)))
+    const QString path = letterDocument(documentFolder, file);
+    const QString oldPath = letterDocument(documentFolder, oldFile.trimmed());
+    if ((creating || path.toLower() != oldPath.toLower()) && QFileInfo::exists(path))
         return QStringLiteral("Documentnaam bestaat reeds !");
     d.set(autodocs.ad_code, code);
     return {};

@@ -196,8 +196,8 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
                                 })),
             advancedOnly(action("Importeer brief", "Document importeren",
                                 [this] {
-                                    const QString file
-                                        = fileChooser()(QStringLiteral("Word document"), QStringLiteral("*.docx"));
+                                    const QString file = fileChooser()(QStringLiteral("Word document"),
+                                                                       QStringLiteral("*.docx *.odt"));
                                     if (book_->importLetter(selectedSource, file))
                                         loaddocs();
                                 })),

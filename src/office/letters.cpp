@@ -36,17 +36,17 @@ QString mergeLanguage(const QString& language)
     return known.contains(language.trimmed().toUpper()) ? language.trimmed().toUpper() : QStringLiteral("N");
 }
 
-QString withExtension(const QString& name)
+QString withExtension(const QString& name, const QString& extension)
 {
-    return name.endsWith(kLetterExtension, Qt::CaseInsensitive) ? name : name + kLetterExtension;
+    return name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
 }
 
 // A file that does not exist yet: the path itself, else with "_2", "_3" ... before the extension.
-QString freePath(const QString& folder, const QString& stem)
+QString freePath(const QString& folder, const QString& stem, const QString& extension)
 {
-    QString path = QDir(folder).filePath(stem + kLetterExtension);
+    QString path = QDir(folder).filePath(stem + extension);
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1_%2").arg(stem).arg(n) + kLetterExtension);
+        path = QDir(folder).filePath(QStringLiteral("%1_%2").arg(stem).arg(n) + extension);
     return path;
 }
 
@@ -57,6 +57,21 @@ bool samePath(const QString& a, const QString& b)
 }
 
 } // namespace
+
+QString letterDocument(const QString& folder, const QString& stem)
+{
+    const QString docx = QDir(folder).filePath(stem + kLetterExtension);
+    if (QFileInfo::exists(docx))
+        return docx;
+    const QString odt = QDir(folder).filePath(stem + kOpenLetterExtension);
+    return QFileInfo::exists(odt) ? odt : docx;
+}
+
+QString letterExtensionOf(const QString& document)
+{
+    const QString suffix = QFileInfo(document).suffix().toLower();
+    return suffix == QLatin1String("odt") || suffix == QLatin1String("ott") ? kOpenLetterExtension : kLetterExtension;
+}
 
 QString nextLineCode(data::DataSession& session, const data::TableDef& table, int tag, int dossierField,
                      const QString& dossier, int lineField)
@@ -120,7 +135,7 @@ QString LetterBook::sourceFolder(const QString& dataSource) const
 
 QString LetterBook::autodoc2file(const data::Record& d) const
 {
-    return sourceFolder(d[autodocs.ad_listnaam]) + u'/' + d[autodocs.ad_file].trimmed() + kLetterExtension;
+    return letterDocument(sourceFolder(d[autodocs.ad_listnaam]), d[autodocs.ad_file].trimmed());
 }
 
 QString LetterBook::dossierLanguage() const
@@ -255,11 +270,10 @@ bool LetterBook::produce(int type, const QString& code, const QString& newName, 
         routines::validFileName(name);
         const QString folder = word_path + u'A' + dossier.trimmed();
         QDir().mkpath(folder);
-        copyPath = freePath(folder, name);
+        copyPath = freePath(folder, name, letterExtensionOf(document));
         logPath = formName() + QStringLiteral("\\A") + dossier.trimmed() + u'\\' + QFileInfo(copyPath).fileName();
     } else if (type == MergeAndPrint) {
-        logPath = formName() + QStringLiteral("\\#") + dataSource + u'\\' + (*d)[autodocs.ad_file].trimmed()
-            + kLetterExtension;
+        logPath = formName() + QStringLiteral("\\#") + dataSource + u'\\' + QFileInfo(document).fileName();
     }
 
     // 8. The merge data; the letter is logged only once its data could be made.
@@ -519,15 +533,17 @@ bool LetterBook::newLetter(const QString& dataSource)
     if (!answer)
         return false;
     addRow(answer->record);
-    const QString path = QDir(folder).filePath(answer->record[autodocs.ad_file].trimmed() + kLetterExtension);
+    const QString templatePath = answer->templatePath.trimmed();
+    const QString path
+        = QDir(folder).filePath(answer->record[autodocs.ad_file].trimmed() + letterExtensionOf(templatePath));
     if (QFileInfo::exists(path)
         && !yes(QStringLiteral("Er bestaat reeds een bestand met deze naam, wenst u het te overschrijven")))
         return true;
-    const QString templatePath = answer->templatePath.trimmed();
     try {
         if (templatePath.isEmpty()) {
             files::WordDocument::writeBlank(path);
-        } else if (templatePath.toLower().endsWith(kTemplateExtension)) {
+        } else if (templatePath.toLower().endsWith(kTemplateExtension)
+                   || templatePath.toLower().endsWith(kOpenTemplateExtension)) {
             files::WordDocument::writeFromTemplate(templatePath, path);
         } else if (!QFileInfo::exists(templatePath)) {
             routines::message(QStringLiteral("Bestand bestaat niet : ") + QDir::toNativeSeparators(templatePath), 1);
@@ -627,7 +643,8 @@ bool LetterBook::copyLetter(const QString& dataSource, const QString& code)
         routines::message(QStringLiteral("Bestandsnaam ongeldig"), 1);
         return false;
     }
-    const QString path = QDir(sourceFolder(dataSource)).filePath(withExtension(answer));
+    const QString path
+        = QDir(sourceFolder(dataSource)).filePath(withExtension(answer, letterExtensionOf(autodoc2file(*d))));
     if (QFileInfo::exists(path) && !yes(QStringLiteral("Bestand bestaat reeds, overschrijven")))
         return false;
     const QString from = autodoc2file(*d);
@@ -696,8 +713,8 @@ bool LetterBook::editLetter(const QString& dataSource, const QString& code)
     const QString oldName = (*d)[autodocs.ad_file].trimmed();
     const QString newName = answer->record[autodocs.ad_file].trimmed();
     if (oldName.toLower() != newName.toLower())
-        QFile::rename(QDir(folder).filePath(oldName + kLetterExtension),
-                      QDir(folder).filePath(newName + kLetterExtension));
+        QFile::rename(letterDocument(folder, oldName),
+                      QDir(folder).filePath(newName + letterExtensionOf(letterDocument(folder, oldName))));
     return true;
 }
 

@@ -24,9 +24,17 @@ class DataSession;
 
 namespace orv::office {
 
-// The extension of letter documents and of the templates offered for new letters.
+// The extension of new letter documents and of the templates offered for new letters. A letter may also be an
+// open document text (.odt, made from an .ott template).
 inline const QString kLetterExtension = QStringLiteral(".docx");
 inline const QString kTemplateExtension = QStringLiteral(".dotx");
+inline const QString kOpenLetterExtension = QStringLiteral(".odt");
+inline const QString kOpenTemplateExtension = QStringLiteral(".ott");
+// The document of a letter named without extension: the .docx that exists, else the .odt that exists, else
+// the .docx to be made.
+QString letterDocument(const QString& folder, const QString& stem);
+// The extension, with its dot, of the document a letter made from `document` gets.
+QString letterExtensionOf(const QString& document);
 
 // A line of the letter list: the document name, the name of the event it answers, its code.
 struct LetterLine {

@@ -122,7 +122,7 @@ bool readList(const QString& path, const QString& entry, std::vector<QHash<QStri
 QString stripExtension(QString name)
 {
     name = name.trimmed();
-    for (const char* ext : {".docx", ".doc"})
+    for (const char* ext : {".docx", ".doc", ".odt"})
         if (name.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) {
             name.chop(static_cast<qsizetype>(qstrlen(ext)));
             break;
@@ -217,7 +217,7 @@ const LibraryEntry* LetterLibrary::find(const QString& code) const
 
 QString LetterLibrary::path(const LibraryEntry& e) const
 {
-    return QDir(folder_).filePath(e.file.trimmed() + kLetterExtension);
+    return letterDocument(folder_, e.file.trimmed());
 }
 
 QString LetterLibrary::newCode()
@@ -278,7 +278,7 @@ QString LetterLibrary::importFile(LibraryEntry e, const QString& file)
 {
     if (QString refused = check(e, {}); !refused.isEmpty())
         return refused;
-    const QString target = path(e);
+    const QString target = QDir(folder_).filePath(e.file + letterExtensionOf(file));
     if (!samePath(target, file)) {
         if (QFileInfo::exists(target))
             return QStringLiteral("Dit bestand bestaat reeds");
@@ -297,8 +297,8 @@ QString LetterLibrary::copy(const QString& code, LibraryEntry e)
     const QString source = path(*from);
     if (QString refused = check(e, {}); !refused.isEmpty())
         return refused;
-    const QString target = path(e);
-    if (QFileInfo::exists(target))
+    const QString target = QDir(folder_).filePath(e.file + letterExtensionOf(source));
+    if (QFileInfo::exists(path(e)) || QFileInfo::exists(target))
         return QStringLiteral("Dit bestand bestaat reeds");
     if (const QString failed = copyFile(source, target); !failed.isEmpty())
         return failed;

@@ -1,5 +1,7 @@
 #include "office/mailmerge.h"
 
+#include "office/letters.h"
+
 #include "platform/base/error.h"
 #include "platform/os/process.h"
 #include "routines/host.h"
@@ -42,7 +44,7 @@ QString MailMerge::outputPath() const
     for (int n = 0;; ++n) {
         path = folder + stem + QLatin1Char('_')
             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))
-            + (n ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".docx");
+            + (n ? QStringLiteral("_%1").arg(n) : QString()) + letterExtensionOf(cDocName);
         if (!QFileInfo::exists(path))
             return path;
     }

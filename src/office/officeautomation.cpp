@@ -293,7 +293,7 @@ void OfficeAutomation::newLetter()
 
 void OfficeAutomation::importLetter()
 {
-    const QString file = fileChooser()(QStringLiteral("Word document"), QStringLiteral("*.docx"));
+    const QString file = fileChooser()(QStringLiteral("Word document"), QStringLiteral("*.docx *.odt"));
     if (file.isEmpty())
         return;
     LibraryEntry e {LetterLibrary::newCode(), QFileInfo(file).completeBaseName(), 1, selectedType};
@@ -385,7 +385,7 @@ void OfficeAutomation::document_open(int action, bool copy)
         QString name = QFileInfo(asked).completeBaseName();
         routines::validFileName(name);
         const QString folder = QFileInfo(asked).path();
-        newDocument = QDir(folder).absoluteFilePath(name + kLetterExtension);
+        newDocument = QDir(folder).absoluteFilePath(name + letterExtensionOf(chosen->first));
         auto choice = std::make_shared<MergeOptions::Choice>();
         choice->copies = copies;
         auto* d = new MergeOptions(choice);
@@ -578,7 +578,8 @@ std::optional<files::MergeTable> CustomerLetterLibrary::select_data(const QStrin
 QString CustomerLetterLibrary::select_merge_name(const QString&, const LibraryEntry& letter)
 {
     QDir().mkpath(automation_archief_path);
-    return QDir(automation_archief_path).filePath(LetterBook::copyName(letter.file) + kLetterExtension);
+    return QDir(automation_archief_path)
+        .filePath(LetterBook::copyName(letter.file) + letterExtensionOf(library().path(letter)));
 }
 
 } // namespace orv::office

@@ -424,6 +424,21 @@ TEST_P(LettersTest, TheLibraryIsKeptFromTheForm)
     EXPECT_FALSE(book->newSource(QString(30, u'x')));
 }
 
+TEST_P(LettersTest, ALetterMayBeAnOpenDocumentTextAndItsCopiesStayOne)
+{
+    letter(QStringLiteral("AANVRAAG"), QStringLiteral("Aanvraag"), {{"ad_log", true}});
+    openDocumentLetter(book->sourceFolder(QStringLiteral("Dossier")) + QStringLiteral("/Aanvraag.odt"),
+                       QStringLiteral("Aanvraag voor «schadelijder»"));
+    ASSERT_EQ(book->letters(QStringLiteral("Dossier")).size(), 1U);
+    ASSERT_TRUE(
+        book->opendoc(office::MergeAndPrint, QStringLiteral("AANVRAAG"), QStringLiteral("Aanvraag Dubois"), true));
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_TRUE(printed[0].path.endsWith(QStringLiteral("/A000001/Aanvraag Dubois.odt")));
+    EXPECT_EQ(printed[0].text, QStringLiteral("Aanvraag voor Dubois\n"));
+    EXPECT_EQ(rows(schema::doslog)[0][schema::doslog.dl_file],
+              QStringLiteral("wrddossierauto\\A000001\\Aanvraag Dubois.odt"));
+}
+
 TEST_P(LettersTest, LineCodesRiseByTwentyWithinTheirDossier)
 {
     auto next = [&](const char* dossier) {

@@ -9,6 +9,11 @@
 #include "session/app.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <zip.h>
 
 namespace orv::test {
 
@@ -123,6 +128,30 @@ void OfficeTest::dataSource(const QString& name, const QString& listCode,
         add(schema::expdfd, {{"edd_code", listCode}, {"edd_veld", field}});
         add(schema::expvld, {{"vl_form", "wrddossierauto"}, {"vl_veld", field}, {"vl_expr", expression}});
     }
+}
+
+void OfficeTest::openDocumentLetter(const QString& path, const QString& textWithFields)
+{
+    QString paragraph = textWithFields.toHtmlEscaped();
+    paragraph.replace(
+        QRegularExpression(QStringLiteral("\u00AB(\\w+)\u00BB")),
+        QStringLiteral("<text:database-display text:column-name=\"\\1\">&lt;\\1&gt;</text:database-display>"));
+    const QByteArray mime("application/vnd.oasis.opendocument.text");
+    const QByteArray content
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+                         "<office:text><text:p>%1</text:p></office:text></office:body></office:document-content>")
+              .arg(paragraph)
+              .toUtf8();
+    QDir().mkpath(QFileInfo(path).path());
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    zip_file_add(z, "mimetype", zip_source_buffer(z, mime.constData(), static_cast<zip_uint64_t>(mime.size()), 0), 0);
+    zip_file_add(z, "content.xml",
+                 zip_source_buffer(z, content.constData(), static_cast<zip_uint64_t>(content.size()), 0), 0);
+    zip_close(z);
 }
 
 void OfficeTest::claim(const QString& code, const QString& language, const QString& injured)

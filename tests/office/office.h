@@ -33,6 +33,8 @@ protected:
                 std::initializer_list<std::pair<const char*, Value>> more = {});
     // A data source of the claims letter form with its fields: (name, expression).
     void dataSource(const QString& name, const QString& listCode, std::vector<std::pair<QString, QString>> fields);
+    // A letter as an open document text: one paragraph whose «name» parts are database fields.
+    static void openDocumentLetter(const QString& path, const QString& textWithFields);
     // A claim dossier in both tables.
     void claim(const QString& code, const QString& language, const QString& injured);
 

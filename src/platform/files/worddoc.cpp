@@ -40,6 +40,7 @@ struct Node {
     QString text;
     std::vector<Node> children;
     std::shared_ptr<Node> runProperties; // a field: the look of the text it shows
+    bool odf = false; // a field of an open document text
 
     [[nodiscard]] bool is(const char* n) const { return kind == Kind::Element && name == QLatin1String(n); }
     [[nodiscard]] QString attribute(const char* n) const
@@ -135,6 +136,37 @@ void writeValue(QXmlStreamWriter& w, const QString& value)
     }
 }
 
+// A value in an open document text: blanks after the first of a run and line breaks are elements there.
+void writeOdfValue(QXmlStreamWriter& w, const QString& value)
+{
+    const QStringList lines = QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            w.writeEmptyElement(QStringLiteral("text:line-break"));
+        const QString& line = lines[i];
+        qsizetype at = 0;
+        while (at < line.size()) {
+            qsizetype blanks = 0;
+            while (at + blanks < line.size() && line[at + blanks] == u' ')
+                ++blanks;
+            if (blanks > 1 || (blanks == 1 && at == 0)) {
+                const qsizetype kept = at == 0 ? 0 : 1;
+                if (kept)
+                    w.writeCharacters(QStringLiteral(" "));
+                w.writeEmptyElement(QStringLiteral("text:s"));
+                w.writeAttribute(QStringLiteral("text:c"), QString::number(blanks - kept));
+                at += blanks;
+                continue;
+            }
+            qsizetype end = line.indexOf(QStringLiteral("  "), at);
+            if (end < 0)
+                end = line.size();
+            w.writeCharacters(line.mid(at, end - at));
+            at = end;
+        }
+    }
+}
+
 void writeNode(QXmlStreamWriter& w, const Node& n, const Values& values, const Node* extraParagraphProperty = nullptr,
                const Node* target = nullptr);
 
@@ -152,6 +184,10 @@ void writeNode(QXmlStreamWriter& w, const Node& n, const Values& values, const N
         w.writeCharacters(n.text);
         return;
     case Node::Kind::Field:
+        if (n.odf) {
+            writeOdfValue(w, values ? values(n.name) : QString());
+            return;
+        }
         w.writeStartElement(QStringLiteral("w:r"));
         if (n.runProperties)
             writeNode(w, *n.runProperties, values);
@@ -246,6 +282,16 @@ void normalizeFields(Node& n)
     out.reserve(n.children.size());
     for (size_t i = 0; i < n.children.size(); ++i) {
         Node& c = n.children[i];
+        if (c.is("text:database-display")) {
+            Node f;
+            f.kind = Node::Kind::Field;
+            f.name = c.attribute("text:column-name");
+            f.odf = true;
+            if (!f.name.isEmpty()) {
+                out.push_back(std::move(f));
+                continue;
+            }
+        }
         if (c.is("w:fldSimple")) {
             const QString name = mergeFieldName(c.attribute("w:instr"));
             if (!name.isEmpty()) {
@@ -309,15 +355,86 @@ void collectFields(const Node& n, QStringList& names)
 Node* findBody(Node& root)
 {
     for (Node& top : root.children)
-        if (top.kind == Node::Kind::Element)
+        if (top.kind == Node::Kind::Element) {
             if (Node* b = top.child("w:body"))
                 return b;
+            if (Node* b = top.child("office:body"))
+                return b->child("office:text");
+        }
     return nullptr;
 }
 
 bool isHeaderOrFooter(const QString& part)
 {
-    return part.startsWith(QLatin1String("word/header")) || part.startsWith(QLatin1String("word/footer"));
+    return part.startsWith(QLatin1String("word/header")) || part.startsWith(QLatin1String("word/footer"))
+        || part == QLatin1String("styles.xml");
+}
+
+// The children of an open document's text that come once, before the paragraphs: declarations and forms.
+bool isOdfDeclaration(const Node& n)
+{
+    return n.kind == Node::Kind::Element
+        && (n.name.endsWith(QLatin1String("-decls")) || n.is("office:forms") || n.is("text:tracked-changes"));
+}
+
+const QString kOdfBreakStyle = QStringLiteral("OrvLetterBreak");
+
+// The paragraph style that starts a new page, among the automatic styles of an open document's content.
+void ensureOdfBreakStyle(Node& root)
+{
+    for (Node& top : root.children) {
+        if (!top.is("office:document-content"))
+            continue;
+        Node* styles = top.child("office:automatic-styles");
+        if (!styles) {
+            auto body = std::find_if(top.children.begin(), top.children.end(),
+                                     [](const Node& c) { return c.is("office:body"); });
+            styles = &*top.children.insert(body, element("office:automatic-styles"));
+        }
+        for (const Node& st : styles->children)
+            if (st.attribute("style:name") == kOdfBreakStyle)
+                return;
+        styles->children.push_back(element(
+            "style:style",
+            {element("style:paragraph-properties", {}, {{QStringLiteral("fo:break-before"), QStringLiteral("page")}})},
+            {{QStringLiteral("style:name"), kOdfBreakStyle},
+             {QStringLiteral("style:family"), QStringLiteral("paragraph")}}));
+        return;
+    }
+}
+
+Node odfBreakParagraph()
+{
+    return element("text:p", {}, {{QStringLiteral("text:style-name"), kOdfBreakStyle}});
+}
+
+void plainTextOfOdf(const Node& n, QString& out, bool inParagraph = false)
+{
+    if (n.kind == Node::Kind::Text) {
+        if (inParagraph)
+            out += n.text;
+        return;
+    }
+    if (n.is("office:annotation") || n.is("text:tracked-changes"))
+        return;
+    if (n.is("text:s")) {
+        const QString c = n.attribute("text:c");
+        out += QString(c.isEmpty() ? 1 : c.toInt(), u' ');
+        return;
+    }
+    if (n.is("text:tab")) {
+        out += u'\t';
+        return;
+    }
+    if (n.is("text:line-break")) {
+        out += u'\n';
+        return;
+    }
+    const bool paragraph = n.is("text:p") || n.is("text:h");
+    for (const Node& c : n.children)
+        plainTextOfOdf(c, out, inParagraph || paragraph);
+    if (paragraph)
+        out += u'\n';
 }
 
 void plainTextOf(const Node& n, QString& out)
@@ -350,7 +467,7 @@ void dropPackageReferences(Node& n)
 {
     std::vector<Node> out;
     for (Node& c : n.children) {
-        if (c.is("w:drawing") || c.is("w:pict") || c.is("w:object"))
+        if (c.is("w:drawing") || c.is("w:pict") || c.is("w:object") || c.is("draw:frame"))
             continue;
         dropPackageReferences(c);
         if (c.is("w:hyperlink")) {
@@ -372,6 +489,9 @@ QString zipError(zip_t* z)
 
 struct WordDocument::Impl {
     std::vector<std::pair<QString, QByteArray>> parts;
+    bool odf = false; // an open document text (content.xml) rather than a word-processing package
+
+    [[nodiscard]] QString main() const { return odf ? QStringLiteral("content.xml") : kDocumentPart; }
 
     [[nodiscard]] const QByteArray* part(const QString& name) const
     {
@@ -443,7 +563,9 @@ WordDocument WordDocument::open(const QString& path)
         doc.d_->parts.emplace_back(name, std::move(bytes));
     }
     zip_discard(z);
-    if (!doc.d_->part(kDocumentPart))
+    if (const QByteArray* mime = doc.d_->part(QStringLiteral("mimetype")))
+        doc.d_->odf = mime->trimmed().startsWith("application/vnd.oasis.opendocument.text");
+    if (!doc.d_->part(doc.d_->main()))
         throw Error(ErrorKind::Corrupt,
                     QStringLiteral("Geen geldig tekstdocument : %1").arg(QDir::toNativeSeparators(path)));
     return doc;
@@ -458,22 +580,31 @@ void WordDocument::save(const QString& path) const
     zip_t* z = zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!z)
         throw Error(ErrorKind::Io, QStringLiteral("Kan niet schrijven : %1").arg(QDir::toNativeSeparators(path)));
-    // The content types come first, as readers of these packages expect; a template is written as a document.
+    // The content types (or the media type, stored uncompressed) come first, as readers of these packages
+    // expect; a template is written as a document.
     std::vector<std::pair<QString, QByteArray>> parts = d_->parts;
-    std::stable_partition(parts.begin(), parts.end(),
-                          [](const auto& p) { return p.first == QLatin1String("[Content_Types].xml"); });
-    for (auto& [name, bytes] : parts)
+    const QString first = d_->odf ? QStringLiteral("mimetype") : QStringLiteral("[Content_Types].xml");
+    std::stable_partition(parts.begin(), parts.end(), [&](const auto& p) { return p.first == first; });
+    for (auto& [name, bytes] : parts) {
         if (name == QLatin1String("[Content_Types].xml"))
             bytes.replace(kTemplateType.toUtf8(), kDocumentType.toUtf8());
+        if (d_->odf && (name == QLatin1String("mimetype") || name == QLatin1String("META-INF/manifest.xml")))
+            bytes.replace("application/vnd.oasis.opendocument.text-template",
+                          "application/vnd.oasis.opendocument.text");
+    }
     bool ok = true;
     for (const auto& [name, bytes] : parts) {
         zip_source_t* src = zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
-        if (!src || zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index
+            = src ? zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (index < 0) {
             if (src)
                 zip_source_free(src);
             ok = false;
             break;
         }
+        if (name == QLatin1String("mimetype"))
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     QString reason;
     if (!ok) {
@@ -499,7 +630,7 @@ QStringList WordDocument::mergeFields() const
 {
     QStringList names;
     for (const auto& [name, bytes] : d_->parts) {
-        if (name != kDocumentPart && !isHeaderOrFooter(name))
+        if (name != d_->main() && !isHeaderOrFooter(name))
             continue;
         Node root = parseXml(bytes, name);
         normalizeFields(root);
@@ -533,13 +664,23 @@ WordDocument WordDocument::merged(const MergeTable& table, MergeLayout layout) c
         };
     };
 
-    Node root = d_->tree(kDocumentPart);
+    const bool odf = d_->odf;
+    Node root = d_->tree(d_->main());
     normalizeFields(root);
+    if (odf)
+        ensureOdfBreakStyle(root);
     Node* body = findBody(root);
     if (!body)
         throw Error(ErrorKind::Corrupt, QStringLiteral("Document zonder tekst"));
     std::vector<Node> content = std::move(body->children);
     body->children.clear();
+    std::vector<Node> declarations;
+    if (odf) {
+        std::vector<Node> text;
+        for (Node& c : content)
+            (isOdfDeclaration(c) ? declarations : text).push_back(std::move(c));
+        content = std::move(text);
+    }
     std::optional<Node> section;
     for (auto it = content.rbegin(); it != content.rend(); ++it)
         if (it->is("w:sectPr")) {
@@ -578,10 +719,20 @@ WordDocument WordDocument::merged(const MergeTable& table, MergeLayout layout) c
         w.writeStartElement(n.name);
         for (const auto& [k, v] : n.attributes)
             w.writeAttribute(k, v);
+        for (const Node& d : declarations)
+            writeNode(w, d, {});
         const size_t records = table.rows.size();
         for (size_t r = 0; r < records; ++r) {
             const Values values = valuesOf(r);
             const bool breakAfter = layout == MergeLayout::FormLetters && r + 1 < records;
+            if (odf) {
+                // A letter after the first starts on a new page.
+                if (r > 0 && layout == MergeLayout::FormLetters)
+                    writeNode(w, odfBreakParagraph(), {});
+                for (const Node& c : content)
+                    writeNode(w, c, values);
+                continue;
+            }
             const bool intoLast = breakAfter && section && lastParagraph;
             for (const Node& c : content)
                 writeNode(w, c, values, intoLast ? &*section : nullptr, intoLast ? lastParagraph : nullptr);
@@ -601,7 +752,7 @@ WordDocument WordDocument::merged(const MergeTable& table, MergeLayout layout) c
     for (const Node& c : root.children)
         writeDocument(c);
     w.writeEndDocument();
-    out.d_->setPart(kDocumentPart, xml);
+    out.d_->setPart(d_->main(), xml);
 
     const Values first = valuesOf(0);
     for (auto& [name, bytes] : out.d_->parts)
@@ -615,13 +766,27 @@ WordDocument WordDocument::merged(const MergeTable& table, MergeLayout layout) c
 
 void WordDocument::append(const WordDocument& other)
 {
-    Node root = d_->tree(kDocumentPart);
-    Node theirs = other.d_->tree(kDocumentPart);
+    if (other.d_->odf != d_->odf)
+        throw Error(ErrorKind::Invalid,
+                    QStringLiteral("Een vervolgbrief moet van hetzelfde soort document zijn als de brief"));
+    Node root = d_->tree(d_->main());
+    Node theirs = other.d_->tree(other.d_->main());
+    if (d_->odf)
+        ensureOdfBreakStyle(root);
     Node* body = findBody(root);
     Node* added = findBody(theirs);
     if (!body || !added)
         throw Error(ErrorKind::Corrupt, QStringLiteral("Document zonder tekst"));
     dropPackageReferences(*added);
+    if (d_->odf) {
+        // Their paragraph styles are automatic styles of their own content: the appended text keeps its words.
+        body->children.push_back(odfBreakParagraph());
+        for (Node& c : added->children)
+            if (!isOdfDeclaration(c))
+                body->children.push_back(std::move(c));
+        d_->setPart(d_->main(), serialize(root));
+        return;
+    }
     std::optional<Node> section;
     if (!body->children.empty() && body->children.back().is("w:sectPr")) {
         section = body->children.back();
@@ -642,10 +807,20 @@ void WordDocument::append(const WordDocument& other)
 QString WordDocument::plainText() const
 {
     QString out;
-    Node root = d_->tree(kDocumentPart);
-    if (Node* body = findBody(root))
-        plainTextOf(*body, out);
+    Node root = d_->tree(d_->main());
+    if (Node* body = findBody(root)) {
+        if (d_->odf)
+            for (const Node& c : body->children)
+                plainTextOfOdf(c, out);
+        else
+            plainTextOf(*body, out);
+    }
     return out;
+}
+
+bool WordDocument::isOpenDocument() const
+{
+    return d_->odf;
 }
 
 namespace {

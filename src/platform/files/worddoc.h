@@ -1,7 +1,8 @@
-// Word-processing documents (.docx, and .dotx templates) with merge fields, read and written without an office
-// program. A letter template holds MERGEFIELD fields; merging replaces each by the value of the column of that
-// name (any letter case) and writes a new document: one letter per record, each in a section of its own so that
-// it starts on a new page with its own headers, or all records one after the other (a catalogue).
+// Word-processing documents (.docx, and .dotx templates; or .odt and .ott) with merge fields, read and written
+// without an office program. A letter template holds merge fields (MERGEFIELD fields, or the database fields of an
+// open document text); merging replaces each by the value of the column of that name (any letter case) and writes
+// a new document: one letter per record, each starting on a new page, or all records one after the other (a
+// catalogue).
 #pragma once
 
 #include <QString>
@@ -55,6 +56,10 @@ public:
 
     // Writes the document; a template is written as a document. Throws orv::Error (Io).
     void save(const QString& path) const;
+
+    // Whether it is an open document text (.odt, .ott), whose fields are database fields, rather than a
+    // word-processing package (.docx, .dotx).
+    [[nodiscard]] bool isOpenDocument() const;
 
     // The text of the body: paragraphs on lines of their own, tabs as tabs.
     [[nodiscard]] QString plainText() const;

@@ -51,6 +51,39 @@ void writeRaw(const QString& path, const QString& bodyXml)
     zip_close(z);
 }
 
+// An open document text with the given paragraphs, as a word processor writes it.
+void writeOdt(const QString& path, const QString& paragraphs, bool asTemplate = false)
+{
+    const QByteArray mime
+        = asTemplate ? "application/vnd.oasis.opendocument.text-template" : "application/vnd.oasis.opendocument.text";
+    const QByteArray content
+        = QStringLiteral(
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+              "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+              "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+              "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+              "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\">"
+              "<office:body><office:text><text:sequence-decls><text:sequence-decl text:display-outline-level=\"0\" "
+              "text:name=\"Table\"/></text:sequence-decls>%1</office:text></office:body></office:document-content>")
+              .arg(paragraphs)
+              .toUtf8();
+    const QByteArray manifest
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
+          "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.3\">"
+          "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\""
+        + mime
+        + "\"/><manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+          "</manifest:manifest>";
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    for (const auto& [name, bytes] : std::vector<std::pair<const char*, const QByteArray*>> {
+             {"mimetype", &mime}, {"content.xml", &content}, {"META-INF/manifest.xml", &manifest}}) {
+        zip_source_t* src = zip_source_buffer(z, bytes->constData(), static_cast<zip_uint64_t>(bytes->size()), 0);
+        zip_file_add(z, name, src, ZIP_FL_OVERWRITE);
+    }
+    zip_close(z);
+}
+
 class WordDocumentTest : public ::testing::Test {
 protected:
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -122,6 +155,44 @@ TEST_F(WordDocumentTest, FormLettersStartOnNewPagesAndCataloguesRunOn)
     combined.append(catalogue);
     EXPECT_TRUE(combined.plainText().endsWith(
         QStringLiteral("Beste Jan Peeters,\nJanssens\nMarkt 2\n9000 Gent\nBeste An Janssens,\n")));
+}
+
+TEST_F(WordDocumentTest, OpenDocumentTextsTakeTheirDatabaseFields)
+{
+    writeOdt(path("brief.ott"),
+             QStringLiteral(
+                 "<text:p>Beste <text:database-display text:table-name=\"klanten\" text:table-type=\"table\" "
+                 "text:column-name=\"naam\" text:database-name=\"db\">&lt;naam&gt;</text:database-display>,</text:p>"
+                 "<text:p><text:span>Adres: <text:database-display text:column-name=\"adres\">x</text:database-display>"
+                 "</text:span></text:p>"),
+             true);
+    const WordDocument letter = WordDocument::open(path("brief.ott"));
+    EXPECT_TRUE(letter.isOpenDocument());
+    EXPECT_EQ(letter.mergeFields(), (QStringList {"naam", "adres"}));
+    const WordDocument merged
+        = letter.merged({{"naam", "adres"}, {{"Peeters  & Zn", "Kerkstraat 1\n3000 Leuven"}, {"Janssens", "Markt 2"}}},
+                        MergeLayout::FormLetters);
+    EXPECT_EQ(merged.plainText(),
+              QStringLiteral("Beste Peeters  & Zn,\nAdres: Kerkstraat 1\n3000 Leuven\n"
+                             "\nBeste Janssens,\nAdres: Markt 2\n"));
+    merged.save(path("brief.odt"));
+    // Written as a document, its media type first and stored as it is.
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path("brief.odt")).constData(), ZIP_RDONLY, &code);
+    ASSERT_NE(z, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(z, 0, 0, &st), 0);
+    EXPECT_STREQ(st.name, "mimetype");
+    EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
+    QByteArray mime(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    zip_file_t* f = zip_fopen_index(z, 0, 0);
+    zip_fread(f, mime.data(), st.size);
+    zip_fclose(f);
+    zip_discard(z);
+    EXPECT_EQ(mime, QByteArray("application/vnd.oasis.opendocument.text"));
+    const WordDocument reopened = WordDocument::open(path("brief.odt"));
+    EXPECT_EQ(reopened.plainText(), merged.plainText());
+    EXPECT_TRUE(reopened.mergeFields().isEmpty());
 }
 
 TEST_F(WordDocumentTest, BlankDocumentsTemplatesAndBadFiles)
