@@ -442,8 +442,11 @@ bool LetterBook::printherinnering()
         session_->close(QStringLiteral("_reminders_dossiers"));
         session_->close(QStringLiteral("_reminders_dossiers2"));
     }
-    if (rows.empty())
+    if (rows.empty()) {
+        routines::message(QStringLiteral("Er zijn geen herinneringen die vervallen zijn"), 2);
+        herinnering = false;
         return true;
+    }
     ask.chooseReminders(rows);
     const bool keepCopies = routines::setting(QStringLiteral("word_save_event_docs")).logical();
     for (const Reminder& row : rows) {

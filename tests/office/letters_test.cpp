@@ -256,6 +256,17 @@ TEST_P(LettersTest, RemindersDueArePrintedMailedOrDroppedAndKeptWhenTheLetterFai
     EXPECT_EQ(due, (QStringList {"000020=", "000020=", "000040=due", "000040=due", "000060=", "000080=due"}));
     EXPECT_EQ(messages, QStringList {"Ongeldig document"});
 
+    // The reminder whose letter failed is offered again; dropped, nothing is due and the run says so.
+    book->ask.chooseReminders = [&](std::vector<office::Reminder>& r) {
+        ASSERT_EQ(r.size(), 1U);
+        EXPECT_EQ(r[0].det, QStringLiteral("000080"));
+        r[0].remove = true;
+    };
+    EXPECT_TRUE(book->printherinnering());
+    messages.clear();
+    EXPECT_TRUE(book->printherinnering());
+    EXPECT_EQ(messages, QStringList {"Er zijn geen herinneringen die vervallen zijn"});
+
     // A reminder of a dossier that no longer exists ends the run with its message.
     logRow("000009", "000020", today, "RAPPEL");
     messages.clear();
