@@ -2,6 +2,7 @@
 
 #include "office/letterform.h"
 
+#include "office/tips.h"
 #include "platform/data/area.h"
 #include "platform/data/session.h"
 #include "platform/ui/choices.h"
@@ -57,11 +58,6 @@ std::vector<ui::RowSource::Item> itemsOf(const std::vector<TypeRow>& rows)
     for (const TypeRow& r : rows)
         items.push_back({r.name, Value(r.code)});
     return items;
-}
-
-ui::ControlSpec tip(ui::ControlSpec spec, const char* text)
-{
-    return std::move(spec.configure([t = QString::fromUtf8(text)](ui::Control& c) { c.widget()->setToolTip(t); }));
 }
 
 ui::ControlSpec fileShown(const data::TextField& f)

@@ -1,6 +1,7 @@
 #include "office/letterform.h"
 
 #include "office/dialogs.h"
+#include "office/tips.h"
 #include "platform/data/area.h"
 #include "platform/data/session.h"
 #include "platform/ui/buttons.h"
@@ -40,11 +41,6 @@ const LetterFormValues& values()
 {
     static const LetterFormValues v;
     return v;
-}
-
-ui::ControlSpec tip(ui::ControlSpec spec, const char* text)
-{
-    return std::move(spec.configure([t = QString::fromUtf8(text)](ui::Control& c) { c.widget()->setToolTip(t); }));
 }
 
 QString wordFolder()

@@ -3,6 +3,7 @@
 #include "office/customerletters.h"
 #include "office/letterform.h"
 #include "office/letters.h"
+#include "office/tips.h"
 #include "platform/data/session.h"
 #include "platform/ui/choices.h"
 #include "platform/ui/messages.h"
@@ -45,11 +46,6 @@ const AutomationValues& values()
 {
     static const AutomationValues v;
     return v;
-}
-
-ui::ControlSpec tip(ui::ControlSpec spec, const char* text)
-{
-    return std::move(spec.configure([t = QString::fromUtf8(text)](ui::Control& c) { c.widget()->setToolTip(t); }));
 }
 
 std::unique_ptr<ui::Binding> binding(const data::TableDef& t, int i, std::function<Value()> get,
