@@ -541,6 +541,9 @@ WordDocument WordDocument::open(const QString& path)
         throw Error(ErrorKind::Corrupt,
                     QStringLiteral("Geen geldig tekstdocument : %1").arg(QDir::toNativeSeparators(path)));
     WordDocument doc;
+    // A letter is small: a package that unpacks to more than this is refused rather than read into memory.
+    constexpr zip_uint64_t limit = 256ULL * 1024 * 1024;
+    zip_uint64_t total = 0;
     const zip_int64_t count = zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -549,6 +552,12 @@ WordDocument WordDocument::open(const QString& path)
         const QString name = QString::fromUtf8(st.name);
         if (name.endsWith(u'/'))
             continue;
+        total += st.size;
+        if (st.size > limit || total > limit) {
+            zip_discard(z);
+            throw Error(ErrorKind::Corrupt,
+                        QStringLiteral("Document te groot : %1").arg(QDir::toNativeSeparators(path)));
+        }
         zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
         if (!f)
             continue;
