@@ -9,25 +9,19 @@
 #include "printing/email.h"
 #include "routines/host.h"
 
-#include <QStandardPaths>
-
 namespace orv::office {
 
 namespace {
 
-// A merged letter is printed by the word processor of the workstation when it can print without a window;
-// otherwise it opens there, to be printed by the user.
+// A merged letter is printed with the system's print command for its kind; where the system has none, it
+// opens in its program, to be printed there.
 bool printDocument(const QString& path, int copies)
 {
-    for (const char* program : {"soffice", "libreoffice"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(program));
-        if (found.isEmpty())
-            continue;
-        for (int i = 0; i < copies; ++i)
-            if (os::runProgram(found, {QStringLiteral("--headless"), QStringLiteral("-p"), path}, 120000) != 0)
-                return false;
+    bool printed = true;
+    for (int i = 0; i < copies && printed; ++i)
+        printed = os::printWithProgram(path);
+    if (printed)
         return true;
-    }
     if (!os::openWithProgram(path))
         return false;
     routines::notice(QStringLiteral("Het document werd geopend om af te drukken"), 0);
