@@ -92,14 +92,18 @@ DefinitionDialog::DefinitionDialog(const QString& folder1, const QString& folder
         templateItems.push_back({t.name, Value(t.path)});
     const DefinitionValues& v = values();
     auto followUp = [](const data::TextField& f) {
-        return ui::text(f).upper().editState(0).validate([](const Value& code) {
-            if (code.text().trimmed().isEmpty())
-                return QString();
-            data::DataSession s(session::app().databasePtr());
-            auto& a = s.select(autodocs);
-            a.setOrder(autodocs.code);
-            return a.seek(code.text().trimmed(), true) ? QString() : QStringLiteral("Onbekende briefcode");
-        });
+        return ui::text(f)
+            .upper()
+            .editState(0)
+            .lookupForm(QStringLiteral("wrddossierauto_brieven_search"))
+            .validate([](const Value& code) {
+                if (code.text().trimmed().isEmpty())
+                    return QString();
+                data::DataSession s(session::app().databasePtr());
+                auto& a = s.select(autodocs);
+                a.setOrder(autodocs.code);
+                return a.seek(code.text().trimmed(), true) ? QString() : QStringLiteral("Onbekende briefcode");
+            });
     };
     auto combo = [](ui::FieldRef f, std::vector<ui::RowSource::Item> items) {
         return ui::combo(f, ui::RowSource::values(std::move(items)))

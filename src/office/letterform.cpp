@@ -105,16 +105,20 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
     build(Column {
         Form {
             {"Dossier",
-             Row {ui::text(v.dossier).editState(0).digits().validate([](const Value& code) {
-                      const QString c = code.text().trimmed();
-                      if (c.isEmpty())
-                          return QString();
-                      data::DataSession s(session::app().databasePtr());
-                      auto& a = s.select(schema::dossiers);
-                      a.setOrder(schema::dossiers.code);
-                      return a.seek(c.rightJustified(6, u'0'), true) ? QString()
-                                                                     : QStringLiteral("Dossier niet gevonden");
-                  }),
+             Row {ui::text(v.dossier)
+                      .editState(0)
+                      .digits()
+                      .lookupForm(QStringLiteral("serdossier"))
+                      .validate([](const Value& code) {
+                          const QString c = code.text().trimmed();
+                          if (c.isEmpty())
+                              return QString();
+                          data::DataSession s(session::app().databasePtr());
+                          auto& a = s.select(schema::dossiers);
+                          a.setOrder(schema::dossiers.code);
+                          return a.seek(c.rightJustified(6, u'0'), true) ? QString()
+                                                                         : QStringLiteral("Dossier niet gevonden");
+                      }),
                   ui::readOnlyText(v.dossiernaam)}},
         },
         Row {
@@ -155,13 +159,23 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
             tip(ui::check(v.togglel, QStringLiteral("L")).editState(0),
                 "Toon het scherm met loggegevens en rappelbrief"),
             ui::label(QStringLiteral("Zoek")),
-            ui::text(v.zoek).upper().editState(0).onChange([this] {
-                const QString code = search_.trimmed();
-                search_.clear();
-                if (!code.isEmpty() && !document_search(code))
-                    ui::showMessage(QStringLiteral("Document niet gevonden"), ui::MessageType::Warning);
-                refreshControls();
-            }),
+            ui::text(v.zoek)
+                .upper()
+                .editState(0)
+                .lookupForm(QStringLiteral("wrddossierauto_brieven_search"))
+                .onChange([this] {
+                    const QString code = search_.trimmed().toUpper();
+                    search_.clear();
+                    if (ui::Control* box = control(QStringLiteral("zoek")))
+                        box->display(Value(QString()));
+                    if (code.isEmpty())
+                        return;
+                    if (book_->definition(code))
+                        document_search(code);
+                    else
+                        ui::showMessage(QStringLiteral("Document niet gevonden"), ui::MessageType::Warning);
+                    refreshControls();
+                }),
             Stretch(),
             action("Afsluiten", "Scherm afsluiten", [this] { requestClose(); }),
         },

@@ -2,6 +2,7 @@
 
 #include "office/automation.h"
 #include "office/letterform.h"
+#include "office/lookups.h"
 #include "office/mailmerge.h"
 #include "office/officeautomation.h"
 #include "platform/os/process.h"
@@ -51,6 +52,9 @@ void registerForms()
 
     ui::FormRegistry& r = ui::FormRegistry::instance();
     r.add(QStringLiteral("wrddossierauto"), [] { return std::make_unique<ClaimLetterForm>(); });
+    r.add(QStringLiteral("serdossier"), [] { return std::make_unique<controls::LookupForm>(dossierLookupDef()); });
+    r.add(QStringLiteral("wrddossierauto_brieven_search"),
+          [] { return std::make_unique<controls::LookupForm>(letterLookupDef()); });
     r.add(QStringLiteral("kivautoexp"), [] { return std::make_unique<AutomationVariables>(); });
     r.add(QStringLiteral("kivautodocs"), [] { return std::make_unique<AutomationDocuments>(); });
     r.add(QStringLiteral("klantbrieven"), [] { return std::make_unique<CustomerLetterLibrary>(); });

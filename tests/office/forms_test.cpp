@@ -145,6 +145,49 @@ TEST_P(OfficeFormsTest, AClerkPrintsADossierLetterKeepsACopyAndFindsTheMaintenan
     drive.verifyMessages();
 }
 
+TEST_P(OfficeFormsTest, TheClerkFindsTheDossierWithF2AndALetterByItsCode)
+{
+    dataSource(QStringLiteral("Dossier"), QStringLiteral("000001"),
+               {{QStringLiteral("schadelijder"), QStringLiteral(".ds_bschlnaam")}});
+    claim(QStringLiteral("000001"), QStringLiteral("N"), QStringLiteral("Peeters"));
+    claim(QStringLiteral("000002"), QStringLiteral("N"), QStringLiteral("Janssens"));
+    letter(QStringLiteral("EXPERT"), QStringLiteral("Verslag"));
+    WordDocumentBuilder()
+        .line(QStringLiteral("Verslag «schadelijder»"))
+        .save(word + QStringLiteral("/wrddossierauto/#Dossier/Verslag.docx"));
+    ui::FormWindow* f = ui::FormRegistry::instance().open(QStringLiteral("wrddossierauto"));
+    ASSERT_NE(f, nullptr);
+    auto& form = dynamic_cast<office::LetterForm&>(*f);
+    test::Driver::activate(form);
+    EXPECT_EQ(drive.focused(form), QStringLiteral("dossier"));
+    modal.push_back([&](ui::FormWindow& l) {
+        picture(l, QStringLiteral("serdossier"));
+        drive.key(l, Qt::Key_Down);
+        drive.key(l, Qt::Key_Return);
+    });
+    drive.key(form, Qt::Key_F2);
+    EXPECT_EQ(seen, QStringList {"serdossier"});
+    drive.key(form, Qt::Key_Tab);
+    EXPECT_EQ(form.book().dossier, QStringLiteral("000002"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("dossiernaam")), QStringLiteral("Janssens - Volkswagen Golf"));
+
+    // A letter is found by its code in "Zoek", which is then emptied; an unknown dossier is refused.
+    form.selectedCode.clear();
+    drive.click(form, QStringLiteral("zoek"));
+    drive.type(form, QStringLiteral("expert"));
+    drive.key(form, Qt::Key_Tab);
+    EXPECT_EQ(form.selectedCode, QStringLiteral("EXPERT"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("zoek")), QString());
+    drive.click(form, QStringLiteral("dossier"));
+    drive.type(form, QStringLiteral("77"));
+    drive.expectMessage(QStringLiteral("Dossier niet gevonden"));
+    drive.key(form, Qt::Key_Tab);
+    drive.verifyMessages();
+    EXPECT_EQ(form.book().dossier, QStringLiteral("000002"));
+    drive.key(form, Qt::Key_Escape);
+    EXPECT_TRUE(form.closed());
+}
+
 TEST_P(OfficeFormsTest, TheReminderRunEndsWithoutShowingTheForm)
 {
     dataSource(QStringLiteral("Dossier"), QStringLiteral("000001"),
