@@ -304,11 +304,15 @@ TickList::TickList(const QString& name, const QString& caption, QStringList head
             grid_->resizeColumnsToContents();
             grid_->horizontalHeader()->setStretchLastSection(true);
             grid_->setMinimumSize(760, 320);
+            if (grid_->rowCount() > 0)
+                grid_->setCurrentCell(0, 0);
             return grid_;
         }),
         okCancel(),
     });
     buttons()->ok()->setText(QStringLiteral("Ok"));
+    // Space ticks the cell under the cursor; the arrows move between the ticks and the rows.
+    grid_->setFocusPolicy(Qt::StrongFocus);
     buttons()->cancel()->setText(QStringLiteral("Annuleren"));
 }
 

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QTableWidget>
+#include <QTest>
 #include <deque>
 
 using namespace orv;
@@ -208,7 +209,9 @@ TEST_P(OfficeFormsTest, TheReminderRunEndsWithoutShowingTheForm)
         ASSERT_EQ(list.grid()->rowCount(), 1);
         EXPECT_EQ(list.grid()->item(0, 5)->text(), QStringLiteral("Peeters"));
         picture(list, QStringLiteral("perherinnerselect"));
-        list.setTick(0, 0, true);
+        list.grid()->setFocus();
+        QTest::keyClick(list.grid(), Qt::Key_Space);
+        EXPECT_EQ(list.grid()->item(0, 0)->checkState(), Qt::Checked);
         ok(list);
     });
     EXPECT_EQ(ui::FormRegistry::instance().open(QStringLiteral("wrddossierauto"),
