@@ -300,6 +300,9 @@ void buildMainMenu(ui::MainWindow& window)
            QStringLiteral("prthist"), QStringLiteral("Afdrukken historiek van de facturen"));
     m.doForm(QStringLiteral("&Herafdruk facturen"), QStringLiteral("prtherfk"));
     m.separator();
+    m.form(QStringLiteral("&Digitaal archief"), QStringLiteral("kivdigitaal_archief_zoeken"), {}, {}, {},
+           QStringLiteral("kivdigitaal_archief_zoeken"), QStringLiteral("Opzoeken van gearchiveerde documenten"));
+    m.separator();
     m.form(QStringLiteral("&Brieven klanten"), QStringLiteral("klantbrieven"), {}, {}, {},
            QStringLiteral("klantbrieven"), QStringLiteral("Brieven en mailings aan klanten"));
     m.form(QStringLiteral("Brieven &schadedossiers"), QStringLiteral("wrddossierauto"), {}, {}, {},
