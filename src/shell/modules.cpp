@@ -8,6 +8,7 @@
 #include "framework/properties.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
+#include "office/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
@@ -101,6 +102,7 @@ void registerModules()
     exchange::registerForms();
     archive::registerForms();
     masterdata::customers::registerCustomerForms();
+    office::registerForms();
     admin::registerForms();
     registerMaintenance();
 }
