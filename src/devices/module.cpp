@@ -1,0 +1,7 @@
+#include "devices/module.h"
+
+namespace orv::devices {
+
+void registerForms() { }
+
+} // namespace orv::devices
