@@ -28,7 +28,8 @@ struct TicketTest : ::testing::Test {
     }
     bool print(int copies, int indicator = 0)
     {
-        return printer.printTicket(QStringLiteral("T"), QStringLiteral("P1"), QStringLiteral("1"), copies, {}, indicator);
+        return printer.printTicket(QStringLiteral("T"), QStringLiteral("P1"), QStringLiteral("1"), copies, {},
+                                   indicator);
     }
 
     Weighbridge gse;
