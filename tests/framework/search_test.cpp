@@ -445,3 +445,65 @@ TEST_F(SearchTest, AfterALookupTheEndsAreThoseOfTheOrderTheFormMovesIn)
     EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Carla"));
     EXPECT_FALSE(f->navState()[ui::NavAction::Next]);
 }
+
+namespace {
+
+// Documents keyed by their kind and a number of eight digits, as invoices and credit notes are.
+struct Doc : data::TableDef {
+    Doc() : TableDef("tst_stuk", "Stukken") { }
+    data::TextField soort = text("st_soort", 1, "Soort");
+    data::TextField nr = text("st_nr", 8, "Nummer");
+    data::TextField naam = text("st_naam", 30, "Naam");
+    data::Tag code = uniqueTag("st_code", {soort, nr});
+};
+
+const Doc& doc()
+{
+    static const Doc t;
+    return t;
+}
+
+class DocForm : public DataForm {
+public:
+    DocForm() : DataForm(QStringLiteral("stukken"), doc(), doc().code, true)
+    {
+        setCaption(QStringLiteral("Stukken"));
+        build(Form {{"Nummer", key(doc().nr)}, {"Naam", ui::text(doc().naam)}});
+        keyInput()->zeroFill = 8;
+        keyInput()->tableGroep = [] { return QStringLiteral("F"); };
+        filter = QStringLiteral("st_soort = 'F'");
+    }
+};
+
+// A number typed while browsing is filled to the number's own width and sought after the kind, also when the
+// key has no numbering series.
+TEST_F(SearchTest, ANumberTypedWhileBrowsingIsFilledToItsWidthAfterTheKind)
+{
+    dict.add(doc());
+    db->updateAll();
+    {
+        data::DataSession s(db);
+        for (auto [kind, nr, naam] : {std::tuple {"F", "00000001", "Eerste"},
+                                      {"F", "00000012", "Twaalfde"},
+                                      {"K", "00000012", "Kredietnota"}}) {
+            data::Record r(doc());
+            r.set(doc().soort, QString::fromLatin1(kind));
+            r.set(doc().nr, QString::fromLatin1(nr));
+            r.set(doc().naam, QString::fromLatin1(naam));
+            s.select(doc()).appendRecord(r);
+        }
+    }
+    DocForm f;
+    ASSERT_TRUE(f.start());
+    Driver::activate(f);
+    f.directSearchEnable = true;
+    drive.key(f, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(drive.text(f, "st_naam"), QStringLiteral("Eerste"));
+    drive.key(f, Qt::Key_1);
+    drive.key(f, Qt::Key_2);
+    drive.key(f, Qt::Key_Return);
+    EXPECT_EQ(drive.text(f, "st_naam"), QStringLiteral("Twaalfde"));
+    EXPECT_EQ(drive.text(f, "st_nr"), QStringLiteral("00000012"));
+}
+
+} // namespace

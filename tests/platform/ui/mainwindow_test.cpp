@@ -249,6 +249,7 @@ TEST_F(MainWindowTest, AClosedFormTakesItsStateAlongAndGivesTheFocusBack)
     Driver::settle();
     EXPECT_EQ(window->activeForm(), nullptr);
     EXPECT_EQ(state->text(), QString());
+    EXPECT_FALSE(state->isVisible());
 }
 
 } // namespace
