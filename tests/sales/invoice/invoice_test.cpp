@@ -1095,7 +1095,8 @@ TEST_P(InvoiceFormTest, AnInvoiceLeftHalfTypedByADeadWorkstationIsUndoneAtTheNex
     EXPECT_TRUE(rows(f_rfpx, QStringLiteral("rf_nr"), QStringLiteral("00000001")).empty());
     EXPECT_TRUE(rows(docentry, QStringLiteral("de_number"), QStringLiteral("00000001")).empty());
     EXPECT_EQ(documents::recoverEntries(session::app().data()), 0) << "undone once";
-    EXPECT_EQ(routines::NieuwNummer(session::app().data(), QStringLiteral("FAK")), 1) << "the number is handed out again";
+    EXPECT_EQ(routines::NieuwNummer(session::app().data(), QStringLiteral("FAK")), 1)
+        << "the number is handed out again";
     EXPECT_EQ(routines::NieuwNummer(session::app().data(), QStringLiteral("FAK")), 3);
     f.release()->deleteLater();
 }
