@@ -1,5 +1,4 @@
 #include "worker.h"
-#include "documents/entries.h"
 
 #include "documents/entries.h"
 #include "firm.h"
