@@ -1,7 +1,13 @@
 #include "devices/ticket.h"
 
 #include "devices/weighbridge.h"
+#include "platform/report/engine.h"
+#include "platform/report/source.h"
+#include "printing/prepare.h"
+#include "printing/preview_form.h"
+#include "printing/printers.h"
 #include "routines/host.h"
+#include "session/app.h"
 #include "session/sysvar.h"
 
 #include <QDir>
@@ -88,6 +94,43 @@ bool TicketPrinter::printTicket(const QString& layout, const QString& printer, c
         return true;
     }
     return giveUp();
+}
+
+bool TicketPrinter::printReport(const QString& layout, const QString& printer, int copies, int tray, int paperSize,
+                                bool preview, const Weighing& wg, int copyNumber)
+{
+    // A copy of the layout in the temporary folder is prepared, so that the dossier's layout stays as it is.
+    const QString copy = printing::copyLayout(printing::layoutFileName(layout), session::app().tempFolder);
+    if (copy.isEmpty() || !printing::RapSetPRT(copy, printer, copies, tray, false, false, paperSize, {}, !preview))
+        return false;
+    report::Document document;
+    try {
+        const report::Layout l = printing::loadPreparedLayout(copy);
+        report::MemoryRowSource row(wg.keys(), {std::vector<Value>(wg.begin(), wg.end())});
+        report::RunData data;
+        data.rows = &row;
+        data.alias = QStringLiteral("wg");
+        data.values.insert(QStringLiteral("PrintCopy"), Value(copyNumber));
+        report::Engine().run(l, data, document);
+    } catch (const Error& e) {
+        routines::message(e.message());
+        return false;
+    }
+    if (preview) {
+        printing::PreviewForm(document).exec();
+        return true;
+    }
+    report::PrinterOptions options;
+    options.printer = printer;
+    options.tray = tray;
+    options.copies = copies;
+    QString error;
+    if (!printing::printers().print(document, options, &error)) {
+        routines::message(error.isEmpty() ? QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar.")
+                                          : error);
+        return false;
+    }
+    return true;
 }
 
 void TicketPrinter::addCommand(const QString& command, const QString& printer)

@@ -44,8 +44,13 @@ public:
 
     TicketPrinter(Weighbridge* gse, SerialTicketPrinter* prt) : gse_(gse), prt_(prt) { }
 
+    // Prints the layout through the program's printing: prepared for the printer, tray and paper, the
+    // weighing as its one row (alias "wg"), on the printer or in a preview.
+    static bool printReport(const QString& layout, const QString& printer, int copies, int tray, int paperSize,
+                            bool preview, const Weighing& wg, int copyNumber);
+
     Decoder decoder;
-    ReportRun report;
+    ReportRun report = printReport;
     // Seconds between two copies on a printer (the printer table's time-out); 0: no wait.
     std::function<int(const QString& printer)> printerTimeout = [](const QString&) { return 0; };
     // Waits between two copies; a key ends it early. The tests count the waits.
