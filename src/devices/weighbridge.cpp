@@ -74,7 +74,13 @@ data::WorkArea& Weighbridge::area(const data::TableDef& table, const char* alias
     const QString name = QString::fromLatin1(alias);
     if (auto* open = dynamic_cast<data::WorkArea*>(session_->find(name)))
         return *open;
-    return session_->open(table, name);
+    // The object's own areas leave the caller's selected area as it was.
+    const data::Area* before = session_->current();
+    const QString selected = before ? before->alias() : QString();
+    data::WorkArea& a = session_->open(table, name);
+    if (!selected.isEmpty())
+        session_->select(selected);
+    return a;
 }
 
 // --- indicator queues ---

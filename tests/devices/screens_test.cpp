@@ -182,8 +182,21 @@ TEST(TouchPicker, PagesAndChoices)
     one.makescreen();
     EXPECT_FALSE(one.buttonvorige->isEnabled());
     EXPECT_FALSE(one.buttonvolgende->isEnabled());
+    one.touched(QStringLiteral("\\x")); // an unknown command does nothing
+    EXPECT_FALSE(one.closed());
     one.buttonexit->click();
     EXPECT_TRUE(session::app().touchscreenResult.isEmpty());
+
+    // F9 closes at once and leaves the result as it was.
+    TouchPicker f9(150, 80);
+    f9.mainWindowSize = QSize(1024, 768);
+    f9.addbutton(QStringLiteral("Zand"), QStringLiteral("Z"));
+    f9.makescreen();
+    session::app().touchscreenResult = QStringLiteral("kept");
+    test::Driver::activate(f9);
+    test::Driver().key(f9, Qt::Key_F9);
+    EXPECT_TRUE(f9.closed());
+    EXPECT_EQ(session::app().touchscreenResult, QStringLiteral("kept"));
 }
 
 TEST(TouchPicker, PadCapitalisesCaptions)
