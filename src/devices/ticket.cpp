@@ -44,9 +44,12 @@ bool TicketPrinter::printTicket(const QString& layout, const QString& printer, c
         bool printed = true;
         for (int copy = 1; copy <= runs && printed; ++copy) {
             if (copy > 1 && timeout > 0) {
-                routines::notice(QStringLiteral("Wait for printing next ticket ..."), 0);
-                if (wait)
+                const QString waiting = QStringLiteral("Wait for printing next ticket ...");
+                if (wait) {
+                    routines::notice(waiting, 0);
                     wait(timeout);
+                } else
+                    routines::notice(waiting, timeout * 1000); // a key ends the wait early
             }
             printed = report && report(d.ticket, d.port, perRun, tray, d.paperSize, previewAsked(), wg, copy);
         }

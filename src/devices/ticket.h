@@ -53,7 +53,7 @@ public:
     ReportRun report = printReport;
     // Seconds between two copies on a printer (the printer table's time-out); 0: no wait.
     std::function<int(const QString& printer)> printerTimeout = [](const QString&) { return 0; };
-    // Waits between two copies; a key ends it early. The tests count the waits.
+    // Waits between two copies; when none is set, the notice holds the program and a key ends it early.
     std::function<void(int seconds)> wait;
     // Whether the last key pressed was F8 (a preview on screen).
     std::function<bool()> previewAsked = [] { return false; };
