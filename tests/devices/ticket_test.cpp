@@ -21,7 +21,7 @@ struct TicketTest : ::testing::Test {
             return DecodedTicket {QStringLiteral("NETTO 20170"), port, init, 0};
         };
         printer.report = [this](const QString& layout, const QString&, int copies, int tray, int, bool, const Weighing&,
-                                int copy) {
+                                const Weighing&, int copy) {
             runs.append({copies, tray, copy});
             return layout == QLatin1String("ticket.rep");
         };
