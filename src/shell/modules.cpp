@@ -7,6 +7,7 @@
 #include "framework/properties.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
+#include "messaging/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
@@ -98,6 +99,7 @@ void registerModules()
     masterdata::registerForms();
     sales::registerForms();
     archive::registerForms();
+    messaging::registerForms();
     masterdata::customers::registerCustomerForms();
     admin::registerForms();
     registerMaintenance();
