@@ -1,6 +1,7 @@
 #include "printing/preview_form.h"
 
 #include "platform/report/preview.h"
+#include "session/app.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@ namespace orv::printing {
 PreviewForm::PreviewForm(const report::Document& document, QWidget* parent)
     : FormWindow(QStringLiteral("afdrukvoorbeeld"), parent), document_(document)
 {
+    ++session::app().previewsOpen; // the message centre holds back what it would bring to the front
     setCaption(document.title.isEmpty() ? QStringLiteral("Afdrukvoorbeeld")
                                         : QStringLiteral("Afdrukvoorbeeld - ") + document.title);
     auto* l = new QVBoxLayout(this);
@@ -39,6 +41,7 @@ PreviewForm::PreviewForm(const report::Document& document, QWidget* parent)
 
 PreviewForm::~PreviewForm()
 {
+    --session::app().previewsOpen;
     for (const QPointer<QWidget>& w : hidden_)
         if (w)
             w->show();

@@ -3,6 +3,7 @@
 #include "shell/admin/userlog.h"
 #include "shell/modules.h"
 
+#include "messaging/centre.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/os/instance.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
+#include "routines/printers.h"
 #include "schema/all.h"
 #include "session/app.h"
 #include "session/codelists.h"
@@ -32,6 +34,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -277,6 +280,14 @@ void Application::doMain()
     else
         buildMainMenu(*main_, *this);
     main_->showMaximized();
+    app.endSession = [this] { return destroy(); };
+    if (app.messageServer) {
+        // The message centre of this session, hidden until it has something to show; Ctrl+F9 brings it.
+        auto* hotKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9), main_.get());
+        hotKey->setContext(Qt::ApplicationShortcut);
+        QObject::connect(hotKey, &QShortcut::activated, main_.get(), [] { routines::showMessageServer(); });
+        QTimer::singleShot(0, main_.get(), [] { messaging::startMessageCentre(); });
+    }
     if (onMainShown)
         QTimer::singleShot(0, main_.get(), [this] { onMainShown(*this); });
     loopRunning_ = true;
