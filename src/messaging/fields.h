@@ -16,6 +16,13 @@ struct MessagingFields : data::TableDef {
     data::TextField levuur = text("levuur", 5, "om");
     data::NumField maanden = number("maanden", 2, 0, "Herhalen iedere");
     data::NumField dagen = number("dagen", 2, 0, "maand   en");
+    // The SMS form.
+    data::TextField sel_klantnaam = text("sel_klantnaam", 30, "Naam");
+    data::TextField sel_gsm = text("sel_gsm", 25, "GSM");
+    data::TextField sms_titel = text("sms_titel", 40, "Omschrijving");
+    data::TextField sms_tekst = memo("sms_tekst", "Bericht");
+    data::TextField sel_verzender = text("sel_verzender", 20, "Verzender");
+    data::BoolField sel_versturen_nummerplaat = logical("sel_versturen_nummerplaat", "Versturen nummerplaat");
 };
 const MessagingFields& messagingFields();
 

@@ -3,6 +3,7 @@
 #include "messaging/centre.h"
 #include "messaging/ftpforms.h"
 #include "messaging/senddialog.h"
+#include "messaging/smsform.h"
 #include "messaging/systempanel.h"
 #include "platform/ui/form.h"
 
@@ -35,6 +36,7 @@ void registerForms()
     r.add(QStringLiteral("messageserver"), [] { return std::make_unique<CentreForward>(); });
     r.add(QStringLiteral("kivberichtensysteem"), [] { return std::make_unique<SystemPanel>(); });
     r.add(QStringLiteral("kivberichtenstuur"), [] { return std::make_unique<SendDialog>(); });
+    r.add(QStringLiteral("kivformsms"), [] { return std::make_unique<SmsForm>(); });
 }
 
 } // namespace orv::messaging

@@ -4,6 +4,7 @@
 #include "shell/modules.h"
 
 #include "messaging/centre.h"
+#include "messaging/smsform.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/os/instance.h"
@@ -281,6 +282,7 @@ void Application::doMain()
         buildMainMenu(*main_, *this);
     main_->showMaximized();
     app.endSession = [this] { return destroy(); };
+    messaging::startSmsStatusTimer();
     if (app.messageServer) {
         // The message centre of this session, hidden until it has something to show; Ctrl+F9 brings it.
         auto* hotKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9), main_.get());
