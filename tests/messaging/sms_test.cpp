@@ -1,11 +1,15 @@
+#include "controls/lookup.h"
 #include "driver.h"
+#include "messaging/module.h"
 #include "messaging/sms.h"
 #include "messaging/smsform.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/workarea.h"
+#include "platform/ui/form.h"
 #include "routines/dossier.h"
 #include "schema/customers.h"
+#include "schema/logs.h"
 #include "schema/numbering.h"
 #include "schema/sms.h"
 #include "session/app.h"
@@ -268,3 +272,20 @@ TEST_P(SmsDossier, FormSendsAndStoresTheNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SmsDossier, ::testing::ValuesIn(test::dossierEngines()));
+
+TEST_P(SmsDossier, StandardTextsHaveTheirFormAndLookup)
+{
+    dossier->create({&schema::register_}); // the lookup remembers its column
+    messaging::registerForms();
+    auto& forms = ui::FormRegistry::instance();
+    ui::FormWindow* maintenance = forms.open(QStringLiteral("sms_message"), {Value("KLAAR")});
+    ASSERT_NE(maintenance, nullptr);
+    maintenance->requestClose();
+    ui::FormWindow* lookup = forms.open(QStringLiteral("sersms"));
+    ASSERT_NE(lookup, nullptr);
+    auto* l = dynamic_cast<controls::LookupForm*>(lookup);
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(l->area(), nullptr);
+    EXPECT_EQ(text::trim(l->area()->current().value(QStringLiteral("code")).text()), "KLAAR");
+    lookup->requestClose();
+}
