@@ -88,7 +88,8 @@ void LineStore::remove(const Record& line, const Ledger::Reversal& how)
     keep.keep();
 }
 
-void LineStore::removeAll(const QString& kind, const QString& number, const Ledger::Reversal& how)
+void LineStore::removeAll(const QString& kind, const QString& number, const Ledger::Reversal& how,
+                          const std::function<void()>& alongside)
 {
     const std::vector<Record> all = lines(kind, number);
     data::Database& db = ledger_->session().database();
@@ -99,6 +100,8 @@ void LineStore::removeAll(const QString& kind, const QString& number, const Ledg
         db.setDeleted(*ledger_->fields().table, l.recno(), true);
         ledger_->reverse(l, how);
     }
+    if (alongside)
+        alongside();
     tx.commit();
     keep.keep();
 }
