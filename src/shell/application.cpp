@@ -308,6 +308,18 @@ void Application::doMain()
         hotKey->setContext(Qt::ApplicationShortcut);
         QObject::connect(hotKey, &QShortcut::activated, main_.get(), [] { routines::showMessageServer(); });
         QTimer::singleShot(0, main_.get(), [] { messaging::startMessageCentre(); });
+        // The navigation toolbar's mail picture, where the toolbar is shown and the user wants it.
+        ui::NavToolbar* bar = main_->toolbar();
+        const int type = static_cast<int>(session::sysvar()[session::sv.messagetype].toInt());
+        if (bar && !bar->isHidden() && (type == 1 || type == 2)) {
+            bar->showMessageIndicator(true);
+            bar->onMessages = [] { routines::showMessageServer(); };
+            QPointer<ui::NavToolbar> guard(bar);
+            app.refreshNavigation = [guard] {
+                if (guard)
+                    guard->setNewMessages(session::app().newMail);
+            };
+        }
     }
     if (onMainShown)
         QTimer::singleShot(0, main_.get(), [this] { onMainShown(*this); });
