@@ -1,5 +1,7 @@
 #include "driver.h"
 #include "messaging/centre.h"
+#include "messaging/module.h"
+#include "messaging/senddialog.h"
 #include "messaging/systempanel.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -11,6 +13,7 @@
 #include "session/messages.h"
 #include "session/sysvar.h"
 
+#include <QPushButton>
 #include <QTimer>
 
 using namespace orv;
@@ -295,6 +298,43 @@ TEST_P(Centre, NoticeAfterItsTimeAndCloseOrderFromThePanel)
     for (int i = 0; i < SystemPanel::waitSeconds; ++i)
         panel->tick();
     panel->afsluiten();
+}
+
+TEST_P(Centre, AnswerAndSendThroughTheSendDialog)
+{
+    messaging::registerForms();
+    MessageCentre& c = start(1);
+    send("An", "Levering", "Morgen");
+    c.poll();
+    // "Beantwoorden" opens the send dialog on the sender, with the subject answered.
+    std::vector<Value> opened;
+    auto previous = ui::setModalHandler([&](ui::FormWindow& f) {
+        opened = f.parameters;
+        auto& d = dynamic_cast<messaging::SendDialog&>(f);
+        const auto& fields = messaging::messagingFields();
+        EXPECT_EQ(d.sel[fields.aan], "An");
+        d.sel.set(fields.bericht, QStringLiteral("Goed"));
+        d.sel.set(fields.dagen, Decimal(7));
+        d.accept();
+    });
+    QPushButton* answer = nullptr;
+    for (QPushButton* b : c.findChildren<QPushButton*>())
+        if (b->text() == u"Beantwoorden")
+            answer = b;
+    ASSERT_NE(answer, nullptr);
+    answer->click();
+    ui::setModalHandler(previous);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].text(), "Re : Levering");
+    // A repeated message without a date starts today at midnight.
+    auto& a = s().select(berichten);
+    a.setOrder(-1);
+    QStringList rows;
+    for (a.goTop(); !a.eof(); a.skip())
+        rows << text::trim(a[berichten.br_van]) + u'>' + text::trim(a[berichten.br_voor]) + u' '
+                + text::trim(a[berichten.br_onderwerp]) + u' ' + a[berichten.br_levdat].toString(Qt::ISODate) + u' '
+                + text::trim(a[berichten.br_levuur]) + u' ' + QString::number(a[berichten.br_hhdagen].toInt());
+    EXPECT_EQ(rows.back(), "Bart>An Re : Levering 2026-03-02 00:00 7");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Centre, ::testing::ValuesIn(test::dossierEngines()));
