@@ -320,8 +320,7 @@ void InvoiceForm::beforeUndo()
         return;
     }
     // A new document that is undone goes with everything booked for its lines.
-    const auto fromNote
-        = [](const Record& l) { return !text::trim(l.value(QStringLiteral("df_bonnr")).text()).isEmpty(); };
+    const auto fromNote = [](const Record& l) { return !text::trim(l[f_dfpx.df_bonnr]).isEmpty(); };
     try {
         data::Transaction tx(dataSession().database());
         std::vector<Record> copied;
