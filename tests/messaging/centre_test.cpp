@@ -13,6 +13,8 @@
 #include "session/messages.h"
 #include "session/sysvar.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -335,6 +337,41 @@ TEST_P(Centre, AnswerAndSendThroughTheSendDialog)
                 + text::trim(a[berichten.br_onderwerp]) + u' ' + a[berichten.br_levdat].toString(Qt::ISODate) + u' '
                 + text::trim(a[berichten.br_levuur]) + u' ' + QString::number(a[berichten.br_hhdagen].toInt());
     EXPECT_EQ(rows.back(), "Bart>An Re : Levering 2026-03-02 00:00 7");
+}
+
+TEST_P(Centre, AnotherProgramReceivesAndObeysTheCloseOrder)
+{
+    QProcess peer;
+    peer.start(QStringLiteral(ORV_MESSAGE_PEER), {dossier->target(), QStringLiteral("Dirk")});
+    ASSERT_TRUE(peer.waitForStarted(5000));
+    const auto readUntil = [&](const QString& start) {
+        QStringList said;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            if (!peer.canReadLine() && !peer.waitForReadyRead(500))
+                continue;
+            while (peer.canReadLine()) {
+                said << QString::fromUtf8(peer.readLine()).trimmed();
+                if (said.back().startsWith(start))
+                    return said;
+            }
+        }
+        ADD_FAILURE() << "the other program did not say " << start.toStdString() << ": "
+                      << said.join(u'|').toStdString() << peer.readAllStandardError().toStdString();
+        return said;
+    };
+    readUntil(QStringLiteral("ready"));
+    other.zendbericht(QStringLiteral("An"), QStringLiteral("Dirk"), QStringLiteral("Levering"),
+                      QStringLiteral("Morgen"));
+    EXPECT_EQ(readUntil(QStringLiteral("message ")).back(), "message An: Levering");
+    other.sendsystemmessage(QStringLiteral("Server gaat uit"));
+    EXPECT_EQ(readUntil(QStringLiteral("notice ")).back(), "notice Server gaat uit");
+    other.removesystemmessages();
+    other.sendclose();
+    readUntil(QStringLiteral("ended"));
+    EXPECT_TRUE(peer.waitForFinished(10000));
+    EXPECT_EQ(peer.exitCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Centre, ::testing::ValuesIn(test::dossierEngines()));
