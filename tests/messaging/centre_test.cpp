@@ -126,6 +126,25 @@ TEST_P(Centre, TrayBalloonCountsNewMessagesUntilHidden)
     ASSERT_EQ(c.recent().size(), 4u);
     EXPECT_FALSE(c.recent()[0].isNew);
     EXPECT_TRUE(c.recent()[3].isNew);
+
+    // With exactly one new message the tray's right click answers it; with more it does nothing.
+    messaging::registerForms();
+    std::vector<std::vector<Value>> dialogs;
+    auto previous = ui::setModalHandler([&](ui::FormWindow& f) {
+        dialogs.push_back(f.parameters);
+        f.requestClose();
+    });
+    c.trayRightClicked();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0][0].text(), "An");
+    EXPECT_EQ(dialogs[0][1].text(), "Re : Nieuw bericht van An");
+    c.messagecount = 2;
+    c.trayRightClicked();
+    EXPECT_EQ(dialogs.size(), 1u);
+    c.trayDoubleClicked();
+    EXPECT_EQ(c.messagecount, 0);
+    EXPECT_EQ(c.currentPage(), "Recent");
+    ui::setModalHandler(previous);
 }
 
 TEST_P(Centre, AnimationOnlyWithANavigationToolbar)
