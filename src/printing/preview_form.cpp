@@ -14,6 +14,9 @@ PreviewForm::PreviewForm(const report::Document& document, QWidget* parent)
     : FormWindow(QStringLiteral("afdrukvoorbeeld"), parent), document_(document)
 {
     ++session::app().previewsOpen; // the message centre holds back what it would bring to the front
+    // A window of its own over the form that printed, never drawn inside it; its close box closes it.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     setCaption(document.title.isEmpty() ? QStringLiteral("Afdrukvoorbeeld")
                                         : QStringLiteral("Afdrukvoorbeeld - ") + document.title);
     auto* l = new QVBoxLayout(this);
