@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -296,10 +297,28 @@ void Application::doMain()
 bool Application::destroy()
 {
     session::App& app = session::app();
-    if (app.openScreens > 0) {
+    // The forms close while their dossier is still open; a form that edits or works keeps the session, and
+    // with it what is typed in it.
+    const auto refuse = [](ui::FormWindow* form) {
         session::Dsp_Message(QStringLiteral("Sluit eerst alle open schermen af !"), 2);
+        if (form) {
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()); frame && frame->mdiArea())
+                frame->mdiArea()->setActiveSubWindow(frame);
+            form->activateWindow();
+        }
         return false;
-    }
+    };
+    if (app.openScreens > 0)
+        return refuse(nullptr);
+    const std::vector<ui::FormWindow*> open = ui::FormRegistry::instance().openForms();
+    for (ui::FormWindow* f : open)
+        if (!f->closesNow())
+            return refuse(f);
+    for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+        f->requestClose();
+    for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+        if (!f->closed())
+            return refuse(f);
     if (messageTimer_)
         messageTimer_->disable();
     if (shutdownTimer_)

@@ -213,6 +213,50 @@ TEST_P(ProgramTest, EachLoginTypeDoesItsJobWhenAlone)
     EXPECT_EQ(alone.wait(), 0);
 }
 
+// Every way out with every kind of form open: a form in edit keeps the session ("Sluit eerst alle open
+// schermen af !") and its edit; forms only browsing close and the program ends; nothing aborts.
+TEST_P(ProgramTest, EveryWayOutWithFormsOpenEndsOrRefusesWithoutAnAbort)
+{
+    struct Form {
+        const char* name;
+        const char* arg;
+    };
+    const std::vector<Form> forms
+        = {{"klanten", nullptr}, {"artikels", nullptr}, {"factuur", "F"},    {"levbon", nullptr},
+           {"impu", nullptr},    {"paramet", nullptr},  {"prtfak", nullptr}, {"systeem", nullptr}};
+    for (const char* way : {"menu", "toolbar", "close", "alt-f4"}) {
+        for (const bool edit : {false, true}) {
+            SCOPED_TRACE(std::string(way) + (edit ? " in edit" : " browsing"));
+            QStringList script {demo, beheerder, QStringLiteral("main steps")};
+            for (const Form& f : forms) {
+                script << QStringLiteral("open %1 %2").arg(QLatin1String(f.name), QLatin1String(f.arg ? f.arg : ""));
+            }
+            if (edit)
+                script << QStringLiteral("open klanten") << QStringLiteral("key F6");
+            script << QStringLiteral("state");
+            const QString exit = QString::fromLatin1(way) == QLatin1String("alt-f4") ? QStringLiteral("key Alt+F4")
+                                                                                     : QStringLiteral("exit ") + way;
+            script << exit;
+            if (edit)
+                script << QStringLiteral("state") << QStringLiteral("key F8") << QStringLiteral("answer yes")
+                       << QStringLiteral("state") << exit;
+            ProgramRun run(folder, script);
+            EXPECT_EQ(run.wait(), 0);
+            const QStringList log = run.log();
+            EXPECT_EQ(log.filter(QStringLiteral("Sluit eerst alle open schermen af")).size(), edit ? 1 : 0)
+                << log.join(QLatin1Char('\n')).toStdString();
+            if (edit) {
+                // The refused way out left the edit as it was.
+                const qsizetype refused = log.indexOf(QStringLiteral("message: Sluit eerst alle open schermen af !"));
+                ASSERT_GE(refused, 0);
+                EXPECT_EQ(log.value(refused + 1), QStringLiteral("state"));
+                EXPECT_TRUE(log.mid(refused).contains(QStringLiteral("state: klanten 2")));
+            }
+            EXPECT_TRUE(folder.presenceFiles().isEmpty());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ProgramTest, ::testing::ValuesIn(orv::test::shellEngines()),
                          [](const auto& info) { return info.param; });
 
