@@ -152,6 +152,7 @@ int Application::run(const QStringList& arguments)
     } catch (const std::exception& e) {
         session::logError(QString::fromUtf8(e.what()));
     }
+    checkSettingsFile();
     if (session::msys()[session::ms.ms_eendos] && !singleInstance()) {
         // Another copy runs this dossier for this user: it comes forward, this one ends.
         startup_->release();
@@ -162,6 +163,34 @@ int Application::run(const QStringList& arguments)
     doMain();
     destroy();
     return 0;
+}
+
+void Application::checkSettingsFile()
+{
+    session::SystemSettings& ms = session::msys();
+    const QString folder = session::app().progdir();
+    if (ms.unread().isEmpty())
+        return;
+    const QString text = ms.unreadText(folder);
+    const QString good = session::SystemSettings::lastGoodPath(folder);
+    if (good.isEmpty()) {
+        session::Dsp_Message(text
+                                 + QStringLiteral("\nEr is geen vorige goede versie. Zolang u deze instellingen niet "
+                                                  "nakijkt, worden de instellingen niet bewaard."),
+                             6);
+        return;
+    }
+    const QString when = QFileInfo(good).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    if (session::Dsp_Message(text + QStringLiteral("\nDe laatste goede instellingen van %1 terugzetten ?").arg(when), 3)
+        != session::AnswerYes)
+        return;
+    try {
+        ms.restoreLastGood(folder);
+        session::LeesSysteem();
+        applySettings();
+    } catch (const Error& e) {
+        session::Dsp_Message(e.message(), 6);
+    }
 }
 
 bool Application::singleInstance()

@@ -59,6 +59,8 @@ public:
 private:
     SessionActions actions();
     bool singleInstance();
+    // Tells which settings of the settings file could not be read, and offers the last good file.
+    void checkSettingsFile();
 
     std::unique_ptr<Startup> startup_;
     std::unique_ptr<ui::MainWindow> main_;

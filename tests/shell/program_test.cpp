@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "platform/data/session.h"
+#include "platform/os/files.h"
 #include "platform/os/secrets.h"
 #include "schema/all.h"
 #include "schema/shell.h"
@@ -254,6 +255,34 @@ TEST_P(ProgramTest, EveryWayOutWithFormsOpenEndsOrRefusesWithoutAnAbort)
             }
             EXPECT_TRUE(folder.presenceFiles().isEmpty());
         }
+    }
+}
+
+// A settings file cut short, started for real: the start names what it could not read and offers the last
+// good file; declined, the damaged file is left as it was for the administrator.
+TEST_P(ProgramTest, ACutSettingsFileIsNamedAtStartAndTheLastGoodOneOffered)
+{
+    const QString file = folder.dossier() + QStringLiteral("/MS_SYS.MEM");
+    const QByteArray whole = os::readFile(file);
+    const QByteArray cut = whole.left(whole.size() / 2);
+    for (const bool takeBack : {false, true}) {
+        SCOPED_TRACE(takeBack ? "taken back" : "declined");
+        os::writeFile(file, cut);
+        ProgramRun run(
+            folder,
+            {demo, beheerder, QStringLiteral("answer ") + (takeBack ? "yes" : "no"), QStringLiteral("main exit")});
+        EXPECT_EQ(run.wait(), 0);
+        const QStringList log = run.log();
+        // The message's lines follow each other in the log.
+        const QString all = log.join(QLatin1Char('\n'));
+        const qsizetype told = all.indexOf(QStringLiteral("message: Het instellingenbestand"));
+        ASSERT_GE(told, 0) << all.toStdString();
+        const QString message = all.mid(told, all.indexOf(QStringLiteral("terugzetten ?"), told) - told);
+        EXPECT_TRUE(message.contains(QStringLiteral("is afgebroken")));
+        EXPECT_TRUE(message.contains(QStringLiteral("instellingen konden niet gelezen worden")));
+        EXPECT_TRUE(message.contains(QStringLiteral("laatste goede instellingen")));
+        EXPECT_TRUE(logHas(log, QStringLiteral("main: Orvanda [BEHEERDER]")));
+        EXPECT_EQ(os::readFile(file), takeBack ? whole : cut);
     }
 }
 
