@@ -30,7 +30,10 @@ private:
 // The program, started in a program folder with a script of answers.
 class ProgramRun {
 public:
-    ProgramRun(const ProgramFolder& folder, const QStringList& script, const QStringList& arguments = {});
+    // `asOtherUser`: when the tests run as root, who may read any file, the program runs as the user nobody,
+    // so that a file's missing rights count (the folders are opened to it; a file without any right stays so).
+    ProgramRun(const ProgramFolder& folder, const QStringList& script, const QStringList& arguments = {},
+               bool asOtherUser = false);
     ~ProgramRun();
     // Waits for the program to end; its exit code, or -1 when it did not end in time.
     int wait(int ms = 30000);

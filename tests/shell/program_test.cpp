@@ -286,6 +286,58 @@ TEST_P(ProgramTest, ACutSettingsFileIsNamedAtStartAndTheLastGoodOneOffered)
     }
 }
 
+// A damaged dossier database, started for real: each ends with its real cause in a message, a damaged one
+// with the offer of the repair, and nothing aborts.
+TEST(DamagedDossier, EachDamageIsToldWithItsCauseAndNothingAborts)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> damage;
+        const char* cause;
+        bool repairOffered;
+    };
+    const std::vector<Case> cases = {
+        {"a garbled page",
+         [](const QString& file) {
+             QByteArray bytes = os::readFile(file);
+             // Every page after the first few is overwritten with noise.
+             for (qsizetype at = 4 * 4096; at + 4096 <= bytes.size(); at += 4096 * 3)
+                 for (qsizetype i = 0; i < 4096; ++i)
+                     bytes[at + i] = static_cast<char>((i * 7919 + at) % 251);
+             os::writeFile(file, bytes);
+         },
+         "is beschadigd", true},
+        {"cut in half",
+         [](const QString& file) {
+             QByteArray bytes = os::readFile(file);
+             os::writeFile(file, bytes.left(bytes.size() / 2));
+         },
+         "is beschadigd", true},
+        {"no access", [](const QString& file) { QFile::setPermissions(file, QFileDevice::Permissions()); },
+         "geen toegang", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder("sqlite");
+        const QString file = folder.dossier() + QStringLiteral("/DATA/zorvat.db");
+        ASSERT_TRUE(QFile::exists(file));
+        c.damage(file);
+        // Declined, and then taken: the repair starts, tells how it went, and the program ends in order.
+        for (const char* answer : {"no", "yes"}) {
+            ProgramRun run(folder, {demo, QStringLiteral("answer ") + answer, beheerder, QStringLiteral("main exit")},
+                           {}, /*asOtherUser=*/true);
+            EXPECT_EQ(run.wait(), 0);
+            const QString log = run.log().join(QLatin1Char('\n'));
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.cause))) << log.toStdString();
+            EXPECT_EQ(log.contains(QStringLiteral("Wenst u het herstel uit te voeren ?")), c.repairOffered)
+                << log.toStdString();
+            EXPECT_FALSE(log.contains(QStringLiteral("in gebruik")));
+            if (c.repairOffered && QLatin1String(answer) == QLatin1String("yes"))
+                EXPECT_TRUE(log.contains(QStringLiteral("Het herstel kon het dossier niet openen")));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ProgramTest, ::testing::ValuesIn(orv::test::shellEngines()),
                          [](const auto& info) { return info.param; });
 

@@ -42,7 +42,8 @@ ErrorKind kindOf(const QByteArray& state)
         return ErrorKind::Conflict;
     if (state == "55P03")
         return ErrorKind::Locked;
-    if (state == "53100" || state.startsWith("58"))
+    // A full disk, a file fault, or a right the role does not have.
+    if (state == "53100" || state.startsWith("58") || state == "42501")
         return ErrorKind::Io;
     if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03" || state == "53300")
         return ErrorKind::Unavailable;
