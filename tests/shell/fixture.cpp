@@ -77,12 +77,16 @@ void openToEveryone(const QString& path)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        if ((QFile::permissions(p) & all) != QFileDevice::Permissions())
-            QFile::setPermissions(p, all);
+        QFile::setPermissions(p, all);
     }
 }
 
 } // namespace
+
+void ProgramFolder::openToOthers() const
+{
+    openToEveryone(path());
+}
 
 ProgramRun::ProgramRun(const ProgramFolder& folder, const QStringList& script, const QStringList& arguments,
                        bool asOtherUser)
@@ -101,7 +105,6 @@ ProgramRun::ProgramRun(const ProgramFolder& folder, const QStringList& script, c
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (asOtherUser && geteuid() == 0) {
-        openToEveryone(folder.path());
         openToEveryone(dir_.path());
         env.insert(QStringLiteral("HOME"), dir_.path());
         process_.setProcessEnvironment(env);

@@ -321,6 +321,7 @@ TEST(DamagedDossier, EachDamageIsToldWithItsCauseAndNothingAborts)
         ProgramFolder folder("sqlite");
         const QString file = folder.dossier() + QStringLiteral("/DATA/zorvat.db");
         ASSERT_TRUE(QFile::exists(file));
+        folder.openToOthers();
         c.damage(file);
         // Declined, and then taken: the repair starts, tells how it went, and the program ends in order.
         for (const char* answer : {"no", "yes"}) {
@@ -335,6 +336,41 @@ TEST(DamagedDossier, EachDamageIsToldWithItsCauseAndNothingAborts)
             if (c.repairOffered && QLatin1String(answer) == QLatin1String("yes"))
                 EXPECT_TRUE(log.contains(QStringLiteral("Het herstel kon het dossier niet openen")));
         }
+    }
+}
+
+// The login status file or the presence folder that the user may not write: the start ends in order with a
+// message that names the file and the right it lacks.
+TEST_P(ProgramTest, ASessionFileThatMayNotBeWrittenIsNamedWithTheMissingRight)
+{
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+        | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const QString status = folder.path() + QStringLiteral("/kivlogin.ini");
+    const QString presence = folder.dossier() + QStringLiteral("/Id");
+    struct Case {
+        const char* name;
+        QString file;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"login status file", status, "geen schrijfrecht op het bestand"},
+        {"presence folder", presence, "geen schrijfrecht op de map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file == status)
+            os::writeFile(status, QByteArrayLiteral("* KIV LOGIN STATUS *"));
+        else
+            QDir().mkpath(presence);
+        folder.openToOthers();
+        QFile::setPermissions(c.file, readOnly);
+        ProgramRun refused(folder, {demo, beheerder, QStringLiteral("main exit")}, {}, /*asOtherUser=*/true);
+        EXPECT_EQ(refused.wait(), 0);
+        const QString log = refused.log().join(QLatin1Char('\n'));
+        EXPECT_TRUE(log.contains(QDir::toNativeSeparators(c.file))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.says))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("main:")));
+        QFile::setPermissions(c.file, readOnly | QFileDevice::WriteOwner | QFileDevice::WriteOther);
     }
 }
 
