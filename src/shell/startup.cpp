@@ -375,13 +375,20 @@ bool Startup::repairStep(bool& done)
             closeData();
             return true;
         }
+        // Every index that can be made is made; those that cannot are told with their cause.
+        QStringList failures;
         for (const data::TableDef* t : schema::allTables().tables()) {
             ui_.notice(t->name());
-            db.reindex(*t);
+            if (!db.tableExists(*t))
+                continue;
+            for (const Error& e : db.rebuildIndexes(*t))
+                failures << e.message();
         }
         const QString damage = db.integrityCheck();
         if (!damage.isEmpty())
-            session::Dsp_Message(damage, stop);
+            failures << damage;
+        if (!failures.isEmpty())
+            session::Dsp_Message(failures.join(QLatin1Char('\n')), stop);
     } catch (const std::exception& e) {
         session::Dsp_Message(QString::fromUtf8(e.what()), stop);
         app_.loginOk = false;

@@ -166,6 +166,28 @@ TEST(Metadata, TheDossierStampIsWrittenOnlyByTheStructureUpdate)
     EXPECT_EQ(readStamp(dossierStampFile(dossier)), newer);
 }
 
+TEST(Metadata, AFailedCopyOfMetaSaysWhichFileAndWhy)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("prog"));
+    const QString dossier = dir.filePath(QStringLiteral("prog/DEMO.DOS"));
+    write(metaFolder(program) + QStringLiteral("/tabellen.dbc"), "d");
+    write(dossier + QStringLiteral("/DATA"), "a file where the folder should be");
+    QStringList failures;
+    EXPECT_FALSE(copyMetaFiles(program, dossier, &failures));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.front().contains(QDir::toNativeSeparators(dossier + QStringLiteral("/DATA"))));
+    EXPECT_TRUE(failures.front().contains(QStringLiteral("kan niet gemaakt worden")));
+
+    QFile::remove(dossier + QStringLiteral("/DATA"));
+    QDir().mkpath(dossier + QStringLiteral("/DATA/tabellen.dbc")); // a folder where the file goes
+    failures.clear();
+    EXPECT_FALSE(copyMetaFiles(program, dossier, &failures));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.front().startsWith(QDir::toNativeSeparators(dossier + QStringLiteral("/DATA/tabellen.dbc"))));
+    EXPECT_GT(failures.front().size(), (dossier + QStringLiteral("/DATA/tabellen.dbc: ")).size());
+}
+
 // An update archive of named entries; a link when the content starts with "->".
 void makeZip(const QString& path, const std::vector<std::pair<const char*, QByteArray>>& entries)
 {
