@@ -1,4 +1,5 @@
 #include "tools/tool.h"
+#include "platform/base/text.h"
 
 #include "platform/base/error.h"
 #include "platform/os/process.h"
@@ -45,7 +46,7 @@ int usage()
              "  orvanda-tool sample <map> [<NAAM.DOS>] [--server <verbinding>] [--template <map>]\n"
              "  orvanda-tool largefirm <map> [<NAAM.DOS>] [--server <verbinding>] [--scale <deel>]\n"
              "  orvanda-tool copy <dossiermap> <postgres:<verbinding> | sqlite> [--replace]\n"
-             "  orvanda-tool load <dossiermap> <tabel.txt>...\n"
+             "  orvanda-tool load <dossiermap> <tabel.txt>... [--encoding utf-8|1252]\n"
              "  orvanda-tool setting <dossiermap> <instelling> [<waarde>]\n"
              "  orvanda-tool code <map> <maker|mode1..mode6>   (de code op de standaardinvoer)\n"
              "  orvanda-tool update-key <map> <publieke sleutel>\n"
@@ -150,13 +151,22 @@ int runTool(const QStringList& arguments)
             return 0;
         }
         if (command == QLatin1String("load") && args.size() >= 3) {
+            const QString asked = text::lower(option(args, QStringLiteral("--encoding")));
+            FileEncoding encoding = FileEncoding::Detect;
+            if (asked == QLatin1String("utf-8") || asked == QLatin1String("utf8"))
+                encoding = FileEncoding::Utf8;
+            else if (asked == QLatin1String("1252") || asked == QLatin1String("cp1252")
+                     || asked == QLatin1String("windows-1252"))
+                encoding = FileEncoding::Cp1252;
+            else if (!asked.isEmpty())
+                throw Error(ErrorKind::Invalid, QStringLiteral("--encoding %1: kies utf-8 of 1252").arg(asked));
             schema::allTables();
             const auto held = DossierDatabase::open(folder, /*exclusive=*/false);
             if (!held)
                 throw Error(ErrorKind::Locked,
                             QStringLiteral("Het dossier is in gebruik door een sessie die alleen werkt"));
             for (qsizetype i = 2; i < args.size(); ++i) {
-                const qint64 rows = loadTableFile(*held->database(), QDir(args.at(i)).absolutePath());
+                const qint64 rows = loadTableFile(*held->database(), QDir(args.at(i)).absolutePath(), encoding);
                 out() << QStringLiteral("%1: %2 rijen toegevoegd\n").arg(QFileInfo(args.at(i)).fileName()).arg(rows);
                 out().flush();
             }
