@@ -448,6 +448,10 @@ bool Startup::installUpdateStep(bool& done)
             QString why;
             if (!update.verify(&why)) {
                 session::logError(why);
+                session::Dsp_Message(QStringLiteral("De programma-update die in %1 wacht, wordt niet geïnstalleerd: "
+                                                    "%2\nDownload ze opnieuw of verwijder ze.")
+                                         .arg(QDir::toNativeSeparators(update.archive()), why),
+                                     stop);
                 return false;
             }
             if (!update.startInstaller()) {
