@@ -228,7 +228,8 @@ QString Application::chooseDossier(const QStringList& dossiers)
 bool Application::login(const QString& proposedUser)
 {
     session::App& app = session::app();
-    Login logic(app, app.data(), Installation::read(app.programFolder), startup_->fastLogin);
+    // The maker and mode codes are the dossier's own: a program folder cannot grant them.
+    Login logic(app, app.data(), DossierCodes::read(app.data()), startup_->fastLogin);
     const QString proposed = Login::proposedName(proposedUser, startup_->pcuser);
     LoginForm form(logic, proposed);
     if (form.letIn(proposed, !proposedUser.isEmpty()))

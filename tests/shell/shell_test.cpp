@@ -350,7 +350,7 @@ protected:
 
 TEST_F(LoginTest, PasswordsTriesAndGroups)
 {
-    Login login(session::app(), *session, Installation {}, false);
+    Login login(session::app(), *session, DossierCodes {}, false);
     EXPECT_EQ(login.confirm(QString(), QStringLiteral("X")), Login::Outcome::Stay); // no name: no try used
     EXPECT_EQ(login.triesLeft(), 3);
     driver.expectMessage(QStringLiteral("Paswoord verkeerd ! Probeer opnieuw."));
@@ -365,7 +365,7 @@ TEST_F(LoginTest, PasswordsTriesAndGroups)
     driver.verifyMessages();
 
     session::app().permissions = true;
-    Login again(session::app(), *session, Installation {}, false);
+    Login again(session::app(), *session, DossierCodes {}, false);
     driver.expectMessage(QStringLiteral("Paswoord verkeerd"));
     driver.expectMessage(QStringLiteral("Paswoord verkeerd"));
     for (int i = 0; i < 2; ++i)
@@ -374,12 +374,16 @@ TEST_F(LoginTest, PasswordsTriesAndGroups)
     driver.verifyMessages();
 }
 
-TEST_F(LoginTest, CodesOfTheInstallationAndTheDialogWithoutPassword)
+TEST_F(LoginTest, CodesOfTheDossierAndTheDialogWithoutPassword)
 {
-    Installation inst;
-    EXPECT_FALSE(Login(session::app(), *session, inst, false).confirm({}, QString()) == Login::Outcome::LoggedIn);
-    inst.setCode(QStringLiteral("maker"), QStringLiteral("MAKER1"));
-    inst.setCode(QStringLiteral("mode2"), QStringLiteral("EIGEN"));
+    DossierCodes none = DossierCodes::read(*session);
+    EXPECT_FALSE(Login(session::app(), *session, none, false).confirm({}, QString()) == Login::Outcome::LoggedIn);
+    DossierCodes::set(*session, QStringLiteral("maker"), QStringLiteral("MAKER1"));
+    DossierCodes::set(*session, QStringLiteral("mode2"), QStringLiteral("EIGEN"));
+    const DossierCodes inst = DossierCodes::read(*session);
+    EXPECT_FALSE(inst.isCode(QStringLiteral("mode1"), QStringLiteral("EIGEN")));
+    EXPECT_THROW(DossierCodes::set(*session, QStringLiteral("baas"), QStringLiteral("X")), Error);
+    EXPECT_THROW(DossierCodes::setHash(*session, QStringLiteral("mode1"), QStringLiteral("EIGEN")), Error);
     Login login(session::app(), *session, inst, false);
     EXPECT_EQ(login.confirm(QStringLiteral("JAN"), QStringLiteral("EIGEN")), Login::Outcome::LoggedIn);
     EXPECT_TRUE(session::app().allowPropChange && session::app().allProperties && session::app().loadProperties);

@@ -15,6 +15,8 @@
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 #include "shell/dossier.h"
+#include "shell/dossiercodes.h"
+#include "shell/installation.h"
 #include "shell/metadata.h"
 #include "shell/setup.h"
 #include "tools/tool.h"
@@ -507,6 +509,31 @@ TEST(TableFiles, TheTextIsUtf8Or1252AndAValueTooLongRefusesTheFile)
     EXPECT_EQ(tool({QStringLiteral("load"), dossier, file, QStringLiteral("--encoding"), QStringLiteral("utf-8")}), 1);
     EXPECT_EQ(tool({QStringLiteral("load"), dossier, file, QStringLiteral("--encoding"), QStringLiteral("ebcdic")}), 1);
     EXPECT_EQ(tool({QStringLiteral("load"), dossier, file, QStringLiteral("--encoding"), QStringLiteral("1252")}), 0);
+}
+
+// The maker and mode codes are the dossier's: the codes of an installation file are taken over only when the
+// administrator asks, and a program folder is no place for them any more.
+TEST(DossierCodes, AreKeptByTheDossierAndTakenOverFromAnInstallationOnlyWhenAsked)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("dossier"), dir.path(), QStringLiteral("NIEUW.DOS")}), 0);
+    const QString dossier = shell::dossierFolder(dir.path(), QStringLiteral("NIEUW.DOS"));
+    shell::Installation old;
+    old.setCode(QStringLiteral("maker"), QStringLiteral("MAKER1"));
+    old.setCode(QStringLiteral("mode3"), QStringLiteral("ONTWERP"));
+    old.write(dir.path());
+    const auto codes = [&] {
+        auto db = openDossier(dossier);
+        data::DataSession s(db);
+        return shell::DossierCodes::read(s);
+    };
+    EXPECT_FALSE(codes().isCode(QStringLiteral("maker"), QStringLiteral("MAKER1"))); // the file grants nothing
+    EXPECT_EQ(tool({QStringLiteral("code"), dir.path(), QStringLiteral("maker")}), 1); // not a dossier
+    ASSERT_EQ(tool({QStringLiteral("code"), dossier, QStringLiteral("--from"), dir.path()}), 0);
+    EXPECT_TRUE(codes().isCode(QStringLiteral("maker"), QStringLiteral(" MAKER1 ")));
+    EXPECT_TRUE(codes().isCode(QStringLiteral("mode3"), QStringLiteral("ONTWERP")));
+    EXPECT_FALSE(codes().isCode(QStringLiteral("mode1"), QStringLiteral("ONTWERP")));
 }
 
 TEST(DossierSettings, AreSetByNameWhereTheProgramReadsThem)
