@@ -5,6 +5,10 @@
 #include "platform/data/session.h"
 #include "platform/os/files.h"
 #include "platform/os/secrets.h"
+#include "platform/script/context.h"
+#include "platform/script/memory_context.h"
+#include "platform/script/script.h"
+#include "platform/ui/progress.h"
 #include "schema/all.h"
 #include "schema/shell.h"
 #include "schema/translation.h"
@@ -15,17 +19,21 @@
 #include "shell/installation.h"
 #include "shell/login.h"
 #include "shell/metadata.h"
+#include "shell/modules.h"
 #include "shell/sessionfiles.h"
 #include "shell/setup.h"
 #include "shell/timers.h"
 #include "shell/traps.h"
 #include "shell/update.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <zip.h>
 
 using namespace orv;
@@ -409,6 +417,47 @@ TEST_F(LoginTest, CodesOfTheDossierAndTheDialogWithoutPassword)
     driver.expectMessage(QStringLiteral("Paswoord wordt gewijzigd !"));
     EXPECT_EQ(Login::judgeChange(QStringLiteral("OUD"), QStringLiteral("OUD"), {}, {}), QString());
     driver.verifyMessages();
+}
+
+// A stored command that does not end: its window shows that it works, the program keeps painting, and Esc
+// stops it once the user confirms; declined, it goes on.
+TEST(RunningScript, EscStopsALoopThatDoesNotEndAfterAskingAndTheScreensKeepPainting)
+{
+    Driver driver;
+    installScriptPulse();
+    const int delay = ui::Progress::delayMs;
+    ui::Progress::delayMs = 100;
+    QWidget window;
+    window.show();
+    int painted = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++painted; });
+    clock.start(20);
+    int escapes = 0;
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget(); box && box->objectName() == QLatin1String("progress")) {
+            ++escapes;
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &key);
+        }
+    });
+    esc.start(150);
+    driver.expectMessage(QStringLiteral("Wenst u de uitvoering te onderbreken ?"), ui::AnswerNo);
+    driver.expectMessage(QStringLiteral("Wenst u de uitvoering te onderbreken ?"), ui::AnswerYes);
+    script::MemoryContext c;
+    try {
+        script::Script::parse(QStringLiteral("n = 0\nDO WHILE .T.\n  n = n + 1\nENDDO\n")).run(c);
+        ADD_FAILURE() << "the loop ended by itself";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Cancelled);
+    }
+    driver.verifyMessages();
+    EXPECT_EQ(escapes, 2);
+    EXPECT_GE(painted, 2); // the timers ran while the loop did
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // its window went with the run
+    ui::Progress::delayMs = delay;
+    script::setPulse({});
 }
 
 TEST(DossierScreen, SelectionWarningTimeOutAndUnlock)
