@@ -154,6 +154,9 @@ QString SystemSettings::filePath(const QString& folder)
 void SystemSettings::define()
 {
     resetToDefaults();
+    problems_.clear();
+    unread_.clear();
+    cutShort_ = false;
     set(declarations().ms_eersteweek, clock::today());
 }
 
@@ -373,7 +376,11 @@ void SystemSettings::write(const QString& folder) const
                 .arg(QDir::toNativeSeparators(filePath(folder)), unread_.mid(0, 12).join(QStringLiteral(", "))));
     const QByteArray bytes = fileText().toUtf8();
     os::writeFile(filePath(folder), bytes);
-    os::writeFile(filePath(folder) + QStringLiteral(".GOED"), bytes);
+    try {
+        os::writeFile(filePath(folder) + QStringLiteral(".GOED"), bytes);
+    } catch (const Error& e) {
+        logError(e.message()); // the settings are stored; only their copy is behind
+    }
 }
 
 bool storeSystemSettings(const std::function<bool(const QString&)>& confirm)
@@ -381,7 +388,7 @@ bool storeSystemSettings(const std::function<bool(const QString&)>& confirm)
     SystemSettings& s = msys();
     const QString folder = app().progdir();
     if (!s.unread().isEmpty()) {
-        if (!confirm(s.unreadText(folder) + QStringLiteral("\nDe standaardwaarden in hun plaats bewaren ?")))
+        if (!confirm(s.unreadText(folder) + QStringLiteral("\n\nDe standaardwaarden in hun plaats bewaren ?")))
             return false;
         s.acceptDefaults();
     }

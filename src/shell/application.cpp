@@ -175,13 +175,14 @@ void Application::checkSettingsFile()
     const QString good = session::SystemSettings::lastGoodPath(folder);
     if (good.isEmpty()) {
         session::Dsp_Message(text
-                                 + QStringLiteral("\nEr is geen vorige goede versie. Zolang u deze instellingen niet "
+                                 + QStringLiteral("\n\nEr is geen vorige goede versie. Zolang u deze instellingen niet "
                                                   "nakijkt, worden de instellingen niet bewaard."),
                              6);
         return;
     }
     const QString when = QFileInfo(good).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    if (session::Dsp_Message(text + QStringLiteral("\nDe laatste goede instellingen van %1 terugzetten ?").arg(when), 3)
+    if (session::Dsp_Message(text + QStringLiteral("\n\nDe laatste goede instellingen van %1 terugzetten ?").arg(when),
+                             3)
         != session::AnswerYes)
         return;
     try {

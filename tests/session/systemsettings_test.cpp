@@ -205,8 +205,10 @@ TEST_F(SessionTest, AFailedWriteLeavesTheOldFile)
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(os::readFile(dir.filePath(QStringLiteral("MS_SYS.MEM"))), before);
+    // No temporary file is left; beside the file only the last good one, also as it was.
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("MS_SYS*")}, QDir::Files),
-              QStringList {QStringLiteral("MS_SYS.MEM")});
+              (QStringList {QStringLiteral("MS_SYS.MEM"), QStringLiteral("MS_SYS.MEM.GOED")}));
+    EXPECT_EQ(os::readFile(SystemSettings::lastGoodPath(dir.path())), before);
 }
 
 TEST_F(SessionTest, DefPublicRestoresTheDossierAndBuildsTheListsThatFollowIt)

@@ -2,6 +2,7 @@
 // other sessions working beside it, on each engine.
 #include "fixture.h"
 
+#include "platform/data/connection.h"
 #include "platform/data/session.h"
 #include "platform/os/files.h"
 #include "platform/os/secrets.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace orv;
 using orv::test::ProgramFolder;
@@ -372,6 +374,32 @@ TEST_P(ProgramTest, ASessionFileThatMayNotBeWrittenIsNamedWithTheMissingRight)
         EXPECT_FALSE(log.contains(QStringLiteral("main:")));
         QFile::setPermissions(c.file, readOnly | QFileDevice::WriteOwner | QFileDevice::WriteOther);
     }
+}
+
+// On PostgreSQL: a login that has no right to the dossier's database is told as such, not as a server that
+// is down or a dossier in use.
+TEST(DamagedDossier, APostgresLoginWithoutTheRightToTheDatabaseIsToldSo)
+{
+    if (qEnvironmentVariableIsEmpty("ORV_TEST_PG"))
+        GTEST_SKIP() << "no PostgreSQL server";
+    ProgramFolder folder("postgres");
+    const QString server = shell::serverFile(folder.dossier());
+    QString target = QString::fromUtf8(os::readFile(server)).trimmed();
+    const QString database = QRegularExpression(QStringLiteral("dbname=(\\S+)")).match(target).captured(1);
+    ASSERT_FALSE(database.isEmpty()) << target.toStdString();
+    auto admin = data::openPostgres(qEnvironmentVariable("ORV_TEST_PG"));
+    admin->exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'orv_zonder_recht') "
+                               "THEN CREATE ROLE orv_zonder_recht LOGIN; END IF; END $$"));
+    admin->exec(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(database));
+    target.replace(QRegularExpression(QStringLiteral("user=\\S+")), QStringLiteral("user=orv_zonder_recht"));
+    if (!target.contains(QLatin1String("user=")))
+        target += QStringLiteral(" user=orv_zonder_recht");
+    os::writeFile(server, target.toUtf8() + "\n");
+    ProgramRun run(folder, {demo, beheerder, QStringLiteral("main exit")});
+    EXPECT_EQ(run.wait(), 0);
+    const QString log = run.log().join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("weigert de toegang"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("in gebruik")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProgramTest, ::testing::ValuesIn(orv::test::shellEngines()),

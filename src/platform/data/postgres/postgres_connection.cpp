@@ -148,6 +148,13 @@ PGconn* connectTo(const QString& conninfo)
         const QString where = describe(conn);
         const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);
+        // The server answered and refused this login or its right to the database: no access, not down.
+        static const QStringList refusals {QStringLiteral("permission denied"), QStringLiteral("authentication failed"),
+                                           QStringLiteral("no pg_hba.conf entry"), QStringLiteral("password")};
+        for (const QString& r : refusals)
+            if (why.contains(r, Qt::CaseInsensitive))
+                throw Error(ErrorKind::Io,
+                            QStringLiteral("De databaseserver %1 weigert de toegang: %2").arg(where, why));
         throw Error(ErrorKind::Unavailable,
                     QStringLiteral("De databaseserver %1 is niet bereikbaar: %2").arg(where, why));
     }
