@@ -135,10 +135,14 @@ MsDef::MsDef()
         setDefault(ms_ur(n).index, Value(text::padRight(QStringLiteral("Type %1").arg(n), 20)));
 }
 
-SystemSettings::SystemSettings() : SettingValues(declarations())
+SystemSettings::SystemSettings() : SettingValues(declarations()), header_(QString::fromUtf8(fileHeader))
 {
     define();
 }
+
+SystemSettings::SystemSettings(const SettingsDef& defs, QString header)
+    : SettingValues(defs), header_(std::move(header))
+{ }
 
 SystemSettings& msys()
 {
@@ -338,7 +342,7 @@ std::vector<SettingsFileProblem> SystemSettings::parse(const QString& fileText)
 
 QString SystemSettings::fileText() const
 {
-    QString out = QString::fromUtf8(fileHeader);
+    QString out = header_;
     for (int i = 0; i < defs_->count(); ++i) {
         const SettingDef& d = defs_->setting(i);
         const Value& v = values_[static_cast<size_t>(i)];
@@ -362,7 +366,6 @@ QString SystemSettings::fileText() const
             line += QLatin1Char(' ') + shown;
         out += line + QStringLiteral("\r\n");
     }
-    out += endMark + QStringLiteral("%1 instellingen\r\n").arg(defs_->count());
     return out;
 }
 
@@ -374,7 +377,8 @@ void SystemSettings::write(const QString& folder) const
             QStringLiteral("De instellingen zijn niet bewaard: %1 kon niet helemaal gelezen worden, en %2 "
                            "zou met standaardwaarden overschreven worden.")
                 .arg(QDir::toNativeSeparators(filePath(folder)), unread_.mid(0, 12).join(QStringLiteral(", "))));
-    const QByteArray bytes = fileText().toUtf8();
+    // The end line tells a whole file from one cut short.
+    const QByteArray bytes = (fileText() + endMark + QStringLiteral("%1 instellingen\r\n").arg(defs_->count())).toUtf8();
     os::writeFile(filePath(folder), bytes);
     try {
         os::writeFile(filePath(folder) + QStringLiteral(".GOED"), bytes);

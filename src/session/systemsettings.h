@@ -267,6 +267,9 @@ struct SettingsFileProblem {
 class SystemSettings : public SettingValues {
 public:
     SystemSettings();
+    // Values of another declaration kept in a file of the same form (the supplier price-file layouts),
+    // written with `header` as the comment at its top.
+    SystemSettings(const SettingsDef& defs, QString header);
 
     static constexpr const char* fileName = "MS_SYS.MEM";
     // The settings file in a folder, found whatever its letter case.
@@ -320,6 +323,7 @@ private:
     QStringList unread_;
     bool cutShort_ = false;
     std::vector<bool> seen_;
+    QString header_;
 };
 
 // Writes the dossier's settings file (the application's progdir). While settings of the file could not

@@ -61,6 +61,7 @@ private:
     bool singleInstance();
     // Tells which settings of the settings file could not be read, and offers the last good file.
     void checkSettingsFile();
+    void recoverEntries();
 
     std::unique_ptr<Startup> startup_;
     std::unique_ptr<ui::MainWindow> main_;
