@@ -426,7 +426,8 @@ void Checker::gaps(const QString& series, const QString& what, const std::set<QS
                 static_cast<long long>(last), missing, givenBack.size());
 }
 
-// Lines whose document has no header, and stock movements of a document line that does not exist.
+// Lines whose document has no header, and stock movements of a document line that does not exist and that
+// were not reversed.
 void Checker::orphans()
 {
     const QString lines = QStringLiteral("orphans");
@@ -454,21 +455,28 @@ void Checker::orphans()
         if (text::trim(r[f_fhpx.fh_dok]) == QLatin1String("F"))
             articlesOf[QStringLiteral("F ") + text::trim(r[f_fhpx.fh_nrf])].insert(text::trim(r[f_fhpx.fh_art]));
     });
-    int unbound = 0;
+    // Movements of a document line that is not there: what a broken-off entry booked must have been
+    // reversed, so that per document and article they come to nothing.
+    std::map<QString, Decimal> unboundSum; // "L 00000012 A01" -> net booked
     each(f_bvpx, [&](const Record& r) {
         const QString doc = text::trim(r[f_bvpx.bv_dok]);
         if (doc != QLatin1String("L") && doc != QLatin1String("F"))
             return;
         const QString d = doc + QLatin1Char(' ') + text::trim(r[f_bvpx.bv_nrd]);
         const QString a = text::trim(r[f_bvpx.bv_art]);
-        if (!articlesOf[d].count(a)) {
+        if (!articlesOf[d].count(a))
+            unboundSum[d + QLatin1Char(' ') + a] += r[f_bvpx.bv_aant];
+    });
+    int unbound = 0;
+    for (const auto& [what, sum] : unboundSum)
+        if (!sum.isZero()) {
             ++unbound;
             fail(QStringLiteral("bookings"),
-                 QStringLiteral("movement of %1 %2 for %3 has no line")
-                     .arg(a, d, QString::fromStdString(Decimal(r[f_bvpx.bv_aant]).toStdString())));
+                 QStringLiteral("movements of %1 book %2 without a line")
+                     .arg(what, QString::fromStdString(sum.toStdString())));
         }
-    });
-    std::printf("lines without their header: %d documents; movements without their line: %d\n", headless, unbound);
+    std::printf("lines without their header: %d documents; movements without their line: %d (%zu reversed)\n", headless,
+                unbound, unboundSum.size() - static_cast<size_t>(unbound));
 }
 
 int Checker::run(const QStringList& logs)

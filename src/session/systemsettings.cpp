@@ -378,7 +378,8 @@ void SystemSettings::write(const QString& folder) const
                            "zou met standaardwaarden overschreven worden.")
                 .arg(QDir::toNativeSeparators(filePath(folder)), unread_.mid(0, 12).join(QStringLiteral(", "))));
     // The end line tells a whole file from one cut short.
-    const QByteArray bytes = (fileText() + endMark + QStringLiteral("%1 instellingen\r\n").arg(defs_->count())).toUtf8();
+    const QByteArray bytes
+        = (fileText() + endMark + QStringLiteral("%1 instellingen\r\n").arg(defs_->count())).toUtf8();
     os::writeFile(filePath(folder), bytes);
     try {
         os::writeFile(filePath(folder) + QStringLiteral(".GOED"), bytes);
