@@ -535,7 +535,7 @@ namespace {
 // The printer button of the login opens the printer list, and the list is read again after it.
 TEST_F(LoginTest, ThePrinterButtonOpensThePrinterList)
 {
-    Login login(session::app(), *session, Installation {}, false);
+    Login login(session::app(), *session, DossierCodes {}, false);
     LoginForm form(login, QString());
     int shown = 0;
     routines::setPrinterListWindow([&shown] { ++shown; });
