@@ -243,19 +243,34 @@ void Database::createTable(const TableDef& table)
         QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", "))));
 }
 
-void Database::createIndexes(const TableDef& table)
+void Database::createIndexes(const TableDef& table, std::vector<Error>* failures)
 {
     for (const auto& tag : table.tags()) {
-        if (tag.unique != TagDef::Unique::No && tag.lineCode >= 0)
-            renumberSharedLines(table, tag);
+        const auto make = [&] {
+            if (tag.unique != TagDef::Unique::No && tag.lineCode >= 0)
+                renumberSharedLines(table, tag);
+            try {
+                connection_->exec(indexSql(table, tag));
+            } catch (const Error& e) {
+                if (e.kind() == ErrorKind::DuplicateKey || e.kind() == ErrorKind::RuleRefused)
+                    throw Error(ErrorKind::DuplicateKey,
+                                QStringLiteral("Index %1 van %2 kan niet gemaakt worden: dubbele sleutels (%3)")
+                                    .arg(tag.name, table.name(), e.message()));
+                throw Error(e.kind(),
+                            QStringLiteral("Index %1 van %2 kan niet gemaakt worden: %3")
+                                .arg(tag.name, table.name(), e.message()));
+            }
+        };
+        if (!failures) {
+            make();
+            continue;
+        }
         try {
-            connection_->exec(indexSql(table, tag));
+            Transaction one(*this);
+            make();
+            one.commit();
         } catch (const Error& e) {
-            if (e.kind() == ErrorKind::DuplicateKey || e.kind() == ErrorKind::RuleRefused)
-                throw Error(ErrorKind::DuplicateKey,
-                            QStringLiteral("Index %1 van %2 kan niet gemaakt worden: dubbele sleutels")
-                                .arg(tag.name, table.name()));
-            throw;
+            failures->push_back(e);
         }
     }
 }
@@ -380,7 +395,7 @@ StructureReport Database::checkStructure(const TableDef& table)
     return r;
 }
 
-void Database::updateStructure(const TableDef& table)
+void Database::updateStructure(const TableDef& table, std::vector<Error>* indexFailures)
 {
     columns_.erase(table.name());
     tableSql_.clear();
@@ -435,7 +450,7 @@ void Database::updateStructure(const TableDef& table)
                                       .arg(quoteIdentifier(table.name()), quoteIdentifier(f.name),
                                            storage::columnType(dialect_, f), storage::blankLiteral(dialect_, f)));
     }
-    createIndexes(table);
+    createIndexes(table, indexFailures);
     writeMeta(table);
     tx.commit();
 }
@@ -576,13 +591,22 @@ void Database::zap(const TableDef& table)
 
 void Database::reindex(const TableDef& table)
 {
+    const std::vector<Error> failures = rebuildIndexes(table);
+    if (!failures.empty())
+        throw failures.front();
+}
+
+std::vector<Error> Database::rebuildIndexes(const TableDef& table)
+{
+    std::vector<Error> failures;
     Transaction tx(*this);
     for (const auto& i : connection_->indexes(table.name()))
         if (i.toLower().startsWith(table.name() + QStringLiteral("__")))
             connection_->exec(QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(i)));
-    createIndexes(table);
+    createIndexes(table, &failures);
     writeMeta(table);
     tx.commit();
+    return failures;
 }
 
 QString Database::integrityCheck()

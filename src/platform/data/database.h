@@ -87,14 +87,19 @@ public:
     StructureReport checkStructure(const TableDef& table);
     // Brings one table up to the dictionary without losing a value; one transaction per table, so an
     // interrupted run is finished by the next.
-    void updateStructure(const TableDef& table);
+    // With `indexFailures`, each index is made on its own: one that cannot be made (double keys) is listed
+    // there with its cause, and the rest of the table is brought up to date all the same.
+    void updateStructure(const TableDef& table, std::vector<Error>* indexFailures = nullptr);
     // Every table of the dictionary; `progress` gets each table's name before it is done.
     void updateAll(const std::function<void(const QString&)>& progress = {});
     [[nodiscard]] bool tableExists(const TableDef& table);
     // Removes the rows marked deleted; record numbers of the others stay.
     void pack(const TableDef& table);
-    // Rebuilds the indexes of a table (after a crash or a damaged index).
+    // Rebuilds the indexes of a table (after a crash or a damaged index), each on its own: one that cannot
+    // be made leaves the others made. Throws the first failure once all that can be are made.
     void reindex(const TableDef& table);
+    // As reindex, and returns each index that could not be made, with its cause.
+    std::vector<Error> rebuildIndexes(const TableDef& table);
     // Removes every row of a table at once.
     void zap(const TableDef& table);
     // Engine's own integrity check over the whole database; empty when all is well.
@@ -160,7 +165,9 @@ private:
     Database(std::unique_ptr<Connection> connection, const QString& target, const Dictionary& dictionary);
     void ensureMeta();
     void createTable(const TableDef& table);
-    void createIndexes(const TableDef& table);
+    // Without `failures` the first index that cannot be made throws; with it, each is made in a savepoint
+    // of its own and the failures are collected.
+    void createIndexes(const TableDef& table, std::vector<Error>* failures = nullptr);
     void renumberSharedLines(const TableDef& table, const TagDef& tag);
     void rebuildTable(const TableDef& table, const std::vector<ColumnInfo>& existing);
     QString indexName(const TableDef& table, const TagDef& tag) const;

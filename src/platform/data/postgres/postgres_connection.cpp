@@ -42,7 +42,8 @@ ErrorKind kindOf(const QByteArray& state)
         return ErrorKind::Conflict;
     if (state == "55P03")
         return ErrorKind::Locked;
-    if (state == "53100" || state.startsWith("58"))
+    // A full disk, a file fault, or a right the role does not have.
+    if (state == "53100" || state.startsWith("58") || state == "42501")
         return ErrorKind::Io;
     if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03" || state == "53300")
         return ErrorKind::Unavailable;
@@ -147,6 +148,13 @@ PGconn* connectTo(const QString& conninfo)
         const QString where = describe(conn);
         const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);
+        // The server answered and refused this login or its right to the database: no access, not down.
+        static const QStringList refusals {QStringLiteral("permission denied"), QStringLiteral("authentication failed"),
+                                           QStringLiteral("no pg_hba.conf entry"), QStringLiteral("password")};
+        for (const QString& r : refusals)
+            if (why.contains(r, Qt::CaseInsensitive))
+                throw Error(ErrorKind::Io,
+                            QStringLiteral("De databaseserver %1 weigert de toegang: %2").arg(where, why));
         throw Error(ErrorKind::Unavailable,
                     QStringLiteral("De databaseserver %1 is niet bereikbaar: %2").arg(where, why));
     }

@@ -29,16 +29,34 @@ Error sqliteError(sqlite3* db, int rc, const QString& context, const QString& fi
         return Error(ErrorKind::RuleRefused, msg);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        if (context.isEmpty() && !path.isEmpty())
+            return Error(ErrorKind::Locked,
+                         QStringLiteral("Database %1 is vergrendeld door een ander programma (%2)").arg(path, reason));
         return Error(ErrorKind::Locked, msg);
     case SQLITE_FULL:
         return Error(ErrorKind::Io, QStringLiteral("Schijf vol: database %1 kan niet groeien (%2)").arg(path, reason));
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return Error(ErrorKind::Corrupt, QStringLiteral("Database %1 is beschadigd (%2)").arg(path, reason));
-    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
-    case SQLITE_PERM:
+    case SQLITE_PERM: {
+        // The right that is missing, when the file or its folder says so.
+        const QFileInfo f(path);
+        const QFileInfo folder(f.absolutePath());
+        QString missing;
+        if (f.exists() && !f.isReadable())
+            missing = QStringLiteral("geen leesrecht op het bestand");
+        else if (f.exists() && !f.isWritable())
+            missing = QStringLiteral("geen schrijfrecht op het bestand");
+        else if (folder.exists() && !folder.isWritable())
+            missing = QStringLiteral("geen schrijfrecht op de map %1").arg(folder.absoluteFilePath());
+        if (!missing.isEmpty())
+            return Error(ErrorKind::Io,
+                         QStringLiteral("Database %1: geen toegang, %2 (%3)").arg(path, missing, reason));
+        return Error(ErrorKind::Io, QStringLiteral("Database %1: %2").arg(path, msg));
+    }
+    case SQLITE_IOERR:
         return Error(ErrorKind::Io, QStringLiteral("Database %1: %2").arg(path, msg));
     default:
         return Error(ErrorKind::Internal, msg);
