@@ -69,6 +69,18 @@ public:
     [[nodiscard]] virtual QString description() const = 0;
 };
 
+// What this process asked of its engines since it started, counted by both engines: measurements and the
+// tests that hold the work of one action to a bound read it. With ORV_TRACE_SQL set in the environment,
+// every statement is also written to standard error as it runs.
+struct Activity {
+    quint64 statements = 0; // prepared statements run and texts executed (a commit counts as one)
+    quint64 prepares = 0;
+    quint64 commits = 0; // of outermost transactions
+};
+Activity& activity();
+// Called by the engines: counts a statement, and traces its text when asked.
+void noteStatement(const char* sql);
+
 // Opens an engine from a connection text: "sqlite:<path>" or "postgres:<libpq conninfo>".
 std::unique_ptr<Connection> openConnection(const QString& target);
 std::unique_ptr<Connection> openSqlite(const QString& path);

@@ -3,9 +3,25 @@
 #include "platform/base/text.h"
 #include "platform/data/storage.h"
 
+#include <cstdio>
+
 namespace orv::data {
 
 using storage::quoteIdentifier;
+
+Activity& activity()
+{
+    static Activity counts;
+    return counts;
+}
+
+void noteStatement(const char* sql)
+{
+    ++activity().statements;
+    static const bool trace = qEnvironmentVariableIsSet("ORV_TRACE_SQL");
+    if (trace)
+        std::fprintf(stderr, "sql: %s\n", sql);
+}
 
 namespace {
 
@@ -36,9 +52,9 @@ QString asText(const SqlValue& v)
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : db_(&db)
+Transaction::Transaction(Database& db, Nesting nesting) : db_(&db)
 {
-    db_->begin();
+    db_->begin(nesting == Whole);
 }
 
 Transaction::~Transaction()
@@ -100,12 +116,15 @@ Statement& Database::statement(const QString& sql)
     return *it->second;
 }
 
-void Database::begin()
+void Database::begin(bool whole)
 {
-    if (depth_ == 0)
+    if (depth_ == 0) {
         connection_->begin();
-    else
+        whole_ = whole;
+        spoiled_ = false;
+    } else if (!whole_) {
         connection_->exec(QStringLiteral("SAVEPOINT orv_sp%1").arg(depth_));
+    }
     ++depth_;
 }
 
@@ -114,7 +133,15 @@ void Database::commit()
     if (depth_ <= 0)
         throw Error(ErrorKind::Internal, "Geen open transactie");
     --depth_;
+    if (depth_ == 0 && spoiled_) {
+        whole_ = spoiled_ = false;
+        connection_->rollback();
+        throw Error(ErrorKind::Internal,
+                    QStringLiteral("De wijziging is niet bewaard: een deel ervan werd teruggedraaid"));
+    }
     if (depth_ == 0) {
+        whole_ = false;
+        ++activity().commits;
         try {
             connection_->commit();
         } catch (...) {
@@ -123,7 +150,7 @@ void Database::commit()
             } catch (...) { }
             throw;
         }
-    } else {
+    } else if (!whole_) {
         connection_->exec(QStringLiteral("RELEASE SAVEPOINT orv_sp%1").arg(depth_));
     }
 }
@@ -133,10 +160,14 @@ void Database::rollback()
     if (depth_ <= 0)
         return;
     --depth_;
-    if (depth_ == 0)
+    if (depth_ == 0) {
+        whole_ = spoiled_ = false;
         connection_->rollback();
-    else
+    } else if (whole_) {
+        spoiled_ = true;
+    } else {
         connection_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT orv_sp%1; RELEASE SAVEPOINT orv_sp%1").arg(depth_));
+    }
 }
 
 void Database::ensureMeta()
@@ -552,8 +583,15 @@ void Database::updateAll(const std::function<void(const QString&)>& progress)
     }
 }
 
+quint64 Database::writeCount(const TableDef& table) const
+{
+    const auto it = writes_.find(table.name());
+    return it == writes_.end() ? 0 : it->second;
+}
+
 void Database::pack(const TableDef& table)
 {
+    wrote(table);
     Transaction tx(*this);
     statement(QStringLiteral("DELETE FROM %1 WHERE rec_deleted <> 0").arg(quoteIdentifier(table.name()))).execute({});
     tx.commit();
@@ -561,6 +599,7 @@ void Database::pack(const TableDef& table)
 
 void Database::zap(const TableDef& table)
 {
+    wrote(table);
     Transaction tx(*this);
     statement(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.name()))).execute({});
     tx.commit();
@@ -887,6 +926,7 @@ void Database::checkRules(const TableDef& table, const Record& row) const
 qint64 Database::insertRow(const TableDef& table, const Record& row)
 {
     checkRules(table, row);
+    wrote(table);
     std::vector<SqlValue> params;
     for (int i = 0; i < table.fieldCount(); ++i)
         if (hasColumn(table, i))
@@ -920,6 +960,7 @@ void Database::updateRow(const TableDef& table, const Record& row, const Record*
     }
     if (sets.isEmpty())
         return;
+    wrote(table);
     QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rec_no = ?")
                       .arg(quoteIdentifier(table.name()), sets.join(QStringLiteral(", ")));
     params.emplace_back(row.recno());
@@ -942,6 +983,7 @@ void Database::updateRow(const TableDef& table, const Record& row, const Record*
 
 void Database::setDeleted(const TableDef& table, qint64 recno, bool deleted)
 {
+    wrote(table);
     Statement& st = statement(
         QStringLiteral("UPDATE %1 SET rec_deleted = ? WHERE rec_no = ?").arg(quoteIdentifier(table.name())));
     st.execute({qint64(deleted ? 1 : 0), recno});
@@ -956,6 +998,7 @@ namespace orv::data {
 
 void Database::deleteRowForGood(const TableDef& table, qint64 recno)
 {
+    wrote(table);
     statement(QStringLiteral("DELETE FROM %1 WHERE rec_no = ?").arg(quoteIdentifier(table.name()))).execute({recno});
 }
 

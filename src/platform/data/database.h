@@ -28,9 +28,14 @@ struct StructureReport {
 // transaction that is not committed is rolled back when it goes out of scope. On PostgreSQL a statement
 // that fails spoils its whole transaction (the commit then fails with that error): to go on after a
 // failure that is caught, run the attempt in a nested Transaction.
+//
+// A transaction opened `Whole` is undone as a whole on any failure, as a run that rolls it back on every
+// error wants: the transactions nested in it take no savepoints, and a nested one that is rolled back
+// makes its commit fail and undo everything.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum Nesting { Savepoints, Whole };
+    explicit Transaction(Database& db, Nesting nesting = Savepoints);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -61,7 +66,8 @@ public:
     Statement& statement(const QString& sql);
 
     // --- transactions (prefer the Transaction guard) ---
-    void begin();
+    // `whole` on the outermost transaction: see Transaction::Whole.
+    void begin(bool whole = false);
     void commit();
     void rollback();
     [[nodiscard]] int transactionDepth() const { return depth_; }
@@ -114,6 +120,11 @@ public:
     void setDeleted(const TableDef& table, qint64 recno, bool deleted);
     // Removes a row at once (a new row abandoned before it was ever saved), so its key is free again.
     void deleteRowForGood(const TableDef& table, qint64 recno);
+
+    // How often rows of the table were written through this database (inserted, changed, deleted or
+    // recalled, packed, emptied). What keeps a table's rows in memory notes the count when it reads them and
+    // reads them again once the count moved; a write in another program is not counted.
+    [[nodiscard]] quint64 writeCount(const TableDef& table) const;
 
     // Checks field and table rules; throws RuleRefused with the rule's text.
     void checkRules(const TableDef& table, const Record& row) const;
@@ -170,7 +181,11 @@ private:
     std::map<qint64, std::map<LockOwner, int>> tableShares_; // table key -> owners holding record locks
     std::map<qint64, Held> tableLocks_;
     std::map<LockOwner, DossierHold> dossierHolds_;
+    std::unordered_map<QString, quint64> writes_; // by table name
+    void wrote(const TableDef& table) { ++writes_[table.name()]; }
     int depth_ = 0;
+    bool whole_ = false; // the open transaction takes no savepoints
+    bool spoiled_ = false; // a transaction nested in a whole one was rolled back
 };
 
 } // namespace orv::data

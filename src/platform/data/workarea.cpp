@@ -214,23 +214,29 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         // number alone scans (measured: 10 ms a step on 200,000 rows). It is the row value of the leading
         // plain columns, as SQLite walks an index by those; on an upper-cased first segment that one alone
         // (measured on two plain segments: 4.5 ms a seek with the first alone, 17 microseconds with both).
+        // Leading segments that the filter holds to the position's values are found by their equality: the
+        // bound then lies on the segments behind them, as SQLite takes a row value after an equality for no
+        // bound at all (measured: 7 to 9 ms a page in a group of 33,000 articles, under 1 ms this way).
         const TagDef* tag = orderDef();
         size_t plain = 0;
         while (plain < n && !tag->segments[plain].upper)
             ++plain;
+        size_t pinned = 0;
+        while (pinned < plain && pinnedTo(tag->segments[pinned].field, from->key[pinned]))
+            ++pinned;
         const QString lead = forward ? QStringLiteral(">=") : QStringLiteral("<=");
-        if (plain >= 2) {
+        if (plain - pinned >= 2) {
             QStringList leadCols, leadMarks;
-            for (size_t i = 0; i < plain; ++i) {
+            for (size_t i = pinned; i < plain; ++i) {
                 leadCols << segs[i];
                 leadMarks << QStringLiteral("?");
                 params.push_back(encodeSegment(i, from->key[i]));
             }
             where += QStringLiteral(" AND (%1) %2 (%3)")
                          .arg(leadCols.join(QStringLiteral(", ")), lead, leadMarks.join(QStringLiteral(", ")));
-        } else if (n > 0) {
-            where += QStringLiteral(" AND %1 %2 ?").arg(segs[0], lead);
-            params.push_back(encodeSegment(0, from->key[0]));
+        } else if (pinned < n) {
+            where += QStringLiteral(" AND %1 %2 ?").arg(segs[pinned], lead);
+            params.push_back(encodeSegment(pinned, from->key[pinned]));
         }
         for (size_t i = 0; i < n; ++i) {
             cols << segs[i];
@@ -259,6 +265,19 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         out.push_back(db_->rowFrom(*table_, st));
     st.finish();
     return out;
+}
+
+bool WorkArea::pinnedTo(int field, const Value& v) const
+{
+    for (const auto& [f, value] : filter_.pinned) {
+        if (f != field)
+            continue;
+        const FieldType type = table_->field(field).type;
+        if (type == FieldType::Char || type == FieldType::Memo)
+            return text::trimRight(value.text()) == text::trimRight(v.text());
+        return compare(value, v) == 0;
+    }
+    return false;
 }
 
 bool WorkArea::visibleInC(const Record& r) const

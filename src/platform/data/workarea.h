@@ -127,6 +127,8 @@ private:
     std::optional<Record> dbNeighbour(const Position* from, bool forward);
     std::vector<Record> dbRows(const Position* from, bool forward, int limit);
     std::optional<Record> pendingNeighbour(const Position* from, bool forward) const;
+    // The filter holds the field to that value on every row.
+    [[nodiscard]] bool pinnedTo(int field, const Value& v) const;
     [[nodiscard]] bool visibleInC(const Record& r) const;
     [[nodiscard]] bool passesResidual(const Record& r) const;
     [[nodiscard]] Record overlay(Record r) const;

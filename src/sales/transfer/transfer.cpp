@@ -367,7 +367,8 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
         tell(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
         return Outcome::Refused;
     }
-    data::Transaction transaction(session_.database());
+    // Any failure undoes the whole document: the writes inside take no savepoints of their own.
+    data::Transaction transaction(session_.database(), data::Transaction::Whole);
     std::optional<HeldLock> journalLock;
     try {
         book(d, journalLock);

@@ -190,6 +190,37 @@ TEST_P(EngineAgreementTest, AFailedWriteInsideATransactionLeavesTheRestToCommit)
     EXPECT_EQ(names, (QStringList {"eerste", "tweede"}));
 }
 
+// A transaction undone as a whole takes no savepoint for the writes inside it; one of them that fails
+// undoes it all at its commit, and the next transaction starts afresh.
+TEST_P(EngineAgreementTest, AWholeTransactionTakesNoSavepointsAndAFailureInsideUndoesItAll)
+{
+    auto statements = [&](Transaction::Nesting nesting, const char* first, const char* second) {
+        const quint64 before = data::activity().statements;
+        Transaction tx(*db, nesting);
+        addKlant(*session, QString::fromLatin1(first), QString::fromLatin1(first));
+        addKlant(*session, QString::fromLatin1(second), QString::fromLatin1(second));
+        tx.commit();
+        return data::activity().statements - before;
+    };
+    statements(Transaction::Whole, "000001", "000002"); // the area's first read
+    const quint64 nested = statements(Transaction::Savepoints, "000003", "000004");
+    const quint64 whole = statements(Transaction::Whole, "000005", "000006");
+    EXPECT_EQ(nested - whole, 4u) << "a savepoint and its release for each write";
+    {
+        Transaction tx(*db, Transaction::Whole);
+        addKlant(*session, "000007", "000007");
+        EXPECT_THROW(addKlant(*session, "000001", "dubbel"), Error);
+        EXPECT_THROW(tx.commit(), Error);
+    }
+    addKlant(*session, "000008", "000008");
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    QStringList names;
+    for (k.goTop(); !k.eof(); k.skip())
+        names << k[klant().naam];
+    EXPECT_EQ(names, (QStringList {"000001", "000002", "000003", "000004", "000005", "000006", "000008"}));
+}
+
 // Another program holds a record lock: this one is refused at once, and gets the lock when the holder dies.
 TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies)
 {

@@ -361,13 +361,16 @@ public:
     void exec(const QString& sql) override
     {
         ready();
-        Result r(PQexec(conn_, sql.toUtf8().constData()));
+        const QByteArray text = sql.toUtf8();
+        noteStatement(text.constData());
+        Result r(PQexec(conn_, text.constData()));
         check(r.get(), sql);
     }
 
     void begin() override
     {
         ready();
+        noteStatement("BEGIN");
         Result r(PQexec(conn_, "BEGIN ISOLATION LEVEL READ COMMITTED"));
         check(r.get(), QStringLiteral("BEGIN"));
         inTransaction_ = true;
@@ -384,6 +387,7 @@ public:
             endTransaction("ROLLBACK");
             throw Error(cause.kind(), QStringLiteral("De wijziging is niet bewaard: %1").arg(cause.message()));
         }
+        noteStatement("COMMIT");
         Result r(PQexec(conn_, "COMMIT"));
         const bool rolledBack
             = PQresultStatus(r.get()) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0;
@@ -524,6 +528,7 @@ public:
                             .arg(params.size())
                             .arg(st.params_)
                             .arg(QString::fromUtf8(st.sql_.left(200))));
+        noteStatement(st.sql_.constData());
         st.finish();
         ready();
         if (st.generation_ != generation_)
@@ -614,6 +619,7 @@ private:
 
     void prepareOn(PostgresStatement& st, const QString& context)
     {
+        ++activity().prepares;
         Result r(PQprepare(conn_, st.name_.constData(), st.sql_.constData(), 0, nullptr));
         check(r.get(), context);
         st.generation_ = generation_;

@@ -63,6 +63,7 @@ public:
 
     void execute(const std::vector<SqlValue>& params) override
     {
+        noteStatement(sqlite3_sql(stmt_));
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
         if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_))
@@ -210,6 +211,7 @@ public:
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {
         QByteArray text = sql.toUtf8();
+        ++activity().prepares;
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                                     &stmt, nullptr);
@@ -221,7 +223,9 @@ public:
     void exec(const QString& sql) override
     {
         char* err = nullptr;
-        int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        const QByteArray text = sql.toUtf8();
+        noteStatement(text.constData());
+        int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
             sqlite3_free(err);
             throw sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
