@@ -475,7 +475,9 @@ private:
             f->nvgofirst();
             paint(*f);
             std::vector<double> times;
-            for (int i = 0; i < (page.isEmpty() ? 40 : 10) * opt_.runs; ++i) {
+            const quint64 before = data::activity().statements;
+            const int steps = (page.isEmpty() ? 40 : 10) * opt_.runs;
+            for (int i = 0; i < steps; ++i) {
                 QElapsedTimer t;
                 t.start();
                 f->nvgonext();
@@ -483,6 +485,8 @@ private:
                 times.push_back(ms(t));
             }
             put(key, times);
+            out[QString(key).replace(QStringLiteral("_ms"), QStringLiteral("_statements"))]
+                = double(data::activity().statements - before) / steps;
         }
         f->showPage(QStringLiteral("Page1"));
         paint(*f);
@@ -710,6 +714,7 @@ private:
         sales::InvoiceTransfer tr(session::app().data(), settings);
         std::vector<double> times;
         int done = 0;
+        const data::Activity before = data::activity();
         for (const QString& n : numbers) {
             QElapsedTimer t;
             t.start();
@@ -719,6 +724,8 @@ private:
         }
         if (done != count)
             note(QStringLiteral("transfer: %1 of %2 transferred").arg(done).arg(count));
+        out[QStringLiteral("transfer_statements")] = double(data::activity().statements - before.statements) / count;
+        out[QStringLiteral("transfer_prepares")] = double(data::activity().prepares - before.prepares) / count;
         put(QStringLiteral("transfer_ms"), times);
         out[QStringLiteral("transferred")] = done;
     }

@@ -78,8 +78,9 @@ struct Activity {
     quint64 commits = 0; // of outermost transactions
 };
 Activity& activity();
-// Called by the engines: counts a statement, and traces its text when asked.
+// Called by the engines: count a statement run or prepared, and trace its text when asked.
 void noteStatement(const char* sql);
+void notePrepare(const char* sql);
 
 // Opens an engine from a connection text: "sqlite:<path>" or "postgres:<libpq conninfo>".
 std::unique_ptr<Connection> openConnection(const QString& target);

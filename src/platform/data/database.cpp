@@ -15,12 +15,28 @@ Activity& activity()
     return counts;
 }
 
+namespace {
+
+bool tracing()
+{
+    static const bool trace = qEnvironmentVariableIsSet("ORV_TRACE_SQL");
+    return trace;
+}
+
+} // namespace
+
 void noteStatement(const char* sql)
 {
     ++activity().statements;
-    static const bool trace = qEnvironmentVariableIsSet("ORV_TRACE_SQL");
-    if (trace)
+    if (tracing())
         std::fprintf(stderr, "sql: %s\n", sql);
+}
+
+void notePrepare(const char* sql)
+{
+    ++activity().prepares;
+    if (tracing())
+        std::fprintf(stderr, "prepare: %s\n", sql);
 }
 
 namespace {
@@ -160,6 +176,9 @@ void Database::rollback()
     if (depth_ <= 0)
         return;
     --depth_;
+    // What was read inside the transaction may be undone with it.
+    kept_.clear();
+    keptRows_.clear();
     if (depth_ == 0) {
         whole_ = spoiled_ = false;
         connection_->rollback();
@@ -581,6 +600,40 @@ void Database::updateAll(const std::function<void(const QString&)>& progress)
         updateStructure(*t);
         tableNumber(*t);
     }
+}
+
+const Record* Database::keptSeek(const TableDef& table, const QString& key)
+{
+    if (!table.keptInMemory())
+        return nullptr;
+    const auto t = kept_.find(table.name());
+    if (t == kept_.end())
+        return nullptr;
+    const auto r = t->second.find(key);
+    return r == t->second.end() ? nullptr : &r->second;
+}
+
+void Database::keepSeek(const TableDef& table, const QString& key, const Record& row)
+{
+    if (table.keptInMemory())
+        kept_[table.name()].insert_or_assign(key, row);
+}
+
+std::vector<Record> Database::rowsOf(const TableDef& table)
+{
+    if (table.keptInMemory())
+        if (const auto it = keptRows_.find(table.name()); it != keptRows_.end())
+            return it->second;
+    Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE rec_deleted = 0 ORDER BY rec_no")
+                                  .arg(selectList(table), quoteIdentifier(table.name())));
+    st.execute({});
+    std::vector<Record> rows;
+    while (st.next())
+        rows.push_back(rowFrom(table, st));
+    st.finish();
+    if (table.keptInMemory())
+        keptRows_[table.name()] = rows;
+    return rows;
 }
 
 quint64 Database::writeCount(const TableDef& table) const

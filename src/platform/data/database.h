@@ -126,6 +126,15 @@ public:
     // reads them again once the count moved; a write in another program is not counted.
     [[nodiscard]] quint64 writeCount(const TableDef& table) const;
 
+    // The rows that exact seeks found in a table kept in memory (TableDef::keptInMemory), by the order and
+    // key of the seek; null when not kept (then the engine is asked). Forgotten when the table is written
+    // and when a transaction is rolled back.
+    [[nodiscard]] const Record* keptSeek(const TableDef& table, const QString& key);
+    void keepSeek(const TableDef& table, const QString& key, const Record& row);
+    // Every row of the table that is not marked deleted, in record order, read in one statement; a table
+    // kept in memory reads them once until it is written.
+    std::vector<Record> rowsOf(const TableDef& table);
+
     // Checks field and table rules; throws RuleRefused with the rule's text.
     void checkRules(const TableDef& table, const Record& row) const;
 
@@ -182,7 +191,16 @@ private:
     std::map<qint64, Held> tableLocks_;
     std::map<LockOwner, DossierHold> dossierHolds_;
     std::unordered_map<QString, quint64> writes_; // by table name
-    void wrote(const TableDef& table) { ++writes_[table.name()]; }
+    void wrote(const TableDef& table)
+    {
+        ++writes_[table.name()];
+        if (table.keptInMemory()) {
+            kept_.erase(table.name());
+            keptRows_.erase(table.name());
+        }
+    }
+    std::unordered_map<QString, std::unordered_map<QString, Record>> kept_; // by table name, then key
+    std::unordered_map<QString, std::vector<Record>> keptRows_; // by table name
     int depth_ = 0;
     bool whole_ = false; // the open transaction takes no savepoints
     bool spoiled_ = false; // a transaction nested in a whole one was rolled back

@@ -5,6 +5,7 @@
 #include "platform/data/storage.h"
 
 #include <QThread>
+#include <algorithm>
 #include <limits>
 
 namespace orv::data {
@@ -194,8 +195,28 @@ bool WorkArea::passedRangeBound(const Position& from, bool forward) const
                    : text::comparePadded(key.left(range_->second.size()), range_->second) <= 0;
 }
 
-std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int limit)
+std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int limit, const std::vector<int>* fields)
 {
+    // The fields read: those asked with the order's key, or all.
+    std::vector<int> read;
+    if (fields && !fields->empty() && !filter_.residual) {
+        read = *fields;
+        if (const TagDef* tag = orderDef())
+            for (const auto& s : tag->segments)
+                read.push_back(s.field);
+        std::sort(read.begin(), read.end());
+        read.erase(std::unique(read.begin(), read.end()), read.end());
+    }
+    QString selected;
+    if (read.empty()) {
+        selected = db_->selectList(*table_);
+    } else {
+        QStringList cols {QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
+        for (const int f : read)
+            cols << (db_->hasColumn(*table_, f) ? quoteIdentifier(table_->field(f).name)
+                                                : storage::blankLiteral(db_->dialect(), table_->field(f)));
+        selected = cols.join(QStringLiteral(", "));
+    }
     std::vector<SqlValue> params;
     // From a position inside the key range the bound behind it says nothing more, and the engine might walk
     // the index from that bound instead of from the position (measured on SQLite: 270 ms a step half-way
@@ -256,13 +277,31 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         params.insert(params.end(), keyParams.begin(), keyParams.end());
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
-                            .arg(db_->selectList(*table_), quoteIdentifier(table_->name()), where, orderBy(forward))
+                            .arg(selected, quoteIdentifier(table_->name()), where, orderBy(forward))
                             .arg(limit);
     Statement& st = db_->statement(sql);
     st.execute(params);
     std::vector<Record> out;
-    while (st.next())
-        out.push_back(db_->rowFrom(*table_, st));
+    auto number = [](const SqlValue& v) {
+        if (const auto* i = std::get_if<qint64>(&v))
+            return *i;
+        if (const auto* t = std::get_if<QString>(&v))
+            return t->toLongLong();
+        return qint64(0);
+    };
+    while (st.next()) {
+        if (read.empty()) {
+            out.push_back(db_->rowFrom(*table_, st));
+            continue;
+        }
+        Record r(*table_);
+        r.setRecno(number(st.column(0)));
+        r.setDeleted(number(st.column(1)) != 0);
+        for (size_t k = 0; k < read.size(); ++k)
+            r.load(read[k],
+                   storage::decode(db_->dialect(), table_->field(read[k]), st.column(2 + static_cast<int>(k))));
+        out.push_back(std::move(r));
+    }
     st.finish();
     return out;
 }
@@ -487,6 +526,14 @@ bool WorkArea::seek(const QString& key, bool exact)
     if (split.values.empty())
         wanted = key;
 
+    // A code table finds a row that a seek found before from memory.
+    const bool kept = table_->keptInMemory() && pending_.empty() && filter_.empty() && !range_
+        && order_ < kTemporaryBase && !showDeleted();
+    const QString keptKey = kept ? QString::number(order_) + QLatin1Char('|') + wanted : QString();
+    const Record* remembered = kept ? db_->keptSeek(*table_, keptKey) : nullptr;
+    if (remembered)
+        setCurrent(*remembered);
+
     std::optional<Position> from;
     if (!split.values.empty()) {
         // Stand just before the first row whose leading segments are at least the wanted ones, whatever
@@ -496,8 +543,7 @@ bool WorkArea::seek(const QString& key, bool exact)
         p.recno = 0;
         from = p;
     }
-    bool moved = step(from ? &*from : nullptr, true);
-    if (!moved) {
+    if (!remembered && !step(from ? &*from : nullptr, true)) {
         setEof();
         found_ = false;
         return false;
@@ -507,6 +553,8 @@ bool WorkArea::seek(const QString& key, bool exact)
         found_ = text::trimRight(have) == text::trimRight(wanted);
     else
         found_ = have.startsWith(wanted);
+    if (kept && found_ && !remembered)
+        db_->keepSeek(*table_, keptKey, current_);
     return found_;
 }
 
@@ -841,7 +889,7 @@ WorkArea::RowLock WorkArea::lockWaiting(const std::function<bool(int)>& keepTryi
     return RowLock(this, recno);
 }
 
-std::vector<Record> WorkArea::fetch(const Record* from, int n, bool forward)
+std::vector<Record> WorkArea::fetch(const Record* from, int n, bool forward, const std::vector<int>& fields)
 {
     std::vector<Record> out;
     if (n <= 0)
@@ -873,7 +921,7 @@ std::vector<Record> WorkArea::fetch(const Record* from, int n, bool forward)
     std::optional<Position> dbAt = at;
     while (static_cast<int>(out.size()) < n) {
         if (inPage == page.size() && stored) {
-            page = dbRows(dbAt ? &*dbAt : nullptr, forward, n);
+            page = dbRows(dbAt ? &*dbAt : nullptr, forward, n, &fields);
             inPage = 0;
             stored = static_cast<int>(page.size()) == n;
             if (!page.empty())

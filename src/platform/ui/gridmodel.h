@@ -126,6 +126,9 @@ public:
     // Rows per page fetched, and the most rows held; settable for tests.
     int pageSize = 100;
     int windowSize = 300;
+    // The rows the view shows (0: not known): a reload reads about three such pages around the current
+    // row rather than pageSize and a half.
+    int shownRows = 0;
 
     // --- QAbstractTableModel ---
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
@@ -139,6 +142,9 @@ public:
     std::function<QVariant(const data::Record&)> background;
 
 private:
+    // The fields a page reads: those of the columns, or every field when a column or the colour of a row
+    // is computed from the whole row.
+    [[nodiscard]] std::vector<int> pageFields() const;
     void setRows(std::deque<data::Record> rows, bool atStart, bool atEnd);
     void trimFront();
     void trimBack();

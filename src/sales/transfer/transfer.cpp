@@ -851,6 +851,10 @@ void InvoiceTransfer::writeHistory(Document& d)
     articles.setOrder(f_arpx.arcod.index);
     WorkArea& history = area(f_fhpx);
     const routines::CurrencySettings currency = settings_.prices.currency;
+    // One rate for every line of the document.
+    const QString lineCurrency = h[f_hfpx.hf_mnt];
+    const auto rate
+        = text::trim(lineCurrency).isEmpty() ? std::nullopt : routines::findRate(session_, date, lineCurrency);
     for (rows->goTop(); !rows->eof(); rows->skip()) {
         const Record& r = rows->current();
         if (known.count(r[f_dfpx.df_rnr] + r[f_dfpx.df_det]))
@@ -870,7 +874,7 @@ void InvoiceTransfer::writeHistory(Document& d)
         }
         const Decimal price = r[f_dfpx.df_vkp];
         const Decimal converted
-            = routines::PrMunt(session_, currency, date, h[f_hfpx.hf_mnt], price, true).value_or(Decimal()).round(4);
+            = routines::PrMunt(session_, currency, rate, lineCurrency, price, true).value_or(Decimal()).round(4);
         Record fh(f_fhpx);
         fh.set(f_fhpx.fh_dok, d.kind);
         fh.set(f_fhpx.fh_nrf, d.number);

@@ -221,6 +221,49 @@ TEST_P(EngineAgreementTest, AWholeTransactionTakesNoSavepointsAndAFailureInsideU
     EXPECT_EQ(names, (QStringList {"000001", "000002", "000003", "000004", "000005", "000006", "000008"}));
 }
 
+// A code table finds a row it found before from memory; a write through the database, from any session of
+// the program, makes it read again, and a change undone with its transaction is not kept.
+TEST_P(EngineAgreementTest, ACodeTableFindsItsRowsFromMemoryUntilItIsWritten)
+{
+    using orv::test::land;
+    for (const auto& [code, name] : {std::pair {"BE", "Belgie"}, std::pair {"NL", "Nederland"}}) {
+        data::Record r(land());
+        r.set(land().code, QString::fromLatin1(code));
+        r.set(land().naam, QString::fromLatin1(name));
+        db->insertRow(land(), r);
+    }
+    auto& a = session->select(land());
+    a.setOrder(land().byCode);
+    ASSERT_TRUE(a.seek(QStringLiteral("BE")));
+    const quint64 before = data::activity().statements;
+    ASSERT_TRUE(a.seek(QStringLiteral("BE")));
+    EXPECT_EQ(a[land().naam], QStringLiteral("Belgie"));
+    EXPECT_EQ(data::activity().statements, before) << "found from memory";
+    a.skip();
+    EXPECT_EQ(a[land().code], QStringLiteral("NL")) << "the area stands on the row found";
+
+    data::DataSession other(db);
+    auto& o = other.select(land());
+    o.setOrder(land().byCode);
+    ASSERT_TRUE(o.seek(QStringLiteral("BE")));
+    o.set(land().naam, QStringLiteral("Belgique"));
+    ASSERT_TRUE(a.seek(QStringLiteral("BE")));
+    EXPECT_EQ(a[land().naam], QStringLiteral("Belgique"));
+    ASSERT_EQ(db->rowsOf(land()).size(), 2u);
+    const quint64 read = data::activity().statements;
+    EXPECT_EQ(db->rowsOf(land()).front()[land().naam], QStringLiteral("Belgique"));
+    EXPECT_EQ(data::activity().statements, read) << "the whole table from memory";
+    {
+        Transaction tx(*db);
+        o.set(land().naam, QStringLiteral("undone"));
+        ASSERT_TRUE(a.seek(QStringLiteral("BE")));
+        EXPECT_EQ(a[land().naam], QStringLiteral("undone"));
+    }
+    ASSERT_TRUE(a.seek(QStringLiteral("BE")));
+    EXPECT_EQ(a[land().naam], QStringLiteral("Belgique"));
+    EXPECT_EQ(db->rowsOf(land()).front()[land().naam], QStringLiteral("Belgique"));
+}
+
 // Another program holds a record lock: this one is refused at once, and gets the lock when the holder dies.
 TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies)
 {

@@ -340,6 +340,7 @@ public:
 
     ~PostgresConnection() override
     {
+        tableExists_.reset();
         locks_.reset();
         if (conn_)
             PQfinish(conn_);
@@ -427,11 +428,15 @@ public:
 
     bool tableExists(const QString& table) override
     {
-        auto st = prepare(
-            QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND c.relname = ?"));
-        st->execute({table.toLower()});
-        return st->next();
+        // Asked while documents are written: prepared once.
+        if (!tableExists_)
+            tableExists_ = prepare(
+                QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND c.relname = ?"));
+        tableExists_->execute({table.toLower()});
+        const bool found = tableExists_->next();
+        tableExists_->finish();
+        return found;
     }
 
     std::vector<ColumnInfo> columns(const QString& table) override
@@ -619,7 +624,7 @@ private:
 
     void prepareOn(PostgresStatement& st, const QString& context)
     {
-        ++activity().prepares;
+        notePrepare(st.sql_.constData());
         Result r(PQprepare(conn_, st.name_.constData(), st.sql_.constData(), 0, nullptr));
         check(r.get(), context);
         st.generation_ = generation_;
@@ -706,6 +711,7 @@ private:
     std::optional<Error> failure_; // the error that aborted the open transaction
     std::vector<QByteArray> released_; // statements to deallocate once the transaction is over
     std::unique_ptr<AdvisoryLocks> locks_;
+    std::unique_ptr<Statement> tableExists_;
 };
 
 PostgresStatement::~PostgresStatement()

@@ -201,6 +201,7 @@ public:
 
     ~SqliteConnection() override
     {
+        tableExists_.reset();
         locks_.reset();
         if (db_)
             sqlite3_close_v2(db_);
@@ -211,7 +212,7 @@ public:
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {
         QByteArray text = sql.toUtf8();
-        ++activity().prepares;
+        notePrepare(text.constData());
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                                     &stmt, nullptr);
@@ -242,10 +243,12 @@ public:
 
     bool tableExists(const QString& table) override
     {
-        auto st = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
-        st->execute({table.toLower()});
-        bool found = st->next();
-        st->finish();
+        // Asked while documents are written: prepared once.
+        if (!tableExists_)
+            tableExists_ = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
+        tableExists_->execute({table.toLower()});
+        const bool found = tableExists_->next();
+        tableExists_->finish();
         return found;
     }
 
@@ -305,6 +308,7 @@ private:
     QString path_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<LockFileBackend> locks_;
+    std::unique_ptr<Statement> tableExists_;
 };
 
 } // namespace
