@@ -202,7 +202,7 @@ int GridModel::reload()
         return bottom();
     const data::Record current = work_->current();
     const int half = shownRows > 0 ? std::min(pageSize, shownRows + shownRows / 2 + 1) : pageSize / 2;
-    const int ahead = shownRows > 0 ? half : pageSize;
+    const int ahead = shownRows > 0 ? std::min(pageSize, 2 * shownRows + 1) : pageSize;
     const std::vector<int> fields = pageFields();
     auto before = work_->fetch(&current, half, false, fields);
     auto after = work_->fetch(&current, ahead, true, fields);
@@ -435,6 +435,30 @@ void GridModel::readEnds()
 {
     if (!work_)
         return;
+    // The ends stay while the order, the filter, the range and the rows stay: a key typed in a lookup
+    // reads only the rows it shows.
+    QString ends;
+    const data::Filter& f = work_->filter();
+    if (!work_->hasPending() && (f.empty() || !f.text.isEmpty())) {
+        const auto range = work_->range();
+        ends = QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(work_->order())
+                   .arg(work_->database().writeCount(work_->table()))
+                   .arg(f.text, range ? range->first + QLatin1Char('\n') + range->second : QString(),
+                        work_->showDeleted() ? QStringLiteral("d") : QString());
+        for (const data::SqlValue& p : f.params) {
+            ends += QLatin1Char('|');
+            if (const auto* i = std::get_if<qint64>(&p))
+                ends += QString::number(*i);
+            else if (const auto* t = std::get_if<QString>(&p))
+                ends += *t;
+            else if (const auto* b = std::get_if<QByteArray>(&p))
+                ends += QString::fromLatin1(b->toHex());
+        }
+    }
+    if (!ends.isEmpty() && ends == endsFor_)
+        return;
+    endsFor_ = ends;
     auto first = work_->fetch(nullptr, 1, true, pageFields());
     auto last = work_->fetch(nullptr, 1, false, pageFields());
     firstKey_ = first.empty() ? QString() : orderKey(first.front());

@@ -126,8 +126,8 @@ public:
     // Rows per page fetched, and the most rows held; settable for tests.
     int pageSize = 100;
     int windowSize = 300;
-    // The rows the view shows (0: not known): a reload reads about three such pages around the current
-    // row rather than pageSize and a half.
+    // The rows the view shows (0: not known): a reload reads a page and a half of them before the current
+    // row and two after it, rather than pageSize and a half.
     int shownRows = 0;
 
     // --- QAbstractTableModel ---
@@ -169,6 +169,8 @@ private:
     int peak_ = 0;
     // The keys of the first and last rows, for the approximate position.
     QString firstKey_, lastKey_;
+    // What the ends were read for (order, filter, range and the table's writes); empty: read them again.
+    QString endsFor_;
     qint64 firstRecno_ = 0, lastRecno_ = 0;
     int prefix_ = 0;
     std::array<bool, 6> digitPlace_ {};
