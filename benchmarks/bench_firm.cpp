@@ -475,7 +475,7 @@ private:
             f->nvgofirst();
             paint(*f);
             std::vector<double> times;
-            const quint64 before = data::activity().statements;
+            const qint64 before = session::app().database().connection().activity.statements;
             const int steps = (page.isEmpty() ? 40 : 10) * opt_.runs;
             for (int i = 0; i < steps; ++i) {
                 QElapsedTimer t;
@@ -486,7 +486,7 @@ private:
             }
             put(key, times);
             out[QString(key).replace(QStringLiteral("_ms"), QStringLiteral("_statements"))]
-                = double(data::activity().statements - before) / steps;
+                = double(session::app().database().connection().activity.statements - before) / steps;
         }
         f->showPage(QStringLiteral("Page1"));
         paint(*f);
@@ -714,7 +714,7 @@ private:
         sales::InvoiceTransfer tr(session::app().data(), settings);
         std::vector<double> times;
         int done = 0;
-        const data::Activity before = data::activity();
+        const data::Connection::Activity before = db.connection().activity;
         for (const QString& n : numbers) {
             QElapsedTimer t;
             t.start();
@@ -724,8 +724,9 @@ private:
         }
         if (done != count)
             note(QStringLiteral("transfer: %1 of %2 transferred").arg(done).arg(count));
-        out[QStringLiteral("transfer_statements")] = double(data::activity().statements - before.statements) / count;
-        out[QStringLiteral("transfer_prepares")] = double(data::activity().prepares - before.prepares) / count;
+        out[QStringLiteral("transfer_statements")]
+            = double(db.connection().activity.statements - before.statements) / count;
+        out[QStringLiteral("transfer_prepares")] = double(db.connection().activity.prepares - before.prepares) / count;
         put(QStringLiteral("transfer_ms"), times);
         out[QStringLiteral("transferred")] = done;
     }

@@ -96,7 +96,7 @@ bool PerUser(data::DataSession& session, const QString& user, const QString& key
         return true;
     RightsMemo& memo = rightsMemo();
     data::Database& db = session.database();
-    const quint64 writes = db.writeCount(permis);
+    const quint64 writes = db.writes(permis);
     if (memo.db.lock().get() != &db || memo.writes != writes) {
         memo.db = session.databasePtr();
         memo.writes = writes;

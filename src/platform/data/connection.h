@@ -27,6 +27,8 @@ public:
     virtual bool next() = 0;
     [[nodiscard]] virtual int columnCount() const = 0;
     [[nodiscard]] virtual SqlValue column(int i) const = 0;
+    // The name of a result column as the statement gives it (after execute); empty when there is none.
+    [[nodiscard]] virtual QString columnName(int i) const = 0;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     [[nodiscard]] virtual qint64 changes() const = 0;
     // Ends the current run so that locks and cursors are released.
@@ -49,6 +51,16 @@ public:
 class Connection {
 public:
     virtual ~Connection() = default;
+
+    // What the connection ran, so that a test can bound the work of a key: statements executed (BEGIN,
+    // COMMIT and savepoints among them), and durable commits, each a commit or a write outside a transaction
+    // that the engine commits on its own (SQLite; the server's own commits are not told apart).
+    struct Activity {
+        qint64 statements = 0;
+        qint64 durableCommits = 0;
+        qint64 prepares = 0; // statements prepared (a text prepared again each time shows here)
+    };
+    Activity activity;
     [[nodiscard]] virtual Dialect dialect() const = 0;
     // Statements are prepared once and kept by the caller; the text uses "?" for parameters.
     virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
@@ -69,18 +81,10 @@ public:
     [[nodiscard]] virtual QString description() const = 0;
 };
 
-// What this process asked of its engines since it started, counted by both engines: measurements and the
-// tests that hold the work of one action to a bound read it. With ORV_TRACE_SQL set in the environment,
-// every statement is also written to standard error as it runs.
-struct Activity {
-    quint64 statements = 0; // prepared statements run and texts executed (a commit counts as one)
-    quint64 prepares = 0;
-    quint64 commits = 0; // of outermost transactions
-};
-Activity& activity();
-// Called by the engines: count a statement run or prepared, and trace its text when asked.
-void noteStatement(const char* sql);
-void notePrepare(const char* sql);
+// With ORV_TRACE_SQL set in the environment, the engines write every statement they run or prepare to
+// standard error.
+void traceStatement(const char* sql);
+void tracePrepare(const char* sql);
 
 // Opens an engine from a connection text: "sqlite:<path>" or "postgres:<libpq conninfo>".
 std::unique_ptr<Connection> openConnection(const QString& target);

@@ -9,12 +9,6 @@ namespace orv::data {
 
 using storage::quoteIdentifier;
 
-Activity& activity()
-{
-    static Activity counts;
-    return counts;
-}
-
 namespace {
 
 bool tracing()
@@ -25,16 +19,14 @@ bool tracing()
 
 } // namespace
 
-void noteStatement(const char* sql)
+void traceStatement(const char* sql)
 {
-    ++activity().statements;
     if (tracing())
         std::fprintf(stderr, "sql: %s\n", sql);
 }
 
-void notePrepare(const char* sql)
+void tracePrepare(const char* sql)
 {
-    ++activity().prepares;
     if (tracing())
         std::fprintf(stderr, "prepare: %s\n", sql);
 }
@@ -99,6 +91,12 @@ void Transaction::rollback()
     db_->rollback();
 }
 
+SingleWrite::SingleWrite(Database& db)
+{
+    if (db.transactionDepth() == 0 || db.dialect() != Dialect::Sqlite)
+        tx_.emplace(db);
+}
+
 // ---------------------------------------------------------------- Database
 
 std::shared_ptr<Database> Database::open(const QString& target, const Dictionary& dictionary)
@@ -157,7 +155,6 @@ void Database::commit()
     }
     if (depth_ == 0) {
         whole_ = false;
-        ++activity().commits;
         try {
             connection_->commit();
         } catch (...) {
@@ -634,12 +631,6 @@ std::vector<Record> Database::rowsOf(const TableDef& table)
     if (table.keptInMemory())
         keptRows_[table.name()] = rows;
     return rows;
-}
-
-quint64 Database::writeCount(const TableDef& table) const
-{
-    const auto it = writes_.find(table.name());
-    return it == writes_.end() ? 0 : it->second;
 }
 
 void Database::pack(const TableDef& table)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -31,7 +32,7 @@ struct StructureReport {
 //
 // A transaction opened `Whole` is undone as a whole on any failure, as a run that rolls it back on every
 // error wants: the transactions nested in it take no savepoints, and a nested one that is rolled back
-// makes its commit fail and undo everything.
+// makes its commit fail and undo everything. A write that fails inside it ends it: the caller rolls it back.
 class Transaction {
 public:
     enum Nesting { Savepoints, Whole };
@@ -45,6 +46,22 @@ public:
 private:
     Database* db_;
     bool open_ = true;
+};
+
+// The write of one statement: a transaction of its own when none is open. Inside one it takes a savepoint
+// only where the engine cannot undo a failed statement on its own: PostgreSQL spoils the whole transaction,
+// SQLite undoes the statement alone and the transaction goes on.
+class SingleWrite {
+public:
+    explicit SingleWrite(Database& db);
+    void commit()
+    {
+        if (tx_)
+            tx_->commit();
+    }
+
+private:
+    std::optional<Transaction> tx_;
 };
 
 // Who holds a lock inside this process: each data session is its own owner, so that two sessions of
@@ -121,14 +138,21 @@ public:
     // Removes a row at once (a new row abandoned before it was ever saved), so its key is free again.
     void deleteRowForGood(const TableDef& table, qint64 recno);
 
-    // How often rows of the table were written through this database (inserted, changed, deleted or
-    // recalled, packed, emptied). What keeps a table's rows in memory notes the count when it reads them and
-    // reads them again once the count moved; a write in another program is not counted.
-    [[nodiscard]] quint64 writeCount(const TableDef& table) const;
+    // How often this program wrote the table (rows inserted, changed, deleted): a row read before is as
+    // stored while the count stays.
+    [[nodiscard]] quint64 writes(const TableDef& table) const
+    {
+        const auto it = writes_.find(&table);
+        return it == writes_.end() ? 0 : it->second;
+    }
 
-    // The rows that exact seeks found in a table kept in memory (TableDef::keptInMemory), by the order and
-    // key of the seek; null when not kept (then the engine is asked). Forgotten when the table is written
-    // and when a transaction is rolled back.
+    // Another program changed a row of the table (found when it was read afresh): what was read of the
+    // table before is read again.
+    void noteChanged(const TableDef& table) { wrote(table); }
+
+    // The rows that seeks found in a table kept in memory (TableDef::keptInMemory), by the order and key
+    // of the seek; null when not kept (then the engine is asked). Forgotten when the table is written and
+    // when a transaction is rolled back.
     [[nodiscard]] const Record* keptSeek(const TableDef& table, const QString& key);
     void keepSeek(const TableDef& table, const QString& key, const Record& row);
     // Every row of the table that is not marked deleted, in record order, read in one statement; a table
@@ -190,10 +214,10 @@ private:
     std::map<qint64, std::map<LockOwner, int>> tableShares_; // table key -> owners holding record locks
     std::map<qint64, Held> tableLocks_;
     std::map<LockOwner, DossierHold> dossierHolds_;
-    std::unordered_map<QString, quint64> writes_; // by table name
+    std::unordered_map<const TableDef*, quint64> writes_;
     void wrote(const TableDef& table)
     {
-        ++writes_[table.name()];
+        ++writes_[&table];
         if (table.keptInMemory()) {
             kept_.erase(table.name());
             keptRows_.erase(table.name());

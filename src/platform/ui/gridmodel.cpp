@@ -443,7 +443,7 @@ void GridModel::readEnds()
         const auto range = work_->range();
         ends = QStringLiteral("%1|%2|%3|%4|%5")
                    .arg(work_->order())
-                   .arg(work_->database().writeCount(work_->table()))
+                   .arg(work_->database().writes(work_->table()))
                    .arg(f.text, range ? range->first + QLatin1Char('\n') + range->second : QString(),
                         work_->showDeleted() ? QStringLiteral("d") : QString());
         for (const data::SqlValue& p : f.params) {

@@ -41,6 +41,10 @@ protected:
 
     void initValues() override;
     void onCreate() override;
+    QString drawKey() override;
+    void giveBackKey(const QString& key) override;
+    void afterSave() override;
+    void afterUndo(bool created) override;
     QString controleData() override;
     bool beforeSave() override;
     bool beforeDelete() override;
@@ -61,7 +65,6 @@ private:
     void takeOverOrder();
 
     [[nodiscard]] const data::Record& line() const;
-    void setLine(const QString& field, const Value& v);
 
     std::unique_ptr<DocumentCore> core_;
     framework::PageFrame* pages_ = nullptr;

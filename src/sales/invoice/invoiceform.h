@@ -49,6 +49,8 @@ protected:
     void initValues() override;
     void afterNew() override;
     void onCreate() override;
+    QString drawKey() override;
+    void giveBackKey(const QString& key) override;
     void afterEdit() override;
     QString controleData() override;
     bool beforeSave() override;
@@ -82,8 +84,6 @@ private:
 
     [[nodiscard]] const data::Record& line() const;
     [[nodiscard]] const data::Record& emptiesLine() const;
-    void setLine(const QString& field, const Value& v);
-    void setEmptiesLine(const QString& field, const Value& v);
     [[nodiscard]] int decimals() const;
 
     QString kind_ = QStringLiteral("F");

@@ -84,15 +84,15 @@ protected:
     };
 
     // The mean work of `steps` steps to the next customer, each with the events that follow it.
-    static Work next(CustomerForm& f, int steps)
+    Work next(CustomerForm& f, int steps)
     {
         Paints paints(f);
-        const quint64 before = data::activity().statements;
+        const qint64 before = db->connection().activity.statements;
         for (int i = 0; i < steps; ++i) {
             f.nvgonext();
             test::Driver::settle();
         }
-        return {double(data::activity().statements - before) / steps, double(paints.count) / steps};
+        return {double(db->connection().activity.statements - before) / steps, double(paints.count) / steps};
     }
 
     static QString total(CustomerForm& f)

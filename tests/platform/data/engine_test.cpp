@@ -190,35 +190,51 @@ TEST_P(EngineAgreementTest, AFailedWriteInsideATransactionLeavesTheRestToCommit)
     EXPECT_EQ(names, (QStringList {"eerste", "tweede"}));
 }
 
-// A transaction undone as a whole takes no savepoint for the writes inside it; one of them that fails
-// undoes it all at its commit, and the next transaction starts afresh.
-TEST_P(EngineAgreementTest, AWholeTransactionTakesNoSavepointsAndAFailureInsideUndoesItAll)
+// A transaction undone as a whole runs no statement beyond its writes, its begin and its commit: the
+// nested transactions of its writes take no savepoints. A failure inside gives the whole of it up.
+TEST_P(EngineAgreementTest, AWholeTransactionTakesNoSavepointsAndAFailureInsideGivesItUp)
 {
-    auto statements = [&](Transaction::Nesting nesting, const char* first, const char* second) {
-        const quint64 before = data::activity().statements;
-        Transaction tx(*db, nesting);
-        addKlant(*session, QString::fromLatin1(first), QString::fromLatin1(first));
-        addKlant(*session, QString::fromLatin1(second), QString::fromLatin1(second));
-        tx.commit();
-        return data::activity().statements - before;
-    };
-    statements(Transaction::Whole, "000001", "000002"); // the area's first read
-    const quint64 nested = statements(Transaction::Savepoints, "000003", "000004");
-    const quint64 whole = statements(Transaction::Whole, "000005", "000006");
-    EXPECT_EQ(nested - whole, 4u) << "a savepoint and its release for each write";
+    addKlant(*session, "000001", "000001"); // the area's first read
+    auto& counts = db->connection().activity;
+    qint64 before = counts.statements;
+    {
+        Transaction empty(*db, Transaction::Whole);
+        empty.commit();
+    }
+    const qint64 beginAndCommit = counts.statements - before;
+    before = counts.statements;
     {
         Transaction tx(*db, Transaction::Whole);
-        addKlant(*session, "000007", "000007");
-        EXPECT_THROW(addKlant(*session, "000001", "dubbel"), Error);
-        EXPECT_THROW(tx.commit(), Error);
+        for (const char* code : {"000002", "000003"}) {
+            Transaction one(*db);
+            addKlant(*session, QString::fromLatin1(code), QString::fromLatin1(code));
+            one.commit();
+        }
+        tx.commit();
     }
-    addKlant(*session, "000008", "000008");
+    EXPECT_EQ(counts.statements - before, beginAndCommit + 2) << "the two inserts and no savepoint";
+    {
+        Transaction tx(*db, Transaction::Whole);
+        addKlant(*session, "000004", "000004");
+        EXPECT_THROW(addKlant(*session, "000001", "dubbel"), Error);
+        // The run gives the document up: the transaction ends unfinished.
+    }
+    {
+        Transaction tx(*db, Transaction::Whole);
+        {
+            Transaction inner(*db);
+            addKlant(*session, "000005", "000005");
+            // left without a commit: undone, which only the whole can be
+        }
+        EXPECT_THROW(tx.commit(), Error) << "a part undone makes the whole fail";
+    }
+    addKlant(*session, "000006", "000006");
     auto& k = session->select(klant());
     k.setOrder(klant().byCode);
     QStringList names;
     for (k.goTop(); !k.eof(); k.skip())
         names << k[klant().naam];
-    EXPECT_EQ(names, (QStringList {"000001", "000002", "000003", "000004", "000005", "000006", "000008"}));
+    EXPECT_EQ(names, (QStringList {"000001", "000002", "000003", "000006"}));
 }
 
 // A code table finds a row it found before from memory; a write through the database, from any session of
@@ -235,10 +251,10 @@ TEST_P(EngineAgreementTest, ACodeTableFindsItsRowsFromMemoryUntilItIsWritten)
     auto& a = session->select(land());
     a.setOrder(land().byCode);
     ASSERT_TRUE(a.seek(QStringLiteral("BE")));
-    const quint64 before = data::activity().statements;
+    const qint64 before = db->connection().activity.statements;
     ASSERT_TRUE(a.seek(QStringLiteral("BE")));
     EXPECT_EQ(a[land().naam], QStringLiteral("Belgie"));
-    EXPECT_EQ(data::activity().statements, before) << "found from memory";
+    EXPECT_EQ(db->connection().activity.statements, before) << "found from memory";
     a.skip();
     EXPECT_EQ(a[land().code], QStringLiteral("NL")) << "the area stands on the row found";
 
@@ -250,9 +266,9 @@ TEST_P(EngineAgreementTest, ACodeTableFindsItsRowsFromMemoryUntilItIsWritten)
     ASSERT_TRUE(a.seek(QStringLiteral("BE")));
     EXPECT_EQ(a[land().naam], QStringLiteral("Belgique"));
     ASSERT_EQ(db->rowsOf(land()).size(), 2u);
-    const quint64 read = data::activity().statements;
+    const qint64 read = db->connection().activity.statements;
     EXPECT_EQ(db->rowsOf(land()).front()[land().naam], QStringLiteral("Belgique"));
-    EXPECT_EQ(data::activity().statements, read) << "the whole table from memory";
+    EXPECT_EQ(db->connection().activity.statements, read) << "the whole table from memory";
     {
         Transaction tx(*db);
         o.set(land().naam, QStringLiteral("undone"));

@@ -2,6 +2,10 @@
 // and stock and empties always agree with the stored lines.
 #include "fixture.h"
 
+#include "documents/entries.h"
+#include "sales/entries.h"
+#include "schema/documents.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <atomic>
@@ -998,6 +1002,132 @@ TEST_P(InvoiceFormTest, EmptiesWaitingForTheCustomersBalanceKeepNoOtherWorkstati
     EXPECT_GE(took, 0) << "the other workstation's write failed";
     EXPECT_LT(took, 3000);
     EXPECT_EQ(balance("BAK"), Decimal(8));
+}
+
+// A clerk types lines all day: each typed line reaches its tables in a few short transactions, never a commit
+// per field, and reads the article and the code tables once.
+TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
+{
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    field(*f, "hf_klt", QStringLiteral("1"));
+    toPage(*f, "detail");
+    data::Connection& c = f->dataSession().database().connection();
+    data::Connection& app = session::app().database().connection();
+    const bool shared = &c == &app;
+    struct Count {
+        qint64 statements = 0;
+        qint64 commits = 0;
+    };
+    auto now = [&] {
+        Count n {c.activity.statements, c.activity.durableCommits};
+        if (!shared) {
+            n.statements += app.activity.statements;
+            n.commits += app.activity.durableCommits;
+        }
+        return n;
+    };
+    // A line costs what its keys cost from the key that starts it (the next line, which also leaves the one
+    // before) to its last box.
+    const char* articles[] = {"BIER", "COLA", "BIER", "COLA", "BIER"};
+    std::vector<Count> perLine;
+    for (int i = 0; i < 5; ++i) {
+        const Count before = now();
+        if (i > 0)
+            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+        else
+            field(*f, "df_grc", QStringLiteral("D"));
+        field(*f, "df_art", QString::fromLatin1(articles[i]));
+        field(*f, "df_aant", QStringLiteral("3"));
+        field(*f, "df_vkp", QStringLiteral("2,10"));
+        field(*f, "df_kort", QStringLiteral("5"));
+        const Count after = now();
+        perLine.push_back({after.statements - before.statements, after.commits - before.commits});
+    }
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can be
+    // caught; SQLite undoes a failed statement by itself.
+    const qint64 most = db->dialect() == data::Dialect::Sqlite ? 20 : 24;
+    for (size_t i = 1; i < perLine.size(); ++i) {
+        EXPECT_LE(perLine[i].statements, most) << "line " << i + 1;
+        EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
+    }
+    std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
+              << " durable commits\n";
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
+}
+
+// A workstation dies while a clerk enters a new invoice: at the next start what it booked goes back, its lines
+// go and its number is handed out again, even when another workstation drew a number after it.
+TEST_P(InvoiceFormTest, AnInvoiceLeftHalfTypedByADeadWorkstationIsUndoneAtTheNextStart)
+{
+    sales::registerEntryUndos();
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000001"));
+    drive.key(*f, Qt::Key_Return);
+    field(*f, "hf_klt", QStringLiteral("1"));
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("COLA"));
+    field(*f, "df_aant", QStringLiteral("10"));
+    field(*f, "df_alg", QStringLiteral("2"));
+    ASSERT_EQ(stock()[QStringLiteral("COLA")], Decimal(90));
+    ASSERT_EQ(balance("BAK"), Decimal(2));
+    // Another workstation draws the next number meanwhile.
+    EXPECT_EQ(routines::NieuwNummer(session::app().data(), QStringLiteral("FAK")), 2);
+
+    ASSERT_EQ(rows(docentry, QStringLiteral("de_number"), QStringLiteral("00000001")).size(), 1u);
+    // While the clerk is at work, a start elsewhere leaves the invoice alone.
+    EXPECT_EQ(documents::recoverEntries(session::app().data()), 0);
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(90));
+
+    // The workstation dies: its locks go with it.
+    f->dataSession().database().releaseAll(&f->dataSession());
+    EXPECT_EQ(documents::recoverEntries(session::app().data()), 1);
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(100));
+    EXPECT_EQ(balance("BAK"), Decimal(0));
+    EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).empty());
+    EXPECT_TRUE(rows(f_rfpx, QStringLiteral("rf_nr"), QStringLiteral("00000001")).empty());
+    EXPECT_TRUE(rows(docentry, QStringLiteral("de_number"), QStringLiteral("00000001")).empty());
+    EXPECT_EQ(documents::recoverEntries(session::app().data()), 0) << "undone once";
+    EXPECT_EQ(routines::NieuwNummer(session::app().data(), QStringLiteral("FAK")), 1)
+        << "the number is handed out again";
+    EXPECT_EQ(routines::NieuwNummer(session::app().data(), QStringLiteral("FAK")), 3);
+    f.release()->deleteLater();
+}
+
+// An invoice saved before its workstation died keeps everything: only its note is left over.
+TEST_P(InvoiceFormTest, ASavedInvoiceKeepsItsLinesWhenItsNoteIsLeftOver)
+{
+    sales::registerEntryUndos();
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    field(*f, "hf_klt", QStringLiteral("1"));
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("BIER"));
+    field(*f, "df_aant", QStringLiteral("4"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->status(), 1);
+    EXPECT_TRUE(rows(docentry, QStringLiteral("de_number"), QStringLiteral("00000001")).empty())
+        << "a saved invoice takes its note away";
+    // A note the save could not take away any more.
+    data::Record note(docentry);
+    note.set(docentry.de_table, QStringLiteral("f_hfpx"));
+    note.set(docentry.de_kind, QStringLiteral("F"));
+    note.set(docentry.de_number, QStringLiteral("00000001"));
+    note.set(docentry.de_series, QStringLiteral("FAK"));
+    db->insertRow(docentry, note);
+    EXPECT_EQ(documents::recoverEntries(session::app().data()), 1);
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(96));
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 1u);
+    EXPECT_TRUE(rows(docentry, QStringLiteral("de_number"), QStringLiteral("00000001")).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormTest, ::testing::ValuesIn(test::engines()));

@@ -302,6 +302,12 @@ public:
             return std::monostate {};
         return QString::fromUtf8(PQgetvalue(result_.get(), row_, i), PQgetlength(result_.get(), row_, i));
     }
+    [[nodiscard]] QString columnName(int i) const override
+    {
+        if (!result_ || i < 0 || i >= PQnfields(result_.get()))
+            return {};
+        return QString::fromUtf8(PQfname(result_.get(), i));
+    }
     [[nodiscard]] qint64 changes() const override { return changes_; }
     void finish() override
     {
@@ -361,9 +367,10 @@ public:
 
     void exec(const QString& sql) override
     {
+        ++activity.statements;
         ready();
         const QByteArray text = sql.toUtf8();
-        noteStatement(text.constData());
+        traceStatement(text.constData());
         Result r(PQexec(conn_, text.constData()));
         check(r.get(), sql);
     }
@@ -371,7 +378,7 @@ public:
     void begin() override
     {
         ready();
-        noteStatement("BEGIN");
+        traceStatement("BEGIN");
         Result r(PQexec(conn_, "BEGIN ISOLATION LEVEL READ COMMITTED"));
         check(r.get(), QStringLiteral("BEGIN"));
         inTransaction_ = true;
@@ -388,7 +395,9 @@ public:
             endTransaction("ROLLBACK");
             throw Error(cause.kind(), QStringLiteral("De wijziging is niet bewaard: %1").arg(cause.message()));
         }
-        noteStatement("COMMIT");
+        traceStatement("COMMIT");
+        ++activity.statements;
+        ++activity.durableCommits;
         Result r(PQexec(conn_, "COMMIT"));
         const bool rolledBack
             = PQresultStatus(r.get()) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0;
@@ -533,7 +542,7 @@ public:
                             .arg(params.size())
                             .arg(st.params_)
                             .arg(QString::fromUtf8(st.sql_.left(200))));
-        noteStatement(st.sql_.constData());
+        traceStatement(st.sql_.constData());
         st.finish();
         ready();
         if (st.generation_ != generation_)
@@ -624,7 +633,8 @@ private:
 
     void prepareOn(PostgresStatement& st, const QString& context)
     {
-        notePrepare(st.sql_.constData());
+        ++activity.prepares;
+        tracePrepare(st.sql_.constData());
         Result r(PQprepare(conn_, st.name_.constData(), st.sql_.constData(), 0, nullptr));
         check(r.get(), context);
         st.generation_ = generation_;
@@ -722,6 +732,7 @@ PostgresStatement::~PostgresStatement()
 
 void PostgresStatement::execute(const std::vector<SqlValue>& params)
 {
+    ++conn_->activity.statements;
     conn_->run(*this, params);
 }
 
