@@ -865,7 +865,9 @@ void InvoiceTransfer::writeHistory(Document& d)
             ak.set(f_arpx.ar_cod, r[f_dfpx.df_art]);
             if (articles.seek(articles.keyOf(f_arpx.arcod, ak), true)) {
                 purchase = articles[f_arpx.ar_akp];
-                if (articles.tryLock()) { // an article another workstation is editing keeps its date
+                // An article that has the date already is left alone (no lock, no write); one that another
+                // workstation is editing keeps its date.
+                if (articles.current()[f_arpx.ar_datv] != date && articles.tryLock()) {
                     articles.set(f_arpx.ar_datv, date);
                     articles.unlock();
                 }
