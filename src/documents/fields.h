@@ -53,6 +53,9 @@ struct LineFields {
     data::TextField unit;
     data::TextField articleType;
     data::BoolField printDetail; // print the components of a composite article
+    // A kind that books on an event: the quantity the line has booked so far (received, counted), kept with
+    // the line so that a document read again knows it.
+    data::NumField bookedQuantity;
 };
 
 // The header fields that a document's lines take their bookings and defaults from.

@@ -110,10 +110,20 @@ void LineStore::arrived(const std::vector<Record>& lines)
 {
     data::Database& db = ledger_->session().database();
     const auto locks = lockFor(lines);
+    const LineFields& f = ledger_->fields();
     Ledger::Keep keep(*ledger_);
     data::Transaction tx(db);
-    for (const Record& l : lines)
+    for (const Record& l : lines) {
         ledger_->event(l);
+        // What arrived is kept with the line.
+        if (present(f.bookedQuantity)) {
+            Record row = l;
+            row.clearChanges();
+            row.set(f.bookedQuantity, ledger_->booked(storedRecno(l)).quantity);
+            if (row.anyChanged())
+                db.updateRow(*f.table, row, nullptr, true);
+        }
+    }
     tx.commit();
     keep.keep();
 }

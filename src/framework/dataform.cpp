@@ -280,6 +280,8 @@ void DataForm::updateEnds()
     nvTableEmpty_ = false;
     const qint64 here = area_->recno();
     data::SavedState keep(*area_);
+    // The ends in the order the form moves in, whatever order the last seek used.
+    setNavOrder();
     area_->skip(-1);
     nvBof_ = area_->bof();
     area_->goTo(here);
@@ -1232,6 +1234,9 @@ void DataForm::nvsearch()
     }
     setStatus(2);
     refreshAll();
+    // Every box starts empty, the one with the focus too: nothing of the record shown becomes a criterion.
+    for (const auto& c : controls())
+        c->load();
     // The search starts in the first field.
     for (const auto& c : controls())
         if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)) {
@@ -1346,10 +1351,13 @@ bool DataForm::nvDirectSearch()
     const int tag = directSearchIndex >= 0 ? directSearchIndex : mainIndex_.index;
     QString key = typed;
     if ((keyInput_ && keyInput_->zeroFills()) || directSearchNullLeadPos > 0) {
+        // Filled to the key's own width: the key input's, else the last segment's (the number after a group).
         int width = directSearchNullLeadPos;
+        if (width <= 0 && keyInput_)
+            width = keyInput_->fillWidth();
         if (width <= 0) {
             const auto& segs = table_->tagDef(tag).segments;
-            width = segs.empty() ? 0 : table_->field(segs.front().field).width;
+            width = segs.empty() ? 0 : table_->field(segs.back().field).width;
         }
         key = text::trim(key);
         if (width > 0)
@@ -1357,6 +1365,9 @@ bool DataForm::nvDirectSearch()
     }
     if (key.isEmpty() || tag < 0)
         return false;
+    // On the form's own key, the group goes before it (the kind of a document).
+    if (keyInput_ && tag == mainIndex_.index)
+        key = keyInput_->fullKey(key);
     auto restoreCaption = [this] {
         directSearch_.clear();
         if (oldCaption_)

@@ -400,13 +400,14 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     if (recno <= 0 || code.isEmpty() || now == before || !emptiesOn()
         || (weightsInPieces() && documents::flagOf(line, f_.weightLine)))
         return;
-    ledger_.setLineEmpties(recno, now);
     data::Database& db = form_->dataSession().database();
     const std::vector<Record> stored = storedLines();
     const QString who = ledger_.emptiesHolder();
     // The customer's balance is locked first, as its booking locks it: waiting for it inside the transaction
     // would keep the workstation that holds it from writing (on SQLite both would wait until one gave up).
     const auto balanceLock = routines::lockBalance(form_->dataSession(), code, who);
+    documents::Ledger::Keep keep(ledger_);
+    ledger_.setLineEmpties(recno, now);
     data::Transaction tx(db);
     if (before.isZero()) {
         long long last = 0;
@@ -453,6 +454,7 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
         }
     }
     tx.commit();
+    keep.keep();
     empties_->controller().requery(true);
     changed();
 }
@@ -460,7 +462,19 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
 void DocumentCore::customerChanged(const QString& former, const QString& now)
 {
     entry_.setCustomer(now);
-    ledger_.customerChanged(storedLines(), former, now);
+    const std::vector<Record> stored = storedLines();
+    // The balances are locked first, as their bookings lock them, then both customers move in one transaction.
+    std::vector<data::WorkArea::RowLock> balances;
+    if (former != now && emptiesOn())
+        for (const Record& l : stored)
+            if (const auto b = ledger_.booked(documents::storedRecno(l)); !b.emptiesCode.isEmpty())
+                for (const QString& who : {former, now})
+                    balances.push_back(routines::lockBalance(form_->dataSession(), b.emptiesCode, who));
+    documents::Ledger::Keep keep(ledger_);
+    data::Transaction tx(form_->dataSession().database());
+    ledger_.customerChanged(stored, former, now);
+    tx.commit();
+    keep.keep();
 }
 
 void DocumentCore::deleteDocument(bool reverse, std::function<bool(const Record& line)> keepStock)
@@ -762,9 +776,9 @@ void DocumentCore::leftForOk(OkBox box)
         return;
     // Once: the line's own OK (reached by that Tab) may have ended it already.
     QPointer<framework::DataForm> self(form_);
-    const Value leftLine = line().value(QStringLiteral("_record"));
+    const qint64 leftLine = documents::storedRecno(line());
     QTimer::singleShot(0, form_, [this, self, leftLine] {
-        if (!self || self->status() != 2 || compare(line().value(QStringLiteral("_record")), leftLine) != 0)
+        if (!self || self->status() != 2 || documents::storedRecno(line()) != leftLine)
             return;
         if (!okLine(true) || !lines_->nextLine())
             return;

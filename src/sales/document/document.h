@@ -6,7 +6,9 @@
 // the line is left, then written with their booking in one short transaction.
 //
 //     core = std::make_unique<DocumentCore>(*this, invoiceSections(), invoiceLines());
-//     core->number = [this] { return record()[f_hfpx.hf_nr]; };
+//     core->bindHeader(invoiceHeader());              // number, customer, currency ... from the form's record
+//     core->movementType = [this] { return kind_; };
+//     core->framePages(*pages_, [this] { showLines(); });
 #pragma once
 
 #include "documents/entries.h"

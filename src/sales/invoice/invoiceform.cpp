@@ -47,6 +47,7 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     setSizeable(true);
     lookupForm = QStringLiteral("serfact");
     printForm = QStringLiteral("prtfak");
+    printDoc = true; // the print action starts the range on the document shown
     filter = QStringLiteral("hf_doc = 'F'");
     allowCopy = false;
 
@@ -320,8 +321,7 @@ void InvoiceForm::beforeUndo()
         return;
     }
     // A new document that is undone goes with everything booked for its lines.
-    const auto fromNote
-        = [](const Record& l) { return !text::trim(l.value(QStringLiteral("df_bonnr")).text()).isEmpty(); };
+    const auto fromNote = [](const Record& l) { return !text::trim(l[f_dfpx.df_bonnr]).isEmpty(); };
     try {
         data::Transaction tx(dataSession().database());
         std::vector<Record> copied;

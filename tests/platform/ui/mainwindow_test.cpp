@@ -4,6 +4,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -205,6 +206,50 @@ TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window->workArea()->subWindowList().isEmpty());
     EXPECT_TRUE(form.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// The status bar shows the state of the active form only: once a form closes its state goes with it, and the
+// form that opened it is active again with the focus where it was.
+TEST_F(MainWindowTest, AClosedFormTakesItsStateAlongAndGivesTheFocusBack)
+{
+    static int run = 0;
+    const QString name = QStringLiteral("tst_state%1").arg(++run);
+    FormRegistry::instance().add(name, [] { return std::make_unique<FakeForm>(); });
+    auto* state = window->findChild<QLabel*>(QStringLiteral("formState"));
+    ASSERT_NE(state, nullptr);
+    const auto openForm = [&] {
+        auto* f = static_cast<FakeForm*>(FormRegistry::instance().open(name));
+        Driver::activate(*window);
+        f->focusControl(f->control(QStringLiteral("naam")));
+        Driver::settle();
+        return f;
+    };
+    FakeForm* first = openForm();
+    first->setStatus(1);
+    EXPECT_EQ(state->text(), QStringLiteral("Raadplegen"));
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_TRUE(first->isAncestorOf(field));
+
+    FakeForm* second = openForm();
+    second->setStatus(2);
+    EXPECT_EQ(window->activeForm(), second);
+    EXPECT_EQ(state->text(), QStringLiteral("Wijzigen"));
+    second->setStatus(0);
+    second->requestClose();
+    Driver::settle();
+    EXPECT_EQ(window->activeForm(), first);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(state->text(), QStringLiteral("Raadplegen"));
+
+    first->requestClose();
+    Driver::settle();
+    EXPECT_EQ(window->activeForm(), nullptr);
+    EXPECT_EQ(state->text(), QString());
+    EXPECT_FALSE(state->isVisible());
 }
 
 } // namespace
