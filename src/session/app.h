@@ -57,6 +57,8 @@ public:
     bool terminate = false; // stop flag of long maintenance runs
     Decimal interfaceVersion = Decimal::of("5.0");
     int openScreens = 0;
+    // The code a touch-screen picker handed back (empty: closed without a choice).
+    QString touchscreenResult;
 
     // Modes.
     bool boek = false; // bookkeeping-only use

@@ -2,6 +2,7 @@
 
 #include "archive/module.h"
 #include "controls/module.h"
+#include "devices/module.h"
 #include "exchange/module.h"
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
@@ -103,6 +104,7 @@ void registerModules()
     archive::registerForms();
     masterdata::customers::registerCustomerForms();
     office::registerForms();
+    devices::registerForms();
     admin::registerForms();
     registerMaintenance();
 }
