@@ -9,6 +9,7 @@
 #include "framework/properties.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
+#include "messaging/module.h"
 #include "office/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
@@ -102,6 +103,7 @@ void registerModules()
     sales::registerForms();
     exchange::registerForms();
     archive::registerForms();
+    messaging::registerForms();
     masterdata::customers::registerCustomerForms();
     office::registerForms();
     devices::registerForms();
