@@ -354,6 +354,7 @@ public:
 
     ~PostgresConnection() override
     {
+        tableExists_.reset();
         locks_.reset();
         if (conn_)
             PQfinish(conn_);
@@ -376,13 +377,16 @@ public:
     {
         ++activity.statements;
         ready();
-        Result r(PQexec(conn_, sql.toUtf8().constData()));
+        const QByteArray text = sql.toUtf8();
+        traceStatement(text.constData());
+        Result r(PQexec(conn_, text.constData()));
         check(r.get(), sql);
     }
 
     void begin() override
     {
         ready();
+        traceStatement("BEGIN");
         Result r(PQexec(conn_, "BEGIN ISOLATION LEVEL READ COMMITTED"));
         check(r.get(), QStringLiteral("BEGIN"));
         inTransaction_ = true;
@@ -399,6 +403,7 @@ public:
             endTransaction("ROLLBACK");
             throw Error(cause.kind(), QStringLiteral("De wijziging is niet bewaard: %1").arg(cause.message()));
         }
+        traceStatement("COMMIT");
         ++activity.statements;
         ++activity.durableCommits;
         Result r(PQexec(conn_, "COMMIT"));
@@ -440,11 +445,15 @@ public:
 
     bool tableExists(const QString& table) override
     {
-        auto st = prepare(
-            QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND c.relname = ?"));
-        st->execute({table.toLower()});
-        return st->next();
+        // Asked while documents are written: prepared once.
+        if (!tableExists_)
+            tableExists_ = prepare(
+                QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND c.relname = ?"));
+        tableExists_->execute({table.toLower()});
+        const bool found = tableExists_->next();
+        tableExists_->finish();
+        return found;
     }
 
     std::vector<ColumnInfo> columns(const QString& table) override
@@ -541,6 +550,7 @@ public:
                             .arg(params.size())
                             .arg(st.params_)
                             .arg(QString::fromUtf8(st.sql_.left(200))));
+        traceStatement(st.sql_.constData());
         st.finish();
         ready();
         if (st.generation_ != generation_)
@@ -631,6 +641,8 @@ private:
 
     void prepareOn(PostgresStatement& st, const QString& context)
     {
+        ++activity.prepares;
+        tracePrepare(st.sql_.constData());
         Result r(PQprepare(conn_, st.name_.constData(), st.sql_.constData(), 0, nullptr));
         check(r.get(), context);
         st.generation_ = generation_;
@@ -717,6 +729,7 @@ private:
     std::optional<Error> failure_; // the error that aborted the open transaction
     std::vector<QByteArray> released_; // statements to deallocate once the transaction is over
     std::unique_ptr<AdvisoryLocks> locks_;
+    std::unique_ptr<Statement> tableExists_;
 };
 
 PostgresStatement::~PostgresStatement()

@@ -83,6 +83,7 @@ public:
 
     void execute(const std::vector<SqlValue>& params) override
     {
+        traceStatement(sqlite3_sql(stmt_));
         ++activity_->statements;
         if (!sqlite3_stmt_readonly(stmt_) && sqlite3_get_autocommit(db_))
             ++activity_->durableCommits;
@@ -230,6 +231,7 @@ public:
 
     ~SqliteConnection() override
     {
+        tableExists_.reset();
         locks_.reset();
         if (db_)
             sqlite3_close_v2(db_);
@@ -240,6 +242,8 @@ public:
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {
         QByteArray text = sql.toUtf8();
+        ++activity.prepares;
+        tracePrepare(text.constData());
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                                     &stmt, nullptr);
@@ -252,7 +256,9 @@ public:
     {
         ++activity.statements;
         char* err = nullptr;
-        int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        const QByteArray text = sql.toUtf8();
+        traceStatement(text.constData());
+        int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
             sqlite3_free(err);
             throw sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
@@ -273,10 +279,12 @@ public:
 
     bool tableExists(const QString& table) override
     {
-        auto st = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
-        st->execute({table.toLower()});
-        bool found = st->next();
-        st->finish();
+        // Asked while documents are written: prepared once.
+        if (!tableExists_)
+            tableExists_ = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
+        tableExists_->execute({table.toLower()});
+        const bool found = tableExists_->next();
+        tableExists_->finish();
         return found;
     }
 
@@ -336,6 +344,7 @@ private:
     QString path_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<LockFileBackend> locks_;
+    std::unique_ptr<Statement> tableExists_;
 };
 
 } // namespace
