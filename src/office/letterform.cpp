@@ -163,6 +163,7 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
                 .upper()
                 .editState(0)
                 .lookupForm(QStringLiteral("wrddossierauto_brieven_search"))
+                .lookupFilter([this] { return book_->searchFilter(); })
                 .onChange([this] {
                     const QString code = search_.trimmed().toUpper();
                     search_.clear();

@@ -56,6 +56,23 @@ bool samePath(const QString& a, const QString& b)
         == QDir::cleanPath(QFileInfo(b.trimmed()).absoluteFilePath()).toLower();
 }
 
+// Copies `from` over `to` through a file of its own name: a copy that fails leaves `to` as it was. Empty on
+// success, else the message.
+QString copyOver(const QString& from, const QString& to)
+{
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile source(from);
+    if (!source.copy(part))
+        return source.errorString();
+    QFile::remove(to);
+    if (!QFile::rename(part, to)) {
+        QFile::remove(part);
+        return QStringLiteral("Kan niet schrijven : ") + QDir::toNativeSeparators(to);
+    }
+    return {};
+}
+
 } // namespace
 
 QString letterDocument(const QString& folder, const QString& stem)
@@ -147,6 +164,15 @@ QString LetterBook::dossierLanguage() const
     const QString language = a.seek(dossier.trimmed(), true) ? a.current()[dossiers2.ds_utaal].trimmed() : QString();
     session_->close(QStringLiteral("_letters_dossiers2"));
     return language;
+}
+
+QString LetterBook::searchFilter() const
+{
+    const QString language = allDocuments ? QString() : dossierLanguage();
+    // A language code is one letter; anything else cannot be put into the expression and limits nothing.
+    if (language.size() != 1 || !language.at(0).isLetter())
+        return {};
+    return QStringLiteral("ad_taal = \"%1\" .OR. EMPTY(ad_taal)").arg(language);
 }
 
 std::vector<LetterLine> LetterBook::letters(const QString& dataSource) const
@@ -609,17 +635,8 @@ bool LetterBook::importLetter(const QString& dataSource, const QString& file)
     if (QFileInfo::exists(destination)
         && !yes(QStringLiteral("Er bestaat reeds een bestand met deze naam, wenst u het te overschrijven ?")))
         return false;
-    const QString part = destination + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile source(file);
-    if (!source.copy(part)) {
-        routines::message(source.errorString(), 1);
-        return false;
-    }
-    QFile::remove(destination);
-    if (!QFile::rename(part, destination)) {
-        QFile::remove(part);
-        routines::message(QStringLiteral("Kan niet schrijven : ") + QDir::toNativeSeparators(destination), 1);
+    if (const QString failed = copyOver(file, destination); !failed.isEmpty()) {
+        routines::message(failed, 1);
         return false;
     }
     addRow(r);
@@ -655,10 +672,8 @@ bool LetterBook::copyLetter(const QString& dataSource, const QString& code)
         routines::message(QStringLiteral("Bestand bestaat reeds"), 1);
         return false;
     }
-    QFile::remove(path);
-    QFile original(from);
-    if (!original.copy(path)) {
-        routines::message(original.errorString(), 1);
+    if (const QString failed = copyOver(from, path); !failed.isEmpty()) {
+        routines::message(failed, 1);
         return false;
     }
     data::Record r = *d;

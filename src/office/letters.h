@@ -136,6 +136,9 @@ public:
     [[nodiscard]] std::vector<LetterLine> letters(const QString& dataSource) const;
     // The language of the dossier (ds_utaal), empty without dossier.
     [[nodiscard]] QString dossierLanguage() const;
+    // The filter of the search field's lookup: the letters of the list's language or without language; empty
+    // when the list is not limited to a language.
+    [[nodiscard]] QString searchFilter() const;
     // The definition of a letter, or nothing.
     [[nodiscard]] std::optional<data::Record> definition(const QString& code) const;
     // The document of a definition: <form folder>#<data source>\<ad_file>.docx.

@@ -2,6 +2,7 @@
 
 #include "office/letters.h"
 #include "platform/files/worddoc.h"
+#include "platform/script/data_context.h"
 #include "schema/claims.h"
 #include "schema/letters.h"
 
@@ -205,9 +206,23 @@ TEST_P(LettersTest, TheListShowsTheLettersOfTheDossiersLanguageWhoseDocumentExis
             out << l.code + u'=' + l.event;
         return out;
     };
+    // The search field's lookup is limited in the same way.
+    auto searchable = [&] {
+        QStringList out;
+        auto& a = session->open(schema::autodocs, QStringLiteral("_test_search"));
+        if (const QString f = book->searchFilter(); !f.isEmpty())
+            a.setFilter(script::makeFilter(a, f, std::make_shared<script::DataContext>(*session)));
+        for (a.goTop(); !a.eof(); a.skip())
+            out << a.current()[schema::autodocs.ad_code].trimmed();
+        session->close(QStringLiteral("_test_search"));
+        out.sort();
+        return out;
+    };
     EXPECT_EQ(codes(), (QStringList {"ALLE=", "FR=Bevestiging"}));
+    EXPECT_EQ(searchable(), (QStringList {"ALLE", "BASIS", "FR", "WEG"}));
     book->allDocuments = true;
     EXPECT_EQ(codes(), (QStringList {"BASIS=", "ALLE=", "NL=", "FR=Bevestiging"}));
+    EXPECT_EQ(searchable(), (QStringList {"ALLE", "BASIS", "FR", "NL", "WEG"}));
     EXPECT_EQ(book->dataSources(), QStringList {"Dossier"});
 }
 
@@ -384,6 +399,16 @@ TEST_P(LettersTest, TheLibraryIsKeptFromTheForm)
     ASSERT_TRUE(book->copyLetter(QStringLiteral("Dossier"), QStringLiteral("AANVRAAG")));
     EXPECT_TRUE(QFileInfo::exists(sourceFolder + QStringLiteral("/Aanvraag Kopie.docx")));
     EXPECT_TRUE(book->definition(QStringLiteral("KOPIE")).has_value());
+    // Copying a letter whose document is missing over a file the user let go keeps that file as it was.
+    letter(QStringLiteral("ZONDER"), QStringLiteral("Zonder"));
+    const QString kept = sourceFolder + QStringLiteral("/Bestaand.docx");
+    WordDocumentBuilder().line(QStringLiteral("Bestaand")).save(kept);
+    const qint64 keptSize = QFileInfo(kept).size();
+    inputs = {"KOPIE2", "Bestaand"};
+    answers = {6};
+    EXPECT_FALSE(book->copyLetter(QStringLiteral("Dossier"), QStringLiteral("ZONDER")));
+    EXPECT_EQ(QFileInfo(kept).size(), keptSize);
+    EXPECT_FALSE(book->definition(QStringLiteral("KOPIE2")).has_value());
 
     // Change code: only alone on the database; every reference follows, in the letters and the dossier log.
     letter(QStringLiteral("HOOFD"), QStringLiteral("Hoofd"), {{"ad_volgdoc2", "KOPIE"}, {"ad_herinnerdoc", "KOPIE"}});
