@@ -41,15 +41,6 @@ QString withExtension(const QString& name, const QString& extension)
     return name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
 }
 
-// A file that does not exist yet: the path itself, else with "_2", "_3" ... before the extension.
-QString freePath(const QString& folder, const QString& stem, const QString& extension)
-{
-    QString path = QDir(folder).filePath(stem + extension);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1_%2").arg(stem).arg(n) + extension);
-    return path;
-}
-
 bool samePath(const QString& a, const QString& b)
 {
     return QDir::cleanPath(QFileInfo(a.trimmed()).absoluteFilePath()).toLower()
@@ -74,6 +65,14 @@ QString copyOver(const QString& from, const QString& to)
 }
 
 } // namespace
+
+QString freePath(const QString& folder, const QString& stem, const QString& extension)
+{
+    QString path = QDir(folder).filePath(stem + extension);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(QStringLiteral("%1_%2").arg(stem).arg(n) + extension);
+    return path;
+}
 
 QString letterDocument(const QString& folder, const QString& stem)
 {

@@ -35,6 +35,8 @@ inline const QString kOpenTemplateExtension = QStringLiteral(".ott");
 QString letterDocument(const QString& folder, const QString& stem);
 // The extension, with its dot, of the document a letter made from `document` gets.
 QString letterExtensionOf(const QString& document);
+// A file in `folder` that does not exist yet: stem + extension, else with "_2", "_3" ... before the extension.
+QString freePath(const QString& folder, const QString& stem, const QString& extension);
 
 // A line of the letter list: the document name, the name of the event it answers, its code.
 struct LetterLine {
