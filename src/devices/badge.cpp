@@ -16,8 +16,10 @@ int settingInt(session::NumSetting s)
     return static_cast<int>(session::sysvar()[s].toInt());
 }
 
-QString fit20(const QString& text)
+// A display text of 20 characters. The queue's separator becomes a blank, so that the text stays one frame.
+QString fit20(QString text)
 {
+    text.replace(QLatin1Char('|'), QLatin1Char(' '));
     return text.left(20).leftJustified(20, QLatin1Char(' '));
 }
 

@@ -1,12 +1,15 @@
 #include "devices/ticket.h"
 
 #include "devices/weighbridge.h"
+#include "platform/data/area.h"
+#include "platform/data/session.h"
 #include "platform/report/engine.h"
 #include "platform/report/source.h"
 #include "printing/prepare.h"
 #include "printing/preview_form.h"
 #include "printing/printers.h"
 #include "routines/host.h"
+#include "schema/customers.h"
 #include "session/app.h"
 #include "session/sysvar.h"
 
@@ -35,6 +38,7 @@ bool TicketPrinter::printTicket(const QString& layout, const QString& printer, c
     if (d.ticket.isEmpty())
         return giveUp();
 
+    const Weighing customer = customerOf(wg.value(QStringLiteral("wg_klt")).text());
     bool trayOk = false;
     const int tray = d.init.trimmed().toInt(&trayOk);
     if (trayOk) {
@@ -44,11 +48,14 @@ bool TicketPrinter::printTicket(const QString& layout, const QString& printer, c
         bool printed = true;
         for (int copy = 1; copy <= runs && printed; ++copy) {
             if (copy > 1 && timeout > 0) {
-                routines::notice(QStringLiteral("Wait for printing next ticket ..."), 0);
-                if (wait)
+                const QString waiting = QStringLiteral("Wait for printing next ticket ...");
+                if (wait) {
+                    routines::notice(waiting, 0);
                     wait(timeout);
+                } else
+                    routines::notice(waiting, timeout * 1000); // a key ends the wait early
             }
-            printed = report && report(d.ticket, d.port, perRun, tray, d.paperSize, previewAsked(), wg, copy);
+            printed = report && report(d.ticket, d.port, perRun, tray, d.paperSize, previewAsked(), wg, customer, copy);
         }
         routines::notice({}, 0);
         TicketOK = true;
@@ -96,8 +103,27 @@ bool TicketPrinter::printTicket(const QString& layout, const QString& printer, c
     return giveUp();
 }
 
+Weighing TicketPrinter::customerOf(const QString& code) const
+{
+    Weighing out;
+    if (!session || code.trimmed().isEmpty())
+        return out;
+    // A work area of its own, so that the caller's selected area and its position stay as they were.
+    const data::Area* before = session->current();
+    const QString selected = before ? before->alias() : QString();
+    const QString alias = QStringLiteral("printticket_klpx");
+    data::WorkArea& a = session->open(schema::klpx, alias);
+    if (a.seek(schema::klpx.code, code.trimmed(), true))
+        for (const auto& f : a.table().fields())
+            out.insert(f.name, a.value(f.name));
+    session->close(alias);
+    if (!selected.isEmpty())
+        session->select(selected);
+    return out;
+}
+
 bool TicketPrinter::printReport(const QString& layout, const QString& printer, int copies, int tray, int paperSize,
-                                bool preview, const Weighing& wg, int copyNumber)
+                                bool preview, const Weighing& wg, const Weighing& customer, int copyNumber)
 {
     // A copy of the layout in the temporary folder is prepared, so that the dossier's layout stays as it is.
     const QString copy = printing::copyLayout(printing::layoutFileName(layout), session::app().tempFolder);
@@ -111,6 +137,9 @@ bool TicketPrinter::printReport(const QString& layout, const QString& printer, i
         data.rows = &row;
         data.alias = QStringLiteral("wg");
         data.values.insert(QStringLiteral("PrintCopy"), Value(copyNumber));
+        report::MemoryRowSource customerRow(customer.keys(), {std::vector<Value>(customer.begin(), customer.end())});
+        if (!customer.isEmpty())
+            data.tables.insert(QStringLiteral("klpx"), &customerRow);
         report::Engine().run(l, data, document);
     } catch (const Error& e) {
         routines::message(e.message());

@@ -11,6 +11,10 @@
 #include <functional>
 #include <optional>
 
+namespace orv::data {
+class DataSession;
+}
+
 namespace orv::devices {
 
 class Weighbridge;
@@ -39,21 +43,23 @@ public:
     using Decoder = std::function<DecodedTicket(const QString& layout, const QString& printer,
                                                 const QString& ticketType, const Weighing& wg)>;
     // Prints a report layout for the weighing: one run with the copies given, on the tray; preview on screen.
-    using ReportRun = std::function<bool(const QString& layout, const QString& printer, int copies, int tray,
-                                         int paperSize, bool preview, const Weighing& wg, int copyNumber)>;
+    // `customer` holds the weighing's customer, empty when it has none.
+    using ReportRun
+        = std::function<bool(const QString& layout, const QString& printer, int copies, int tray, int paperSize,
+                             bool preview, const Weighing& wg, const Weighing& customer, int copyNumber)>;
 
     TicketPrinter(Weighbridge* gse, SerialTicketPrinter* prt) : gse_(gse), prt_(prt) { }
 
     // Prints the layout through the program's printing: prepared for the printer, tray and paper, the
-    // weighing as its one row (alias "wg"), on the printer or in a preview.
+    // weighing as its one row (alias "wg") and its customer as "klpx", on the printer or in a preview.
     static bool printReport(const QString& layout, const QString& printer, int copies, int tray, int paperSize,
-                            bool preview, const Weighing& wg, int copyNumber);
+                            bool preview, const Weighing& wg, const Weighing& customer, int copyNumber);
 
     Decoder decoder;
     ReportRun report = printReport;
     // Seconds between two copies on a printer (the printer table's time-out); 0: no wait.
     std::function<int(const QString& printer)> printerTimeout = [](const QString&) { return 0; };
-    // Waits between two copies; a key ends it early. The tests count the waits.
+    // Waits between two copies; when none is set, the notice holds the program and a key ends it early.
     std::function<void(int seconds)> wait;
     // Whether the last key pressed was F8 (a preview on screen).
     std::function<bool()> previewAsked = [] { return false; };
@@ -62,6 +68,8 @@ public:
     // The folder in which ticket.prn is written.
     QString folder;
 
+    // Where the weighing's customer (its field wg_klt) is sought for the layout; may stay null.
+    data::DataSession* session = nullptr;
     Weighing wg;
     bool TicketOK = true;
     QString LastCommand, LastPrinter;
@@ -74,6 +82,8 @@ public:
     QString readCommand(QString& printer);
 
 private:
+    [[nodiscard]] Weighing customerOf(const QString& code) const;
+
     Weighbridge* gse_;
     SerialTicketPrinter* prt_;
     QString commands_;

@@ -76,6 +76,9 @@ TEST_F(BadgeTest, DisplayTextIsCutToTwentyAndAnEmptyOneQueuesNothing)
     EXPECT_EQ(b.countCommands(1), 0);
     b.commandShell(QStringLiteral("DERR"), 1, QStringLiteral("Badge niet actief, zie kantoor"));
     EXPECT_EQ(queued(1), QStringList {QStringLiteral("*01D110201Badge niet actief, z\r")});
+    // A bar in a display text would split the frame in the queue.
+    b.commandShell(QStringLiteral("DERR"), 1, QStringLiteral("Kaai 3|4"));
+    EXPECT_EQ(queued(1), QStringList {QStringLiteral("*01D110201Kaai 3 4            \r")});
 }
 
 TEST_F(BadgeTest, ExclusiveSlotKeepsTheLastFrameAndRetryPutsItBack)

@@ -4,6 +4,7 @@
 #include "devices/ticket.h"
 #include "platform/data/area.h"
 #include "platform/data/fixture.h"
+#include "schema/customers.h"
 #include "schema/devices.h"
 #include "session/sysvar.h"
 
@@ -23,7 +24,7 @@ const data::Dictionary& siteDictionary()
         data::Dictionary out;
         using namespace orv::schema;
         for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
-                 &badges, &tarra, &tarra_oplegger, &weegserver, &weeg_register, &weeg_commando})
+                 &badges, &tarra, &tarra_oplegger, &weegserver, &weeg_register, &weeg_commando, &klpx})
             out.add(*t);
         return out;
     }();
@@ -177,6 +178,30 @@ TEST_P(SiteTest, TruckTagsWithTrailers)
     EXPECT_TRUE(gse->tagReader(3).plate.isEmpty());
     gse->addTag(1, QStringLiteral("ZZZ"));
     EXPECT_TRUE(gse->tagReader(1).plate.isEmpty());
+}
+
+TEST_P(SiteTest, ATicketLayoutReadsTheWeighingsCustomer)
+{
+    add(schema::klpx, {{"kl_cod", "K1"}, {"kl_nam", "Transport Peeters"}});
+    session->open(schema::badges, QStringLiteral("host"));
+    TicketPrinter printer(gse.get(), nullptr);
+    printer.session = session.get();
+    printer.printCopies = false;
+    printer.decoder = [](const QString&, const QString&, const QString&, const Weighing&) {
+        return DecodedTicket {QStringLiteral("ticket.rep"), QStringLiteral("Kantoor"), QStringLiteral("1"), 0};
+    };
+    QStringList names;
+    printer.report = [&names](const QString&, const QString&, int, int, int, bool, const Weighing&,
+                              const Weighing& customer, int) {
+        names << customer.value(QStringLiteral("kl_nam")).text().trimmed();
+        return true;
+    };
+    for (const char* code : {"K1", "K9", ""})
+        EXPECT_TRUE(printer.printTicket(QStringLiteral("T"), QStringLiteral("P1"), QStringLiteral("1"), 1,
+                                        {{QStringLiteral("wg_klt"), Value(QString::fromLatin1(code))}}));
+    EXPECT_EQ(names, (QStringList {QStringLiteral("Transport Peeters"), QString(), QString()}));
+    // The caller's work area is selected again.
+    EXPECT_EQ(session->current()->alias(), QStringLiteral("host"));
 }
 
 TEST_P(SiteTest, WeightFilesBetweenServerAndClient)

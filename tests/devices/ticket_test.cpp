@@ -1,5 +1,6 @@
 #include "devices/ticket.h"
 #include "devices/weighbridge.h"
+#include "routines/host.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ struct TicketTest : ::testing::Test {
             return DecodedTicket {QStringLiteral("NETTO 20170"), port, init, 0};
         };
         printer.report = [this](const QString& layout, const QString&, int copies, int tray, int, bool, const Weighing&,
-                                int copy) {
+                                const Weighing&, int copy) {
             runs.append({copies, tray, copy});
             return layout == QLatin1String("ticket.rep");
         };
@@ -61,6 +62,19 @@ TEST_F(TicketTest, SystemPrinterCopiesAndWaits)
     EXPECT_TRUE(print(3));
     EXPECT_EQ(runs, (QList<std::array<int, 3>> {{3, 2, 1}}));
     EXPECT_TRUE(waits.isEmpty());
+
+    // Without a wait of its own the printer holds the notice for the time-out between copies.
+    printer.wait = nullptr;
+    printer.printerTimeout = [](const QString&) { return 5; };
+    QList<int> held;
+    const auto before = routines::host().notice;
+    routines::host().notice = [&held](const QString&, int ms) {
+        if (ms > 0)
+            held.append(ms);
+    };
+    EXPECT_TRUE(print(2));
+    routines::host().notice = before;
+    EXPECT_EQ(held, (QList<int> {5000}));
 }
 
 TEST_F(TicketTest, RawTicketsByPort)
