@@ -575,9 +575,8 @@ bool LetterBook::newLetter(const QString& dataSource)
             files::WordDocument::writeFromTemplate(templatePath, path);
         } else if (!QFileInfo::exists(templatePath)) {
             routines::message(QStringLiteral("Bestand bestaat niet : ") + QDir::toNativeSeparators(templatePath), 1);
-        } else {
-            QFile::remove(path);
-            QFile::copy(templatePath, path);
+        } else if (const QString failed = copyOver(templatePath, path); !failed.isEmpty()) {
+            routines::message(failed, 1);
         }
     } catch (const Error& e) {
         routines::message(e.message(), 6);

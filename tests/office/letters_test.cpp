@@ -454,6 +454,17 @@ TEST_P(LettersTest, TheLibraryIsKeptFromTheForm)
     };
     ASSERT_TRUE(book->newLetter(QStringLiteral("Dossier")));
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Bestand bestaat niet : ")));
+    // A base document that cannot be copied leaves the file it was to replace as it was.
+    const QString unreadable = folder + QStringLiteral("/_map.docx");
+    QDir().mkpath(unreadable);
+    book->ask.definition = [&](const QString&, const QString&, const data::Record& r, const QString&) {
+        data::Record out = r;
+        out.set(schema::autodocs.ad_file, QStringLiteral("Bestaand"));
+        return std::optional<LetterBook::Questions::Definition>({out, unreadable});
+    };
+    answers = {6};
+    ASSERT_TRUE(book->newLetter(QStringLiteral("Dossier")));
+    EXPECT_EQ(QFileInfo(kept).size(), keptSize);
     // A new source needs a name that can be a folder.
     EXPECT_FALSE(book->newSource(QStringLiteral("a/b")));
     EXPECT_EQ(messages.last(), QStringLiteral("Bestandsnaam ongeldig"));
