@@ -544,6 +544,7 @@ void LetterBook::addRow(const data::Record& r)
     auto& a = session_->open(autodocs, QStringLiteral("_letters_add"));
     a.appendRecord(r);
     session_->close(QStringLiteral("_letters_add"));
+    lastAdded_ = r[autodocs.ad_code].trimmed();
 }
 
 bool LetterBook::newLetter(const QString& dataSource)

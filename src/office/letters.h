@@ -166,6 +166,8 @@ public:
     // --- maintenance of the library ---
     // "Nieuwe bron": a data-source name of 1 to 29 characters, valid as a folder name.
     bool newSource(const QString& name);
+    // The code of the letter that the last new letter, import or copy added; empty before any.
+    [[nodiscard]] const QString& lastAdded() const { return lastAdded_; }
     bool newLetter(const QString& dataSource);
     bool importLetter(const QString& dataSource, const QString& file);
     bool copyLetter(const QString& dataSource, const QString& code);
@@ -220,6 +222,7 @@ private:
     QString formname_;
     QString wordFolder_;
     QString lastCopy_;
+    QString lastAdded_;
     std::vector<QString> chain_; // the letters being produced, for follow-up letters that lead back
 };
 

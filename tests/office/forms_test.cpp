@@ -144,6 +144,10 @@ TEST_P(OfficeFormsTest, AClerkPrintsADossierLetterKeepsACopyAndFindsTheMaintenan
     EXPECT_EQ(seen, QStringList {"kivaskfile"});
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Bedankt brief.docx")));
     EXPECT_EQ(form.letters()->texts().size(), 3);
+    // The list, sorted by name, stands on the new letter.
+    ASSERT_EQ(form.letters()->list()->currentRow(), 1);
+    EXPECT_EQ(form.letterLines()[1].doc, QStringLiteral("Bedankt brief"));
+    EXPECT_EQ(form.selectedCode, form.letterLines()[1].code);
     drive.verifyMessages();
 }
 
