@@ -704,8 +704,13 @@ bool LetterBook::deleteLetter(const QString& code)
     a.remove();
     a.unlock();
     session_->close(QStringLiteral("_letters_delete"));
-    if (QFileInfo::exists(file) && yes(QStringLiteral("Wenst u ook het Word document te definitief verwijderen ?")))
-        QFile::remove(file);
+    if (QFileInfo::exists(file) && yes(QStringLiteral("Wenst u ook het Word document te definitief verwijderen ?"))) {
+        QFile document(file);
+        if (!document.remove())
+            routines::message(QStringLiteral("Het document kan niet worden verwijderd : ")
+                                  + QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + document.errorString(),
+                              1);
+    }
     return true;
 }
 

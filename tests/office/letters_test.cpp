@@ -444,6 +444,13 @@ TEST_P(LettersTest, TheLibraryIsKeptFromTheForm)
     EXPECT_FALSE(book->deleteLetter(QStringLiteral("AANVRAAG")));
     EXPECT_EQ(messages.last(), QStringLiteral("Document in gebruik"));
     held.unlock();
+    // A document that cannot be deleted says so; its row is gone.
+    letter(QStringLiteral("MAP"), QStringLiteral("Map"));
+    QDir().mkpath(sourceFolder + QStringLiteral("/Map.docx"));
+    answers = {6, 6};
+    ASSERT_TRUE(book->deleteLetter(QStringLiteral("MAP")));
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Het document kan niet worden verwijderd : ")));
+    EXPECT_FALSE(book->definition(QStringLiteral("MAP")).has_value());
 
     // New letter: from a base document that does not exist, the row stays without document.
     book->ask.definition = [](const QString& f1, const QString&, const data::Record& r, const QString&) {
