@@ -163,6 +163,7 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
                 .upper()
                 .editState(0)
                 .lookupForm(QStringLiteral("wrddossierauto_brieven_search"))
+                .lookupFilter([this] { return book_->searchFilter(); })
                 .onChange([this] {
                     const QString code = search_.trimmed().toUpper();
                     search_.clear();
@@ -198,23 +199,20 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
                              .editOnlyIf([] { return ui::FormRegistry::instance().has(QStringLiteral("expdefvld")); })),
             advancedOnly(action("Nieuwe brief", "Document toevoegen",
                                 [this] {
-                                    if (book_->newLetter(selectedSource)) {
-                                        loaddocs();
-                                        if (!lines_.empty())
-                                            letters_->list()->setCurrentRow(static_cast<int>(lines_.size()) - 1);
-                                    }
+                                    if (book_->newLetter(selectedSource))
+                                        showAdded();
                                 })),
             advancedOnly(action("Importeer brief", "Document importeren",
                                 [this] {
                                     const QString file = fileChooser()(QStringLiteral("Word document"),
                                                                        QStringLiteral("*.docx *.odt"));
                                     if (book_->importLetter(selectedSource, file))
-                                        loaddocs();
+                                        showAdded();
                                 })),
             advancedOnly(action("Kopieer brief", "Bestaand document kopieren",
                                 [this] {
                                     if (!lines_.empty() && book_->copyLetter(selectedSource, selectedCode))
-                                        loaddocs();
+                                        showAdded();
                                 })),
             advancedOnly(action("Wijzig brief", "Document wijzigen en/of samenvoegen", [this] { editLetter(); })),
             advancedOnly(action("Verwijder brief", "Document verwijderen",
@@ -430,6 +428,15 @@ void LetterForm::loaddocs()
     if (!(lines_.size() == before && stillThere))
         selectedCode = lines_.empty() ? QString() : lines_.front().code;
     letters_->requeryList();
+    refreshControls();
+}
+
+// The list again, on the letter just added (the list is sorted by name, so it may lie anywhere).
+void LetterForm::showAdded()
+{
+    loaddocs();
+    if (std::any_of(lines_.begin(), lines_.end(), [&](const LetterLine& l) { return l.code == book_->lastAdded(); }))
+        selectedCode = book_->lastAdded();
     refreshControls();
 }
 

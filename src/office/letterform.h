@@ -52,6 +52,7 @@ protected:
     virtual std::unique_ptr<LetterBook> makeBook(data::DataSession& session) = 0;
 
 private:
+    void showAdded();
     void produce(int type, bool withCopy);
     void setDossier(const QString& code);
 

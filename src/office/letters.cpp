@@ -41,7 +41,31 @@ QString withExtension(const QString& name, const QString& extension)
     return name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
 }
 
-// A file that does not exist yet: the path itself, else with "_2", "_3" ... before the extension.
+bool samePath(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a.trimmed()).absoluteFilePath()).toLower()
+        == QDir::cleanPath(QFileInfo(b.trimmed()).absoluteFilePath()).toLower();
+}
+
+// Copies `from` over `to` through a file of its own name: a copy that fails leaves `to` as it was. Empty on
+// success, else the message.
+QString copyOver(const QString& from, const QString& to)
+{
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile source(from);
+    if (!source.copy(part))
+        return source.errorString();
+    QFile::remove(to);
+    if (!QFile::rename(part, to)) {
+        QFile::remove(part);
+        return QStringLiteral("Kan niet schrijven : ") + QDir::toNativeSeparators(to);
+    }
+    return {};
+}
+
+} // namespace
+
 QString freePath(const QString& folder, const QString& stem, const QString& extension)
 {
     QString path = QDir(folder).filePath(stem + extension);
@@ -49,14 +73,6 @@ QString freePath(const QString& folder, const QString& stem, const QString& exte
         path = QDir(folder).filePath(QStringLiteral("%1_%2").arg(stem).arg(n) + extension);
     return path;
 }
-
-bool samePath(const QString& a, const QString& b)
-{
-    return QDir::cleanPath(QFileInfo(a.trimmed()).absoluteFilePath()).toLower()
-        == QDir::cleanPath(QFileInfo(b.trimmed()).absoluteFilePath()).toLower();
-}
-
-} // namespace
 
 QString letterDocument(const QString& folder, const QString& stem)
 {
@@ -147,6 +163,15 @@ QString LetterBook::dossierLanguage() const
     const QString language = a.seek(dossier.trimmed(), true) ? a.current()[dossiers2.ds_utaal].trimmed() : QString();
     session_->close(QStringLiteral("_letters_dossiers2"));
     return language;
+}
+
+QString LetterBook::searchFilter() const
+{
+    const QString language = allDocuments ? QString() : dossierLanguage();
+    // A language code is one letter; anything else cannot be put into the expression and limits nothing.
+    if (language.size() != 1 || !language.at(0).isLetter())
+        return {};
+    return QStringLiteral("ad_taal = \"%1\" .OR. EMPTY(ad_taal)").arg(language);
 }
 
 std::vector<LetterLine> LetterBook::letters(const QString& dataSource) const
@@ -519,6 +544,7 @@ void LetterBook::addRow(const data::Record& r)
     auto& a = session_->open(autodocs, QStringLiteral("_letters_add"));
     a.appendRecord(r);
     session_->close(QStringLiteral("_letters_add"));
+    lastAdded_ = r[autodocs.ad_code].trimmed();
 }
 
 bool LetterBook::newLetter(const QString& dataSource)
@@ -550,9 +576,8 @@ bool LetterBook::newLetter(const QString& dataSource)
             files::WordDocument::writeFromTemplate(templatePath, path);
         } else if (!QFileInfo::exists(templatePath)) {
             routines::message(QStringLiteral("Bestand bestaat niet : ") + QDir::toNativeSeparators(templatePath), 1);
-        } else {
-            QFile::remove(path);
-            QFile::copy(templatePath, path);
+        } else if (const QString failed = copyOver(templatePath, path); !failed.isEmpty()) {
+            routines::message(failed, 1);
         }
     } catch (const Error& e) {
         routines::message(e.message(), 6);
@@ -609,17 +634,8 @@ bool LetterBook::importLetter(const QString& dataSource, const QString& file)
     if (QFileInfo::exists(destination)
         && !yes(QStringLiteral("Er bestaat reeds een bestand met deze naam, wenst u het te overschrijven ?")))
         return false;
-    const QString part = destination + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile source(file);
-    if (!source.copy(part)) {
-        routines::message(source.errorString(), 1);
-        return false;
-    }
-    QFile::remove(destination);
-    if (!QFile::rename(part, destination)) {
-        QFile::remove(part);
-        routines::message(QStringLiteral("Kan niet schrijven : ") + QDir::toNativeSeparators(destination), 1);
+    if (const QString failed = copyOver(file, destination); !failed.isEmpty()) {
+        routines::message(failed, 1);
         return false;
     }
     addRow(r);
@@ -655,10 +671,8 @@ bool LetterBook::copyLetter(const QString& dataSource, const QString& code)
         routines::message(QStringLiteral("Bestand bestaat reeds"), 1);
         return false;
     }
-    QFile::remove(path);
-    QFile original(from);
-    if (!original.copy(path)) {
-        routines::message(original.errorString(), 1);
+    if (const QString failed = copyOver(from, path); !failed.isEmpty()) {
+        routines::message(failed, 1);
         return false;
     }
     data::Record r = *d;
@@ -690,8 +704,13 @@ bool LetterBook::deleteLetter(const QString& code)
     a.remove();
     a.unlock();
     session_->close(QStringLiteral("_letters_delete"));
-    if (QFileInfo::exists(file) && yes(QStringLiteral("Wenst u ook het Word document te definitief verwijderen ?")))
-        QFile::remove(file);
+    if (QFileInfo::exists(file) && yes(QStringLiteral("Wenst u ook het Word document te definitief verwijderen ?"))) {
+        QFile document(file);
+        if (!document.remove())
+            routines::message(QStringLiteral("Het document kan niet worden verwijderd : ")
+                                  + QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + document.errorString(),
+                              1);
+    }
     return true;
 }
 

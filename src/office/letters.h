@@ -35,6 +35,8 @@ inline const QString kOpenTemplateExtension = QStringLiteral(".ott");
 QString letterDocument(const QString& folder, const QString& stem);
 // The extension, with its dot, of the document a letter made from `document` gets.
 QString letterExtensionOf(const QString& document);
+// A file in `folder` that does not exist yet: stem + extension, else with "_2", "_3" ... before the extension.
+QString freePath(const QString& folder, const QString& stem, const QString& extension);
 
 // A line of the letter list: the document name, the name of the event it answers, its code.
 struct LetterLine {
@@ -136,6 +138,9 @@ public:
     [[nodiscard]] std::vector<LetterLine> letters(const QString& dataSource) const;
     // The language of the dossier (ds_utaal), empty without dossier.
     [[nodiscard]] QString dossierLanguage() const;
+    // The filter of the search field's lookup: the letters of the list's language or without language; empty
+    // when the list is not limited to a language.
+    [[nodiscard]] QString searchFilter() const;
     // The definition of a letter, or nothing.
     [[nodiscard]] std::optional<data::Record> definition(const QString& code) const;
     // The document of a definition: <form folder>#<data source>\<ad_file>.docx.
@@ -161,6 +166,8 @@ public:
     // --- maintenance of the library ---
     // "Nieuwe bron": a data-source name of 1 to 29 characters, valid as a folder name.
     bool newSource(const QString& name);
+    // The code of the letter that the last new letter, import or copy added; empty before any.
+    [[nodiscard]] const QString& lastAdded() const { return lastAdded_; }
     bool newLetter(const QString& dataSource);
     bool importLetter(const QString& dataSource, const QString& file);
     bool copyLetter(const QString& dataSource, const QString& code);
@@ -215,6 +222,7 @@ private:
     QString formname_;
     QString wordFolder_;
     QString lastCopy_;
+    QString lastAdded_;
     std::vector<QString> chain_; // the letters being produced, for follow-up letters that lead back
 };
 

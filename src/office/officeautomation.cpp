@@ -381,7 +381,8 @@ void OfficeAutomation::document_open(int action, bool copy)
         QString name = QFileInfo(asked).completeBaseName();
         routines::validFileName(name);
         const QString folder = QFileInfo(asked).path();
-        newDocument = QDir(folder).absoluteFilePath(name + letterExtensionOf(chosen->first));
+        // A letter made twice in one second, or under a name in use, does not replace the other document.
+        newDocument = freePath(QDir(folder).absolutePath(), name, letterExtensionOf(chosen->first));
         auto choice = std::make_shared<MergeOptions::Choice>();
         choice->copies = copies;
         auto* d = new MergeOptions(choice);

@@ -16,6 +16,7 @@
 #include "schema/letters.h"
 #include "session/app.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -143,6 +144,10 @@ TEST_P(OfficeFormsTest, AClerkPrintsADossierLetterKeepsACopyAndFindsTheMaintenan
     EXPECT_EQ(seen, QStringList {"kivaskfile"});
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Bedankt brief.docx")));
     EXPECT_EQ(form.letters()->texts().size(), 3);
+    // The list, sorted by name, stands on the new letter.
+    ASSERT_EQ(form.letters()->list()->currentRow(), 1);
+    EXPECT_EQ(form.letterLines()[1].doc, QStringLiteral("Bedankt brief"));
+    EXPECT_EQ(form.selectedCode, form.letterLines()[1].code);
     drive.verifyMessages();
 }
 
@@ -272,6 +277,19 @@ TEST_P(OfficeFormsTest, AClerkKeepsCustomerLettersAndMergesTheChosenCustomers)
     const QStringList letters = files::WordDocument::open(opened[0]).plainText().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(letters.size(), 3);
     EXPECT_TRUE(letters[1].startsWith(QStringLiteral("Klant 2, ")));
+    // Made again within these seconds, the letter goes beside the documents of those names.
+    QStringList kept;
+    for (int i = 0; i < 3; ++i) {
+        const QString stamp = QDateTime::currentDateTime().addSecs(i).toString(QStringLiteral("yyyyMMdd_HHmmss"));
+        kept << QDir(session::app().progdir()).filePath(QStringLiteral("Brieven/Nieuwjaar_%1.docx").arg(stamp));
+        WordDocumentBuilder().line(QStringLiteral("Eerder")).save(kept.back());
+    }
+    modal.push_back([&](ui::FormWindow& d) { ok(d); });
+    press(form, "btaanmaken");
+    ASSERT_EQ(opened.size(), 2U);
+    EXPECT_FALSE(kept.contains(opened[1]));
+    for (const QString& k : kept)
+        EXPECT_EQ(files::WordDocument::open(k).plainText().trimmed(), QStringLiteral("Eerder"));
 
     // "Wijzig brief" opens the letter itself; "Verwijder brief" asks first.
     press(form, "btwijzigbrief");

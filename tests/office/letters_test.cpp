@@ -2,6 +2,7 @@
 
 #include "office/letters.h"
 #include "platform/files/worddoc.h"
+#include "platform/script/data_context.h"
 #include "schema/claims.h"
 #include "schema/letters.h"
 
@@ -205,9 +206,23 @@ TEST_P(LettersTest, TheListShowsTheLettersOfTheDossiersLanguageWhoseDocumentExis
             out << l.code + u'=' + l.event;
         return out;
     };
+    // The search field's lookup is limited in the same way.
+    auto searchable = [&] {
+        QStringList out;
+        auto& a = session->open(schema::autodocs, QStringLiteral("_test_search"));
+        if (const QString f = book->searchFilter(); !f.isEmpty())
+            a.setFilter(script::makeFilter(a, f, std::make_shared<script::DataContext>(*session)));
+        for (a.goTop(); !a.eof(); a.skip())
+            out << a.current()[schema::autodocs.ad_code].trimmed();
+        session->close(QStringLiteral("_test_search"));
+        out.sort();
+        return out;
+    };
     EXPECT_EQ(codes(), (QStringList {"ALLE=", "FR=Bevestiging"}));
+    EXPECT_EQ(searchable(), (QStringList {"ALLE", "BASIS", "FR", "WEG"}));
     book->allDocuments = true;
     EXPECT_EQ(codes(), (QStringList {"BASIS=", "ALLE=", "NL=", "FR=Bevestiging"}));
+    EXPECT_EQ(searchable(), (QStringList {"ALLE", "BASIS", "FR", "NL", "WEG"}));
     EXPECT_EQ(book->dataSources(), QStringList {"Dossier"});
 }
 
@@ -384,6 +399,16 @@ TEST_P(LettersTest, TheLibraryIsKeptFromTheForm)
     ASSERT_TRUE(book->copyLetter(QStringLiteral("Dossier"), QStringLiteral("AANVRAAG")));
     EXPECT_TRUE(QFileInfo::exists(sourceFolder + QStringLiteral("/Aanvraag Kopie.docx")));
     EXPECT_TRUE(book->definition(QStringLiteral("KOPIE")).has_value());
+    // Copying a letter whose document is missing over a file the user let go keeps that file as it was.
+    letter(QStringLiteral("ZONDER"), QStringLiteral("Zonder"));
+    const QString kept = sourceFolder + QStringLiteral("/Bestaand.docx");
+    WordDocumentBuilder().line(QStringLiteral("Bestaand")).save(kept);
+    const qint64 keptSize = QFileInfo(kept).size();
+    inputs = {"KOPIE2", "Bestaand"};
+    answers = {6};
+    EXPECT_FALSE(book->copyLetter(QStringLiteral("Dossier"), QStringLiteral("ZONDER")));
+    EXPECT_EQ(QFileInfo(kept).size(), keptSize);
+    EXPECT_FALSE(book->definition(QStringLiteral("KOPIE2")).has_value());
 
     // Change code: only alone on the database; every reference follows, in the letters and the dossier log.
     letter(QStringLiteral("HOOFD"), QStringLiteral("Hoofd"), {{"ad_volgdoc2", "KOPIE"}, {"ad_herinnerdoc", "KOPIE"}});
@@ -419,6 +444,13 @@ TEST_P(LettersTest, TheLibraryIsKeptFromTheForm)
     EXPECT_FALSE(book->deleteLetter(QStringLiteral("AANVRAAG")));
     EXPECT_EQ(messages.last(), QStringLiteral("Document in gebruik"));
     held.unlock();
+    // A document that cannot be deleted says so; its row is gone.
+    letter(QStringLiteral("MAP"), QStringLiteral("Map"));
+    QDir().mkpath(sourceFolder + QStringLiteral("/Map.docx"));
+    answers = {6, 6};
+    ASSERT_TRUE(book->deleteLetter(QStringLiteral("MAP")));
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Het document kan niet worden verwijderd : ")));
+    EXPECT_FALSE(book->definition(QStringLiteral("MAP")).has_value());
 
     // New letter: from a base document that does not exist, the row stays without document.
     book->ask.definition = [](const QString& f1, const QString&, const data::Record& r, const QString&) {
@@ -429,6 +461,17 @@ TEST_P(LettersTest, TheLibraryIsKeptFromTheForm)
     };
     ASSERT_TRUE(book->newLetter(QStringLiteral("Dossier")));
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Bestand bestaat niet : ")));
+    // A base document that cannot be copied leaves the file it was to replace as it was.
+    const QString unreadable = folder + QStringLiteral("/_map.docx");
+    QDir().mkpath(unreadable);
+    book->ask.definition = [&](const QString&, const QString&, const data::Record& r, const QString&) {
+        data::Record out = r;
+        out.set(schema::autodocs.ad_file, QStringLiteral("Bestaand"));
+        return std::optional<LetterBook::Questions::Definition>({out, unreadable});
+    };
+    answers = {6};
+    ASSERT_TRUE(book->newLetter(QStringLiteral("Dossier")));
+    EXPECT_EQ(QFileInfo(kept).size(), keptSize);
     // A new source needs a name that can be a folder.
     EXPECT_FALSE(book->newSource(QStringLiteral("a/b")));
     EXPECT_EQ(messages.last(), QStringLiteral("Bestandsnaam ongeldig"));
