@@ -38,7 +38,7 @@ DataForm::DataForm(QString name, const data::TableDef& table, const data::Tag& m
     area_ = &session_->select(table);
     area_->setBuffering(data::Buffering::Table);
     area_->setOrder(mainIndex_);
-    setStatus(1);
+    setState(ui::FormState::Browse);
 }
 
 DataForm::~DataForm() = default;
@@ -156,7 +156,7 @@ KeySpec DataForm::keySpec(ui::FieldRef field, const data::Tag* keyTag)
             // The code of another table, edited with the record.
             k->tableKey = table;
             k->mainIndex = tag;
-            k->editState = 2;
+            k->editWhen = ui::EditWhen::Edit;
         } else {
             k->masterKey = true;
             keyInput_ = k.get();
@@ -239,7 +239,7 @@ bool DataForm::init()
 
 bool DataForm::mayClose()
 {
-    return status() == 1 || status() == 0 || status() == 9;
+    return state() == ui::FormState::Browse || state() == ui::FormState::Free || state() == ui::FormState::Closing;
 }
 
 void DataForm::closeWith(const Value& key)
@@ -322,7 +322,7 @@ void DataForm::refreshAll()
 
 bool DataForm::position()
 {
-    if (status() != 1 || area_->eof())
+    if (state() != ui::FormState::Browse || area_->eof())
         return true;
     // The shown row read again: it may have gone meanwhile. A row deleted elsewhere is still found; the action
     // tells the user itself.
@@ -375,9 +375,9 @@ void DataForm::nvgoprev()
 
 bool DataForm::goTo(const QString& key)
 {
-    if (status() == 2 && (!nvsave() || status() == 2))
+    if (state() == ui::FormState::Edit && (!nvsave() || state() == ui::FormState::Edit))
         return false;
-    if (status() == 3)
+    if (state() == ui::FormState::NewKey)
         return false;
     area_->setOrder(mainIndex_);
     area_->seek(key, false);
@@ -434,7 +434,7 @@ bool DataForm::nvedit()
         *recordOld2_ = *record2_;
     }
     requeryDetail(true);
-    setStatus(2);
+    setState(ui::FormState::Edit);
     afterEdit();
     refreshAll();
     focusFirstField();
@@ -458,7 +458,7 @@ bool DataForm::nvnew()
         noRights();
         return false;
     }
-    if (status() != 1)
+    if (state() != ui::FormState::Browse)
         return false;
     newRec_ = true;
     undoing_ = false;
@@ -477,7 +477,7 @@ bool DataForm::nvnew()
     if (table2_)
         *recordOld2_ = *record2_;
     drawnKey_.clear();
-    setStatus(3);
+    setState(ui::FormState::NewKey);
     refreshAll();
     bool ok = true;
     if (keyInput_) {
@@ -487,9 +487,9 @@ bool DataForm::nvnew()
             const QString refused = acceptKey(drawnKey_);
             if (!refused.isEmpty() && refused != QLatin1String("-1"))
                 showMessage(refused, MessageType::Warning);
-            if (status() == 2)
+            if (state() == ui::FormState::Edit)
                 focusFirstField();
-            ok = status() == 2;
+            ok = state() == ui::FormState::Edit;
         } else {
             focusControl(keyInput_);
             keyInput_->edit()->selectAll();
@@ -645,7 +645,7 @@ QString DataForm::acceptKey(const QString& key)
     }
     drawnKey_ = key == drawn ? drawn : QString();
     creatie_ = true;
-    setStatus(2);
+    setState(ui::FormState::Edit);
     if (keyInput_ && keyInput_->initValues)
         keyInput_->initValues();
     initValues();
@@ -672,7 +672,7 @@ QString DataForm::duplicateText(const QString& key, const Error& e)
 
 bool DataForm::storeNew()
 {
-    if (!creatie_ || !formfield_ || storedNew_ || status() != 2)
+    if (!creatie_ || !formfield_ || storedNew_ || state() != ui::FormState::Edit)
         return true;
     try {
         data::Transaction tx(session_->database());
@@ -699,7 +699,7 @@ void DataForm::editExisting(const QString& key)
     if (!drawnKey_.isEmpty() && drawnKey_ != key)
         giveBackKey(drawnKey_);
     drawnKey_.clear();
-    setStatus(1);
+    setState(ui::FormState::Browse);
     creatie_ = false;
     storedNew_ = false;
     newRec_ = false;
@@ -754,7 +754,7 @@ bool DataForm::checkMandatory()
 
 bool DataForm::nvsave(bool noCheck)
 {
-    if (status() != 2)
+    if (state() != ui::FormState::Edit)
         return false;
     if (setFilter) {
         nvsavefilter(1);
@@ -828,7 +828,7 @@ bool DataForm::nvsave(bool noCheck)
     newRec_ = false;
     drawnKey_.clear();
     template_.reset();
-    setStatus(1);
+    setState(ui::FormState::Browse);
     area_->goTo(recno);
     nvreread();
     if (wasNew)
@@ -879,7 +879,7 @@ void DataForm::printAfterSave(bool wasNew)
 
 bool DataForm::nvundo(bool ask)
 {
-    if (status() != 2 && status() != 3) {
+    if (state() != ui::FormState::Edit && state() != ui::FormState::NewKey) {
         requestClose();
         return true;
     }
@@ -900,7 +900,7 @@ bool DataForm::nvundo(bool ask)
     }
     beforeUndo();
     undoing_ = true;
-    const bool wasNew = creatie_ || status() == 3;
+    const bool wasNew = creatie_ || state() == ui::FormState::NewKey;
     if (creatie_ && formfield_ && storedNew_ && editRec_ > 0) {
         // Stored before its save: removed for good, its key free again; the form's undo sees to its lines.
         try {
@@ -931,9 +931,9 @@ bool DataForm::nvundo(bool ask)
     drawnKey_.clear();
     creatie_ = false;
     newRec_ = false;
-    setStatus(1);
+    setState(ui::FormState::Browse);
     if (wasNew) {
-        if (creatie_ || status() == 1)
+        if (creatie_ || state() == ui::FormState::Browse)
             area_->goBottom();
     } else if (editRec_ > 0) {
         area_->goTo(editRec_);
@@ -952,7 +952,7 @@ bool DataForm::nvundo(bool ask)
 
 bool DataForm::nvdelete(bool noQuestion)
 {
-    if (status() != 1 || area_->eof())
+    if (state() != ui::FormState::Browse || area_->eof())
         return false;
     if ((!allowDelete && !undoing_)
         || (!permisEdit.isEmpty() && session::app().perUser && !session::app().perUser(permisEdit, true))) {
@@ -1042,7 +1042,7 @@ bool DataForm::nvdelete(bool noQuestion)
 
 bool DataForm::nvcopy(bool noQuestion)
 {
-    if (status() != 1 || area_->eof())
+    if (state() != ui::FormState::Browse || area_->eof())
         return false;
     // A copy adds a record: the group's right to add counts as well as the form's own switch.
     if (!allowCopy || !groupAdd_) {
@@ -1105,7 +1105,7 @@ bool DataForm::seekGroupKey(const QString& key)
 bool DataForm::nvlocate()
 {
     canceled = false;
-    if (status() != 1)
+    if (state() != ui::FormState::Browse)
         return false;
     bool chosen = false;
     if (!lookupForm.isEmpty()) {
@@ -1142,7 +1142,7 @@ bool DataForm::nvlocate()
 void DataForm::nvlocatealt()
 {
     canceled = false;
-    if (status() != 1 || lookupFormAlt.isEmpty())
+    if (state() != ui::FormState::Browse || lookupFormAlt.isEmpty())
         return;
     session::App& app = session::app();
     app.groep = tableGroep ? tableGroep() : QString();
@@ -1168,7 +1168,7 @@ void DataForm::nvlocatealt()
 void DataForm::nvfiltloc(const QString& given)
 {
     canceled = false;
-    if (status() != 1)
+    if (state() != ui::FormState::Browse)
         return;
     QString filterText = given;
     QString form = lookupForm;
@@ -1214,7 +1214,7 @@ void DataForm::nvsearch()
 {
     // Search values are typed into the record object: a form bound to the table would write them into
     // its row.
-    if (status() != 1 || !formfield_)
+    if (state() != ui::FormState::Browse || !formfield_)
         return;
     setFilter = true;
     record_ = data::Record(*table_);
@@ -1230,7 +1230,7 @@ void DataForm::nvsearch()
         c->validator = nullptr;
         c->onChange = nullptr;
     }
-    setStatus(2);
+    setState(ui::FormState::Edit);
     refreshAll();
     // The search starts in the first field.
     for (const auto& c : controls())
@@ -1252,7 +1252,7 @@ void DataForm::leaveSearch()
         ++i;
     }
     searchHooks_.clear();
-    setStatus(1);
+    setState(ui::FormState::Browse);
     nvreread();
     // What was typed goes, also in the box that has the focus.
     for (const auto& c : controls())
@@ -1312,7 +1312,7 @@ QString DataForm::makefilter()
 
 void DataForm::nvsavefilter(int how)
 {
-    if (status() != 2 || !setFilter)
+    if (state() != ui::FormState::Edit || !setFilter)
         return;
     if (!writebuffer())
         return;
@@ -1402,7 +1402,7 @@ bool DataForm::nvDirectSearch()
 
 bool DataForm::directSearchKey(int key, Qt::KeyboardModifiers mods)
 {
-    if (!directSearchEnable || status() != 1)
+    if (!directSearchEnable || state() != ui::FormState::Browse)
         return false;
     if (auto* c = focusedControl(); c && c->editable() && dynamic_cast<ui::TextBox*>(c))
         return false;
@@ -1436,14 +1436,14 @@ bool DataForm::directSearchKey(int key, Qt::KeyboardModifiers mods)
 
 void DataForm::nvwordauto()
 {
-    if (wordautoForm.isEmpty() || status() != 1 || !position())
+    if (wordautoForm.isEmpty() || state() != ui::FormState::Browse || !position())
         return;
     ui::FormRegistry::instance().open(wordautoForm, {Value(shownKey())});
 }
 
 void DataForm::nvimportexport()
 {
-    if (status() != 1)
+    if (state() != ui::FormState::Browse)
         return;
     const auto& tag = mainIndex_.def();
     const QString keyField = tag.segments.empty() ? QString() : table_->field(tag.segments.front().field).name;
@@ -1454,7 +1454,7 @@ void DataForm::nvimportexport()
 
 void DataForm::nvprint(const QString& filterText)
 {
-    if (printForm.isEmpty() || status() != 1 || nvTableEmpty_)
+    if (printForm.isEmpty() || state() != ui::FormState::Browse || nvTableEmpty_)
         return;
     {
         data::SavedState keep(*area_);
@@ -1531,21 +1531,26 @@ void DataForm::setupActions()
     actionsPlaced_ = true;
     const QString lang = session::app().language;
     auto t = [&lang](const char* key) { return ActionMenu::caption(QString::fromLatin1(key), lang); };
-    auto notBrowsing = [this] { return status() != 1; };
+    auto notBrowsing = [this] { return state() != ui::FormState::Browse; };
     auto act = [this](NavAction a) { return [this, a] { run(a); }; };
     auto registered = [](const QString* form) { return [form] { return ui::FormRegistry::instance().has(*form); }; };
     std::vector<ActionMenu::Entry> standard;
     standard.push_back({allowEdit ? t("ACTIES.EDITEREN") : QString(), act(NavAction::Edit), notBrowsing, {}});
-    standard.push_back({t("ACTIES.BEWAREN"), act(NavAction::Save), [this] { return status() != 2 || setFilter; }, {}});
-    standard.push_back(
-        {t("ACTIES.OPZOEKEN"), [this] { nvsavefilter(1); }, [this] { return status() != 2 || !setFilter; }, {}});
+    standard.push_back({t("ACTIES.BEWAREN"),
+                        act(NavAction::Save),
+                        [this] { return state() != ui::FormState::Edit || setFilter; },
+                        {}});
+    standard.push_back({t("ACTIES.OPZOEKEN"),
+                        [this] { nvsavefilter(1); },
+                        [this] { return state() != ui::FormState::Edit || !setFilter; },
+                        {}});
     standard.push_back({t("ACTIES.AFDRUKKEN"),
                         [this] { nvsavefilter(2); },
-                        [this] { return status() != 2 || !setFilter || !allowPrintFilter; },
+                        [this] { return state() != ui::FormState::Edit || !setFilter || !allowPrintFilter; },
                         {}});
     standard.push_back({t("ACTIES.EXPORT"),
                         [this] { nvsavefilter(3); },
-                        [this] { return status() != 2 || !setFilter || !allowExportFilter; },
+                        [this] { return state() != ui::FormState::Edit || !setFilter || !allowExportFilter; },
                         {}});
     standard.push_back({ActionMenu::separator, {}, notBrowsing, {}});
     standard.push_back({allowAdd ? t("ACTIES.TOEVOEGEN") : QString(), act(NavAction::New), notBrowsing, {}});
@@ -1563,7 +1568,7 @@ void DataForm::setupActions()
     standard.push_back({t("ACTIES.AFSLUITEN"), act(NavAction::Exit), notBrowsing, {}});
     menu.prepend(std::move(standard));
     menu.beforePopup = [this] {
-        if (status() == 1)
+        if (state() == ui::FormState::Browse)
             position();
         stateChanged();
     };
@@ -1583,7 +1588,8 @@ void DataForm::setupActions()
 void DataForm::updateActions()
 {
     if (actions_)
-        actions_->button()->setEnabled(status() == 0 || status() == 1 || status() == 2);
+        actions_->button()->setEnabled(state() == ui::FormState::Free || state() == ui::FormState::Browse
+                                       || state() == ui::FormState::Edit);
 }
 
 ui::NavState DataForm::navState() const
@@ -1591,8 +1597,8 @@ ui::NavState DataForm::navState() const
     // The toolbar's rules: of the rights only editing is looked at here; new and delete refuse
     // themselves with the no-rights message.
     ui::NavState s;
-    const int st = status();
-    const bool browsing = st == 1;
+    const ui::FormState st = state();
+    const bool browsing = st == ui::FormState::Browse;
     s.set(NavAction::First, browsing && !nvBof_);
     s.set(NavAction::Previous, browsing && !nvBof_);
     s.set(NavAction::Next, browsing && !nvEof_);
@@ -1603,15 +1609,15 @@ ui::NavState DataForm::navState() const
     s.set(NavAction::Edit, browsing && allowEdit && !nvTableEmpty_);
     s.set(NavAction::Delete, browsing && !nvTableEmpty_);
     s.set(NavAction::Copy, browsing && allowCopy && !nvTableEmpty_);
-    s.set(NavAction::Save, st == 2);
+    s.set(NavAction::Save, st == ui::FormState::Edit);
     // A form bound to the table that edits a stored record can only save.
-    s.set(NavAction::Undo, st == 3 || (st == 2 && (formfield_ || creatie_)));
+    s.set(NavAction::Undo, st == ui::FormState::NewKey || (st == ui::FormState::Edit && (formfield_ || creatie_)));
     // A print form that is not there (yet) leaves printing off.
     s.set(NavAction::Print,
           browsing && !printForm.isEmpty() && !nvTableEmpty_ && ui::FormRegistry::instance().has(printForm));
     s.set(NavAction::Exit, browsing);
     // Lines are worked on only while the record is edited under its lock, not while searching.
-    ui::setLineFlags(s, st == 2 && !setFilter ? pageControl : nullptr);
+    ui::setLineFlags(s, st == ui::FormState::Edit && !setFilter ? pageControl : nullptr);
     return s;
 }
 
@@ -1630,7 +1636,7 @@ void DataForm::run(NavAction action)
     Busy busy(*this);
     try {
         if (ui::isLineAction(action)) {
-            if (status() == 2 && !setFilter)
+            if (state() == ui::FormState::Edit && !setFilter)
                 ui::performLine(pageControl, action);
         } else {
             switch (action) {
@@ -1692,7 +1698,8 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     lastKey_ = key == Qt::Key_Tab && (mods & Qt::ShiftModifier) ? int(Qt::Key_Backtab) : key;
     // The keys of the Detail menu: Ctrl+PgUp new, Ctrl+Ins insert, Ctrl+Del delete, Ctrl+End save,
     // Ctrl+Up and Ctrl+Down previous and next, Ctrl+Home enter again; only while editing.
-    if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::ShiftModifier)) && status() == 2) {
+    if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::ShiftModifier))
+        && state() == ui::FormState::Edit) {
         static const std::pair<int, NavAction> lineKeys[] = {
             {Qt::Key_PageUp, NavAction::LineNew},    {Qt::Key_Insert, NavAction::LineInsert},
             {Qt::Key_Delete, NavAction::LineDelete}, {Qt::Key_End, NavAction::LineSave},
@@ -1706,10 +1713,10 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
             }
     }
     const bool plain = !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    const int st = status();
+    const ui::FormState st = state();
     switch (key) {
     case Qt::Key_F2:
-        if (st == 1 && (mods & Qt::ControlModifier)) {
+        if (st == ui::FormState::Browse && (mods & Qt::ControlModifier)) {
             if (!writebuffer())
                 return true;
             Busy busy(*this);
@@ -1717,41 +1724,41 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
             stateChanged();
             return true;
         }
-        if (st == 1) {
+        if (st == ui::FormState::Browse) {
             perform(NavAction::Locate);
             return true;
         }
         break;
     case Qt::Key_F3:
-        if (st == 1 && plain) {
+        if (st == ui::FormState::Browse && plain) {
             perform(NavAction::Print);
             return true;
         }
         break;
     case Qt::Key_PageDown:
         if (plain) {
-            if (st == 2)
+            if (st == ui::FormState::Edit)
                 perform(NavAction::Save);
             return true;
         }
         break;
     case Qt::Key_Escape:
         if (plain) {
-            if (st == 2 || st == 3)
+            if (st == ui::FormState::Edit || st == ui::FormState::NewKey)
                 perform(NavAction::Undo);
             return true; // Esc does not close a browsing data form
         }
         break;
     case Qt::Key_F5:
         if (plain) {
-            if (st == 1)
+            if (st == ui::FormState::Browse)
                 perform(NavAction::New);
             return true;
         }
         break;
     case Qt::Key_F6:
     case Qt::Key_PageUp:
-        if (plain && st == 1) {
+        if (plain && st == ui::FormState::Browse) {
             perform(NavAction::Edit);
             return true;
         }
@@ -1759,31 +1766,31 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
             return true;
         break;
     case Qt::Key_F7:
-        if (plain && st == 1) {
+        if (plain && st == ui::FormState::Browse) {
             perform(NavAction::Delete);
             return true;
         }
         break;
     case Qt::Key_Home:
-        if ((mods & Qt::ControlModifier) && st == 1) {
+        if ((mods & Qt::ControlModifier) && st == ui::FormState::Browse) {
             perform(NavAction::First);
             return true;
         }
         break;
     case Qt::Key_End:
-        if ((mods & Qt::ControlModifier) && st == 1) {
+        if ((mods & Qt::ControlModifier) && st == ui::FormState::Browse) {
             perform(NavAction::Last);
             return true;
         }
         break;
     case Qt::Key_Left:
-        if ((mods & Qt::ControlModifier) && st == 1) {
+        if ((mods & Qt::ControlModifier) && st == ui::FormState::Browse) {
             perform(NavAction::Previous);
             return true;
         }
         break;
     case Qt::Key_Right:
-        if ((mods & Qt::ControlModifier) && st == 1) {
+        if ((mods & Qt::ControlModifier) && st == ui::FormState::Browse) {
             perform(NavAction::Next);
             return true;
         }
@@ -1791,9 +1798,9 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     default:
         break;
     }
-    if (st == 2 && setFilter && (mods & Qt::ControlModifier) && compareMark(key, mods))
+    if (st == ui::FormState::Edit && setFilter && (mods & Qt::ControlModifier) && compareMark(key, mods))
         return true;
-    if (key == Qt::Key_F2 && (mods & Qt::ControlModifier) && st != 1) {
+    if (key == Qt::Key_F2 && (mods & Qt::ControlModifier) && st != ui::FormState::Browse) {
         // Ctrl+F2 in a key input: its lookup through the filter form.
         if (auto* k = dynamic_cast<KeyInput*>(focusedControl()); k && k->editable()) {
             k->lookup(true);

@@ -1,7 +1,7 @@
-// The data-entry form: one record of a main table at a time, moved through browsing (1), typing the key
-// of a new record (3) and editing (2) by navigation, new, edit, save, undo and delete, under record
-// locks. Two ways of binding: to the form's record object (`formfield`), or directly to the table's
-// buffered row.
+// The data-entry form: one record of a main table at a time, moved through browsing, typing the key of a
+// new record and editing (ui::FormState Browse, NewKey, Edit) by navigation, new, edit, save, undo and delete, under
+// record locks. Two ways of binding: to the form's record object (`formfield`), or directly to the table's buffered
+// row.
 //
 //     class LandenForm : public DataForm {
 //     public:
@@ -64,7 +64,7 @@ public:
     bool allowExportFilter = false; // search-by-example may end in an export
     // The program-wide switch for import/export (off unless the start-up settings turn it on).
     static inline bool importExportEnabled = false;
-    // Search-by-example: Status 2 holds search values, not a record.
+    // Search-by-example: the Edit state holds search values, not a record.
     bool setFilter = false;
     // The compare marks typed in search-by-example, by field: "+" from, "-" below, "*" empty, "" default.
     std::map<int, QString> compareRec;
@@ -181,9 +181,9 @@ public:
     // The "Acties" button. A form adds its own entries (after the standard ones, which come first).
     [[nodiscard]] ActionMenu& actions();
 
-    // The master key control of the form (Status 3); set by key().
+    // The master key control of the form (typed in FormState::NewKey); set by key().
     [[nodiscard]] KeyInput* keyInput() const { return keyInput_; }
-    // Called by the master key input when a key was typed in Status 3: moves onto the existing record in
+    // Called by the master key input when a key was typed in FormState::NewKey: moves onto the existing record in
     // edit, or starts a new record. Returns the refusal message (empty: accepted; "-1": refused silently).
     QString acceptKey(const QString& key);
 

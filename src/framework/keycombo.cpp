@@ -72,8 +72,8 @@ void KeyCombo::display(const Value& v)
 void KeyCombo::applyEditable(bool editable)
 {
     // Editable only while the form edits (the form's own key also while a new key is typed).
-    const int st = form().status();
-    const bool on = editable && (st == 2 || (masterKey && st == 3));
+    const ui::FormState st = form().state();
+    const bool on = editable && (st == ui::FormState::Edit || (masterKey && st == ui::FormState::NewKey));
     combo_->setEnabled(on);
     combo_->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     if (on && combo_->count() == 0)
@@ -139,7 +139,7 @@ ui::ControlSpec keyCombo(ui::FieldRef field, const data::Tag* keyTag)
             = std::make_unique<KeyCombo>(static_cast<DataForm&>(form), s.controlName(), form.bind(s.field()), parent);
         k->masterKey = table == nullptr;
         if (k->masterKey)
-            k->editState = 0;
+            k->editWhen = ui::EditWhen::Always;
         k->tableKey = table;
         k->mainIndex = index;
         return k;

@@ -40,8 +40,8 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::MouseButtonDblClick) {
-            const int st = key_->form().status();
-            if ((st == 2 || st == 0) && key_->editable()) {
+            const ui::FormState st = key_->form().state();
+            if ((st == ui::FormState::Edit || st == ui::FormState::Free) && key_->editable()) {
                 key_->lookup(false);
                 return true;
             }
@@ -66,12 +66,12 @@ KeyInput::KeyInput(ui::FormWindow& form, data::DataSession& session, QString nam
       session_(&session)
 {
     build(parent);
-    editState = 0;
+    editWhen = ui::EditWhen::Always;
 }
 
 void KeyInput::build(QWidget* parent)
 {
-    editState = 3;
+    editWhen = ui::EditWhen::NewKey;
     // The key box with the Data button and the identity-card button beside it.
     box_ = new QWidget(parent);
     auto* row = new QHBoxLayout(box_);
@@ -164,13 +164,13 @@ QString KeyInput::checkDisplayed() const
 void KeyInput::applyEditable(bool editable)
 {
     TextBox::applyEditable(editable);
-    const bool visible = shown() && (editState == 0 || editState == 3 || form().status() != 3);
+    const bool visible = shown() && ui::shownIn(editWhen, form().state());
     box_->setVisible(visible);
     dataButton_->setVisible(visible && !dataform.isEmpty());
     // The Data button of a form that is not part of the program yet does nothing, so it is off.
     dataButton_->setEnabled(!dataform.isEmpty() && ui::FormRegistry::instance().has(dataform));
     idCard_->setVisible(visible && eid);
-    idCard_->setEnabled(form().status() == 2);
+    idCard_->setEnabled(form().state() == ui::FormState::Edit);
     // The description follows the key box: hidden with it, editable with allowEditName while the key is empty.
     if (DescriptionBox* d = descriptionBox()) {
         if (!visible && d->userVisible) {
@@ -251,7 +251,7 @@ QString KeyInput::validateKey(const Value& v)
     const int last = dataForm_ ? dataForm_->lastKey() : 0;
     const bool confirmed = last == Qt::Key_Return || last == Qt::Key_Enter || last == Qt::Key_Tab;
     QString key = v.text();
-    if (masterKey && form().status() != 3)
+    if (masterKey && form().state() != ui::FormState::NewKey)
         return {};
     invalidInput = false;
     // An empty key.
@@ -349,7 +349,7 @@ void KeyInput::leaving()
 {
     if (keyOk)
         keyOk();
-    if (masterKey && form().status() == 2) {
+    if (masterKey && form().state() == ui::FormState::Edit) {
         if (owner().creating()) {
             if (onCreate)
                 onCreate();
@@ -488,9 +488,9 @@ void KeyInput::openDataForm()
     if (ui::FormWindow* open = registry.find(dataform)) {
         // An open data form is closed first; one that edits is saved, and stays when the save fails.
         if (auto* d = dynamic_cast<DataForm*>(open)) {
-            if (d->status() == 2 && (!d->nvsave() || d->status() == 2))
+            if (d->state() == ui::FormState::Edit && (!d->nvsave() || d->state() == ui::FormState::Edit))
                 return;
-            if (d->status() == 3)
+            if (d->state() == ui::FormState::NewKey)
                 d->nvundo(false);
         }
         open->requestClose();
@@ -524,7 +524,7 @@ void KeyInput::updateChild()
     const bool searching = dataForm_ && dataForm_->setFilter;
     const QString key = text::trimRight(edit()->text());
     // The tooltip and the copy of the key's row (not for a key being typed).
-    if (editState != 3 && !searching) {
+    if (editWhen != ui::EditWhen::NewKey && !searching) {
         data::SavedState keep(keyArea());
         const bool found = !key.isEmpty() && seekKey(key);
         record = found ? keyArea().current() : data::Record(keyTable());
@@ -548,7 +548,7 @@ void KeyInput::updateChild()
     if (key == cachedKey && d->edit()->text() == cachedText && !cache.isEmpty())
         return;
     data::SavedState keep(keyArea());
-    const bool store = dataForm_ && form().status() == 2;
+    const bool store = dataForm_ && form().state() == ui::FormState::Edit;
     if (!key.isEmpty() && seekKey(key)) {
         const Value v = evaluate(updateField);
         if (allowEditName)
@@ -558,7 +558,7 @@ void KeyInput::updateChild()
     } else {
         if (updateObjectBlank && !allowEditName)
             d->show(Value(QString()), store);
-        if (allowEditName && (editState == 0 || editState == form().status()))
+        if (allowEditName && (editWhen == ui::EditWhen::Always || ui::names(editWhen, form().state())))
             d->setActive(true);
         d->tag.clear();
     }

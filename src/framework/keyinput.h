@@ -2,8 +2,8 @@
 // table, zero-filled, looked up (F2, Ctrl+F2 through a filter form), opened in its own data form (the Data button),
 // created when unknown, and described by a description box beside it.
 //
-// On the master key of a data form it is editable only while a new key is typed (Status 3); a key confirmed with
-// Enter or Tab moves the form onto the existing record or starts a new one, and keys of a numbering series are
+// On the master key of a data form it is editable only while a new key is typed (FormState::NewKey); a key confirmed
+// with Enter or Tab moves the form onto the existing record or starts a new one, and keys of a numbering series are
 // drawn, registered and given back. Any other key input checks a code that the record refers to:
 //
 //     {"Klant", Row{key(f_hfpx.hf_klt, klpx.code).lookup("serklt").dataForm("klanten").describe("naam", "kl_nam"),
@@ -49,7 +49,7 @@ public:
     [[nodiscard]] QToolButton* dataButton() const { return dataButton_; }
     [[nodiscard]] IdCardButton* idCardButton() const { return idCard_; }
 
-    // The form's own key (Status 3 to 2); otherwise a code of another table.
+    // The form's own key (from NewKey to Edit); otherwise a code of another table.
     bool masterKey = false;
 
     // --- the key table ---

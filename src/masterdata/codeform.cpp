@@ -24,7 +24,7 @@ public:
     void refresh() override
     {
         if (form_.fields_)
-            form_.fields_->setVisible(form_.status() != 3);
+            form_.fields_->setVisible(form_.state() != ui::FormState::NewKey);
     }
 
 private:
@@ -95,7 +95,7 @@ void CodeForm::buildForm(std::optional<Node> extra)
 QString CodeForm::confirmNewKey(const Value& typed)
 {
     // A form bound to the table asks in the framework, once the new row is appended.
-    if (status() == 3 && formfield() && !drawnKey() && session::app().bevcre && keyInput()) {
+    if (state() == ui::FormState::NewKey && formfield() && !drawnKey() && session::app().bevcre && keyInput()) {
         const QString key = keyInput()->normalised(typed.text());
         if (!key.isEmpty() && !keyHeld(key)
             && ui::showMessage(QStringLiteral("Code bestaat niet, wenst u ze aan te maken"), ui::MessageType::YesNo)

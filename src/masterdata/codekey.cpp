@@ -137,7 +137,7 @@ ui::ControlSpec codeName(ui::FieldRef key, const data::TableDef& table, const da
             },
             [](const Value&) {});
         auto box = std::make_unique<ui::TextBox>(form, s.controlName(), std::move(binding), parent);
-        box->editState = 9;
+        box->editWhen = ui::EditWhen::Never;
         box->edit()->setFocusPolicy(Qt::NoFocus);
         box->edit()->setMinimumWidth(box->edit()->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18);
         return box;

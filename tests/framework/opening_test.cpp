@@ -137,13 +137,13 @@ protected:
     // after the save answered Yes.
     void makeRecord(ui::FormWindow& f, const QString& oms, const char* thenAsked = nullptr)
     {
-        if (f.status() == 1)
+        if (f.state() == ui::FormState::Browse)
             drive.key(f, Qt::Key_F5);
-        ASSERT_EQ(f.status(), 3);
+        ASSERT_EQ(f.state(), ui::FormState::NewKey);
         if (!GetParam())
             drive.expectMessage("Code bestaat niet", ui::AnswerYes);
         drive.key(f, Qt::Key_Return);
-        ASSERT_EQ(f.status(), 2);
+        ASSERT_EQ(f.state(), ui::FormState::Edit);
         drive.type(f, oms);
         if (thenAsked)
             drive.expectMessage(thenAsked, ui::AnswerYes);
@@ -163,7 +163,7 @@ TEST_P(OpeningTest, OpenedModallyWithoutAKeyItMakesOneRecordAndHandsBackItsKey)
     auto& forms = ui::FormRegistry::instance();
     {
         ModalScript script([&](ui::FormWindow& f) {
-            EXPECT_EQ(f.status(), 3);
+            EXPECT_EQ(f.state(), ui::FormState::NewKey);
             EXPECT_EQ(drive.text(f, "oa_cod"), QStringLiteral("000043"));
             makeRecord(f, QStringLiteral("Sluitring M8"));
         });
@@ -243,7 +243,7 @@ TEST_P(OpeningTest, ACopyTakesTheNextFreeNumberAndNeedsTheRightToAdd)
     EXPECT_EQ(f->copiesSeen, 1);
     EXPECT_TRUE(stored().contains(QStringLiteral("000043 Moer M8")));
     EXPECT_EQ(drive.text(*f, "oa_cod"), QStringLiteral("000043"));
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
 
     // A group that may not add cannot copy either.
     session::app().rightsOf = [](const QString&) {
@@ -279,7 +279,7 @@ TEST_P(OpeningTest, ANewDocumentOffersItsPrintAfterItsFirstSave)
         f->autoPrint = f->printDoc = true;
         c.set(*f);
         makeRecord(*f, QString::fromLatin1(c.name), c.question);
-        ASSERT_EQ(f->status(), 1) << c.name;
+        ASSERT_EQ(f->state(), ui::FormState::Browse) << c.name;
         ASSERT_EQ(printed.size(), size_t(c.printedAfterNew)) << c.name;
         if (c.printedAfterNew) {
             EXPECT_EQ(printed[0][0].text(), drive.text(*f, "oa_cod")) << c.name;
@@ -324,7 +324,7 @@ TEST_P(OpeningTest, ANewRecordStartsFromTheTemplateAndEditingStartsInTheFieldNam
     if (!GetParam())
         drive.expectMessage("Code bestaat niet", ui::AnswerYes);
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     // Only a form that edits a record object starts from the template; the key is the new one.
     EXPECT_EQ(drive.text(*f, "oa_cod"), QStringLiteral("000043"));
     EXPECT_EQ(drive.text(*f, "oa_eenh"), GetParam() ? QStringLiteral("DOOS") : QString());

@@ -118,9 +118,9 @@ BulkUpdateDialog::BulkUpdateDialog()
             .lookup(QStringLiteral("serlev"))
             .creaForm(QStringLiteral("leveran"))
             .upper()
-            .editState(0);
+            .editWhen(ui::EditWhen::Always);
     };
-    auto box = [](ui::ControlSpec c) { return c.editState(0); };
+    auto box = [](ui::ControlSpec c) { return c.editWhen(ui::EditWhen::Always); };
 
     build(Column {
         Group {QStringLiteral("Selecties"),
@@ -158,7 +158,7 @@ BulkUpdateDialog::BulkUpdateDialog()
                            ui::text(v.pv_imp)
                                .upper()
                                .lookupForm(QStringLiteral("serimp"))
-                               .editState(0)
+                               .editWhen(ui::EditWhen::Always)
                                .validate([this](const Value& x) { return checkAccount(x); })},
                           {"Wijzig voorkeur leverancier naar", supplier(v.pv_lev1, lev1_)},
                       },

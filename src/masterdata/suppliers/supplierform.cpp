@@ -128,7 +128,7 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     Node gegevens = Row {
         Form {
             {"Opvraag", ui::text(lvpx.lv_opv).upper().editOnlyIf(fixed).onLeave([this] {
-                 if (status() == 2 && !searching() && text::trim(record()[lvpx.lv_nam]).isEmpty()) {
+                 if (state() == ui::FormState::Edit && !searching() && text::trim(record()[lvpx.lv_nam]).isEmpty()) {
                      record().set(lvpx.lv_nam, record()[lvpx.lv_opv]);
                      refreshControls();
                  }

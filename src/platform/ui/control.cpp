@@ -115,10 +115,7 @@ bool Control::editable() const
             return *open;
     if (!userEnabled)
         return false;
-    const int status = form_->status();
-    if (status == 9 || editState == 9)
-        return false;
-    if (status != 0 && editState != 0 && editState != status)
+    if (!editableIn(editWhen, form_->state()))
         return false;
     if (editOnCreate && !form_->creating())
         return false;
@@ -130,8 +127,7 @@ bool Control::editable() const
 bool Control::shown() const
 {
     // While a new key is typed only the controls of every state and of that state are shown.
-    const bool byStatus = editState == 0 || editState == 3 || form_->status() != 3;
-    return userVisible && byStatus && (!showOnlyIf || showOnlyIf());
+    return userVisible && shownIn(editWhen, form_->state()) && (!showOnlyIf || showOnlyIf());
 }
 
 void Control::refresh()
@@ -177,7 +173,7 @@ Value Control::property(const QString& name) const
     if (n == QLatin1String("CAPTION"))
         return caption;
     if (n == QLatin1String("STATUS"))
-        return editState;
+        return toNumber(editWhen);
     return {};
 }
 
@@ -199,7 +195,7 @@ bool Control::assign(const QString& name, const Value& v)
     else if (n == QLatin1String("CAPTION"))
         caption = v.text();
     else if (n == QLatin1String("STATUS"))
-        editState = static_cast<int>(v.number().toInt());
+        editWhen = editWhenFromNumber(static_cast<int>(v.number().toInt()));
     else
         return false;
     return true;

@@ -6,6 +6,7 @@
 
 #include "platform/base/value.h"
 #include "platform/data/dictionary.h"
+#include "platform/ui/formstate.h"
 
 #include <QPointer>
 #include <QString>
@@ -100,8 +101,25 @@ public:
     [[nodiscard]] virtual QWidget* focusWidget() const { return widget_; }
 
     // --- conventions ---
-    // The form state in which the control may be edited: 0 in every state, 9 in none. Default 2 (editing).
-    int editState = 2;
+    // The form state in which the control may be edited (its stored property "STATUS" holds the number).
+    EditWhen editWhen = EditWhen::Edit;
+    // The same as a number, for the line code that still sets numbers; new code sets editWhen.
+    class EditStateNumber {
+    public:
+        explicit EditStateNumber(EditWhen& when) : when_(when) { }
+        EditStateNumber(const EditStateNumber&) = delete;
+        EditStateNumber& operator=(const EditStateNumber&) = delete;
+        EditStateNumber& operator=(int n)
+        {
+            when_ = editWhenFromNumber(n);
+            return *this;
+        }
+        operator int() const { return toNumber(when_); } // NOLINT(google-explicit-constructor)
+
+    private:
+        EditWhen& when_;
+    };
+    EditStateNumber editState {editWhen};
     std::function<bool()> editOnlyIf;
     std::function<bool()> showOnlyIf;
     bool editOnCreate = false; // editable only while the form creates a new record

@@ -141,11 +141,11 @@ FormWindow::~FormWindow()
     controls_.clear();
 }
 
-void FormWindow::setStatus(int s)
+void FormWindow::setState(FormState s)
 {
-    if (status_ == s)
+    if (state_ == s)
         return;
-    status_ = s;
+    state_ = s;
     stateChanged();
 }
 
@@ -393,7 +393,7 @@ void FormWindow::showEvent(QShowEvent* e)
 void FormWindow::stateChanged()
 {
     if (root_ && layout())
-        layout()->setAlignment(root_, status_ == 3 ? Qt::AlignTop : Qt::Alignment());
+        layout()->setAlignment(root_, state_ == FormState::NewKey ? Qt::AlignTop : Qt::Alignment());
     if (onStateChanged)
         onStateChanged(*this);
 }
@@ -424,7 +424,7 @@ void FormWindow::doClose()
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* g = dynamic_cast<Grid*>(w))
             g->storeLayout();
-    status_ = 9;
+    state_ = FormState::Closing;
     stateChanged();
     FocusManager::instance().unregisterForm(this);
     if (onClosed)

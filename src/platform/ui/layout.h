@@ -91,17 +91,15 @@ public:
         editOnCreate_ = on;
         return *this;
     }
-    // The form state in which it may be edited: 0 always, 9 never (default 2, editing).
-    ControlSpec& editState(int s)
+    // The form state in which it may be edited (default EditWhen::Edit).
+    ControlSpec& editWhen(EditWhen when)
     {
-        editState_ = s;
+        editWhen_ = when;
         return *this;
     }
-    ControlSpec& readOnly()
-    {
-        editState_ = 9;
-        return *this;
-    }
+    // The same as a number, for the line code that still speaks numbers; new code says editWhen.
+    ControlSpec& editState(int s) { return editWhen(editWhenFromNumber(s)); }
+    ControlSpec& readOnly() { return editWhen(EditWhen::Never); }
     ControlSpec& upper()
     {
         upper_ = true;
@@ -188,7 +186,7 @@ private:
     std::function<QString(const Value&)> validate_;
     bool mandatory_ = false;
     bool editOnCreate_ = false;
-    int editState_ = -1;
+    std::optional<EditWhen> editWhen_;
     bool upper_ = false;
     int lines_ = 3;
     QString text_;

@@ -95,13 +95,15 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
     keyInput()->zeroFill = 8;
     keyInput()->series = QStringLiteral("LVB");
 
-    auto browsing = [this] { return status() != 1; };
+    auto browsing = [this] { return state() != ui::FormState::Browse; };
     actions().addSeparator(browsing);
     actions().add(
         QStringLiteral("Aanmaken factuur"), [this] { createInvoice(); }, browsing);
     actions().addForm(
         QStringLiteral("lijst"), QStringLiteral("prtlvbop"), [] { return std::vector<Value> {}; },
-        [this] { return status() != 1 || !ui::FormRegistry::instance().has(QStringLiteral("prtlvbop")); });
+        [this] {
+            return state() != ui::FormState::Browse || !ui::FormRegistry::instance().has(QStringLiteral("prtlvbop"));
+        });
 }
 
 DeliveryNoteForm::~DeliveryNoteForm() = default;
@@ -232,7 +234,7 @@ void DeliveryNoteForm::requeryDetail(bool force)
 
 void DeliveryNoteForm::createInvoice()
 {
-    if (status() != 1 || area().eof())
+    if (state() != ui::FormState::Browse || area().eof())
         return;
     const QString note = text::trim(record()[f_hlpx.hl_nrl]);
     if (note.isEmpty())

@@ -59,7 +59,7 @@ QString InvoiceForm::totalsPrint() const
 
 void InvoiceForm::showClosing()
 {
-    if (status() != 2)
+    if (state() != ui::FormState::Edit)
         return;
     computeTotals();
     refreshControls();

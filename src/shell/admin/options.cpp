@@ -64,7 +64,7 @@ QString checkTime(ui::TextBox* box, const Value& v)
 // Every control of the dialog is always enabled.
 ui::ControlSpec option(session::Setting<bool> s, const QString& caption)
 {
-    return settingCheck(sysvar(), s, caption).editState(0);
+    return settingCheck(sysvar(), s, caption).editWhen(ui::EditWhen::Always);
 }
 
 } // namespace
@@ -91,9 +91,12 @@ OptionsDialog::OptionsDialog() : Dialog(QStringLiteral("opties"))
                                       "de rapportexport)")),
                 Form {
                     {"Automatisch afsluiten op",
-                     Row {settingText(sysvar(), sv.shutdown_time, 5).editState(0).validate([this](const Value& v) {
-                              return checkTime(dynamic_cast<ui::TextBox*>(control(QStringLiteral("shutdown_time"))), v);
-                          }),
+                     Row {settingText(sysvar(), sv.shutdown_time, 5)
+                              .editWhen(ui::EditWhen::Always)
+                              .validate([this](const Value& v) {
+                                  return checkTime(dynamic_cast<ui::TextBox*>(control(QStringLiteral("shutdown_time"))),
+                                                   v);
+                              }),
                           Widget([this](QWidget* p) {
                               auto* b = new QPushButton(QStringLiteral("Uitschakelen"), p);
                               b->setObjectName(QStringLiteral("uitschakelen"));
@@ -109,7 +112,8 @@ OptionsDialog::OptionsDialog() : Dialog(QStringLiteral("opties"))
                 option(sv.optie_vatservice, QStringLiteral("Controle ondernemingsnr via internet")),
                 Form {
                     {"Kleur achtergrond",
-                     Row {settingNumber(sysvar(), sv.screen_backcolor, 9, 0).editState(0), Widget([this](QWidget* p) {
+                     Row {settingNumber(sysvar(), sv.screen_backcolor, 9, 0).editWhen(ui::EditWhen::Always),
+                          Widget([this](QWidget* p) {
                               auto* b = new QPushButton(QStringLiteral("..."), p);
                               b->setObjectName(QStringLiteral("kleur"));
                               b->setFixedWidth(36);

@@ -169,7 +169,7 @@ void UsersForm::afterSave()
 void UsersForm::afterUndo(bool created)
 {
     (void)created;
-    if (status() == 1) {
+    if (state() == ui::FormState::Browse) {
         grid_->hide();
         loadedFor_.clear();
     }

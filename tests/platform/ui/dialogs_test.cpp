@@ -178,7 +178,7 @@ TEST(LayoutButton, OnAFormFollowsTheRecordAndTheFormsState)
     EXPECT_EQ(sheet.value(QStringLiteral("opmaak")).text(), QStringLiteral("1001000000"));
     EXPECT_TRUE(button->font().bold());
 
-    sheet.setStatus(1);
+    sheet.setState(ui::FormState::Browse);
     sheet.refreshControls();
     EXPECT_FALSE(button->isEnabled());
 }

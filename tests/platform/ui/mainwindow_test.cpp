@@ -103,9 +103,9 @@ TEST_F(MainWindowTest, TheToolbarFollowsTheActiveFormAndItsState)
     window->addForm(*plain);
     EXPECT_EQ(window->activeForm(), plain);
     EXPECT_EQ(enabledButtons(), std::vector<NavAction>({NavAction::Exit}));
-    plain->setStatus(2);
+    plain->setState(ui::FormState::Edit);
     EXPECT_TRUE(enabledButtons().empty());
-    plain->setStatus(0);
+    plain->setState(ui::FormState::Free);
     QTest::mouseClick(window->toolbar()->widgetForAction(window->toolbar()->action(NavAction::Exit)), Qt::LeftButton);
     Driver::settle();
     EXPECT_EQ(window->activeForm(), f);
