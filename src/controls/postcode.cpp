@@ -112,7 +112,7 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                     })
                     .name(code.valid() ? code.def().name : QStringLiteral("post"))
                     .editWhen(options.editWhen)
-                    .validate([p](const Value& v) -> QString {
+                    .validate([p](const Value& v) -> Refusal {
                         p->invalidInput = false;
                         const QString typed = text::trim(v.text());
                         if (typed.isEmpty() || known(typed))
@@ -129,7 +129,7 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                                     lookUp(p);
                             });
                         }
-                        return QStringLiteral("Ongeldige invoer !");
+                        return Refusal::because(QStringLiteral("Ongeldige invoer !"));
                     })
                     .lookup([p] { lookUp(p); })
                     .onChange([p, town] {

@@ -484,9 +484,8 @@ bool DataForm::nvnew()
         drawnKey_ = drawKey();
         keyInput_->edit()->setText(drawnKey_);
         if (keyInput_->acceptDrawn && !drawnKey_.isEmpty()) {
-            const QString refused = acceptKey(drawnKey_);
-            if (!refused.isEmpty() && refused != QLatin1String("-1"))
-                showMessage(refused, MessageType::Warning);
+            if (const Refusal refused = acceptKey(drawnKey_); !refused.message().isEmpty())
+                showMessage(refused.message(), MessageType::Warning);
             if (state() == ui::FormState::Edit)
                 focusFirstField();
             ok = state() == ui::FormState::Edit;
@@ -558,13 +557,13 @@ QString DataForm::drawFree()
     return key;
 }
 
-QString DataForm::acceptKey(const QString& key)
+Refusal DataForm::acceptKey(const QString& key)
 {
     if (key.isEmpty())
-        return QStringLiteral("Ongeldige invoer !");
+        return Refusal::because(QStringLiteral("Ongeldige invoer !"));
     if (keyInput_ && keyInput_->tableGroep && text::trim(keyInput_->tableGroep()).isEmpty()) {
         showMessage(QStringLiteral("Groepscode mag niet leeg gelaten worden"), MessageType::Information);
-        return QStringLiteral("-1");
+        return Refusal::silent();
     }
     if (keyInput_ && keyInput_->setKey)
         keyInput_->setKey();
@@ -584,7 +583,7 @@ QString DataForm::acceptKey(const QString& key)
         const bool held = area_->seek(full, true);
         s.setShowDeleted(showDeleted);
         if (held)
-            return kKeyDeleted;
+            return Refusal::because(kKeyDeleted);
     }
     keep.dismiss();
     const QString drawn = drawnKey_;
@@ -615,13 +614,13 @@ QString DataForm::acceptKey(const QString& key)
                     editExisting(key);
                     return {};
                 }
-                return kKeyDeleted;
+                return Refusal::because(kKeyDeleted);
             }
             QString msg = e.message();
             if (e.kind() == ErrorKind::RuleRefused)
                 msg.remove(QLatin1Char('"'));
             showMessage(msg, MessageType::Warning);
-            return QStringLiteral("-1");
+            return Refusal::silent();
         }
         area_->tryLock();
         editRec_ = area_->recno();
@@ -638,7 +637,7 @@ QString DataForm::acceptKey(const QString& key)
             editRec_ = 0;
             area_->setOrder(mainIndex_);
             record_ = data::Record(*table_);
-            return QStringLiteral("-1");
+            return Refusal::silent();
         }
         if (keyInput_)
             keyInput_->registerTyped(key, drawn);
@@ -764,10 +763,9 @@ bool DataForm::nvsave(bool noCheck)
     if (!writebuffer() && !noCheck)
         return false;
     if (!noCheck) {
-        const QString msg = controleData();
-        if (!msg.isEmpty()) {
-            if (msg != QLatin1String("-1"))
-                showMessage(msg, MessageType::Warning);
+        if (const Refusal refused = controleData()) {
+            if (!refused.isSilent())
+                showMessage(refused.message(), MessageType::Warning);
             return false;
         }
         if (!checkMandatory())

@@ -184,8 +184,8 @@ public:
     // The master key control of the form (typed in FormState::NewKey); set by key().
     [[nodiscard]] KeyInput* keyInput() const { return keyInput_; }
     // Called by the master key input when a key was typed in FormState::NewKey: moves onto the existing record in
-    // edit, or starts a new record. Returns the refusal message (empty: accepted; "-1": refused silently).
-    QString acceptKey(const QString& key);
+    // edit, or starts a new record; a refusal leaves the form where it was.
+    Refusal acceptKey(const QString& key);
 
     // --- detail data (lines, addresses ...): loaded, stored and deleted with the record ---
     // Declares a detail of the form; call before build(), so that its controls bind to it.
@@ -221,8 +221,8 @@ protected:
     virtual void afterEdit() { }
     virtual void initValues() { }
     virtual void onCreate() { }
-    // Checks the record before it is saved: empty valid, "-1" refused without message, else the message.
-    virtual QString controleData() { return {}; }
+    // Checks the record before it is saved; a refusal with a message shows it, and the form goes on editing.
+    virtual Refusal controleData() { return {}; }
     virtual bool beforeSave() { return true; }
     virtual void afterSave() { }
     // After the first save of a new record; by default the after-save hook.
@@ -340,7 +340,7 @@ private:
     std::optional<data::Record> template2_;
     qint64 editRec2_ = 0;
     // The hooks of the controls, put aside while they take search values.
-    std::vector<std::pair<std::function<QString(const Value&)>, std::function<void()>>> searchHooks_;
+    std::vector<std::pair<std::function<Refusal(const Value&)>, std::function<void()>>> searchHooks_;
     std::unique_ptr<ActionMenu> actions_;
     bool actionsPlaced_ = false;
 };

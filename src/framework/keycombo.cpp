@@ -80,7 +80,7 @@ void KeyCombo::applyEditable(bool editable)
         loadCodes();
 }
 
-QString KeyCombo::validateCode(const Value& v)
+Refusal KeyCombo::validateCode(const Value& v)
 {
     DataForm& f = owner();
     const int last = f.lastKey();
@@ -88,11 +88,10 @@ QString KeyCombo::validateCode(const Value& v)
         return {};
     const QString code = text::trimRight(v.text());
     if (code.isEmpty())
-        return allowBlank ? QString() : kInvalid;
+        return allowBlank ? Refusal() : Refusal::because(kInvalid);
     if (masterKey) {
         // The form decides, as for its key input: an existing record is read and edited with its lock.
-        const QString refused = f.acceptKey(code);
-        return refused;
+        return f.acceptKey(code);
     }
     const data::TableDef& t = tableKey ? *tableKey : f.table();
     const QString group = tableGroep ? tableGroep() : QString();
@@ -103,11 +102,11 @@ QString KeyCombo::validateCode(const Value& v)
     if (a.seek(key, true))
         return {};
     if (creaForm.isEmpty() || !ui::ask(QStringLiteral("Code bestaat niet, wenst u ze aan te maken")))
-        return kInvalid;
+        return Refusal::because(kInvalid);
     ui::FormRegistry::instance().openModal(creaForm, {Value(code)});
     a.refresh();
     if (!a.seek(key, true))
-        return kInvalid;
+        return Refusal::because(kInvalid);
     loadCodes();
     return {};
 }

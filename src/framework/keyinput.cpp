@@ -26,6 +26,10 @@ std::function<void(const QString&, const QString&)> KeyInput::registerNumber;
 
 namespace {
 const QString kInvalid = QStringLiteral("Ongeldige invoer !");
+Refusal invalid()
+{
+    return Refusal::because(kInvalid);
+}
 const QString kCreate = QStringLiteral("Code bestaat niet, wenst u ze aan te maken");
 
 bool isF2(int key)
@@ -246,7 +250,7 @@ void KeyInput::registerTyped(const QString& key, const QString& drawn)
 
 // ---------------------------------------------------------------- validation
 
-QString KeyInput::validateKey(const Value& v)
+Refusal KeyInput::validateKey(const Value& v)
 {
     const int last = dataForm_ ? dataForm_->lastKey() : 0;
     const bool confirmed = last == Qt::Key_Return || last == Qt::Key_Enter || last == Qt::Key_Tab;
@@ -264,28 +268,28 @@ QString KeyInput::validateKey(const Value& v)
     if (masterKey && !confirmed)
         return {};
     if (checkOk && !checkOk())
-        return kInvalid;
+        return invalid();
     // A zero-filled key of value 0 is no key (a series key may also be a code of letters).
     if (zeroFill > 0 && !noDelete && nullLeadSearchForm.isEmpty() && text::trim(key).toLongLong() == 0) {
         edit()->clear();
         if (allowBlank && !masterKey)
             return {};
-        return kInvalid;
+        return invalid();
     }
-    QString refused;
+    Refusal refused;
     if (!masterKey && !nullLeadSearchForm.isEmpty() && !(zeroFill > 0 && text::trim(key).toLongLong() > 0)) {
         refused = searchForm(key);
         key = edit()->text();
     }
-    if (refused.isEmpty())
+    if (refused.valid())
         refused = masterKey ? owner().acceptKey(key) : validateOther(key);
-    if (refused.isEmpty() && exitField && !isF2(last))
+    if (refused.valid() && exitField && !isF2(last))
         exitField();
-    if (!refused.isEmpty() && allowInvalidInput) {
+    if (refused && allowInvalidInput) {
         invalidInput = true;
         return {};
     }
-    if (!refused.isEmpty() && session::msys()[session::ms.ms_browse] && refused == kInvalid) {
+    if (refused && session::msys()[session::ms.ms_browse] && refused.message() == kInvalid) {
         // The lookup opens at once for a refused key.
         QMetaObject::invokeMethod(
             edit(), [this] { lookup(false); }, Qt::QueuedConnection);
@@ -293,7 +297,7 @@ QString KeyInput::validateKey(const Value& v)
     return refused;
 }
 
-QString KeyInput::searchForm(const QString& typed)
+Refusal KeyInput::searchForm(const QString& typed)
 {
     // A text that is no key: the search form finds the key.
     if (text::trim(typed).isEmpty() || (nullLeadCondition && !nullLeadCondition()))
@@ -314,27 +318,27 @@ QString KeyInput::searchForm(const QString& typed)
     edit()->setText(chosen);
     if (chosen.isEmpty() || (checkOk && !checkOk())) {
         edit()->clear();
-        return kInvalid;
+        return invalid();
     }
     return {};
 }
 
-QString KeyInput::validateOther(const QString& key)
+Refusal KeyInput::validateOther(const QString& key)
 {
     if (text::trim(key).isEmpty())
-        return allowBlank ? QString() : kInvalid;
+        return allowBlank ? Refusal() : invalid();
     std::optional<data::SavedState> keep;
     keep.emplace(keyArea());
     bool found = seekKey(key);
     if (!found) {
         keep.reset();
         if (creaForm.isEmpty() || !ui::ask(kCreate))
-            return kInvalid;
+            return invalid();
         ui::FormRegistry::instance().openModal(creaForm, {Value(key)});
         static_cast<data::WorkArea&>(keyArea()).refresh();
         keep.emplace(keyArea());
         if (!seekKey(key))
-            return kInvalid;
+            return invalid();
         if (!series.isEmpty())
             registerTyped(key, QString());
         found = true;
@@ -342,7 +346,7 @@ QString KeyInput::validateOther(const QString& key)
     const bool ok = !endCheck || endCheck();
     if (positioneer)
         keep->dismiss();
-    return ok ? QString() : kInvalid;
+    return ok ? Refusal() : invalid();
 }
 
 void KeyInput::leaving()

@@ -158,9 +158,9 @@ protected:
 
 private:
     friend class DataForm;
-    QString validateKey(const Value& v);
-    QString validateOther(const QString& key);
-    QString searchForm(const QString& typed);
+    Refusal validateKey(const Value& v);
+    Refusal validateOther(const QString& key);
+    Refusal searchForm(const QString& typed);
     void leaving();
     [[nodiscard]] QString groupValue() const;
     [[nodiscard]] QString fullKey(const QString& key) const;

@@ -41,7 +41,7 @@ public:
             {"Code", key(land().code).upper()},
             {"Omschrijving", ui::text(land().oms).mandatory().onChange([this] { ++omsChanged; })},
             {"Percentage", ui::number(land().pct).validate([](const Value& v) {
-                 return v.number() > Decimal(50) ? QStringLiteral("Percentage te groot") : QString();
+                 return v.number() > Decimal(50) ? Refusal::because(QStringLiteral("Percentage te groot")) : Refusal();
              })},
             {"Sinds", ui::date(land().sinds)},
             {"", ui::check(land().eu, QStringLiteral("Lid van de EU"))},

@@ -206,14 +206,14 @@ Value BulkUpdateDialog::input(const char* name) const
     return c && c->displayed() ? *c->displayed() : Value();
 }
 
-QString BulkUpdateDialog::checkAccount(const Value& v)
+Refusal BulkUpdateDialog::checkAccount(const Value& v)
 {
     const QString code = text::trim(v.text()).toUpper();
     if (code.isEmpty())
         return {};
     auto& a = session_->open(schema::rkpx, QStringLiteral("upd_accounts"));
     a.setOrder(schema::rkpx.code);
-    return a.seek(code, true) ? QString() : QStringLiteral("Ongeldige invoer !");
+    return a.seek(code, true) ? Refusal() : Refusal::because(QStringLiteral("Ongeldige invoer !"));
 }
 
 BulkSelection BulkUpdateDialog::selection() const

@@ -174,18 +174,18 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                            k.retGroep = true;
                        })
                        .upper()
-                       .validate([this](const Value& v) -> QString {
+                       .validate([this](const Value& v) -> Refusal {
                            if (state() != ui::FormState::NewKey)
                                return {};
                            const QString code = text::trim(v.text()).toUpper();
                            if (code.isEmpty())
                                return {}; // accepted without effect: the form stays on the new key
                            if (text::trim(groupTyped()).isEmpty())
-                               return QStringLiteral("Groepscode mag niet leeg gelaten worden");
+                               return Refusal::because(QStringLiteral("Groepscode mag niet leeg gelaten worden"));
                            const QString full = groupTyped().leftJustified(3, QLatin1Char(' '), true) + code;
                            if (session::app().bevcre && !keyHeld(full)
                                && !ui::ask(QStringLiteral("Code bestaat niet, wenst u ze aan te maken")))
-                               return QStringLiteral("-1");
+                               return Refusal::silent();
                            return acceptKey(code);
                        });
 

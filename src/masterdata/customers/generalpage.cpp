@@ -67,13 +67,13 @@ public:
                         .onChange([this] { countryChosen(); }),
                     ui::readOnlyText(klpx.kl_eeg)});
         addRow(left, "Taal", framework::codeList(klpx.kl_t, session::lists().talen).editOnlyIf(free));
-        addRow(left, "BTW Nr",
-               ui::text(klpx.kl_nbtw)
-                   .upper()
-                   .editOnlyIf(free)
-                   .name(QStringLiteral("Btwnr"))
-                   .validate(
-                       [this](const Value& v) { return vatNumberValid(v.text()) ? QString() : QStringLiteral("-1"); }));
+        addRow(
+            left, "BTW Nr",
+            ui::text(klpx.kl_nbtw)
+                .upper()
+                .editOnlyIf(free)
+                .name(QStringLiteral("Btwnr"))
+                .validate([this](const Value& v) { return vatNumberValid(v.text()) ? Refusal() : Refusal::silent(); }));
         if (vatService) {
             auto tip = [](const char* text) {
                 return [text](ui::Control& c) {

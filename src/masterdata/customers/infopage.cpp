@@ -49,22 +49,22 @@ public:
             {"Rekeningnr",
              ui::text(klpx.kl_bank)
                  .name(QStringLiteral("kl_bank_info"))
-                 .validate([this](const Value& v) {
+                 .validate([this](const Value& v) -> Refusal {
                      if (!belgian() || routines::Controle_Belgisch_Reknr(text::trim(v.text())))
-                         return QString();
+                         return {};
                      ui::showMessage(QStringLiteral("Ongeldig rekeningnr"), ui::MessageType::Information);
-                     return QStringLiteral("-1");
+                     return Refusal::silent();
                  })
                  .onLeave([this] { accountLeft(); })},
             {"BIC code", ui::text(klpx.kl_swift).upper()},
             {"Iban nr",
              ui::text(klpx.kl_iban)
                  .upper()
-                 .validate([this](const Value& v) {
+                 .validate([this](const Value& v) -> Refusal {
                      if (!belgian() || routines::Controle_Belgisch_Iban(text::trim(v.text())))
-                         return QString();
+                         return {};
                      ui::showMessage(QStringLiteral("Ongeldig iban nr"), ui::MessageType::Information);
-                     return QStringLiteral("-1");
+                     return Refusal::silent();
                  })
                  .onLeave([this] { ibanLeft(); })},
             {"Bank", ui::text(klpx.kl_bankgeg1)},

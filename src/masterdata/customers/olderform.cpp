@@ -117,7 +117,7 @@ void OlderCustomerForm::buildForm()
             {"Taal", framework::codeList(klpx.kl_t, session::lists().talen)},
             {"BTW Nr",
              Row {ui::text(klpx.kl_nbtw).upper().validate([this](const Value& v) {
-                      return vatNumberValid(v.text()) ? QString() : QStringLiteral("-1");
+                      return vatNumberValid(v.text()) ? Refusal() : Refusal::silent();
                   }),
                   ui::readOnlyText(klpx.kl_eeg)}},
         },

@@ -188,8 +188,8 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
                        ui::text(lvpx.lv_bank)
                            .validate([this](const Value& v) {
                                return belgian() && !routines::Controle_Belgisch_Reknr(v.text())
-                                   ? QStringLiteral("Ongeldig rekeningnr")
-                                   : QString();
+                                   ? Refusal::because(QStringLiteral("Ongeldig rekeningnr"))
+                                   : Refusal();
                            })
                            .onChange([this] { accountLeft(); })},
                       {"Betaling",
@@ -212,8 +212,8 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
                            .upper()
                            .validate([this](const Value& v) {
                                return belgian() && !routines::Controle_Belgisch_Iban(v.text())
-                                   ? QStringLiteral("Ongeldig iban nr")
-                                   : QString();
+                                   ? Refusal::because(QStringLiteral("Ongeldig iban nr"))
+                                   : Refusal();
                            })
                            .onChange([this] { ibanLeft(); })},
                       {"Bank", ui::text(lvpx.lv_bankgeg1)},

@@ -56,11 +56,10 @@ void Control::refuse(const QString& message)
     showMessage(message, MessageType::Warning);
 }
 
-QString Control::validate() const
+Refusal Control::validate() const
 {
-    QString msg = checkDisplayed();
-    if (!msg.isEmpty())
-        return msg;
+    if (QString msg = checkDisplayed(); !msg.isEmpty())
+        return Refusal::because(std::move(msg));
     if (validator)
         return validator(*displayed());
     return {};
@@ -82,10 +81,9 @@ bool Control::commit()
             load();
         return true;
     }
-    const QString msg = validate();
-    if (!msg.isEmpty()) {
-        if (msg != QLatin1String("-1"))
-            refuse(msg);
+    if (const Refusal r = validate()) {
+        if (!r.isSilent())
+            refuse(r.message());
         return false;
     }
     const Value shownValue = *displayed();

@@ -59,7 +59,7 @@ public:
         showOnlyIf_ = std::move(f);
         return *this;
     }
-    ControlSpec& validate(std::function<QString(const Value&)> f)
+    ControlSpec& validate(std::function<Refusal(const Value&)> f)
     {
         validate_ = std::move(f);
         return *this;
@@ -183,7 +183,7 @@ private:
     QString name_;
     std::function<void()> onChange_, onEnter_, onLeave_, lookup_;
     std::function<bool()> editOnlyIf_, showOnlyIf_, createOnlyIf_;
-    std::function<QString(const Value&)> validate_;
+    std::function<Refusal(const Value&)> validate_;
     bool mandatory_ = false;
     bool editOnCreate_ = false;
     std::optional<EditWhen> editWhen_;

@@ -183,9 +183,9 @@ void DeliveryNoteForm::onCreate()
     showPage(QStringLiteral("klant"));
 }
 
-QString DeliveryNoteForm::controleData()
+Refusal DeliveryNoteForm::controleData()
 {
-    return core_->checkHeader();
+    return Refusal::ifMessage(core_->checkHeader());
 }
 
 bool DeliveryNoteForm::beforeSave()

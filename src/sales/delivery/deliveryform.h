@@ -41,7 +41,7 @@ protected:
 
     void initValues() override;
     void onCreate() override;
-    QString controleData() override;
+    Refusal controleData() override;
     bool beforeSave() override;
     bool beforeDelete() override;
     void deleteDetails(bool noStockUpdate) override;

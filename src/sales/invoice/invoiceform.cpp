@@ -274,9 +274,9 @@ void InvoiceForm::afterEdit()
     refreshControls();
 }
 
-QString InvoiceForm::controleData()
+Refusal InvoiceForm::controleData()
 {
-    return core_->checkHeader();
+    return Refusal::ifMessage(core_->checkHeader());
 }
 
 bool InvoiceForm::beforeSave()

@@ -50,7 +50,7 @@ protected:
     void afterNew() override;
     void onCreate() override;
     void afterEdit() override;
-    QString controleData() override;
+    Refusal controleData() override;
     bool beforeSave() override;
     void afterSave() override;
     bool beforeDelete() override;

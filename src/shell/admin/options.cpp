@@ -36,7 +36,7 @@ Decimal numberOf(const QColor& colour)
 namespace {
 
 // A time as hours and minutes, "HH:MM"; empty is no time.
-QString checkTime(ui::TextBox* box, const Value& v)
+Refusal checkTime(ui::TextBox* box, const Value& v)
 {
     const QString t = v.text().trimmed();
     if (t.isEmpty())
@@ -49,12 +49,12 @@ QString checkTime(ui::TextBox* box, const Value& v)
     if (!hok || h < 0 || h > 23) {
         ui::showMessage(QStringLiteral("Ongeldige uur ingave !"), ui::MessageType::Warning,
                         QStringLiteral("Ongeldige tijdsingave"));
-        return QStringLiteral("-1");
+        return Refusal::silent();
     }
     if (!mok || m < 0 || m > 59) {
         ui::showMessage(QStringLiteral("Ongeldige minuten ingave"), ui::MessageType::Warning,
                         QStringLiteral("Ongeldige tijdsingave"));
-        return QStringLiteral("-1");
+        return Refusal::silent();
     }
     if (box)
         box->edit()->setText(QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')));
