@@ -2,6 +2,7 @@
 
 #include "framework/actionmenu.h"
 #include "framework/keyinput.h"
+#include "framework/printaftersave.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -833,7 +834,8 @@ bool DataForm::nvsave(bool noCheck)
         afterCreate();
     else
         afterSave();
-    printAfterSave(wasNew);
+    if (printAfterSave_)
+        printAfterSave_->saved(wasNew);
     autoEvents();
     // A form opened to make one record, or to hand back a key, is done.
     if (creatieRecord_ || retKey_)
@@ -850,29 +852,11 @@ QString DataForm::printKey() const
     return key;
 }
 
-void DataForm::printAfterSave(bool wasNew)
+PrintAfterSave& DataForm::printAfterSave()
 {
-    if (!autoPrint || printForm.isEmpty() || !printDoc)
-        return;
-    if (!wasNew && !alwaysAskForPrint && !(askForPrintWhen && askForPrintWhen()))
-        return;
-    ui::FormRegistry& forms = ui::FormRegistry::instance();
-    if (!forms.has(printForm))
-        return;
-    const QString key = printKey();
-    session::app().printFilter.clear();
-    auto printNow = [&] { forms.open(printForm, {Value(key), Value(true)}); };
-    const QString question = QStringLiteral("Wenst u het document direct af te drukken");
-    if (afdCrea || session::msys()[session::ms.ms_afdcrea])
-        printNow();
-    else if (eersteKnop == 2 && showPrintFormAutoPrint)
-        forms.open(printForm, {Value(key)});
-    else if (eersteKnop == 2) {
-        if (showMessage(question, MessageType::YesNo) == ui::AnswerYes)
-            printNow();
-    } else if (showMessage(question, MessageType::YesNoYesDefault) == ui::AnswerYes) {
-        printNow();
-    }
+    if (!printAfterSave_)
+        printAfterSave_ = std::make_unique<PrintAfterSave>(*this);
+    return *printAfterSave_;
 }
 
 bool DataForm::nvundo(bool ask)

@@ -34,6 +34,7 @@ class Error;
 namespace orv::framework {
 
 class ActionMenu;
+class PrintAfterSave;
 
 class DataForm : public ui::FormWindow, public ui::Navigable {
 public:
@@ -81,16 +82,10 @@ public:
     QString firstFieldFocus;
     // A new record starts as a copy of the template row, whose key is all nines (record-object forms).
     bool copyTemplate = false;
-    // --- print after save: only with autoPrint, printForm and printDoc; a new record always, a stored one
-    // when alwaysAskForPrint or askForPrintWhen says so ---
-    bool autoPrint = false;
     bool printDoc = false; // the print form prints the record shown (by its key); else its own selection
     bool printDocGroep = false; // the key goes to the print form with the key input's group before it
-    bool afdCrea = false; // print at once (so does the firm's setting "Documenten afdrukken na creatie")
-    int eersteKnop = 2; // 2: the print form is shown (or, without showPrintFormAutoPrint, asked with No first)
-    bool showPrintFormAutoPrint = true;
-    bool alwaysAskForPrint = false;
-    std::function<bool()> askForPrintWhen;
+    // Print after save (framework/printaftersave.h): attached by the first call.
+    PrintAfterSave& printAfterSave();
     // The key of the record a copy was made from (during nvcopy and its hooks).
     QString selCopyFromKey;
     // Opened modally without a key: the form makes one record and closes after its save or undo.
@@ -300,8 +295,8 @@ private:
     std::optional<data::Record> templateRecord();
     void loadRecord2();
     void blankRecord2(const QString& fullKey = {});
+    friend class PrintAfterSave;
     [[nodiscard]] QString printKey() const;
-    void printAfterSave(bool wasNew);
     void closeWith(const Value& key);
     [[nodiscard]] QString keyOf(const data::Record& r) const;
 
@@ -342,6 +337,7 @@ private:
     // The hooks of the controls, put aside while they take search values.
     std::vector<std::pair<std::function<Refusal(const Value&)>, std::function<void()>>> searchHooks_;
     std::unique_ptr<ActionMenu> actions_;
+    std::unique_ptr<PrintAfterSave> printAfterSave_;
     bool actionsPlaced_ = false;
 };
 

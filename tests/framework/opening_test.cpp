@@ -5,6 +5,7 @@
 #include "framework/actionmenu.h"
 #include "framework/dataform.h"
 #include "framework/keyinput.h"
+#include "framework/printaftersave.h"
 #include "platform/data/session.h"
 #include "session/app.h"
 
@@ -267,8 +268,8 @@ TEST_P(OpeningTest, ANewDocumentOffersItsPrintAfterItsFirstSave)
     };
     const std::vector<Case> cases = {
         {"print form shown", [](ArtikelForm&) {}, 1, false, nullptr},
-        {"print at once", [](ArtikelForm& f) { f.afdCrea = true; }, 1, true, nullptr},
-        {"asked, No first", [](ArtikelForm& f) { f.showPrintFormAutoPrint = false; }, 1, true,
+        {"print at once", [](ArtikelForm& f) { f.printAfterSave().afdCrea = true; }, 1, true, nullptr},
+        {"asked, No first", [](ArtikelForm& f) { f.printAfterSave().showPrintFormAutoPrint = false; }, 1, true,
          "Wenst u het document direct af te drukken"},
         {"no print document", [](ArtikelForm& f) { f.printDoc = false; }, 0, false, nullptr},
     };
@@ -276,7 +277,8 @@ TEST_P(OpeningTest, ANewDocumentOffersItsPrintAfterItsFirstSave)
         printed.clear();
         auto f = open();
         f->printForm = QStringLiteral("tst_oartprt");
-        f->autoPrint = f->printDoc = true;
+        f->printAfterSave();
+        f->printDoc = true;
         c.set(*f);
         makeRecord(*f, QString::fromLatin1(c.name), c.question);
         ASSERT_EQ(f->state(), ui::FormState::Browse) << c.name;

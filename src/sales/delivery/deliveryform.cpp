@@ -40,7 +40,7 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
     setSizeable(true);
     lookupForm = QStringLiteral("serlevb");
     printForm = QStringLiteral("prtlvb");
-    autoPrint = true;
+    printAfterSave();
     printDoc = true;
     allowCopy = false;
     firstFieldFocus = QStringLiteral("hl_klt");
