@@ -1,6 +1,7 @@
 #include "framework/dataform.h"
 
 #include "framework/actionmenu.h"
+#include "framework/directsearch.h"
 #include "framework/keyinput.h"
 #include "framework/printaftersave.h"
 #include "platform/base/clock.h"
@@ -290,7 +291,8 @@ void DataForm::updateEnds()
 
 void DataForm::nvreread()
 {
-    directSearch_.clear();
+    if (directSearch_)
+        directSearch_->clearText();
     if (oldCaption_) {
         setCaption(*oldCaption_);
         oldCaption_.reset();
@@ -852,6 +854,18 @@ QString DataForm::printKey() const
     return key;
 }
 
+DirectSearch& DataForm::directSearch()
+{
+    if (!directSearch_)
+        directSearch_ = std::make_unique<DirectSearch>(*this);
+    return *directSearch_;
+}
+
+bool DataForm::nvDirectSearch()
+{
+    return directSearch_ && directSearch_->seek();
+}
+
 PrintAfterSave& DataForm::printAfterSave()
 {
     if (!printAfterSave_)
@@ -1314,108 +1328,6 @@ void DataForm::nvsavefilter(int how)
         closeWith(canceled ? Value(QString()) : Value(text::trim(shownKey())));
 }
 
-void DataForm::setDirectSearch(const QString& typed)
-{
-    if (!oldCaption_)
-        oldCaption_ = caption();
-    directSearch_ = typed;
-    setCaption(*oldCaption_ + QLatin1Char('(') + typed + QLatin1Char(')'));
-}
-
-bool DataForm::nvDirectSearch()
-{
-    const QString typed = directSearch_;
-    const int tag = directSearchIndex >= 0 ? directSearchIndex : mainIndex_.index;
-    QString key = typed;
-    if ((keyInput_ && keyInput_->zeroFills()) || directSearchNullLeadPos > 0) {
-        int width = directSearchNullLeadPos;
-        if (width <= 0) {
-            const auto& segs = table_->tagDef(tag).segments;
-            width = segs.empty() ? 0 : table_->field(segs.front().field).width;
-        }
-        key = text::trim(key);
-        if (width > 0)
-            key = key.size() >= width ? key.right(width) : QString(width - key.size(), QLatin1Char('0')) + key;
-    }
-    if (key.isEmpty() || tag < 0)
-        return false;
-    auto restoreCaption = [this] {
-        directSearch_.clear();
-        if (oldCaption_)
-            setCaption(*oldCaption_);
-        oldCaption_.reset();
-    };
-    {
-        data::SavedState keep(*area_);
-        area_->setOrder(tag);
-        if (area_->seek(key, true)) {
-            keep.dismiss();
-            nvreread();
-            return true;
-        }
-    }
-    if (nvDirectSearchUser(typed)) {
-        restoreCaption();
-        return true;
-    }
-    if (!directSearchForm.isEmpty()) {
-        QString value = nvDirectSearchValueModify(typed);
-        if (value.isEmpty())
-            value = typed;
-        const Value r = ui::FormRegistry::instance().openModal(directSearchForm,
-                                                               {Value(value), {}, {}, {}, {}, Value(QString())});
-        restoreCaption();
-        const QString chosen = text::trimRight(r.text());
-        data::SavedState keep(*area_);
-        area_->setOrder(tag);
-        if (!chosen.isEmpty() && area_->seek(chosen, true)) {
-            keep.dismiss();
-            nvreread();
-            return true;
-        }
-        return false;
-    }
-    const QString before = oldCaption_ ? *oldCaption_ : caption();
-    directSearch_.clear();
-    oldCaption_ = before;
-    setCaption(before + QStringLiteral("(record niet gevonden)"));
-    return false;
-}
-
-bool DataForm::directSearchKey(int key, Qt::KeyboardModifiers mods)
-{
-    if (!directSearchEnable || state() != ui::FormState::Browse)
-        return false;
-    if (auto* c = focusedControl(); c && c->editable() && dynamic_cast<ui::TextBox*>(c))
-        return false;
-    if (mods & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter))
-        return !directSearch_.isEmpty() && nvDirectSearch();
-    if (key == Qt::Key_Backspace) {
-        if (directSearch_.isEmpty())
-            return false;
-        setDirectSearch(directSearch_.left(directSearch_.size() - 1));
-        return true;
-    }
-    if (key == Qt::Key_Delete) {
-        setDirectSearch(QString());
-        return true;
-    }
-    QChar c;
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        c = QChar(key);
-    else if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        c = (mods & Qt::ShiftModifier) ? QChar(key) : QChar(key).toLower();
-    else if (key == Qt::Key_Plus || key == Qt::Key_Slash || key == Qt::Key_Backslash || key == Qt::Key_Minus
-             || key == Qt::Key_Percent)
-        c = QChar(key);
-    if (c.isNull())
-        return false;
-    setDirectSearch(directSearch_ + c);
-    return true;
-}
-
 void DataForm::nvwordauto()
 {
     if (wordautoForm.isEmpty() || state() != ui::FormState::Browse || !position())
@@ -1789,7 +1701,7 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
             return true;
         }
     }
-    if (directSearchKey(key, mods))
+    if (directSearch_ && directSearch_->key(key, mods))
         return true;
     return FormWindow::handleKey(key, mods);
 }

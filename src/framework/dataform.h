@@ -34,6 +34,7 @@ class Error;
 namespace orv::framework {
 
 class ActionMenu;
+class DirectSearch;
 class PrintAfterSave;
 
 class DataForm : public ui::FormWindow, public ui::Navigable {
@@ -69,12 +70,8 @@ public:
     bool setFilter = false;
     // The compare marks typed in search-by-example, by field: "+" from, "-" below, "*" empty, "" default.
     std::map<int, QString> compareRec;
-    // Direct search: typing a key while browsing seeks it (Enter), with a search form as fallback.
-    bool directSearchEnable = false;
-    int directSearchIndex = -1; // the tag sought; -1: the main index
-    int directSearchNullLeadPos = 0; // typed digits are zero-filled to this width (0: the key field's)
-    QString directSearchForm; // opened with the typed text when the key is not found
-    [[nodiscard]] const QString& directSearchString() const { return directSearch_; }
+    // Direct search (framework/directsearch.h): typing a key while browsing seeks it; attached by the first call.
+    DirectSearch& directSearch();
     // Opened without a key, the form shows its lookup first and does not open when nothing is chosen
     // (also when the setting dataform_autosearch asks it of every form).
     bool autoSearch = false;
@@ -158,7 +155,7 @@ public:
     QString makefilter();
     // Search-by-example ends with its values as a filter: 1 locate, 2 print, 3 export.
     void nvsavefilter(int how = 1);
-    // Seeks the typed direct-search text; true when a record is shown.
+    // Seeks the typed direct-search text; true when a record is shown (false without direct search).
     bool nvDirectSearch();
     void nvprint(const QString& filter = {});
     void nvwordauto();
@@ -251,18 +248,6 @@ protected:
     virtual void giveBackKey(const QString& key);
     // Search-by-example ending in an export: the form exports the rows of the filter.
     virtual void nvexportfilter(const QString& filter) { (void)filter; }
-    // Direct search missed: true when the form found the record itself.
-    virtual bool nvDirectSearchUser(const QString& typed)
-    {
-        (void)typed;
-        return false;
-    }
-    // The text handed to the direct-search form (empty: the typed text).
-    virtual QString nvDirectSearchValueModify(const QString& typed)
-    {
-        (void)typed;
-        return {};
-    }
 
     bool init() override;
     bool mayClose() override;
@@ -287,14 +272,13 @@ private:
     QString duplicateText(const QString& key, const Error& e);
     QString drawFree();
     KeySpec keySpec(ui::FieldRef field, const data::Tag* keyTag);
-    bool directSearchKey(int key, Qt::KeyboardModifiers mods);
     bool compareMark(int key, Qt::KeyboardModifiers mods);
-    void setDirectSearch(const QString& text);
     bool seekGroupKey(const QString& key);
     void focusFirstField();
     std::optional<data::Record> templateRecord();
     void loadRecord2();
     void blankRecord2(const QString& fullKey = {});
+    friend class DirectSearch;
     friend class PrintAfterSave;
     [[nodiscard]] QString printKey() const;
     void closeWith(const Value& key);
@@ -320,8 +304,8 @@ private:
     bool nvTableEmpty_ = true;
     qint64 editRec_ = 0;
     QString drawnKey_;
-    QString directSearch_;
-    std::optional<QString> oldCaption_; // the caption while it shows the direct-search text
+    std::unique_ptr<DirectSearch> directSearch_;
+    std::optional<QString> oldCaption_; // the caption while it shows a search text
     bool retKey_ = false;
     bool creatieRecord_ = false;
     bool resultSet_ = false;

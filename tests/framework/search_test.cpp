@@ -2,6 +2,7 @@
 #include "driver.h"
 
 #include "framework/dataform.h"
+#include "framework/directsearch.h"
 #include "framework/keyinput.h"
 #include "platform/data/session.h"
 #include "session/app.h"
@@ -285,7 +286,7 @@ TEST_F(SearchTest, TheFilterFormNarrowsTheLookupAndItsCancelSearchesNothing)
 TEST_F(SearchTest, DirectSearchSeeksTheTypedKeyZeroFilled)
 {
     auto f = open();
-    f->directSearchEnable = true;
+    f->directSearch();
     drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
     drive.key(*f, Qt::Key_1);
     drive.key(*f, Qt::Key_2);
@@ -296,7 +297,7 @@ TEST_F(SearchTest, DirectSearchSeeksTheTypedKeyZeroFilled)
     drive.key(*f, Qt::Key_Return);
     EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Bert"));
     EXPECT_EQ(f->caption(), QStringLiteral("Items"));
-    EXPECT_EQ(f->directSearchString(), QString());
+    EXPECT_EQ(f->directSearch().text(), QString());
 
     drive.key(*f, Qt::Key_9);
     drive.key(*f, Qt::Key_Return);
@@ -306,7 +307,7 @@ TEST_F(SearchTest, DirectSearchSeeksTheTypedKeyZeroFilled)
     EXPECT_EQ(f->caption(), QStringLiteral("Items"));
 
     // Without a hit the search form gets the text; its choice is shown.
-    f->directSearchForm = QStringLiteral("tst_zoek");
+    f->directSearch().searchForm = QStringLiteral("tst_zoek");
     next("tst_zoek");
     stubs["tst_zoek"].answers = {Value("000010")};
     drive.key(*f, Qt::Key_A, Qt::ShiftModifier);

@@ -147,7 +147,7 @@ void CustomerForm::buildForm()
     filterForm = QStringLiteral("filtklant");
     printForm = QStringLiteral("prtklt2");
     allowCopy = true;
-    directSearchEnable = true;
+    directSearch();
     // Customers kept by another application are not created here.
     if (keptElsewhere())
         allowAdd = false;

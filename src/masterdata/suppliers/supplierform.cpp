@@ -88,7 +88,7 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     printForm = QStringLiteral("prtlev");
     printDoc = true; // the print form starts on the supplier shown
     filterForm = QStringLiteral("filtlev");
-    directSearchEnable = true;
+    directSearch();
     allowAdd = !fixedByOtherApplication();
     auto& ms = session::ms;
     (void)ms;
