@@ -4,6 +4,7 @@
 #include "framework/directsearch.h"
 #include "framework/keyinput.h"
 #include "framework/printaftersave.h"
+#include "framework/recordcopy.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -854,6 +855,13 @@ QString DataForm::printKey() const
     return key;
 }
 
+RecordCopy& DataForm::recordCopy()
+{
+    if (!recordCopy_)
+        recordCopy_ = std::make_unique<RecordCopy>(*this);
+    return *recordCopy_;
+}
+
 DirectSearch& DataForm::directSearch()
 {
     if (!directSearch_)
@@ -1038,53 +1046,7 @@ bool DataForm::nvdelete(bool noQuestion)
 
 bool DataForm::nvcopy(bool noQuestion)
 {
-    if (state() != ui::FormState::Browse || area_->eof())
-        return false;
-    // A copy adds a record: the group's right to add counts as well as the form's own switch.
-    if (!allowCopy || !groupAdd_) {
-        noRights();
-        return false;
-    }
-    if (!noQuestion
-        && showMessage(QStringLiteral("Wenst u dit record te copieren"), MessageType::YesNo) != ui::AnswerYes)
-        return false;
-    if (!position()) {
-        nvreread();
-        return false;
-    }
-    selCopyFromKey = text::trim(shownKey());
-    const std::optional<QString> given = nvcopyBefore();
-    if (!given)
-        return false;
-    // The key: the one the hook gave, or the next free number of the series (a number drawn for a copy is
-    // not given back).
-    const QString key = given->isEmpty() ? (keyInput_ ? drawFree() : QString()) : text::trim(*given);
-    if (key.isEmpty())
-        return false;
-    const QString full = keyInput_ ? keyInput_->fullKey(key) : key;
-    data::Record copy(*table_);
-    copy.copyByName(formfield_ ? record_ : area_->current());
-    const auto& segs = mainIndex_.def().segments;
-    auto split = data::keys::split(*table_, mainIndex_.def(), full);
-    for (size_t i = 0; i < split.values.size() && i < segs.size(); ++i)
-        copy.setValue(segs[i].field, split.values[i]);
-    nvcopyUpdateRecord(copy);
-    try {
-        data::SavedState keep(*area_);
-        data::Transaction tx(session_->database());
-        area_->appendRecord(copy);
-        area_->commit();
-        tx.commit();
-    } catch (const Error& e) {
-        area_->revert();
-        showMessage(e.kind() == ErrorKind::DuplicateKey ? duplicateText(full, e) : e.message(), MessageType::Warning);
-        nvreread();
-        return false;
-    }
-    nvcopyView(key);
-    goTo(full);
-    nvcopyAfter();
-    return true;
+    return recordCopy().copy(noQuestion);
 }
 
 bool DataForm::seekGroupKey(const QString& key)

@@ -36,6 +36,7 @@ namespace orv::framework {
 class ActionMenu;
 class DirectSearch;
 class PrintAfterSave;
+class RecordCopy;
 
 class DataForm : public ui::FormWindow, public ui::Navigable {
 public:
@@ -83,8 +84,6 @@ public:
     bool printDocGroep = false; // the key goes to the print form with the key input's group before it
     // Print after save (framework/printaftersave.h): attached by the first call.
     PrintAfterSave& printAfterSave();
-    // The key of the record a copy was made from (during nvcopy and its hooks).
-    QString selCopyFromKey;
     // Opened modally without a key: the form makes one record and closes after its save or undo.
     [[nodiscard]] bool creatieRecord() const { return creatieRecord_; }
     // A modal opening: the form hands back the key shown when it closes (empty after a cancelled lookup).
@@ -141,9 +140,11 @@ public:
     // dies before the save. True when it is stored (or was no new record); false shows why.
     bool storeNew();
     bool nvdelete(bool noQuestion = false);
-    // Copies the record shown under a new key (drawn, or given by nvcopyBefore); false when not copied. A form
-    // whose copy takes more than the record (its addresses and contacts) copies in its own way.
+    // Copies the record shown under a new key through the copy add-on (framework/recordcopy.h); false when not
+    // copied. A form whose copy takes more than the record (its addresses and contacts) copies in its own way.
     virtual bool nvcopy(bool noQuestion = false);
+    // The copy of the record shown and its hooks: attached by the first call (or the first copy).
+    RecordCopy& recordCopy();
     // Finds a record through the lookup; true when one was chosen.
     bool nvlocate();
     void nvlocatealt();
@@ -225,12 +226,6 @@ protected:
     virtual void eventSave() { }
     // At the end of every save, also the internal one of an undo.
     virtual void autoEvents() { }
-    // --- copy: the key for the copy (empty: draw one; nullopt cancels), the copy before it is stored, the
-    // dependent rows of the copy, and the end ---
-    virtual std::optional<QString> nvcopyBefore() { return QString(); }
-    virtual void nvcopyUpdateRecord(data::Record& copy) { (void)copy; }
-    virtual void nvcopyView(const QString& newKey) { (void)newKey; }
-    virtual void nvcopyAfter() { }
     // Stores the detail data after the header, inside the save's transaction; false (or an orv::Error)
     // refuses the save. By default every declared detail stores itself.
     virtual bool storeViews();
@@ -280,6 +275,7 @@ private:
     void blankRecord2(const QString& fullKey = {});
     friend class DirectSearch;
     friend class PrintAfterSave;
+    friend class RecordCopy;
     [[nodiscard]] QString printKey() const;
     void closeWith(const Value& key);
     [[nodiscard]] QString keyOf(const data::Record& r) const;
@@ -322,6 +318,7 @@ private:
     std::vector<std::pair<std::function<Refusal(const Value&)>, std::function<void()>>> searchHooks_;
     std::unique_ptr<ActionMenu> actions_;
     std::unique_ptr<PrintAfterSave> printAfterSave_;
+    std::unique_ptr<RecordCopy> recordCopy_;
     bool actionsPlaced_ = false;
 };
 

@@ -158,6 +158,7 @@ protected:
 
 private:
     friend class DataForm;
+    friend class RecordCopy;
     Refusal validateKey(const Value& v);
     Refusal validateOther(const QString& key);
     Refusal searchForm(const QString& typed);

@@ -6,6 +6,7 @@
 #include "framework/dataform.h"
 #include "framework/keyinput.h"
 #include "framework/printaftersave.h"
+#include "framework/recordcopy.h"
 #include "platform/data/session.h"
 #include "session/app.h"
 
@@ -46,16 +47,13 @@ public:
             {"Omschrijving", ui::text(art().oms)},
             {"Eenheid", ui::text(art().eenh)},
         });
+        recordCopy().nvcopyView = [this](const QString& newKey) {
+            EXPECT_EQ(recordCopy().selCopyFromKey, QStringLiteral("000012"));
+            EXPECT_EQ(newKey, QStringLiteral("000043"));
+            ++copiesSeen;
+        };
     }
     int copiesSeen = 0;
-
-protected:
-    void nvcopyView(const QString& newKey) override
-    {
-        EXPECT_EQ(selCopyFromKey, QStringLiteral("000012"));
-        EXPECT_EQ(newKey, QStringLiteral("000043"));
-        ++copiesSeen;
-    }
 };
 
 // A print form that only notes what it was opened with.
