@@ -5,6 +5,7 @@
 #include "framework/keyinput.h"
 #include "framework/printaftersave.h"
 #include "framework/recordcopy.h"
+#include "framework/searchbyexample.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -889,7 +890,7 @@ bool DataForm::nvundo(bool ask)
     }
     if (setFilter) {
         // Leaves search-by-example without searching.
-        leaveSearch();
+        searchByExample().leave();
         if (retKey_)
             closeWith(Value(QString()));
         return true;
@@ -1168,126 +1169,27 @@ void DataForm::nvfiltloc(const QString& given)
         nvreread();
 }
 
-void DataForm::nvsearch()
+SearchByExample& DataForm::searchByExample()
 {
-    // Search values are typed into the record object: a form bound to the table would write them into
-    // its row.
-    if (state() != ui::FormState::Browse || !formfield_)
-        return;
-    setFilter = true;
-    record_ = data::Record(*table_);
-    if (table2_)
-        *record2_ = data::Record(*table2_);
-    for (int i = 0; i < table_->fieldCount(); ++i)
-        record_.load(i, table_->field(i).blank());
-    compareRec.clear();
-    // While the fields hold search values their checks and change hooks stay out of the way.
-    searchHooks_.clear();
-    for (const auto& c : controls()) {
-        searchHooks_.emplace_back(std::move(c->validator), std::move(c->onChange));
-        c->validator = nullptr;
-        c->onChange = nullptr;
-    }
-    setState(ui::FormState::Edit);
-    refreshAll();
-    // The search starts in the first field.
-    for (const auto& c : controls())
-        if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)) {
-            focusControl(c.get());
-            break;
-        }
+    if (!searchByExample_)
+        searchByExample_ = std::make_unique<SearchByExample>(*this);
+    return *searchByExample_;
 }
 
-void DataForm::leaveSearch()
+void DataForm::nvsearch()
 {
-    setFilter = false;
-    size_t i = 0;
-    for (const auto& c : controls()) {
-        if (i >= searchHooks_.size())
-            break;
-        c->validator = std::move(searchHooks_[i].first);
-        c->onChange = std::move(searchHooks_[i].second);
-        ++i;
-    }
-    searchHooks_.clear();
-    setState(ui::FormState::Browse);
-    nvreread();
-    // What was typed goes, also in the box that has the focus.
-    for (const auto& c : controls())
-        c->load();
+    searchByExample().start();
 }
 
 QString DataForm::makefilter()
 {
-    QStringList terms;
-    for (int i = 0; i < table_->fieldCount(); ++i) {
-        const data::FieldDef& f = table_->field(i);
-        const Value& v = record_.value(i);
-        const auto mark = compareRec.find(i);
-        const QString how = mark == compareRec.end() ? QStringLiteral("=") : mark->second;
-        const bool empty = text::trim(how) == QLatin1String("*");
-        if (!empty && v.isEmpty())
-            continue;
-        const QString op = how == QLatin1String("+") ? QStringLiteral(" >= ")
-            : how == QLatin1String("-")              ? QStringLiteral(" < ")
-                                                     : QStringLiteral(" = ");
-        // What the user typed enters as a literal value, never as expression text.
-        if (empty) {
-            terms << QStringLiteral("empty(%1)").arg(f.name);
-            continue;
-        }
-        switch (f.type) {
-        case data::FieldType::Char:
-        case data::FieldType::Memo: {
-            const QString field = QStringLiteral("upper(alltrim(%1))").arg(f.name);
-            const QString value = text::upper(text::trim(v.text()));
-            if (how == QLatin1String("+") || how == QLatin1String("-"))
-                terms << field + op + script::quoteLiteral(value);
-            else
-                terms
-                    << QStringLiteral("like(%1, %2)").arg(script::quoteLiteral(QLatin1Char('*') + value + '*'), field);
-            break;
-        }
-        case data::FieldType::Numeric:
-        case data::FieldType::Integer:
-            terms << f.name + op + v.number().toString(4);
-            break;
-        case data::FieldType::Logical:
-            if (v.logical())
-                terms << f.name;
-            break;
-        case data::FieldType::Date:
-            // The dates themselves are compared: two-digit years would make dates a century apart equal.
-            terms << f.name + op + QStringLiteral("{^%1}").arg(v.date().toString(Qt::ISODate));
-            break;
-        default:
-            break;
-        }
-    }
-    leaveSearch();
-    return terms.isEmpty() ? QStringLiteral(".T.") : terms.join(QStringLiteral(" AND "));
+    return searchByExample().makefilter();
 }
 
 void DataForm::nvsavefilter(int how)
 {
-    if (state() != ui::FormState::Edit || !setFilter)
-        return;
-    if (!writebuffer())
-        return;
-    const QString f = makefilter();
-    switch (how) {
-    case 2:
-        nvprint(f);
-        break;
-    case 3:
-        nvexportfilter(f);
-        break;
-    default:
-        nvfiltloc(f);
-        break;
-    }
-    if (retKey_)
-        closeWith(canceled ? Value(QString()) : Value(text::trim(shownKey())));
+    if (searchByExample_)
+        searchByExample_->nvsavefilter(how);
 }
 
 void DataForm::nvwordauto()
@@ -1402,11 +1304,17 @@ void DataForm::setupActions()
                         {}});
     standard.push_back({t("ACTIES.AFDRUKKEN"),
                         [this] { nvsavefilter(2); },
-                        [this] { return state() != ui::FormState::Edit || !setFilter || !allowPrintFilter; },
+                        [this] {
+                            return state() != ui::FormState::Edit || !setFilter || !searchByExample_
+                                || !searchByExample_->allowPrintFilter;
+                        },
                         {}});
     standard.push_back({t("ACTIES.EXPORT"),
                         [this] { nvsavefilter(3); },
-                        [this] { return state() != ui::FormState::Edit || !setFilter || !allowExportFilter; },
+                        [this] {
+                            return state() != ui::FormState::Edit || !setFilter || !searchByExample_
+                                || !searchByExample_->allowExportFilter;
+                        },
                         {}});
     standard.push_back({ActionMenu::separator, {}, notBrowsing, {}});
     standard.push_back({allowAdd ? t("ACTIES.TOEVOEGEN") : QString(), act(NavAction::New), notBrowsing, {}});
@@ -1654,7 +1562,8 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     default:
         break;
     }
-    if (st == ui::FormState::Edit && setFilter && (mods & Qt::ControlModifier) && compareMark(key, mods))
+    if (st == ui::FormState::Edit && setFilter && (mods & Qt::ControlModifier) && searchByExample_
+        && searchByExample_->compareMark(key, mods))
         return true;
     if (key == Qt::Key_F2 && (mods & Qt::ControlModifier) && st != ui::FormState::Browse) {
         // Ctrl+F2 in a key input: its lookup through the filter form.
@@ -1666,44 +1575,6 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     if (directSearch_ && directSearch_->key(key, mods))
         return true;
     return FormWindow::handleKey(key, mods);
-}
-
-bool DataForm::compareMark(int key, Qt::KeyboardModifiers mods)
-{
-    // Search-by-example: Ctrl+P from, Ctrl+M below, Ctrl+L empty (text boxes), Ctrl+G the default.
-    if (mods & (Qt::AltModifier | Qt::ShiftModifier))
-        return false;
-    ui::Control* c = focusedControl();
-    const data::FieldDef* def = c ? c->field() : nullptr;
-    const int field = def ? table_->fieldIndex(def->name) : -1;
-    if (field < 0 || def != &table_->field(field))
-        return false;
-    QString mark;
-    switch (key) {
-    case Qt::Key_P:
-        mark = QStringLiteral("+");
-        break;
-    case Qt::Key_M:
-        mark = QStringLiteral("-");
-        break;
-    case Qt::Key_G:
-        mark = QString();
-        break;
-    case Qt::Key_L:
-        if (!dynamic_cast<ui::TextBox*>(c))
-            return false;
-        mark = QStringLiteral("*");
-        break;
-    default:
-        return false;
-    }
-    compareRec[field] = mark;
-    static const QHash<QString, QString> shown {{QStringLiteral("+"), QStringLiteral(">=")},
-                                                {QStringLiteral("-"), QStringLiteral("<")},
-                                                {QStringLiteral("*"), QStringLiteral("leeg")}};
-    c->widget()->setToolTip(mark.isEmpty() ? QString() : QStringLiteral("Zoeken: ") + shown.value(mark));
-    ui::notice(c->caption + QStringLiteral(": ") + (mark.isEmpty() ? QStringLiteral("=") : shown.value(mark)), 1500);
-    return true;
 }
 
 } // namespace orv::framework

@@ -37,6 +37,7 @@ class ActionMenu;
 class DirectSearch;
 class PrintAfterSave;
 class RecordCopy;
+class SearchByExample;
 
 class DataForm : public ui::FormWindow, public ui::Navigable {
 public:
@@ -63,14 +64,12 @@ public:
     // Deleting the record asks whether the goods of its lines go back to stock.
     bool voorraadDelUpd = false;
     bool allowImportExport = true; // the import/export definitions of the table (with the program's switch)
-    bool allowPrintFilter = false; // search-by-example may end in a print
-    bool allowExportFilter = false; // search-by-example may end in an export
     // The program-wide switch for import/export (off unless the start-up settings turn it on).
     static inline bool importExportEnabled = false;
     // Search-by-example: the Edit state holds search values, not a record.
     bool setFilter = false;
-    // The compare marks typed in search-by-example, by field: "+" from, "-" below, "*" empty, "" default.
-    std::map<int, QString> compareRec;
+    // Search by example (framework/searchbyexample.h): made when a search starts, or by the first call.
+    SearchByExample& searchByExample();
     // Direct search (framework/directsearch.h): typing a key while browsing seeks it; attached by the first call.
     DirectSearch& directSearch();
     // Opened without a key, the form shows its lookup first and does not open when nothing is chosen
@@ -241,8 +240,6 @@ protected:
     virtual QString drawKey();
     // A drawn number that was not used is given back to the key input's numbering series.
     virtual void giveBackKey(const QString& key);
-    // Search-by-example ending in an export: the form exports the rows of the filter.
-    virtual void nvexportfilter(const QString& filter) { (void)filter; }
 
     bool init() override;
     bool mayClose() override;
@@ -262,12 +259,10 @@ private:
     bool checkMandatory();
     void noRights() const;
     void detailsNotStored();
-    void leaveSearch();
     void editExisting(const QString& key);
     QString duplicateText(const QString& key, const Error& e);
     QString drawFree();
     KeySpec keySpec(ui::FieldRef field, const data::Tag* keyTag);
-    bool compareMark(int key, Qt::KeyboardModifiers mods);
     bool seekGroupKey(const QString& key);
     void focusFirstField();
     std::optional<data::Record> templateRecord();
@@ -276,6 +271,7 @@ private:
     friend class DirectSearch;
     friend class PrintAfterSave;
     friend class RecordCopy;
+    friend class SearchByExample;
     [[nodiscard]] QString printKey() const;
     void closeWith(const Value& key);
     [[nodiscard]] QString keyOf(const data::Record& r) const;
@@ -314,11 +310,10 @@ private:
     std::optional<data::Record> recordOld2_;
     std::optional<data::Record> template2_;
     qint64 editRec2_ = 0;
-    // The hooks of the controls, put aside while they take search values.
-    std::vector<std::pair<std::function<Refusal(const Value&)>, std::function<void()>>> searchHooks_;
     std::unique_ptr<ActionMenu> actions_;
     std::unique_ptr<PrintAfterSave> printAfterSave_;
     std::unique_ptr<RecordCopy> recordCopy_;
+    std::unique_ptr<SearchByExample> searchByExample_;
     bool actionsPlaced_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "framework/dataform.h"
 #include "framework/directsearch.h"
 #include "framework/keyinput.h"
+#include "framework/searchbyexample.h"
 #include "platform/data/session.h"
 #include "session/app.h"
 
@@ -50,12 +51,10 @@ public:
             {"", ui::check(item().actief, QStringLiteral("Actief"))},
         });
         keyInput()->zeroFill = 6;
+        searchByExample().nvexportfilter = [this](const QString& f) { exported = f; };
     }
     int changes = 0;
     QString exported;
-
-protected:
-    void nvexportfilter(const QString& f) override { exported = f; }
 };
 
 // A stand-in for a lookup or filter form: it records what it was opened with and answers.
@@ -201,7 +200,7 @@ TEST_F(SearchTest, TheSearchEndsInAPrintOrAnExportWhenTheFormAllowsIt)
 {
     auto f = open();
     f->printForm = QStringLiteral("tst_print");
-    f->allowPrintFilter = f->allowExportFilter = true;
+    f->searchByExample().allowPrintFilter = f->searchByExample().allowExportFilter = true;
     QString printed = QStringLiteral("<not opened>");
     std::vector<Value> printArgs;
     ui::FormRegistry::instance().add(QStringLiteral("tst_print"), [&] {
