@@ -6,6 +6,7 @@
 #include "framework/printaftersave.h"
 #include "framework/recordcopy.h"
 #include "framework/searchbyexample.h"
+#include "framework/secondtable.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -56,45 +57,27 @@ void DataForm::setTable2(const data::TableDef& table2, const data::Tag& index2)
 {
     if (!formfield_)
         throw Error(ErrorKind::Invalid, QStringLiteral("Een tweede tabel vraagt een formulier met recordobject"));
-    table2_ = &table2;
-    index2_ = index2;
-    area2_ = &session_->select(table2);
-    area2_->setBuffering(data::Buffering::Table);
-    area2_->setOrder(index2);
-    record2_.emplace(table2);
-    recordOld2_.emplace(table2);
+    secondTable_ = std::make_unique<SecondTable>(*this, table2, index2);
+}
+
+const data::TableDef* DataForm::table2() const
+{
+    return secondTable_ ? &secondTable_->table() : nullptr;
+}
+
+data::Record& DataForm::record2()
+{
+    return secondTable_->record();
+}
+
+const data::Record& DataForm::record2Old() const
+{
+    return secondTable_->recordOld();
 }
 
 bool DataForm::linktable2()
 {
-    if (!table2_)
-        return true;
-    // The main index's key of the record shown, sought in the second table's tag of that name.
-    area2_->setOrder(*index2_);
-    return area2_->seek(data::keys::keyText(*table_, mainIndex_.def(), record_), true);
-}
-
-void DataForm::loadRecord2()
-{
-    if (!table2_)
-        return;
-    if (!area_->eof() && linktable2())
-        *record2_ = area2_->current();
-    else
-        *record2_ = data::Record(*table2_);
-}
-
-void DataForm::blankRecord2(const QString& fullKey)
-{
-    if (!table2_)
-        return;
-    *record2_ = template2_ ? *template2_ : data::Record(*table2_);
-    if (fullKey.isEmpty())
-        return;
-    // The same key, split over the second table's tag.
-    auto split = data::keys::split(*table2_, index2_->def(), fullKey);
-    for (size_t i = 0; i < split.values.size(); ++i)
-        record2_->setValue(index2_->def().segments[i].field, split.values[i]);
+    return !secondTable_ || secondTable_->link();
 }
 
 QString DataForm::shownKey() const
@@ -110,12 +93,9 @@ void DataForm::noRights() const
 
 std::unique_ptr<ui::Binding> DataForm::bind(const ui::FieldRef& field)
 {
-    if (field.valid() && table2_ && field.table == table2_) {
-        const int i = field.index;
-        return std::make_unique<ui::FunctionBinding>([this, i] { return record2_->value(i); },
-                                                     [this, i](const Value& v) { record2_->setValue(i, v); },
-                                                     &field.def());
-    }
+    if (secondTable_)
+        if (auto b = secondTable_->bind(field))
+            return b;
     if (field.valid() && field.table != table_)
         for (const auto& d : details_)
             if (auto b = d->bind(field))
@@ -308,7 +288,8 @@ void DataForm::nvreread()
             area_->skip(0); // the freshest values
         record_ = area_->current();
     }
-    loadRecord2();
+    if (secondTable_)
+        secondTable_->load();
     updateEnds();
     // After an undo the lines are read again, even for the same record.
     requeryDetail(undoing_);
@@ -425,18 +406,11 @@ bool DataForm::nvedit()
     editRec_ = area_->recno();
     record_ = area_->current();
     recordOld_ = record_;
-    if (table2_) {
-        // The rest of the record: without it nothing is edited.
-        if (!linktable2()) {
-            area_->unlock();
-            showMessage(QStringLiteral("Deel van het record werd niet teruggevonden"), MessageType::Warning);
-            nvreread();
-            return false;
-        }
-        area2_->skip(0);
-        editRec2_ = area2_->recno();
-        *record2_ = area2_->current();
-        *recordOld2_ = *record2_;
+    if (secondTable_ && !secondTable_->beginEdit()) {
+        area_->unlock();
+        showMessage(QStringLiteral("Deel van het record werd niet teruggevonden"), MessageType::Warning);
+        nvreread();
+        return false;
     }
     requeryDetail(true);
     setState(ui::FormState::Edit);
@@ -472,15 +446,14 @@ bool DataForm::nvnew()
     record_ = data::Record(*table_);
     recordOld_ = record_;
     template_.reset();
-    template2_.reset();
-    editRec2_ = 0;
+    if (secondTable_)
+        secondTable_->beginNew();
     if (copyTemplate && formfield_)
         template_ = templateRecord();
     if (template_)
         record_ = *template_;
-    blankRecord2();
-    if (table2_)
-        *recordOld2_ = *record2_;
+    if (secondTable_)
+        secondTable_->blankNew();
     drawnKey_.clear();
     setState(ui::FormState::NewKey);
     refreshAll();
@@ -520,18 +493,8 @@ std::optional<data::Record> DataForm::templateRecord()
     r.copyByName(area_->current());
     for (const auto& seg : segs)
         r.setValue(seg.field, table_->field(seg.field).blank());
-    if (table2_) {
-        // The second table's template row, when it has one; its key is not taken over either.
-        data::SavedState keep2(*area2_);
-        area2_->setOrder(*index2_);
-        if (area2_->seek(keyInput_ ? keyInput_->fullKey(nines) : nines, true)) {
-            data::Record r2(*table2_);
-            r2.copyByName(area2_->current());
-            for (const auto& seg : index2_->def().segments)
-                r2.setValue(seg.field, table2_->field(seg.field).blank());
-            template2_ = r2;
-        }
-    }
+    if (secondTable_)
+        secondTable_->readTemplate(keyInput_ ? keyInput_->fullKey(nines) : nines);
     for (int i = 0; i < table_->fieldCount(); ++i)
         if (table_->field(i).type == data::FieldType::Char)
             r.setValue(i, text::trimRight(r.value(i).text()));
@@ -597,7 +560,8 @@ Refusal DataForm::acceptKey(const QString& key)
     auto split = data::keys::split(*table_, mainIndex_.def(), full);
     for (size_t i = 0; i < split.values.size(); ++i)
         record_.setValue(mainIndex_.def().segments[i].field, split.values[i]);
-    blankRecord2(full);
+    if (secondTable_)
+        secondTable_->blank(full);
     if (formfield_) {
         if (keyInput_)
             keyInput_->registerTyped(key, drawn);
@@ -784,18 +748,8 @@ bool DataForm::nvsave(bool noCheck)
         data::Transaction tx(session_->database());
         if (formfield_) {
             stamp(record_, creatie_);
-            if (table2_) {
-                // The rest of the record first, into its own row; both are written or neither.
-                stamp(*record2_, creatie_);
-                if (creatie_) {
-                    area2_->appendRecord(*record2_);
-                } else {
-                    if (editRec2_ <= 0 || !area2_->goTo(editRec2_))
-                        throw Error(ErrorKind::Missing, QStringLiteral("Deel van het record werd niet teruggevonden"));
-                    area2_->gather(*record2_);
-                }
-                area2_->commit();
-            }
+            if (secondTable_)
+                secondTable_->store(creatie_);
             if (creatie_ && !storedNew_) {
                 area_->appendRecord(record_);
             } else {
@@ -816,8 +770,8 @@ bool DataForm::nvsave(bool noCheck)
     } catch (const Error& e) {
         // The record stays as typed, with its lock, and its lines as edited; nothing was written.
         area_->revert();
-        if (area2_)
-            area2_->revert();
+        if (secondTable_)
+            secondTable_->revert();
         detailsNotStored();
         if (!e.message().isEmpty())
             showMessage(e.kind() == ErrorKind::DuplicateKey && wasNew ? duplicateText(keyOf(record_), e) : e.message(),
@@ -927,9 +881,8 @@ bool DataForm::nvundo(bool ask)
         }
     }
     area_->revert();
-    if (area2_)
-        area2_->revert();
-    editRec2_ = 0;
+    if (secondTable_)
+        secondTable_->undone();
     session_->database().releaseAll(session_.get());
     if (wasNew && !drawnKey_.isEmpty())
         giveBackKey(drawnKey_);
@@ -1013,22 +966,13 @@ bool DataForm::nvdelete(bool noQuestion)
             area_->setValue(j, session::app().user);
         area_->remove();
         area_->commit();
-        // The rest of the record goes with it, when it is there and not in use elsewhere.
-        if (table2_ && linktable2() && area2_->tryLock()) {
-            const int d2 = table2_->fieldIndex(QStringLiteral("deleted"));
-            const int u2 = table2_->fieldIndex(QStringLiteral("deleted_user"));
-            if (d2 >= 0)
-                area2_->setValue(d2, clock::now());
-            if (u2 >= 0)
-                area2_->setValue(u2, session::app().user);
-            area2_->remove();
-            area2_->commit();
-        }
+        if (secondTable_)
+            secondTable_->remove();
         tx.commit();
     } catch (const Error& e) {
         area_->revert();
-        if (area2_)
-            area2_->revert();
+        if (secondTable_)
+            secondTable_->revert();
         detailsNotStored();
         showMessage(e.kind() == ErrorKind::RuleRefused && e.message().isEmpty()
                         ? QStringLiteral("Record heeft nog referentie's. Het kan niet worden geschrapt !")

@@ -38,6 +38,7 @@ class DirectSearch;
 class PrintAfterSave;
 class RecordCopy;
 class SearchByExample;
+class SecondTable;
 
 class DataForm : public ui::FormWindow, public ui::Navigable {
 public:
@@ -91,13 +92,14 @@ public:
     // clears it); the line commands of the toolbar and the menu reach them.
     ui::DetailLines* pageControl = nullptr;
 
-    // A second table that holds the rest of the record, joined one to one: the same key on its tag of the
-    // main index's name. Record-object forms only; call before build(), so that its controls bind to it.
+    // Attaches a second table that holds the rest of the record (framework/secondtable.h), joined one to one:
+    // the same key on its tag of the main index's name. Record-object forms only; call before build(), so
+    // that its controls bind to it.
     void setTable2(const data::TableDef& table2, const data::Tag& index2);
-    [[nodiscard]] const data::TableDef* table2() const { return table2_; }
-    // The second table's part of the record (blank when the form has no second table or it lacks the row).
-    [[nodiscard]] data::Record& record2() { return *record2_; }
-    [[nodiscard]] const data::Record& record2Old() const { return *recordOld2_; }
+    [[nodiscard]] const data::TableDef* table2() const; // null without a second table
+    // The second table's part of the record (blank when it lacks the row); only with a second table.
+    [[nodiscard]] data::Record& record2();
+    [[nodiscard]] const data::Record& record2Old() const;
     // Seeks the second table's row of the record shown; true when found (always without a second table).
     bool linktable2();
 
@@ -266,12 +268,11 @@ private:
     bool seekGroupKey(const QString& key);
     void focusFirstField();
     std::optional<data::Record> templateRecord();
-    void loadRecord2();
-    void blankRecord2(const QString& fullKey = {});
     friend class DirectSearch;
     friend class PrintAfterSave;
     friend class RecordCopy;
     friend class SearchByExample;
+    friend class SecondTable;
     [[nodiscard]] QString printKey() const;
     void closeWith(const Value& key);
     [[nodiscard]] QString keyOf(const data::Record& r) const;
@@ -303,13 +304,7 @@ private:
     bool resultSet_ = false;
     bool groupAdd_ = true; // the group's right to add records to this form
     std::optional<data::Record> template_;
-    const data::TableDef* table2_ = nullptr;
-    std::optional<data::Tag> index2_;
-    data::WorkArea* area2_ = nullptr;
-    std::optional<data::Record> record2_;
-    std::optional<data::Record> recordOld2_;
-    std::optional<data::Record> template2_;
-    qint64 editRec2_ = 0;
+    std::unique_ptr<SecondTable> secondTable_;
     std::unique_ptr<ActionMenu> actions_;
     std::unique_ptr<PrintAfterSave> printAfterSave_;
     std::unique_ptr<RecordCopy> recordCopy_;

@@ -1,6 +1,7 @@
 #include "framework/searchbyexample.h"
 
 #include "framework/dataform.h"
+#include "framework/secondtable.h"
 #include "platform/base/text.h"
 #include "platform/script/expression.h"
 #include "platform/ui/controls.h"
@@ -18,8 +19,8 @@ void SearchByExample::start()
         return;
     form_.setFilter = true;
     form_.record_ = data::Record(*form_.table_);
-    if (form_.table2_)
-        *form_.record2_ = data::Record(*form_.table2_);
+    if (form_.secondTable_)
+        form_.secondTable_->record() = data::Record(form_.secondTable_->table());
     for (int i = 0; i < form_.table_->fieldCount(); ++i)
         form_.record_.load(i, form_.table_->field(i).blank());
     compareRec.clear();
