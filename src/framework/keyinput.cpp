@@ -528,12 +528,14 @@ void KeyInput::updateChild()
     const bool searching = dataForm_ && dataForm_->setFilter;
     const QString key = text::trimRight(edit()->text());
     // The tooltip and the copy of the key's row (not for a key being typed).
-    if (editWhen != ui::EditWhen::NewKey && !searching) {
+    // A key shown again (every refresh of the form) is not sought again.
+    if (editWhen != ui::EditWhen::NewKey && !searching && (!childKey_ || *childKey_ != fullKey(key))) {
         data::SavedState keep(keyArea());
         const bool found = !key.isEmpty() && seekKey(key);
         record = found ? keyArea().current() : data::Record(keyTable());
         if (!tooltipExpr.isEmpty())
             edit()->setToolTip(found ? evaluate(tooltipExpr).text().left(127) : QString());
+        childKey_ = fullKey(key);
     }
     DescriptionBox* d = descriptionBox();
     if (!d || updateField.isEmpty())

@@ -10,6 +10,8 @@
 //                   description(f_hfpx.hf_naam).name("naam")}},
 #pragma once
 
+#include <optional>
+
 #include "platform/data/record.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
@@ -177,6 +179,7 @@ private:
     QToolButton* dataButton_ = nullptr;
     IdCardButton* idCard_ = nullptr;
     QString enteredWith_; // the key when the box got the focus
+    std::optional<QString> childKey_; // the key whose row `record` holds
 };
 
 // The settings of a key input in a layout; its own settings come before the common ones of ControlSpec.

@@ -77,7 +77,7 @@ LineController::LineController(data::DataSession& session, const data::TableDef&
     cursor_ = std::make_unique<data::Cursor>(std::move(def), alias);
     cursor_->onChange = [this](const Record& before, const Record& after) {
         if (!offline && !selfWriting_)
-            liveWrite(before, after);
+            holdChange(before, after);
     };
 }
 
@@ -205,9 +205,13 @@ void LineController::focus()
         focusFirstInput();
 }
 
-bool LineController::push()
+bool LineController::push(bool flush)
 {
-    return pushActive ? pushActive() : true;
+    if (pushActive && !pushActive())
+        return false;
+    if (flush)
+        flushLine();
+    return true;
 }
 
 LineController::Buffer& LineController::buffer() const
@@ -229,30 +233,58 @@ std::unique_ptr<ui::Binding> LineController::bind(const ui::FieldRef& f)
 
 // ---------------------------------------------------------------- live mode
 
-void LineController::liveWrite(const Record& before, const Record& after)
+void LineController::holdChange(const Record& before, const Record& after)
 {
-    // A field changed by a control goes to the stored line at once.
     if (!before.isValid() || before.deleted() != after.deleted())
         return;
     const qint64 recno = after.value(recordField_).number().toInt();
     if (recno <= 0)
         return;
+    if (pending_ && pending_->recno != recno)
+        flushLine();
+    if (pending_)
+        pending_->after = after;
+    else
+        pending_ = Pending {recno, before, after};
+}
+
+void LineController::flushLine()
+{
+    if (!pending_)
+        return;
+    const Pending p = std::move(*pending_);
+    pending_.reset();
     data::Database& db = session_->database();
     try {
-        auto stored = db.readRow(*basefile_, recno);
-        if (!stored || stored->deleted())
-            throw Error(ErrorKind::Missing, QStringLiteral("lijn niet gevonden"));
-        Record row = *stored;
+        // Only the fields that changed are written: the row as loaded with the changes on it.
+        Record row(*basefile_);
         for (int i = 0; i < basefile_->fieldCount(); ++i)
-            if (compare(before.value(i), after.value(i)) != 0)
-                row.setValue(i, after.value(i));
+            row.load(i, p.before.value(i));
+        row.setRecno(p.recno);
+        bool any = false;
+        for (int i = 0; i < basefile_->fieldCount(); ++i)
+            if (compare(p.before.value(i), p.after.value(i)) != 0) {
+                row.setValue(i, p.after.value(i));
+                any = true;
+            }
+        if (!any)
+            return;
         const auto write = [&] { db.updateRow(*basefile_, row, nullptr, true); };
-        if (liveWriter)
-            liveWriter(after, write);
-        else
+        if (liveWriter) {
+            liveWriter(p.after, write);
+        } else {
+            data::Transaction tx(db);
             write();
+            tx.commit();
+        }
     } catch (...) {
-        putValues(after.recno() - 1, before);
+        // The line shows what is stored again.
+        const auto& rows = cursor_->rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].value(recordField_).number().toInt() == p.recno) {
+                putValues(static_cast<qint64>(i), p.before);
+                break;
+            }
         throw;
     }
 }
@@ -282,7 +314,11 @@ void LineController::appendLine(Record line)
 {
     Flag writing(selfWriting_);
     if (!offline) {
+        // Held changes that book take their locks outside the transaction, in a write of their own.
+        if (pending_ && writeBooks && writeBooks(pending_->after))
+            flushLine();
         data::Transaction tx(session_->database());
+        flushLine();
         const qint64 recno = session_->database().insertRow(*basefile_, asStored(line));
         tx.commit();
         line.load(recordField_, Value(Decimal(static_cast<long long>(recno))));
@@ -293,7 +329,8 @@ void LineController::appendLine(Record line)
 
 bool LineController::newLine()
 {
-    if (!push())
+    // The line left is written with the new one, in one transaction.
+    if (!push(false))
         return false;
     long long code = 0;
     if (!detail.isEmpty()) {
@@ -358,6 +395,7 @@ void LineController::placeInserted(Record line, long long code)
 
 bool LineController::insertLine()
 {
+    flushLine();
     if (detail.isEmpty() || liveRows().empty())
         return false;
     inserted_ = true;
@@ -388,6 +426,7 @@ void LineController::rebuildInCodeOrder()
 
 bool LineController::deleteLine(bool quiet)
 {
+    flushLine();
     if (cursor_->eof())
         return false;
     const Record line = cursor_->current();
@@ -449,6 +488,7 @@ bool LineController::deleteLine(bool quiet)
 
 void LineController::deleteRows(const std::vector<qint64>& recnos)
 {
+    flushLine();
     const qint64 current = cursor_->eof() ? 0 : cursor_->recno();
     for (qint64 recno : recnos) {
         if (recno < 1 || recno > cursor_->rowCount() || cursor_->rows()[static_cast<size_t>(recno - 1)].deleted())
@@ -485,6 +525,7 @@ void LineController::deleteRows(const std::vector<qint64>& recnos)
 
 void LineController::deleteLinesWhere(const std::function<bool(const Record&)>& which)
 {
+    flushLine();
     // Every section's lines come into the line table, so that each deleted line is current for upddel.
     std::vector<Record> all = cursor_->rows();
     all.insert(all.end(), others_.begin(), others_.end());
@@ -554,12 +595,14 @@ void LineController::writeDeleteHistory()
 
 void LineController::saveLine()
 {
+    flushLine();
     if (save)
         save();
 }
 
 void LineController::previousLine()
 {
+    flushLine();
     if (cursor_->eof()) {
         cursor_->goBottom();
     } else {
@@ -635,6 +678,7 @@ void LineController::reenterLine()
 
 void LineController::copyLines(const std::vector<qint64>& recnos)
 {
+    flushLine();
     Buffer& b = buffer();
     b.lines.clear();
     std::vector<qint64> which = recnos;
@@ -669,6 +713,7 @@ Record LineController::fromBuffer(const Record& entry) const
 
 void LineController::pasteLine()
 {
+    flushLine();
     if (detail.isEmpty() || liveRows().empty())
         return;
     const std::vector<Record> entries = buffer().lines;
@@ -748,6 +793,7 @@ void LineController::changed()
 
 void LineController::requeryrubriek(bool force)
 {
+    flushLine();
     if (!rubriek)
         return;
     const Value s = rubriek();
@@ -770,6 +816,7 @@ void LineController::requeryrubriek(bool force)
 
 void LineController::requery(bool force)
 {
+    flushLine();
     Flag busy(requerying_);
     beforeStore_.reset();
     inserted_ = false;
@@ -946,8 +993,10 @@ void LineController::storeFailed()
 
 void LineController::store(bool deleteAll, bool noStockUpdate)
 {
-    if (!offline)
+    if (!offline) {
+        flushLine();
         return;
+    }
     const std::vector<Value> key = masterfield ? masterfield() : std::vector<Value> {};
     if (keyEmpty(key) || !loaded_)
         return; // no header, nothing to store (and never the lines of every header)

@@ -2,9 +2,11 @@
 // contacts of a customer), held in a line table, with the line operations of the Detail commands: new,
 // insert, delete, previous, next, re-enter, copy and paste.
 //
-// Two modes. Live (`offline` false): every change of the line table is written to the stored table at
-// once. Working copy (`offline` true): the line table is a copy loaded by requery() and written back only
-// by store(), in one transaction with the stock bookings of its hooks.
+// Two modes. Live (`offline` false): the changes of the current line are held until the line is left (or
+// `flushLine` is called, as a document does when a quantity is left), then written to the stored line in one
+// short transaction with what they book (`liveWriter`): never a commit per field. Working copy (`offline`
+// true): the line table is a copy loaded by requery() and written back only by store(), in one transaction
+// with the stock bookings of its hooks.
 //
 // The line table carries the stored table's fields and two of its own: `id` marks a line loaded from the
 // stored table (empty: added since loading; "ignore": a copy to pass over; beginning with "@": counts as
@@ -105,9 +107,13 @@ public:
     std::function<void(data::Record& line)> setkey;
     // Before a line is deleted, with the line current: live documents reverse its stock booking here.
     std::function<void()> upddel;
-    // Live mode: writes a line that a control changed (`write` stores it). A live document runs the write
-    // and the stock booking that follows from it in one transaction; without a hook the line is written alone.
+    // Live mode: writes a line that was changed (`write` stores it). A live document runs the write and the
+    // stock booking that follows from it in one transaction; without a hook the line is written alone.
     std::function<void(const data::Record& line, const std::function<void()>& write)> liveWriter;
+    // Live mode: whether writing the line books something (and so takes locks of its own before it writes).
+    std::function<bool(const data::Record& line)> writeBooks;
+    // The held changes of the current line, as it stands now (null when none are held).
+    [[nodiscard]] const data::Record* heldLine() const { return pending_ ? &pending_->after : nullptr; }
     // Before a confirmed delete; false cancels it.
     std::function<bool(const data::Record& line)> deleteBefore;
     std::function<void(const QString& code)> afterdelete;
@@ -151,6 +157,10 @@ public:
     bool nextLine() override;
     // Clears the current line except its code.
     void reenterLine() override;
+    // Live mode: writes the held changes of the line now, with their booking (`liveWriter`). On a refusal
+    // the line takes back its stored values and the error is thrown. Does nothing when nothing is held.
+    void flushLine();
+    [[nodiscard]] bool holdsChanges() const { return pending_.has_value(); }
     // The lines (record numbers of the line table; none: the current line) into the copy buffer.
     void copyLines(const std::vector<qint64>& recnos = {});
     void pasteLine();
@@ -230,6 +240,8 @@ private:
     // Appends a prepared line (live: also stores it) and makes it current.
     void appendLine(data::Record line);
     void putValues(qint64 row, const data::Record& values);
+    // Live mode: a change of a line's field, held until the line is left.
+    void holdChange(const data::Record& before, const data::Record& after);
     void replaceRows(const std::vector<data::Record>& rows);
     void rebuildInCodeOrder();
     // The code a line inserted above the current one takes; none when there is no room.
@@ -243,7 +255,7 @@ private:
     void reloadLive(long long code);
     void prepareNew(data::Record& line, long long code);
     void writeDeleteHistory();
-    void liveWrite(const data::Record& before, const data::Record& after);
+
     [[nodiscard]] std::optional<qint64> findStored(const data::Record& loaded, QString& key);
     void stampCreate(data::Record& r) const;
     void stampUpdate(data::Record& r, QStringList* fields) const;
@@ -251,7 +263,8 @@ private:
     void restoreState(const Saved& s);
     void showLines();
     void focus();
-    bool push();
+    // Stores what the focused control shows and, with `flush`, writes the held changes of the line.
+    bool push(bool flush = true);
     [[nodiscard]] int field(const QString& name) const;
     [[nodiscard]] int storedField(const QString& name) const;
 
@@ -271,6 +284,13 @@ private:
     bool reenterActive_ = false;
     bool inserted_ = false;
     bool selfWriting_ = false;
+    // Live mode: the changed line (its stored record number), as loaded and as it stands now.
+    struct Pending {
+        qint64 recno = 0;
+        data::Record before;
+        data::Record after;
+    };
+    std::optional<Pending> pending_;
     std::optional<Saved> beforeStore_;
     mutable Buffer ownBuffer_;
     long long idSeq_ = 0;

@@ -38,6 +38,9 @@ struct PrintConfig {
     std::function<QString(const QString& folder, const QString& extension)> chooseFile;
     // Opens a written file with its program (destination "open", drafts of mails).
     std::function<bool(const QString& path)> openFile;
+    // Before an archive copy of that file name is written: removes the document store's earlier copies of
+    // it. None: nothing to remove (no store).
+    std::function<void(const QString& fileName)> clearArchivedCopy;
 };
 
 // The one configuration of the program.

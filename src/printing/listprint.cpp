@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -93,11 +92,14 @@ ui::layout::Node ListPrintForm::selections()
             l->addWidget(new QLabel(french ? QStringLiteral("Type liste") : QStringLiteral("Type lijst"), row));
             l->addWidget(type->widget(), 1);
             l->addSpacing(16);
-            l->addWidget(new QLabel(french ? QStringLiteral("Ordre") : QStringLiteral("Afdrukvolgorde"), row));
+            auto* orderLabel = new QLabel(french ? QStringLiteral("Ordre") : QStringLiteral("Afdrukvolgorde"), row);
+            l->addWidget(orderLabel);
             l->addWidget(order->widget(), 1);
             l->addSpacing(16);
             l->addWidget(mr->widget());
+            // A form without sort orders shows neither the choice nor its label.
             order->widget()->setVisible(!sortOrders.isEmpty());
+            orderLabel->setVisible(!sortOrders.isEmpty());
             return row;
         }),
         pages,
@@ -131,7 +133,7 @@ bool ListPrintForm::init()
                            : lang == u"E" ? QStringLiteral("Printer")
                                           : QStringLiteral("Afdrukken op printer "));
     }
-    selectie_ = findChild<QTabWidget*>(QStringLiteral("selectie"));
+    selectie_ = qobject_cast<QTabWidget*>(container(QStringLiteral("selectie")));
     if (selectie_) {
         selectie_->tabBar()->hide();
         selectie_->setDocumentMode(true);
@@ -141,7 +143,7 @@ bool ListPrintForm::init()
     if (selectie_)
         selectie_->setCurrentIndex(lijst - 1);
     no_output = lijst <= static_cast<int>(listTypes.size()) && listTypes[static_cast<size_t>(lijst - 1)].noOutput;
-    if (auto* area = findChild<QGroupBox*>(QStringLiteral("afdruktab")))
+    if (QWidget* area = container(QStringLiteral("afdruktab")))
         area->setVisible(!no_output);
     refreshControls();
     refreshOptions();
@@ -158,7 +160,7 @@ void ListPrintForm::chooseList(int n)
         selectie_->currentWidget()->setFocus();
     }
     no_output = listTypes[static_cast<size_t>(n - 1)].noOutput;
-    if (auto* area = findChild<QGroupBox*>(QStringLiteral("afdruktab")))
+    if (QWidget* area = container(QStringLiteral("afdruktab")))
         area->setVisible(!no_output);
     refreshControls();
     refreshOptions();

@@ -343,6 +343,14 @@ bool RapSetSlot(const QString& vnaam, bool vprint, bool vbreak)
         && setKept(layout, summaryKey, vprint && vbreak ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void RapSetSlot(report::Layout& layout, bool printSummary, bool newPage)
+{
+    for (report::Band& band : layout.bands) {
+        if (band.kind == report::BandKind::Summary)
+            band.newPage = printSummary && newPage;
+    }
+}
+
 QString preparedSettings(const QString& layoutPath)
 {
     QStringList lines;

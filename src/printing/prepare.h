@@ -61,6 +61,9 @@ bool RapSetPRT9(const QString& par_crapport, const QString& par_cprinter, int pa
 // `vnaam` is the layout without extension.
 bool RapSetTitel(const QString& vnaam, bool vbreak);
 bool RapSetSlot(const QString& vnaam, bool vprint, bool vbreak);
+// The same on a layout in memory: its summary band starts on a new page only when it is printed and a new
+// page is asked.
+void RapSetSlot(report::Layout& layout, bool printSummary, bool newPage);
 
 // The settings text RapSetPRT9 writes.
 QString environmentSettings(int copies, const QString& environment, std::optional<int> papersize,

@@ -80,9 +80,11 @@ bool PrintForm::init()
     using namespace ui::layout;
     build(Column {
         Group(QStringLiteral("Selecties"), selections()),
-        Widget([this](QWidget* parent) { return makeOutputArea(parent); }),
+        outputArea(),
         Widget([this](QWidget* parent) { return makeButtons(parent); }),
     });
+    pages_ = qobject_cast<QStackedWidget*>(container(QStringLiteral("uitvoer")));
+    QObject::connect(outputs_, &QButtonGroup::idClicked, this, [this](int id) { chooseOutput(id); });
 
     if (ownSession_) {
         auto& p = session().select(proper);
@@ -120,111 +122,146 @@ bool PrintForm::init()
     return true;
 }
 
-QWidget* PrintForm::makeOutputArea(QWidget* parent)
-{
-    auto* box = new QGroupBox(QStringLiteral("Afdrukken naar"), parent);
-    box->setObjectName(QStringLiteral("afdruktab"));
-    auto* row = new QHBoxLayout(box);
-    row->setSpacing(16);
+namespace {
 
-    auto* choice = new QVBoxLayout;
-    choice->setSpacing(4);
-    outputs_ = new QButtonGroup(box);
-    outputs_->setExclusive(true);
+const char* pageOf(int output)
+{
+    switch (output) {
+    case ScreenOutput:
+        return "scherm";
+    case FileOutput:
+        return "bestand";
+    case MailOutput:
+        return "email";
+    default:
+        return "printer";
+    }
+}
+
+} // namespace
+
+ui::layout::Node PrintForm::outputArea()
+{
+    using namespace ui::layout;
     const QString lang = session::app().language.toUpper();
-    const auto caption = [&](const char* nl, const char* fr, const char* en) {
+    const auto caption = [lang](const char* nl, const char* fr, const char* en) {
         return QString::fromUtf8(lang == u"F" ? fr : lang == u"E" ? en : nl);
     };
-    const std::pair<int, QString> options[] = {
-        {PrinterOutput, caption("&Printer", "&Imprimante", "&Printer")},
-        {ScreenOutput, caption("&Scherm", "&Ecran", "&Screen")},
-        {FileOutput, caption("&Bestand", "&Fichier", "&File")},
-        {MailOutput, QStringLiteral("E-&mail")},
+    const auto mail = [this] { return allowemail; };
+    outputs_ = new QButtonGroup(this);
+    outputs_->setExclusive(true);
+    const auto choice = [this](int output, const QString& text) {
+        return Widget([this, output, text](QWidget* parent) {
+            auto* b = new QPushButton(text, parent);
+            b->setCheckable(true);
+            b->setObjectName(QStringLiteral("output%1").arg(output));
+            b->setMinimumWidth(110);
+            outputs_->addButton(b, output);
+            return b;
+        });
     };
-    for (const auto& [value, text] : options) {
-        auto* b = new QPushButton(text, box);
-        b->setCheckable(true);
-        b->setObjectName(QStringLiteral("output%1").arg(value));
-        b->setMinimumWidth(110);
-        outputs_->addButton(b, value);
-        choice->addWidget(b);
-    }
-    choice->addStretch(1);
-    row->addLayout(choice);
-    QObject::connect(outputs_, &QButtonGroup::idClicked, box, [this](int id) { chooseOutput(id); });
-
-    pages_ = new QStackedWidget(box);
-    pages_->setObjectName(QStringLiteral("afdruktab"));
-    // Page 1: the printer.
-    auto* printer = new QWidget(pages_);
-    auto* pl = new QVBoxLayout(printer);
-    pl->setContentsMargins(0, 0, 0, 0);
-    auto* line = new QHBoxLayout;
-    auto* printerLabel = new QLabel(QStringLiteral("Printer"), printer);
-    printerLabel->setObjectName(QStringLiteral("printerLabel"));
-    line->addWidget(printerLabel);
-    printerName_ = new QLineEdit(printer);
-    printerName_->setObjectName(QStringLiteral("pprinter"));
-    printerName_->setReadOnly(true);
-    printerName_->setFocusPolicy(Qt::NoFocus);
-    printerName_->setMinimumWidth(260);
-    line->addWidget(printerName_, 1);
-    printerButton_ = new QToolButton(printer);
-    printerButton_->setObjectName(QStringLiteral("printerSetup"));
-    printerButton_->setText(QStringLiteral("..."));
-    printerButton_->setToolTip(QStringLiteral("Printer setup"));
-    QObject::connect(printerButton_, &QToolButton::clicked, printer, [this] { setupPrinter(); });
-    line->addWidget(printerButton_);
-    saveButton_ = new QToolButton(printer);
-    saveButton_->setObjectName(QStringLiteral("buttonSave"));
-    saveButton_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    saveButton_->setToolTip(QStringLiteral("Printerconfiguratie bewaren"));
-    QObject::connect(saveButton_, &QToolButton::clicked, printer, [this] { buttonSave(); });
-    line->addWidget(saveButton_);
-    pl->addLayout(line);
-    flowCheck_ = new QCheckBox(QStringLiteral("Volgens gedefineerde documentstroom"), printer);
-    flowCheck_->setObjectName(QStringLiteral("docflow"));
-    QObject::connect(flowCheck_, &QCheckBox::toggled, printer, [this](bool on) {
-        docflow = on;
-        refreshOptions();
-    });
-    pl->addWidget(flowCheck_);
-    pl->addStretch(1);
-    pages_->addWidget(printer);
-
-    const auto hint = [&](const QString& text) {
-        auto* w = new QLabel(text, pages_);
-        w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        w->setEnabled(false);
-        return w;
+    const auto hint = [](const QString& text) {
+        return Widget([text](QWidget* parent) {
+            auto* w = new QLabel(text, parent);
+            w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w->setEnabled(false);
+            return w;
+        });
     };
-    pages_->addWidget(hint(QStringLiteral("Het document wordt op het scherm getoond.")));
+    // A choice of a list of outputTypes() or outputDestinations(); the code chosen goes into `chosen`.
+    const auto combo = [this](QComboBox** into, const QString& name, const auto* items, QString PrintForm::*chosen) {
+        return Widget([this, into, name, items, chosen](QWidget* parent) {
+            auto* c = new QComboBox(parent);
+            c->setObjectName(name);
+            for (const auto& item : *items)
+                c->addItem(item.caption, item.code);
+            c->setMinimumWidth(180);
+            QObject::connect(c, &QComboBox::activated, c,
+                             [this, c, chosen](int i) { this->*chosen = c->itemData(i).toString(); });
+            *into = c;
+            return c;
+        });
+    };
 
-    // Page 3: file type and destination.
-    auto* file = new QWidget(pages_);
-    auto* fl = new QFormLayout(file);
-    fl->setContentsMargins(0, 0, 0, 0);
-    fl->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    typeCombo_ = new QComboBox(file);
-    typeCombo_->setObjectName(QStringLiteral("sel_outputtype"));
-    for (const auto& t : types_)
-        typeCombo_->addItem(t.caption, t.code);
-    destinationCombo_ = new QComboBox(file);
-    destinationCombo_->setObjectName(QStringLiteral("sel_outputdestination"));
-    for (const auto& d : destinations_)
-        destinationCombo_->addItem(d.caption, d.code);
-    typeCombo_->setMinimumWidth(180);
-    destinationCombo_->setMinimumWidth(180);
-    fl->addRow(QStringLiteral("Soort"), typeCombo_);
-    fl->addRow(QStringLiteral("Bestemming"), destinationCombo_);
-    QObject::connect(typeCombo_, &QComboBox::activated, file,
-                     [this](int i) { sel_outputtype = typeCombo_->itemData(i).toString(); });
-    QObject::connect(destinationCombo_, &QComboBox::activated, file,
-                     [this](int i) { sel_outputdestination = destinationCombo_->itemData(i).toString(); });
-    pages_->addWidget(file);
-    pages_->addWidget(hint(QStringLiteral("Het document wordt als PDF-bijlage gemaild.")));
-    row->addWidget(pages_, 1);
-    return box;
+    Node printer = Column {
+        Row {
+            Widget([](QWidget* parent) {
+                auto* label = new QLabel(QStringLiteral("Printer"), parent);
+                label->setObjectName(QStringLiteral("printerLabel"));
+                return label;
+            }),
+            Widget([this](QWidget* parent) {
+                printerName_ = new QLineEdit(parent);
+                printerName_->setObjectName(QStringLiteral("pprinter"));
+                printerName_->setReadOnly(true);
+                printerName_->setFocusPolicy(Qt::NoFocus);
+                printerName_->setMinimumWidth(260);
+                return printerName_;
+            }).grow(),
+            Widget([this](QWidget* parent) {
+                printerButton_ = new QToolButton(parent);
+                printerButton_->setObjectName(QStringLiteral("printerSetup"));
+                printerButton_->setText(QStringLiteral("..."));
+                printerButton_->setToolTip(QStringLiteral("Printer setup"));
+                QObject::connect(printerButton_, &QToolButton::clicked, printerButton_, [this] { setupPrinter(); });
+                return printerButton_;
+            }),
+            Widget([this](QWidget* parent) {
+                saveButton_ = new QToolButton(parent);
+                saveButton_->setObjectName(QStringLiteral("buttonSave"));
+                saveButton_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+                saveButton_->setToolTip(QStringLiteral("Printerconfiguratie bewaren"));
+                QObject::connect(saveButton_, &QToolButton::clicked, saveButton_, [this] { buttonSave(); });
+                return saveButton_;
+            }),
+        },
+        Widget([this](QWidget* parent) {
+            flowCheck_ = new QCheckBox(QStringLiteral("Volgens gedefineerde documentstroom"), parent);
+            flowCheck_->setObjectName(QStringLiteral("docflow"));
+            QObject::connect(flowCheck_, &QCheckBox::toggled, flowCheck_, [this](bool on) {
+                docflow = on;
+                refreshOptions();
+            });
+            return flowCheck_;
+        }),
+    };
+    printer.spacing(6);
+    Node file = Form {
+        {"Soort", combo(&typeCombo_, QStringLiteral("sel_outputtype"), &types_, &PrintForm::sel_outputtype)},
+        {"Bestemming",
+         combo(&destinationCombo_, QStringLiteral("sel_outputdestination"), &destinations_,
+               &PrintForm::sel_outputdestination)},
+    };
+
+    // The output buttons on the left, the options of the chosen output beside them.
+    return Group(
+               QStringLiteral("Afdrukken naar"),
+               Row {
+                   Column {
+                       choice(PrinterOutput, caption("&Printer", "&Imprimante", "&Printer")),
+                       choice(ScreenOutput, caption("&Scherm", "&Ecran", "&Screen")),
+                       choice(FileOutput, caption("&Bestand", "&Fichier", "&File")),
+                       choice(MailOutput, QStringLiteral("E-&mail")).when(mail),
+                       Stretch(),
+                   }
+                       .spacing(4)
+                       .named(QStringLiteral("outputs")),
+                   Pages {
+                       Page(QStringLiteral("Printer"), printer).named(QString::fromLatin1(pageOf(PrinterOutput))),
+                       Page(QStringLiteral("Scherm"), hint(QStringLiteral("Het document wordt op het scherm getoond.")))
+                           .named(QString::fromLatin1(pageOf(ScreenOutput))),
+                       Page(QStringLiteral("Bestand"), file).named(QString::fromLatin1(pageOf(FileOutput))),
+                       Page(QStringLiteral("E-mail"),
+                            hint(QStringLiteral("Het document wordt als PDF-bijlage gemaild.")))
+                           .named(QString::fromLatin1(pageOf(MailOutput)))
+                           .when(mail),
+                   }
+                       .stack()
+                       .named(QStringLiteral("uitvoer"))
+                       .grow(),
+               }
+                   .spacing(16))
+        .named(QStringLiteral("afdruktab"));
 }
 
 QWidget* PrintForm::makeButtons(QWidget* parent)
@@ -299,9 +336,8 @@ void PrintForm::refreshOptions()
         font.setBold(b->isChecked());
         b->setFont(font);
     }
-    outputs_->button(MailOutput)->setVisible(allowemail);
     outputs_->button(PrinterOutput)->setEnabled(!noPrinter_);
-    pages_->setCurrentIndex(output_type - 1);
+    showPage(QString::fromLatin1(pageOf(output_type)));
     printerName_->setText(noPrinter_ ? QStringLiteral("Geen") : pprinter);
     printerName_->setVisible(!docflow);
     printerButton_->setVisible(!docflow && !noPrinter_);

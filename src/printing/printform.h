@@ -64,6 +64,17 @@ struct OutputDestination {
     QString code; // "O" open, "B" keep as file, "E" mail
 };
 
+// The document that an archived print files in the archive log and in the archive's input folder.
+struct ArchiveEntry {
+    QString kind; // VKF, VKN, LVB ...
+    QString number;
+    QString relation; // customer or supplier code
+    QString relationName;
+    QDate date;
+    QString journal;
+    Decimal amount;
+};
+
 // What one report run prints: the layout file, the page range and the kind of layout.
 struct ReportRequest {
     QString layout;
@@ -98,6 +109,8 @@ public:
     int report_papersize = 9; // handed with a stored environment; 9 keeps the environment's paper
     int report_orientation = 0; // handed with a stored environment; print forms of landscape layouts set 1
     bool digitaal_archief_niet_aanmaken = false; // skip the archive check
+    // The document printed, for its archive copy; none: the print files no copy.
+    std::optional<ArchiveEntry> archiveEntry;
     bool print_bestand_noeject = false; // collect file outputs into one document until it is switched off
 
     // --- the workstation's printer settings (loadprinter) and the choices on the form ---
@@ -154,6 +167,9 @@ public:
     virtual bool set_email(const QString& layoutFile);
     virtual bool controle_data(data::Area* cursor);
     virtual void log_digitaal_archief(const ReportRequest& request);
+    // Files the archive copy of archiveEntry: a log row, its PDF and its index file in the folder. The
+    // log key, or empty when nothing was written.
+    QString archiveCopy(const ReportRequest& request, const QString& folder);
     void digitaal_archief_logging(const QString& text);
 
     // The page range of van and tot.
@@ -173,7 +189,8 @@ protected:
     std::optional<report::Document> render(const ReportRequest& request, report::Document* into = nullptr);
 
 private:
-    QWidget* makeOutputArea(QWidget* parent);
+    // The output choice: a button per output, and beside them the options of the chosen one.
+    ui::layout::Node outputArea();
     QWidget* makeButtons(QWidget* parent);
     bool writeFlat(const QString& file);
     bool printDocument(const ReportRequest& request, const QString& printer);

@@ -495,10 +495,8 @@ void PrintForm::log_digitaal_archief(const ReportRequest& request)
         }
         if (ready) {
             digitaal_archief_logging(QStringLiteral("Ophalen bestandscode"));
-            if (archived) {
-                sel_outputtype = QStringLiteral("PDF");
-                sel_outputdestination = QStringLiteral("B");
-            }
+            if (archived && archiveEntry)
+                archiveCopy(request, folder);
         }
     } else {
         digitaal_archief_logging(QStringLiteral("Document kan niet gearchiveerd worden.  De directory bestaat niet"));

@@ -1,7 +1,6 @@
 #include "routines/printers.h"
 
 #include "platform/base/text.h"
-#include "platform/report/layout.h"
 #include "routines/files.h"
 #include "routines/host.h"
 #include "routines/register.h"
@@ -165,14 +164,6 @@ QString isPrinter(const QString& name)
 void setInstalledPrinters(std::function<QStringList()> list)
 {
     installedPrinters() = std::move(list);
-}
-
-void RapSetSlot(report::Layout& layout, bool printSummary, bool newPage)
-{
-    for (report::Band& band : layout.bands) {
-        if (band.kind == report::BandKind::Summary)
-            band.newPage = printSummary && newPage;
-    }
 }
 
 void ResetFPU()

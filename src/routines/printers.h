@@ -1,6 +1,5 @@
 // The printers a user has chosen (the file kivprinters.txt in the user's profile folder), the paper trays,
-// the summary switch of a report layout, the file of named expressions, and the small routines behind hot
-// keys and option screens.
+// the file of named expressions, and the small routines behind hot keys and option screens.
 #pragma once
 
 #include "platform/base/decimal.h"
@@ -11,10 +10,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-namespace orv::report {
-struct Layout;
-}
 
 namespace orv::routines {
 
@@ -50,9 +45,6 @@ void keepPrinters(std::optional<std::vector<PrinterRow>> rows);
 QString isPrinter(const QString& name);
 // Where the installed printers come from; installed by the printing layer.
 void setInstalledPrinters(std::function<QStringList()> list);
-
-// The layout's summary band starts on a new page only when it is printed and a new page is asked.
-void RapSetSlot(report::Layout& layout, bool printSummary, bool newPage);
 
 // Puts the floating-point environment back to its defaults after a printer driver changed it.
 void ResetFPU();

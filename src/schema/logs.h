@@ -31,6 +31,16 @@ struct ArchiefLog : data::TableDef {
     data::Tag code = primaryTag("code", {al_id});
 };
 
+// The index names of the document store that its older search form offers as criteria, with their captions.
+struct Quorvel : data::TableDef {
+    Quorvel() : TableDef("quorvel", "Indexen digitaal archief") { }
+    data::TextField indexkey = text("indexkey", 50, "Index");
+    data::TextField indexcaption = text("indexcaption", 50, "Omschrijving");
+    data::BoolField active = logical("active", "Actief");
+
+    data::Tag code = tag("indexkey", {indexkey});
+};
+
 // One row per bookkeeping journal that somebody booked in; the row's lock tells that it is in use.
 struct LoggingBoekingen : data::TableDef {
     LoggingBoekingen() : TableDef("logging_boekingen", "Boekingen per dagboek") { }
@@ -70,6 +80,7 @@ struct LogControleBtwnummers : data::TableDef {
 
 extern const Register& register_;
 extern const ArchiefLog& archief_log;
+extern const Quorvel& quorvel;
 extern const LoggingBoekingen& logging_boekingen;
 extern const DeleteHist& delete_hist;
 extern const LogControleBtwnummers& log_controle_btwnummers;

@@ -49,6 +49,8 @@ const std::vector<PropertyName>& propertyNames()
         {"progname", &App::programName},
         {"parameters", &App::parameters},
         {"messagedossier", &App::messageDossier},
+        {"sql_connectionstring", &App::sqlConnectionString},
+        {"sql_connectionstringquorvel", &App::sqlConnectionStringQuorvel},
         {"kiv", &App::maker},
         {"permissions", &App::permissions},
         {"loadproperties", &App::loadProperties},

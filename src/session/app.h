@@ -43,6 +43,10 @@ public:
     QString programName; // upper case
     QString parameters; // the start argument of the stock-terminal mode
     QString messageDossier; // the dossier whose internal messages every dossier shares
+    // The document store of the digital archive: "postgres:<conninfo>" or a SQLite file ("sqlite:<file>", a
+    // relative file lying in the program folder beside the dossiers). The store's own one wins when both are set.
+    QString sqlConnectionString;
+    QString sqlConnectionStringQuorvel;
 
     // Start-up and session.
     int logType = 1; // login type 1 to 5

@@ -1,5 +1,6 @@
 #include "shell/modules.h"
 
+#include "archive/module.h"
 #include "controls/module.h"
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
@@ -96,6 +97,7 @@ void registerModules()
     printing::registerForms();
     masterdata::registerForms();
     sales::registerForms();
+    archive::registerForms();
     masterdata::customers::registerCustomerForms();
     admin::registerForms();
     registerMaintenance();

@@ -1,5 +1,6 @@
 #include "tools/tool.h"
 
+#include "archive/loader.h"
 #include "platform/base/error.h"
 #include "platform/os/process.h"
 #include "schema/all.h"
@@ -161,6 +162,19 @@ int runTool(const QStringList& arguments)
                 out().flush();
             }
             return 0;
+        }
+        if (command == QLatin1String("archive-load") && args.size() == 3) {
+            // The store is named as the program names it: "postgres:<conninfo>", or a SQLite file.
+            const QString target = archive::storeTarget(args.at(1), QDir::currentPath());
+            auto store = data::openConnection(target);
+            const archive::LoadResult r = archive::loadInputFolder(*store, args.at(2), QDateTime::currentDateTime());
+            out() << QStringLiteral("%1 documenten geladen, %2 wachten op hun indexbestand\n")
+                         .arg(r.loaded)
+                         .arg(r.waiting);
+            for (const QString& f : r.failed)
+                out() << f << u'\n';
+            out().flush();
+            return r.failed.isEmpty() ? 0 : 1;
         }
         if (command == QLatin1String("setting") && (args.size() == 3 || args.size() == 4)) {
             const SettingShown r = dossierSetting(folder, args.at(2),

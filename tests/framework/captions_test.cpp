@@ -43,8 +43,7 @@ public:
                       Form {{"Naam", ui::text({}).name(QStringLiteral("naam"))},
                             {"", ui::check({}, QStringLiteral("Actief")).name(QStringLiteral("actief"))},
                             {"", ui::label(QStringLiteral("$TITEL")).name(QStringLiteral("titel"))},
-                            {"Verborgen",
-                             ui::label(QStringLiteral("Nooit")).name(QStringLiteral("nooit")).createOnlyIf([] {
+                            {"Verborgen", ui::label(QStringLiteral("Nooit")).name(QStringLiteral("nooit")).when([] {
                                  return false;
                              })},
                             {"", ui::label(QStringLiteral("&'Som: ' + '12'")).name(QStringLiteral("som"))},

@@ -214,6 +214,16 @@ TEST_F(Prepare, TitleAndSummaryOnAPageOfTheirOwnStayOverPreparations)
     ASSERT_TRUE(RapSetSlot(copy, false, true));
     EXPECT_FALSE(newPage(report::BandKind::Summary));
     EXPECT_TRUE(newPage(report::BandKind::Title));
+
+    // A layout in memory: only its summary band, and only when it is printed.
+    report::Layout layout;
+    layout.bands.push_back(report::Band {report::BandKind::Detail});
+    layout.bands.push_back(report::Band {report::BandKind::Summary});
+    RapSetSlot(layout, true, true);
+    EXPECT_TRUE(layout.bands[1].newPage);
+    RapSetSlot(layout, false, true);
+    EXPECT_FALSE(layout.bands[1].newPage);
+    EXPECT_FALSE(layout.bands[0].newPage);
 }
 
 TEST_F(Prepare, BrokenLayoutNamesTheLayoutAndTheElement)

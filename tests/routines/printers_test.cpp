@@ -1,4 +1,3 @@
-#include "platform/report/layout.h"
 #include "routines/host.h"
 #include "routines/printers.h"
 #include "routines/register.h"
@@ -129,17 +128,8 @@ TEST_F(PrinterList, NamedExpressionsAndReportDesignMode)
     EXPECT_NE(shown[0], shown[1]);
 }
 
-TEST(ScreenRoutines, SummarySwitchAndComponents)
+TEST(ScreenRoutines, Components)
 {
-    report::Layout layout;
-    layout.bands.push_back(report::Band {report::BandKind::Detail});
-    layout.bands.push_back(report::Band {report::BandKind::Summary});
-    RapSetSlot(layout, true, true);
-    EXPECT_TRUE(layout.bands[1].newPage);
-    RapSetSlot(layout, false, true);
-    EXPECT_FALSE(layout.bands[1].newPage);
-    EXPECT_FALSE(layout.bands[0].newPage);
-
     QString id, description, path;
     EXPECT_FALSE(IsComObject(QStringLiteral("MSComCtl2.MonthView.2"), &id, &description, &path));
     registerComponent(QStringLiteral("Kiv.Zonder"), QString(), QStringLiteral("Zonder klasse"), QString());

@@ -543,3 +543,42 @@ TEST(Setup, PutsTheProgramsLayoutsInTheProgramFolderAndRenewsThem)
     ASSERT_EQ(tool({QStringLiteral("setup"), dir.path()}), 0);
     EXPECT_EQ(stored(), original);
 }
+
+// The archive's input folder goes into a document store of either kind; what was loaded moves aside.
+TEST_P(ToolTest, TheArchiveInputFolderIsLoadedIntoTheStore)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("input"));
+    QDir().mkpath(in);
+    const auto file = [&](const char* name, const char* content) {
+        QFile f(QDir(in).filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    file("_A1.pdf", "%PDF one");
+    file("_A1.idx", "indexkey=_A1.pdf\nDocument type=VKF\n\nFactuur een\n");
+    file("_A2.pdf", "%PDF two");
+    std::optional<PgDatabase> pg;
+    QString store = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("archief.db"));
+    if (GetParam() == "postgres") {
+        pg.emplace();
+        store = pg->target();
+    }
+    ASSERT_EQ(tool({QStringLiteral("archive-load"), store, in}), 0);
+    EXPECT_TRUE(QFileInfo::exists(QDir(in).filePath(QStringLiteral("geladen/_A1.pdf"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(in).filePath(QStringLiteral("_A2.pdf"))));
+    auto c = data::openConnection(store);
+    const auto rows = [&](const QString& table) {
+        auto st = c->prepare(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        st->execute({});
+        st->next();
+        const data::SqlValue v = st->column(0);
+        const auto* n = std::get_if<qint64>(&v);
+        return n ? *n : std::get<QString>(v).toLongLong();
+    };
+    EXPECT_EQ(rows(QStringLiteral("\"file\"")), 1);
+    EXPECT_EQ(rows(QStringLiteral("fileindex")), 2);
+    file("_A3.idx", "geen index\n");
+    file("_A3.pdf", "%PDF three");
+    EXPECT_EQ(tool({QStringLiteral("archive-load"), store, in}), 1);
+}

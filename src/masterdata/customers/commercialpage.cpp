@@ -30,16 +30,17 @@ public:
     {
         CustomerForm& f = form();
         data::DataSession& s = f.dataSession();
-        const bool claims = session::app().rodaxis;
+        const auto noClaims = [] { return !session::app().rodaxis; };
         auto free = [] { return !CustomerForm::keptElsewhere(); };
         const Decimal step = Decimal::of("0.01");
 
         Form discount {
             {"% korting kontant", ui::spinner(klpx.kl_kkon, Decimal(0), Decimal(99), step)},
             {"% documentkorting", ui::spinner(klpx.kl_kort, Decimal(0), Decimal(99), step)},
+            {"Code kortingsmatrix", ui::spinner(klpx.kl_kortcode, Decimal(0), Decimal(20)).when([] {
+                 return bool(session::sysvar()[session::sv.kortmatrix]);
+             })},
         };
-        if (session::sysvar()[session::sv.kortmatrix])
-            addRow(discount, "Code kortingsmatrix", ui::spinner(klpx.kl_kortcode, Decimal(0), Decimal(20)));
 
         Form terms {
             {"Levering",
@@ -53,9 +54,8 @@ public:
                       .allowEmpty()
                       .showOnlyIf([] { return bool(session::msys()[session::ms.ms_twbet]); })}},
             {"Leveradres", ui::combo(klpx.kl_rvc6, std::vector<ui::ComboBox::Item> {}).allowEmpty()},
+            {"Prijsgroep", framework::codeList(klpx.kl_prijsgroep, session::lists().tpgk).allowEmpty().when(noClaims)},
         };
-        if (!claims)
-            addRow(terms, "Prijsgroep", framework::codeList(klpx.kl_prijsgroep, session::lists().tpgk).allowEmpty());
 
         static const auto& kt = schema::ktpx;
         Form kind {
@@ -66,35 +66,32 @@ public:
                  .allowEmpty()
                  .onChange([this] { typeChosen(); })},
             {"Subtype", ui::combo(klpx.kl_typ2, std::vector<ui::ComboBox::Item> {}).allowEmpty()},
+            {"Oud klantnr", ui::text(klpx.kl_oudnr).when(noClaims)},
+            {"Nr domiciliering", ui::text(klpx.kl_rvc7)},
         };
-        if (!claims)
-            addRow(kind, "Oud klantnr", ui::text(klpx.kl_oudnr));
-        addRow(kind, "Nr domiciliering", ui::text(klpx.kl_rvc7));
 
         Column checks {
             ui::check(klpx.kl_form, QStringLiteral("Afdrukken formule 'Voor waar en echt ...'")),
             ui::check(klpx.kl_rvl1, QStringLiteral("Geen klantenkaart bijhouden")),
-        };
-        if (!claims) {
-            checks.children.push_back(ui::check(klpx.kl_wissel, QStringLiteral("Opmaak wisselbrieven")));
-            checks.children.push_back(ui::check(klpx.kl_rvl4, QStringLiteral("Promotie ontvangen")));
-        }
-        checks.children.push_back(ui::check(klpx.kl_switch, QStringLiteral("Klant met switchprijzen")));
-        checks.children.push_back(
+            ui::check(klpx.kl_wissel, QStringLiteral("Opmaak wisselbrieven")).when(noClaims),
+            ui::check(klpx.kl_rvl4, QStringLiteral("Promotie ontvangen")).when(noClaims),
+            ui::check(klpx.kl_switch, QStringLiteral("Klant met switchprijzen")),
             interestButton([this] { return std::optional<QString>(form().record()[klpx.kl_intresses]); },
                            [this](const QString& flags) {
                                form().record().set(klpx.kl_intresses, flags);
                                form().refreshControls();
-                           }));
+                           }),
+        };
 
-        Column left {Group(QStringLiteral("Korting"), discount)};
-        // The form shows the agent on page "Dossier opties"; the commission stays here.
-        if (!claims)
-            left.children.push_back(
-                Group(QStringLiteral("Vertegenwoordiger"),
-                      Form {{"", Row {ui::spinner(klpx.kl_kom, Decimal(0), Decimal(100), step), Stretch()}}}));
-        left.children.push_back(Group(QStringLiteral("Voorwaarden"), terms));
-        left.children.push_back(Stretch());
+        Column left {
+            Group(QStringLiteral("Korting"), discount),
+            // The form shows the agent on page "Dossier opties"; the commission stays here.
+            Group(QStringLiteral("Vertegenwoordiger"),
+                  Form {{"", Row {ui::spinner(klpx.kl_kom, Decimal(0), Decimal(100), step), Stretch()}}})
+                .when(noClaims),
+            Group(QStringLiteral("Voorwaarden"), terms),
+            Stretch(),
+        };
         return Row {left, Column {Group(QStringLiteral("Soort"), kind), checks, Stretch()}};
     }
 
@@ -144,12 +141,6 @@ private:
         }
         std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.text < y.text; });
         return items;
-    }
-
-    static void addRow(Form& form, const char* label, Node node)
-    {
-        form.labels.push_back(QString::fromUtf8(label));
-        form.children.push_back(std::move(node));
     }
 
     void typeChosen()

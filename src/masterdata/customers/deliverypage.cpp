@@ -56,17 +56,13 @@ public:
                  .allowEmpty()},
             {"Telefoon", ui::text(f_kapx.ka_tel)},
             {"Fax", ui::text(f_kapx.ka_fax)},
+            {"Taal", framework::codeList(f_kapx.ka_taal, session::lists().talen).allowEmpty().when([this] {
+                 return form().switches().showTaalLeveradres;
+             })},
+            {"Opmerking", ui::text(f_kapx.ka_opm)},
+            {"Babelway",
+             ui::text(f_kapx.ka_babelway).upper().when([] { return bool(session::sysvar()[session::sv.babelway]); })},
         };
-        if (form().switches().showTaalLeveradres) {
-            fields.labels.push_back(QStringLiteral("Taal"));
-            fields.children.push_back(framework::codeList(f_kapx.ka_taal, session::lists().talen).allowEmpty());
-        }
-        fields.labels.push_back(QStringLiteral("Opmerking"));
-        fields.children.push_back(ui::text(f_kapx.ka_opm));
-        if (session::sysvar()[session::sv.babelway]) {
-            fields.labels.push_back(QStringLiteral("Babelway"));
-            fields.children.push_back(ui::text(f_kapx.ka_babelway).upper());
-        }
         return lines_->layout(fields);
     }
 

@@ -27,7 +27,8 @@ public:
     Node layout() override
     {
         CustomerForm& f = form();
-        const bool claims = session::app().rodaxis;
+        const auto noClaims = [] { return !session::app().rodaxis; };
+        const auto setting = [](const auto& v) { return [&v] { return bool(session::sysvar()[v]); }; };
         const auto& sv = session::sv;
         const auto& lists = session::lists();
 
@@ -41,39 +42,40 @@ public:
                             {"", framework::codeList(klpx.kl_fak, lists.fak).allowEmpty()},
                             {"Copies faktuur", Row {ui::spinner(klpx.kl_cop, Decimal(1), Decimal(100)), Stretch()}},
                         });
-        Column left {notes, invoicing};
-        if (!claims)
-            left.children.push_back(Group(QStringLiteral("Prijzen"),
-                                          Form {
-                                              {"Tarief regiewerk", Row {ui::number(klpx.kl_regie), Stretch()}},
-                                              {"Km afstand heen", Row {ui::number(klpx.kl_km), Stretch()}},
-                                          }));
-        left.children.push_back(Stretch());
+        Column left {
+            notes,
+            invoicing,
+            Group(QStringLiteral("Prijzen"),
+                  Form {
+                      {"Tarief regiewerk", Row {ui::number(klpx.kl_regie), Stretch()}},
+                      {"Km afstand heen", Row {ui::number(klpx.kl_km), Stretch()}},
+                  })
+                .when(noClaims),
+            Stretch(),
+        };
 
-        Form invoices {};
-        if (!claims) {
-            addRow(invoices, "Info bij ingave order/factuur", ui::text(klpx.kl_rvc9).upper());
-            addRow(invoices, " ", ui::text(klpx.kl_rvc10).upper());
-        }
-        if (session::sysvar()[sv.postadres])
-            addRow(invoices, "Postadres",
-                   Row {f.keyOn(klpx.kl_postadres, klpx.code)
-                            .lookup(QStringLiteral("serklt"))
-                            .zeroFill(6)
-                            .describe(QStringLiteral("postadres_naam"), QStringLiteral("kl_nam")),
-                        framework::description().name(QStringLiteral("postadres_naam"))});
-        if (session::sysvar()[sv.kltextra]) {
-            addRow(invoices, "Uitgebreide Facturatiegegevens",
-                   ui::text(klpx.kl_namext).upper().onLeave([this] { form().refreshControls(); }));
-            addRow(invoices, " ", ui::text(klpx.kl_nam2).upper().name(QStringLiteral("kl_nam2_ext")));
-            addRow(invoices, " ", ui::text(klpx.kl_nam3).upper());
-        }
-        addRow(invoices, "Eigendomsclausule",
-               Row {f.keyOn(klpx.kl_eigendom, schema::eigenvb.code)
-                        .lookup(QStringLiteral("sereigen"))
-                        .dataForm(QStringLiteral("eigenvb"))
-                        .upper(),
-                    Stretch()});
+        const auto extra = setting(sv.kltextra);
+        Form invoices {
+            {"Info bij ingave order/factuur", ui::text(klpx.kl_rvc9).upper().when(noClaims)},
+            {" ", ui::text(klpx.kl_rvc10).upper().when(noClaims)},
+            {"Postadres",
+             Row {f.keyOn(klpx.kl_postadres, klpx.code)
+                      .lookup(QStringLiteral("serklt"))
+                      .zeroFill(6)
+                      .describe(QStringLiteral("postadres_naam"), QStringLiteral("kl_nam")),
+                  framework::description().name(QStringLiteral("postadres_naam"))}
+                 .when(setting(sv.postadres))},
+            {"Uitgebreide Facturatiegegevens",
+             ui::text(klpx.kl_namext).upper().onLeave([this] { form().refreshControls(); }).when(extra)},
+            {" ", ui::text(klpx.kl_nam2).upper().name(QStringLiteral("kl_nam2_ext")).when(extra)},
+            {" ", ui::text(klpx.kl_nam3).upper().when(extra)},
+            {"Eigendomsclausule",
+             Row {f.keyOn(klpx.kl_eigendom, schema::eigenvb.code)
+                      .lookup(QStringLiteral("sereigen"))
+                      .dataForm(QStringLiteral("eigenvb"))
+                      .upper(),
+                  Stretch()}},
+        };
         return Row {left, Column {Group(QStringLiteral("Fakturen"), invoices), Stretch()}};
     }
 
@@ -81,12 +83,6 @@ public:
     void recordSelected() override { fillInvoicingName(); }
 
 private:
-    static void addRow(Form& form, const char* label, Node node)
-    {
-        form.labels.push_back(QString::fromUtf8(label));
-        form.children.push_back(std::move(node));
-    }
-
     // An empty invoicing name takes the name.
     void fillInvoicingName()
     {

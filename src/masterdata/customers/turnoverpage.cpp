@@ -41,11 +41,12 @@ public:
                   framework::description().name(QStringLiteral("rk_oms_klant"))}},
             {"", ui::check(klpx.kl_rvl2, QStringLiteral("Automatisch afpunten"))},
         };
-        Form reminders {{"Mail rappels", ui::hyperlink(klpx.kl_email_rappels)}};
-        if (!session::app().rodaxis) {
-            reminders.labels.push_back(QString());
-            reminders.children.push_back(ui::check(klpx.kl_geen_rappel, QStringLiteral("Geen rappel sturen")));
-        }
+        Form reminders {
+            {"Mail rappels", ui::hyperlink(klpx.kl_email_rappels)},
+            {"", ui::check(klpx.kl_geen_rappel, QStringLiteral("Geen rappel sturen")).when([] {
+                 return !session::app().rodaxis;
+             })},
+        };
         return Column {
             Row {Group(QStringLiteral("Algemeen"), general), Group(QStringLiteral("Rappels"), reminders)},
             Widget([this](QWidget* parent) { return makeGrid(parent); }),

@@ -265,24 +265,19 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
         Stretch(),
     };
 
-    Node pages = options_.showLogging
-        ? Node(Pages {
-            Page {QStringLiteral("&Gegevens"), gegevens, QStringLiteral("gegevens")},
-            Page {QStringLiteral("&Betaalinfo"), betaal, QStringLiteral("betaalinfo")},
-            Page {QStringLiteral("&Kontakt"), kontakt, QStringLiteral("kontakt")},
-            Page {QStringLiteral("&Nota"), Form {{"", ui::memo(lvpx.lv_nota, 16)}}, QStringLiteral("nota")},
-            Page {QStringLiteral("&Boekhoudinfo"), boekhoud, QStringLiteral("boekhoudinfo")},
-            Page {QStringLiteral("&Logging"), log_->page(), QStringLiteral("logging")},
-        })
-        : Node(Pages {
-            Page {QStringLiteral("&Gegevens"), gegevens, QStringLiteral("gegevens")},
-            Page {QStringLiteral("&Betaalinfo"), betaal, QStringLiteral("betaalinfo")},
-            Page {QStringLiteral("&Kontakt"), kontakt, QStringLiteral("kontakt")},
-            Page {QStringLiteral("&Nota"), Form {{"", ui::memo(lvpx.lv_nota, 16)}}, QStringLiteral("nota")},
-            Page {QStringLiteral("&Boekhoudinfo"), boekhoud, QStringLiteral("boekhoudinfo")},
-        });
-    if (options_.showDossier)
-        pages.children.push_back(Page {QStringLiteral("Dossier info"), Stretch(), QStringLiteral("dossier")});
+    // The logging page exists only with its lines (log_).
+    const auto logging = [this] { return log_ != nullptr; };
+    Node pages = Pages {
+        Page {QStringLiteral("&Gegevens"), gegevens, QStringLiteral("gegevens")},
+        Page {QStringLiteral("&Betaalinfo"), betaal, QStringLiteral("betaalinfo")},
+        Page {QStringLiteral("&Kontakt"), kontakt, QStringLiteral("kontakt")},
+        Page {QStringLiteral("&Nota"), Form {{"", ui::memo(lvpx.lv_nota, 16)}}, QStringLiteral("nota")},
+        Page {QStringLiteral("&Boekhoudinfo"), boekhoud, QStringLiteral("boekhoudinfo")},
+        Page {QStringLiteral("&Logging"), logging() ? log_->page() : Stretch(), QStringLiteral("logging")}.when(
+            logging),
+        Page {QStringLiteral("Dossier info"), Stretch(), QStringLiteral("dossier")}.when(
+            [this] { return options_.showDossier; }),
+    };
 
     build(Column {
         Form {{"Leverancier", Row {key(lvpx.lv_cod), ui::readOnlyText(lvpx.lv_nam).name(QStringLiteral("naamkop"))}}},

@@ -27,6 +27,8 @@ public:
     virtual bool next() = 0;
     [[nodiscard]] virtual int columnCount() const = 0;
     [[nodiscard]] virtual SqlValue column(int i) const = 0;
+    // The name of a result column as the statement gives it (after execute); empty when there is none.
+    [[nodiscard]] virtual QString columnName(int i) const = 0;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     [[nodiscard]] virtual qint64 changes() const = 0;
     // Ends the current run so that locks and cursors are released.
@@ -49,6 +51,15 @@ public:
 class Connection {
 public:
     virtual ~Connection() = default;
+
+    // What the connection ran, so that a test can bound the work of a key: statements executed (BEGIN,
+    // COMMIT and savepoints among them), and durable commits, each a commit or a write outside a transaction
+    // that the engine commits on its own (SQLite; the server's own commits are not told apart).
+    struct Activity {
+        qint64 statements = 0;
+        qint64 durableCommits = 0;
+    };
+    Activity activity;
     [[nodiscard]] virtual Dialect dialect() const = 0;
     // Statements are prepared once and kept by the caller; the text uses "?" for parameters.
     virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;

@@ -67,6 +67,12 @@ void Transaction::rollback()
     db_->rollback();
 }
 
+SingleWrite::SingleWrite(Database& db)
+{
+    if (db.transactionDepth() == 0 || db.dialect() != Dialect::Sqlite)
+        tx_.emplace(db);
+}
+
 // ---------------------------------------------------------------- Database
 
 std::shared_ptr<Database> Database::open(const QString& target, const Dictionary& dictionary)
@@ -554,6 +560,7 @@ void Database::updateAll(const std::function<void(const QString&)>& progress)
 
 void Database::pack(const TableDef& table)
 {
+    ++writes_[&table];
     Transaction tx(*this);
     statement(QStringLiteral("DELETE FROM %1 WHERE rec_deleted <> 0").arg(quoteIdentifier(table.name()))).execute({});
     tx.commit();
@@ -561,6 +568,7 @@ void Database::pack(const TableDef& table)
 
 void Database::zap(const TableDef& table)
 {
+    ++writes_[&table];
     Transaction tx(*this);
     statement(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.name()))).execute({});
     tx.commit();
@@ -886,6 +894,7 @@ void Database::checkRules(const TableDef& table, const Record& row) const
 
 qint64 Database::insertRow(const TableDef& table, const Record& row)
 {
+    ++writes_[&table];
     checkRules(table, row);
     std::vector<SqlValue> params;
     for (int i = 0; i < table.fieldCount(); ++i)
@@ -904,6 +913,7 @@ qint64 Database::insertRow(const TableDef& table, const Record& row)
 
 void Database::updateRow(const TableDef& table, const Record& row, const Record* original, bool changedOnly)
 {
+    ++writes_[&table];
     checkRules(table, row);
     QStringList sets, checks;
     std::vector<SqlValue> params, checkParams;
@@ -942,6 +952,7 @@ void Database::updateRow(const TableDef& table, const Record& row, const Record*
 
 void Database::setDeleted(const TableDef& table, qint64 recno, bool deleted)
 {
+    ++writes_[&table];
     Statement& st = statement(
         QStringLiteral("UPDATE %1 SET rec_deleted = ? WHERE rec_no = ?").arg(quoteIdentifier(table.name())));
     st.execute({qint64(deleted ? 1 : 0), recno});
@@ -956,6 +967,7 @@ namespace orv::data {
 
 void Database::deleteRowForGood(const TableDef& table, qint64 recno)
 {
+    ++writes_[&table];
     statement(QStringLiteral("DELETE FROM %1 WHERE rec_no = ?").arg(quoteIdentifier(table.name()))).execute({recno});
 }
 

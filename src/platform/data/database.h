@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -40,6 +41,22 @@ public:
 private:
     Database* db_;
     bool open_ = true;
+};
+
+// The write of one statement: a transaction of its own when none is open. Inside one it takes a savepoint
+// only where the engine cannot undo a failed statement on its own: PostgreSQL spoils the whole transaction,
+// SQLite undoes the statement alone and the transaction goes on.
+class SingleWrite {
+public:
+    explicit SingleWrite(Database& db);
+    void commit()
+    {
+        if (tx_)
+            tx_->commit();
+    }
+
+private:
+    std::optional<Transaction> tx_;
 };
 
 // Who holds a lock inside this process: each data session is its own owner, so that two sessions of
@@ -115,6 +132,18 @@ public:
     // Removes a row at once (a new row abandoned before it was ever saved), so its key is free again.
     void deleteRowForGood(const TableDef& table, qint64 recno);
 
+    // How often this program wrote the table (rows inserted, changed, deleted): a row read before is as
+    // stored while the count stays.
+    [[nodiscard]] quint64 writes(const TableDef& table) const
+    {
+        const auto it = writes_.find(&table);
+        return it == writes_.end() ? 0 : it->second;
+    }
+
+    // Another program changed a row of the table (found when it was read afresh): what was read of the
+    // table before is read again.
+    void noteChanged(const TableDef& table) { ++writes_[&table]; }
+
     // Checks field and table rules; throws RuleRefused with the rule's text.
     void checkRules(const TableDef& table, const Record& row) const;
 
@@ -170,6 +199,7 @@ private:
     std::map<qint64, std::map<LockOwner, int>> tableShares_; // table key -> owners holding record locks
     std::map<qint64, Held> tableLocks_;
     std::map<LockOwner, DossierHold> dossierHolds_;
+    std::unordered_map<const TableDef*, quint64> writes_;
     int depth_ = 0;
 };
 

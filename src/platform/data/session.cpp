@@ -88,11 +88,44 @@ std::vector<QString> DataSession::aliases() const
     return out;
 }
 
+namespace {
+quint64 activeTurn = 0;
+quint64 lastTurn = 0;
+int turns = 0; // the turns alive
+} // namespace
+
+Turn::Turn()
+{
+    if (turns++ == 0)
+        activeTurn = ++lastTurn;
+}
+
+Turn::~Turn()
+{
+    if (--turns == 0)
+        activeTurn = 0;
+}
+
+quint64 Turn::current()
+{
+    return activeTurn;
+}
+
 void DataSession::tableWritten(const TableDef& table, const WorkArea* writer)
 {
     for (const auto& [k, a] : areas_)
         if (auto* w = dynamic_cast<WorkArea*>(a.get()); w && w != writer && &w->table() == &table)
-            w->refresh();
+            w->refresh(writer);
+}
+
+SoughtRow& DataSession::sought(const TableDef& table, int order, const QString& key)
+{
+    const quint64 turn = Turn::current();
+    if (turn != soughtTurn_) {
+        sought_.clear();
+        soughtTurn_ = turn;
+    }
+    return sought_[{&table, order, key}];
 }
 
 namespace {

@@ -9,10 +9,25 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace orv::data {
 
 class Cursor;
+
+// One turn of the user's work: the handling of a key or a click, or the typing of one document line. Within
+// a turn a row sought twice by the same key is read once, unless this program wrote its table meanwhile
+// (a row read under a record lock is always read afresh); outside a turn every seek reads. Turns that overlap
+// are one turn, which ends with the last of them, whatever the order they end in.
+class Turn {
+public:
+    Turn();
+    ~Turn();
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    // The turn in progress; 0 outside any.
+    [[nodiscard]] static quint64 current();
+};
 
 class DataSession {
 public:
@@ -53,12 +68,17 @@ public:
     // Called by an area after it wrote rows; other areas on the same table re-read their current row.
     void tableWritten(const TableDef& table, const WorkArea* writer);
 
+    // The exact seeks of the turn in areas without filter or key range, by table, order and key.
+    [[nodiscard]] SoughtRow& sought(const TableDef& table, int order, const QString& key);
+
 private:
     std::shared_ptr<Database> db_;
     std::map<QString, std::unique_ptr<Area>> areas_; // by lower-case alias
     Area* current_ = nullptr;
     bool exact_ = false;
     bool showDeleted_ = false;
+    quint64 soughtTurn_ = 0;
+    std::map<std::tuple<const TableDef*, int, QString>, SoughtRow> sought_;
 };
 
 // Finds a dossier's database by its name, for tables of another dossier. The shell registers how names

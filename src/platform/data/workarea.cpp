@@ -428,6 +428,19 @@ void WorkArea::skip(int n)
     }
 }
 
+SoughtRow* WorkArea::soughtFor(const QString& key)
+{
+    if (filter_.empty() && !range_)
+        return &session_->sought(*table_, order_, key);
+    // An area of its own: one seek remembered.
+    if (!seekMemo_ || seekKey_ != key || seekOrder_ != order_) {
+        seekMemo_ = SoughtRow {};
+        seekKey_ = key;
+        seekOrder_ = order_;
+    }
+    return &*seekMemo_;
+}
+
 bool WorkArea::goTo(qint64 recno)
 {
     leaveRow();
@@ -439,6 +452,14 @@ bool WorkArea::goTo(qint64 recno)
         setCurrent(it->second.row);
         return true;
     }
+    // Within a turn, the rows of the last seek stand again as read (unless this program wrote the table).
+    if (const quint64 turn = Turn::current();
+        turn != 0 && pending_.empty() && lastSoughtTurn_ == turn && lastSoughtWrites_ == db_->writes(*table_))
+        for (const Record* known : {&lastSought_, &seekLeft_})
+            if (known->isValid() && known->recno() == recno) {
+                setCurrent(*known);
+                return true;
+            }
     auto r = db_->readRow(*table_, recno);
     if (!r)
         return false;
@@ -452,6 +473,34 @@ bool WorkArea::seek(const QString& key, bool exact)
     if (!tag)
         throw Error(ErrorKind::Invalid, QStringLiteral("Geen index actief in %1").arg(alias()));
     leaveRow();
+    const quint64 turn = Turn::current();
+    // Areas without filter share what they sought; an area with one keeps its own, under its filter.
+    const quint64 filters = filter_.empty() ? 0 : filters_;
+    const auto remembered = [&](const SoughtRow& m) {
+        return m.turn == turn && m.writes == db_->writes(*table_) && m.filters == filters && m.range == range_
+            && m.sessionExact == session_->exact() && m.showDeleted == session_->showDeleted();
+    };
+    SoughtRow* memo = turn != 0 && exact && pending_.empty() ? soughtFor(key) : nullptr;
+    if (memo && remembered(*memo)) {
+        if (memo->eof)
+            setEof();
+        else
+            setCurrent(memo->row);
+        found_ = memo->found;
+        return found_;
+    }
+    const Record left = eof_ ? Record() : current_;
+    const auto remember = [&] {
+        if (!memo)
+            return;
+        seekLeft_ = left;
+        *memo = SoughtRow {
+            turn,    db_->writes(*table_), filters, range_, session_->exact(), session_->showDeleted(), found_, eof_,
+            current_};
+        lastSought_ = memo->row;
+        lastSoughtTurn_ = turn;
+        lastSoughtWrites_ = memo->writes;
+    };
     auto split = keys::split(*table_, *tag, key);
     // The key as the index holds it: upper-cased segments upper-cased.
     QString wanted;
@@ -481,6 +530,7 @@ bool WorkArea::seek(const QString& key, bool exact)
     if (!moved) {
         setEof();
         found_ = false;
+        remember();
         return false;
     }
     const QString have = keys::keyText(*table_, *tag, current_);
@@ -488,6 +538,7 @@ bool WorkArea::seek(const QString& key, bool exact)
         found_ = text::trimRight(have) == text::trimRight(wanted);
     else
         found_ = have.startsWith(wanted);
+    remember();
     return found_;
 }
 
@@ -515,6 +566,7 @@ qint64 WorkArea::count()
 
 void WorkArea::setFilter(Filter f)
 {
+    ++filters_;
     filter_ = std::move(f);
 }
 
@@ -554,12 +606,17 @@ void WorkArea::ensureOtherOwnerHasNoLock(qint64 recno)
 void WorkArea::writeUnbuffered(const Record& row, bool deletedChanged)
 {
     ensureOtherOwnerHasNoLock(row.recno());
-    Transaction tx(*db_);
+    std::optional<Transaction> both;
+    if (row.anyChanged() && deletedChanged)
+        both.emplace(*db_);
+    SingleWrite tx(*db_);
     if (row.anyChanged())
         db_->updateRow(*table_, row, nullptr, true);
     if (deletedChanged)
         db_->setDeleted(*table_, row.recno(), row.deleted());
     tx.commit();
+    if (both)
+        both->commit();
     session_->tableWritten(*table_, this);
 }
 
@@ -588,7 +645,7 @@ void WorkArea::append()
     leaveRow();
     Record row(*table_);
     if (buffering_ == Buffering::None) {
-        Transaction tx(*db_);
+        SingleWrite tx(*db_);
         qint64 recno = db_->insertRow(*table_, row);
         tx.commit();
         row.setRecno(recno);
@@ -611,7 +668,7 @@ void WorkArea::appendRecord(const Record& r)
     leaveRow();
     Record row(*table_);
     row.copyByName(r);
-    Transaction tx(*db_);
+    SingleWrite tx(*db_);
     qint64 recno = db_->insertRow(*table_, row);
     tx.commit();
     row.setRecno(recno);
@@ -747,14 +804,23 @@ bool WorkArea::tryLock()
     const qint64 recno = current_.recno();
     if (recno < 0)
         return true;
+    const bool held = db_->isLockedBy(session_, *table_, recno);
     if (!db_->tryLockRecord(session_, *table_, recno))
         return false;
-    // What is edited must be what is stored: read the row again under the lock.
+    // What is edited must be what is stored: read the row again under the lock, unless it was read under
+    // the lock already held in this turn and nothing was written since.
+    const quint64 turn = Turn::current();
+    const std::pair<qint64, quint64> readAt {recno, turn};
+    if (held && turn != 0 && lockedRead_ == readAt && lockedWrites_ == db_->writes(*table_) && pending_.empty()
+        && sameValues(current_, lockedRow_))
+        return true;
     auto fresh = db_->readRow(*table_, recno);
     if (!fresh) {
         db_->unlockRecord(session_, *table_, recno);
         return false;
     }
+    if (!sameValues(*fresh, current_))
+        db_->noteChanged(*table_);
     auto it = pending_.find(recno);
     if (it == pending_.end()) {
         setCurrent(std::move(*fresh));
@@ -762,6 +828,9 @@ bool WorkArea::tryLock()
         fresh->clearChanges();
         it->second.original = *fresh;
     }
+    lockedRead_ = readAt;
+    lockedWrites_ = db_->writes(*table_);
+    lockedRow_ = current_;
     return true;
 }
 
@@ -883,12 +952,17 @@ std::vector<Record> WorkArea::fetch(const Record* from, int n, bool forward)
     return out;
 }
 
-void WorkArea::refresh()
+void WorkArea::refresh(const WorkArea* writer)
 {
     if (eof_ || current_.recno() < 0)
         return;
     if (pending_.count(current_.recno()))
         return;
+    // The area that wrote the row stands on it as stored.
+    if (writer && !writer->eof_ && writer->pending_.empty() && writer->current_.recno() == current_.recno()) {
+        current_ = writer->current_;
+        return;
+    }
     if (auto r = db_->readRow(*table_, current_.recno()))
         current_ = std::move(*r);
 }

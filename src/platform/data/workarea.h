@@ -11,6 +11,19 @@ namespace orv::data {
 
 class DataSession;
 
+// An exact seek made within a turn (see Turn), with what its result depends on.
+struct SoughtRow {
+    quint64 turn = 0;
+    quint64 writes = 0;
+    quint64 filters = 0;
+    std::optional<std::pair<QString, QString>> range;
+    bool sessionExact = false;
+    bool showDeleted = false;
+    bool found = false;
+    bool eof = true;
+    Record row;
+};
+
 class WorkArea final : public Area {
 public:
     WorkArea(DataSession& session, std::shared_ptr<Database> db, const TableDef& table, QString alias);
@@ -88,7 +101,8 @@ public:
     RowLock lockWaiting(const std::function<bool(int attempts)>& keepTrying = {});
 
     // Forgets cached positions after another area of the session wrote to the same table.
-    void refresh();
+    // Reads the current row again (from the area that wrote it, when that area stands on it).
+    void refresh(const WorkArea* writer = nullptr);
 
     // Up to `n` visible rows next to `from` in the current order, as skip() would meet them (nullptr:
     // from the first row forwards, or from the last backwards), read a page per statement; the pointer
@@ -157,6 +171,22 @@ private:
     bool found_ = false;
     Buffering buffering_ = Buffering::None;
     std::map<qint64, Pending> pending_;
+    // The last exact seek within the turn of an area with a filter or a key range (see Turn); those of
+    // other areas are kept by the session, for all its areas on the table.
+    std::optional<SoughtRow> seekMemo_;
+    // The row the area left for that seek, to stand on again without reading it (a saved state restored).
+    Record seekLeft_;
+    // The row last read under the lock the area holds on it, in that turn.
+    std::optional<std::pair<qint64, quint64>> lockedRead_;
+    quint64 lockedWrites_ = 0;
+    Record lockedRow_;
+    QString seekKey_;
+    int seekOrder_ = -1;
+    Record lastSought_;
+    quint64 lastSoughtTurn_ = 0;
+    quint64 lastSoughtWrites_ = 0;
+    [[nodiscard]] SoughtRow* soughtFor(const QString& key);
+    quint64 filters_ = 0; // counts the filters set
     qint64 nextNew_ = -1;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/data/cursor.h"
+#include "platform/data/workarea.h"
 #include "platform/ui/calculator.h"
 #include "platform/ui/captions.h"
 #include "platform/ui/dialogs.h"
@@ -676,8 +677,12 @@ RowSource RowSource::table(std::function<data::Area*()> area, FieldRef shown, Fi
     s.kind_ = Kind::Table;
     s.table_ = shown.table;
     const int b = bound.valid() ? bound.index : shown.index;
+    s.database_ = [area] {
+        auto* w = dynamic_cast<data::WorkArea*>(area());
+        return w ? &w->database() : nullptr;
+    };
     s.read_ = [area = std::move(area), shown, b] { return readArea(area(), {shown.index, b}, 1); };
-    s.items_ = s.read_();
+    s.readTable();
     return s;
 }
 
@@ -689,8 +694,12 @@ RowSource RowSource::fields(std::function<data::Area*()> area, std::vector<Field
     std::vector<int> indexes;
     for (const auto& c : columns)
         indexes.push_back(c.index);
+    s.database_ = [area] {
+        auto* w = dynamic_cast<data::WorkArea*>(area());
+        return w ? &w->database() : nullptr;
+    };
     s.read_ = [area = std::move(area), indexes, bound] { return readArea(area(), indexes, bound); };
-    s.items_ = s.read_();
+    s.readTable();
     return s;
 }
 
@@ -706,6 +715,13 @@ RowSource RowSource::query(std::function<std::unique_ptr<data::Cursor>(const std
     return s;
 }
 
+void RowSource::readTable()
+{
+    const data::Database* db = database_ && table_ ? database_() : nullptr;
+    readAt_ = db ? std::optional<quint64>(db->writes(*table_)) : std::nullopt;
+    items_ = read_();
+}
+
 bool RowSource::requery(bool force)
 {
     switch (kind_) {
@@ -715,7 +731,12 @@ bool RowSource::requery(bool force)
         return false;
     case Kind::Table:
     case Kind::Fields:
-        items_ = read_();
+        if (!force && readAt_ && table_) {
+            const data::Database* db = database_ ? database_() : nullptr;
+            if (db && db->writes(*table_) == *readAt_)
+                return false;
+        }
+        readTable();
         return true;
     case Kind::Query:
         break;
@@ -813,8 +834,9 @@ void ComboBox::refreshing()
             fill();
     } else if ((source_.kind() == RowSource::Kind::Table || source_.kind() == RowSource::Kind::Fields) && !noRequery
                && !allowInput) {
-        source_.requery(true);
-        fill();
+        // A code list is read again when this program wrote its table; F4 reads it again always.
+        if (source_.requery(false))
+            fill();
     }
 }
 

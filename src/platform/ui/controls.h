@@ -6,6 +6,8 @@
 #include "platform/ui/control.h"
 
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -17,6 +19,7 @@ class QKeyEvent;
 namespace orv::data {
 class Area;
 class Cursor;
+class Database;
 } // namespace orv::data
 
 namespace orv::ui {
@@ -198,8 +201,8 @@ public:
     [[nodiscard]] const data::TableDef* sourceTable() const { return table_; }
     // The items now; `force` runs a query again even when its parameters did not change.
     [[nodiscard]] const std::vector<Item>& items() const { return items_; }
-    // Reads the rows again; false when nothing was read (an array, or a query whose parameters are
-    // unchanged and not forced).
+    // Reads the rows again; false when nothing was read (an array, a query whose parameters are unchanged,
+    // or a table that this program did not write since it was read, when not forced).
     bool requery(bool force);
     // Runs the query when its parameters changed (the first call always).
     bool refreshParameters();
@@ -218,6 +221,10 @@ private:
     std::vector<Value> lastValues_;
     int bound_ = 1;
     bool ran_ = false;
+    // A table or fields source: the database of its area and its writes when last read.
+    std::function<data::Database*()> database_;
+    std::optional<quint64> readAt_;
+    void readTable();
 };
 
 // A choice among codes: each item shows a text and stores a code. Typing searches the list by prefix.

@@ -1,4 +1,5 @@
 #include "platform/ui/form.h"
+#include "platform/data/session.h"
 #include "platform/ui/grid.h"
 
 #include "platform/base/error.h"
@@ -241,6 +242,7 @@ void FormWindow::focusNext(bool backwards)
 
 void FormWindow::refreshControls()
 {
+    refreshContainers();
     for (const auto& c : controls_)
         c->refresh();
 }
@@ -307,6 +309,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // A row that the handling of this key reads twice is read once.
+        const data::Turn turn;
         try {
             if (handleKey(k->key(), k->modifiers()))
                 return true;
@@ -327,6 +331,7 @@ void FormWindow::keyPressEvent(QKeyEvent* e)
         QWidget::keyPressEvent(e);
         return;
     }
+    const data::Turn turn;
     try {
         if (handleKey(e->key(), e->modifiers())) {
             e->accept();

@@ -49,6 +49,11 @@ public:
     // Builds the form's widgets and controls from a layout; may be called once.
     void build(const layout::Node& root);
     [[nodiscard]] Control* control(const QString& name) const;
+    // The widget of a container of the layout by its name (any case): a form, row, column, group or page, or
+    // the QTabWidget (or, stacked, QStackedWidget) of a Pages node; nullptr when the layout made none.
+    [[nodiscard]] QWidget* container(const QString& name) const;
+    // Brings the page of that name to the front of its Pages node; false when there is no such page.
+    bool showPage(const QString& name);
     [[nodiscard]] const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
     // Adds a control made elsewhere (a framework control placed by hand).
     Control& adopt(std::unique_ptr<Control> c);
@@ -142,6 +147,11 @@ protected:
 private:
     friend class FocusManager;
     QWidget* buildNode(const layout::Node& n, QWidget* parent, const QString& containerPath);
+    // The place of a node that is left out: an empty hidden widget.
+    static QWidget* leftOut(QWidget* parent);
+    // Gives a container its name and keeps it to be found by it.
+    QWidget* named(QWidget* w, const QString& name);
+    void refreshContainers();
     [[nodiscard]] QString objectPath(const QString& containerPath, const QString& name) const;
     void doClose();
 
@@ -160,6 +170,9 @@ private:
     QWidget* root_ = nullptr;
     bool keptAside_ = false;
     std::vector<std::unique_ptr<Binding>> ownValues_;
+    std::vector<std::pair<QString, QPointer<QWidget>>> containers_;
+    // Pages enabled only while their condition holds.
+    std::vector<std::pair<QPointer<QWidget>, std::function<bool()>>> pageConditions_;
     std::map<std::pair<const data::TableDef*, int>, Value> values_;
 };
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -419,8 +420,62 @@ void FormWindow::build(const layout::Node& root)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
     outer->setSpacing(8);
-    root_ = buildNode(root, this, {});
+    root_ = root.included() ? buildNode(root, this, {}) : leftOut(this);
     outer->addWidget(root_);
+}
+
+QWidget* FormWindow::container(const QString& name) const
+{
+    for (const auto& [n, w] : containers_)
+        if (n.compare(name, Qt::CaseInsensitive) == 0 && w)
+            return w;
+    return nullptr;
+}
+
+bool FormWindow::showPage(const QString& name)
+{
+    QWidget* page = container(name);
+    QWidget* frame = page ? page->parentWidget() : nullptr;
+    // A QTabWidget keeps its pages in a stack of its own.
+    if (frame && frame->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(frame->parentWidget()); tabs && tabs->indexOf(page) >= 0) {
+            tabs->setCurrentWidget(page);
+            return true;
+        }
+    if (auto* stack = qobject_cast<QStackedWidget*>(frame); stack && stack->indexOf(page) >= 0) {
+        stack->setCurrentWidget(page);
+        return true;
+    }
+    return false;
+}
+
+void FormWindow::refreshContainers()
+{
+    for (const auto& [page, enabled] : pageConditions_) {
+        if (!page)
+            continue;
+        auto* tabs = page->parentWidget() ? qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()) : nullptr;
+        if (const int at = tabs ? tabs->indexOf(page) : -1; at >= 0)
+            tabs->setTabEnabled(at, enabled());
+        else
+            page->setEnabled(enabled());
+    }
+}
+
+QWidget* FormWindow::leftOut(QWidget* parent)
+{
+    auto* none = new QWidget(parent);
+    none->hide();
+    return none;
+}
+
+QWidget* FormWindow::named(QWidget* w, const QString& name)
+{
+    if (!name.isEmpty()) {
+        w->setObjectName(name);
+        containers_.emplace_back(name, w);
+    }
+    return w;
 }
 
 QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QString& containerPath)
@@ -428,11 +483,6 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
     using Kind = layout::Node::Kind;
     switch (n.kind) {
     case Kind::Control: {
-        if (!n.spec->created()) {
-            auto* none = new QWidget(parent);
-            none->hide();
-            return none;
-        }
         auto c = n.spec->create(*this, parent, n.caption);
         c->setContainerPath(containerPath);
         QWidget* w = c->widget();
@@ -440,7 +490,7 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
         return w;
     }
     case Kind::Form: {
-        auto* box = new QWidget(parent);
+        auto* box = named(new QWidget(parent), n.name);
         auto* form = new QFormLayout(box);
         form->setContentsMargins(0, 0, 0, 0);
         form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -449,8 +499,8 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
         form->setVerticalSpacing(6);
         for (size_t i = 0; i < n.children.size(); ++i) {
             layout::Node child = n.children[i];
-            if (child.kind == Kind::Control && !child.spec->created())
-                continue; // the row is left out
+            if (!child.included())
+                continue; // the row is left out, with its label
             if (child.kind == Kind::Control)
                 child.caption = n.labels[i];
             const size_t before = controls_.size();
@@ -485,44 +535,69 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
     }
     case Kind::Row:
     case Kind::Column: {
-        auto* box = new QWidget(parent);
+        auto* box = named(new QWidget(parent), n.name);
         QBoxLayout* l = n.kind == Kind::Row ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
         l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(n.kind == Kind::Row ? 6 : 10);
+        l->setSpacing(n.gap >= 0 ? n.gap : n.kind == Kind::Row ? 6 : 10);
+        bool grown = false;
         for (const auto& child : n.children) {
+            if (!child.included())
+                continue;
             if (child.kind == Kind::Stretch) {
                 l->addStretch(1);
                 continue;
             }
-            l->addWidget(buildNode(child, box, containerPath));
+            l->addWidget(buildNode(child, box, containerPath), child.grows ? 1 : 0);
+            grown = grown || child.grows;
         }
-        if (n.kind == Kind::Row)
+        if (n.kind == Kind::Row && !grown)
             l->addStretch(1);
         return box;
     }
     case Kind::Group: {
         auto* g = new QGroupBox(n.caption, parent);
         const QString groupName = n.name.isEmpty() ? QStringLiteral("grp") + nameOf(n.caption) : n.name;
-        g->setObjectName(groupName);
+        named(g, groupName);
         translateWidget(g, n.caption, objectPath(containerPath, groupName), {},
                         [g](const QString& t) { g->setTitle(t); });
         auto* l = new QVBoxLayout(g);
-        l->addWidget(buildNode(n.children.front(), g, containerPath));
+        const layout::Node& content = n.children.front();
+        l->addWidget(content.included() ? buildNode(content, g, containerPath) : leftOut(g));
         return g;
     }
     case Kind::Pages: {
-        auto* tabs = new QTabWidget(parent);
-        tabs->setObjectName(n.name);
+        QTabWidget* tabs = nullptr;
+        QStackedWidget* stack = nullptr;
+        if (n.stacked)
+            stack = new QStackedWidget(parent);
+        else
+            tabs = new QTabWidget(parent);
+        QWidget* frame = n.stacked ? static_cast<QWidget*>(stack) : tabs;
+        named(frame, n.name);
         const QString path = containerPath.isEmpty() ? n.name : containerPath + QLatin1Char('.') + n.name;
-        int index = 1;
+        int index = 0;
         for (const auto& page : n.children) {
-            auto* w = new QWidget(tabs);
+            // A page left out keeps the numbers of the pages after it.
+            ++index;
+            if (!page.included())
+                continue;
+            auto* w = new QWidget(frame);
             const QString pageName = page.name.isEmpty() ? QStringLiteral("page%1").arg(index) : page.name;
             w->setObjectName(pageName);
+            if (!page.name.isEmpty())
+                containers_.emplace_back(pageName, w);
+            if (page.enabled)
+                pageConditions_.emplace_back(w, page.enabled);
             auto* l = new QVBoxLayout(w);
-            l->setContentsMargins(12, 12, 12, 12);
-            l->addWidget(buildNode(page.children.front(), w, path + QLatin1Char('.') + pageName));
+            const int margin = n.stacked ? 0 : 12;
+            l->setContentsMargins(margin, margin, margin, margin);
+            const layout::Node& content = page.children.front();
+            l->addWidget(content.included() ? buildNode(content, w, path + QLatin1Char('.') + pageName) : leftOut(w));
             l->addStretch(1);
+            if (stack) {
+                stack->addWidget(w);
+                continue;
+            }
             tabs->addTab(w, page.caption);
             // The page's caption: "$CODE", or the frame's path, the page's name and ".Caption".
             translateWidget(w, page.caption, objectPath(path, pageName) + QStringLiteral(".Caption"), {},
@@ -530,12 +605,13 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
                                 if (const int at = tabs->indexOf(w); at >= 0)
                                     tabs->setTabText(at, t);
                             });
-            ++index;
         }
-        return tabs;
+        return frame;
     }
-    case Kind::Page:
-        return buildNode(n.children.front(), parent, containerPath);
+    case Kind::Page: {
+        const layout::Node& content = n.children.front();
+        return content.included() ? buildNode(content, parent, containerPath) : leftOut(parent);
+    }
     case Kind::Widget:
         return n.widget(parent);
     case Kind::Stretch:

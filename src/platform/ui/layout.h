@@ -6,9 +6,13 @@
 //             {"Klant", key(f_hfpx.hf_klt).lookup("serklt").onChange([this] { takeOverCustomer(); })},
 //             {"Datum", date(f_hfpx.hf_dat)},
 //             {"Postcode", Row{text(klpx.kl_post), text(klpx.kl_gem)}},
+//             {"Postadres", text(klpx.kl_postadres).when([] { return bool(sysvar()[sv.postadres]); })},
 //         }},
-//         Page{"Lijnen", lines},
+//         Page{"Lijnen", lines}.named("lijnen").enabledWhen([this] { return state() == ui::FormState::Edit; }),
 //     });
+//
+// Any node takes a condition (`when`, asked once: a part that fails is not made); containers take a name
+// (`named`) by which FormWindow::container finds them.
 #pragma once
 
 #include "platform/ui/controls.h"
@@ -74,8 +78,9 @@ public:
         mandatory_ = on;
         return *this;
     }
-    // Asked once when the form is built: when false the control is not made at all (nor its row's label).
-    ControlSpec& createOnlyIf(std::function<bool()> f)
+    // Asked once when the form is built: when false the control is not made at all (nor its row's label), as
+    // Node::when for any part of a layout.
+    ControlSpec& when(std::function<bool()> f)
     {
         createOnlyIf_ = std::move(f);
         return *this;
@@ -243,6 +248,37 @@ struct Node {
     Node(ControlSpec&& s) : kind(Kind::Control), spec(std::make_shared<ControlSpec>(std::move(s))) { } // NOLINT
     explicit Node(Kind k) : kind(k) { }
 
+    // Asked once when the form is built: when false the node is not made at all (a form row with its label, a
+    // page with its tab, a part of a row or column with its place).
+    Node& when(std::function<bool()> f)
+    {
+        condition = std::move(f);
+        return *this;
+    }
+    // The name of a container (form, row, column, group, page, pages): its widget's object name, by which
+    // FormWindow::container finds it and its parts are translated.
+    Node& named(const QString& n)
+    {
+        name = n;
+        return *this;
+    }
+    // In a row or column: the part takes the room that is left (the row then ends without a stretch).
+    Node& grow()
+    {
+        grows = true;
+        return *this;
+    }
+    // Rows and columns: the room between their parts (default 6 in a row, 10 in a column).
+    Node& spacing(int pixels)
+    {
+        gap = pixels;
+        return *this;
+    }
+    [[nodiscard]] bool included() const
+    {
+        return (!condition || condition()) && (kind != Kind::Control || spec->created());
+    }
+
     Kind kind;
     QString caption;
     QString name;
@@ -251,6 +287,11 @@ struct Node {
     std::vector<Node> children;
     std::function<QWidget*(QWidget* parent)> widget;
     std::vector<std::pair<QString, std::function<void()>>> buttons;
+    std::function<bool()> condition;
+    std::function<bool()> enabled; // Page: asked at every refresh of the form's controls
+    bool grows = false;
+    int gap = -1;
+    bool stacked = false; // Pages: one page at a time, without tabs
 };
 
 struct Labeled {
@@ -276,11 +317,41 @@ struct Column : Node {
 struct Group : Node {
     Group(const QString& caption, Node content);
 };
+// A page of a Pages node, declared once with its options:
+//
+//     Pages {
+//         Page("&Gegevens", gegevens).named("gegevens"),
+//         Page("&Logging", log).named("logging").when([this] { return options_.showLogging; }),
+//         Page("&Afsluiting", closing).named("afsluiting").enabledWhen([this] { return state() == ui::FormState::Edit;
+//         }),
+//     }
 struct Page : Node {
     Page(const QString& caption, Node content, const QString& name = {});
+    Page& when(std::function<bool()> f)
+    {
+        Node::when(std::move(f));
+        return *this;
+    }
+    Page& named(const QString& n)
+    {
+        Node::named(n);
+        return *this;
+    }
+    // The page's tab can be chosen only while this holds; asked at every refresh of the form's controls.
+    Page& enabledWhen(std::function<bool()> f)
+    {
+        enabled = std::move(f);
+        return *this;
+    }
 };
 struct Pages : Node {
     Pages(std::initializer_list<Page> pages, const QString& name = QStringLiteral("pages"));
+    // One page at a time and no tabs (a QStackedWidget): the program shows a page with FormWindow::showPage.
+    Pages& stack()
+    {
+        stacked = true;
+        return *this;
+    }
 };
 // A widget made by the form itself (a grid, a picture).
 struct Widget : Node {

@@ -45,7 +45,7 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
     allowCopy = false;
     firstFieldFocus = QStringLiteral("hl_klt");
 
-    core_ = std::make_unique<DocumentCore>(*this, DocumentTables::deliveryNote());
+    core_ = std::make_unique<DocumentCore>(*this, deliverySections(), deliveryLines());
     DocumentCore& c = *core_;
     c.number = [this] { return text::trim(record()[f_hlpx.hl_nrl]); };
     c.customer = [this] { return text::trim(record()[f_hlpx.hl_klt]); };
@@ -113,11 +113,6 @@ const Record& DeliveryNoteForm::line() const
     // The grids outlive the core while the form is destroyed: they then see a blank line.
     static const Record blank(f_dlpx);
     return core_ ? core_->lines().controller().line() : blank;
-}
-
-void DeliveryNoteForm::setLine(const QString& field, const Value& v)
-{
-    core_->setLine(field, v);
 }
 
 std::unique_ptr<ui::Binding> DeliveryNoteForm::bind(const ui::FieldRef& field)

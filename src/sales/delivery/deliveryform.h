@@ -61,7 +61,6 @@ private:
     void takeOverOrder();
 
     [[nodiscard]] const data::Record& line() const;
-    void setLine(const QString& field, const Value& v);
 
     std::unique_ptr<DocumentCore> core_;
     framework::PageFrame* pages_ = nullptr;

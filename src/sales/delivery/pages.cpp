@@ -14,8 +14,8 @@
 #include "platform/ui/messages.h"
 #include "routines/currency.h"
 #include "routines/prices.h"
+#include "sales/lines.h"
 #include "sales/settings.h"
-#include "sales/totals.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
 #include "schema/codes.h"
@@ -249,7 +249,7 @@ void DeliveryNoteForm::setupGrids()
     // The next line starts at its group when it has no article, else at its description.
     l.downAfter = [this] {
         const bool article = !text::trim(line()[f_dlpx.dl_art]).isEmpty();
-        if (ui::Control* d = control(article ? QStringLiteral("dl_oms") : QStringLiteral("dl_grc")))
+        if (ui::Control* d = control(article ? f_dlpx.dl_oms.name() : f_dlpx.dl_grc.name()))
             focusControl(d);
     };
     // "Ok" on an empties line goes on to the code of the next.
@@ -289,7 +289,7 @@ Node DeliveryNoteForm::linesPage()
                      .with([this](framework::KeyInput& k) {
                          k.upperCase = true;
                          k.tableGroep = [this] { return text::trim(line()[f_dlpx.dl_grc]); };
-                         k.setGroep = [this](const QString& g) { setLine(QStringLiteral("dl_grc"), g); };
+                         k.setGroep = [this](const QString& g) { core_->setLine(f_dlpx.dl_grc, g); };
                          k.retGroep = true;
                      })
                      .editOnlyIf([this] {
@@ -307,17 +307,17 @@ Node DeliveryNoteForm::linesPage()
                  framework::vatCombo(f_dlpx.dl_btw)
                      .showOnlyIf([this] { return !static_cast<bool>(record()[f_hlpx.hl_fisk]); })
                      .configure(wide(22))
-                     .onLeave([this] { core_->leftForOk(QStringLiteral("dl_btw")); })},
+                     .onLeave([this] { core_->leftForOk(DocumentCore::OkBox::vat); })},
                 {"ImpNr",
                  key(f_dlpx.dl_imp, schema::rkpx.code)
                      .lookup(QStringLiteral("serimp"))
                      .with([](framework::KeyInput& k) { k.upperCase = true; })
                      .showOnlyIf([] { return !on(ms.ms_vastimp); })
-                     .onLeave([this] { core_->leftForOk(QStringLiteral("dl_imp")); })},
+                     .onLeave([this] { core_->leftForOk(DocumentCore::OkBox::account); })},
                 {"Komm",
                  ui::spinner(f_dlpx.dl_kom, Decimal(0), Decimal(99))
                      .showOnlyIf([] { return on(ms.ms_kommissie); })
-                     .onLeave([this] { core_->leftForOk(QStringLiteral("dl_kom")); })},
+                     .onLeave([this] { core_->leftForOk(DocumentCore::OkBox::commission); })},
                 {"Gewicht", ui::number(f_dlpx.dl_gewicht)},
                 {"# Colis", ui::number(f_dlpx.dl_collis)},
                 {"facturatietype",

@@ -47,83 +47,31 @@ QString call(const std::function<QString()>& f)
 }
 } // namespace
 
-DocumentTables DocumentTables::invoice()
+DocumentCore::DocumentCore(framework::DataForm& form, const documents::SectionFields& sections,
+                           const documents::LineFields& lines)
+    : form_(&form), s_(sections), f_(lines), ledger_(form.dataSession(), lines, documents::Booking::onEveryChange)
 {
-    DocumentTables t;
-    t.sections = &schema::f_rfpx;
-    t.lines = &schema::f_dfpx;
-    t.sectionKind = QStringLiteral("rf_doc");
-    t.sectionNumber = QStringLiteral("rf_nr");
-    t.sectionCode = QStringLiteral("rf_rnr");
-    t.sectionTitle = QStringLiteral("rf_oms");
-    t.sectionFlags = {QStringLiteral("rf_afdpr"), QStringLiteral("rf_afddet"), QStringLiteral("rf_afdhf")};
-    t.lineKind = QStringLiteral("df_doc");
-    t.lineNumber = QStringLiteral("df_nr");
-    t.lineSection = QStringLiteral("df_rnr");
-    t.lineCode = QStringLiteral("df_det");
-    t.group = QStringLiteral("df_grc");
-    t.article = QStringLiteral("df_art");
-    t.description = QStringLiteral("df_oms");
-    t.quantity = QStringLiteral("df_aant");
-    t.pieces = QStringLiteral("df_stuks");
-    t.weightLine = QStringLiteral("df_hoev");
-    t.link = QStringLiteral("df_link");
-    t.purchasePrice = QStringLiteral("df_akp");
-    t.salePrice = QStringLiteral("df_vkp");
-    t.emptiesCode = QStringLiteral("df_clg");
-    t.emptiesCount = QStringLiteral("df_alg");
-    t.emptiesPrice = QStringLiteral("df_blg");
-    t.vat = QStringLiteral("df_btw");
-    t.account = QStringLiteral("df_imp");
-    t.commission = QStringLiteral("df_kom");
-    t.unit = QStringLiteral("df_vke");
-    t.articleType = QStringLiteral("df_artype");
-    t.printDetail = QStringLiteral("df_afddet");
-    return t;
-}
-
-DocumentTables DocumentTables::deliveryNote()
-{
-    DocumentTables t;
-    t.sections = &schema::f_rlpx;
-    t.lines = &schema::f_dlpx;
-    t.sectionNumber = QStringLiteral("rl_lnr");
-    t.sectionCode = QStringLiteral("rl_rnr");
-    t.sectionTitle = QStringLiteral("rl_oms");
-    t.sectionFlags = {QStringLiteral("rl_afdpr"), QStringLiteral("rl_afddet"), QStringLiteral("rl_afdhf")};
-    t.lineNumber = QStringLiteral("dl_nrl");
-    t.lineSection = QStringLiteral("dl_rub");
-    t.lineCode = QStringLiteral("dl_det");
-    t.group = QStringLiteral("dl_grc");
-    t.article = QStringLiteral("dl_art");
-    t.description = QStringLiteral("dl_oms");
-    t.quantity = QStringLiteral("dl_aant");
-    t.pieces = QStringLiteral("dl_stuks");
-    t.weightLine = QStringLiteral("dl_hoev");
-    t.link = QStringLiteral("dl_link");
-    t.purchasePrice = QStringLiteral("dl_akp");
-    t.salePrice = QStringLiteral("dl_vkp");
-    t.emptiesCode = QStringLiteral("dl_clg");
-    t.emptiesCount = QStringLiteral("dl_alg");
-    t.emptiesPrice = QStringLiteral("dl_blg");
-    t.vat = QStringLiteral("dl_btw");
-    t.account = QStringLiteral("dl_imp");
-    t.commission = QStringLiteral("dl_kom");
-    t.unit = QStringLiteral("dl_vke");
-    t.articleType = QStringLiteral("dl_artype");
-    t.printDetail = QStringLiteral("dl_afddet");
-    return t;
-}
-
-DocumentCore::DocumentCore(framework::DataForm& form, DocumentTables tables) : form_(&form), t_(std::move(tables))
-{
-    sections_ = &form.addDetail<DetailGrid>(form, *t_.sections, QStringLiteral("rubrieken"));
-    lines_ = &form.addDetail<DetailGrid>(form, *t_.lines, QStringLiteral("lijnen"));
-    empties_ = &form.addDetail<DetailGrid>(form, *t_.lines, QStringLiteral("leeggoed"));
+    sections_ = &form.addDetail<DetailGrid>(form, *s_.table, QStringLiteral("rubrieken"));
+    lines_ = &form.addDetail<DetailGrid>(form, *f_.table, QStringLiteral("lijnen"));
+    empties_ = &form.addDetail<DetailGrid>(form, *f_.table, QStringLiteral("leeggoed"));
     // The empties are lines of their own section: the line grid loads, stores and deletes them.
     form.keepFromStore(*empties_);
     emptiesItem = [this](const QString& code) { return storedEmptiesItem(code); };
     emptiesDefaults = [this](Record& l) { setEmptiesDefaults(l); };
+    documents::LedgerTerms& t = ledger_.terms;
+    t.movementType = [this] { return movementType ? movementType() : QString(); };
+    t.number = [this] { return number ? number() : QString(); };
+    t.customer = [this] { return customer ? customer() : QString(); };
+    t.project = [this] { return project ? project() : QString(); };
+    t.emptiesHolder = [this] { return emptiesCustomer ? emptiesCustomer() : (customer ? customer() : QString()); };
+    t.emptiesType = [this] { return emptiesType ? emptiesType() : QStringLiteral("O"); };
+    t.emptiesNegated = [this] { return emptiesNegated && emptiesNegated(); };
+    t.emptiesOn = [this] { return emptiesOn && emptiesOn(); };
+    t.weightsInPieces = [this] { return weightsInPieces && weightsInPieces(); };
+    t.stockOn = [] { return static_cast<bool>(session::sysvar()[session::sv.updvoor]); };
+    t.user = session::app().user;
+    t.ask = [](const QString& q) { return ui::ask(q); };
+    t.emptiesSection = kEmptiesSection;
     setupSections();
     setupLines();
     setupEmpties();
@@ -133,51 +81,31 @@ DocumentCore::~DocumentCore() = default;
 
 // ---------------------------------------------------------------- small helpers
 
-Value DocumentCore::val(const Record& r, const QString& field) const
-{
-    if (field.isEmpty() || r.table()->fieldIndex(field) < 0)
-        return {};
-    return r.value(field);
-}
-
-QString DocumentCore::text(const Record& r, const QString& field) const
-{
-    return text::trim(val(r, field).text());
-}
-
-Decimal DocumentCore::num(const Record& r, const QString& field) const
-{
-    const Value v = val(r, field);
-    return v.isNull() ? Decimal(0) : v.number();
-}
-
-qint64 DocumentCore::recnoOf(const Record& r) const
-{
-    if (r.table()->fieldIndex(QStringLiteral("_record")) >= 0)
-        return r.value(QStringLiteral("_record")).number().toInt();
-    return r.recno();
-}
-
 std::vector<Value> DocumentCore::key() const
 {
     std::vector<Value> k;
-    if (!t_.lineKind.isEmpty())
+    if (documents::present(f_.kind))
         k.emplace_back(kind ? kind() : QString());
     k.emplace_back(number ? number() : QString());
     return k;
-}
-
-QString DocumentCore::emptiesHolder() const
-{
-    if (emptiesCustomer)
-        return emptiesCustomer();
-    return customer ? customer() : QString();
 }
 
 void DocumentCore::changed()
 {
     if (linesChanged)
         linesChanged();
+}
+
+void DocumentCore::setIn(DetailGrid* grid, int field, const Value& v)
+{
+    auto& c = grid->controller().lines();
+    if (!c.eof() && field >= 0)
+        c.setValue(field, v);
+}
+
+ui::Control* DocumentCore::control(const data::FieldDef& field) const
+{
+    return form_->control(field.name);
 }
 
 void DocumentCore::setCurrentSection(const QString& code)
@@ -192,15 +120,16 @@ std::vector<std::pair<QString, QString>> DocumentCore::storedSections() const
     const auto k = key();
     if (text::trim(k.back().text()).isEmpty())
         return out;
+    sections_->controller().flushLine();
     data::Query q(form_->dataSession().database());
-    auto s = q.from(*t_.sections);
-    if (!t_.sectionKind.isEmpty())
-        q.where(s.col(t_.sectionKind) == k.front());
-    q.where(s.col(t_.sectionNumber) == k.back());
-    q.orderBy(s.col(t_.sectionCode));
+    auto s = q.from(*s_.table);
+    if (documents::present(s_.kind))
+        q.where(s.col(s_.kind) == k.front());
+    q.where(s.col(s_.number) == k.back());
+    q.orderBy(s.col(s_.code));
     auto result = q.run(QStringLiteral("_sections"));
     for (const Record& r : result->rows())
-        out.emplace_back(text(r, t_.sectionCode), text::trimRight(r.value(t_.sectionTitle).text()));
+        out.emplace_back(documents::textOf(r, s_.code), text::trimRight(r[s_.title]));
     return out;
 }
 
@@ -210,18 +139,21 @@ std::vector<Record> DocumentCore::storedLines() const
     const auto k = key();
     if (text::trim(k.back().text()).isEmpty())
         return out;
+    // What the grids hold of their lines is part of the document.
+    lines_->controller().flushLine();
+    empties_->controller().flushLine();
     data::Query q(form_->dataSession().database());
-    auto l = q.from(*t_.lines);
-    if (!t_.lineKind.isEmpty())
-        q.where(l.col(t_.lineKind) == k.front());
-    q.where(l.col(t_.lineNumber) == k.back());
-    q.orderBy(l.col(t_.lineSection));
-    q.orderBy(l.col(t_.lineCode));
+    auto l = q.from(*f_.table);
+    if (documents::present(f_.kind))
+        q.where(l.col(f_.kind) == k.front());
+    q.where(l.col(f_.number) == k.back());
+    q.orderBy(l.col(f_.section));
+    q.orderBy(l.col(f_.code));
     auto result = q.run(QStringLiteral("_lines"));
     const int recCol = result->table().fieldIndex(QStringLiteral("_rec_") + l.alias());
     for (const Record& r : result->rows()) {
-        Record row(*t_.lines);
-        for (int i = 0; i < t_.lines->fieldCount(); ++i)
+        Record row(*f_.table);
+        for (int i = 0; i < f_.table->fieldCount(); ++i)
             row.load(i, r.value(i));
         row.setRecno(r.value(recCol).number().toInt());
         out.push_back(row);
@@ -229,40 +161,64 @@ std::vector<Record> DocumentCore::storedLines() const
     return out;
 }
 
+void DocumentCore::beginLineTurn()
+{
+    const qint64 recno = documents::storedRecno(line());
+    if (lineTurn_ && lineTurnRecno_ == recno)
+        return;
+    lineTurn_.reset();
+    lineTurn_.emplace();
+    lineTurnRecno_ = recno;
+}
+
+void DocumentCore::endLineTurn()
+{
+    lineTurn_.reset();
+    lineTurnRecno_ = 0;
+}
+
+void DocumentCore::flushLines()
+{
+    endLineTurn();
+    sections_->controller().flushLine();
+    lines_->controller().flushLine();
+    empties_->controller().flushLine();
+}
+
 // ---------------------------------------------------------------- the three grids
 
-// A grid's rows belong to the document: written as they are typed, kept in order of their code, linked by the
+// A grid's rows belong to the document: written as they are left, kept in order of their code, linked by the
 // document's kind (when the table has one) and number.
-void DocumentCore::linkToDocument(LineController& c, const QString& code, const QString& kind, const QString& number)
+void DocumentCore::linkToDocument(LineController& c, const data::TextField& code, const data::TextField& kindField,
+                                  const data::TextField& numberField)
 {
     c.offline = false;
     c.ordered = true;
-    c.detail = code;
+    c.detail = code.name();
     QStringList link;
-    if (!kind.isEmpty())
-        link << kind;
-    link << number;
+    if (documents::present(kindField))
+        link << kindField.name();
+    link << numberField.name();
     c.link(link, [this] { return key(); });
 }
 
 void DocumentCore::setupSections()
 {
     LineController& sc = sections_->controller();
-    linkToDocument(sc, t_.sectionCode, t_.sectionKind, t_.sectionNumber);
+    linkToDocument(sc, s_.code, s_.kind, s_.number);
     sc.setkey = [this](Record& r) {
         const auto k = key();
-        if (!t_.sectionKind.isEmpty())
-            r.setValue(t_.sectionKind, k.front());
-        r.setValue(t_.sectionNumber, k.back());
+        documents::put(r, s_.kind, k.front());
+        r.set(s_.number, k.back());
     };
     // A section goes with its lines; the goods of those lines go back to stock when the user says so.
     sc.deleteBefore = [this](const Record& section) {
-        const QString code = text(section, t_.sectionCode);
+        const QString code = documents::textOf(section, s_.code);
         bool stock = false;
         for (const Record& l : storedLines())
-            if (text(l, t_.lineSection) == code && !bookedOf(l).quantity.isZero())
+            if (documents::textOf(l, f_.section) == code && !ledger_.booked(l.recno()).quantity.isZero())
                 stock = true;
-        reversal_ = Reversal {};
+        reversal_ = documents::Ledger::Reversal {};
         if (stock)
             reversal_.stock = askStockBack && askStockBack();
         lines_->controller().requery(true);
@@ -270,8 +226,8 @@ void DocumentCore::setupSections()
     };
     sc.afterdelete = [this](const QString& code) {
         lines_->controller().deleteLinesWhere(
-            [this, code](const Record& l) { return text::trim(l.value(t_.lineSection).text()) == code; });
-        reversal_ = Reversal {};
+            [this, code](const Record& l) { return documents::textOf(l, f_.section) == code; });
+        reversal_ = documents::Ledger::Reversal {};
         empties_->controller().requery(true);
         if (section_ == code) {
             const auto all = storedSections();
@@ -284,22 +240,29 @@ void DocumentCore::setupSections()
 void DocumentCore::setupLines()
 {
     LineController& lc = lines_->controller();
-    linkToDocument(lc, t_.lineCode, t_.lineKind, t_.lineNumber);
-    lc.rubriekcode = t_.lineSection;
+    linkToDocument(lc, f_.code, f_.kind, f_.number);
+    lc.rubriekcode = f_.section.name();
     lc.rubriek = [this] { return Value(section_); };
-    lc.copyfields = {t_.group};
-    lc.upddel = [this] { reverse(lines_->controller().line()); };
-    lc.liveWriter = [this](const Record& line, const std::function<void()>& write) { writeAndBook(line, write); };
+    lc.copyfields = {f_.group.name()};
+    lc.upddel = [this] { ledger_.reverse(lines_->controller().line(), reversal_); };
+    lc.liveWriter = [this](const Record& line, const std::function<void()>& write) {
+        // A line written without a booking is being left: its turn ends.
+        if (!ledger_.bookingChanges(line))
+            endLineTurn();
+        ledger_.writeAndBook(line, write);
+        changed();
+    };
+    lc.writeBooks = [this](const Record& line) { return ledger_.bookingChanges(line); };
     lc.deleteBefore = [this](const Record& line) {
-        reversal_ = Reversal {};
-        const auto it = booked_.find(recnoOf(line));
-        const Decimal booked = it != booked_.end() ? it->second.quantity : bookedOf(line).quantity;
+        reversal_ = documents::Ledger::Reversal {};
+        const qint64 recno = documents::storedRecno(line);
+        const Decimal booked = ledger_.knows(recno) ? ledger_.booked(recno).quantity : ledger_.says(line).quantity;
         if (!booked.isZero())
             reversal_.stock = askStockBack && askStockBack();
         return true;
     };
     lc.afterdelete = [this](const QString&) {
-        reversal_ = Reversal {};
+        reversal_ = documents::Ledger::Reversal {};
         changed();
     };
 }
@@ -307,27 +270,35 @@ void DocumentCore::setupLines()
 void DocumentCore::setupEmpties()
 {
     LineController& ec = empties_->controller();
-    linkToDocument(ec, t_.lineCode, t_.lineKind, t_.lineNumber);
-    ec.rubriekcode = t_.lineSection;
+    linkToDocument(ec, f_.code, f_.kind, f_.number);
+    ec.rubriekcode = f_.section.name();
     ec.rubriek = [] { return Value(kEmptiesSection); };
-    ec.upddel = [this] { reverse(empties_->controller().line()); };
+    ec.upddel = [this] { ledger_.reverse(empties_->controller().line(), reversal_); };
+    ec.liveWriter = [this](const Record& line, const std::function<void()>& write) {
+        ledger_.writeAndBook(line, write);
+        changed();
+    };
+    ec.writeBooks = [this](const Record& line) { return ledger_.bookingChanges(line); };
     ec.afterdelete = [this](const QString&) { changed(); };
 }
 
 void DocumentCore::dropBlankLines()
 {
+    using documents::numberOf;
+    using documents::textOf;
     std::vector<qint64> blank;
     for (const Record& l : storedLines())
-        if (text(l, t_.article).isEmpty() && text(l, t_.description).isEmpty() && num(l, t_.quantity).isZero()
-            && num(l, t_.salePrice).isZero() && text(l, t_.emptiesCode).isEmpty() && num(l, t_.emptiesCount).isZero())
+        if (textOf(l, f_.article).isEmpty() && textOf(l, f_.description).isEmpty() && numberOf(l, f_.quantity).isZero()
+            && numberOf(l, f_.salePrice).isZero() && textOf(l, f_.emptiesCode).isEmpty()
+            && numberOf(l, f_.emptiesCount).isZero())
             blank.push_back(l.recno());
     if (blank.empty())
         return;
     data::Database& db = form_->dataSession().database();
     data::Transaction tx(db);
     for (qint64 recno : blank) {
-        db.setDeleted(*t_.lines, recno, true);
-        booked_.erase(recno);
+        db.setDeleted(*f_.table, recno, true);
+        ledger_.forget(recno);
     }
     tx.commit();
     lines_->controller().requery(true);
@@ -346,160 +317,50 @@ void DocumentCore::reread()
 
 Decimal DocumentCore::bookedQuantity(const Record& line) const
 {
-    if (text(line, t_.article).isEmpty())
-        return Decimal(0);
-    const bool pieces = weightsInPieces() && val(line, t_.weightLine).logical();
-    return num(line, pieces ? t_.pieces : t_.quantity);
-}
-
-DocumentCore::Booked DocumentCore::bookedOf(const Record& line) const
-{
-    Booked b;
-    if (!text(line, t_.article).isEmpty()) {
-        b.article = text::padRight(text(line, t_.group), 3) + text(line, t_.article);
-        b.link = text(line, t_.link);
-        b.quantity = bookedQuantity(line);
-    }
-    if (emptiesOn()) {
-        if (text(line, t_.lineSection) == kEmptiesSection) {
-            b.emptiesCode = text(line, t_.emptiesCode).toUpper();
-            if (!b.emptiesCode.isEmpty())
-                b.emptiesCount = num(line, t_.emptiesCount);
-        } else if (!(weightsInPieces() && val(line, t_.weightLine).logical())) {
-            b.lineEmpties = num(line, t_.emptiesCount);
-        }
-    }
-    return b;
+    return ledger_.bookedQuantity(line);
 }
 
 void DocumentCore::adoptStoredLines(bool forget)
 {
-    if (forget)
-        booked_.clear();
-    for (const Record& l : storedLines())
-        booked_.try_emplace(l.recno(), bookedOf(l));
-}
-
-void DocumentCore::book(const QString& article, const QString& link, const Decimal& quantity, const Record& line,
-                        bool reversal)
-{
-    if (article.isEmpty() || quantity.isZero())
-        return;
-    routines::StockMovement m;
-    m.article = article;
-    m.link = link;
-    m.quantity = quantity;
-    m.type = movementType ? movementType() : QString();
-    m.document = number ? number() : QString();
-    m.project = project ? project() : QString();
-    if (reversal) {
-        m.purchasePrice = num(line, t_.purchasePrice);
-        m.salePrice = num(line, t_.salePrice);
-    }
-    m.customer = customer ? customer() : QString();
-    routines::StockSettings s;
-    s.updvoor = session::sysvar()[session::sv.updvoor];
-    s.user = session::app().user;
-    routines::UpdVrr(form_->dataSession(), m, s, [](const QString& q) { return ui::ask(q); });
-}
-
-void DocumentCore::bookEmpties(const QString& code, const QString& who, const Decimal& count)
-{
-    if (code.isEmpty() || count.isZero())
-        return;
-    const Decimal signed_ = emptiesNegated() ? -count : count;
-    routines::UpdLG(form_->dataSession(), code, who, signed_, emptiesType());
+    ledger_.adopt(storedLines(), forget);
 }
 
 void DocumentCore::reconcile(const Record& line)
 {
-    const qint64 recno = recnoOf(line);
-    if (recno <= 0)
+    // The grids hold a line's changes until it is left; changes that book are written now, with their
+    // booking in one transaction. What is left to book (a booking given up while an article was locked) is
+    // booked now.
+    for (DetailGrid* g : {lines_, empties_}) {
+        LineController& c = g->controller();
+        if (const Record* held = c.heldLine(); held && ledger_.bookingChanges(*held))
+            c.flushLine();
+    }
+    if (documents::storedRecno(line) <= 0)
         return;
-    const Booked now = bookedOf(line);
-    Booked& was = booked_[recno];
-    if (was.article != now.article || was.link != now.link) {
-        book(was.article, was.link, -was.quantity, line);
-        book(now.article, now.link, now.quantity, line);
-    } else if (was.quantity != now.quantity) {
-        book(now.article, now.link, now.quantity - was.quantity, line);
-    }
-    const QString who = emptiesHolder();
-    if (was.emptiesCode != now.emptiesCode) {
-        // A replaced code gives the count back on the former code before the new one takes it.
-        bookEmpties(was.emptiesCode, who, -was.emptiesCount);
-        bookEmpties(now.emptiesCode, who, now.emptiesCount);
-    } else if (was.emptiesCount != now.emptiesCount) {
-        bookEmpties(now.emptiesCode, who, now.emptiesCount - was.emptiesCount);
-    }
-    const Decimal lineEmpties = was.lineEmpties;
-    was = now;
-    was.lineEmpties = lineEmpties;
+    if (!lines_->controller().heldLine() && !empties_->controller().heldLine())
+        ledger_.reconcile(line);
     changed();
-}
-
-void DocumentCore::writeAndBook(const Record& line, const std::function<void()>& write)
-{
-    // What the line books before and after the change; a line of a composition books its components too,
-    // whose locks are not taken here: it is written alone and booked by its form as before.
-    const auto it = booked_.find(recnoOf(line));
-    const Booked was = it != booked_.end() ? it->second : Booked {};
-    const Booked now = bookedOf(line);
-    const auto booking = [](const Booked& b) {
-        return b.article.isEmpty() || b.quantity.isZero()
-            ? std::pair<QString, Decimal> {}
-            : std::pair {b.article + QLatin1Char('|') + b.link, b.quantity};
-    };
-    if (booking(was) == booking(now) || !was.link.isEmpty() || !now.link.isEmpty()) {
-        write();
-        return;
-    }
-    // The articles' locks first, as the booking takes them, and then one transaction for the line and its
-    // booking: the stored line and the stock never part, not even when the program dies between the two.
-    data::DataSession& session = form_->dataSession();
-    const auto locks
-        = routines::lockArticles(session, {was.article, now.article}, [](const QString& q) { return ui::ask(q); });
-    if (!locks) {
-        write(); // the form's booking asks again
-        return;
-    }
-    data::Transaction tx(session.database());
-    write();
-    reconcile(line);
-    tx.commit();
-}
-
-void DocumentCore::reverse(const Record& line)
-{
-    const qint64 recno = recnoOf(line);
-    const auto it = booked_.find(recno);
-    const Booked b = it != booked_.end() ? it->second : bookedOf(line);
-    if (reversal_.stock && !(reversal_.keepStock && reversal_.keepStock(line)))
-        book(b.article, b.link, -b.quantity, line, true);
-    if (reversal_.empties)
-        bookEmpties(b.emptiesCode, emptiesHolder(), -b.emptiesCount);
-    if (it != booked_.end())
-        booked_.erase(it);
 }
 
 Decimal DocumentCore::articleEmptiesBooked(const Record& line) const
 {
-    const auto it = booked_.find(recnoOf(line));
-    return it != booked_.end() ? it->second.lineEmpties : Decimal(0);
+    return ledger_.lineEmpties(documents::storedRecno(line));
 }
 
 void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& before)
 {
-    const qint64 recno = recnoOf(line);
-    const QString code = text(line, t_.emptiesCode).toUpper();
-    const Decimal now = num(line, t_.emptiesCount);
+    using documents::numberOf;
+    using documents::textOf;
+    const qint64 recno = documents::storedRecno(line);
+    const QString code = textOf(line, f_.emptiesCode).toUpper();
+    const Decimal now = numberOf(line, f_.emptiesCount);
     if (recno <= 0 || code.isEmpty() || now == before || !emptiesOn()
-        || (weightsInPieces() && val(line, t_.weightLine).logical()))
+        || (weightsInPieces() && documents::flagOf(line, f_.weightLine)))
         return;
-    booked_[recno].lineEmpties = now;
+    ledger_.setLineEmpties(recno, now);
     data::Database& db = form_->dataSession().database();
     const std::vector<Record> stored = storedLines();
-    const QString who = emptiesHolder();
+    const QString who = ledger_.emptiesHolder();
     // The customer's balance is locked first, as its booking locks it: waiting for it inside the transaction
     // would keep the workstation that holds it from writing (on SQLite both would wait until one gave up).
     const auto balanceLock = routines::lockBalance(form_->dataSession(), code, who);
@@ -507,46 +368,44 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     if (before.isZero()) {
         long long last = 0;
         for (const Record& l : stored)
-            if (text(l, t_.lineSection) == kEmptiesSection)
-                last = std::max(last, text(l, t_.lineCode).toLongLong());
-        Record row(*t_.lines);
+            if (textOf(l, f_.section) == kEmptiesSection)
+                last = std::max(last, textOf(l, f_.code).toLongLong());
+        Record row(*f_.table);
         const auto k = key();
-        if (!t_.lineKind.isEmpty())
-            row.setValue(t_.lineKind, k.front());
-        row.setValue(t_.lineNumber, k.back());
-        row.setValue(t_.lineSection, kEmptiesSection);
-        row.setValue(t_.lineCode, LineController::codeText(last + 20));
+        documents::put(row, f_.kind, k.front());
+        row.set(f_.number, k.back());
+        row.set(f_.section, kEmptiesSection);
+        row.set(f_.code, LineController::codeText(last + 20));
         if (emptiesDefaults)
             emptiesDefaults(row);
-        row.setValue(t_.emptiesCode, code);
-        row.setValue(t_.emptiesCount, now);
+        row.set(f_.emptiesCode, code);
+        row.set(f_.emptiesCount, now);
         if (emptiesItem)
             if (const auto item = emptiesItem(code)) {
-                row.setValue(t_.description, item->first);
-                row.setValue(t_.emptiesPrice, item->second);
+                row.set(f_.description, item->first);
+                row.set(f_.emptiesPrice, item->second);
             }
-        const qint64 added = db.insertRow(*t_.lines, row);
+        const qint64 added = db.insertRow(*f_.table, row);
         row.setRecno(added);
-        booked_[added] = Booked {};
-        bookEmpties(code, who, now);
-        booked_[added] = bookedOf(row);
+        ledger_.added(added);
+        ledger_.reconcile(row);
     } else {
         // The first empties line of the code that holds the former count follows; without one the
         // balance stays, so that it keeps agreeing with the empties lines.
         for (const Record& l : stored) {
-            if (text(l, t_.lineSection) != kEmptiesSection || text(l, t_.emptiesCode).toUpper() != code
-                || num(l, t_.emptiesCount) != before)
+            if (textOf(l, f_.section) != kEmptiesSection || textOf(l, f_.emptiesCode).toUpper() != code
+                || numberOf(l, f_.emptiesCount) != before)
                 continue;
             if (now.isZero()) {
-                db.setDeleted(*t_.lines, l.recno(), true);
-                booked_.erase(l.recno());
+                db.setDeleted(*f_.table, l.recno(), true);
+                ledger_.forget(l.recno());
+                ledger_.bookEmpties(code, who, now - before);
             } else {
                 Record row = l;
-                row.setValue(t_.emptiesCount, now);
-                db.updateRow(*t_.lines, row, nullptr, true);
-                booked_[l.recno()] = bookedOf(row);
+                row.set(f_.emptiesCount, now);
+                db.updateRow(*f_.table, row, nullptr, true);
+                ledger_.reconcile(row);
             }
-            bookEmpties(code, who, now - before);
             break;
         }
     }
@@ -557,29 +416,21 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
 
 void DocumentCore::customerChanged(const QString& former, const QString& now)
 {
-    if (former == now || !emptiesOn())
-        return;
-    for (const Record& l : storedLines()) {
-        const Booked b = bookedOf(l);
-        if (b.emptiesCount.isZero())
-            continue;
-        bookEmpties(b.emptiesCode, former, -b.emptiesCount);
-        bookEmpties(b.emptiesCode, now, b.emptiesCount);
-    }
+    ledger_.customerChanged(storedLines(), former, now);
 }
 
 void DocumentCore::deleteDocument(bool reverse, std::function<bool(const Record& line)> keepStock)
 {
-    reversal_ = Reversal {reverse, reverse, std::move(keepStock)};
+    reversal_ = documents::Ledger::Reversal {reverse, reverse, std::move(keepStock)};
     try {
         lines_->controller().deleteAll(!reverse);
         sections_->controller().deleteAll(true);
     } catch (...) {
-        reversal_ = Reversal {};
+        reversal_ = documents::Ledger::Reversal {};
         throw;
     }
-    reversal_ = Reversal {};
-    booked_.clear();
+    reversal_ = documents::Ledger::Reversal {};
+    ledger_.forgetAll();
     empties_->controller().requery(true);
 }
 
@@ -606,13 +457,10 @@ bool DocumentCore::mayAddLines() const
 void DocumentCore::setupGrids(std::function<void()> firstLine, std::function<bool()> printDetail,
                               const QString& emptiesCaption)
 {
-    auto column = [](const data::TableDef* t, const QString& field) {
-        return ui::GridColumn::of(ui::FieldRef(t, t->fieldIndex(field)));
-    };
     auto add = [this] { return mayAddLines(); };
 
     DetailGrid& s = *sections_;
-    s.columns = {column(t_.sections, t_.sectionTitle).withCaption(QStringLiteral("Rubriek")).withWidth(30)};
+    s.columns = {ui::GridColumn::of(s_.title).withCaption(QStringLiteral("Rubriek")).withWidth(30)};
     s.gridRows = 8;
     s.stretchColumn = 0;
     s.automaticEnter = false;
@@ -633,10 +481,10 @@ void DocumentCore::setupGrids(std::function<void()> firstLine, std::function<boo
 
     DetailGrid& e = *empties_;
     e.columns = {
-        column(t_.lines, t_.emptiesCode).withCaption(emptiesCaption),
-        column(t_.lines, t_.description).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
-        column(t_.lines, t_.emptiesCount).withCaption(QStringLiteral("Aantal")),
-        column(t_.lines, t_.emptiesPrice).withCaption(QStringLiteral("Prijs")),
+        ui::GridColumn::of(f_.emptiesCode).withCaption(emptiesCaption),
+        ui::GridColumn::of(f_.description).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
+        ui::GridColumn::of(f_.emptiesCount).withCaption(QStringLiteral("Aantal")),
+        ui::GridColumn::of(f_.emptiesPrice).withCaption(QStringLiteral("Prijs")),
     };
     e.gridRows = 8;
     e.moveButtons = true;
@@ -656,27 +504,25 @@ void DocumentCore::setupGrids(std::function<void()> firstLine, std::function<boo
 void DocumentCore::setLineDefaults(Record& l, bool printDetail) const
 {
     const auto k = key();
-    if (!t_.lineKind.isEmpty())
-        l.setValue(t_.lineKind, k.front());
-    l.setValue(t_.lineNumber, k.back());
-    if (text(l, t_.lineSection).isEmpty())
-        l.setValue(t_.lineSection, section_);
-    l.setValue(t_.printDetail, printDetail);
+    documents::put(l, f_.kind, k.front());
+    l.set(f_.number, k.back());
+    if (documents::textOf(l, f_.section).isEmpty())
+        l.set(f_.section, section_);
+    documents::put(l, f_.printDetail, printDetail);
     if (on(ms.ms_kommissie))
-        l.setValue(t_.commission, msys()[ms.ms_kom]);
-    l.setValue(t_.vat, fiscal && fiscal() ? QStringLiteral("B") : call(defaultVat));
-    l.setValue(t_.account, on(ms.ms_vastimp) ? QString(msys()[ms.ms_imp]) : call(defaultAccount));
+        documents::put(l, f_.commission, msys()[ms.ms_kom]);
+    l.set(f_.vat, fiscal && fiscal() ? QStringLiteral("B") : call(defaultVat));
+    l.set(f_.account, on(ms.ms_vastimp) ? QString(msys()[ms.ms_imp]) : call(defaultAccount));
 }
 
 void DocumentCore::setEmptiesDefaults(Record& l) const
 {
     const auto k = key();
-    if (!t_.lineKind.isEmpty())
-        l.setValue(t_.lineKind, k.front());
-    l.setValue(t_.lineNumber, k.back());
-    l.setValue(t_.vat, QStringLiteral("L"));
+    documents::put(l, f_.kind, k.front());
+    l.set(f_.number, k.back());
+    l.set(f_.vat, QStringLiteral("L"));
     const QString account = text::trim(msys()[ms.ms_lgimp]);
-    l.setValue(t_.account, account.isEmpty() ? call(defaultAccount) : account);
+    l.set(f_.account, account.isEmpty() ? call(defaultAccount) : account);
 }
 
 std::optional<std::pair<QString, Decimal>> DocumentCore::storedEmptiesItem(const QString& code) const
@@ -697,16 +543,15 @@ void DocumentCore::createSections(bool empties)
     const auto k = key();
     data::Database& db = form_->dataSession().database();
     auto section = [&](const QString& code, const QString& title) {
-        Record s(*t_.sections);
-        if (!t_.sectionKind.isEmpty())
-            s.setValue(t_.sectionKind, k.front());
-        s.setValue(t_.sectionNumber, k.back());
-        s.setValue(t_.sectionCode, code);
-        s.setValue(t_.sectionTitle, title);
-        s.setValue(t_.sectionFlags.value(0), true);
-        s.setValue(t_.sectionFlags.value(1), true);
-        s.setValue(t_.sectionFlags.value(2), false);
-        db.insertRow(*t_.sections, s);
+        Record s(*s_.table);
+        documents::put(s, s_.kind, k.front());
+        s.set(s_.number, k.back());
+        s.set(s_.code, code);
+        s.set(s_.title, title);
+        documents::put(s, s_.printPrices, true);
+        documents::put(s, s_.printDetail, true);
+        documents::put(s, s_.printTitle, false);
+        db.insertRow(*s_.table, s);
     };
     data::Transaction tx(db);
     section(kStandardSection, QStringLiteral("Standaardrubriek"));
@@ -725,26 +570,13 @@ const Record& DocumentCore::emptiesLine() const
     return empties_->controller().line();
 }
 
-void DocumentCore::setLine(const QString& field, const Value& v)
-{
-    auto& c = lines_->controller().lines();
-    if (!c.eof())
-        c.setValue(c.table().fieldIndex(field), v);
-}
-
-void DocumentCore::setEmptiesLine(const QString& field, const Value& v)
-{
-    auto& c = empties_->controller().lines();
-    if (!c.eof())
-        c.setValue(c.table().fieldIndex(field), v);
-}
-
 void DocumentCore::chooseArticle(const ArticleRules& rules)
 {
+    beginLineTurn();
     using schema::f_arpx;
     const Record l = line();
-    const QString group = text(l, t_.group);
-    const QString code = text(l, t_.article);
+    const QString group = documents::textOf(l, f_.group);
+    const QString code = documents::textOf(l, f_.article);
     data::DataSession& session = form_->dataSession();
     auto& a = session.select(f_arpx);
     a.setOrder(f_arpx.arcod);
@@ -769,66 +601,66 @@ void DocumentCore::chooseArticle(const ArticleRules& rules)
             name = text::trimRight(art[f_arpx.ar_omn]);
         if (unit.isEmpty())
             unit = text::trimRight(art[f_arpx.ar_nve]);
-        setLine(t_.articleType, art[f_arpx.ar_artype]);
-        if (!rules.keepTypedDescription || text(l, t_.description).isEmpty())
-            setLine(t_.description, name);
-        setLine(t_.unit, unit);
+        setLine(f_.articleType, art[f_arpx.ar_artype]);
+        if (!rules.keepTypedDescription || documents::textOf(l, f_.description).isEmpty())
+            setLine(f_.description, name);
+        setLine(f_.unit, unit);
         if (!text::trim(art[f_arpx.ar_imp]).isEmpty())
-            setLine(t_.account, art[f_arpx.ar_imp]);
+            setLine(f_.account, art[f_arpx.ar_imp]);
         // A rate code on the header lets the article choose its rate; a regime or fiscal representation
         // keeps the code the line was given.
         if (stbtw.toInt() != 0 && !(fiscal && fiscal())) {
             const QString own = text::trim(art[f_arpx.ar_btw]);
-            setLine(t_.vat, own.isEmpty() ? stbtw : own);
+            setLine(f_.vat, own.isEmpty() ? stbtw : own);
         }
         const routines::PriceSettings prices = priceSettings();
         const Decimal base = routines::KlPrijsArt(session, prices, call(customer), text::padRight(group, 3) + code);
         const auto price = routines::PrMunt(session, prices.currency, date ? date() : QDate(), call(currency), base);
-        setLine(t_.salePrice, price.value_or(Decimal(0)));
-        setLine(t_.weightLine, art[f_arpx.ar_hoev]);
-        setLine(t_.emptiesCode, art[f_arpx.ar_leeg]);
+        setLine(f_.salePrice, price.value_or(Decimal(0)));
+        setLine(f_.weightLine, art[f_arpx.ar_hoev]);
+        setLine(f_.emptiesCode, art[f_arpx.ar_leeg]);
     } else {
-        setLine(t_.description, QString());
-        setLine(t_.link, QString());
-        setLine(t_.unit, QString());
+        setLine(f_.description, QString());
+        setLine(f_.link, QString());
+        setLine(f_.unit, QString());
         if (!on(ms.ms_vastimp))
-            setLine(t_.account, call(defaultAccount));
-        setLine(t_.vat, stbtw);
-        setLine(t_.weightLine, false);
+            setLine(f_.account, call(defaultAccount));
+        setLine(f_.vat, stbtw);
+        setLine(f_.weightLine, false);
         if (rules.clearEmptiesCode)
-            setLine(t_.emptiesCode, QString());
-        setLine(t_.articleType, QString());
+            setLine(f_.emptiesCode, QString());
+        setLine(f_.articleType, QString());
     }
     // A quantity typed before the article is booked now that the article is known.
     reconcile(line());
     lines_->grid()->refreshGrid();
     form_->refreshControls();
     if (found && on(ms.ms_nwoms))
-        if (ui::Control* q = form_->control(t_.quantity))
+        if (ui::Control* q = control(f_.quantity.def()))
             form_->focusControl(q);
 }
 
 void DocumentCore::priceChanged()
 {
     const Record l = line();
-    const QString article = text::padRight(text(l, t_.group), 3) + text(l, t_.article);
+    const QString article = text::padRight(documents::textOf(l, f_.group), 3) + documents::textOf(l, f_.article);
     if (text::trim(article).size() > 3)
-        routines::UpdKlPrijs(form_->dataSession(), priceSettings(), call(customer), article, num(l, t_.salePrice),
-                             call(currency));
+        routines::UpdKlPrijs(form_->dataSession(), priceSettings(), call(customer), article,
+                             documents::numberOf(l, f_.salePrice), call(currency));
     lines_->grid()->refreshGrid();
 }
 
 void DocumentCore::emptiesCodeChanged()
 {
-    const QString code = text(emptiesLine(), t_.emptiesCode).toUpper();
+    const QString code = documents::textOf(emptiesLine(), f_.emptiesCode).toUpper();
     const auto item = code.isEmpty() || !emptiesItem ? std::nullopt : emptiesItem(code);
     if (item) {
-        setEmptiesLine(t_.description, item->first);
-        setEmptiesLine(t_.emptiesPrice, item->second);
+        setEmptiesLine(f_.description, item->first);
+        setEmptiesLine(f_.emptiesPrice, item->second);
     } else {
-        setEmptiesLine(t_.description, QString());
-        setEmptiesLine(t_.emptiesCount, Decimal(0));
-        setEmptiesLine(t_.emptiesPrice, Decimal(0));
+        setEmptiesLine(f_.description, QString());
+        setEmptiesLine(f_.emptiesCount, Decimal(0));
+        setEmptiesLine(f_.emptiesPrice, Decimal(0));
     }
     // The count leaves the former code and, when it stays, goes onto the new one.
     reconcile(emptiesLine());
@@ -855,7 +687,8 @@ bool DocumentCore::okLine(bool checks)
     };
     auto& lc = lines_->controller();
     if (!lc.lines().eof() && checks)
-        for (const auto& [name, zero] : {std::pair {t_.vat, false}, {t_.account, false}, {t_.commission, true}})
+        for (const auto& [name, zero] :
+             {std::pair {f_.vat.name(), false}, {f_.account.name(), false}, {f_.commission.name(), true}})
             if (ui::Control* c = shownAndEmpty(name, zero)) {
                 form_->focusControl(c);
                 return false;
@@ -866,7 +699,7 @@ bool DocumentCore::okLine(bool checks)
     return true;
 }
 
-void DocumentCore::leftForOk(const QString& box)
+void DocumentCore::leftForOk(OkBox box)
 {
     // Leaving the last of the VAT code, account and commission boxes by the keyboard ends the line.
     const int key = form_->lastKey();
@@ -877,8 +710,10 @@ void DocumentCore::leftForOk(const QString& box)
         const ui::Control* c = form_->control(name);
         return c && c->shown();
     };
-    const bool press = box == t_.commission || enter || (box == t_.vat && !shown(t_.account) && !shown(t_.commission))
-        || (box == t_.account && !shown(t_.commission));
+    const QString account = f_.account.name();
+    const QString commission = f_.commission.name();
+    const bool press = box == OkBox::commission || enter || (box == OkBox::vat && !shown(account) && !shown(commission))
+        || (box == OkBox::account && !shown(commission));
     if (!press)
         return;
     // Once: the line's own OK (reached by that Tab) may have ended it already.
@@ -890,8 +725,8 @@ void DocumentCore::leftForOk(const QString& box)
         if (!okLine(true) || !lines_->nextLine())
             return;
         // The next line starts at its group when it has no article, else at its description.
-        const bool article = !text(line(), t_.article).isEmpty();
-        if (ui::Control* c = self->control(article ? t_.description : t_.group))
+        const bool article = !documents::textOf(line(), f_.article).isEmpty();
+        if (ui::Control* c = self->control(article ? f_.description.name() : f_.group.name()))
             self->focusControl(c);
     });
 }
@@ -960,7 +795,7 @@ void DocumentCore::showLines()
     adoptStoredLines(false);
     refreshSectionList();
     // The units in the document's language.
-    if (auto* unit = dynamic_cast<ui::ComboBox*>(form_->control(t_.unit))) {
+    if (auto* unit = dynamic_cast<ui::ComboBox*>(control(f_.unit.def()))) {
         const QString lang = call(language);
         const auto& u = schema::f_ehpx;
         const int name = lang == QLatin1String("F") ? u.eh_omf.index
@@ -998,7 +833,7 @@ ui::layout::Node DocumentCore::emptiesLayout(const ui::layout::Node& emptiesCont
 
 bool DocumentCore::bindsEmpties(const ui::FieldRef& field) const
 {
-    return bindEmpties_ && field.table == t_.lines;
+    return bindEmpties_ && field.table == f_.table;
 }
 
 // ---------------------------------------------------------------- the page frame

@@ -1,22 +1,21 @@
-// The body of a sales document: its sections, its lines and its empties, edited in three detail grids
-// that write every change to the stored tables at once, and the stock and empties bookings that follow
-// every change of a line. Invoices and credit notes use it over f_rfpx/f_dfpx, delivery notes over
-// f_rlpx/f_dlpx: each names its own tables and fields in `DocumentTables`.
+// The body of a sales document on its form: its sections, its lines and its empties, edited in three detail
+// grids, and the stock and empties bookings that follow every change of a line. Invoices and credit notes
+// use it over f_rfpx/f_dfpx, delivery notes over f_rlpx/f_dlpx, each through its typed mapping
+// (`sales/lines.h`). What is booked is the document layer's ledger (`documents/ledger.h`): what is booked for
+// a document equals what its stored lines say. A line's changes are held by its grid until the quantity or
+// the line is left, then written with their booking in one short transaction.
 //
-// The bookings keep one rule: what is booked for a document equals what its stored lines say. The core
-// remembers per stored line what it booked (article, quantity, empties code and count) and books the
-// difference whenever a line changes, is entered again or is deleted, so that a quantity typed before its
-// article, a replaced empties code or a deleted section cannot leave a booking behind.
-//
-//     DocumentTables t = DocumentTables::invoice();
-//     core = std::make_unique<DocumentCore>(*this, t);
+//     core = std::make_unique<DocumentCore>(*this, invoiceSections(), invoiceLines());
 //     core->number = [this] { return record()[f_hfpx.hf_nr]; };
 #pragma once
 
+#include "documents/ledger.h"
 #include "framework/detailgrid.h"
 #include "platform/base/decimal.h"
+#include "platform/data/session.h"
 #include "platform/ui/grid.h" // the grids of the three detail blocks are complete types for their owners
 #include "platform/ui/layout.h"
+#include "sales/lines.h"
 
 #include <QDate>
 #include <QString>
@@ -38,54 +37,16 @@ class FormWindow;
 
 namespace orv::sales {
 
-// The tables and fields of one kind of document.
-struct DocumentTables {
-    const data::TableDef* sections = nullptr;
-    const data::TableDef* lines = nullptr;
-    QString sectionKind; // field of the document kind on a section (empty: the document has no kind)
-    QString sectionNumber;
-    QString sectionCode;
-    QString sectionTitle;
-    QStringList sectionFlags; // print prices, print detail, print title
-    QString lineKind;
-    QString lineNumber;
-    QString lineSection;
-    QString lineCode;
-    QString group;
-    QString article;
-    QString description;
-    QString quantity;
-    QString pieces; // the piece count of a weight line
-    QString weightLine; // the line is sold by weight
-    QString link; // the composition booked with the article
-    QString purchasePrice;
-    QString salePrice;
-    QString emptiesCode;
-    QString emptiesCount;
-    QString emptiesPrice;
-    QString vat;
-    QString account;
-    QString commission;
-    QString unit;
-    QString articleType;
-    QString printDetail; // print the components of a composite article
-
-    static DocumentTables invoice();
-    static DocumentTables deliveryNote();
-};
-
-// The standard section of every document, and the section of the returnable empties.
-inline const QString kStandardSection = QStringLiteral("000020");
-inline const QString kEmptiesSection = QStringLiteral("000100");
-
 class DocumentCore {
 public:
-    DocumentCore(framework::DataForm& form, DocumentTables tables);
+    DocumentCore(framework::DataForm& form, const documents::SectionFields& sections,
+                 const documents::LineFields& lines);
     ~DocumentCore();
     DocumentCore(const DocumentCore&) = delete;
     DocumentCore& operator=(const DocumentCore&) = delete;
 
-    [[nodiscard]] const DocumentTables& tables() const { return t_; }
+    [[nodiscard]] const documents::LineFields& fields() const { return f_; }
+    [[nodiscard]] documents::Ledger& ledger() { return ledger_; }
     [[nodiscard]] framework::DetailGrid& sections() const { return *sections_; }
     [[nodiscard]] framework::DetailGrid& lines() const { return *lines_; }
     [[nodiscard]] framework::DetailGrid& empties() const { return *empties_; }
@@ -128,8 +89,11 @@ public:
     // Takes the stored lines of the document as booked (after loading another document, or after another
     // screen wrote lines into it); lines already known keep what was booked for them.
     void adoptStoredLines(bool forget);
-    // Books the difference between the line as stored now and what was booked for it.
+    // Writes what the line's grid holds of the line and books the difference between the line as stored
+    // now and what was booked for it, in one transaction.
     void reconcile(const data::Record& line);
+    // Writes the changes the grids hold of their current lines, with their bookings.
+    void flushLines();
     // The quantity a line books: its pieces for a weight line counted in pieces, else its quantity; none
     // for a line without an article.
     [[nodiscard]] Decimal bookedQuantity(const data::Record& line) const;
@@ -174,8 +138,11 @@ public:
     // The current line of the line grid and of the empties grid, and setting one of its fields.
     [[nodiscard]] const data::Record& line() const;
     [[nodiscard]] const data::Record& emptiesLine() const;
-    void setLine(const QString& field, const Value& v);
-    void setEmptiesLine(const QString& field, const Value& v);
+    template <class T> void setLine(const data::Field<T>& field, const Value& v) { setIn(lines_, field.index, v); }
+    template <class T> void setEmptiesLine(const data::Field<T>& field, const Value& v)
+    {
+        setIn(empties_, field.index, v);
+    }
 
     // The article of the current line changed: found, the line takes its text and unit in the document's
     // language, its account, its VAT code under a rate code, the customer's price in the document's
@@ -195,8 +162,9 @@ public:
     // The OK of a line: with `checks` a missing VAT code, account or commission keeps the line; past the
     // last line only with a customer and a currency.
     bool okLine(bool checks);
-    // A box before the OK of a line was left (its field): by the keyboard it may end the line.
-    void leftForOk(const QString& field);
+    // The boxes before the OK of a line; leaving one by the keyboard may end the line.
+    enum class OkBox { vat, account, commission };
+    void leftForOk(OkBox box);
 
     // The section drop-down of the line page (first 30 characters of the titles); `chosen` runs when the
     // user chooses another section.
@@ -215,44 +183,28 @@ public:
     [[nodiscard]] bool bindsEmpties(const ui::FieldRef& field) const;
 
 private:
-    struct Booked {
-        QString article;
-        QString link;
-        Decimal quantity;
-        QString emptiesCode;
-        Decimal emptiesCount;
-        Decimal lineEmpties; // the empties count of an article line, mirrored by an empties line
-    };
-    struct Reversal {
-        bool stock = true;
-        bool empties = true;
-        std::function<bool(const data::Record& line)> keepStock;
-    };
-
     [[nodiscard]] std::optional<std::pair<QString, Decimal>> storedEmptiesItem(const QString& code) const;
-    void linkToDocument(framework::LineController& c, const QString& code, const QString& kind, const QString& number);
+    void linkToDocument(framework::LineController& c, const data::TextField& code, const data::TextField& kind,
+                        const data::TextField& number);
     void setupSections();
     void setupLines();
     void setupEmpties();
-    [[nodiscard]] Booked bookedOf(const data::Record& line) const;
-    [[nodiscard]] qint64 recnoOf(const data::Record& line) const;
-    // A booking that reverses a line (deleted, entered again) carries the line's prices; a change of
-    // quantity carries none.
-    void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line,
-              bool reversal = false);
-    void bookEmpties(const QString& code, const QString& customer, const Decimal& count);
-    void reverse(const data::Record& line);
-    // Writes a line changed by a control; a change of what it books is booked in the same transaction.
-    void writeAndBook(const data::Record& line, const std::function<void()>& write);
     [[nodiscard]] std::vector<Value> key() const;
-    [[nodiscard]] QString emptiesHolder() const;
-    [[nodiscard]] Value val(const data::Record& r, const QString& field) const;
-    [[nodiscard]] QString text(const data::Record& r, const QString& field) const;
-    [[nodiscard]] Decimal num(const data::Record& r, const QString& field) const;
+    void setIn(framework::DetailGrid* grid, int field, const Value& v);
+    [[nodiscard]] ui::Control* control(const data::FieldDef& field) const;
     void changed();
 
+    // The typing of the current line is one turn of work: its article, its customer's price and its code
+    // tables are read once (see data::Turn).
+    void beginLineTurn();
+    void endLineTurn();
+    std::optional<data::Turn> lineTurn_;
+    qint64 lineTurnRecno_ = 0;
+
     framework::DataForm* form_;
-    DocumentTables t_;
+    documents::SectionFields s_;
+    documents::LineFields f_;
+    documents::Ledger ledger_;
     framework::DetailGrid* sections_ = nullptr;
     framework::DetailGrid* lines_ = nullptr;
     framework::DetailGrid* empties_ = nullptr;
@@ -260,8 +212,7 @@ private:
     ui::ComboBox* sectionList_ = nullptr;
     QString sectionChoice_;
     bool bindEmpties_ = false;
-    std::map<qint64, Booked> booked_;
-    Reversal reversal_;
+    documents::Ledger::Reversal reversal_;
 };
 
 // --- the page frame of a document form ---

@@ -4,8 +4,8 @@
 #include "platform/base/text.h"
 #include "platform/ui/grid.h"
 #include "routines/prices.h"
+#include "sales/lines.h"
 #include "sales/settings.h"
-#include "sales/totals.h"
 #include "schema/sales.h"
 #include "session/systemsettings.h"
 
@@ -29,14 +29,8 @@ void InvoiceForm::computeTotals()
     const routines::PriceSettings prices = priceSettings();
     VatSummary summary(terms);
     for (const Record& l : core_->storedLines()) {
-        LineFigures f;
-        f.quantity = l[f_dfpx.df_aant];
-        f.empties = l[f_dfpx.df_alg];
-        f.price = l[f_dfpx.df_vkp];
-        f.unit = text::trim(l[f_dfpx.df_vke]);
-        f.discount = l[f_dfpx.df_kort];
-        f.deposit = l[f_dfpx.df_blg];
-        summary.add(text::trim(l[f_dfpx.df_btw]), screenLineAmount(prices, f, terms.decimals));
+        summary.add(text::trim(l[f_dfpx.df_btw]),
+                    screenLineAmount(prices, figuresOf(l, invoiceLines()), terms.decimals));
     }
     summary.close();
     record().set(f_hfpx.hf_totex, summary.totalExcl());

@@ -10,9 +10,9 @@
 #include "platform/ui/messages.h"
 #include "routines/currency.h"
 #include "routines/numbering.h"
+#include "sales/lines.h"
 #include "sales/module.h"
 #include "sales/settings.h"
-#include "sales/totals.h"
 #include "schema/codes.h"
 #include "schema/sales.h"
 #include "schema/stock.h"
@@ -50,7 +50,7 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     filter = QStringLiteral("hf_doc = 'F'");
     allowCopy = false;
 
-    core_ = std::make_unique<DocumentCore>(*this, DocumentTables::invoice());
+    core_ = std::make_unique<DocumentCore>(*this, invoiceSections(), invoiceLines());
     DocumentCore& c = *core_;
     c.kind = [this] { return kind_; };
     c.number = [this] { return text::trim(record()[f_hfpx.hf_nr]); };
@@ -142,16 +142,6 @@ const Record& InvoiceForm::emptiesLine() const
 {
     static const Record blank(f_dfpx);
     return core_ ? core_->empties().controller().line() : blank;
-}
-
-void InvoiceForm::setLine(const QString& field, const Value& v)
-{
-    core_->setLine(field, v);
-}
-
-void InvoiceForm::setEmptiesLine(const QString& field, const Value& v)
-{
-    core_->setEmptiesLine(field, v);
 }
 
 std::unique_ptr<ui::Binding> InvoiceForm::bind(const ui::FieldRef& field)

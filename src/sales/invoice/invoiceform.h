@@ -82,8 +82,6 @@ private:
 
     [[nodiscard]] const data::Record& line() const;
     [[nodiscard]] const data::Record& emptiesLine() const;
-    void setLine(const QString& field, const Value& v);
-    void setEmptiesLine(const QString& field, const Value& v);
     [[nodiscard]] int decimals() const;
 
     QString kind_ = QStringLiteral("F");

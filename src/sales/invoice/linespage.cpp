@@ -10,8 +10,8 @@
 #include "platform/ui/messages.h"
 #include "routines/currency.h"
 #include "routines/prices.h"
+#include "sales/lines.h"
 #include "sales/settings.h"
-#include "sales/totals.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
 #include "schema/codes.h"
@@ -58,7 +58,7 @@ void InvoiceForm::setupLines()
     l.stretchColumn = 1;
     l.downAfter = [this] {
         if (!text::trim(line()[f_dfpx.df_art]).isEmpty())
-            if (ui::Control* d = control(QStringLiteral("df_oms")))
+            if (ui::Control* d = control(f_dfpx.df_oms.name()))
                 focusControl(d);
     };
 }
@@ -113,7 +113,7 @@ Node InvoiceForm::linesPage()
                      .with([this](framework::KeyInput& k) {
                          k.upperCase = true;
                          k.tableGroep = [this] { return text::trim(line()[f_dfpx.df_grc]); };
-                         k.setGroep = [this](const QString& g) { setLine(QStringLiteral("df_grc"), g); };
+                         k.setGroep = [this](const QString& g) { core_->setLine(f_dfpx.df_grc, g); };
                          k.retGroep = true;
                      })
                      .editOnlyIf([this] {
@@ -138,18 +138,18 @@ Node InvoiceForm::linesPage()
                      .showOnlyIf([this] { return !static_cast<bool>(record()[f_hfpx.hf_fisk]); })
                      .configure(wide(22))
                      .configure([](ui::Control& c) { c.widget()->setMaximumWidth(c.widget()->minimumWidth()); })
-                     .onLeave([this] { core_->leftForOk(QStringLiteral("df_btw")); })},
+                     .onLeave([this] { core_->leftForOk(DocumentCore::OkBox::vat); })},
                 {"ImpNr",
                  key(f_dfpx.df_imp, schema::rkpx.code)
                      .lookup(QStringLiteral("serimp"))
                      .with([](framework::KeyInput& k) { k.upperCase = true; })
                      .showOnlyIf([] { return !on(ms.ms_vastimp); })
-                     .onLeave([this] { core_->leftForOk(QStringLiteral("df_imp")); })},
+                     .onLeave([this] { core_->leftForOk(DocumentCore::OkBox::account); })},
                 {"Kort", ui::number(f_dfpx.df_kort)},
                 {"Komm",
                  ui::spinner(f_dfpx.df_kom, Decimal(0), Decimal(99))
                      .showOnlyIf([] { return on(ms.ms_kommissie); })
-                     .onLeave([this] { core_->leftForOk(QStringLiteral("df_kom")); })},
+                     .onLeave([this] { core_->leftForOk(DocumentCore::OkBox::commission); })},
                 {"facturatietype",
                  ui::combo(f_dfpx.df_artype,
                            ui::RowSource::table(table(schema::arttype, schema::arttype.code), schema::arttype.at_oms,

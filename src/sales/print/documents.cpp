@@ -234,7 +234,7 @@ DocumentPrint invoicePrint(data::DataSession& session, const PrintSettings& sett
             r.fisk = header[f_hfpx.hf_fisk];
             r.collis = d[f_dfpx.df_collis];
             r.gewicht = d[f_dfpx.df_gewicht];
-            const LineFigures f {r.aant, r.alg, d[f_dfpx.df_vkp], r.vke, r.kort, d[f_dfpx.df_blg]};
+            const LineFigures f = figuresOf(d, invoiceLines());
             const PrintedLine amount = printedLine(settings.prices, f, settings.empties, p.decimals.lines);
             r.prijs = amount.unitPrice;
             r.totprijs = amount.amount;
@@ -315,7 +315,7 @@ DocumentPrint deliveryNotePrint(data::DataSession& session, const PrintSettings&
             r.gewicht = d[f_dlpx.dl_gewicht];
             r.alg = d[f_dlpx.dl_alg];
             r.collis = d[f_dlpx.dl_collis];
-            const LineFigures f {r.aant, r.alg, d[f_dlpx.dl_vkp], r.vke, r.kort, d[f_dlpx.dl_blg]};
+            const LineFigures f = figuresOf(d, deliveryLines());
             const PrintedLine amount = printedLine(settings.prices, f, settings.empties, p.decimals.lines);
             r.prijs = amount.unitPrice;
             r.totprijs = amount.amount;
@@ -389,7 +389,7 @@ DocumentPrint historyPrint(data::DataSession& session, const PrintSettings& sett
         r.gewicht = d[f_fhpx.fh_gewicht];
         // The empties count as on the printed invoice, so that the copy shows the total the customer owes.
         r.alg = d[f_fhpx.fh_alg];
-        const LineFigures f {r.aant, r.alg, d[f_fhpx.fh_evv], r.vke, r.kort, d[f_fhpx.fh_blg]};
+        const LineFigures f = figuresOf(d, historyLines());
         const PrintedLine amount = printedLine(settings.prices, f, settings.empties, p.decimals.lines);
         r.prijs = amount.unitPrice;
         r.totprijs = amount.amount;

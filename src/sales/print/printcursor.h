@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/base/value.h"
-#include "sales/totals.h"
+#include "sales/lines.h"
 
 #include <QString>
 #include <array>

@@ -109,6 +109,19 @@ QString picture(std::span<const Value> args, size_t i, const char* fallback)
     return i < args.size() && args[i].type() == ValueType::Text ? args[i].text() : QString::fromLatin1(fallback);
 }
 
+// The archive copy's description of a printed document.
+printing::ArchiveEntry archiveEntryOf(data::DataSession& session, const QString& kind, const QString& number,
+                                      const DocumentPrint& print, const QDate& date, const QString& journal)
+{
+    printing::ArchiveEntry e {kind, number, text::trim(print.customer), {}, date, text::trim(journal), print.totalIncl};
+    auto& k = session.select(klpx);
+    data::SavedState keep(k);
+    k.setOrder(klpx.code);
+    if (!e.relation.isEmpty() && k.seek(e.relation.leftJustified(6), true))
+        e.relationName = text::trim(k[klpx.kl_nam]);
+    return e;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the shared base
@@ -282,6 +295,9 @@ bool InvoicePrintForm::ok()
         any = true;
         const QDate due = masterdata::dueDate(session().database(), session().select(f_hfpx)[f_hfpx.hf_bvw],
                                               session().select(f_hfpx)[f_hfpx.hf_dat]);
+        archiveEntry
+            = archiveEntryOf(session(), kind == u"K" ? QStringLiteral("VKN") : QStringLiteral("VKF"), number, p,
+                             session().select(f_hfpx)[f_hfpx.hf_dat], session().select(f_hfpx)[f_hfpx.hf_dagboek]);
         const bool made
             = printDocument(p, CursorKind::Invoice, QStringLiteral("FakNr"), number, QStringLiteral("tFakBTW"),
                             {{QStringLiteral("Soort"), Value(kind)}, {QStringLiteral("VervalDatum"), Value(due)}});
@@ -364,6 +380,13 @@ bool DeliveryNotePrintForm::ok()
         return false;
     }
     const QString number = routines::NullLead(text::trim(LvbNr), 8);
+    {
+        auto& h = session().select(f_hlpx);
+        data::SavedState keep(h);
+        h.setOrder(f_hlpx.code);
+        const QDate date = h.seek(number, true) ? h[f_hlpx.hl_dat] : QDate();
+        archiveEntry = archiveEntryOf(session(), QStringLiteral("LVB"), number, p, date, QString());
+    }
     const bool made
         = printDocument(p, CursorKind::DeliveryNote, QStringLiteral("LvbNr"), number, QStringLiteral("tVznBTW"));
     if (made && output_type == printing::PrinterOutput)

@@ -16,8 +16,8 @@
 #include "routines/host.h"
 #include "routines/numbering.h"
 #include "routines/records.h"
+#include "sales/lines.h"
 #include "sales/settings.h"
-#include "sales/totals.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
 #include "schema/codes.h"
@@ -510,8 +510,7 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
         auto rows = q.run(QStringLiteral("tr_lijnen"));
         for (rows->goTop(); !rows->eof(); rows->skip()) {
             const Record& r = rows->current();
-            const LineFigures f {r[f_dfpx.df_aant], r[f_dfpx.df_alg],  r[f_dfpx.df_vkp],
-                                 r[f_dfpx.df_vke],  r[f_dfpx.df_kort], r[f_dfpx.df_blg]};
+            const LineFigures f = figuresOf(r, invoiceLines());
             lines.push_back({text::trim(r[f_dfpx.df_btw]), text::trim(r[f_dfpx.df_imp]),
                              printedLine(settings_.prices, f, settings_.empties, d.decimals).amount});
         }

@@ -299,6 +299,9 @@ void buildMainMenu(ui::MainWindow& window)
     m.form(QStringLiteral("&Historiek facturen"), QStringLiteral("prthist"), {}, {}, QStringLiteral("HIST"),
            QStringLiteral("prthist"), QStringLiteral("Afdrukken historiek van de facturen"));
     m.doForm(QStringLiteral("&Herafdruk facturen"), QStringLiteral("prtherfk"));
+    m.separator();
+    m.form(QStringLiteral("&Digitaal archief"), QStringLiteral("kivdigitaal_archief_zoeken"), {}, {}, {},
+           QStringLiteral("kivdigitaal_archief_zoeken"), QStringLiteral("Opzoeken van gearchiveerde documenten"));
 
     m.pad(QStringLiteral("&LeveranciersAdmin"));
     m.form(QStringLiteral("&Bestelbons"), QStringLiteral("bestel"), {}, {}, QStringLiteral("BEST"),

@@ -1000,6 +1000,63 @@ TEST_P(InvoiceFormTest, EmptiesWaitingForTheCustomersBalanceKeepNoOtherWorkstati
     EXPECT_EQ(balance("BAK"), Decimal(8));
 }
 
+// A clerk types lines all day: each typed line reaches its tables in a few short transactions, never a commit
+// per field, and reads the article and the code tables once.
+TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
+{
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    field(*f, "hf_klt", QStringLiteral("1"));
+    toPage(*f, "detail");
+    data::Connection& c = f->dataSession().database().connection();
+    data::Connection& app = session::app().database().connection();
+    const bool shared = &c == &app;
+    struct Count {
+        qint64 statements = 0;
+        qint64 commits = 0;
+    };
+    auto now = [&] {
+        Count n {c.activity.statements, c.activity.durableCommits};
+        if (!shared) {
+            n.statements += app.activity.statements;
+            n.commits += app.activity.durableCommits;
+        }
+        return n;
+    };
+    // A line costs what its keys cost from the key that starts it (the next line, which also leaves the one
+    // before) to its last box.
+    const char* articles[] = {"BIER", "COLA", "BIER", "COLA", "BIER"};
+    std::vector<Count> perLine;
+    for (int i = 0; i < 5; ++i) {
+        const Count before = now();
+        if (i > 0)
+            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+        else
+            field(*f, "df_grc", QStringLiteral("D"));
+        field(*f, "df_art", QString::fromLatin1(articles[i]));
+        field(*f, "df_aant", QStringLiteral("3"));
+        field(*f, "df_vkp", QStringLiteral("2,10"));
+        field(*f, "df_kort", QStringLiteral("5"));
+        const Count after = now();
+        perLine.push_back({after.statements - before.statements, after.commits - before.commits});
+    }
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+    // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can be
+    // caught; SQLite undoes a failed statement by itself.
+    const qint64 most = db->dialect() == data::Dialect::Sqlite ? 20 : 24;
+    for (size_t i = 1; i < perLine.size(); ++i) {
+        EXPECT_LE(perLine[i].statements, most) << "line " << i + 1;
+        EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
+    }
+    std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
+              << " durable commits\n";
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace

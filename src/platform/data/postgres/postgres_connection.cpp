@@ -302,6 +302,12 @@ public:
             return std::monostate {};
         return QString::fromUtf8(PQgetvalue(result_.get(), row_, i), PQgetlength(result_.get(), row_, i));
     }
+    [[nodiscard]] QString columnName(int i) const override
+    {
+        if (!result_ || i < 0 || i >= PQnfields(result_.get()))
+            return {};
+        return QString::fromUtf8(PQfname(result_.get(), i));
+    }
     [[nodiscard]] qint64 changes() const override { return changes_; }
     void finish() override
     {
@@ -360,6 +366,7 @@ public:
 
     void exec(const QString& sql) override
     {
+        ++activity.statements;
         ready();
         Result r(PQexec(conn_, sql.toUtf8().constData()));
         check(r.get(), sql);
@@ -384,6 +391,8 @@ public:
             endTransaction("ROLLBACK");
             throw Error(cause.kind(), QStringLiteral("De wijziging is niet bewaard: %1").arg(cause.message()));
         }
+        ++activity.statements;
+        ++activity.durableCommits;
         Result r(PQexec(conn_, "COMMIT"));
         const bool rolledBack
             = PQresultStatus(r.get()) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0;
@@ -710,6 +719,7 @@ PostgresStatement::~PostgresStatement()
 
 void PostgresStatement::execute(const std::vector<SqlValue>& params)
 {
+    ++conn_->activity.statements;
     conn_->run(*this, params);
 }
 

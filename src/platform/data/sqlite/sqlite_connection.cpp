@@ -58,11 +58,16 @@ void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) { }
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, Connection::Activity& activity)
+        : db_(db), stmt_(stmt), activity_(&activity)
+    { }
     ~SqliteStatement() override { sqlite3_finalize(stmt_); }
 
     void execute(const std::vector<SqlValue>& params) override
     {
+        ++activity_->statements;
+        if (!sqlite3_stmt_readonly(stmt_) && sqlite3_get_autocommit(db_))
+            ++activity_->durableCommits;
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
         if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_))
@@ -121,6 +126,12 @@ public:
         }
     }
 
+    [[nodiscard]] QString columnName(int i) const override
+    {
+        const char* name = sqlite3_column_name(stmt_, i);
+        return name ? QString::fromUtf8(name) : QString();
+    }
+
     [[nodiscard]] qint64 changes() const override { return changes_; }
 
     void finish() override
@@ -151,6 +162,7 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt* stmt_;
+    Connection::Activity* activity_;
     bool hasRow_ = false;
     bool pending_ = false;
     qint64 changes_ = 0;
@@ -215,11 +227,12 @@ public:
                                     &stmt, nullptr);
         if (rc != SQLITE_OK)
             throw sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
-        return std::make_unique<SqliteStatement>(db_, stmt);
+        return std::make_unique<SqliteStatement>(db_, stmt, activity);
     }
 
     void exec(const QString& sql) override
     {
+        ++activity.statements;
         char* err = nullptr;
         int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
@@ -229,7 +242,11 @@ public:
     }
 
     void begin() override { exec(QStringLiteral("BEGIN IMMEDIATE")); }
-    void commit() override { exec(QStringLiteral("COMMIT")); }
+    void commit() override
+    {
+        exec(QStringLiteral("COMMIT"));
+        ++activity.durableCommits;
+    }
     void rollback() override
     {
         if (!sqlite3_get_autocommit(db_))

@@ -1,5 +1,5 @@
-// The arithmetic of a sales document's totals, without widgets or tables: the amount of a line, and the
-// VAT summary with its global and cash discounts.
+// The arithmetic of a document's totals, without widgets: the figures of a stored line, the amount of a
+// line, and the VAT summary with its global and cash discounts.
 //
 // Three places add up a document: the closing page of the invoice form, the invoice and delivery-note
 // prints, and the bookkeeping transfer. They agree on the summary's discount steps but not on every
@@ -17,16 +17,17 @@
 //     discounted amount, no cash discount off them either; with prices including VAT (`ms_fakinc`) it takes
 //     the VAT out of the line amounts, which the screen and the print do not;
 //   - the screen opens a VAT group for every code met, the print not for a line of amount 0
-//     (`NewGroups`), the transfer not for a run of lines summing to 0; the totals are the same;
-//   - the copy from the invoice history knows neither deposits nor empties.
+//     (`NewGroups`), the transfer not for a run of lines summing to 0; the totals are the same.
 //
-//     sales::VatSummary summary(terms, rateText);
-//     for (const auto& line : lines)
-//         summary.add(line.vat, sales::screenLineAmount(prices, line, decimals));
+//     documents::VatSummary summary(terms, rateText);
+//     for (const data::Record& line : storedLines)
+//         summary.add(textOf(line, fields.vat), documents::screenLineAmount(prices, figuresOf(line, fields),
+//         decimals));
 //     summary.close();
 //     summary.totalIncl();
 #pragma once
 
+#include "documents/fields.h"
 #include "platform/base/decimal.h"
 
 #include <QString>
@@ -37,7 +38,7 @@ namespace orv::routines {
 struct PriceSettings;
 }
 
-namespace orv::sales {
+namespace orv::documents {
 
 // The figures of one document line that its amount is made of.
 struct LineFigures {
@@ -48,6 +49,9 @@ struct LineFigures {
     Decimal discount; // df_kort: the line discount percentage
     Decimal deposit; // df_blg: the deposit of one empty
 };
+
+// The figures of a stored line (a row of the line table, or of a query over it with the same fields).
+[[nodiscard]] LineFigures figuresOf(const data::Record& line, const LineFields& fields);
 
 // Decimals of the screen's amounts: whole units for a currency abbreviated "BEF", else two, also for a
 // currency that is not found.
@@ -146,4 +150,4 @@ private:
     bool closed_ = false;
 };
 
-} // namespace orv::sales
+} // namespace orv::documents

@@ -1,10 +1,10 @@
+#include "documents/figures.h"
 #include "routines/prices.h"
-#include "sales/totals.h"
 
 #include <gtest/gtest.h>
 
 using namespace orv;
-using namespace orv::sales;
+using namespace orv::documents;
 
 namespace {
 
@@ -32,7 +32,7 @@ LineFigures line(const char* quantity, const char* price, const char* discount =
     return {d(quantity), d(empties), d(price), QString::fromLatin1(unit), d(discount), d(deposit)};
 }
 
-TEST(SalesTotals, LineAmountOnTheScreen)
+TEST(DocumentFigures, LineAmountOnTheScreen)
 {
     routines::PriceSettings prices;
     EXPECT_EQ(screenLineAmount(prices, line("0", "12.50"), 2), d("12.50")); // quantity 0 counts as 1
@@ -44,7 +44,7 @@ TEST(SalesTotals, LineAmountOnTheScreen)
     EXPECT_EQ(screenLineAmount(prices, line("25", "8", "0", "0", "0", "10"), 2), d("20.00"));
 }
 
-TEST(SalesTotals, LineAmountOfThePrint)
+TEST(DocumentFigures, LineAmountOfThePrint)
 {
     routines::PriceSettings prices;
     prices.prtdec = 2;
@@ -60,7 +60,7 @@ TEST(SalesTotals, LineAmountOfThePrint)
     EXPECT_EQ(printDecimals(QStringLiteral("USD"), QStringLiteral("EUR"), 3, 1).total, 2);
 }
 
-TEST(SalesTotals, GlobalAndCashDiscountWithAndWithoutVatOnTheDiscountedAmount)
+TEST(DocumentFigures, GlobalAndCashDiscountWithAndWithoutVatOnTheDiscountedAmount)
 {
     for (const auto& [vatOnDiscounted, vat, total] : std::initializer_list<std::tuple<bool, const char*, const char*>> {
              {true, "18.52", "108.52"}, {false, "18.90", "108.90"}}) {
@@ -76,7 +76,7 @@ TEST(SalesTotals, GlobalAndCashDiscountWithAndWithoutVatOnTheDiscountedAmount)
     }
 }
 
-TEST(SalesTotals, GroupsInTheOrderTheCodesAreMetAndRegimesWithoutVat)
+TEST(DocumentFigures, GroupsInTheOrderTheCodesAreMetAndRegimesWithoutVat)
 {
     VatSummary s({}, rates);
     s.add(QStringLiteral("3"), d("10"));
@@ -95,7 +95,7 @@ TEST(SalesTotals, GroupsInTheOrderTheCodesAreMetAndRegimesWithoutVat)
     EXPECT_EQ(s.totalVat(), d("4.35"));
 }
 
-TEST(SalesTotals, FiscalRepresentationPutsEveryLineUnderBWithoutCashDiscount)
+TEST(DocumentFigures, FiscalRepresentationPutsEveryLineUnderBWithoutCashDiscount)
 {
     VatSummary s({.fiscal = true, .fiscalRate = d("6"), .cashDiscount = d("2")}, rates);
     s.add(QStringLiteral("3"), d("100"));
@@ -115,7 +115,7 @@ TEST(SalesTotals, FiscalRepresentationPutsEveryLineUnderBWithoutCashDiscount)
     EXPECT_EQ(b.totalVat(), d("21.00"));
 }
 
-TEST(SalesTotals, ThePrintOpensNoGroupForALineOfZero)
+TEST(DocumentFigures, ThePrintOpensNoGroupForALineOfZero)
 {
     VatSummary s({.globalDiscount = d("5")}, rates, NewGroups::SkipZeroAmount);
     s.add(QStringLiteral("3"), d("100.00"));
@@ -129,7 +129,7 @@ TEST(SalesTotals, ThePrintOpensNoGroupForALineOfZero)
     EXPECT_EQ(s.totalGlobalDiscount(), d("7.50"));
 }
 
-TEST(SalesTotals, ManyCodesKeepEveryAmount)
+TEST(DocumentFigures, ManyCodesKeepEveryAmount)
 {
     VatSummary s({}, rates);
     const char* codes[] = {"1", "2", "3", "E", "N", "M", "L", "X"};
@@ -140,7 +140,7 @@ TEST(SalesTotals, ManyCodesKeepEveryAmount)
     EXPECT_EQ(s.totalExcl(), d("80"));
 }
 
-TEST(SalesTotals, WholeUnitsForBef)
+TEST(DocumentFigures, WholeUnitsForBef)
 {
     EXPECT_EQ(screenDecimals(QStringLiteral("BEF")), 0);
     EXPECT_EQ(screenDecimals(QStringLiteral("EUR")), 2);

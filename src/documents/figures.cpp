@@ -1,16 +1,28 @@
-#include "sales/totals.h"
+#include "documents/figures.h"
 
 #include "routines/prices.h"
 #include "routines/records.h"
 #include "session/codelists.h"
 
-namespace orv::sales {
+namespace orv::documents {
 
 namespace {
 
 const QString fiscalCode = QStringLiteral("B");
 
 } // namespace
+
+LineFigures figuresOf(const data::Record& line, const LineFields& f)
+{
+    LineFigures out;
+    out.quantity = numberOf(line, f.quantity);
+    out.empties = numberOf(line, f.emptiesCount);
+    out.price = numberOf(line, f.salePrice);
+    out.unit = textOf(line, f.unit);
+    out.discount = numberOf(line, f.discount);
+    out.deposit = numberOf(line, f.emptiesPrice);
+    return out;
+}
 
 int screenDecimals(const QString& abbreviation)
 {
@@ -157,4 +169,4 @@ Decimal VatSummary::totalGlobalDiscount() const
     return sum;
 }
 
-} // namespace orv::sales
+} // namespace orv::documents

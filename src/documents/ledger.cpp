@@ -1,0 +1,248 @@
+#include "documents/ledger.h"
+
+#include "platform/base/text.h"
+#include "platform/data/session.h"
+#include "routines/empties.h"
+#include "routines/stock.h"
+
+namespace orv::documents {
+
+using data::Record;
+
+namespace {
+QString call(const std::function<QString()>& f)
+{
+    return f ? text::trim(f()) : QString();
+}
+bool yes(const std::function<bool()>& f)
+{
+    return f && f();
+}
+} // namespace
+
+Ledger::Ledger(data::DataSession& session, LineFields fields, Booking policy)
+    : session_(&session), f_(std::move(fields)), policy_(policy)
+{ }
+
+Decimal Ledger::bookedQuantity(const Record& line) const
+{
+    if (textOf(line, f_.article).isEmpty())
+        return Decimal(0);
+    const bool pieces = yes(terms.weightsInPieces) && flagOf(line, f_.weightLine);
+    return numberOf(line, pieces ? f_.pieces : f_.quantity);
+}
+
+Ledger::Booked Ledger::says(const Record& line) const
+{
+    Booked b;
+    if (policy_ == Booking::never)
+        return b;
+    if (!textOf(line, f_.article).isEmpty()) {
+        b.article = articleKey(line, f_);
+        b.link = textOf(line, f_.link);
+        b.quantity = bookedQuantity(line);
+    }
+    if (yes(terms.emptiesOn) && present(f_.emptiesCode)) {
+        if (textOf(line, f_.section) == terms.emptiesSection) {
+            b.emptiesCode = textOf(line, f_.emptiesCode).toUpper();
+            if (!b.emptiesCode.isEmpty())
+                b.emptiesCount = numberOf(line, f_.emptiesCount);
+        } else if (!(yes(terms.weightsInPieces) && flagOf(line, f_.weightLine))) {
+            b.lineEmpties = numberOf(line, f_.emptiesCount);
+        }
+    }
+    return b;
+}
+
+Ledger::Booked Ledger::booked(qint64 recno) const
+{
+    const auto it = booked_.find(recno);
+    return it != booked_.end() ? it->second : Booked {};
+}
+
+void Ledger::adopt(const std::vector<Record>& stored, bool forget)
+{
+    if (forget)
+        booked_.clear();
+    // A document that books on an event has booked nothing for lines it has not seen arrive.
+    for (const Record& l : stored)
+        booked_.try_emplace(storedRecno(l), policy_ == Booking::onEveryChange ? says(l) : Booked {});
+}
+
+QString Ledger::emptiesHolder() const
+{
+    return terms.emptiesHolder ? call(terms.emptiesHolder) : call(terms.customer);
+}
+
+void Ledger::book(const QString& article, const QString& link, const Decimal& quantity, const Record& line,
+                  bool reversal)
+{
+    if (article.isEmpty() || quantity.isZero())
+        return;
+    routines::StockMovement m;
+    m.article = article;
+    m.link = link;
+    m.quantity = quantity;
+    m.type = call(terms.movementType);
+    m.document = call(terms.number);
+    m.project = call(terms.project);
+    m.customer = call(terms.customer);
+    m.supplier = call(terms.supplier);
+    if (reversal) {
+        m.purchasePrice = numberOf(line, f_.purchasePrice);
+        m.salePrice = numberOf(line, f_.salePrice);
+    }
+    routines::StockSettings s;
+    s.updvoor = !terms.stockOn || terms.stockOn();
+    s.user = terms.user;
+    routines::UpdVrr(*session_, m, s, terms.ask);
+}
+
+void Ledger::bookEmpties(const QString& code, const QString& holder, const Decimal& count)
+{
+    if (code.isEmpty() || count.isZero())
+        return;
+    const Decimal signedCount = yes(terms.emptiesNegated) ? -count : count;
+    routines::UpdLG(*session_, code, holder, signedCount, terms.emptiesType ? terms.emptiesType() : QString("O"));
+}
+
+void Ledger::bookDifference(const Record& line)
+{
+    const qint64 recno = storedRecno(line);
+    if (recno <= 0)
+        return;
+    Booked now;
+    if (!textOf(line, f_.article).isEmpty()) {
+        now.article = articleKey(line, f_);
+        now.link = textOf(line, f_.link);
+        now.quantity = bookedQuantity(line);
+    }
+    const Booked full = says(line);
+    now.emptiesCode = full.emptiesCode;
+    now.emptiesCount = full.emptiesCount;
+    Booked& was = booked_[recno];
+    if (was.article != now.article || was.link != now.link) {
+        book(was.article, was.link, -was.quantity, line);
+        book(now.article, now.link, now.quantity, line);
+    } else if (was.quantity != now.quantity) {
+        book(now.article, now.link, now.quantity - was.quantity, line);
+    }
+    const QString who = emptiesHolder();
+    if (was.emptiesCode != now.emptiesCode) {
+        // A replaced code gives the count back on the former code before the new one takes it.
+        bookEmpties(was.emptiesCode, who, -was.emptiesCount);
+        bookEmpties(now.emptiesCode, who, now.emptiesCount);
+    } else if (was.emptiesCount != now.emptiesCount) {
+        bookEmpties(now.emptiesCode, who, now.emptiesCount - was.emptiesCount);
+    }
+    const Decimal lineEmpties = was.lineEmpties;
+    was = now;
+    was.lineEmpties = lineEmpties;
+}
+
+void Ledger::reconcile(const Record& line)
+{
+    if (policy_ == Booking::onEveryChange)
+        bookDifference(line);
+}
+
+void Ledger::event(const Record& line)
+{
+    if (policy_ != Booking::never)
+        bookDifference(line);
+}
+
+bool Ledger::bookingChanges(const Record& line) const
+{
+    if (policy_ != Booking::onEveryChange)
+        return false;
+    const Booked was = booked(storedRecno(line));
+    const Booked now = says(line);
+    const auto stock = [](const Booked& b) {
+        return b.article.isEmpty() || b.quantity.isZero()
+            ? std::pair<QString, Decimal> {}
+            : std::pair {b.article + QLatin1Char('|') + b.link, b.quantity};
+    };
+    return stock(was) != stock(now) || was.emptiesCode != now.emptiesCode || was.emptiesCount != now.emptiesCount;
+}
+
+void Ledger::writeAndBook(const Record& line, const std::function<void()>& write)
+{
+    data::Database& db = session_->database();
+    const auto writeAlone = [&] {
+        data::SingleWrite tx(db);
+        write();
+        tx.commit();
+    };
+    if (!bookingChanges(line)) {
+        writeAlone();
+        return;
+    }
+    const Booked was = booked(storedRecno(line));
+    const Booked now = says(line);
+    if (!was.link.isEmpty() || !now.link.isEmpty()) {
+        // The components' locks are taken by the booking itself, one article at a time.
+        writeAlone();
+        Keep keep(*this);
+        reconcile(line);
+        keep.keep();
+        return;
+    }
+    // The articles' and balances' locks first, as the booking takes them, then one transaction for the line
+    // and its booking: waiting for a lock inside it would keep every other workstation from writing.
+    QStringList articles;
+    for (const QString& a : {was.article, now.article})
+        if (!a.isEmpty() && !articles.contains(a))
+            articles << a;
+    const auto locks = routines::lockArticles(*session_, articles, terms.ask);
+    if (!locks) {
+        // Given up: the line is written, and its booking asks again when it is reconciled.
+        writeAlone();
+        return;
+    }
+    std::vector<data::WorkArea::RowLock> balances;
+    const QString holder = emptiesHolder();
+    for (const QString& code : {was.emptiesCode, now.emptiesCode})
+        if (!code.isEmpty())
+            balances.push_back(routines::lockBalance(*session_, code, holder));
+    Keep keep(*this);
+    data::Transaction tx(db);
+    write();
+    reconcile(line);
+    tx.commit();
+    keep.keep();
+}
+
+void Ledger::reverse(const Record& line, const Reversal& how)
+{
+    const qint64 recno = storedRecno(line);
+    const auto it = booked_.find(recno);
+    const Booked b = it != booked_.end() ? it->second : (policy_ == Booking::onEveryChange ? says(line) : Booked {});
+    if (how.stock && !(how.keepStock && how.keepStock(line)))
+        book(b.article, b.link, -b.quantity, line, true);
+    if (how.empties)
+        bookEmpties(b.emptiesCode, emptiesHolder(), -b.emptiesCount);
+    if (it != booked_.end())
+        booked_.erase(it);
+}
+
+void Ledger::customerChanged(const std::vector<Record>& stored, const QString& former, const QString& now)
+{
+    if (former == now || !yes(terms.emptiesOn))
+        return;
+    for (const Record& l : stored) {
+        const qint64 recno = storedRecno(l);
+        const Booked b = knows(recno) || policy_ != Booking::onEveryChange ? booked(recno) : says(l);
+        if (b.emptiesCount.isZero())
+            continue;
+        bookEmpties(b.emptiesCode, former, -b.emptiesCount);
+        bookEmpties(b.emptiesCode, now, b.emptiesCount);
+    }
+}
+
+Decimal Ledger::lineEmpties(qint64 recno) const
+{
+    return booked(recno).lineEmpties;
+}
+
+} // namespace orv::documents

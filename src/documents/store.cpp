@@ -1,0 +1,118 @@
+#include "documents/store.h"
+
+#include "platform/data/query.h"
+#include "platform/data/session.h"
+#include "routines/stock.h"
+
+namespace orv::documents {
+
+using data::Record;
+
+Record LineStore::blank(const QString& kind, const QString& number) const
+{
+    const LineFields& f = ledger_->fields();
+    Record line(*f.table);
+    put(line, f.kind, kind);
+    line.set(f.number, number);
+    return line;
+}
+
+std::vector<Record> LineStore::lines(const QString& kind, const QString& number) const
+{
+    const LineFields& f = ledger_->fields();
+    data::Database& db = ledger_->session().database();
+    data::Query q(db);
+    auto l = q.from(*f.table);
+    if (present(f.kind))
+        q.where(l.col(f.kind) == Value(kind));
+    q.where(l.col(f.number) == Value(number));
+    if (present(f.section))
+        q.orderBy(l.col(f.section));
+    if (present(f.code))
+        q.orderBy(l.col(f.code));
+    auto result = q.run(QStringLiteral("_store_lines"));
+    const int recCol = result->table().fieldIndex(QStringLiteral("_rec_") + l.alias());
+    std::vector<Record> out;
+    for (const Record& r : result->rows()) {
+        Record row(*f.table);
+        for (int i = 0; i < f.table->fieldCount(); ++i)
+            row.load(i, r.value(i));
+        row.setRecno(r.value(recCol).number().toInt());
+        out.push_back(row);
+    }
+    return out;
+}
+
+std::optional<std::vector<data::WorkArea::RowLock>> LineStore::lockFor(const std::vector<Record>& lines)
+{
+    QStringList articles;
+    for (const Record& l : lines) {
+        for (const QString& a : {articleKey(l, ledger_->fields()), ledger_->booked(storedRecno(l)).article})
+            if (!a.isEmpty() && !articles.contains(a))
+                articles << a;
+    }
+    return routines::lockArticles(ledger_->session(), articles, ledger_->terms.ask);
+}
+
+qint64 LineStore::insert(const Record& line)
+{
+    data::Database& db = ledger_->session().database();
+    const auto locks = lockFor({line});
+    Ledger::Keep keep(*ledger_);
+    data::Transaction tx(db);
+    Record row = line;
+    const qint64 recno = db.insertRow(*ledger_->fields().table, row);
+    row.setRecno(recno);
+    ledger_->added(recno);
+    ledger_->reconcile(row);
+    tx.commit();
+    keep.keep();
+    return recno;
+}
+
+void LineStore::update(const Record& line)
+{
+    data::Database& db = ledger_->session().database();
+    ledger_->writeAndBook(line, [&] { db.updateRow(*ledger_->fields().table, line, nullptr, true); });
+}
+
+void LineStore::remove(const Record& line, const Ledger::Reversal& how)
+{
+    data::Database& db = ledger_->session().database();
+    const auto locks = lockFor({line});
+    Ledger::Keep keep(*ledger_);
+    data::Transaction tx(db);
+    db.setDeleted(*ledger_->fields().table, line.recno(), true);
+    ledger_->reverse(line, how);
+    tx.commit();
+    keep.keep();
+}
+
+void LineStore::removeAll(const QString& kind, const QString& number, const Ledger::Reversal& how)
+{
+    const std::vector<Record> all = lines(kind, number);
+    data::Database& db = ledger_->session().database();
+    const auto locks = lockFor(all);
+    Ledger::Keep keep(*ledger_);
+    data::Transaction tx(db);
+    for (const Record& l : all) {
+        db.setDeleted(*ledger_->fields().table, l.recno(), true);
+        ledger_->reverse(l, how);
+    }
+    tx.commit();
+    keep.keep();
+}
+
+void LineStore::arrived(const std::vector<Record>& lines)
+{
+    data::Database& db = ledger_->session().database();
+    const auto locks = lockFor(lines);
+    Ledger::Keep keep(*ledger_);
+    data::Transaction tx(db);
+    for (const Record& l : lines)
+        ledger_->event(l);
+    tx.commit();
+    keep.keep();
+}
+
+} // namespace orv::documents

@@ -1,0 +1,48 @@
+// The stored lines of one document kind, written with what they book: each write of a line and its booking
+// is one short transaction, the articles' locks taken before it, so that a failure leaves the line and the
+// stock wholly as they were before or wholly as after. A document form writes through its line grids and
+// the same ledger; a routine without a form (a conversion, a receipt of goods) writes through this.
+//
+//     documents::LineStore store(ledger);
+//     Record line = store.blank("A", "00000012");
+//     line.set(receipt.rl_art, code);
+//     line.set(receipt.rl_aant, Decimal(5));
+//     const qint64 recno = store.insert(line);
+//     store.arrived(store.lines("A", "00000012"));   // a receipt books when the goods arrive
+#pragma once
+
+#include "documents/ledger.h"
+#include "platform/data/workarea.h"
+
+#include <optional>
+#include <vector>
+
+namespace orv::documents {
+
+class LineStore {
+public:
+    explicit LineStore(Ledger& ledger) : ledger_(&ledger) { }
+
+    [[nodiscard]] Ledger& ledger() const { return *ledger_; }
+    // A new line of the document: its kind (when the table has one) and number set.
+    [[nodiscard]] data::Record blank(const QString& kind, const QString& number) const;
+    // The document's stored lines, in section and code order.
+    [[nodiscard]] std::vector<data::Record> lines(const QString& kind, const QString& number) const;
+    // Stores a new line and books it; returns its record number.
+    qint64 insert(const data::Record& line);
+    // Writes the changed fields of a stored line (its change marks) and books the difference.
+    void update(const data::Record& line);
+    // Deletes a stored line and reverses what it booked, as told.
+    void remove(const data::Record& line, const Ledger::Reversal& how = {});
+    // Deletes every line of the document, each reversed as told, in one transaction.
+    void removeAll(const QString& kind, const QString& number, const Ledger::Reversal& how = {});
+    // The event of an event-booking document happened for these lines: each books its difference now.
+    void arrived(const std::vector<data::Record>& lines);
+
+private:
+    [[nodiscard]] std::optional<std::vector<data::WorkArea::RowLock>> lockFor(const std::vector<data::Record>& lines);
+
+    Ledger* ledger_;
+};
+
+} // namespace orv::documents

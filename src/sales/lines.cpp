@@ -1,0 +1,130 @@
+#include "sales/lines.h"
+
+#include "schema/sales.h"
+
+namespace orv::sales {
+
+using schema::f_dfpx;
+using schema::f_dlpx;
+using schema::f_fhpx;
+using schema::f_rfpx;
+using schema::f_rlpx;
+
+const documents::SectionFields& invoiceSections()
+{
+    static const documents::SectionFields f {
+        .table = &f_rfpx,
+        .kind = f_rfpx.rf_doc,
+        .number = f_rfpx.rf_nr,
+        .code = f_rfpx.rf_rnr,
+        .title = f_rfpx.rf_oms,
+        .printPrices = f_rfpx.rf_afdpr,
+        .printDetail = f_rfpx.rf_afddet,
+        .printTitle = f_rfpx.rf_afdhf,
+    };
+    return f;
+}
+
+const documents::LineFields& invoiceLines()
+{
+    static const documents::LineFields f {
+        .table = &f_dfpx,
+        .kind = f_dfpx.df_doc,
+        .number = f_dfpx.df_nr,
+        .section = f_dfpx.df_rnr,
+        .code = f_dfpx.df_det,
+        .group = f_dfpx.df_grc,
+        .article = f_dfpx.df_art,
+        .description = f_dfpx.df_oms,
+        .quantity = f_dfpx.df_aant,
+        .pieces = f_dfpx.df_stuks,
+        .weightLine = f_dfpx.df_hoev,
+        .link = f_dfpx.df_link,
+        .purchasePrice = f_dfpx.df_akp,
+        .salePrice = f_dfpx.df_vkp,
+        .discount = f_dfpx.df_kort,
+        .emptiesCode = f_dfpx.df_clg,
+        .emptiesCount = f_dfpx.df_alg,
+        .emptiesPrice = f_dfpx.df_blg,
+        .vat = f_dfpx.df_btw,
+        .account = f_dfpx.df_imp,
+        .commission = f_dfpx.df_kom,
+        .unit = f_dfpx.df_vke,
+        .articleType = f_dfpx.df_artype,
+        .printDetail = f_dfpx.df_afddet,
+    };
+    return f;
+}
+
+const documents::SectionFields& deliverySections()
+{
+    static const documents::SectionFields f {
+        .table = &f_rlpx,
+        .number = f_rlpx.rl_lnr,
+        .code = f_rlpx.rl_rnr,
+        .title = f_rlpx.rl_oms,
+        .printPrices = f_rlpx.rl_afdpr,
+        .printDetail = f_rlpx.rl_afddet,
+        .printTitle = f_rlpx.rl_afdhf,
+    };
+    return f;
+}
+
+const documents::LineFields& deliveryLines()
+{
+    static const documents::LineFields f {
+        .table = &f_dlpx,
+        .number = f_dlpx.dl_nrl,
+        .section = f_dlpx.dl_rub,
+        .code = f_dlpx.dl_det,
+        .group = f_dlpx.dl_grc,
+        .article = f_dlpx.dl_art,
+        .description = f_dlpx.dl_oms,
+        .quantity = f_dlpx.dl_aant,
+        .pieces = f_dlpx.dl_stuks,
+        .weightLine = f_dlpx.dl_hoev,
+        .link = f_dlpx.dl_link,
+        .purchasePrice = f_dlpx.dl_akp,
+        .salePrice = f_dlpx.dl_vkp,
+        .discount = f_dlpx.dl_kort,
+        .emptiesCode = f_dlpx.dl_clg,
+        .emptiesCount = f_dlpx.dl_alg,
+        .emptiesPrice = f_dlpx.dl_blg,
+        .vat = f_dlpx.dl_btw,
+        .account = f_dlpx.dl_imp,
+        .commission = f_dlpx.dl_kom,
+        .unit = f_dlpx.dl_vke,
+        .articleType = f_dlpx.dl_artype,
+        .printDetail = f_dlpx.dl_afddet,
+    };
+    return f;
+}
+
+const documents::LineFields& historyLines()
+{
+    static const documents::LineFields f {
+        .table = &f_fhpx,
+        .kind = f_fhpx.fh_dok,
+        .number = f_fhpx.fh_nrf,
+        .section = f_fhpx.fh_rnr,
+        .code = f_fhpx.fh_det,
+        .group = f_fhpx.fh_gro,
+        .article = f_fhpx.fh_art,
+        .description = f_fhpx.fh_oms,
+        .quantity = f_fhpx.fh_aan,
+        .pieces = f_fhpx.fh_stuks,
+        .weightLine = f_fhpx.fh_hoev,
+        .purchasePrice = f_fhpx.fh_akp,
+        .salePrice = f_fhpx.fh_evv,
+        .discount = f_fhpx.fh_kor,
+        .emptiesCount = f_fhpx.fh_alg,
+        .emptiesPrice = f_fhpx.fh_blg,
+        .vat = f_fhpx.fh_btw,
+        .unit = f_fhpx.fh_ehc,
+        .articleType = f_fhpx.fh_artype,
+        .printDetail = f_fhpx.fh_afddet,
+    };
+    return f;
+}
+
+} // namespace orv::sales

@@ -1,0 +1,128 @@
+// The layout builder's options on containers: conditions, names, pages declared with their options.
+#include "sheet.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+using namespace orv;
+using namespace orv::ui;
+using namespace orv::ui::layout;
+using orv::test::fields;
+using orv::test::Sheet;
+
+namespace {
+
+TEST(Layout, ANodeWhoseConditionFailsIsNotMadeAndTheConditionIsAskedOnce)
+{
+    int asked = 0;
+    const auto no = [&asked] {
+        ++asked;
+        return false;
+    };
+    const auto yes = [] { return true; };
+    Sheet f(Column {
+        Form {
+            {"Code", text(fields().code)},
+            {"Prijs", Row {text(fields().prijs), text(fields().aantal)}.when(no)},
+            {"Datum", date(fields().datum)},
+        },
+        Row {text(fields().oms), text(fields().opm).name(QStringLiteral("gone")).when(no)},
+        Group(QStringLiteral("Memo"), memo(fields().notitie)).when(no),
+        Group(QStringLiteral("Vlag"), check(fields().vlag)).when(yes),
+        Pages {
+            Page(QStringLiteral("Een"), text(fields().dag)),
+            Page(QStringLiteral("Twee"), text(fields().week)).when(no),
+            Page(QStringLiteral("Drie"), text(fields().uur)),
+        },
+    });
+    EXPECT_EQ(asked, 4);
+    // The form row goes with its label and its controls; the rows around it stay.
+    EXPECT_EQ(f.control(QStringLiteral("f_prijs")), nullptr);
+    EXPECT_EQ(f.control(QStringLiteral("f_aantal")), nullptr);
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblf_prijs")), nullptr);
+    EXPECT_NE(f.findChild<QLabel*>(QStringLiteral("lblf_datum")), nullptr);
+    EXPECT_EQ(f.control(QStringLiteral("gone")), nullptr);
+    EXPECT_NE(f.control(QStringLiteral("f_oms")), nullptr);
+    EXPECT_EQ(f.control(QStringLiteral("f_memo")), nullptr);
+    EXPECT_EQ(f.container(QStringLiteral("grpMemo")), nullptr);
+    EXPECT_NE(f.container(QStringLiteral("grpVlag")), nullptr);
+    EXPECT_NE(f.control(QStringLiteral("f_vlag")), nullptr);
+    // A page left out has no tab; the pages after it keep their numbers (and so their translations).
+    auto* tabs = qobject_cast<QTabWidget*>(f.container(QStringLiteral("pages")));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Drie"));
+    EXPECT_EQ(tabs->widget(1)->objectName(), QStringLiteral("page3"));
+    EXPECT_EQ(f.control(QStringLiteral("f_week")), nullptr);
+}
+
+TEST(Layout, ContainersAreFoundByNameAndPagesAreShownByName)
+{
+    Sheet f(Column {
+        Form {{"Code", text(fields().code)}}.named(QStringLiteral("kop")),
+        Row {text(fields().oms)}.named(QStringLiteral("regel")),
+        Group(QStringLiteral("Prijzen"), text(fields().prijs)).named(QStringLiteral("prijzen")),
+        Pages {
+            Page(QStringLiteral("&Gegevens"), text(fields().dag)).named(QStringLiteral("gegevens")),
+            Page(QStringLiteral("&Nota"), memo(fields().notitie)).named(QStringLiteral("nota")),
+        },
+        Pages {
+            Page(QStringLiteral("Printer"), text(fields().week)).named(QStringLiteral("printer")),
+            Page(QStringLiteral("Bestand"), text(fields().uur)).named(QStringLiteral("bestand")),
+        }
+            .stack()
+            .named(QStringLiteral("keuze")),
+    });
+    for (const char* name : {"kop", "REGEL", "prijzen", "gegevens", "nota", "printer", "bestand"})
+        EXPECT_NE(f.container(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(qobject_cast<QGroupBox*>(f.container(QStringLiteral("prijzen"))), nullptr);
+    EXPECT_EQ(f.container(QStringLiteral("nergens")), nullptr);
+    // The controls are inside the container of their name.
+    EXPECT_TRUE(f.container(QStringLiteral("regel"))->isAncestorOf(f.control(QStringLiteral("f_oms"))->widget()));
+
+    auto* tabs = qobject_cast<QTabWidget*>(f.container(QStringLiteral("pages")));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(f.showPage(QStringLiteral("nota")));
+    EXPECT_EQ(tabs->currentWidget(), f.container(QStringLiteral("nota")));
+    // Stacked pages have no tabs; the program brings one to the front by its name.
+    auto* stack = qobject_cast<QStackedWidget*>(f.container(QStringLiteral("keuze")));
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->count(), 2);
+    EXPECT_TRUE(f.showPage(QStringLiteral("bestand")));
+    EXPECT_EQ(stack->currentWidget(), f.container(QStringLiteral("bestand")));
+    EXPECT_EQ(tabs->currentWidget(), f.container(QStringLiteral("nota")));
+    EXPECT_FALSE(f.showPage(QStringLiteral("prijzen")));
+    EXPECT_FALSE(f.showPage(QStringLiteral("nergens")));
+}
+
+TEST(Layout, APageIsEnabledWhileItsConditionHoldsAtEachRefresh)
+{
+    bool open = false;
+    bool ready = true;
+    Sheet f(Column {
+        Pages {
+            Page(QStringLiteral("Kop"), text(fields().code)),
+            Page(QStringLiteral("Afsluiting"), text(fields().oms)).named(QStringLiteral("afsluiting")).enabledWhen([&] {
+                return open;
+            }),
+        },
+        Pages {Page(QStringLiteral("Printer"), text(fields().dag)).named(QStringLiteral("printer")).enabledWhen([&] {
+            return ready;
+        })}.stack()
+            .named(QStringLiteral("keuze")),
+    });
+    auto* tabs = qobject_cast<QTabWidget*>(f.container(QStringLiteral("pages")));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_FALSE(tabs->isTabEnabled(1));
+    EXPECT_TRUE(tabs->isTabEnabled(0));
+    EXPECT_TRUE(f.container(QStringLiteral("printer"))->isEnabled());
+    open = true;
+    ready = false;
+    f.refreshControls();
+    EXPECT_TRUE(tabs->isTabEnabled(1));
+    EXPECT_FALSE(f.container(QStringLiteral("printer"))->isEnabled());
+}
+
+} // namespace
