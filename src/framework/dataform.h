@@ -1,17 +1,27 @@
 // The data-entry form: one record of a main table at a time, moved through browsing, typing the key of a
-// new record and editing (ui::FormState Browse, NewKey, Edit) by navigation, new, edit, save, undo and delete, under
-// record locks. Two ways of binding: to the form's record object (`formfield`), or directly to the table's buffered
-// row.
+// new record and editing (ui::FormState Browse, NewKey, Edit) by navigation, new, edit, save, undo and delete,
+// under record locks. Two ways of binding: to the form's record object (`formfield`), or directly to the
+// table's buffered row. What not every form needs is an add-on, made by its accessor the first time the form
+// asks for it: direct search, print after save, the copy of a record, a second table, search by example.
 //
-//     class LandenForm : public DataForm {
+//     class CountriesForm : public DataForm {
 //     public:
-//         LandenForm() : DataForm("landen", lnpx, lnpx.LnCod)
+//         CountriesForm() : DataForm(QStringLiteral("basis_landen"), schema::ldpx, schema::ldpx.ldcod)
 //         {
-//             setCaption("Landen");
-//             build(Form{
-//                 {"Code", key(lnpx.ln_cod).series("LND")},
-//                 {"Omschrijving", text(lnpx.ln_oms)},
+//             setCaption(QStringLiteral("Landen"));
+//             build(Form {
+//                 {"Code", key(schema::ldpx.ld_cod).series(QStringLiteral("LND"))},
+//                 {"Naam", ui::text(schema::ldpx.ld_oms)},
 //             });
+//             directSearch(); // an add-on: typing a code while browsing seeks it
+//         }
+//
+//     protected:
+//         Refusal controleData() override
+//         {
+//             if (text::trim(record()[schema::ldpx.ld_oms]).isEmpty())
+//                 return Refusal::because(QStringLiteral("Geef een naam"));
+//             return {};
 //         }
 //     };
 #pragma once

@@ -221,11 +221,11 @@ QString KeyInput::draw()
 {
     if (series.isEmpty() && dbForm.isEmpty())
         return {};
-    if (orgSeries.isEmpty())
-        orgSeries = series;
+    if (originalSeries.isEmpty())
+        originalSeries = series;
     if (!dbForm.isEmpty()) {
         const QString chosen = text::trim(ui::FormRegistry::instance().openModal(dbForm).text());
-        series = chosen.isEmpty() ? orgSeries : chosen;
+        series = chosen.isEmpty() ? originalSeries : chosen;
     }
     if (series.isEmpty() || !drawNumber)
         return {};

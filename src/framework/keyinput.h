@@ -99,7 +99,7 @@ public:
     // --- numbering ---
     // The numbering series that proposes new keys ("KLT", "FAK" ...); empty: the user types the key.
     QString series;
-    QString orgSeries; // the series before a journal choice replaced it
+    QString originalSeries; // the series before a journal choice replaced it
     QString dbForm; // the journal-choice form: it returns the series to draw from
     bool seriesNoUpdate = false; // a typed number other than the drawn one gives the drawn one back
     // New takes the drawn number as the key at once, without key entry (forms whose keys are never typed).
