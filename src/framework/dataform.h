@@ -33,7 +33,6 @@
 #include "platform/ui/navigation.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
