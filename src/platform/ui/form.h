@@ -228,7 +228,7 @@ template <class C, class... Args>
 C* addControl(FormWindow& form, QWidget* parent, const QString& name, std::unique_ptr<Binding> binding, Args&&... args)
 {
     auto c = std::make_unique<C>(form, name, std::move(binding), parent, std::forward<Args>(args)...);
-    c->editWhen = ui::EditWhen::Always;
+    c->editWhen = EditWhen::Always;
     C* raw = c.get();
     form.adopt(std::move(c));
     return raw;

@@ -1,7 +1,7 @@
 // What a form is doing, and in which of those states a control may be edited.
 //
 //     if (form.state() == ui::FormState::Edit) ...            // the record is being edited
-//     ui::text(artpx.ar_oms).editWhen(ui::EditWhen::Always)  // a search box, open in every state
+//     ui::text(f_arpx.ar_omn).editWhen(ui::EditWhen::Always) // a search box, open in every state
 //
 // The numbers behind the names are the ones stored properties ("STATUS" of a control) and stored
 // expressions speak; convert only there (toNumber, formStateFromNumber, editWhenFromNumber).

@@ -121,7 +121,7 @@ QMdiSubWindow* MainWindow::addForm(FormWindow& form)
     form.onStateChanged = [self, previous](FormWindow& f) {
         if (previous)
             previous(f);
-        if (self && (self->activeForm() == &f || f.state() == ui::FormState::Closing))
+        if (self && (self->activeForm() == &f || f.state() == FormState::Closing))
             self->refresh();
     };
     sub->show();
