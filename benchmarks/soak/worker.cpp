@@ -1,5 +1,6 @@
 #include "worker.h"
 
+#include "documents/entries.h"
 #include "firm.h"
 #include "framework/pageframe.h"
 #include "platform/base/text.h"
@@ -348,6 +349,8 @@ int work(QApplication& app, const QString& target, int id, const QString& logPat
     session::app().user = QStringLiteral("W%1").arg(id);
     session::app().workstation = QStringLiteral("SOAK%1#W%1").arg(id);
     applySettings();
+    // As the program does at its start: what a killed workstation was entering is undone.
+    documents::recoverEntries(session::app().data());
 
     Worker worker(logPath, QRandomGenerator::global()->generate());
     while (!QFile::exists(stopFile)) {

@@ -53,6 +53,23 @@ struct LineFields {
     data::TextField unit;
     data::TextField articleType;
     data::BoolField printDetail; // print the components of a composite article
+    // A kind that books on an event: the quantity the line has booked so far (received, counted), kept with
+    // the line so that a document read again knows it.
+    data::NumField bookedQuantity;
+};
+
+// The header fields that a document's lines take their bookings and defaults from.
+struct HeaderFields {
+    const data::TableDef* table = nullptr;
+    data::TextField number;
+    data::TextField customer;
+    data::TextField project;
+    data::TextField currency;
+    data::DateField date;
+    data::TextField language; // N, F, E or D
+    data::TextField defaultVat; // the VAT code of new lines
+    data::TextField defaultAccount; // the account of new lines
+    data::BoolField fiscal; // fiscal representation: new lines take "B"
 };
 
 template <class T> [[nodiscard]] bool present(const data::Field<T>& f)

@@ -54,6 +54,27 @@ Ledger::Booked Ledger::says(const Record& line) const
     return b;
 }
 
+Ledger::Booked Ledger::storedBooking(const Record& line) const
+{
+    switch (policy_) {
+    case Booking::onEveryChange:
+        return says(line);
+    case Booking::never:
+        return {};
+    case Booking::onEvent:
+        break;
+    }
+    // What arrived of the line is kept with it; a kind without that field has booked nothing of a line
+    // read again.
+    Booked b;
+    if (!textOf(line, f_.article).isEmpty() && present(f_.bookedQuantity)) {
+        b.article = articleKey(line, f_);
+        b.link = textOf(line, f_.link);
+        b.quantity = numberOf(line, f_.bookedQuantity);
+    }
+    return b;
+}
+
 Ledger::Booked Ledger::booked(qint64 recno) const
 {
     const auto it = booked_.find(recno);
@@ -64,9 +85,8 @@ void Ledger::adopt(const std::vector<Record>& stored, bool forget)
 {
     if (forget)
         booked_.clear();
-    // A document that books on an event has booked nothing for lines it has not seen arrive.
     for (const Record& l : stored)
-        booked_.try_emplace(storedRecno(l), policy_ == Booking::onEveryChange ? says(l) : Booked {});
+        booked_.try_emplace(storedRecno(l), storedBooking(l));
 }
 
 QString Ledger::emptiesHolder() const
@@ -217,7 +237,7 @@ void Ledger::reverse(const Record& line, const Reversal& how)
 {
     const qint64 recno = storedRecno(line);
     const auto it = booked_.find(recno);
-    const Booked b = it != booked_.end() ? it->second : (policy_ == Booking::onEveryChange ? says(line) : Booked {});
+    const Booked b = it != booked_.end() ? it->second : storedBooking(line);
     if (how.stock && !(how.keepStock && how.keepStock(line)))
         book(b.article, b.link, -b.quantity, line, true);
     if (how.empties)

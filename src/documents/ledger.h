@@ -79,6 +79,9 @@ public:
     // The quantity a line books: its pieces for a weight line counted in pieces, else its quantity; none for
     // a line without an article.
     [[nodiscard]] Decimal bookedQuantity(const data::Record& line) const;
+    // What a stored line has booked as it is stored: what it says (booking on every change), what it keeps as
+    // booked (on an event), nothing (never).
+    [[nodiscard]] Booked storedBooking(const data::Record& line) const;
     // What is booked for the stored line (nothing when it booked nothing).
     [[nodiscard]] Booked booked(qint64 recno) const;
     [[nodiscard]] bool knows(qint64 recno) const { return booked_.count(recno) > 0; }
@@ -91,7 +94,8 @@ public:
     // Books the difference between the line as stored now and what was booked for it (by the policy:
     // `onEvent` waits for `event`, `never` books nothing).
     void reconcile(const data::Record& line);
-    // The event of an `onEvent` document happened for this line: its difference is booked now.
+    // The event of an `onEvent` document happened for this line: its difference is booked now. The caller
+    // stores the line's booked quantity (`LineFields::bookedQuantity`) in the same transaction.
     void event(const data::Record& line);
     // Whether writing the line changes what it books (the stock part), so that it wants the articles' locks.
     [[nodiscard]] bool bookingChanges(const data::Record& line) const;

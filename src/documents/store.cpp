@@ -88,7 +88,8 @@ void LineStore::remove(const Record& line, const Ledger::Reversal& how)
     keep.keep();
 }
 
-void LineStore::removeAll(const QString& kind, const QString& number, const Ledger::Reversal& how)
+void LineStore::removeAll(const QString& kind, const QString& number, const Ledger::Reversal& how,
+                          const std::function<void()>& alongside)
 {
     const std::vector<Record> all = lines(kind, number);
     data::Database& db = ledger_->session().database();
@@ -99,6 +100,8 @@ void LineStore::removeAll(const QString& kind, const QString& number, const Ledg
         db.setDeleted(*ledger_->fields().table, l.recno(), true);
         ledger_->reverse(l, how);
     }
+    if (alongside)
+        alongside();
     tx.commit();
     keep.keep();
 }
@@ -107,10 +110,20 @@ void LineStore::arrived(const std::vector<Record>& lines)
 {
     data::Database& db = ledger_->session().database();
     const auto locks = lockFor(lines);
+    const LineFields& f = ledger_->fields();
     Ledger::Keep keep(*ledger_);
     data::Transaction tx(db);
-    for (const Record& l : lines)
+    for (const Record& l : lines) {
         ledger_->event(l);
+        // What arrived is kept with the line.
+        if (present(f.bookedQuantity)) {
+            Record row = l;
+            row.clearChanges();
+            row.set(f.bookedQuantity, ledger_->booked(storedRecno(l)).quantity);
+            if (row.anyChanged())
+                db.updateRow(*f.table, row, nullptr, true);
+        }
+    }
     tx.commit();
     keep.keep();
 }

@@ -34,8 +34,10 @@ public:
     void update(const data::Record& line);
     // Deletes a stored line and reverses what it booked, as told.
     void remove(const data::Record& line, const Ledger::Reversal& how = {});
-    // Deletes every line of the document, each reversed as told, in one transaction.
-    void removeAll(const QString& kind, const QString& number, const Ledger::Reversal& how = {});
+    // Deletes every line of the document, each reversed as told, in one transaction, with `alongside` (the
+    // document's other rows) inside it.
+    void removeAll(const QString& kind, const QString& number, const Ledger::Reversal& how = {},
+                   const std::function<void()>& alongside = {});
     // The event of an event-booking document happened for these lines: each books its difference now.
     void arrived(const std::vector<data::Record>& lines);
 

@@ -195,6 +195,32 @@ void NieuwReturn(data::DataSession& session, const QString& series, qint64 numbe
         a->set(nrpx.nr_laatste, Decimal(number - 1));
 }
 
+void ReturnNumber(data::DataSession& session, const QString& series, qint64 number)
+{
+    const QString code = seriesCode(series);
+    PrivateArea a(session, nrpx);
+    a->setOrder(nrpx.NrCod);
+    bool created = false;
+    auto lock = lockMaster(*a, code, std::nullopt, &created);
+    if (!lock || number <= 0 || number > numberOf(*a))
+        return;
+    if (numberOf(*a) == number) {
+        a->set(nrpx.nr_laatste, Decimal(number - 1));
+        return;
+    }
+    // Once: a number already returned is not handed out twice.
+    const qint64 master = a->recno();
+    for (a->skip(1); !a->eof() && isSeries(*a, code); a->skip(1))
+        if (!a->current()[nrpx.nr_master] && numberOf(*a) == number)
+            return;
+    a->goTo(master);
+    data::Record row(nrpx);
+    row.set(nrpx.nr_cod, code);
+    row.set(nrpx.nr_master, false);
+    row.set(nrpx.nr_laatste, Decimal(number));
+    a->appendRecord(row);
+}
+
 void NieuwReturn(const QString& series, qint64 number)
 {
     NieuwReturn(defaultSession(), series, number);

@@ -23,6 +23,10 @@ qint64 NieuwNummer(const QString& series);
 void NieuwReturn(data::DataSession& session, const QString& series, qint64 number);
 void NieuwReturn(const QString& series, qint64 number);
 
+// Gives a drawn number back for reuse: the master goes down by one when it is the series' last number; any
+// other number becomes a returned number of the series, which the next draw hands out first (once).
+void ReturnNumber(data::DataSession& session, const QString& series, qint64 number);
+
 // Sets the series' last number to the number a user typed instead of the drawn one (also lower than the
 // present one), creating the master row when the series has none.
 void RegisterKey(data::DataSession& session, const QString& series, qint64 number);

@@ -7,8 +7,27 @@ namespace orv::sales {
 using schema::f_dfpx;
 using schema::f_dlpx;
 using schema::f_fhpx;
+using schema::f_hfpx;
+using schema::f_hlpx;
 using schema::f_rfpx;
 using schema::f_rlpx;
+
+const documents::HeaderFields& invoiceHeader()
+{
+    static const documents::HeaderFields f {
+        .table = &f_hfpx,
+        .number = f_hfpx.hf_nr,
+        .customer = f_hfpx.hf_klt,
+        .project = f_hfpx.hf_pj,
+        .currency = f_hfpx.hf_mnt,
+        .date = f_hfpx.hf_dat,
+        .language = f_hfpx.hf_taal,
+        .defaultVat = f_hfpx.hf_stbtw,
+        .defaultAccount = f_hfpx.hf_stimp,
+        .fiscal = f_hfpx.hf_fisk,
+    };
+    return f;
+}
 
 const documents::SectionFields& invoiceSections()
 {
@@ -52,6 +71,23 @@ const documents::LineFields& invoiceLines()
         .unit = f_dfpx.df_vke,
         .articleType = f_dfpx.df_artype,
         .printDetail = f_dfpx.df_afddet,
+    };
+    return f;
+}
+
+const documents::HeaderFields& deliveryHeader()
+{
+    static const documents::HeaderFields f {
+        .table = &f_hlpx,
+        .number = f_hlpx.hl_nrl,
+        .customer = f_hlpx.hl_klt,
+        .project = f_hlpx.hl_pj,
+        .currency = f_hlpx.hl_mnt,
+        .date = f_hlpx.hl_dat,
+        .language = f_hlpx.hl_taal,
+        .defaultVat = f_hlpx.hl_stbtw,
+        .defaultAccount = f_hlpx.hl_stimp,
+        .fiscal = f_hlpx.hl_fisk,
     };
     return f;
 }

@@ -8,12 +8,19 @@
 
 namespace orv::sales {
 
+// The pages of a document form that show its sections, lines and empties.
+inline const QString kSectionsPage = QStringLiteral("rubrieken");
+inline const QString kLinesPage = QStringLiteral("detail");
+inline const QString kEmptiesPage = QStringLiteral("leeggoed");
+
 // The standard section of every document, and the section of the returnable empties.
 inline const QString kStandardSection = QStringLiteral("000020");
 inline const QString kEmptiesSection = QStringLiteral("000100");
 
+const documents::HeaderFields& invoiceHeader();
 const documents::SectionFields& invoiceSections();
 const documents::LineFields& invoiceLines();
+const documents::HeaderFields& deliveryHeader();
 const documents::SectionFields& deliverySections();
 const documents::LineFields& deliveryLines();
 // The history keeps the figures of an invoice's lines, not its sections or bookings.

@@ -4,6 +4,7 @@
 #include "sales/convert/convert.h"
 #include "sales/convert/takeoverform.h"
 #include "sales/delivery/deliveryform.h"
+#include "sales/entries.h"
 #include "sales/invoice/invoiceform.h"
 #include "sales/lists/notelists.h"
 #include "sales/print/printforms.h"
@@ -27,6 +28,7 @@ void registerForms()
         NoteConversion(session).giveBackLines(lines);
     };
     r.add(QStringLiteral("levbon"), [] { return std::make_unique<DeliveryNoteForm>(); });
+    registerEntryUndos();
 }
 
 QString& lastInvoiceKind()

@@ -2,8 +2,11 @@
 
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
+#include "schema/claims.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
+#include "schema/documents.h"
+#include "schema/exchange.h"
 #include "schema/letters.h"
 #include "schema/logs.h"
 #include "schema/numbering.h"
@@ -23,8 +26,8 @@ const data::Dictionary& allTables()
 {
     // Naming one table of each file is enough to link the file, and with it all of its tables.
     static const data::TableDef* const anchors[] = {
-        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx,  &ldpx,   &f_arpx,  &lvpx,
-        &klpx, &f_hfpx,   &f_bshpx, &rkpx,      &f_pjhpx, &prtdef, &f_brief, &f_ordpx,
+        &nrpx,    &f_sysvar, &vertaal, &register_, &f_bvpx,  &ldpx,    &f_arpx, &lvpx,     &klpx,     &f_hfpx,
+        &f_bshpx, &rkpx,     &f_pjhpx, &prtdef,    &f_brief, &f_ordpx, &expimp, &dossiers, &docentry,
     };
     (void)anchors;
     return data::Dictionary::program();

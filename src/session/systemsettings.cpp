@@ -134,10 +134,14 @@ MsDef::MsDef()
         setDefault(ms_ur(n).index, Value(text::padRight(QStringLiteral("Type %1").arg(n), 20)));
 }
 
-SystemSettings::SystemSettings() : SettingValues(declarations())
+SystemSettings::SystemSettings() : SettingValues(declarations()), header_(QString::fromUtf8(fileHeader))
 {
     define();
 }
+
+SystemSettings::SystemSettings(const SettingsDef& defs, QString header)
+    : SettingValues(defs), header_(std::move(header))
+{ }
 
 SystemSettings& msys()
 {
@@ -252,7 +256,7 @@ std::vector<SettingsFileProblem> SystemSettings::parse(const QString& fileText)
 
 QString SystemSettings::fileText() const
 {
-    QString out = QString::fromUtf8(fileHeader);
+    QString out = header_;
     for (int i = 0; i < defs_->count(); ++i) {
         const SettingDef& d = defs_->setting(i);
         const Value& v = values_[static_cast<size_t>(i)];

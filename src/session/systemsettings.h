@@ -266,6 +266,9 @@ struct SettingsFileProblem {
 class SystemSettings : public SettingValues {
 public:
     SystemSettings();
+    // Values of another declaration kept in a file of the same form (the supplier price-file layouts),
+    // written with `header` as the comment at its top.
+    SystemSettings(const SettingsDef& defs, QString header);
 
     static constexpr const char* fileName = "MS_SYS.MEM";
     // The settings file in a folder, found whatever its letter case.
@@ -299,6 +302,7 @@ public:
 
 private:
     std::vector<SettingsFileProblem> problems_;
+    QString header_;
 };
 
 // The text of a VAT rate in the VAT-code list: two decimals, a blank and a percent sign, 13 characters.

@@ -3,7 +3,9 @@
 #include "shell/admin/userlog.h"
 #include "shell/modules.h"
 
+#include "documents/entries.h"
 #include "platform/base/clock.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/os/instance.h"
 #include "platform/os/paths.h"
@@ -151,6 +153,7 @@ int Application::run(const QStringList& arguments)
     } catch (const std::exception& e) {
         session::logError(QString::fromUtf8(e.what()));
     }
+    recoverEntries();
     if (session::msys()[session::ms.ms_eendos] && !singleInstance()) {
         // Another copy runs this dossier for this user: it comes forward, this one ends.
         startup_->release();
@@ -161,6 +164,22 @@ int Application::run(const QStringList& arguments)
     doMain();
     destroy();
     return 0;
+}
+
+void Application::recoverEntries()
+{
+    // Documents that a workstation was entering when it died: what they booked and stored goes, their numbers
+    // are given back.
+    try {
+        if (const int undone = documents::recoverEntries(session::app().data()); undone > 0)
+            ui::showMessage(QStringLiteral("%1 document(en) die in aanmaak waren op een werkpost die werd afgebroken, "
+                                           "zijn ongedaan gemaakt: hun voorraad is teruggeboekt en hun nummer "
+                                           "teruggegeven.")
+                                .arg(undone),
+                            ui::MessageType::Information);
+    } catch (const Error& e) {
+        ui::showMessage(e.message(), ui::MessageType::Warning);
+    }
 }
 
 bool Application::singleInstance()

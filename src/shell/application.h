@@ -59,6 +59,7 @@ public:
 private:
     SessionActions actions();
     bool singleInstance();
+    void recoverEntries();
 
     std::unique_ptr<Startup> startup_;
     std::unique_ptr<ui::MainWindow> main_;

@@ -2,11 +2,13 @@
 
 #include "archive/module.h"
 #include "controls/module.h"
+#include "exchange/module.h"
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
+#include "office/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
@@ -97,8 +99,10 @@ void registerModules()
     printing::registerForms();
     masterdata::registerForms();
     sales::registerForms();
+    exchange::registerForms();
     archive::registerForms();
     masterdata::customers::registerCustomerForms();
+    office::registerForms();
     admin::registerForms();
     registerMaintenance();
 }

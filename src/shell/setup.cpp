@@ -12,6 +12,7 @@
 #include "shell/metadata.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -251,6 +252,26 @@ void refreshProgramLayouts(const QString& programFolder, const QString& template
     }
 }
 
+// The sample letters and their libraries go to the program folder once: a letter that is there already, the
+// firm's own or changed, is left alone.
+void installSampleLetters(const QString& programFolder, const QString& templateFolder)
+{
+    const QDir from(QDir(templateFolder).filePath(QStringLiteral("letters")));
+    if (!from.exists())
+        return;
+    QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(programFolder).filePath(from.relativeFilePath(source));
+        if (QFileInfo::exists(target))
+            continue;
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(source, target))
+            throw Error(ErrorKind::Io,
+                        QStringLiteral("Brief %1 kan niet worden gekopieerd").arg(QDir::toNativeSeparators(target)));
+    }
+}
+
 } // namespace
 
 SetupResult setupProgramFolder(const QString& programFolder, const QString& templateFolder, const QDateTime& now)
@@ -261,6 +282,7 @@ SetupResult setupProgramFolder(const QString& programFolder, const QString& temp
                     QStringLiteral("Map %1 kan niet worden gemaakt").arg(QDir::toNativeSeparators(programFolder)));
     result.metadataRenewed = refreshProgramMetadata(programFolder, now);
     refreshProgramLayouts(programFolder, templateFolder);
+    installSampleLetters(programFolder, templateFolder);
     const struct {
         const char* name;
         const char* extra;

@@ -1,13 +1,20 @@
 #include "tools/tool.h"
 
 #include "archive/loader.h"
+#include "exchange/sisterfirms.h"
 #include "platform/base/error.h"
 #include "platform/os/process.h"
+#include "routines/host.h"
 #include "schema/all.h"
+#include "session/app.h"
+#include "session/systemsettings.h"
+#include "session/sysvar.h"
+#include "shell/admin/articleimport.h"
 #include "shell/dossier.h"
 #include "shell/installation.h"
 #include "shell/maintenance.h"
 #include "shell/metadata.h"
+#include "shell/modules.h"
 #include "shell/setup.h"
 #include "shell/update.h"
 #include "tools/dossiercopy.h"
@@ -48,6 +55,7 @@ int usage()
              "  orvanda-tool copy <dossiermap> <postgres:<verbinding> | sqlite> [--replace]\n"
              "  orvanda-tool load <dossiermap> <tabel.txt>...\n"
              "  orvanda-tool setting <dossiermap> <instelling> [<waarde>]\n"
+             "  orvanda-tool import <dossiermap>   (de bestanden van de map Import)\n"
              "  orvanda-tool code <map> <maker|mode1..mode6>   (de code op de standaardinvoer)\n"
              "  orvanda-tool update-key <map> <publieke sleutel>\n"
              "  orvanda-tool update-all <map>\n";
@@ -161,6 +169,32 @@ int runTool(const QStringList& arguments)
                 out() << QStringLiteral("%1: %2 rijen toegevoegd\n").arg(QFileInfo(args.at(i)).fileName()).arg(rows);
                 out().flush();
             }
+            return 0;
+        }
+        if (command == QLatin1String("import") && args.size() == 2) {
+            // The dossier opened for batch work, then the fixed imports of its Import folder.
+            schema::allTables();
+            const auto held = DossierDatabase::open(folder, /*exclusive=*/false);
+            if (!held)
+                throw Error(ErrorKind::Locked,
+                            QStringLiteral("Het dossier is in gebruik door een sessie die alleen werkt"));
+            session::App& app = session::app();
+            app.dossierFolder = folder;
+            app.dossier = QFileInfo(folder).fileName();
+            app.programFolder = QFileInfo(folder).absolutePath();
+            app.setDatabase(held->database());
+            session::sysvar().load(app.data());
+            session::msys().DefPublic();
+            app.loadProperties = false;
+            routines::host().notice = [](const QString& text, int) {
+                if (!text.isEmpty())
+                    out() << text << "\n";
+                out().flush();
+            };
+            installRoutines();
+            exchange::registerRoutines();
+            admin::batchImport(app.data(), folder);
+            app.closeDatabase();
             return 0;
         }
         if (command == QLatin1String("archive-load") && args.size() == 3) {

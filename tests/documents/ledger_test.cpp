@@ -44,6 +44,7 @@ struct ReceiptLines : data::TableDef {
     data::TextField grc = text("ol_grc", 3);
     data::TextField art = text("ol_art", 25);
     data::NumField aant = number("ol_aant", 12, 3);
+    data::NumField ontv = number("ol_ontv", 12, 3);
     data::Tag code = tag("code", {soort, nr, det});
 };
 
@@ -81,7 +82,8 @@ const documents::LineFields& receiptFields()
                                           .code = receipt().det,
                                           .group = receipt().grc,
                                           .article = receipt().art,
-                                          .quantity = receipt().aant};
+                                          .quantity = receipt().aant,
+                                          .bookedQuantity = receipt().ontv};
     return f;
 }
 
@@ -303,9 +305,22 @@ TEST_P(LedgerTest, AReceiptBooksWhenItsGoodsArriveAndAQuoteNever)
     EXPECT_EQ(stock(QStringLiteral("AAAPLAAT")), kStart + Decimal(8));
     EXPECT_EQ(stock(QStringLiteral("AAAVIJS")), kStart + Decimal(3));
 
+    // The receipt read again (another screen, the next day) knows what arrived: nothing is booked twice.
+    Ledger again(*session, receiptFields(), Booking::onEvent);
+    again.terms = ledger.terms;
+    LineStore reread(again);
+    again.adopt(reread.lines(QStringLiteral("A"), QStringLiteral("00000012")), true);
+    reread.arrived(reread.lines(QStringLiteral("A"), QStringLiteral("00000012")));
+    EXPECT_EQ(stock(QStringLiteral("AAAPLAAT")), kStart + Decimal(8));
+
     // A line deleted takes back what arrived of it, and a line that never arrived takes nothing.
-    line("000060", "BBBKAST", 4);
-    store.removeAll(QStringLiteral("A"), QStringLiteral("00000012"));
+    Record added = reread.blank(QStringLiteral("A"), QStringLiteral("00000012"));
+    added.set(receipt().det, QStringLiteral("000060"));
+    added.set(receipt().grc, QStringLiteral("BBB"));
+    added.set(receipt().art, QStringLiteral("KAST"));
+    added.set(receipt().aant, Decimal(4));
+    reread.insert(added);
+    reread.removeAll(QStringLiteral("A"), QStringLiteral("00000012"));
     for (const QString& a : kArticles)
         EXPECT_EQ(stock(a), kStart) << a.toStdString();
 

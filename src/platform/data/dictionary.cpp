@@ -3,6 +3,8 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 
+#include <array>
+
 namespace orv::data {
 
 ValueType valueTypeOf(FieldType type)
@@ -45,12 +47,20 @@ Value FieldDef::normalise(const Value& v) const
         return Value::memo(v.text());
     case FieldType::Numeric: {
         Decimal d = v.number().round(decimals);
+        if (d.isZero())
+            return Value(d);
         // The width holds the point and the sign of a negative number, as the number's key text does.
         const int integerDigits = width - (decimals > 0 ? decimals + 1 : 0) - (d.sign() < 0 ? 1 : 0);
         if (integerDigits >= 0 && integerDigits < 30) {
-            Decimal limit = 1;
-            for (int i = 0; i < integerDigits; ++i)
-                limit *= 10;
+            // Powers of ten, made once: rows are normalised field by field, many thousands a second.
+            static const std::array<Decimal, 30> powers = [] {
+                std::array<Decimal, 30> p {};
+                p[0] = 1;
+                for (size_t i = 1; i < p.size(); ++i)
+                    p[i] = p[i - 1] * Decimal(10);
+                return p;
+            }();
+            const Decimal& limit = powers[static_cast<size_t>(integerDigits)];
             if (d.abs() >= limit)
                 throw Error(ErrorKind::Overflow,
                             QStringLiteral("Getal te groot voor veld %1: %2").arg(name, d.toString()));

@@ -1,7 +1,14 @@
 #include "platform/os/process.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -51,6 +58,21 @@ bool openWithProgram(const QString& path)
         return false;
     // Always a local file address: a name that looks like an address or a command stays a file name.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+bool printWithProgram(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+#ifdef Q_OS_WIN
+    const std::wstring file = QDir::toNativeSeparators(info.absoluteFilePath()).toStdWString();
+    const auto result
+        = reinterpret_cast<qintptr>(ShellExecuteW(nullptr, L"print", file.c_str(), nullptr, nullptr, SW_HIDE));
+    return result > 32;
+#else
+    return false;
+#endif
 }
 
 } // namespace orv::os

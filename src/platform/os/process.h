@@ -25,4 +25,8 @@ bool restartProgram(const QStringList& arguments);
 // nothing could open it.
 bool openWithProgram(const QString& path);
 
+// Prints an existing file with the print command the system has for its kind (Windows). False when the file is
+// missing or the system offers no such command.
+bool printWithProgram(const QString& path);
+
 } // namespace orv::os

@@ -47,34 +47,16 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
 
     core_ = std::make_unique<DocumentCore>(*this, deliverySections(), deliveryLines());
     DocumentCore& c = *core_;
-    c.number = [this] { return text::trim(record()[f_hlpx.hl_nrl]); };
-    c.customer = [this] { return text::trim(record()[f_hlpx.hl_klt]); };
-    c.project = [this] { return text::trim(record()[f_hlpx.hl_pj]); };
+    c.bindHeader(deliveryHeader());
     c.movementType = [] { return QStringLiteral("L"); };
     // A weight line books its pieces: nothing when its weight is typed, its pieces when it goes.
     c.weightsInPieces = [] { return true; };
     c.emptiesOn = [] { return setting(ms.ms_leeggoed); };
-    c.currency = [this] { return text::trim(record()[f_hlpx.hl_mnt]); };
-    c.date = [this] { return record()[f_hlpx.hl_dat]; };
-    c.language = [this] { return text::trim(record()[f_hlpx.hl_taal]); };
-    c.defaultVat = [this] { return text::trim(record()[f_hlpx.hl_stbtw]); };
-    c.defaultAccount = [this] { return text::trim(record()[f_hlpx.hl_stimp]); };
-    c.fiscal = [this] { return static_cast<bool>(record()[f_hlpx.hl_fisk]); };
     c.askStockBack = [] { return ui::ask(kStockBack); };
     setupGrids();
 
     pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
-    pages_->page(QStringLiteral("rubrieken")).lines(c.sections()).enabledWhen([] { return setting(ms.ms_rub); });
-    pages_->page(QStringLiteral("detail")).lines(c.lines());
-    pages_->page(QStringLiteral("leeggoed")).lines(c.empties(), true).enabledWhen([] {
-        return setting(ms.ms_leeggoed);
-    });
-    pages_->page(QStringLiteral("rubrieken")).shown = [this] { core_->sections().controller().requery(true); };
-    pages_->page(QStringLiteral("detail")).shown = [this] { showLines(); };
-    pages_->page(QStringLiteral("leeggoed")).shown = [this] {
-        core_->empties().controller().requery(true);
-        core_->adoptStoredLines(false);
-    };
+    c.framePages(*pages_, [this] { showLines(); });
 
     build(Column {
         Row {
@@ -87,9 +69,9 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
         },
         Pages {
             Page(QStringLiteral("Klant"), customerPage(), QStringLiteral("klant")),
-            Page(QStringLiteral("Rubrieken"), sectionsPage(), QStringLiteral("rubrieken")),
-            Page(QStringLiteral("Detail"), linesPage(), QStringLiteral("detail")),
-            Page(QStringLiteral("Leeggoed"), emptiesPage(), QStringLiteral("leeggoed")),
+            Page(QStringLiteral("Rubrieken"), sectionsPage(), kSectionsPage),
+            Page(QStringLiteral("Detail"), linesPage(), kLinesPage),
+            Page(QStringLiteral("Leeggoed"), emptiesPage(), kEmptiesPage),
         },
     });
     keyInput()->zeroFill = 8;
@@ -168,14 +150,41 @@ void DeliveryNoteForm::initValues()
     r.set(f_hlpx.hl_fisk, false);
 }
 
+QString DeliveryNoteForm::drawKey()
+{
+    const QString key = DataForm::drawKey();
+    core_->beginEntry(key, keyInput()->series);
+    return key;
+}
+
+void DeliveryNoteForm::giveBackKey(const QString& key)
+{
+    core_->endEntry();
+    // A drawn number goes back for reuse, also when other numbers were drawn since.
+    if (const qint64 n = key.toLongLong(); n > 0 && !keyInput()->series.isEmpty())
+        routines::ReturnNumber(dataSession(), keyInput()->series, n);
+}
+
 void DeliveryNoteForm::onCreate()
 {
+    core_->beginEntry(text::trim(record()[f_hlpx.hl_nrl]), keyInput()->series);
     // Rows an earlier note of this number left behind are not this note's.
     routines::CleanDoc(dataSession(), QStringLiteral("L"), text::trim(record()[f_hlpx.hl_nrl]));
     core_->createSections(setting(ms.ms_leeggoed));
     core_->reread();
     core_->setCurrentSection(kStandardSection);
     showPage(QStringLiteral("klant"));
+}
+
+void DeliveryNoteForm::afterSave()
+{
+    core_->endEntry();
+}
+
+void DeliveryNoteForm::afterUndo(bool created)
+{
+    if (created)
+        core_->endEntry();
 }
 
 Refusal DeliveryNoteForm::controleData()

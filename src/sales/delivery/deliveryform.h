@@ -41,6 +41,10 @@ protected:
 
     void initValues() override;
     void onCreate() override;
+    QString drawKey() override;
+    void giveBackKey(const QString& key) override;
+    void afterSave() override;
+    void afterUndo(bool created) override;
     Refusal controleData() override;
     bool beforeSave() override;
     bool beforeDelete() override;

@@ -49,7 +49,8 @@ QString call(const std::function<QString()>& f)
 
 DocumentCore::DocumentCore(framework::DataForm& form, const documents::SectionFields& sections,
                            const documents::LineFields& lines)
-    : form_(&form), s_(sections), f_(lines), ledger_(form.dataSession(), lines, documents::Booking::onEveryChange)
+    : entry_(form.dataSession(), form.table().name()), form_(&form), s_(sections), f_(lines),
+      ledger_(form.dataSession(), lines, documents::Booking::onEveryChange)
 {
     sections_ = &form.addDetail<DetailGrid>(form, *s_.table, QStringLiteral("rubrieken"));
     lines_ = &form.addDetail<DetailGrid>(form, *f_.table, QStringLiteral("lijnen"));
@@ -78,6 +79,34 @@ DocumentCore::DocumentCore(framework::DataForm& form, const documents::SectionFi
 }
 
 DocumentCore::~DocumentCore() = default;
+
+void DocumentCore::bindHeader(const documents::HeaderFields& h)
+{
+    using documents::textOf;
+    const auto field = [this](const data::TextField& f) { return [this, f] { return textOf(form_->record(), f); }; };
+    number = field(h.number);
+    customer = field(h.customer);
+    project = field(h.project);
+    currency = field(h.currency);
+    language = field(h.language);
+    defaultVat = field(h.defaultVat);
+    defaultAccount = field(h.defaultAccount);
+    date = [this, f = h.date] { return form_->record()[f]; };
+    fiscal = [this, f = h.fiscal] { return documents::flagOf(form_->record(), f); };
+}
+
+void DocumentCore::framePages(framework::PageFrame& pages, std::function<void()> showLinesPage)
+{
+    pages.page(kSectionsPage).lines(*sections_).enabledWhen([] { return on(ms.ms_rub); });
+    pages.page(kLinesPage).lines(*lines_);
+    pages.page(kEmptiesPage).lines(*empties_, true).enabledWhen([] { return on(ms.ms_leeggoed); });
+    pages.page(kSectionsPage).shown = [this] { sections_->controller().requery(true); };
+    pages.page(kLinesPage).shown = std::move(showLinesPage);
+    pages.page(kEmptiesPage).shown = [this] {
+        empties_->controller().requery(true);
+        adoptStoredLines(false);
+    };
+}
 
 // ---------------------------------------------------------------- small helpers
 
@@ -159,6 +188,17 @@ std::vector<Record> DocumentCore::storedLines() const
         out.push_back(row);
     }
     return out;
+}
+
+void DocumentCore::beginEntry(const QString& number, const QString& series)
+{
+    if (!text::trim(number).isEmpty())
+        entry_.begin(kind ? kind() : QString(), number, series, customer ? customer() : QString());
+}
+
+void DocumentCore::endEntry()
+{
+    entry_.end();
 }
 
 void DocumentCore::beginLineTurn()
@@ -249,6 +289,8 @@ void DocumentCore::setupLines()
         // A line written without a booking is being left: its turn ends.
         if (!ledger_.bookingChanges(line))
             endLineTurn();
+        // The note of a new document knows whose empties its lines book.
+        entry_.setCustomer(ledger_.emptiesHolder());
         ledger_.writeAndBook(line, write);
         changed();
     };
@@ -275,6 +317,7 @@ void DocumentCore::setupEmpties()
     ec.rubriek = [] { return Value(kEmptiesSection); };
     ec.upddel = [this] { ledger_.reverse(empties_->controller().line(), reversal_); };
     ec.liveWriter = [this](const Record& line, const std::function<void()>& write) {
+        entry_.setCustomer(ledger_.emptiesHolder());
         ledger_.writeAndBook(line, write);
         changed();
     };
@@ -357,13 +400,14 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     if (recno <= 0 || code.isEmpty() || now == before || !emptiesOn()
         || (weightsInPieces() && documents::flagOf(line, f_.weightLine)))
         return;
-    ledger_.setLineEmpties(recno, now);
     data::Database& db = form_->dataSession().database();
     const std::vector<Record> stored = storedLines();
     const QString who = ledger_.emptiesHolder();
     // The customer's balance is locked first, as its booking locks it: waiting for it inside the transaction
     // would keep the workstation that holds it from writing (on SQLite both would wait until one gave up).
     const auto balanceLock = routines::lockBalance(form_->dataSession(), code, who);
+    documents::Ledger::Keep keep(ledger_);
+    ledger_.setLineEmpties(recno, now);
     data::Transaction tx(db);
     if (before.isZero()) {
         long long last = 0;
@@ -410,13 +454,27 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
         }
     }
     tx.commit();
+    keep.keep();
     empties_->controller().requery(true);
     changed();
 }
 
 void DocumentCore::customerChanged(const QString& former, const QString& now)
 {
-    ledger_.customerChanged(storedLines(), former, now);
+    entry_.setCustomer(now);
+    const std::vector<Record> stored = storedLines();
+    // The balances are locked first, as their bookings lock them, then both customers move in one transaction.
+    std::vector<data::WorkArea::RowLock> balances;
+    if (former != now && emptiesOn())
+        for (const Record& l : stored)
+            if (const auto b = ledger_.booked(documents::storedRecno(l)); !b.emptiesCode.isEmpty())
+                for (const QString& who : {former, now})
+                    balances.push_back(routines::lockBalance(form_->dataSession(), b.emptiesCode, who));
+    documents::Ledger::Keep keep(ledger_);
+    data::Transaction tx(form_->dataSession().database());
+    ledger_.customerChanged(stored, former, now);
+    tx.commit();
+    keep.keep();
 }
 
 void DocumentCore::deleteDocument(bool reverse, std::function<bool(const Record& line)> keepStock)
@@ -718,9 +776,9 @@ void DocumentCore::leftForOk(OkBox box)
         return;
     // Once: the line's own OK (reached by that Tab) may have ended it already.
     QPointer<framework::DataForm> self(form_);
-    const Value leftLine = line().value(QStringLiteral("_record"));
+    const qint64 leftLine = documents::storedRecno(line());
     QTimer::singleShot(0, form_, [this, self, leftLine] {
-        if (!self || self->status() != 2 || compare(line().value(QStringLiteral("_record")), leftLine) != 0)
+        if (!self || self->status() != 2 || documents::storedRecno(line()) != leftLine)
             return;
         if (!okLine(true) || !lines_->nextLine())
             return;

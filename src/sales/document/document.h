@@ -6,9 +6,12 @@
 // the line is left, then written with their booking in one short transaction.
 //
 //     core = std::make_unique<DocumentCore>(*this, invoiceSections(), invoiceLines());
-//     core->number = [this] { return record()[f_hfpx.hf_nr]; };
+//     core->bindHeader(invoiceHeader());              // number, customer, currency ... from the form's record
+//     core->movementType = [this] { return kind_; };
+//     core->framePages(*pages_, [this] { showLines(); });
 #pragma once
 
+#include "documents/entries.h"
 #include "documents/ledger.h"
 #include "framework/detailgrid.h"
 #include "platform/base/decimal.h"
@@ -50,6 +53,18 @@ public:
     [[nodiscard]] framework::DetailGrid& sections() const { return *sections_; }
     [[nodiscard]] framework::DetailGrid& lines() const { return *lines_; }
     [[nodiscard]] framework::DetailGrid& empties() const { return *empties_; }
+
+    // Reads the header's number, customer, project, currency, date, language, default VAT code and account
+    // and fiscal representation from the form's record, through the kind's mapping.
+    void bindHeader(const documents::HeaderFields& header);
+    // The page frame's pages of the sections, the lines and the empties: their grids, when they may be
+    // chosen, and what is read again when they show (`showLines` for the line page).
+    void framePages(framework::PageFrame& pages, std::function<void()> showLinesPage);
+
+    // --- the entry of a new document: its drawn number is noted until it is saved or undone, so that a
+    // workstation that dies while entering leaves nothing behind (documents/entries.h) ---
+    void beginEntry(const QString& number, const QString& series);
+    void endEntry();
 
     // --- what the form tells the core about its header ---
     std::function<QString()> kind; // the document kind ("F", "K"); empty for documents without one
@@ -199,6 +214,7 @@ private:
     void beginLineTurn();
     void endLineTurn();
     std::optional<data::Turn> lineTurn_;
+    documents::Entry entry_;
     qint64 lineTurnRecno_ = 0;
 
     framework::DataForm* form_;

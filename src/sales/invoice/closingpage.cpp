@@ -43,9 +43,10 @@ QString InvoiceForm::totalsPrint() const
     QStringList print;
     for (const Record& l : core_->storedLines()) {
         QStringList f;
-        for (const char* field :
-             {"df_rnr", "df_det", "df_aant", "df_alg", "df_vkp", "df_vke", "df_kort", "df_blg", "df_btw"})
-            f << l.value(QString::fromLatin1(field)).debugText();
+        for (const int field :
+             {f_dfpx.df_rnr.index, f_dfpx.df_det.index, f_dfpx.df_aant.index, f_dfpx.df_alg.index, f_dfpx.df_vkp.index,
+              f_dfpx.df_vke.index, f_dfpx.df_kort.index, f_dfpx.df_blg.index, f_dfpx.df_btw.index})
+            f << l.value(field).debugText();
         print << f.join(QLatin1Char('|'));
     }
     return print.join(QLatin1Char('\n'));

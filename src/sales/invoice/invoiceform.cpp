@@ -52,41 +52,23 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
 
     core_ = std::make_unique<DocumentCore>(*this, invoiceSections(), invoiceLines());
     DocumentCore& c = *core_;
+    c.bindHeader(invoiceHeader());
     c.kind = [this] { return kind_; };
-    c.number = [this] { return text::trim(record()[f_hfpx.hf_nr]); };
-    c.customer = [this] { return text::trim(record()[f_hfpx.hf_klt]); };
     c.emptiesCustomer = [this] {
         return state() == ui::FormState::Edit && !emptiesHolder_.isEmpty() ? emptiesHolder_
                                                                            : text::trim(record()[f_hfpx.hf_klt]);
     };
-    c.project = [this] { return text::trim(record()[f_hfpx.hf_pj]); };
     c.movementType = [this] { return kind_; };
     c.emptiesNegated = [this] { return kind_ == QLatin1String("K"); };
     c.weightsInPieces = [] { return setting(ms.ms_hoev); };
     c.emptiesOn = [] { return setting(ms.ms_leeggoed); };
-    c.currency = [this] { return text::trim(record()[f_hfpx.hf_mnt]); };
-    c.date = [this] { return record()[f_hfpx.hf_dat]; };
-    c.language = [this] { return text::trim(record()[f_hfpx.hf_taal]); };
-    c.defaultVat = [this] { return text::trim(record()[f_hfpx.hf_stbtw]); };
-    c.defaultAccount = [this] { return text::trim(record()[f_hfpx.hf_stimp]); };
-    c.fiscal = [this] { return static_cast<bool>(record()[f_hfpx.hf_fisk]); };
     c.linesChanged = [this] { linesChanged_ = true; };
     c.askStockBack = [] { return ui::ask(QStringLiteral("Artikels terug in voorraad brengen ?")); };
     setupLines();
 
     pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
-    pages_->page(QStringLiteral("rubrieken")).lines(c.sections()).enabledWhen([] { return setting(ms.ms_rub); });
-    pages_->page(QStringLiteral("detail")).lines(c.lines());
-    pages_->page(QStringLiteral("leeggoed")).lines(c.empties(), true).enabledWhen([] {
-        return setting(ms.ms_leeggoed);
-    });
+    c.framePages(*pages_, [this] { showLines(); });
     pages_->page(QStringLiteral("afsluiting")).enabledWhen([this] { return state() == ui::FormState::Edit; });
-    pages_->page(QStringLiteral("rubrieken")).shown = [this] { core_->sections().controller().requery(true); };
-    pages_->page(QStringLiteral("detail")).shown = [this] { showLines(); };
-    pages_->page(QStringLiteral("leeggoed")).shown = [this] {
-        core_->empties().controller().requery(true);
-        core_->adoptStoredLines(false);
-    };
     pages_->page(QStringLiteral("afsluiting")).shown = [this] { showClosing(); };
 
     build(Column {
@@ -98,9 +80,9 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
         },
         Pages {
             Page(QStringLiteral("Klant"), customerPage(), QStringLiteral("klant")),
-            Page(QStringLiteral("Rubrieken"), sectionsPage(), QStringLiteral("rubrieken")),
-            Page(QStringLiteral("Detail"), linesPage(), QStringLiteral("detail")),
-            Page(QStringLiteral("Leeggoed"), emptiesPage(), QStringLiteral("leeggoed")),
+            Page(QStringLiteral("Rubrieken"), sectionsPage(), kSectionsPage),
+            Page(QStringLiteral("Detail"), linesPage(), kLinesPage),
+            Page(QStringLiteral("Leeggoed"), emptiesPage(), kEmptiesPage),
             Page(QStringLiteral("Afsluiting"), closingPage(), QStringLiteral("afsluiting")),
         },
     });
@@ -241,8 +223,24 @@ void InvoiceForm::afterNew()
     showPage(QStringLiteral("klant"));
 }
 
+QString InvoiceForm::drawKey()
+{
+    const QString key = DataForm::drawKey();
+    core_->beginEntry(key, keyInput()->series);
+    return key;
+}
+
+void InvoiceForm::giveBackKey(const QString& key)
+{
+    core_->endEntry();
+    // A drawn number goes back for reuse, also when other numbers were drawn since.
+    if (const qint64 n = key.toLongLong(); n > 0 && !keyInput()->series.isEmpty())
+        routines::ReturnNumber(dataSession(), keyInput()->series, n);
+}
+
 void InvoiceForm::onCreate()
 {
+    core_->beginEntry(text::trim(record()[f_hfpx.hf_nr]), keyInput()->series);
     // Rows an earlier document of this number left behind are not this document's.
     routines::CleanDoc(dataSession(), kind_, text::trim(record()[f_hfpx.hf_nr]));
     core_->createSections(setting(ms.ms_leeggoed));
@@ -283,6 +281,7 @@ bool InvoiceForm::beforeSave()
 
 void InvoiceForm::afterSave()
 {
+    core_->endEntry();
     linesChanged_ = false;
     linesPrint_.clear();
     const QString number = text::trim(record()[f_hfpx.hf_nr]);
@@ -327,8 +326,7 @@ void InvoiceForm::beforeUndo()
         return;
     }
     // A new document that is undone goes with everything booked for its lines.
-    const auto fromNote
-        = [](const Record& l) { return !text::trim(l.value(QStringLiteral("df_bonnr")).text()).isEmpty(); };
+    const auto fromNote = [](const Record& l) { return !text::trim(l[f_dfpx.df_bonnr]).isEmpty(); };
     try {
         data::Transaction tx(dataSession().database());
         std::vector<Record> copied;
@@ -346,6 +344,8 @@ void InvoiceForm::beforeUndo()
 
 void InvoiceForm::afterUndo(bool created)
 {
+    if (created)
+        core_->endEntry();
     if (created || state() != ui::FormState::Browse || area().eof() || !linesDiffer())
         return;
     // The lines changed while editing stay as they were written and booked: the header follows them.

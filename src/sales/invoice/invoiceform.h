@@ -49,6 +49,8 @@ protected:
     void initValues() override;
     void afterNew() override;
     void onCreate() override;
+    QString drawKey() override;
+    void giveBackKey(const QString& key) override;
     void afterEdit() override;
     Refusal controleData() override;
     bool beforeSave() override;

@@ -232,6 +232,10 @@ void buildMainMenu(ui::MainWindow& window)
     m.form(QStringLiteral("E-mail instellingen"), QStringLiteral("instemail"), {}, {}, {}, QStringLiteral("instemail"));
     m.doForm(QStringLiteral("Vertalingen"), QStringLiteral("vertaaldb"));
     m.form(QStringLiteral("Leveranciers diskette"), QStringLiteral("leesdisk"), {}, {}, QStringLiteral("DISK"));
+    m.form(QStringLiteral("Bestanden importeren"), QStringLiteral("kivimport"), {}, {}, {},
+           QStringLiteral("kivimport"));
+    m.form(QStringLiteral("Bestanden exporteren"), QStringLiteral("kivexport"), {}, {}, {},
+           QStringLiteral("kivexport"));
     m.form(QStringLiteral("Aanpassen artikels"), QStringLiteral("updart"), {}, {}, QStringLiteral("UPDART"),
            QStringLiteral("updart"), QStringLiteral("Gezamelijke aanpassing van een aantal artikels"));
     m.form(QStringLiteral("Commando"), QStringLiteral("command"), {}, {}, QStringLiteral("COMMAND"));
@@ -302,6 +306,14 @@ void buildMainMenu(ui::MainWindow& window)
     m.separator();
     m.form(QStringLiteral("&Digitaal archief"), QStringLiteral("kivdigitaal_archief_zoeken"), {}, {}, {},
            QStringLiteral("kivdigitaal_archief_zoeken"), QStringLiteral("Opzoeken van gearchiveerde documenten"));
+    m.separator();
+    m.form(QStringLiteral("&Brieven klanten"), QStringLiteral("klantbrieven"), {}, {}, {},
+           QStringLiteral("klantbrieven"), QStringLiteral("Brieven en mailings aan klanten"));
+    m.form(QStringLiteral("Brieven &schadedossiers"), QStringLiteral("wrddossierauto"), {}, {}, {},
+           QStringLiteral("wrddossierauto"), QStringLiteral("Brieven van de schadedossiers"));
+    m.form(QStringLiteral("Herinneringsbrieven schadedossiers"), QStringLiteral("wrddossierauto"), {}, {}, {},
+           QStringLiteral("wrddossierauto"), QStringLiteral("Herinneringen die vervallen zijn afdrukken of mailen"),
+           {Value(QString()), Value(false), Value(true)});
 
     m.pad(QStringLiteral("&LeveranciersAdmin"));
     m.form(QStringLiteral("&Bestelbons"), QStringLiteral("bestel"), {}, {}, QStringLiteral("BEST"),

@@ -2,6 +2,10 @@
 // and stock and empties always agree with the stored lines.
 #include "fixture.h"
 
+#include "documents/entries.h"
+#include "sales/entries.h"
+#include "schema/documents.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <atomic>
@@ -1055,6 +1059,75 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
+}
+
+// A workstation dies while a clerk enters a new invoice: at the next start what it booked goes back, its lines
+// go and its number is handed out again, even when another workstation drew a number after it.
+TEST_P(InvoiceFormTest, AnInvoiceLeftHalfTypedByADeadWorkstationIsUndoneAtTheNextStart)
+{
+    sales::registerEntryUndos();
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000001"));
+    drive.key(*f, Qt::Key_Return);
+    field(*f, "hf_klt", QStringLiteral("1"));
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("COLA"));
+    field(*f, "df_aant", QStringLiteral("10"));
+    field(*f, "df_alg", QStringLiteral("2"));
+    ASSERT_EQ(stock()[QStringLiteral("COLA")], Decimal(90));
+    ASSERT_EQ(balance("BAK"), Decimal(2));
+    // Another workstation draws the next number meanwhile.
+    EXPECT_EQ(routines::NieuwNummer(session::app().data(), QStringLiteral("FAK")), 2);
+
+    ASSERT_EQ(rows(docentry, QStringLiteral("de_number"), QStringLiteral("00000001")).size(), 1u);
+    // While the clerk is at work, a start elsewhere leaves the invoice alone.
+    EXPECT_EQ(documents::recoverEntries(session::app().data()), 0);
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(90));
+
+    // The workstation dies: its locks go with it.
+    f->dataSession().database().releaseAll(&f->dataSession());
+    EXPECT_EQ(documents::recoverEntries(session::app().data()), 1);
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(100));
+    EXPECT_EQ(balance("BAK"), Decimal(0));
+    EXPECT_TRUE(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).empty());
+    EXPECT_TRUE(rows(f_rfpx, QStringLiteral("rf_nr"), QStringLiteral("00000001")).empty());
+    EXPECT_TRUE(rows(docentry, QStringLiteral("de_number"), QStringLiteral("00000001")).empty());
+    EXPECT_EQ(documents::recoverEntries(session::app().data()), 0) << "undone once";
+    EXPECT_EQ(routines::NieuwNummer(session::app().data(), QStringLiteral("FAK")), 1)
+        << "the number is handed out again";
+    EXPECT_EQ(routines::NieuwNummer(session::app().data(), QStringLiteral("FAK")), 3);
+    f.release()->deleteLater();
+}
+
+// An invoice saved before its workstation died keeps everything: only its note is left over.
+TEST_P(InvoiceFormTest, ASavedInvoiceKeepsItsLinesWhenItsNoteIsLeftOver)
+{
+    sales::registerEntryUndos();
+    auto f = open("F");
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    field(*f, "hf_klt", QStringLiteral("1"));
+    toPage(*f, "detail");
+    field(*f, "df_grc", QStringLiteral("D"));
+    field(*f, "df_art", QStringLiteral("BIER"));
+    field(*f, "df_aant", QStringLiteral("4"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+    EXPECT_TRUE(rows(docentry, QStringLiteral("de_number"), QStringLiteral("00000001")).empty())
+        << "a saved invoice takes its note away";
+    // A note the save could not take away any more.
+    data::Record note(docentry);
+    note.set(docentry.de_table, QStringLiteral("f_hfpx"));
+    note.set(docentry.de_kind, QStringLiteral("F"));
+    note.set(docentry.de_number, QStringLiteral("00000001"));
+    note.set(docentry.de_series, QStringLiteral("FAK"));
+    db->insertRow(docentry, note);
+    EXPECT_EQ(documents::recoverEntries(session::app().data()), 1);
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(96));
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 1u);
+    EXPECT_TRUE(rows(docentry, QStringLiteral("de_number"), QStringLiteral("00000001")).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormTest, ::testing::ValuesIn(test::engines()));

@@ -1,0 +1,114 @@
+#include "documents/entries.h"
+
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/data/session.h"
+#include "schema/documents.h"
+#include "session/app.h"
+
+#include <map>
+
+namespace orv::documents {
+
+using data::Record;
+using schema::docentry;
+
+namespace {
+std::map<QString, EntryUndo>& undos()
+{
+    static std::map<QString, EntryUndo> all;
+    return all;
+}
+} // namespace
+
+Entry::Entry(data::DataSession& session, QString table) : session_(&session), table_(std::move(table)) { }
+
+void Entry::begin(const QString& kind, const QString& number, const QString& series, const QString& customer)
+{
+    if (active() && number_ == text::trim(number))
+        return;
+    end();
+    data::Database& db = session_->database();
+    Record note(docentry);
+    note.set(docentry.de_table, table_);
+    note.set(docentry.de_kind, kind);
+    note.set(docentry.de_number, text::trim(number));
+    note.set(docentry.de_series, series);
+    note.set(docentry.de_customer, customer);
+    note.set(docentry.de_station, session::app().workstation);
+    note.set(docentry.de_started, clock::now());
+    data::Transaction tx(db);
+    const qint64 recno = db.insertRow(docentry, note);
+    tx.commit();
+    // The lock says the entry is alive; it goes with the program, however that ends.
+    db.tryLockRecord(session_, docentry, recno);
+    recno_ = recno;
+    number_ = text::trim(number);
+    customer_ = text::trim(customer);
+}
+
+void Entry::setCustomer(const QString& customer)
+{
+    if (!active() || customer_ == text::trim(customer))
+        return;
+    customer_ = text::trim(customer);
+    data::Database& db = session_->database();
+    Record row(docentry);
+    row.setRecno(recno_);
+    row.set(docentry.de_customer, text::trim(customer));
+    data::Transaction tx(db);
+    db.updateRow(docentry, row, nullptr, true);
+    tx.commit();
+}
+
+void Entry::end()
+{
+    if (!active())
+        return;
+    data::Database& db = session_->database();
+    data::Transaction tx(db);
+    db.deleteRowForGood(docentry, recno_);
+    tx.commit();
+    db.unlockRecord(session_, docentry, recno_);
+    recno_ = 0;
+    number_.clear();
+}
+
+void registerEntryUndo(const QString& table, EntryUndo undo)
+{
+    undos()[table] = std::move(undo);
+}
+
+int recoverEntries(data::DataSession& session)
+{
+    data::Database& db = session.database();
+    if (!db.tableExists(docentry))
+        return 0;
+    std::vector<Record> notes;
+    {
+        auto& a = session.open(docentry, QStringLiteral("_entries"));
+        for (a.goTop(); !a.eof(); a.skip())
+            notes.push_back(a.current());
+        session.close(QStringLiteral("_entries"));
+    }
+    int undone = 0;
+    for (const Record& note : notes) {
+        const auto it = undos().find(text::trim(note[docentry.de_table]));
+        if (it == undos().end())
+            continue;
+        // A note whose lock is held belongs to a workstation that is still entering.
+        if (db.isLockedBy(&session, docentry, note.recno()) || !db.tryLockRecord(&session, docentry, note.recno()))
+            continue;
+        try {
+            it->second(session, note, [&db, &note] { db.deleteRowForGood(docentry, note.recno()); });
+            ++undone;
+        } catch (...) {
+            db.unlockRecord(&session, docentry, note.recno());
+            throw;
+        }
+        db.unlockRecord(&session, docentry, note.recno());
+    }
+    return undone;
+}
+
+} // namespace orv::documents

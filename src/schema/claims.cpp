@@ -1,0 +1,17 @@
+#include "schema/claims.h"
+
+namespace orv::schema {
+
+const Dossiers& dossiers = data::declareTable<Dossiers>();
+const Dossiers2& dossiers2 = data::declareTable<Dossiers2>();
+const DossiersWacht& dossiers_wacht = data::declareTable<DossiersWacht>();
+const Dosinf& dosinf = data::declareTable<Dosinf>();
+const Dosauxgb& dosauxgb = data::declareTable<Dosauxgb>();
+const Dosauxst& dosauxst = data::declareTable<Dosauxst>();
+const Dosauxns& dosauxns = data::declareTable<Dosauxns>();
+const Dosschadegv& dosschadegv = data::declareTable<Dosschadegv>();
+const Wrakopk& wrakopk = data::declareTable<Wrakopk>();
+const Relaties& relaties = data::declareTable<Relaties>();
+const Doslog& doslog = data::declareTable<Doslog>();
+
+} // namespace orv::schema

@@ -1,0 +1,7 @@
+#include "schema/documents.h"
+
+namespace orv::schema {
+
+const Docentry& docentry = data::declareTable<Docentry>();
+
+} // namespace orv::schema

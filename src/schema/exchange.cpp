@@ -1,0 +1,7 @@
+#include "schema/exchange.h"
+
+namespace orv::schema {
+
+const Expimp& expimp = data::declareTable<Expimp>();
+
+} // namespace orv::schema
