@@ -264,6 +264,8 @@ void DataForm::updateEnds()
     nvTableEmpty_ = false;
     const qint64 here = area_->recno();
     data::SavedState keep(*area_);
+    // The ends in the order the form moves in, whatever order the last seek used.
+    setNavOrder();
     area_->skip(-1);
     nvBof_ = area_->bof();
     area_->goTo(here);

@@ -21,10 +21,13 @@ bool DirectSearch::seek()
     const int tag = index >= 0 ? index : form_.mainIndex_.index;
     QString key = typed;
     if ((form_.keyInput_ && form_.keyInput_->zeroFills()) || nullLeadPos > 0) {
+        // Filled to the key's own width: the key input's, else the last segment's (the number after a group).
         int width = nullLeadPos;
+        if (width <= 0 && form_.keyInput_)
+            width = form_.keyInput_->fillWidth();
         if (width <= 0) {
             const auto& segs = form_.table_->tagDef(tag).segments;
-            width = segs.empty() ? 0 : form_.table_->field(segs.front().field).width;
+            width = segs.empty() ? 0 : form_.table_->field(segs.back().field).width;
         }
         key = text::trim(key);
         if (width > 0)
@@ -32,6 +35,9 @@ bool DirectSearch::seek()
     }
     if (key.isEmpty() || tag < 0)
         return false;
+    // On the form's own key, the group goes before it (the kind of a document).
+    if (form_.keyInput_ && tag == form_.mainIndex_.index)
+        key = form_.keyInput_->fullKey(key);
     auto restoreCaption = [this] {
         text_.clear();
         if (form_.oldCaption_)

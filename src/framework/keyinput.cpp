@@ -134,12 +134,17 @@ data::WorkArea& KeyInput::keyArea() const
     return session_->select(keyTable());
 }
 
+int KeyInput::fillWidth() const
+{
+    if (zeroFill >= 0)
+        return zeroFill;
+    return series.isEmpty() ? 0 : (field() ? field()->width : 6);
+}
+
 QString KeyInput::normalised(const QString& typed) const
 {
     const QString t = text::trim(typed);
-    int width = zeroFill;
-    if (width < 0)
-        width = series.isEmpty() ? 0 : (field() ? field()->width : 6);
+    const int width = fillWidth();
     bool digits = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
     if (width > 0 && digits && t.size() < width)
         return QString(width - t.size(), QLatin1Char('0')) + t;
@@ -229,8 +234,7 @@ QString KeyInput::draw()
     }
     if (series.isEmpty() || !drawNumber)
         return {};
-    const int width = zeroFill > 0 ? zeroFill : (field() ? field()->width : 6);
-    return drawNumber(series, width);
+    return drawNumber(series, zeroFill > 0 ? zeroFill : (field() ? field()->width : 6));
 }
 
 void KeyInput::registerTyped(const QString& key, const QString& drawn)

@@ -117,7 +117,9 @@ public:
     // --- identity card ---
     bool eid = false; // shows the identity-card button (customer keys)
 
-    [[nodiscard]] bool zeroFills() const { return zeroFill > 0 || (zeroFill < 0 && !series.isEmpty()); }
+    // The width a typed number is filled to with leading zeros; 0: the key is taken as typed.
+    [[nodiscard]] int fillWidth() const;
+    [[nodiscard]] bool zeroFills() const { return fillWidth() > 0; }
     // The key as stored: zero-filled when the key is a number and filling applies.
     [[nodiscard]] QString normalised(const QString& typed) const;
     // What the box shows, as the key is stored (a typed "12" is the key "00000012").
@@ -161,6 +163,7 @@ protected:
 private:
     friend class DataForm;
     friend class RecordCopy;
+    friend class DirectSearch;
     Refusal validateKey(const Value& v);
     Refusal validateOther(const QString& key);
     Refusal searchForm(const QString& typed);

@@ -1027,39 +1027,60 @@ QString LineController::refusedText(const Record& row) const
 
 void LineController::storeSteps(const std::vector<Value>& key, bool deleteAll, bool noStockUpdate)
 {
+    const qint64 here = cursor_->recno();
+    if (!sqlupdate)
+        deleteStoredLines(key);
+    bringBackOtherSections();
+    dropFilteredLines();
+    if (!noStockUpdate)
+        runStoreHooks(deleteAll);
+    if (!sqlupdate)
+        insertAllLines();
+    else
+        writeChangedLines();
+    requeryrubriek(true);
+    if (here <= 0 || !cursor_->goTo(here) || cursor_->isDeleted())
+        cursor_->goTop();
+}
+
+// Delete and insert: the stored lines of the header go first, all of them written again after.
+void LineController::deleteStoredLines(const std::vector<Value>& key)
+{
     data::Database& db = session_->database();
     const data::LockOwner owner = session_;
-    const qint64 here = cursor_->recno();
-
-    // The stored lines of the header go first when all are written again.
-    if (!sqlupdate) {
-        data::Query q(db);
-        auto t = q.from(*basefile_);
-        for (int i = 0; i < hoofd.size() && i < static_cast<int>(key.size()); ++i)
-            q.where(t.col(hoofd[i]) == key[static_cast<size_t>(i)]);
-        auto stored = q.run(QStringLiteral("_stored"));
-        const int recCol = stored->table().fieldIndex(QStringLiteral("_rec_") + t.alias());
-        for (const Record& r : stored->rows()) {
-            const qint64 recno = r.value(recCol).number().toInt();
-            if (deletewithscan) {
-                if (!db.tryLockRecord(owner, *basefile_, recno))
-                    throw Error(ErrorKind::Locked, QStringLiteral("StoreView, delete : Lijn is in gebruik"));
-                db.setDeleted(*basefile_, recno, true);
-                db.unlockRecord(owner, *basefile_, recno);
-            } else {
-                db.setDeleted(*basefile_, recno, true);
-            }
+    data::Query q(db);
+    auto t = q.from(*basefile_);
+    for (int i = 0; i < hoofd.size() && i < static_cast<int>(key.size()); ++i)
+        q.where(t.col(hoofd[i]) == key[static_cast<size_t>(i)]);
+    auto stored = q.run(QStringLiteral("_stored"));
+    const int recCol = stored->table().fieldIndex(QStringLiteral("_rec_") + t.alias());
+    for (const Record& r : stored->rows()) {
+        const qint64 recno = r.value(recCol).number().toInt();
+        if (deletewithscan) {
+            if (!db.tryLockRecord(owner, *basefile_, recno))
+                throw Error(ErrorKind::Locked, QStringLiteral("StoreView, delete : Lijn is in gebruik"));
+            db.setDeleted(*basefile_, recno, true);
+            db.unlockRecord(owner, *basefile_, recno);
+        } else {
+            db.setDeleted(*basefile_, recno, true);
         }
     }
+}
 
-    // The lines of the other sections come back, as they are.
-    if (!others_.empty()) {
-        std::vector<Record> all = cursor_->rows();
-        all.insert(all.end(), others_.begin(), others_.end());
-        others_.clear();
-        replaceRows(all);
-    }
+// The lines of the other sections come back into the line table, as they are.
+void LineController::bringBackOtherSections()
+{
+    if (others_.empty())
+        return;
+    std::vector<Record> all = cursor_->rows();
+    all.insert(all.end(), others_.begin(), others_.end());
+    others_.clear();
+    replaceRows(all);
+}
 
+// The last line or the lines that the filters name are not stored.
+void LineController::dropFilteredLines()
+{
     auto drop = [this](qint64 index) {
         Flag writing(selfWriting_);
         cursor_->goTo(index + 1);
@@ -1074,68 +1095,94 @@ void LineController::storeSteps(const std::vector<Value>& key, bool deleteAll, b
         for (qint64 i : liveRows())
             if (linefilter(cursor_->rows()[static_cast<size_t>(i)]))
                 drop(i);
+}
 
-    // Quantity and record hooks: every change against the lines as loaded.
+// The quantity and record hooks: every change of a line against the line as loaded.
+void LineController::runStoreHooks(bool deleteAll)
+{
     const int qty = field(updatefield);
-    if (!noStockUpdate && (qty >= 0 || updaterecalways)) {
-        auto gatherInto = [this](qint64 index, Record line) {
-            const Record& now = cursor_->rows()[static_cast<size_t>(index)];
-            if (sameValues(now, line))
-                return;
-            stampUpdate(line, nullptr);
-            for (int f = 0; f < line.table()->fieldCount(); ++f)
-                if (compare(now.value(f), line.value(f)) != 0)
-                    cursor_->loadValue(index, f, line.value(f));
-        };
-        for (qint64 i = 0; i < cursor_->rowCount(); ++i) {
-            const Record row = cursor_->rows()[static_cast<size_t>(i)];
-            const QString id = text::trim(row.value(idField_).text());
-            if (deleteAll) {
-                if (qty >= 0 && updatefieldproc)
-                    updatefieldproc(-row.value(qty).number(), row);
-                if (updaterecproc) {
-                    Record blank = blankLine();
-                    updaterecproc(blank, row);
-                }
-                continue;
-            }
-            if (id.isEmpty()) {
-                if (row.deleted())
-                    continue;
-                if (qty >= 0 && updatefieldproc)
-                    updatefieldproc(row.value(qty).number(), row);
-                if (updaterecproc) {
-                    Record line = row;
-                    if (updaterecproc(line, blankLine()))
-                        gatherInto(i, line);
-                }
-                continue;
-            }
-            if (id == ignoreMark)
-                continue;
-            auto it = snapshot_.find(id);
-            if (it == snapshot_.end())
-                throw Error(ErrorKind::Missing, QStringLiteral("lijn niet gevonden"));
-            const Record loaded = it->second;
-            if (qty >= 0 && updatefieldproc) {
-                const Decimal now = row.deleted() ? Decimal(0) : row.value(qty).number();
-                const Decimal before = loaded.value(qty).number();
-                if (now != before)
-                    updatefieldproc(now - before, row);
-            }
+    if (qty < 0 && !updaterecalways)
+        return;
+    auto gatherInto = [this](qint64 index, Record line) {
+        const Record& now = cursor_->rows()[static_cast<size_t>(index)];
+        if (sameValues(now, line))
+            return;
+        stampUpdate(line, nullptr);
+        for (int f = 0; f < line.table()->fieldCount(); ++f)
+            if (compare(now.value(f), line.value(f)) != 0)
+                cursor_->loadValue(index, f, line.value(f));
+    };
+    for (qint64 i = 0; i < cursor_->rowCount(); ++i) {
+        const Record row = cursor_->rows()[static_cast<size_t>(i)];
+        const QString id = text::trim(row.value(idField_).text());
+        if (deleteAll) {
+            if (qty >= 0 && updatefieldproc)
+                updatefieldproc(-row.value(qty).number(), row);
             if (updaterecproc) {
-                if (!row.deleted()) {
-                    Record line = row;
-                    if (updaterecproc(line, loaded))
-                        gatherInto(i, line);
-                } else {
-                    Record blank = blankLine();
-                    updaterecproc(blank, loaded);
-                }
+                Record blank = blankLine();
+                updaterecproc(blank, row);
+            }
+            continue;
+        }
+        if (id.isEmpty()) {
+            if (row.deleted())
+                continue;
+            if (qty >= 0 && updatefieldproc)
+                updatefieldproc(row.value(qty).number(), row);
+            if (updaterecproc) {
+                Record line = row;
+                if (updaterecproc(line, blankLine()))
+                    gatherInto(i, line);
+            }
+            continue;
+        }
+        if (id == ignoreMark)
+            continue;
+        auto it = snapshot_.find(id);
+        if (it == snapshot_.end())
+            throw Error(ErrorKind::Missing, QStringLiteral("lijn niet gevonden"));
+        const Record loaded = it->second;
+        if (qty >= 0 && updatefieldproc) {
+            const Decimal now = row.deleted() ? Decimal(0) : row.value(qty).number();
+            const Decimal before = loaded.value(qty).number();
+            if (now != before)
+                updatefieldproc(now - before, row);
+        }
+        if (updaterecproc) {
+            if (!row.deleted()) {
+                Record line = row;
+                if (updaterecproc(line, loaded))
+                    gatherInto(i, line);
+            } else {
+                Record blank = blankLine();
+                updaterecproc(blank, loaded);
             }
         }
     }
+}
 
+// Delete and insert: every line of the table is inserted.
+void LineController::insertAllLines()
+{
+    data::Database& db = session_->database();
+    auto insert = [&](const Record& row) {
+        try {
+            db.insertRow(*basefile_, asStored(row));
+        } catch (const Error&) {
+            throw Error(ErrorKind::RuleRefused, refusedText(row));
+        }
+    };
+    for (const Record& row : cursor_->rows())
+        if (!row.deleted())
+            insert(row);
+}
+
+// Per-line storing: deleted stored lines are deleted, changed ones written (whole, or their changed fields),
+// new ones inserted.
+void LineController::writeChangedLines()
+{
+    data::Database& db = session_->database();
+    const data::LockOwner owner = session_;
     auto insert = [&](const Record& row) {
         try {
             db.insertRow(*basefile_, asStored(row));
@@ -1146,106 +1193,94 @@ void LineController::storeSteps(const std::vector<Value>& key, bool deleteAll, b
     auto notStored
         = [](const QString& id) { return id.isEmpty() || id == ignoreMark || id.startsWith(QLatin1Char('@')); };
 
-    if (!sqlupdate) {
-        for (const Record& row : cursor_->rows())
-            if (!row.deleted())
-                insert(row);
-    } else {
-        struct Lock {
-            data::Database& db;
-            data::LockOwner owner;
-            const data::TableDef& table;
-            qint64 recno;
-            ~Lock() { db.unlockRecord(owner, table, recno); }
-        };
-        const bool partialMode = sqlupdatenewfields && !inserted_;
-        // Deleted stored lines.
-        for (const Record& row : cursor_->rows()) {
-            const QString id = text::trim(row.value(idField_).text());
-            if (!row.deleted() || notStored(id))
-                continue;
-            auto it = snapshot_.find(id);
-            if (it == snapshot_.end())
-                throw Error(ErrorKind::Missing,
-                            QStringLiteral("Lijn niet gevonden - Storeview() - save deleted lines"));
-            QString k;
-            const auto recno = findStored(it->second, k);
-            if (!recno)
-                throw Error(ErrorKind::Missing,
-                            QStringLiteral("lijn niet gevonden - Storeview() : delete lijn : ") + k);
-            if (!db.tryLockRecord(owner, *basefile_, *recno))
-                throw Error(ErrorKind::Locked, QStringLiteral("lijn in gebruik - Storeview() : delete lijn : ") + k);
-            Lock lock {db, owner, *basefile_, *recno};
-            Record stored = *db.readRow(*basefile_, *recno);
-            if (beforedelete)
-                beforedelete(stored);
-            const int d = storedField(QStringLiteral("deleted"));
-            const int du = storedField(QStringLiteral("deleted_user"));
-            if (d >= 0 || du >= 0) {
-                if (d >= 0)
-                    stored.setValue(d, clock::now());
-                if (du >= 0)
-                    stored.setValue(du, session::app().user);
-                db.updateRow(*basefile_, stored, nullptr, true);
-            }
-            db.setDeleted(*basefile_, *recno, true);
+    struct Lock {
+        data::Database& db;
+        data::LockOwner owner;
+        const data::TableDef& table;
+        qint64 recno;
+        ~Lock() { db.unlockRecord(owner, table, recno); }
+    };
+    const bool partialMode = sqlupdatenewfields && !inserted_;
+    // Deleted stored lines.
+    for (const Record& row : cursor_->rows()) {
+        const QString id = text::trim(row.value(idField_).text());
+        if (!row.deleted() || notStored(id))
+            continue;
+        auto it = snapshot_.find(id);
+        if (it == snapshot_.end())
+            throw Error(ErrorKind::Missing, QStringLiteral("Lijn niet gevonden - Storeview() - save deleted lines"));
+        QString k;
+        const auto recno = findStored(it->second, k);
+        if (!recno)
+            throw Error(ErrorKind::Missing, QStringLiteral("lijn niet gevonden - Storeview() : delete lijn : ") + k);
+        if (!db.tryLockRecord(owner, *basefile_, *recno))
+            throw Error(ErrorKind::Locked, QStringLiteral("lijn in gebruik - Storeview() : delete lijn : ") + k);
+        Lock lock {db, owner, *basefile_, *recno};
+        Record stored = *db.readRow(*basefile_, *recno);
+        if (beforedelete)
+            beforedelete(stored);
+        const int d = storedField(QStringLiteral("deleted"));
+        const int du = storedField(QStringLiteral("deleted_user"));
+        if (d >= 0 || du >= 0) {
+            if (d >= 0)
+                stored.setValue(d, clock::now());
+            if (du >= 0)
+                stored.setValue(du, session::app().user);
+            db.updateRow(*basefile_, stored, nullptr, true);
         }
-        // Stored lines that stay: written whole, or only their changed fields.
-        for (const Record& row : cursor_->rows()) {
-            const QString id = text::trim(row.value(idField_).text());
-            if (row.deleted() || notStored(id))
+        db.setDeleted(*basefile_, *recno, true);
+    }
+    // Stored lines that stay: written whole, or only their changed fields.
+    for (const Record& row : cursor_->rows()) {
+        const QString id = text::trim(row.value(idField_).text());
+        if (row.deleted() || notStored(id))
+            continue;
+        auto it = snapshot_.find(id);
+        if (it == snapshot_.end())
+            throw Error(ErrorKind::Missing,
+                        QStringLiteral("Lijn niet gevonden - Storeview() - update lines")
+                            + (partialMode ? QStringLiteral(" (2)") : QString()));
+        QStringList changedFields;
+        if (partialMode) {
+            for (int f = 0; f < basefile_->fieldCount(); ++f)
+                if (compare(row.value(f), it->second.value(f)) != 0)
+                    changedFields << basefile_->field(f).name;
+            if (changedFields.isEmpty())
                 continue;
-            auto it = snapshot_.find(id);
-            if (it == snapshot_.end())
-                throw Error(ErrorKind::Missing,
-                            QStringLiteral("Lijn niet gevonden - Storeview() - update lines")
-                                + (partialMode ? QStringLiteral(" (2)") : QString()));
-            QStringList changedFields;
+        }
+        QString k;
+        const QString what = partialMode ? QStringLiteral("update lijn (2) : ") : QStringLiteral("update lijn : ");
+        const auto recno = findStored(it->second, k);
+        if (!recno)
+            throw Error(ErrorKind::Missing, QStringLiteral("lijn niet gevonden - Storeview() : ") + what + k);
+        if (!db.tryLockRecord(owner, *basefile_, *recno))
+            throw Error(ErrorKind::Locked, QStringLiteral("lijn in gebruik - Storeview() : update lijn : ") + k);
+        Lock lock {db, owner, *basefile_, *recno};
+        Record line = row;
+        stampUpdate(line, partialMode ? &changedFields : nullptr);
+        try {
             if (partialMode) {
-                for (int f = 0; f < basefile_->fieldCount(); ++f)
-                    if (compare(row.value(f), it->second.value(f)) != 0)
-                        changedFields << basefile_->field(f).name;
-                if (changedFields.isEmpty())
-                    continue;
+                Record stored = *db.readRow(*basefile_, *recno);
+                for (const QString& f : changedFields)
+                    stored.setValue(storedField(f), line.value(field(f)));
+                db.updateRow(*basefile_, stored, nullptr, true);
+            } else {
+                Record stored = asStored(line);
+                stored.setRecno(*recno);
+                db.updateRow(*basefile_, stored, nullptr, false);
             }
-            QString k;
-            const QString what = partialMode ? QStringLiteral("update lijn (2) : ") : QStringLiteral("update lijn : ");
-            const auto recno = findStored(it->second, k);
-            if (!recno)
-                throw Error(ErrorKind::Missing, QStringLiteral("lijn niet gevonden - Storeview() : ") + what + k);
-            if (!db.tryLockRecord(owner, *basefile_, *recno))
-                throw Error(ErrorKind::Locked, QStringLiteral("lijn in gebruik - Storeview() : update lijn : ") + k);
-            Lock lock {db, owner, *basefile_, *recno};
-            Record line = row;
-            stampUpdate(line, partialMode ? &changedFields : nullptr);
-            try {
-                if (partialMode) {
-                    Record stored = *db.readRow(*basefile_, *recno);
-                    for (const QString& f : changedFields)
-                        stored.setValue(storedField(f), line.value(field(f)));
-                    db.updateRow(*basefile_, stored, nullptr, true);
-                } else {
-                    Record stored = asStored(line);
-                    stored.setRecno(*recno);
-                    db.updateRow(*basefile_, stored, nullptr, false);
-                }
-            } catch (const Error&) {
-                throw Error(ErrorKind::RuleRefused, refusedText(row));
-            }
-        }
-        // New lines.
-        for (const Record& row : cursor_->rows()) {
-            if (row.deleted() || !notStored(text::trim(row.value(idField_).text())))
-                continue;
-            Record line = row;
-            stampCreate(line);
-            insert(line);
+        } catch (const Error&) {
+            throw Error(ErrorKind::RuleRefused, refusedText(row));
         }
     }
-
-    requeryrubriek(true);
-    if (here <= 0 || !cursor_->goTo(here) || cursor_->isDeleted())
-        cursor_->goTop();
+    // New lines.
+    for (const Record& row : cursor_->rows()) {
+        if (row.deleted() || !notStored(text::trim(row.value(idField_).text())))
+            continue;
+        Record line = row;
+        stampCreate(line);
+        insert(line);
+    }
 }
 
 bool LineController::storeview(bool deleteAll, bool noStockUpdate)

@@ -251,6 +251,12 @@ private:
     void changed();
     [[nodiscard]] QString refusedText(const data::Record& row) const;
     void storeSteps(const std::vector<Value>& key, bool deleteAll, bool noStockUpdate);
+    void deleteStoredLines(const std::vector<Value>& key);
+    void bringBackOtherSections();
+    void dropFilteredLines();
+    void runStoreHooks(bool deleteAll);
+    void insertAllLines();
+    void writeChangedLines();
     void goToCode(long long code);
     void reloadLive(long long code);
     void prepareNew(data::Record& line, long long code);

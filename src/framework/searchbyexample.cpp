@@ -33,6 +33,9 @@ void SearchByExample::start()
     }
     form_.setState(ui::FormState::Edit);
     form_.refreshAll();
+    // Every box starts empty, the one with the focus too: nothing of the record shown becomes a criterion.
+    for (const auto& c : form_.controls())
+        c->load();
     // The search starts in the first field.
     for (const auto& c : form_.controls())
         if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(&form_)) {

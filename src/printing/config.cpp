@@ -5,6 +5,7 @@
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -14,8 +15,8 @@ PrintConfig& config()
 {
     static PrintConfig c = [] {
         PrintConfig d;
-        d.chooseFile = [](const QString& folder, const QString& extension) {
-            return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Bewaren als"), folder,
+        d.chooseFile = [](const QString& proposed, const QString& extension) {
+            return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Bewaren als"), proposed,
                                                 QStringLiteral("*.") + extension);
         };
         d.openFile = [](const QString& path) { return os::openWithProgram(path); };

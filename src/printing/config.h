@@ -34,8 +34,9 @@ struct PrintConfig {
     // --- seams ---
     // Pause between the attempts to write a layout that is in use.
     int retryDelayMs = 1000;
-    // The save dialog of file output: a start folder and the extension offered; empty when cancelled.
-    std::function<QString(const QString& folder, const QString& extension)> chooseFile;
+    // The save dialog of file output: the file it proposes (folder and name) and the extension offered;
+    // empty when cancelled.
+    std::function<QString(const QString& proposed, const QString& extension)> chooseFile;
     // Opens a written file with its program (destination "open", drafts of mails).
     std::function<bool(const QString& path)> openFile;
     // Before an archive copy of that file name is written: removes the document store's earlier copies of

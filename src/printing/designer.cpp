@@ -6,6 +6,7 @@
 #include "platform/report/layout_file.h"
 #include "platform/report/paint.h"
 #include "platform/ui/messages.h"
+#include "printing/config.h"
 #include "printing/environment.h"
 #include "printing/prepare.h"
 #include "printing/preview_form.h"
@@ -838,7 +839,7 @@ report::Layout loadLayoutForEditing(const QString& path)
         if (const auto named = settingValue(QString::fromUtf8(settings.readAll()), QStringLiteral("FOLDER")))
             folder = *named;
     }
-    return report::parseLayout(QString::fromUtf8(f.readAll()), QFileInfo(path).fileName(), folder);
+    return report::parseLayout(QString::fromUtf8(f.readAll()), QFileInfo(path).fileName(), folder, layoutFolders());
 }
 
 LayoutDesigner::LayoutDesigner(const QString& path, QWidget* parent)

@@ -372,8 +372,10 @@ report::Layout loadPreparedLayout(const QString& layoutPath)
     QFile f(layoutPath);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(ErrorKind::Missing, QStringLiteral("Rapport niet gevonden : ") + layoutPath);
-    report::Layout layout
-        = report::parseLayout(QString::fromUtf8(f.readAll()), QFileInfo(layoutPath).fileName(), folder);
+    // Includes come from the dossier's layout folders first, then the program's: a firm's own layout finds
+    // the house style wherever it lies.
+    report::Layout layout = report::parseLayout(QString::fromUtf8(f.readAll()), QFileInfo(layoutPath).fileName(),
+                                                folder, layoutFolders());
     applySettings(preparedSettings(layoutPath), layout.page);
     for (auto& band : layout.bands) {
         const auto key = band.kind == report::BandKind::Title ? titleKey
@@ -384,8 +386,14 @@ report::Layout loadPreparedLayout(const QString& layoutPath)
                 band.newPage = *v == 1;
     }
     const QString header = settingValue(text, headerKey).value_or(QString());
-    if (!header.isEmpty())
-        layout = report::mergeHeader(layout, report::loadLayout(header));
+    if (!header.isEmpty()) {
+        QFile h(header);
+        if (!h.open(QIODevice::ReadOnly))
+            throw Error(ErrorKind::Missing, QStringLiteral("rapport %1 is niet te lezen").arg(header));
+        layout = report::mergeHeader(layout,
+                                     report::parseLayout(QString::fromUtf8(h.readAll()), QFileInfo(header).fileName(),
+                                                         QFileInfo(header).absolutePath(), layoutFolders()));
+    }
     return layout;
 }
 

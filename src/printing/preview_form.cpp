@@ -12,6 +12,9 @@ namespace orv::printing {
 PreviewForm::PreviewForm(const report::Document& document, QWidget* parent)
     : FormWindow(QStringLiteral("afdrukvoorbeeld"), parent), document_(document)
 {
+    // A window of its own over the form that printed, never drawn inside it; its close box closes it.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     setCaption(document.title.isEmpty() ? QStringLiteral("Afdrukvoorbeeld")
                                         : QStringLiteral("Afdrukvoorbeeld - ") + document.title);
     auto* l = new QVBoxLayout(this);

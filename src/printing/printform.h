@@ -106,6 +106,7 @@ public:
     bool sluiten = true; // close the form after a print run
     bool nodriver = false; // print the layout copy without preparing it
     QString bijlage_naam; // file name of the mail attachment; empty: the layout's name
+    QString documentName; // the name the save dialog proposes for the document printed; empty: the layout's
     int report_papersize = 9; // handed with a stored environment; 9 keeps the environment's paper
     int report_orientation = 0; // handed with a stored environment; print forms of landscape layouts set 1
     bool digitaal_archief_niet_aanmaken = false; // skip the archive check

@@ -10,6 +10,7 @@
 #include "printing/printers.h"
 #include "printing/printform.h"
 #include "routines/files.h"
+#include "routines/workareas.h"
 #include "schema/numbering.h"
 #include "session/app.h"
 
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace orv::printing {
 
@@ -234,6 +236,8 @@ bool PrintForm::printRun(data::Area* cursor)
         return false;
     }
 
+    // The work areas as the run found them come back at its end, whatever the outputs moved.
+    const routines::DbfState areas = ownSession_ ? routines::setDBF(session()) : routines::DbfState();
     // What the run changes on the form for its outputs comes back at its end.
     const int workstationCopies = pcopies;
     const bool letterhead = printheader;
@@ -297,13 +301,23 @@ bool PrintForm::printRun(data::Area* cursor)
 
     pcopies = workstationCopies;
     printheader = letterhead;
+    // The default folder is the dossier's again (a printer driver or a save dialog may have moved it), and
+    // the filter a data form handed over has served.
+    if (const QString home = session::app().progdir(); !home.isEmpty())
+        QDir::setCurrent(home);
+    session::app().printFilter.clear();
     announcePrinter_ = true;
+    try {
+        routines::RestDBF(areas);
+    } catch (const Error&) {
+        // The area the run started in has gone with its output: nothing to bring back.
+    }
     oemail.endRun();
     refreshOptions();
-    const bool done = ok && made;
-    if (done && sluiten)
+    // Closed after every run, whatever came of it: each failure has shown its message.
+    if (sluiten)
         requestClose();
-    return done;
+    return ok && made;
 }
 
 bool PrintForm::print_scherm(const ReportRequest& request)
@@ -323,9 +337,13 @@ bool PrintForm::print_bestand(const ReportRequest& request, bool silent)
         if (t.code.compare(sel_outputtype, Qt::CaseInsensitive) == 0)
             type = &t;
     const QString destination = sel_outputdestination.trimmed().toUpper();
-    const QString start
-        = !config().filePath.isEmpty() && QDir(config().filePath).exists() ? config().filePath : QString();
     const QString base = QFileInfo(rapport.trimmed()).completeBaseName();
+    // The save dialog proposes the document's name, in the folder of the setting or the user's documents.
+    const QString folder = !config().filePath.isEmpty() && QDir(config().filePath).exists()
+        ? config().filePath
+        : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed = QDir(folder).filePath((documentName.trimmed().isEmpty() ? base : documentName.trimmed())
+                                                   + u'.' + type->extension);
     const bool quiet = silent || directcloseparameter;
     const auto fail = [&](const QString& error) {
         ui::showMessage(QStringLiteral("Error tijdens aanmaken ") + type->caption + QStringLiteral(" bestand : ")
@@ -337,7 +355,7 @@ bool PrintForm::print_bestand(const ReportRequest& request, bool silent)
     const auto chosenName = [&]() -> QString {
         if (!sel_outputfile.trimmed().isEmpty())
             return sel_outputfile.trimmed();
-        return config().chooseFile ? config().chooseFile(start, type->extension) : QString();
+        return config().chooseFile ? config().chooseFile(proposed, type->extension) : QString();
     };
     const auto replace = [&](const QString& file) {
         if (QFileInfo::exists(file) && !QFile::remove(file))

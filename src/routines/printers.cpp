@@ -139,6 +139,15 @@ const QStringList& tlades()
     return names;
 }
 
+void choosePrinters()
+{
+    if (!printerListWindow())
+        return;
+    printerListWindow()();
+    // A window closed without writing the list is not offered again at once.
+    loadPrinters(!QFile::exists(QDir(printerListFolder()).filePath(QStringLiteral("kivprinters.txt"))));
+}
+
 void setPrinterListWindow(std::function<void()> show)
 {
     printerListWindow() = std::move(show);

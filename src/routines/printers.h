@@ -35,6 +35,9 @@ const std::vector<PrinterRow>& tprinters();
 const QStringList& tlades();
 // Shows the printer-list window (kivloadprinters), which writes the file; installed by the program.
 void setPrinterListWindow(std::function<void()> show);
+// The user asks for the printer-list window (the login's printer button): it is shown once, then the printer
+// list is read again. Nothing happens when the program has no such window.
+void choosePrinters();
 // The printers chosen in a printer-list window that could not write the file: for the rest of the session
 // the printer table holds them while the file is missing, and the window is not offered again (nullopt
 // forgets them).

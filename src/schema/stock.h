@@ -26,7 +26,7 @@ struct FBvpx : data::TableDef {
     data::NumField bv_akp = number("bv_akp", 14, 4, "Aankoopprijs");
     data::NumField bv_vkp = number("bv_vkp", 14, 4, "Verkoopprijs");
     data::TextField bv_munt = text("bv_munt", 6, "Munt");
-    data::TextField bv_ehc = text("bv_ehc", 4, "Eenheid");
+    data::TextField bv_ehc = text("bv_ehc", 6, "Eenheid");
     data::TextField bv_user = text("bv_user", 10, "Gebruiker");
     data::NumField bv_actvr = number("bv_actvr", 12, 3, "Actuele voorraad");
 

@@ -3,6 +3,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/theme.h"
+#include "routines/printers.h"
 #include "session/app.h"
 #include "session/messages.h"
 #include "shell/login.h"
@@ -202,7 +203,9 @@ LoginForm::LoginForm(Login& login, const QString& proposed) : ui::Dialog(QString
             bl->addWidget(printers);
             bl->addStretch();
             bl->addWidget(toggle_);
+            printers->setObjectName(QStringLiteral("printers"));
             connect(change, &QPushButton::clicked, this, [this] { changePassword(); });
+            connect(printers, &QPushButton::clicked, this, [] { routines::choosePrinters(); });
             connect(toggle_, &QPushButton::clicked, this, [this] { toggleModes(); });
             modes_ = new QWidget(w);
             auto* ml = new QVBoxLayout(modes_);

@@ -1,5 +1,6 @@
 #include "shell/properties.h"
 
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
@@ -36,19 +37,30 @@ void userpropertyWrite(data::DataSession& session, const QString& property, cons
 {
     routines::PrivateArea a(session, proper);
     a->setOrder(proper.propuser);
-    if (a->seek(userKey(property, path), true)) {
+    const auto update = [&] {
         if (!a->tryLock())
             return;
         a->set(proper.prop_chrval, value);
         a->unlock();
-        return;
-    }
+    };
+    if (a->seek(userKey(property, path), true))
+        return update();
     data::Record row(proper);
     row.set(proper.prop_user, networkId());
     row.set(proper.prop_name, text::upper(text::trim(path)));
     row.set(proper.prop_code, text::upper(property));
     row.set(proper.prop_chrval, value);
-    a->appendRecord(row);
+    try {
+        a->appendRecord(row);
+    } catch (const Error& e) {
+        // Another program of this workstation and user stored the row a moment ago: this value replaces its.
+        if (e.kind() != ErrorKind::DuplicateKey)
+            throw;
+        a->revert();
+        a->setOrder(proper.propuser);
+        if (a->seek(userKey(property, path), true))
+            update();
+    }
 }
 
 void writeprop(data::DataSession& session, const QString& path, const QString& property, bool current)

@@ -220,6 +220,18 @@ TEST_F(PropertiesTest, FullEditorStoresOnlyChangedValuesAndResetsOneObject)
     EXPECT_FALSE(stored->logical);
     EXPECT_EQ(stored->number, Decimal());
 
+    // Every writable property of the box is offered, not a fixed few: its tooltip too.
+    edit([&](PropertyEditor& ed) {
+        ed.choose(entry(ed, "TOOLTIP"));
+        EXPECT_TRUE(ed.control("chrval")->shown());
+        drive.click(ed, "chrval");
+        drive.type(ed, "Naam zoals op de factuur");
+        ok(ed);
+    });
+    EXPECT_EQ(f->control("txt1")->focusWidget()->toolTip(), QStringLiteral("Naam zoals op de factuur"));
+    EXPECT_EQ(rowsOf("TSTPROP.TXT1"),
+              (QStringList {"WIDTH=120", "CAPTION=Klantnaam", "TOOLTIP=Naam zoals op de factuur"}));
+
     edit([&](PropertyEditor& ed) {
         EXPECT_EQ(ed.rows()[static_cast<size_t>(entry(ed, "CAPTION"))].chrVal, QStringLiteral("Klantnaam"));
         drive.key(ed, Qt::Key_Escape);

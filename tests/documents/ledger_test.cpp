@@ -409,6 +409,7 @@ TEST_P(LedgerFaultTest, AFailedWriteLeavesTheLineAndTheStockWhollyBefore)
              l.set(sale().clg, QStringLiteral("PAL"));
              store.update(l);
          }},
+        {"one line", [&] { store.remove(store.lines({}, QStringLiteral("00000007")).front()); }},
         {"delete", [&] { store.removeAll({}, QStringLiteral("00000007")); }},
     };
     for (const auto& [name, step] : steps) {
@@ -431,6 +432,61 @@ TEST_P(LedgerFaultTest, AFailedWriteLeavesTheLineAndTheStockWhollyBefore)
     }
     for (const QString& a : kArticles)
         EXPECT_EQ(stock(a), kStart) << a.toStdString();
+}
+
+TEST_P(LedgerFaultTest, AFailedArrivalLeavesTheReceiptAndTheStockWhollyBefore)
+{
+    installFaults();
+    Ledger ledger(*session, receiptFields(), Booking::onEvent);
+    ledger.terms.movementType = [] { return QStringLiteral("A"); };
+    ledger.terms.number = [] { return QStringLiteral("00000012"); };
+    LineStore store(ledger);
+    // The stock is the opening stock plus what the stored lines say arrived.
+    auto agrees = [&](const char* step) {
+        Decimal arrived;
+        for (const Record& l : store.lines(QStringLiteral("A"), QStringLiteral("00000012")))
+            arrived += l[receipt().ontv];
+        EXPECT_EQ(stock(QStringLiteral("AAAPLAAT")), kStart + arrived) << step;
+    };
+    auto line = [&](int quantity) {
+        Record r = store.blank(QStringLiteral("A"), QStringLiteral("00000012"));
+        r.set(receipt().det, QStringLiteral("000020"));
+        r.set(receipt().grc, QStringLiteral("AAA"));
+        r.set(receipt().art, QStringLiteral("PLAAT"));
+        r.set(receipt().aant, Decimal(quantity));
+        return r;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps {
+        {"line", [&] { store.insert(line(5)); }},
+        {"arrival", [&] { store.arrived(store.lines(QStringLiteral("A"), QStringLiteral("00000012"))); }},
+        {"more ordered",
+         [&] {
+             Record l = store.lines(QStringLiteral("A"), QStringLiteral("00000012")).front();
+             l.set(receipt().aant, Decimal(9));
+             store.update(l);
+         }},
+        {"second arrival", [&] { store.arrived(store.lines(QStringLiteral("A"), QStringLiteral("00000012"))); }},
+        {"delete", [&] { store.removeAll(QStringLiteral("A"), QStringLiteral("00000012")); }},
+    };
+    for (const auto& [name, step] : steps) {
+        bool done = false;
+        for (int n = 1; n < 40 && !done; ++n) {
+            const QString before = snapshot();
+            failWrite(n);
+            try {
+                step();
+                done = true;
+            } catch (const Error&) {
+                EXPECT_EQ(snapshot(), before) << name << " write " << n;
+            }
+            failWrite(-1);
+            agrees(name);
+            if (HasFailure())
+                return;
+        }
+        EXPECT_TRUE(done) << name;
+    }
+    EXPECT_EQ(stock(QStringLiteral("AAAPLAAT")), kStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LedgerTest, ::testing::ValuesIn(test::engines()));

@@ -395,3 +395,115 @@ TEST_F(SearchTest, StatusThreeShowsTheKeyAndSearchOpensTheRecordsTextBoxes)
 }
 
 } // namespace
+
+// A search by example starts from empty boxes, the one that has the focus too: the record shown is no
+// criterion.
+TEST_F(SearchTest, TheSearchStartsFromEmptyBoxesAlsoTheFocusedOne)
+{
+    auto f = open();
+    ASSERT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Carla"));
+    for (const char* focused : {"it_naam", "it_oms"}) {
+        f->control(QString::fromLatin1(focused))->focusWidget()->setFocus(Qt::MouseFocusReason);
+        f->perform(ui::NavAction::Filter);
+        ASSERT_TRUE(f->setFilter) << focused;
+        for (const char* box : {"it_naam", "it_oms"})
+            EXPECT_EQ(drive.text(*f, box).trimmed(), QString()) << focused << " " << box;
+        stubs["tst_opz"].answers = {Value("000200")};
+        drive.key(*f, Qt::Key_PageDown);
+        ASSERT_EQ(stubs["tst_opz"].calls.size(), 1U) << focused;
+        EXPECT_EQ(stubs["tst_opz"].calls[0][5].text(), QStringLiteral(".T.")) << focused;
+        stubs.clear();
+    }
+}
+
+// After a lookup that hands back another order, the ends of the browse are those of that order: the first
+// name has no record before it, whatever its code.
+TEST_F(SearchTest, AfterALookupTheEndsAreThoseOfTheOrderTheFormMovesIn)
+{
+    {
+        data::DataSession s(db);
+        data::Record r(item());
+        r.set(item().code, QStringLiteral("000300"));
+        r.set(item().naam, QStringLiteral("Aaron")); // first by name, last by code
+        s.select(item()).appendRecord(r);
+    }
+    auto f = open();
+    ui::setModalHandler([](ui::FormWindow& w) {
+        session::app().searchOrder = QStringLiteral("it_naam");
+        w.result = Value("000300");
+        w.requestClose();
+    });
+    drive.key(*f, Qt::Key_F2);
+    ASSERT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Aaron"));
+    EXPECT_FALSE(f->navState()[ui::NavAction::Previous]);
+    EXPECT_TRUE(f->navState()[ui::NavAction::Next]);
+    f->perform(ui::NavAction::Next);
+    EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Anna"));
+    EXPECT_TRUE(f->navState()[ui::NavAction::Previous]);
+    // Carla is last by name (and 000300 comes after her by code).
+    f->perform(ui::NavAction::Last);
+    EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Carla"));
+    EXPECT_FALSE(f->navState()[ui::NavAction::Next]);
+}
+
+namespace {
+
+// Documents keyed by their kind and a number of eight digits, as invoices and credit notes are.
+struct Doc : data::TableDef {
+    Doc() : TableDef("tst_stuk", "Stukken") { }
+    data::TextField soort = text("st_soort", 1, "Soort");
+    data::TextField nr = text("st_nr", 8, "Nummer");
+    data::TextField naam = text("st_naam", 30, "Naam");
+    data::Tag code = uniqueTag("st_code", {soort, nr});
+};
+
+const Doc& doc()
+{
+    static const Doc t;
+    return t;
+}
+
+class DocForm : public DataForm {
+public:
+    DocForm() : DataForm(QStringLiteral("stukken"), doc(), doc().code, true)
+    {
+        setCaption(QStringLiteral("Stukken"));
+        build(Form {{"Nummer", key(doc().nr)}, {"Naam", ui::text(doc().naam)}});
+        keyInput()->zeroFill = 8;
+        keyInput()->tableGroep = [] { return QStringLiteral("F"); };
+        filter = QStringLiteral("st_soort = 'F'");
+    }
+};
+
+// A number typed while browsing is filled to the number's own width and sought after the kind, also when the
+// key has no numbering series.
+TEST_F(SearchTest, ANumberTypedWhileBrowsingIsFilledToItsWidthAfterTheKind)
+{
+    dict.add(doc());
+    db->updateAll();
+    {
+        data::DataSession s(db);
+        for (auto [kind, nr, naam] : {std::tuple {"F", "00000001", "Eerste"},
+                                      {"F", "00000012", "Twaalfde"},
+                                      {"K", "00000012", "Kredietnota"}}) {
+            data::Record r(doc());
+            r.set(doc().soort, QString::fromLatin1(kind));
+            r.set(doc().nr, QString::fromLatin1(nr));
+            r.set(doc().naam, QString::fromLatin1(naam));
+            s.select(doc()).appendRecord(r);
+        }
+    }
+    DocForm f;
+    ASSERT_TRUE(f.start());
+    Driver::activate(f);
+    f.directSearch();
+    drive.key(f, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(drive.text(f, "st_naam"), QStringLiteral("Eerste"));
+    drive.key(f, Qt::Key_1);
+    drive.key(f, Qt::Key_2);
+    drive.key(f, Qt::Key_Return);
+    EXPECT_EQ(drive.text(f, "st_naam"), QStringLiteral("Twaalfde"));
+    EXPECT_EQ(drive.text(f, "st_nr"), QStringLiteral("00000012"));
+}
+
+} // namespace

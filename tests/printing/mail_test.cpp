@@ -157,7 +157,7 @@ TEST_F(MailTest, FailuresSendNothingAndAnswerFalse)
     f.output_type = MailOutput;
     drive.expectMessage(QStringLiteral("Email kan niet worden verstuurd : "));
     EXPECT_FALSE(f.ok());
-    EXPECT_FALSE(f.closed());
+    EXPECT_TRUE(f.closed()); // after every run, as after one that mailed
 
     // A print form's own sender takes the mail.
     MailRequest got;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace orv;
 using namespace orv::printing;
@@ -239,6 +240,38 @@ TEST_F(Prepare, BrokenLayoutNamesTheLayoutAndTheElement)
         EXPECT_TRUE(e.message().contains(QStringLiteral("kapot.rep"))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("regel 3"))) << e.message().toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A layout the firm put into its own folder includes the house style where it lies: the dossier's layout
+// folders in their order come first.
+TEST_F(Prepare, IncludesAreFoundInTheLayoutFoldersInTheirOrder)
+{
+    const auto write = [](const QString& path, const QString& text) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    write(dossier.path(QStringLiteral("USER/eigen.rep")),
+          QStringLiteral(
+              "report eigen\ninclude \"huis.sty\"\nband detail 5\n  text \"Eigen\" at 0,0 size 20x4 style merk\n"));
+    write(dossier.path(QStringLiteral("REPORTS/huis.sty")), QStringLiteral("style merk pt 13 bold\n"));
+    const auto merk = [] {
+        const QString layout = copyLayout(QStringLiteral("eigen"), config().tempDir);
+        EXPECT_FALSE(layout.isEmpty());
+        for (const auto& [name, style] : loadPreparedLayout(layout).styles)
+            if (name == u"merk")
+                return style.points;
+        return 0.0;
+    };
+    EXPECT_EQ(merk(), 13);
+    // The firm's own house style beside its layout goes before the one of the dossier's reports.
+    write(dossier.path(QStringLiteral("USER/huis.sty")), QStringLiteral("style merk pt 11 bold\n"));
+    EXPECT_EQ(merk(), 11);
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST_F(PrinterTest, DocumentFlowSpreadsTheCopiesOverThePaperKinds)
     drive.expectMessage(QStringLiteral("Ongeldige printer"));
     EXPECT_FALSE(other->ok());
     EXPECT_EQ(jobs().size(), 2u);
-    EXPECT_FALSE(other->closed());
+    EXPECT_TRUE(other->closed()); // the run is over: the form closes, as after every run
 }
 
 TEST_F(PrinterTest, FailuresPrintNothingAndLeaveTheDocumentsUnmarked)
@@ -158,8 +158,9 @@ TEST_F(PrinterTest, FailuresPrintNothingAndLeaveTheDocumentsUnmarked)
     EXPECT_FALSE(f->ok());
     EXPECT_TRUE(jobs().empty());
     EXPECT_EQ(f->printedMarks, 0);
-    EXPECT_FALSE(f->closed()); // the user can choose another printer
+    EXPECT_TRUE(f->closed()); // after every run; the user opens it again to choose another printer
 
+    f = open();
     f->pprinter = QStringLiteral("Kantoor");
     dossier.printers->broken = true;
     drive.expectMessage(QStringLiteral("Probleem bij afdrukken : printer is niet beschikbaar."));

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
 
 using namespace orv;
 using namespace orv::printing;
@@ -32,8 +34,9 @@ protected:
     // Where the save dialog puts files, and what it was asked.
     void saveAs(const QString& path)
     {
-        config().chooseFile = [this, path](const QString&, const QString& extension) {
+        config().chooseFile = [this, path](const QString& proposal, const QString& extension) {
             asked << extension;
+            proposed << proposal;
             return path;
         };
     }
@@ -41,6 +44,7 @@ protected:
     Dossier dossier;
     Driver drive;
     QStringList asked;
+    QStringList proposed;
 };
 
 TEST_F(PrintFormTest, PdfFileHoldsLetterheadAndFiguresOnTheirPages)
@@ -187,14 +191,16 @@ TEST_F(PrintFormTest, FailuresAnswerFalseWithTheirMessage)
         EXPECT_FALSE(f->ok());
         EXPECT_TRUE(f->closed());
     }
-    // The save dialog cancelled: nothing written, nothing said; the form stays open.
-    {
+    // The save dialog cancelled: nothing written, nothing said; the run is over and the form closes, unless
+    // it was told to stay.
+    for (const bool close : {true, false}) {
         auto f = open();
         f->output_type = FileOutput;
         f->sel_outputdestination = QStringLiteral("B");
+        f->sluiten = close;
         saveAs(QString());
         EXPECT_FALSE(f->ok());
-        EXPECT_FALSE(f->closed());
+        EXPECT_EQ(f->closed(), close);
     }
     // A layout that does not exist, and one with a faulty element.
     {
@@ -237,6 +243,102 @@ TEST_F(PrintFormTest, PageRangeOfFirstAndLastPage)
         f.tot = tot;
         EXPECT_EQ(f.pageRange(), std::make_pair(first, last)) << van << "," << tot;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The save dialog proposes the document's name (else the layout's) in the folder of the setting, or in the
+// user's documents when the setting names none that exists.
+TEST_F(PrintFormTest, TheSaveDialogProposesTheDocumentsNameInTheDocumentsFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = dossier.path(QStringLiteral("uit"));
+    QDir().mkpath(folder);
+    struct Case {
+        QString setting;
+        QString name;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {QString(), QStringLiteral("factuur_00000012"),
+         QDir(documents).filePath(QStringLiteral("factuur_00000012.pdf"))},
+        {dossier.path(QStringLiteral("weg")), QString(), QDir(documents).filePath(QStringLiteral("invoice.pdf"))},
+        {folder, QStringLiteral("factuur_00000012"), QDir(folder).filePath(QStringLiteral("factuur_00000012.pdf"))},
+    };
+    const QString filePath = config().filePath;
+    for (const Case& c : cases) {
+        proposed.clear();
+        config().filePath = c.setting;
+        auto f = open();
+        f->output_type = FileOutput;
+        f->sel_outputdestination = QStringLiteral("B");
+        f->documentName = c.name;
+        saveAs(QString());
+        EXPECT_FALSE(f->ok());
+        EXPECT_EQ(proposed, QStringList {c.expected}) << c.setting.toStdString();
+    }
+    config().filePath = filePath;
+}
+
+// After a run, whatever came of it, the default folder is the dossier's again, the filter handed over is
+// gone and the work area selected when it began is selected again.
+TEST_F(PrintFormTest, TheRunLeavesTheFolderTheFilterAndTheWorkAreasAsItFoundThem)
+{
+    for (const bool made : {true, false}) {
+        auto f = open();
+        f->output_type = FileOutput;
+        f->sel_outputdestination = QStringLiteral("B");
+        saveAs(made ? dossier.path(QStringLiteral("kopie")) : QString());
+        session::app().printFilter = QStringLiteral("kl_cod = 'K1043'");
+        QDir::setCurrent(QDir::tempPath());
+        if (made)
+            drive.expectMessage(QStringLiteral("Bestand aangemaakt"));
+        EXPECT_EQ(f->ok(), made);
+        drive.verifyMessages();
+        EXPECT_EQ(QDir::current().absolutePath(), QDir(session::app().progdir()).absolutePath()) << made;
+        EXPECT_TRUE(session::app().printFilter.isEmpty()) << made;
+        // The print cursor, selected when the run began, though the outputs read the counter rows.
+        ASSERT_NE(f->session().current(), nullptr);
+        EXPECT_EQ(f->session().current()->alias(), QStringLiteral("lines")) << made;
+        EXPECT_TRUE(f->closed()) << made;
+    }
+}
+
+// The preview is a window of its own over the print form; Esc and its close box close it, and the print
+// form's OK answers Enter.
+TEST_F(PrintFormTest, ThePreviewIsAWindowOfItsOwnThatEscAndItsCloseBoxClose)
+{
+    auto f = open();
+    f->lines = 4;
+    f->sluiten = false;
+    f->show();
+    Driver::activate(*f);
+    int previews = 0;
+    const auto previous = ui::setModalHandler([&](ui::FormWindow& w) {
+        auto* p = dynamic_cast<PreviewForm*>(&w);
+        ASSERT_NE(p, nullptr);
+        ++previews;
+        p->show();
+        EXPECT_TRUE(p->isWindow());
+        EXPECT_TRUE(p->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(f->isAncestorOf(p) && !p->isWindow());
+        Driver::activate(*p);
+        if (previews == 1)
+            QTest::keyClick(p, Qt::Key_Escape);
+        else
+            p->close(); // the close box
+        EXPECT_TRUE(p->closed());
+    });
+    for (int i = 0; i < 2; ++i) {
+        f->output_type = ScreenOutput;
+        f->refreshOptions();
+        drive.key(*f, Qt::Key_Return); // Enter presses Ok
+    }
+    ui::setModalHandler(previous);
+    EXPECT_EQ(previews, 2);
+    f->requestClose();
 }
 
 } // namespace

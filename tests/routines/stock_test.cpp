@@ -158,7 +158,7 @@ TEST_P(StockTest, MovementRowCarriesTheLineAndItsDefaults)
     m = move("AAAVIJS", "A", "3");
     m.supplier = QStringLiteral("000009");
     m.purchasePrice = Decimal::of("0.25");
-    m.unit = QStringLiteral("doos");
+    m.unit = QStringLiteral("PALLET"); // as wide as units are elsewhere
     m.date = QDate(2026, 2, 1);
     m.text = QStringLiteral("levering");
     ASSERT_TRUE(UpdVrr(*session, m, settings));
@@ -184,7 +184,7 @@ TEST_P(StockTest, MovementRowCarriesTheLineAndItsDefaults)
 
     EXPECT_EQ(rs[1].value(QStringLiteral("bv_dat")).date(), QDate(2026, 2, 1));
     EXPECT_EQ(txt(rs[1], "bv_inf"), QStringLiteral("levering"));
-    EXPECT_EQ(txt(rs[1], "bv_ehc"), QStringLiteral("doos"));
+    EXPECT_EQ(txt(rs[1], "bv_ehc"), QStringLiteral("PALLET"));
     EXPECT_EQ(txt(rs[1], "bv_lev"), QStringLiteral("000009"));
     EXPECT_EQ(txt(rs[1], "bv_munt"), QStringLiteral("GBP"));
     EXPECT_EQ(num(rs[1], "bv_akp"), Decimal::of("0.25"));

@@ -5,6 +5,7 @@
 #include "platform/data/session.h"
 #include "platform/os/files.h"
 #include "platform/os/secrets.h"
+#include "routines/printers.h"
 #include "schema/all.h"
 #include "schema/shell.h"
 #include "schema/translation.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <zip.h>
 
 using namespace orv;
@@ -449,6 +451,25 @@ TEST(RecordEnds, LastAndFirstLeaveThePointerWhereItWas)
     ErrorLogin(fileInUseError);
     EXPECT_TRUE(session::app().terminate);
     session::app().terminate = false;
+}
+
+} // namespace
+
+namespace {
+
+// The printer button of the login opens the printer list, and the list is read again after it.
+TEST_F(LoginTest, ThePrinterButtonOpensThePrinterList)
+{
+    Login login(session::app(), *session, Installation {}, false);
+    LoginForm form(login, QString());
+    int shown = 0;
+    routines::setPrinterListWindow([&shown] { ++shown; });
+    auto* button = form.findChild<QPushButton*>(QStringLiteral("printers"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    routines::setPrinterListWindow(nullptr);
+    EXPECT_EQ(shown, 1); // once, though the list was not written
 }
 
 } // namespace

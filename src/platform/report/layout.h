@@ -104,6 +104,7 @@ struct PageSetup {
 struct Layout {
     QString name; // the file name, for messages
     QString folder; // where pictures are found
+    QStringList includeFolders; // where includes are looked for before the layout's own folder
     bool labels = false;
     PageSetup page;
     QChar decimalPoint = u',';

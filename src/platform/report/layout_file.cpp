@@ -205,6 +205,17 @@ void Parser::parse(const QString& text)
     }
 }
 
+// Where an include is read: the first of the include folders that holds it, else beside the layout.
+QString includePath(const Layout& layout, const QString& name)
+{
+    if (QFileInfo(name).isAbsolute())
+        return name;
+    for (const QString& folder : layout.includeFolders)
+        if (const QString path = QDir(folder).filePath(name); !folder.isEmpty() && QFileInfo(path).isFile())
+            return path;
+    return QDir(layout.folder).filePath(name);
+}
+
 void Parser::statement()
 {
     const Token& first = take("opdracht");
@@ -228,8 +239,7 @@ void Parser::statement()
         const QString name = word("bestandsnaam");
         if (depth_ > 8)
             fail(QStringLiteral("te diep ingesloten: %1").arg(name));
-        const QString path = QDir(layout_.folder).filePath(name);
-        QFile f(path);
+        QFile f(includePath(layout_, name));
         if (!f.open(QIODevice::ReadOnly))
             fail(QStringLiteral("ingesloten bestand %1 is niet te lezen").arg(name));
         if (depth_ == 0)
@@ -587,11 +597,12 @@ void Parser::finish()
 
 } // namespace
 
-Layout parseLayout(const QString& text, const QString& name, const QString& folder)
+Layout parseLayout(const QString& text, const QString& name, const QString& folder, const QStringList& includeFolders)
 {
     Layout layout;
     layout.name = name;
     layout.folder = folder;
+    layout.includeFolders = includeFolders;
     QHash<QString, Style> styles;
     QStringList order;
     Parser parser(layout, name, 0);

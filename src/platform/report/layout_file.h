@@ -34,8 +34,10 @@
 
 namespace orv::report {
 
-// `name` names the layout in messages; `folder` is where includes and pictures are found.
-Layout parseLayout(const QString& text, const QString& name, const QString& folder);
+// `name` names the layout in messages; `folder` is where pictures are found, and includes that none of
+// `includeFolders` holds (those are searched first, in their order).
+Layout parseLayout(const QString& text, const QString& name, const QString& folder,
+                   const QStringList& includeFolders = {});
 
 // Reads a layout file; a missing file raises orv::Error (ErrorKind::Missing).
 Layout loadLayout(const QString& path);

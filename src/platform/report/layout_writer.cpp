@@ -224,7 +224,7 @@ Layout includedOnly(const Layout& layout)
     for (const QString& i : layout.includes)
         text += QStringLiteral("include ") + quoted(i) + u'\n';
     try {
-        return parseLayout(text, layout.name, layout.folder);
+        return parseLayout(text, layout.name, layout.folder, layout.includeFolders);
     } catch (const Error&) {
         return Layout {};
     }

@@ -6,6 +6,9 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/theme.h"
 
+#include <QMetaProperty>
+#include <QWidget>
+
 namespace orv::ui {
 
 Control::Control(FormWindow& form, QString name, std::unique_ptr<Binding> binding)
@@ -100,7 +103,12 @@ bool Control::commit()
     const bool changed = compare(stored, lastCommitted_) != 0 || stored.type() != lastCommitted_.type() || forceChange_;
     forceChange_ = false;
     lastCommitted_ = stored;
-    oldValue = stored;
+    // The hook still sees the value the box had when it was entered as the old one.
+    struct Entered {
+        Value& old;
+        Value now;
+        ~Entered() { old = now; }
+    } entered {oldValue, stored};
     if (changed && onChange)
         onChange();
     return true;
@@ -145,12 +153,103 @@ void Control::gotFocus()
     oldValue = displayed().value_or(binding_->read());
 }
 
+namespace {
+
+// The widget properties an administrator may store: the writable ones of the editor of text, number or
+// logical type, except those that the value, the form's state or the control's own properties decide.
+QMetaProperty widgetProperty(const QWidget* w, const QString& name)
+{
+    if (!w)
+        return {};
+    static const QStringList decided = {
+        QStringLiteral("objectName"),     QStringLiteral("text"),         QStringLiteral("plainText"),
+        QStringLiteral("html"),           QStringLiteral("markdown"),     QStringLiteral("checked"),
+        QStringLiteral("value"),          QStringLiteral("currentIndex"), QStringLiteral("currentText"),
+        QStringLiteral("readOnly"),       QStringLiteral("enabled"),      QStringLiteral("visible"),
+        QStringLiteral("hidden"),         QStringLiteral("windowTitle"),  QStringLiteral("date"),
+        QStringLiteral("dateTime"),       QStringLiteral("time"),         QStringLiteral("displayText"),
+        QStringLiteral("tristate"),       QStringLiteral("checkState"),   QStringLiteral("modified"),
+        QStringLiteral("cursorPosition"), QStringLiteral("selectedText"),
+    };
+    const QMetaObject* meta = w->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        const QString n = QString::fromLatin1(p.name());
+        if (!name.isEmpty() && n.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const int type = p.metaType().id();
+        const bool simple = type == QMetaType::Bool || type == QMetaType::Int || type == QMetaType::Double
+            || type == QMetaType::QString;
+        if (p.isWritable() && p.isDesignable() && !p.isEnumType() && simple && !decided.contains(n))
+            return p;
+    }
+    return {};
+}
+
+QStringList widgetPropertyNames(const QWidget* w)
+{
+    QStringList out;
+    if (!w)
+        return out;
+    const QMetaObject* meta = w->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QString n = QString::fromLatin1(meta->property(i).name());
+        if (widgetProperty(w, n).isValid())
+            out << n.toUpper();
+    }
+    return out;
+}
+
+} // namespace
+
 QStringList Control::propertyNames() const
 {
-    return {QStringLiteral("ENABLED"),          QStringLiteral("VISIBLE"),
-            QStringLiteral("CAPTION"),          QStringLiteral("_GEBRUIKT"),
-            QStringLiteral("_NIET_WIJZIGBAAR"), QStringLiteral("_NIET_WIJZIGBAAR_EDIT"),
-            QStringLiteral("_VERPLICHT"),       QStringLiteral("STATUS")};
+    QStringList names = {QStringLiteral("ENABLED"),          QStringLiteral("VISIBLE"),
+                         QStringLiteral("CAPTION"),          QStringLiteral("_GEBRUIKT"),
+                         QStringLiteral("_NIET_WIJZIGBAAR"), QStringLiteral("_NIET_WIJZIGBAAR_EDIT"),
+                         QStringLiteral("_VERPLICHT"),       QStringLiteral("STATUS")};
+    // Then every other writable property of its editor.
+    for (const QString& n : widgetPropertyNames(focusWidget()))
+        if (!names.contains(n))
+            names << n;
+    return names;
+}
+
+Value Control::widgetValue(const QString& name) const
+{
+    const QWidget* w = focusWidget();
+    const QMetaProperty p = widgetProperty(w, name);
+    if (!p.isValid())
+        return {};
+    const QVariant v = p.read(w);
+    switch (p.metaType().id()) {
+    case QMetaType::Bool:
+        return Value(v.toBool());
+    case QMetaType::Int:
+        return Value(Decimal(v.toInt()));
+    case QMetaType::Double:
+        return Value(Decimal::fromDouble(v.toDouble(), 4));
+    default:
+        return Value(v.toString());
+    }
+}
+
+bool Control::setWidgetValue(const QString& name, const Value& v)
+{
+    QWidget* w = focusWidget();
+    const QMetaProperty p = widgetProperty(w, name);
+    if (!p.isValid())
+        return false;
+    switch (p.metaType().id()) {
+    case QMetaType::Bool:
+        return p.write(w, v.logical());
+    case QMetaType::Int:
+        return p.write(w, static_cast<int>(v.number().toInt()));
+    case QMetaType::Double:
+        return p.write(w, v.number().toDouble());
+    default:
+        return p.write(w, v.text());
+    }
 }
 
 Value Control::property(const QString& name) const
@@ -172,7 +271,7 @@ Value Control::property(const QString& name) const
         return caption;
     if (n == QLatin1String("STATUS"))
         return toNumber(editWhen);
-    return {};
+    return widgetValue(n);
 }
 
 bool Control::assign(const QString& name, const Value& v)
@@ -195,7 +294,7 @@ bool Control::assign(const QString& name, const Value& v)
     else if (n == QLatin1String("STATUS"))
         editWhen = editWhenFromNumber(static_cast<int>(v.number().toInt()));
     else
-        return false;
+        return setWidgetValue(n, v);
     return true;
 }
 

@@ -183,6 +183,10 @@ public:
     // --- properties by name (stored properties, the property editor, stored expressions) ---
     [[nodiscard]] virtual QStringList propertyNames() const;
     [[nodiscard]] virtual Value property(const QString& name) const;
+    // The writable properties of the editor itself (its tooltip, its maximum length ...), by name in any case;
+    // a null value, or false, for a name it does not have.
+    [[nodiscard]] Value widgetValue(const QString& name) const;
+    bool setWidgetValue(const QString& name, const Value& v);
     virtual bool setProperty(const QString& name, const Value& v);
 
     // Translates the captions of a captioned control (label, button, check box, options, list items) under

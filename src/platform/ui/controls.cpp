@@ -331,7 +331,6 @@ void TextBox::lookup(bool withFilter)
     if (form.isEmpty())
         return;
     const QString searchText = edit_->text().trimmed();
-    oldValue = Value(QStringLiteral("-2"));
     std::vector<Value> args {
         Value(searchText), Value(QString()), Value(), Value(), Value(lookupFilter ? lookupFilter() : QString()),
         Value(userFilter)};
@@ -354,8 +353,8 @@ void TextBox::lookup(bool withFilter)
     }
     if (!found.isEmpty())
         display(found);
-    oldValue = Value(QString());
-    // The old value is now the empty text: leaving runs the change hook unless the box is empty.
+    // Leaving runs the change hook unless the box is empty; its old value stays the one the box was entered
+    // with.
     if (edit_->text() != QString())
         markChanged();
 }

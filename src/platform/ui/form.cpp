@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -282,6 +285,14 @@ bool FormWindow::handleKey(int key, Qt::KeyboardModifiers mods)
             static_cast<QAbstractButton*>(focused_->focusWidget())->click();
             return true;
         }
+        // A form with a default button is a dialog: Enter presses it, after the value typed is stored.
+        if (enter) {
+            if (QPushButton* d = defaultButton()) {
+                if (writebuffer())
+                    d->click();
+                return true;
+            }
+        }
         // The value is stored first: it may change the state of the form (a confirmed key).
         if (!writebuffer())
             return true;
@@ -293,6 +304,21 @@ bool FormWindow::handleKey(int key, Qt::KeyboardModifiers mods)
         return true;
     }
     return false;
+}
+
+QPushButton* FormWindow::defaultButton() const
+{
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (!b->isDefault() || !b->isEnabled() || !b->isVisibleTo(this))
+            continue;
+        // A form inside this one (a preview) keeps its own buttons.
+        QWidget* owner = b->parentWidget();
+        while (owner && !dynamic_cast<const FormWindow*>(owner))
+            owner = owner->parentWidget();
+        if (owner == this)
+            return b;
+    }
+    return nullptr;
 }
 
 bool FormWindow::takeKey(int key, Qt::KeyboardModifiers mods)
@@ -523,6 +549,32 @@ Value FormWindow::exec()
 
 // ---------------------------------------------------------------- FormRegistry
 
+namespace {
+
+FormWindow* formOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* f = dynamic_cast<FormWindow*>(w))
+            return f;
+    return nullptr;
+}
+
+// Makes the form's window the active one again, with the focus where it was.
+void giveFocusBack(FormWindow& form, const QPointer<QWidget>& focus)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget()))
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    if (QWidget* w = form.window(); w && w->isVisible()) {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+    }
+    if (focus && form.isAncestorOf(focus) && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 FormRegistry& FormRegistry::instance()
 {
     static FormRegistry r;
@@ -562,6 +614,9 @@ FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
         showMessage(QStringLiteral("Scherm %1 bestaat niet").arg(name), MessageType::Stop);
         return nullptr;
     }
+    // The form that had the focus gets it back when this one closes (a print form opened from a document).
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    const QPointer<FormWindow> opener = formOf(focusBefore);
     std::unique_ptr<FormWindow> form = it->second();
     form->parameters = std::move(args);
     if (!form->start())
@@ -571,7 +626,7 @@ FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
         return nullptr;
     open_.emplace_back(f);
     auto previous = f->onClosed;
-    f->onClosed = [this, previous](FormWindow& closedForm) {
+    f->onClosed = [this, previous, opener, focusBefore](FormWindow& closedForm) {
         if (previous)
             previous(closedForm);
         open_.erase(
@@ -579,6 +634,12 @@ FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
             open_.end());
         if (changed)
             changed();
+        // Once the closed form's window is gone, which lets the work area activate another one.
+        if (opener && opener != &closedForm)
+            QTimer::singleShot(0, opener, [opener, focusBefore] {
+                if (opener && !opener->closed())
+                    giveFocusBack(*opener, focusBefore);
+            });
     };
     if (show)
         show(*f);

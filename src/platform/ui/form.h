@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class QPushButton;
+
 namespace orv::ui {
 
 class FormWindow : public QWidget {
@@ -76,6 +78,9 @@ public:
     void focusControl(Control* c);
     // Moves the focus to the next editable control (Enter as in a form of fields).
     void focusNext(bool backwards = false);
+    // The button that Enter presses from any field (a dialog's OK); null on a form of fields, where Enter
+    // moves on.
+    [[nodiscard]] QPushButton* defaultButton() const;
     // Recomputes every control's state and shows the bound values.
     void refreshControls();
 

@@ -172,6 +172,8 @@ void MainWindow::showState()
         }
     }
     state_->setText(text);
+    // Without a data form there is no state: not even its empty frame stays.
+    state_->setVisible(!text.isEmpty());
     theme::setStyleProperty(state_, "editing", editing);
 }
 

@@ -39,7 +39,7 @@ TakeOverForm::TakeOverForm() : Dialog(QStringLiteral("faktvzn"))
             grid_->rowsHint = 12;
             return grid_;
         }),
-        okCancel(),
+        okCancel(true), // Enter takes the ticked notes over
     });
 }
 

@@ -47,6 +47,7 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     setSizeable(true);
     lookupForm = QStringLiteral("serfact");
     printForm = QStringLiteral("prtfak");
+    printDoc = true; // the print action starts the range on the document shown
     filter = QStringLiteral("hf_doc = 'F'");
     allowCopy = false;
 

@@ -212,6 +212,12 @@ bool SalesPrintForm::printDocument(const DocumentPrint& print, CursorKind kind, 
         return std::nullopt;
     };
     oemail.klt = print.customer;
+    // A file of the document proposes its kind and number as its name.
+    const bool credit = extra.value(QStringLiteral("Soort")).text() == u"K";
+    documentName = (kind == CursorKind::DeliveryNote ? QStringLiteral("leveringsbon_")
+                        : credit                     ? QStringLiteral("kredietnota_")
+                                                     : QStringLiteral("factuur_"))
+        + number;
     const QString alias = kind == CursorKind::Invoice ? QStringLiteral("fakt2") : QStringLiteral("lvbon2");
     data::Cursor& cursor = session().addCursor(makeCursor(print.rows, kind, alias));
     const bool keepOpen = sluiten;
@@ -391,7 +397,7 @@ bool DeliveryNotePrintForm::ok()
         = printDocument(p, CursorKind::DeliveryNote, QStringLiteral("LvbNr"), number, QStringLiteral("tVznBTW"));
     if (made && output_type == printing::PrinterOutput)
         markDeliveryNotePrinted(session(), number);
-    if (sluiten && (made || p.rows.empty()))
+    if (sluiten)
         requestClose();
     return made;
 }

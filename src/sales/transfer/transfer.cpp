@@ -302,6 +302,9 @@ bool InvoiceTransfer::run(const NumberRange& invoicesIn, const NumberRange& cred
                             "oudere boekhoudpakket (ms_dirbh) leeg, geen overboeking mogelijk !!!"));
         return false;
     }
+    transferred_.clear();
+    refused_.clear();
+    notPrinted_.clear();
     notReinvoiced_.clear();
     if (settings_.reinvoice)
         notReinvoiced_ = reinvoice(invoices);
@@ -310,18 +313,45 @@ bool InvoiceTransfer::run(const NumberRange& invoicesIn, const NumberRange& cred
             continue;
         if (onDocument)
             onDocument(QStringLiteral("F"), n);
-        transfer(QStringLiteral("F"), n);
+        if (transfer(QStringLiteral("F"), n) == Outcome::Refused)
+            refused_.push_back({QStringLiteral("F") + n, lastRefusal_});
     }
     for (const QString& n : numbersIn(QStringLiteral("K"), credits)) {
         if (onDocument)
             onDocument(QStringLiteral("K"), n);
-        transfer(QStringLiteral("K"), n);
+        if (transfer(QStringLiteral("K"), n) == Outcome::Refused)
+            refused_.push_back({QStringLiteral("K") + n, lastRefusal_});
     }
     return true;
 }
 
+void InvoiceTransfer::refuse(const QString& text)
+{
+    lastRefusal_ = text;
+    tell(text);
+}
+
+QString InvoiceTransfer::summary() const
+{
+    const auto documents = [](const QStringList& keys) {
+        QStringList out;
+        for (const QString& k : keys)
+            out << kindWord(k.left(1)) + u' ' + k.mid(1);
+        return out;
+    };
+    QStringList lines {QStringLiteral("Overgeboekt : %1").arg(transferred_.size())};
+    lines << QStringLiteral("Geweigerd : %1").arg(refused_.size());
+    for (const auto& [key, reason] : refused_)
+        lines << QStringLiteral("    %1 %2 : %3").arg(kindWord(key.left(1)), key.mid(1), reason);
+    lines << QStringLiteral("Niet afgedrukt, overgeslagen : %1").arg(notPrinted_.size());
+    if (!notPrinted_.isEmpty())
+        lines << QStringLiteral("    ") + documents(notPrinted_).join(QStringLiteral(", "));
+    return lines.join(u'\n');
+}
+
 InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QString& number)
 {
+    lastRefusal_.clear();
     if (bookAbbreviation_.isEmpty())
         bookAbbreviation_ = abbreviationOf(session_, settings_.bookCurrency).value_or(QString());
     WorkArea& headers = area(f_hfpx);
@@ -354,7 +384,7 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
         if (const Outcome verdict = check(d); verdict != Outcome::Transferred)
             return verdict;
     } catch (const Error& e) {
-        tell(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
+        refuse(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
         return Outcome::Refused;
     }
 
@@ -364,7 +394,7 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
     try {
         d.matching = routines::NieuwNummer(session_, QStringLiteral("AFP"));
     } catch (const Error& e) {
-        tell(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
+        refuse(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
         return Outcome::Refused;
     }
     data::Transaction transaction(session_.database());
@@ -385,7 +415,7 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
         } catch (const Error&) {
             // The code stays drawn: the series has a gap.
         }
-        tell(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
+        refuse(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
         return Outcome::Refused;
     }
     transferred_.append(kind + number);
@@ -395,9 +425,13 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
 InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
 {
     const Record& h = d.header;
-    // Printed and free; otherwise passed over without a word.
-    if (!((text::trim(h[f_hfpx.hf_afd]) == QLatin1StringView("*") || settings_.unprintedToo) && !h[f_hfpx.hf_blockeer]))
+    // Printed and free; otherwise passed over without a word (the summary counts the unprinted ones).
+    if (!((text::trim(h[f_hfpx.hf_afd]) == QLatin1StringView("*") || settings_.unprintedToo)
+          && !h[f_hfpx.hf_blockeer])) {
+        if (!h[f_hfpx.hf_blockeer])
+            notPrinted_.append(d.kind + d.number);
         return Outcome::Passed;
+    }
     {
         Query q(session_.database());
         auto l = q.from(f_dfpx);
@@ -408,7 +442,7 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
         auto rows = q.run(QStringLiteral("tr_onvolledig"));
         rows->goTop();
         if (!rows->eof()) {
-            tell(QStringLiteral("Btw tarief en rekeningnr bh op elke detaillijn ingeven voor factuur ") + d.number);
+            refuse(QStringLiteral("Btw tarief en rekeningnr bh op elke detaillijn ingeven voor factuur ") + d.number);
             return Outcome::Refused;
         }
     }
@@ -416,16 +450,17 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
     d.period = findPeriod(session_, date);
     if (!settings_.bookYear.isEmpty() && QString::number(d.period.year) != settings_.bookYear) {
         routines::notice(QStringLiteral("Datum valt niet in huidig boekjaar"), 2000);
+        lastRefusal_ = QStringLiteral("Datum valt niet in huidig boekjaar");
         return Outcome::Refused;
     }
     if (d.period.period == 0) {
-        tell(QStringLiteral("Periode voor faktuur %1 niet gevonden").arg(d.number));
+        refuse(QStringLiteral("Periode voor faktuur %1 niet gevonden").arg(d.number));
         return Outcome::Refused;
     }
     // Journal numbers have six digits: a larger one cannot even be looked up.
     if (d.number.toLongLong() > 999999) {
-        tell(QStringLiteral("%1 %2: de boekhouding kent geen documentnummers boven 999999, geen overboeking")
-                 .arg(kindWord(d.kind), d.number));
+        refuse(QStringLiteral("%1 %2: de boekhouding kent geen documentnummers boven 999999, geen overboeking")
+                   .arg(kindWord(d.kind), d.number));
         return Outcome::Refused;
     }
     {
@@ -438,8 +473,8 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
         auto rows = q.run(QStringLiteral("tr_dubbel"));
         rows->goTop();
         if (!rows->eof()) {
-            tell(QStringLiteral("%1 %2 komt reeds voor in de boekhouding")
-                     .arg(isInvoice(d.kind) ? QStringLiteral("Faktuur") : QStringLiteral("Kredietnota"), d.number));
+            refuse(QStringLiteral("%1 %2 komt reeds voor in de boekhouding")
+                       .arg(isInvoice(d.kind) ? QStringLiteral("Faktuur") : QStringLiteral("Kredietnota"), d.number));
             return Outcome::Refused;
         }
     }
@@ -451,14 +486,14 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
     } else if (currency == QLatin1StringView("EUR") || d.currencyAbbreviation == QLatin1StringView("EUR")) {
         d.coefficient = 1;
     } else {
-        tell(QStringLiteral("%1 %2: geen koers voor munt %3 op %4, geen overboeking")
-                 .arg(kindWord(d.kind), d.number, currency, date.toString(QStringLiteral("dd/MM/yyyy"))));
+        refuse(QStringLiteral("%1 %2: geen koers voor munt %3 op %4, geen overboeking")
+                   .arg(kindWord(d.kind), d.number, currency, date.toString(QStringLiteral("dd/MM/yyyy"))));
         return Outcome::Refused;
     }
     // Amounts in the bookkeeping's currency are only defined between euros.
     if (settings_.standardAbbreviation != QLatin1StringView("EUR") || bookAbbreviation_ != QLatin1StringView("EUR")) {
-        tell(QStringLiteral("%1 %2: de standaardmunt en de munt van de boekhouding moeten EUR zijn, geen overboeking")
-                 .arg(kindWord(d.kind), d.number));
+        refuse(QStringLiteral("%1 %2: de standaardmunt en de munt van de boekhouding moeten EUR zijn, geen overboeking")
+                   .arg(kindWord(d.kind), d.number));
         return Outcome::Refused;
     }
     // The customer.

@@ -134,8 +134,13 @@ public:
     // written (a message names each).
     std::set<QString> reinvoice(const NumberRange& invoices);
 
-    // The documents transferred so far, as kind + number.
+    // The documents of the last run, each as kind + number: transferred, refused with the reason shown, and
+    // passed over because they were not printed.
     [[nodiscard]] const QStringList& transferred() const { return transferred_; }
+    [[nodiscard]] const std::vector<std::pair<QString, QString>>& refused() const { return refused_; }
+    [[nodiscard]] const QStringList& notPrinted() const { return notPrinted_; }
+    // What the last run did, in words for the user.
+    [[nodiscard]] QString summary() const;
 
     // Called with the name of each write of a document before it is made; a throw fails that write.
     std::function<void(const QString& write)> beforeWrite;
@@ -150,6 +155,8 @@ private:
     void writeIntrastat(Document& d);
     void writeHistory(Document& d);
     void write(const QString& step);
+    // Shows why the document stays, and keeps it for the summary.
+    void refuse(const QString& text);
     data::WorkArea& area(const data::TableDef& table);
     std::vector<QString> numbersIn(const QString& kind, const NumberRange& range);
 
@@ -157,6 +164,9 @@ private:
     TransferSettings settings_;
     QString bookAbbreviation_;
     QStringList transferred_;
+    std::vector<std::pair<QString, QString>> refused_;
+    QStringList notPrinted_;
+    QString lastRefusal_;
     std::set<QString> notReinvoiced_;
 };
 

@@ -49,20 +49,38 @@ bool TransferForm::init()
         ui::showMessage(QStringLiteral("sluit eerst het factuurscherm af"), ui::MessageType::Information);
         return false;
     }
+    // The keyboard starts in the first number.
+    if (ui::Control* first = control(QStringLiteral("vanfak")))
+        focusControl(first);
     return true;
+}
+
+void TransferForm::showEvent(QShowEvent* e)
+{
+    Dialog::showEvent(e);
+    if (!focusedControl() || !focusedControl()->focusWidget() || !focusedControl()->focusWidget()->hasFocus())
+        if (ui::Control* first = control(QStringLiteral("vanfak")))
+            focusControl(first);
 }
 
 void TransferForm::accept()
 {
     InvoiceTransfer transfer(*session_, TransferSettings::fromSession());
-    ui::Progress progress(QStringLiteral("Overboeken facturen naar de boekhouding ..."));
-    transfer.onDocument = [&progress](const QString& kind, const QString& number) {
-        progress.setText(QStringLiteral("%1 %2").arg(
-            kind == u"K" ? QStringLiteral("Kredietnota") : QStringLiteral("Factuur"), number));
-        progress.step();
-    };
-    if (transfer.run({invoiceFrom_, invoiceTo_}, {creditFrom_, creditTo_}))
-        requestClose();
+    bool ran = false;
+    {
+        ui::Progress progress(QStringLiteral("Overboeken facturen naar de boekhouding ..."));
+        transfer.onDocument = [&progress](const QString& kind, const QString& number) {
+            progress.setText(QStringLiteral("%1 %2").arg(
+                kind == u"K" ? QStringLiteral("Kredietnota") : QStringLiteral("Factuur"), number));
+            progress.step();
+        };
+        ran = transfer.run({invoiceFrom_, invoiceTo_}, {creditFrom_, creditTo_});
+    }
+    if (!ran)
+        return;
+    // The run ends with what it did, also when it booked nothing.
+    ui::showMessage(transfer.summary(), ui::MessageType::Information);
+    requestClose();
 }
 
 } // namespace orv::sales

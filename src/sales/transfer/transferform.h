@@ -16,6 +16,7 @@ public:
 
 protected:
     bool init() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     std::unique_ptr<data::DataSession> session_;

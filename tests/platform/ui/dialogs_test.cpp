@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
@@ -341,3 +343,39 @@ TEST(Progress, AnEscapableWindowTakesEscapeOnceAndNoOtherKey)
 }
 
 } // namespace
+
+// Enter presses a form's default button from any field, after storing what was typed there; a form without
+// one moves to the next field, and a second form inside it (a preview) keeps its buttons to itself.
+TEST(DefaultButton, EnterPressesItFromAnyFieldAfterStoringTheValue)
+{
+    Driver drive;
+    using namespace orv::ui::layout;
+    using orv::test::fields;
+    QStringList pressed;
+    orv::test::Sheet f(Form {{"Code", text(fields().code)}, {"Omschrijving", text(fields().oms)}}, ui::FormState::Free);
+    auto* ok = new QPushButton(QStringLiteral("Ok"), &f);
+    f.layout()->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &f, [&] { pressed << f.value("f_code").text(); });
+    Driver::activate(f);
+    drive.click(f, "f_code");
+    drive.type(f, QStringLiteral("A1"));
+    drive.key(f, Qt::Key_Return);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_oms")); // no default button yet: Enter moves on
+
+    ok->setDefault(true);
+    drive.click(f, "f_code");
+    drive.type(f, QStringLiteral("B2"));
+    drive.key(f, Qt::Key_Return);
+    EXPECT_EQ(pressed, QStringList {QStringLiteral("B2")});
+    EXPECT_EQ(f.defaultButton(), ok);
+
+    ok->setEnabled(false);
+    EXPECT_EQ(f.defaultButton(), nullptr);
+    ok->setEnabled(true);
+    auto* inner = new FormWindow(QStringLiteral("binnen"), &f);
+    auto* innerOk = new QPushButton(QStringLiteral("Sluiten"), inner);
+    innerOk->setDefault(true);
+    ok->setDefault(false);
+    EXPECT_EQ(f.defaultButton(), nullptr);
+    EXPECT_EQ(inner->defaultButton(), innerOk);
+}

@@ -4,6 +4,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,7 +45,7 @@ public:
         }
         return FormWindow::handleKey(key, mods);
     }
-    void setState(std::initializer_list<NavAction> on)
+    void setNavState(std::initializer_list<NavAction> on)
     {
         state = {};
         for (NavAction a : on)
@@ -91,10 +92,10 @@ TEST_F(MainWindowTest, TheToolbarFollowsTheActiveFormAndItsState)
     EXPECT_TRUE(enabledButtons().empty()); // no form
     FakeForm* f = open();
     EXPECT_EQ(window->activeForm(), f);
-    f->setState({NavAction::Next, NavAction::Last, NavAction::New, NavAction::Exit});
+    f->setNavState({NavAction::Next, NavAction::Last, NavAction::New, NavAction::Exit});
     EXPECT_EQ(enabledButtons(),
               std::vector<NavAction>({NavAction::Next, NavAction::Last, NavAction::New, NavAction::Exit}));
-    f->setState({NavAction::Save, NavAction::Undo});
+    f->setNavState({NavAction::Save, NavAction::Undo});
     EXPECT_EQ(enabledButtons(), std::vector<NavAction>({NavAction::Save, NavAction::Undo}));
 
     // A form that is no data form can only be closed, and only while free or browsing.
@@ -115,7 +116,7 @@ TEST_F(MainWindowTest, TheToolbarFollowsTheActiveFormAndItsState)
 TEST_F(MainWindowTest, AToolbarClickKeepsTheFocusAndStoresTheFieldOnce)
 {
     FakeForm* f = open();
-    f->setState({NavAction::Save});
+    f->setNavState({NavAction::Save});
     QLineEdit* edit = qobject_cast<QLineEdit*>(f->control(QStringLiteral("naam"))->focusWidget());
     ASSERT_EQ(QApplication::focusWidget(), edit);
     drive.type(*f, QStringLiteral("Janssens"));
@@ -137,13 +138,13 @@ TEST_F(MainWindowTest, AMenuKeyComesFirstWhileEnabledAndFallsThroughWhileDisable
     QAction* nieuw = window->addNavEntry(bestand, QStringLiteral("&Nieuw Record"), NavAction::New, Qt::Key_F5);
     EXPECT_EQ(nieuw->text(), QStringLiteral("&Nieuw Record\tF5"));
     FakeForm* f = open();
-    f->setState({NavAction::New});
+    f->setNavState({NavAction::New});
     EXPECT_TRUE(nieuw->isEnabled());
     drive.key(*f, Qt::Key_F5);
     EXPECT_EQ(f->performed, std::vector<NavAction>({NavAction::New}));
     EXPECT_TRUE(f->keysSeen.empty());
 
-    f->setState({NavAction::Save});
+    f->setNavState({NavAction::Save});
     EXPECT_FALSE(nieuw->isEnabled());
     drive.key(*f, Qt::Key_F5);
     EXPECT_EQ(f->performed.size(), 1u);
@@ -205,6 +206,50 @@ TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window->workArea()->subWindowList().isEmpty());
     EXPECT_TRUE(form.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// The status bar shows the state of the active form only: once a form closes its state goes with it, and the
+// form that opened it is active again with the focus where it was.
+TEST_F(MainWindowTest, AClosedFormTakesItsStateAlongAndGivesTheFocusBack)
+{
+    static int run = 0;
+    const QString name = QStringLiteral("tst_state%1").arg(++run);
+    FormRegistry::instance().add(name, [] { return std::make_unique<FakeForm>(); });
+    auto* state = window->findChild<QLabel*>(QStringLiteral("formState"));
+    ASSERT_NE(state, nullptr);
+    const auto openForm = [&] {
+        auto* f = static_cast<FakeForm*>(FormRegistry::instance().open(name));
+        Driver::activate(*window);
+        f->focusControl(f->control(QStringLiteral("naam")));
+        Driver::settle();
+        return f;
+    };
+    FakeForm* first = openForm();
+    first->setState(ui::FormState::Browse);
+    EXPECT_EQ(state->text(), QStringLiteral("Raadplegen"));
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_TRUE(first->isAncestorOf(field));
+
+    FakeForm* second = openForm();
+    second->setState(ui::FormState::Edit);
+    EXPECT_EQ(window->activeForm(), second);
+    EXPECT_EQ(state->text(), QStringLiteral("Wijzigen"));
+    second->setState(ui::FormState::Free);
+    second->requestClose();
+    Driver::settle();
+    EXPECT_EQ(window->activeForm(), first);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(state->text(), QStringLiteral("Raadplegen"));
+
+    first->requestClose();
+    Driver::settle();
+    EXPECT_EQ(window->activeForm(), nullptr);
+    EXPECT_EQ(state->text(), QString());
+    EXPECT_FALSE(state->isVisible());
 }
 
 } // namespace

@@ -317,3 +317,54 @@ TEST(TabStopTest, TheConditionIsAskedOnceAndEnterAndTabPassTheBoxBy)
 }
 
 } // namespace
+
+// A change hook reads as old value what the box held when it was entered, also after a lookup; once the hook
+// has run the stored value is the old one.
+TEST_F(TextBoxTest, AChangeHookSeesTheValueTheBoxWasEnteredWith)
+{
+    FormRegistry::instance().add(QStringLiteral("tst_seroms"),
+                                 [] { return std::make_unique<FormWindow>(QStringLiteral("tst_seroms")); });
+    QStringList seen;
+    Control* box = nullptr;
+    Sheet f(Form {{"Omschrijving",
+                   text(fields().oms)
+                       .lookupForm(QStringLiteral("tst_seroms"))
+                       .onChange([&] { seen << box->oldValue.text() + u'>' + box->displayed()->text(); })
+                       .into(&box)},
+                  {"Code", text(fields().code)}});
+    Driver::activate(f);
+    drive.click(f, "f_oms");
+    drive.type(f, QStringLiteral("eerste"));
+    drive.key(f, Qt::Key_Tab);
+    drive.click(f, "f_oms");
+    drive.type(f, QStringLiteral("tweede"));
+    drive.key(f, Qt::Key_Tab);
+    drive.click(f, "f_oms");
+    {
+        ModalScript script([](FormWindow& lookup) { lookup.result = Value(QStringLiteral("derde")); });
+        drive.key(f, Qt::Key_F2);
+    }
+    EXPECT_EQ(seen, (QStringList {">eerste", "eerste>tweede", "tweede>derde"}));
+    EXPECT_EQ(box->oldValue.text(), QStringLiteral("derde"));
+}
+
+// Every writable property of the editor can be stored for the control, besides the control's own.
+TEST_F(TextBoxTest, TheEditorsWritablePropertiesAreStoredPropertiesToo)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)}});
+    Control* box = f.control("f_oms");
+    const QStringList names = box->propertyNames();
+    EXPECT_TRUE(names.contains(QStringLiteral("_VERPLICHT")));
+    EXPECT_TRUE(names.contains(QStringLiteral("TOOLTIP")));
+    EXPECT_TRUE(names.contains(QStringLiteral("MAXLENGTH")));
+    EXPECT_TRUE(names.contains(QStringLiteral("PLACEHOLDERTEXT")));
+    // What the value or the form's state decides is not offered.
+    for (const char* decided : {"TEXT", "READONLY", "OBJECTNAME"})
+        EXPECT_FALSE(names.contains(QString::fromLatin1(decided))) << decided;
+    box->applyStored({{QStringLiteral("TOOLTIP"), QStringLiteral("Naam van de klant"), {}, false},
+                      {QStringLiteral("MAXLENGTH"), {}, Decimal(12), false}});
+    auto* edit = dynamic_cast<TextBox*>(box)->edit();
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("Naam van de klant"));
+    EXPECT_EQ(edit->maxLength(), 12);
+    EXPECT_EQ(box->property(QStringLiteral("maxlength")).number(), Decimal(12));
+}

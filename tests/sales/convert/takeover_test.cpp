@@ -93,7 +93,7 @@ TEST_P(TakeOverScreenTest, TickedNotesFollowTheLineBeingTypedAndComeBackWhenTheI
     if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty())
         screen->grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("faktvzn.png")));
     EXPECT_LE(screen->minimumSizeHint().width(), 1366);
-    screen->buttons()->pressOk();
+    drive.key(*screen, Qt::Key_Return); // Enter confirms, from the grid
     test::Driver::settle();
     EXPECT_FALSE(ui::FormRegistry::instance().find(QStringLiteral("faktvzn")));
 

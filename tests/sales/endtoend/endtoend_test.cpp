@@ -7,6 +7,7 @@
 
 #include "driver.h"
 
+#include "framework/dataform.h"
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -372,8 +373,10 @@ protected:
         drive.key(f, Qt::Key_Tab);
         drive.type(f, invoice ? QString() : QString::fromLatin1(number));
         drive.key(f, Qt::Key_Tab);
+        drive.expectMessage(QStringLiteral("Overgeboekt : 1\nGeweigerd : 0\nNiet afgedrukt, overgeslagen : 0"));
         press(f, QStringLiteral("Ok"));
         test::Driver::settle();
+        drive.verifyMessages();
         EXPECT_EQ(find("updboek"), nullptr) << "the form closes after its run";
     }
     // "prtherfk": the copy of a document from the history, into a PDF file; its text.
@@ -447,7 +450,24 @@ TEST_P(SalesRoad, ADeliveryBecomesAnInvoiceInTheBooksAndACreditNoteTakesPartBack
     shows(printed,
           {"FACTUUR", "Bakkerij Peeters", "48,00", "16,00", "9,00", "10,08", "0,96", "73,00", "11,04", "84,04"},
           "the invoice");
-    delete find("factuur");
+    // Printed once more from the toolbar: the dialog's range starts on the invoice shown, Enter prints it, and
+    // the keyboard is back on the invoice.
+    auto* invoice = dynamic_cast<framework::DataForm*>(find("factuur"));
+    ASSERT_NE(invoice, nullptr);
+    test::Driver::activate(*invoice);
+    invoice->perform(ui::NavAction::Print);
+    ui::FormWindow* dialog = find("prtfak");
+    ASSERT_NE(dialog, nullptr);
+    test::Driver::activate(*dialog);
+    EXPECT_EQ(drive.text(*dialog, QStringLiteral("sel_vanfak")), QStringLiteral("00000001"));
+    EXPECT_EQ(drive.text(*dialog, QStringLiteral("sel_totfak")), QStringLiteral("00000001"));
+    drive.key(*dialog, Qt::Key_Return);
+    test::Driver::settle();
+    EXPECT_EQ(find("prtfak"), nullptr);
+    ASSERT_EQ(printer->jobs.size(), 3);
+    EXPECT_EQ(pdfText(printer->jobs.last()), printed) << "the same invoice again";
+    EXPECT_TRUE(invoice->isActiveWindow());
+    delete invoice;
 
     transfer("F", "1");
     EXPECT_EQ(journal("F", 1),
@@ -481,7 +501,7 @@ TEST_P(SalesRoad, ADeliveryBecomesAnInvoiceInTheBooksAndACreditNoteTakesPartBack
     ASSERT_EQ(credit.state(), ui::FormState::Browse);
     EXPECT_EQ(stock("BIER"), d("81")); // 76 + 5
     EXPECT_EQ(crates("000001"), d("2")); // 3 - 1
-    ASSERT_EQ(printer->jobs.size(), 3);
+    ASSERT_EQ(printer->jobs.size(), 4);
     EXPECT_EQ(header("K", "00000001", QStringLiteral("hf_afd")), QStringLiteral("*"));
     // Goods 10.00 + 3.00 = 13.00; VAT 10.00 x 21 % = 2.10; 15.10 in all.
     shows(pdfText(printer->jobs.last()), {"CREDITNOTA", "10,00", "3,00", "2,10", "13,00", "15,10"}, "the credit note");
@@ -523,7 +543,24 @@ TEST_P(SalesRoad, ForeignCurrencyWithDiscountsAndThreeRates)
     shows(printed,
           {"USD", "27,00", "-12,85", "118,24", "24,83", "46,55", "2,79", "74,48", "8,94", "244,15", "36,56", "280,71"},
           "the invoice");
-    delete find("factuur");
+    // Printed once more from the toolbar: the dialog's range starts on the invoice shown, Enter prints it, and
+    // the keyboard is back on the invoice.
+    auto* invoice = dynamic_cast<framework::DataForm*>(find("factuur"));
+    ASSERT_NE(invoice, nullptr);
+    test::Driver::activate(*invoice);
+    invoice->perform(ui::NavAction::Print);
+    ui::FormWindow* dialog = find("prtfak");
+    ASSERT_NE(dialog, nullptr);
+    test::Driver::activate(*dialog);
+    EXPECT_EQ(drive.text(*dialog, QStringLiteral("sel_vanfak")), QStringLiteral("00000001"));
+    EXPECT_EQ(drive.text(*dialog, QStringLiteral("sel_totfak")), QStringLiteral("00000001"));
+    drive.key(*dialog, Qt::Key_Return);
+    test::Driver::settle();
+    EXPECT_EQ(find("prtfak"), nullptr);
+    ASSERT_EQ(printer->jobs.size(), 3);
+    EXPECT_EQ(pdfText(printer->jobs.last()), printed) << "the same invoice again";
+    EXPECT_TRUE(invoice->isActiveWindow());
+    delete invoice;
 
     transfer("F", "1");
     // In euro at 1.25: per code the VAT and the base (goods less both discounts) converted; the last account

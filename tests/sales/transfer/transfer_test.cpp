@@ -891,6 +891,10 @@ TEST_P(TransferTest, TheFormTransfersTheTypedRangesByKeyboard)
         document("F", n);
         line("F", n, "000020", "3", "700000", "1", "10");
     }
+    document("F", "00000004", "000001", "EUR", {{"hf_afd", ""}}); // not printed
+    line("F", "00000004", "000020", "3", "700000", "1", "10");
+    document("F", "00000005");
+    line("F", "00000005", "000020", "", "700000", "1", "10"); // no VAT code
     document("K", "00000001");
     line("K", "00000001", "000020", "3", "700000", "1", "10");
     session::app().setDatabase(db);
@@ -923,9 +927,10 @@ TEST_P(TransferTest, TheFormTransfersTheTypedRangesByKeyboard)
     if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty())
         form->grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("updboek.png")));
     test::Driver::activate(*form);
+    EXPECT_EQ(drive.focused(*form), QStringLiteral("vanfak")); // the keyboard starts in the first number
     drive.type(*form, QStringLiteral("1"));
     drive.key(*form, Qt::Key_Tab);
-    drive.type(*form, QStringLiteral("2"));
+    drive.type(*form, QStringLiteral("5"));
     drive.key(*form, Qt::Key_Tab);
     EXPECT_EQ(drive.text(*form, QStringLiteral("vanfak")), QStringLiteral("00000001"));
     // A number that is no credit note is refused.
@@ -936,11 +941,19 @@ TEST_P(TransferTest, TheFormTransfersTheTypedRangesByKeyboard)
     drive.key(*form, Qt::Key_Backspace);
     drive.type(*form, QStringLiteral("1"));
     drive.key(*form, Qt::Key_Tab);
+    // Each refusal is told as it comes; the run ends with what it did.
+    drive.expectMessage(QStringLiteral("Btw tarief en rekeningnr bh op elke detaillijn ingeven voor factuur 00000005"));
+    drive.expectMessage(QStringLiteral("Overgeboekt : 4\n"
+                                       "Geweigerd : 1\n"
+                                       "    Factuur 00000005 : Btw tarief en rekeningnr bh op elke detaillijn ingeven "
+                                       "voor factuur 00000005\n"
+                                       "Niet afgedrukt, overgeslagen : 1\n"
+                                       "    Factuur 00000004"));
     dynamic_cast<ui::Dialog*>(form)->buttons()->pressOk();
     test::Driver::settle();
     EXPECT_FALSE(registry.isOpen(QStringLiteral("updboek")));
-    EXPECT_EQ(count(hvkd), 3); // invoices 1 and 2, credit note 1
-    EXPECT_EQ(count(f_hfpx), 1);
+    EXPECT_EQ(count(hvkd), 4); // invoices 1 to 3, credit note 1
+    EXPECT_EQ(count(f_hfpx), 2);
     drive.verifyMessages();
     session::app().closeDatabase();
 }
