@@ -1,6 +1,7 @@
 #include "printing/preview_form.h"
 
 #include "platform/report/preview.h"
+#include "session/app.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@ namespace orv::printing {
 PreviewForm::PreviewForm(const report::Document& document, QWidget* parent)
     : FormWindow(QStringLiteral("afdrukvoorbeeld"), parent), document_(document)
 {
+    ++session::app().previewsOpen; // the message centre holds back what it would bring to the front
     // A window of its own over the form that printed, never drawn inside it; its close box closes it.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
@@ -42,6 +44,7 @@ PreviewForm::PreviewForm(const report::Document& document, QWidget* parent)
 
 PreviewForm::~PreviewForm()
 {
+    --session::app().previewsOpen;
     for (const QPointer<QWidget>& w : hidden_)
         if (w)
             w->show();

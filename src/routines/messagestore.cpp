@@ -115,6 +115,13 @@ data::WorkArea& MessageStore::openfile()
     return *area_;
 }
 
+void MessageStore::close()
+{
+    area_ = nullptr;
+    session_.reset();
+    lastsystemmessage.clear();
+}
+
 QString MessageStore::zendbericht(const QString& from, const QString& to, const QString& subject, const QString& text,
                                   const QDate& deliveryDate, const QString& deliveryTime, int everyMonths,
                                   int everyDays)
@@ -182,10 +189,17 @@ std::optional<MessageStore::Message> MessageStore::leesbericht()
         // Another session of the user may be delivering it: pass it over until the next poll.
         if (!a.tryLock())
             continue;
+        // The lock of this row goes at the end, also when the next occurrence was appended meanwhile.
         struct Unlock {
             data::WorkArea& area;
-            ~Unlock() { area.unlock(); }
-        } unlock {a};
+            qint64 recno;
+            ~Unlock()
+            {
+                if (area.recno() != recno)
+                    area.goTo(recno);
+                area.unlock();
+            }
+        } unlock {a, recno};
         if (a.isDeleted() || a[berichten.br_getoond])
             continue; // delivered meanwhile
         const data::Record row = a.current();

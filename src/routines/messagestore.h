@@ -28,6 +28,8 @@ public:
     // work areas move). A message dossier whose table is missing gives "Berichten bestand niet gevonden : "
     // with its path, and the store uses the own dossier's table.
     data::WorkArea& openfile();
+    // Lets go of the table: the next use opens the one of the dossier open then.
+    void close();
 
     // Sends a message: to one user, or with an empty addressee to every user of the dossier (the sender
     // included), one row each. A delivery date makes it wait until that date and time; months and days

@@ -5,6 +5,7 @@
 #include "schema/claims.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
+#include "schema/devices.h"
 #include "schema/documents.h"
 #include "schema/exchange.h"
 #include "schema/letters.h"
@@ -16,6 +17,7 @@
 #include "schema/purchasing.h"
 #include "schema/sales.h"
 #include "schema/shell.h"
+#include "schema/sms.h"
 #include "schema/stock.h"
 #include "schema/suppliers.h"
 #include "schema/translation.h"
@@ -26,8 +28,8 @@ const data::Dictionary& allTables()
 {
     // Naming one table of each file is enough to link the file, and with it all of its tables.
     static const data::TableDef* const anchors[] = {
-        &nrpx,    &f_sysvar, &vertaal, &register_, &f_bvpx,  &ldpx,    &f_arpx, &lvpx,     &klpx,     &f_hfpx,
-        &f_bshpx, &rkpx,     &f_pjhpx, &prtdef,    &f_brief, &f_ordpx, &expimp, &dossiers, &docentry,
+        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx,  &ldpx,   &f_arpx,   &lvpx,     &klpx,   &f_hfpx,  &f_bshpx,
+        &rkpx, &f_pjhpx,  &prtdef,  &f_brief,   &f_ordpx, &expimp, &dossiers, &docentry, &badges, &sms_out,
     };
     (void)anchors;
     return data::Dictionary::program();

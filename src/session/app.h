@@ -57,6 +57,8 @@ public:
     bool terminate = false; // stop flag of long maintenance runs
     Decimal interfaceVersion = Decimal::of("5.0");
     int openScreens = 0;
+    // The code a touch-screen picker handed back (empty: closed without a choice).
+    QString touchscreenResult;
 
     // Modes.
     bool boek = false; // bookkeeping-only use
@@ -77,6 +79,8 @@ public:
     bool allowImportExport = false;
     bool bevcre = true; // a new code made from a key input is confirmed first
     bool messageServer = false;
+    bool newMail = false; // the message centre announced new messages that the user has not hidden yet
+    int previewsOpen = 0; // reports being previewed on screen
     bool userProperties = false; // settings named with underscores are kept per user and per workstation
     bool geenGrc = false;
     bool printMeldingTonen = true;
@@ -123,6 +127,10 @@ public:
     std::function<QString(const QString& key, const QString& defaultText)> translateKey;
     // Whether the user may use a permission key.
     std::function<bool(const QString& key, bool edit)> perUser;
+    // Ends the session as the exit of the main menu does; false when it refuses (screens still open).
+    std::function<bool()> endSession;
+    // Shows the mail picture of the navigation toolbar anew (newMail); empty where there is no such toolbar.
+    std::function<void()> refreshNavigation;
 
     [[nodiscard]] QString tr(const QString& key, const QString& defaultText) const;
 

@@ -4,6 +4,8 @@
 #include "shell/modules.h"
 
 #include "documents/entries.h"
+#include "messaging/centre.h"
+#include "messaging/smsform.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/toolbar.h"
+#include "routines/printers.h"
 #include "schema/all.h"
 #include "session/app.h"
 #include "session/codelists.h"
@@ -34,6 +37,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -296,6 +300,27 @@ void Application::doMain()
     else
         buildMainMenu(*main_, *this);
     main_->showMaximized();
+    app.endSession = [this] { return destroy(); };
+    messaging::startSmsStatusTimer();
+    if (app.messageServer) {
+        // The message centre of this session, hidden until it has something to show; Ctrl+F9 brings it.
+        auto* hotKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9), main_.get());
+        hotKey->setContext(Qt::ApplicationShortcut);
+        QObject::connect(hotKey, &QShortcut::activated, main_.get(), [] { routines::showMessageServer(); });
+        QTimer::singleShot(0, main_.get(), [] { messaging::startMessageCentre(); });
+        // The navigation toolbar's mail picture, where the toolbar is shown and the user wants it.
+        ui::NavToolbar* bar = main_->toolbar();
+        const int type = static_cast<int>(session::sysvar()[session::sv.messagetype].toInt());
+        if (bar && !bar->isHidden() && (type == 1 || type == 2)) {
+            bar->showMessageIndicator(true);
+            bar->onMessages = [] { routines::showMessageServer(); };
+            QPointer<ui::NavToolbar> guard(bar);
+            app.refreshNavigation = [guard] {
+                if (guard)
+                    guard->setNewMessages(session::app().newMail);
+            };
+        }
+    }
     if (onMainShown)
         QTimer::singleShot(0, main_.get(), [this] { onMainShown(*this); });
     loopRunning_ = true;

@@ -2,12 +2,14 @@
 
 #include "archive/module.h"
 #include "controls/module.h"
+#include "devices/module.h"
 #include "exchange/module.h"
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
+#include "messaging/module.h"
 #include "office/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
@@ -101,8 +103,10 @@ void registerModules()
     sales::registerForms();
     exchange::registerForms();
     archive::registerForms();
+    messaging::registerForms();
     masterdata::customers::registerCustomerForms();
     office::registerForms();
+    devices::registerForms();
     admin::registerForms();
     registerMaintenance();
 }

@@ -40,6 +40,9 @@ protected:
     }
     void TearDown() override
     {
+        // No form of this test is left open for the next one.
+        for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+            delete f;
         ui::setModalHandler({});
         session::app().permissions = true;
         session::app().dossierFolder.clear();

@@ -49,6 +49,19 @@ void configure(detail::Easy& easy, const FtpServer& server)
         easy.setText(CURLOPT_USERNAME, server.user);
         easy.setText(CURLOPT_PASSWORD, server.password);
     }
+    if (!server.passive)
+        easy.setText(CURLOPT_FTPPORT, QStringLiteral("-"));
+}
+
+// The URL of a folder: it ends in '/', so that the client changes into it; empty: the login folder.
+QString folderUrl(const FtpServer& server, const QString& folder)
+{
+    QString path = folder;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QString u = url(server, path);
+    return u.endsWith(QLatin1Char('/')) ? u : u + QLatin1Char('/');
 }
 
 TransferResult failed(const QString& text)
@@ -184,6 +197,76 @@ TransferResult ftpUpload(const FtpServer& server, const QString& localPath, cons
     if (code != CURLE_OK)
         return failed(easy.errorText(code));
     return TransferResult {true, QString(), file.size()};
+}
+
+TransferResult ftpLogin(const FtpServer& server)
+{
+    if (!detail::validHost(server.host.trimmed()))
+        return failed(QStringLiteral("Ongeldige servernaam \"%1\"").arg(server.host));
+    detail::Easy easy(detail::Transport {server.timeoutMs, server.caFile});
+    configure(easy, server);
+    easy.setText(CURLOPT_URL, folderUrl(server, {}));
+    easy.set(CURLOPT_NOBODY, 1L);
+    easy.set(CURLOPT_WRITEFUNCTION, &discard);
+    const CURLcode code = easy.perform();
+    if (code != CURLE_OK) {
+        TransferResult r = failed(easy.errorText(code));
+        r.unreachable = code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT;
+        return r;
+    }
+    return TransferResult {true, QString(), 0};
+}
+
+TransferResult ftpList(const FtpServer& server, const QString& folder, QStringList& names)
+{
+    names.clear();
+    if (!detail::validHost(server.host.trimmed()))
+        return failed(QStringLiteral("Ongeldige servernaam \"%1\"").arg(server.host));
+    if (!folder.isEmpty() && !validRemote(folder + QLatin1Char('x')))
+        return failed(QStringLiteral("Ongeldige map op de server: %1").arg(folder));
+    detail::Easy easy(detail::Transport {server.timeoutMs, server.caFile});
+    configure(easy, server);
+    easy.setText(CURLOPT_URL, folderUrl(server, folder));
+    easy.set(CURLOPT_DIRLISTONLY, 1L);
+    detail::Sink sink;
+    easy.set(CURLOPT_WRITEFUNCTION, &detail::Sink::write);
+    easy.set(CURLOPT_WRITEDATA, static_cast<void*>(&sink));
+    const CURLcode code = easy.perform();
+    if (code == CURLE_REMOTE_ACCESS_DENIED)
+        return failed(QStringLiteral("Map %1 niet gevonden op de server").arg(folder));
+    if (code != CURLE_OK)
+        return failed(easy.errorText(code));
+    for (const QByteArray& line : sink.data.split('\n')) {
+        QByteArray name = line;
+        if (name.endsWith('\r'))
+            name.chop(1);
+        if (!name.isEmpty())
+            names << QString::fromUtf8(name);
+    }
+    return TransferResult {true, QString(), sink.data.size()};
+}
+
+TransferResult ftpDelete(const FtpServer& server, const QString& remotePath)
+{
+    if (!detail::validHost(server.host.trimmed()))
+        return failed(QStringLiteral("Ongeldige servernaam \"%1\"").arg(server.host));
+    if (!validRemote(remotePath))
+        return failed(QStringLiteral("Ongeldige bestandsnaam op de server: %1").arg(remotePath));
+    QString remote = remotePath;
+    remote.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString name = remote.section(QLatin1Char('/'), -1);
+    detail::Easy easy(detail::Transport {server.timeoutMs, server.caFile});
+    configure(easy, server);
+    easy.setText(CURLOPT_URL, folderUrl(server, remote.left(remote.size() - name.size())));
+    easy.set(CURLOPT_NOBODY, 1L);
+    easy.set(CURLOPT_WRITEFUNCTION, &discard);
+    easy.setList(CURLOPT_POSTQUOTE, {"DELE " + name.toUtf8()});
+    const CURLcode code = easy.perform();
+    if (code == CURLE_QUOTE_ERROR)
+        return failed(QStringLiteral("Bestand %1 kon niet gewist worden op de server").arg(remotePath));
+    if (code != CURLE_OK)
+        return failed(easy.errorText(code));
+    return TransferResult {true, QString(), 0};
 }
 
 } // namespace orv::net

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace orv::net {
@@ -19,6 +20,7 @@ struct FtpServer {
     FtpSecurity security = FtpSecurity::None;
     int timeoutMs = 30000; // to connect, and for each pause of the server
     QString caFile; // extra trusted certificates; empty: the system's
+    bool passive = true; // false: the server connects back for each transfer (active mode)
 };
 
 // Called while a file moves: bytes done and in all (0 while unknown). Returning false stops the transfer.
@@ -28,6 +30,7 @@ struct TransferResult {
     bool ok = false;
     QString error; // empty on success
     qint64 bytes = 0;
+    bool unreachable = false; // the server's name or address led nowhere: no connection was made
     explicit operator bool() const { return ok; }
 };
 
@@ -39,5 +42,13 @@ TransferResult ftpDownload(const FtpServer& server, const QString& remotePath, c
 // Sends `localPath` to `remotePath`, under a temporary name renamed when complete; missing folders are made.
 TransferResult ftpUpload(const FtpServer& server, const QString& localPath, const QString& remotePath,
                          const TransferProgress& progress = {});
+
+// Logs in and out again: whether the server is there and takes the log-in.
+TransferResult ftpLogin(const FtpServer& server);
+// The names in a server folder (relative to the login folder; empty: the login folder itself), exactly as
+// the server lists them. A folder that cannot be entered is an error, never the login folder's list.
+TransferResult ftpList(const FtpServer& server, const QString& folder, QStringList& names);
+// Deletes one file on the server.
+TransferResult ftpDelete(const FtpServer& server, const QString& remotePath);
 
 } // namespace orv::net

@@ -637,7 +637,9 @@ FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
         // Once the closed form's window is gone, which lets the work area activate another one.
         if (opener && opener != &closedForm)
             QTimer::singleShot(0, opener, [opener, focusBefore] {
-                if (opener && !opener->closed())
+                // Not when another form has taken the focus meanwhile (one opened right after).
+                const FormWindow* now = formOf(QApplication::focusWidget());
+                if (opener && !opener->closed() && (!now || now == opener))
                     giveFocusBack(*opener, focusBefore);
             });
     };

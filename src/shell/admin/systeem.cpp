@@ -306,6 +306,14 @@ SystemSettingsForm::SystemSettingsForm() : Dialog(QStringLiteral("systeem"))
                       },
                   },
                   QStringLiteral("keyboards")},
+            Page {QStringLiteral("S&ms"),
+                  Form {
+                      {"Sms-uit directory", free(settingText(sysvar(), sv.sms_uit, 60))},
+                      {"Sms-in directory", free(settingText(sysvar(), sv.sms_in, 60))},
+                      {"Verzender", free(settingText(sysvar(), sv.sms_sender, 20))},
+                      {"Interval status (ms)", free(settingNumber(sysvar(), sv.sms_interval, 8, 0))},
+                  },
+                  QStringLiteral("sms")},
         },
         okCancel(false),
     });
