@@ -559,8 +559,8 @@ private:
     {
         key(f, Qt::Key_F5);
         key(f, Qt::Key_Return);
-        if (f.status() != 2)
-            note(QStringLiteral("the invoice form is not editing (status %1)").arg(f.status()));
+        if (f.state() != ui::FormState::Edit)
+            note(QStringLiteral("the invoice form is not editing (status %1)").arg(ui::toNumber(f.state())));
         type(f, customer_);
         key(f, Qt::Key_Tab);
         toPage(f, "detail");
@@ -591,8 +591,8 @@ private:
         Stopwatch save;
         key(f, Qt::Key_PageDown);
         phases_["5 save"].push_back(save.ms());
-        if (f.status() != 1)
-            note(QStringLiteral("the invoice was not saved (status %1)").arg(f.status()));
+        if (f.state() != ui::FormState::Browse)
+            note(QStringLiteral("the invoice was not saved (status %1)").arg(ui::toNumber(f.state())));
         return text::trim(f.record()[schema::f_hfpx.hf_nr]);
     }
 

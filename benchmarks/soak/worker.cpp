@@ -205,7 +205,7 @@ void Worker::note()
     key(*f, Qt::Key_F5);
     const QString number = shown(*f, QStringLiteral("hl_nrl"));
     key(*f, Qt::Key_Return);
-    if (f->status() != 2)
+    if (f->state() != ui::FormState::Edit)
         throw Error(ErrorKind::Invalid, QStringLiteral("no new note"));
     type(*f, someCustomer());
     key(*f, Qt::Key_Tab);
@@ -219,7 +219,7 @@ void Worker::note()
         fill(*f, QStringLiteral("dl_aant"), QString::number(lines[i].quantity));
     }
     key(*f, Qt::Key_PageDown);
-    if (f->status() != 1)
+    if (f->state() != ui::FormState::Browse)
         throw Error(ErrorKind::Invalid, QStringLiteral("note %1 not saved").arg(number));
     log_.line(QStringLiteral("L %1 %2").arg(number, describe(lines)));
     f->close();
@@ -236,7 +236,7 @@ void Worker::invoice()
     key(*f, Qt::Key_F5);
     const QString number = shown(*f, QStringLiteral("hf_nr"));
     key(*f, Qt::Key_Return);
-    if (f->status() != 2)
+    if (f->state() != ui::FormState::Edit)
         throw Error(ErrorKind::Invalid, QStringLiteral("no new invoice"));
     type(*f, someCustomer());
     key(*f, Qt::Key_Tab);
@@ -277,7 +277,7 @@ void Worker::invoice()
         }
     }
     key(*f, Qt::Key_PageDown);
-    if (f->status() != 1)
+    if (f->state() != ui::FormState::Browse)
         throw Error(ErrorKind::Invalid, QStringLiteral("invoice %1 not saved").arg(number));
     log_.line(QStringLiteral("F %1 %2").arg(number, describe(lines)));
     f->close();

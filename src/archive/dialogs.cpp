@@ -34,13 +34,13 @@ OptionsDialog::OptionsDialog() : Dialog(QStringLiteral("kivdigitaalarchiefopties
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Selecteer een directory"), start);
     };
     const auto folder = [this](session::Setting<QString> s, const char* name) {
-        return Row {settingText(sysvar(), s, 60).editState(0).name(QString::fromLatin1(name)),
+        return Row {settingText(sysvar(), s, 60).editWhen(ui::EditWhen::Always).name(QString::fromLatin1(name)),
                     ui::button(QStringLiteral("..."), [this, s] { browse(s); })
-                        .editState(0)
+                        .editWhen(ui::EditWhen::Always)
                         .name(QStringLiteral("cmd") + QString::fromLatin1(name))};
     };
     const auto check = [](session::Setting<bool> s, const char* caption) {
-        return settingCheck(sysvar(), s, QString::fromUtf8(caption)).editState(0);
+        return settingCheck(sysvar(), s, QString::fromUtf8(caption)).editWhen(ui::EditWhen::Always);
     };
     build(Column {
         Form {
@@ -122,7 +122,7 @@ KeyChangeDialog::KeyChangeDialog() : Dialog(QStringLiteral("kivdigitaalarchiefke
                  name_->setObjectName(QStringLiteral("lblKey"));
                  return name_;
              }),
-             ui::text(archiveFields().keyvalue).editState(0).name(QStringLiteral("txtKeyValue"))},
+             ui::text(archiveFields().keyvalue).editWhen(ui::EditWhen::Always).name(QStringLiteral("txtKeyValue"))},
         okCancel(),
     });
 }

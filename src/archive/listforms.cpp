@@ -33,13 +33,14 @@ CheckListPrint::CheckListPrint() : ListPrintForm(QStringLiteral("digitaal_archie
          Column {
              Form {{"Datum",
                     Row {ui::combo(F.sel_operator, operators)
-                             .editState(0)
+                             .editWhen(ui::EditWhen::Always)
                              .name(QStringLiteral("cboOperator"))
                              .onChange([this] { refreshControls(); }),
-                         ui::date(F.sel_datumvan).editState(0).name(QStringLiteral("sel_datumvan")),
-                         ui::date(F.sel_datumtot).editState(0).name(QStringLiteral("sel_datumtot")).showOnlyIf([this] {
-                             return dateOperator(sel[F.sel_operator]) == DateOperator::Between;
-                         }),
+                         ui::date(F.sel_datumvan).editWhen(ui::EditWhen::Always).name(QStringLiteral("sel_datumvan")),
+                         ui::date(F.sel_datumtot)
+                             .editWhen(ui::EditWhen::Always)
+                             .name(QStringLiteral("sel_datumtot"))
+                             .showOnlyIf([this] { return dateOperator(sel[F.sel_operator]) == DateOperator::Between; }),
                          Stretch()}}},
              Stretch()}}};
     sortOrders
@@ -107,7 +108,7 @@ NumberListPrint::NumberListPrint() : ListPrintForm(QStringLiteral("quorvelprint"
                                                {QStringLiteral("Verkoopfacturen"), Value(Decimal(3))},
                                                {QStringLiteral("Leveringsbons"), Value(Decimal(4))}},
                                               true)
-                                  .editState(0)
+                                  .editWhen(ui::EditWhen::Always)
                                   .name(QString::fromLatin1(name))}},
                        Stretch()};
     };

@@ -141,16 +141,16 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
         // The index names are set once the store was asked.
         return Row {ui::combo(F.crit_name[n], std::vector<ui::ComboBox::Item> {})
                         .allowEmpty()
-                        .editState(0)
+                        .editWhen(ui::EditWhen::Always)
                         .showOnlyIf(shown)
                         .name(QStringLiteral("Kivcombo%1").arg(n + 1)),
                     ui::combo(F.crit_exact[n], exact)
                         .allowEmpty()
-                        .editState(0)
+                        .editWhen(ui::EditWhen::Always)
                         .showOnlyIf(shown)
                         .name(QStringLiteral("cboExact%1").arg(n + 1)),
                     ui::text(F.crit_value[n])
-                        .editState(0)
+                        .editWhen(ui::EditWhen::Always)
                         .showOnlyIf(shown)
                         .name(QStringLiteral("Kivtextbox%1").arg(n + 1))
                         .onChange(reset)};
@@ -159,14 +159,14 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
         {"Maatschappij",
          ui::combo(F.sel_firma, dossiers)
              .allowEmpty()
-             .editState(0)
+             .editWhen(ui::EditWhen::Always)
              .editOnlyIf([this] { return companyChoice; })
              .showOnlyIf([this] { return showCompany; })
              .name(QStringLiteral("cboMaatschappijValue"))},
         {"Type document",
          ui::combo(F.sel_documenttype, types)
              .allowEmpty()
-             .editState(0)
+             .editWhen(ui::EditWhen::Always)
              .showOnlyIf([this] { return showType; })
              .name(QStringLiteral("cboDocTypevalue"))
              .onChange([this] { documentTypeChanged(); })},
@@ -175,7 +175,7 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
                         {{QStringLiteral("Klant"), Value(QStringLiteral("Klant"))},
                          {QStringLiteral("Leverancier"), Value(QStringLiteral("Leverancier"))}})
                   .allowEmpty()
-                  .editState(0)
+                  .editWhen(ui::EditWhen::Always)
                   .showOnlyIf([this] { return showRelation; })
                   .name(QStringLiteral("cboDerdenType"))
                   .onChange([this] { refreshControls(); }),
@@ -184,7 +184,7 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
                   .lookup(QStringLiteral("serklt"))
                   .filterForm(QStringLiteral("filtklant"), QStringLiteral("klanten_search2"))
                   .dataForm(QStringLiteral("klanten"))
-                  .editState(0)
+                  .editWhen(ui::EditWhen::Always)
                   .showOnlyIf([this] { return showRelation && customerRelation(); })
                   .name(QStringLiteral("txtDerdenValue"))
                   .onChange([this] { relationChanged(); }),
@@ -192,7 +192,7 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
                   .zeroFill(6)
                   .lookup(QStringLiteral("serlev"))
                   .dataForm(QStringLiteral("leveran"))
-                  .editState(0)
+                  .editWhen(ui::EditWhen::Always)
                   .showOnlyIf([this] { return showRelation && !customerRelation(); })
                   .name(QStringLiteral("txtLeverancierValue"))
                   .onChange([this] { relationChanged(); }),
@@ -203,17 +203,17 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
         {"Datum",
          Row {ui::combo(F.sel_operator, operators)
                   .allowEmpty()
-                  .editState(0)
+                  .editWhen(ui::EditWhen::Always)
                   .showOnlyIf([this] { return showDate; })
                   .name(QStringLiteral("Kivcombo10"))
                   .onChange([this] { refreshControls(); }),
               ui::date(F.sel_datumvan)
-                  .editState(0)
+                  .editWhen(ui::EditWhen::Always)
                   .showOnlyIf([this] { return showDate; })
                   .name(QStringLiteral("Kivtextbox11"))
                   .onChange(reset),
               ui::date(F.sel_datumtot)
-                  .editState(0)
+                  .editWhen(ui::EditWhen::Always)
                   .showOnlyIf([this] { return showDate && dateOperator(sel[F.sel_operator]) == DateOperator::Between; })
                   .name(QStringLiteral("Kivtextbox12"))
                   .onChange(reset),
@@ -221,11 +221,17 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
         {"Criteria",
          Column {criterion(0), criterion(1), criterion(2), criterion(3), criterion(4), criterion(5), criterion(6)}},
         {"Vrije ingave",
-         ui::text(F.sel_keysearchvalue).editState(0).name(QStringLiteral("txtZoekTerm1")).onChange(reset)},
+         ui::text(F.sel_keysearchvalue)
+             .editWhen(ui::EditWhen::Always)
+             .name(QStringLiteral("txtZoekTerm1"))
+             .onChange(reset)},
     };
     Node freePage = Column {
-        Form {
-            {"Zoekterm", ui::text(F.sel_zoekterm1).editState(0).name(QStringLiteral("txtZoekTerm2")).onChange(reset)}},
+        Form {{"Zoekterm",
+               ui::text(F.sel_zoekterm1)
+                   .editWhen(ui::EditWhen::Always)
+                   .name(QStringLiteral("txtZoekTerm2"))
+                   .onChange(reset)}},
         Widget([this](QWidget* parent) {
             free_ = new ui::Grid(parent);
             free_->rowsHint = 8;
@@ -239,17 +245,19 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
         Row {ui::optionGroup(F.sel_methode,
                              {{QStringLiteral("Opzoeken via keywords"), Value(Decimal(1))},
                               {QStringLiteral("Vrij opzoeken"), Value(Decimal(2))}})
-                 .editState(0)
+                 .editWhen(ui::EditWhen::Always)
                  .name(QStringLiteral("optZoekMethode"))
                  .onChange([this] { chooseMethod(method()); }),
              Stretch(),
-             ui::button(QStringLiteral("GO"), [this] { go(); }).editState(0).name(QStringLiteral("cmdZoeken")),
+             ui::button(QStringLiteral("GO"), [this] { go(); })
+                 .editWhen(ui::EditWhen::Always)
+                 .name(QStringLiteral("cmdZoeken")),
              ui::button(QStringLiteral("Reset"), [this] { this->reset(); })
-                 .editState(0)
+                 .editWhen(ui::EditWhen::Always)
                  .name(QStringLiteral("btnReset")),
              ui::button(QStringLiteral("Lijst"),
                         [] { ui::FormRegistry::instance().open(QStringLiteral("quorvelprint")); })
-                 .editState(0)
+                 .editWhen(ui::EditWhen::Always)
                  .editOnlyIf([] { return ui::FormRegistry::instance().has(QStringLiteral("quorvelprint")); })
                  .name(QStringLiteral("cmdLijst"))},
         Pages({Page(QStringLiteral("Opzoeken via keywords"), keywords, QStringLiteral("page1")),

@@ -103,7 +103,7 @@ SearchForm::SearchForm() : FormWindow(QStringLiteral("kivdigitaal_archief_zoeken
             {"Type document",
              ui::combo(F.sel_documenttype, types)
                  .allowEmpty()
-                 .editState(0)
+                 .editWhen(ui::EditWhen::Always)
                  .name(QStringLiteral("cboDocTypevalue"))
                  .onChange([this] { documentTypeChanged(); })},
             {"Relatie",
@@ -111,7 +111,7 @@ SearchForm::SearchForm() : FormWindow(QStringLiteral("kivdigitaal_archief_zoeken
                             {{QStringLiteral("Klant"), Value(QStringLiteral("Klant"))},
                              {QStringLiteral("Leverancier"), Value(QStringLiteral("Leverancier"))}})
                       .allowEmpty()
-                      .editState(0)
+                      .editWhen(ui::EditWhen::Always)
                       .name(QStringLiteral("cboRelatieType"))
                       .onChange([this] {
                           relationTypeChecked();
@@ -122,7 +122,7 @@ SearchForm::SearchForm() : FormWindow(QStringLiteral("kivdigitaal_archief_zoeken
                       .lookup(QStringLiteral("serklt"))
                       .filterForm(QStringLiteral("filtklant"), QStringLiteral("klanten_search2"))
                       .dataForm(QStringLiteral("klanten"))
-                      .editState(0)
+                      .editWhen(ui::EditWhen::Always)
                       .showOnlyIf([this] { return customerRelation(); })
                       .name(QStringLiteral("txtRelatieValue"))
                       .onChange([this] { relationChanged(); }),
@@ -130,54 +130,76 @@ SearchForm::SearchForm() : FormWindow(QStringLiteral("kivdigitaal_archief_zoeken
                       .zeroFill(6)
                       .lookup(QStringLiteral("serlev"))
                       .dataForm(QStringLiteral("leveran"))
-                      .editState(0)
+                      .editWhen(ui::EditWhen::Always)
                       .showOnlyIf([this] { return !customerRelation(); })
                       .name(QStringLiteral("txtLeverancierValue"))
                       .onChange([this] { relationChanged(); }),
                   ui::text(F.sel_relatieomschrijving).readOnly().name(QStringLiteral("txtRelatieOmschrijving"))}},
             {"Document No",
-             ui::text(F.sel_documentno).editState(0).name(QStringLiteral("txtDocumentNr")).onChange(reset)},
+             ui::text(F.sel_documentno)
+                 .editWhen(ui::EditWhen::Always)
+                 .name(QStringLiteral("txtDocumentNr"))
+                 .onChange(reset)},
             {"Dagboek",
-             ui::text(F.sel_dagboek).upper().editState(0).name(QStringLiteral("txtDagBoek")).onChange(reset)},
-            {"Bedrag", ui::number(F.sel_bedrag).editState(0).name(QStringLiteral("txtBedrag")).onChange(reset)},
+             ui::text(F.sel_dagboek)
+                 .upper()
+                 .editWhen(ui::EditWhen::Always)
+                 .name(QStringLiteral("txtDagBoek"))
+                 .onChange(reset)},
+            {"Bedrag",
+             ui::number(F.sel_bedrag).editWhen(ui::EditWhen::Always).name(QStringLiteral("txtBedrag")).onChange(reset)},
             {"Datum",
-             Row {ui::combo(F.sel_operator, operators).editState(0).name(QStringLiteral("Kivcombo10")).onChange([this] {
-                      refreshControls();
-                  }),
-                  ui::date(F.sel_datumvan).editState(0).name(QStringLiteral("txtDatumVan")).onChange(reset),
+             Row {ui::combo(F.sel_operator, operators)
+                      .editWhen(ui::EditWhen::Always)
+                      .name(QStringLiteral("Kivcombo10"))
+                      .onChange([this] { refreshControls(); }),
+                  ui::date(F.sel_datumvan)
+                      .editWhen(ui::EditWhen::Always)
+                      .name(QStringLiteral("txtDatumVan"))
+                      .onChange(reset),
                   ui::date(F.sel_datumtot)
-                      .editState(0)
+                      .editWhen(ui::EditWhen::Always)
                       .name(QStringLiteral("txtDatumTot"))
                       .showOnlyIf([this] { return dateOperator(sel[F.sel_operator]) == DateOperator::Between; })
                       .onChange(reset),
                   Stretch()}},
             {"Vrij zoeken",
-             ui::text(F.sel_keysearchvalue).editState(0).name(QStringLiteral("txtZoekTerm1")).onChange(reset)},
+             ui::text(F.sel_keysearchvalue)
+                 .editWhen(ui::EditWhen::Always)
+                 .name(QStringLiteral("txtZoekTerm1"))
+                 .onChange(reset)},
         },
         grid(keywords_),
     };
     Node freePage = Column {
-        Form {
-            {"Zoekterm", ui::text(F.sel_zoekterm1).editState(0).name(QStringLiteral("txtZoekTerm2")).onChange(reset)}},
+        Form {{"Zoekterm",
+               ui::text(F.sel_zoekterm1)
+                   .editWhen(ui::EditWhen::Always)
+                   .name(QStringLiteral("txtZoekTerm2"))
+                   .onChange(reset)}},
         grid(free_),
     };
     build(Column {
         Row {ui::optionGroup(F.sel_methode, methods)
-                 .editState(0)
+                 .editWhen(ui::EditWhen::Always)
                  .name(QStringLiteral("optZoekMethode"))
                  .onChange([this] { chooseMethod(method()); }),
              Stretch(),
-             ui::button(QStringLiteral("GO"), [this] { own_zoeken(); }).editState(0).name(QStringLiteral("cmdZoeken")),
-             ui::button(QStringLiteral("Reset"), [this] { own_reset(); }).editState(0).name(QStringLiteral("btnReset")),
+             ui::button(QStringLiteral("GO"), [this] { own_zoeken(); })
+                 .editWhen(ui::EditWhen::Always)
+                 .name(QStringLiteral("cmdZoeken")),
+             ui::button(QStringLiteral("Reset"), [this] { own_reset(); })
+                 .editWhen(ui::EditWhen::Always)
+                 .name(QStringLiteral("btnReset")),
              ui::button(QStringLiteral("Controlelijst"),
                         [] { ui::FormRegistry::instance().open(QStringLiteral("digitaal_archief_controlelijst")); })
-                 .editState(0)
+                 .editWhen(ui::EditWhen::Always)
                  .editOnlyIf(
                      [] { return ui::FormRegistry::instance().has(QStringLiteral("digitaal_archief_controlelijst")); })
                  .name(QStringLiteral("cmdControleLijst")),
              ui::button(QStringLiteral("Lijst"),
                         [] { ui::FormRegistry::instance().open(QStringLiteral("digitaal_archief_print")); })
-                 .editState(0)
+                 .editWhen(ui::EditWhen::Always)
                  .editOnlyIf([] { return ui::FormRegistry::instance().has(QStringLiteral("digitaal_archief_print")); })
                  .name(QStringLiteral("cmdLijst"))},
         Pages({Page(QStringLiteral("Opzoeken via keywords"), keywordsPage, QStringLiteral("page1")),

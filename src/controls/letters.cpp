@@ -26,11 +26,12 @@ LetterTexts::LetterTexts() : Dialog(QStringLiteral("brieven"))
         Row {
             ui::listBox(f_brief.br_cod, ui::RowSource::values({}), 14).name(QStringLiteral("Namen")).into(&names_),
             Column {
-                Form {
-                    {"Omschrijving", ui::text(f_brief.br_oms).name(QStringLiteral("Naam")).editState(0).onLeave([this] {
-                         requery(currentCode());
-                     })}},
-                ui::memo(f_brief.br_brief, 14).name(QStringLiteral("Brief")).editState(0),
+                Form {{"Omschrijving",
+                       ui::text(f_brief.br_oms)
+                           .name(QStringLiteral("Naam"))
+                           .editWhen(ui::EditWhen::Always)
+                           .onLeave([this] { requery(currentCode()); })}},
+                ui::memo(f_brief.br_brief, 14).name(QStringLiteral("Brief")).editWhen(ui::EditWhen::Always),
             },
         },
         Widget([this](QWidget* p) {

@@ -229,7 +229,7 @@ Node LogFiles::page()
         },
         Row {ui::button(QStringLiteral("Open het gekoppelde bestand"), [this] { openFile(); })
                  .name(QStringLiteral("openbestand"))
-                 .editState(0),
+                 .editWhen(ui::EditWhen::Always),
              Stretch()},
     });
 }
@@ -276,7 +276,7 @@ void LogFiles::insert(const QString& type, const QDate& date, const QTime& time,
 
 bool LogFiles::browsing() const
 {
-    return form_->status() == 1;
+    return form_->state() == ui::FormState::Browse;
 }
 
 bool LogFiles::drop(const QMimeData& data)

@@ -75,7 +75,7 @@ ui::ControlSpec mailButton(std::function<QString()> to)
 {
     return ui::ControlSpec(ui::ControlSpec::Kind::Custom, {})
         .name(QStringLiteral("cmdMail"))
-        .editState(0)
+        .editWhen(ui::EditWhen::Always)
         .factory([to = std::move(to)](ui::FormWindow& form, QWidget* parent, const ui::ControlSpec& spec) {
             auto b = std::make_unique<ui::Button>(form, spec.controlName(), parent, QString(),
                                                   [to] { sendMail(to ? to() : QString()); });

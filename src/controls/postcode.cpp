@@ -28,7 +28,7 @@ struct Parts {
     bool invalidInput = false; // the code is not in the table and was accepted all the same
 
     [[nodiscard]] QString code() const { return post ? text::trim(post->binding().read().text()) : QString(); }
-    [[nodiscard]] bool typingNewKey() const { return post && post->form().status() == 3; }
+    [[nodiscard]] bool typingNewKey() const { return post && post->form().state() == ui::FormState::NewKey; }
     [[nodiscard]] bool listShown() const
     {
         return !options.allowInvalidInput && !invalidInput && !code().isEmpty() && !typingNewKey();
@@ -111,8 +111,8 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                         return box;
                     })
                     .name(code.valid() ? code.def().name : QStringLiteral("post"))
-                    .editState(options.editState)
-                    .validate([p](const Value& v) -> QString {
+                    .editWhen(options.editWhen)
+                    .validate([p](const Value& v) -> Refusal {
                         p->invalidInput = false;
                         const QString typed = text::trim(v.text());
                         if (typed.isEmpty() || known(typed))
@@ -129,7 +129,7 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                                     lookUp(p);
                             });
                         }
-                        return QStringLiteral("Ongeldige invoer !");
+                        return Refusal::because(QStringLiteral("Ongeldige invoer !"));
                     })
                     .lookup([p] { lookUp(p); })
                     .onChange([p, town] {
@@ -165,7 +165,7 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                          return box;
                      })
                      .name(townName)
-                     .editState(options.editState)
+                     .editWhen(options.editWhen)
                      .showOnlyIf([p] { return p->listShown(); })
                      .onChange([p] {
                          if (p->options.onChange)
@@ -193,7 +193,7 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                   return box;
               })
               .name(townName + QLatin1Char('2'))
-              .editState(options.editState)
+              .editWhen(options.editWhen)
               .onChange([p] {
                   if (p->options.onChange)
                       p->options.onChange();

@@ -10,8 +10,8 @@
 namespace orv::controls {
 
 struct PostalCodeOptions {
-    // The form state in which the boxes may be edited (dialogs: 0).
-    int editState = 2;
+    // The form state in which the boxes may be edited (dialogs: EditWhen::Always).
+    ui::EditWhen editWhen = ui::EditWhen::Edit;
     std::function<bool()> editOnlyIf;
     // A code that is not in the table is accepted; the town is then always typed freely.
     bool allowInvalidInput = false;

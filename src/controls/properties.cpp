@@ -43,7 +43,7 @@ public:
     PropertyList(ui::FormWindow& form, QWidget* parent, std::unique_ptr<ui::Binding> binding)
         : Control(form, QStringLiteral("properties"), std::move(binding)), list_(new QListWidget(parent))
     {
-        editState = 0;
+        editWhen = ui::EditWhen::Always;
         list_->setMinimumSize(220, 260);
         setWidget(list_);
     }
@@ -96,24 +96,26 @@ PropertyEditor::PropertyEditor() : Dialog(QStringLiteral("properties"))
                 }),
                 ui::text(proper.prop_chrval)
                     .name(QStringLiteral("chrval"))
-                    .editState(0)
+                    .editWhen(ui::EditWhen::Always)
                     .showOnlyIf(shownFor([](ValueType t) { return isText(t); }))
                     .into(&chrVal_),
                 ui::check(proper.prop_logval, QStringLiteral("True / False"))
                     .name(QStringLiteral("logval"))
-                    .editState(0)
+                    .editWhen(ui::EditWhen::Always)
                     .showOnlyIf(shownFor([](ValueType t) { return t == ValueType::Logical; }))
                     .into(&logVal_),
                 ui::number(proper.prop_numval)
                     .name(QStringLiteral("numval"))
-                    .editState(0)
+                    .editWhen(ui::EditWhen::Always)
                     .showOnlyIf(shownFor([](ValueType t) { return t == ValueType::Number; }))
                     .into(&numVal_),
                 Stretch(),
             },
         },
         Row {
-            ui::button(QStringLiteral("Reset"), [this] { reset(); }).name(QStringLiteral("reset")).editState(0),
+            ui::button(QStringLiteral("Reset"), [this] { reset(); })
+                .name(QStringLiteral("reset"))
+                .editWhen(ui::EditWhen::Always),
             Stretch(),
             okCancel(),
         },

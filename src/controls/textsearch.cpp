@@ -45,7 +45,7 @@ TextSearchForm::TextSearchForm(QString name) : Dialog(std::move(name))
             label_ = new QLabel(QStringLiteral("Zoek"), row);
             label_->setObjectName(QStringLiteral("lbZoek"));
             box_ = addText(row, QStringLiteral("txtSearchString"));
-            box_->editState = 9; // the form collects what is typed
+            box_->editWhen = ui::EditWhen::Never; // the form collects what is typed
             box_->edit()->setFocusPolicy(Qt::NoFocus);
             l->addWidget(label_);
             l->addWidget(box_->widget(), 1);

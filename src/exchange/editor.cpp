@@ -209,7 +209,9 @@ ImportExportEditor::ImportExportEditor() : Dialog(QStringLiteral("importexport")
     setCaption(QStringLiteral("Bestands import/export gegevens"));
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     const auto& f = ef();
-    auto always = [](ui::ControlSpec s, const char* name) { return s.editState(0).name(QString::fromLatin1(name)); };
+    auto always = [](ui::ControlSpec s, const char* name) {
+        return s.editWhen(ui::EditWhen::Always).name(QString::fromLatin1(name));
+    };
     auto exportOn = [this] { return allowexport; };
     auto importOn = [this] { return allowimport; };
     auto listWidget = [](std::unique_ptr<FieldList>& owner, FieldList*& list, QStringList headers, int columns) {
@@ -230,7 +232,7 @@ ImportExportEditor::ImportExportEditor() : Dialog(QStringLiteral("importexport")
                            Row {always(ui::text(f.export_), "export").editOnlyIf(exportOn),
                                 ui::button(QStringLiteral("..."), [this] { chooseExportFolder(); })
                                     .name(QStringLiteral("cmdexport"))
-                                    .editState(0)
+                                    .editWhen(ui::EditWhen::Always)
                                     .editOnlyIf(exportOn)}},
                           {"Type",
                            always(ui::combo(f.exporttype, typeItems()), "exporttype")
@@ -289,7 +291,7 @@ ImportExportEditor::ImportExportEditor() : Dialog(QStringLiteral("importexport")
                            Row {always(ui::text(f.import_), "import").editOnlyIf(importOn),
                                 ui::button(QStringLiteral("..."), [this] { chooseImportFile(); })
                                     .name(QStringLiteral("cmdimport"))
-                                    .editState(0)
+                                    .editWhen(ui::EditWhen::Always)
                                     .editOnlyIf(importOn)}},
                           {"Type",
                            always(ui::combo(f.importtype, typeItems()), "importtype")
@@ -645,31 +647,39 @@ ExportFieldDialog::ExportFieldDialog(FieldList& list, bool isNew, int type, cons
     auto table3 = [this] { return type_ == TableFile || type_ == Sheet; };
     build(Column {
         Form {
-            {"Omschrijving", ui::text(f.oms).editState(0).name(QStringLiteral("oms"))},
+            {"Omschrijving", ui::text(f.oms).editWhen(ui::EditWhen::Always).name(QStringLiteral("oms"))},
             {"Expressie",
-             Row {ui::text(f.expr).editState(0).name(QStringLiteral("expr")),
+             Row {ui::text(f.expr).editWhen(ui::EditWhen::Always).name(QStringLiteral("expr")),
                   ui::button(QStringLiteral("fx"),
                              [this] {
                                  const QString e = buildExpression(table_, value("expr").text());
                                  if (!e.isEmpty())
                                      putValue(*this, "expr", Value(e));
                              })
-                      .editState(0)
+                      .editWhen(ui::EditWhen::Always)
                       .name(QStringLiteral("cmdfx"))}},
-            {"Van positie", ui::number(f.van).editState(0).editOnlyIf(fixed).name(QStringLiteral("van"))},
-            {"Tot positie", ui::number(f.tot).editState(0).editOnlyIf(fixed).name(QStringLiteral("tot"))},
+            {"Van positie",
+             ui::number(f.van).editWhen(ui::EditWhen::Always).editOnlyIf(fixed).name(QStringLiteral("van"))},
+            {"Tot positie",
+             ui::number(f.tot).editWhen(ui::EditWhen::Always).editOnlyIf(fixed).name(QStringLiteral("tot"))},
             {"Veldtype",
              ui::combo(f.type,
                        {{QStringLiteral("Tekst"), Value("C")},
                         {QStringLiteral("Numeriek"), Value("N")},
                         {QStringLiteral("Datum"), Value("D")}})
-                 .editState(0)
+                 .editWhen(ui::EditWhen::Always)
                  .editOnlyIf(table3)
                  .name(QStringLiteral("type"))},
             {"Lengte",
-             ui::spinner(f.len, Decimal(0), Decimal(200)).editState(0).editOnlyIf(table3).name(QStringLiteral("len"))},
+             ui::spinner(f.len, Decimal(0), Decimal(200))
+                 .editWhen(ui::EditWhen::Always)
+                 .editOnlyIf(table3)
+                 .name(QStringLiteral("len"))},
             {"Decimalen",
-             ui::spinner(f.dec, Decimal(0), Decimal(5)).editState(0).editOnlyIf(table3).name(QStringLiteral("dec"))},
+             ui::spinner(f.dec, Decimal(0), Decimal(5))
+                 .editWhen(ui::EditWhen::Always)
+                 .editOnlyIf(table3)
+                 .name(QStringLiteral("dec"))},
         },
         okCancel(),
     });
@@ -719,27 +729,27 @@ ImportFieldDialog::ImportFieldDialog(FieldList& list, bool isNew, int type, cons
         columns.push_back({c, Value(c)});
     build(Column {
         Form {
-            {"Omschrijving", ui::text(f.oms).editState(0).name(QStringLiteral("oms"))},
-            {"Expressie", ui::text(f.expr).editState(0).name(QStringLiteral("expr"))},
-            {"Van positie", ui::number(f.van).editState(0).name(QStringLiteral("van"))},
+            {"Omschrijving", ui::text(f.oms).editWhen(ui::EditWhen::Always).name(QStringLiteral("oms"))},
+            {"Expressie", ui::text(f.expr).editWhen(ui::EditWhen::Always).name(QStringLiteral("expr"))},
+            {"Van positie", ui::number(f.van).editWhen(ui::EditWhen::Always).name(QStringLiteral("van"))},
             {"Tot positie",
              ui::number(f.tot)
-                 .editState(0)
+                 .editWhen(ui::EditWhen::Always)
                  .editOnlyIf([this] { return type_ == FixedWidth; })
                  .name(QStringLiteral("tot"))},
             {"Importveld",
-             Row {ui::text(f.field).editState(0).name(QStringLiteral("field")),
+             Row {ui::text(f.field).editWhen(ui::EditWhen::Always).name(QStringLiteral("field")),
                   ui::button(QStringLiteral("fx"),
                              [this] {
                                  const QString e = buildExpression(table_, value("field").text());
                                  if (!e.isEmpty())
                                      putValue(*this, "field", Value(e));
                              })
-                      .editState(0)
+                      .editWhen(ui::EditWhen::Always)
                       .name(QStringLiteral("cmdfx"))}},
             {"Bronkolom",
              ui::combo(f.bron, columns)
-                 .editState(0)
+                 .editWhen(ui::EditWhen::Always)
                  .when([type] { return type == TableFile; })
                  .name(QStringLiteral("bron"))},
         },
@@ -794,7 +804,7 @@ const CodeFields& cf()
 CodeEditor::CodeEditor(const QString& file) : Dialog(QStringLiteral("kivcodeeditor")), file_(file)
 {
     setCaption(QStringLiteral("Code editor"));
-    build(Column {ui::memo(cf().code, 20).editState(0).name(QStringLiteral("code")), okCancel()});
+    build(Column {ui::memo(cf().code, 20).editWhen(ui::EditWhen::Always).name(QStringLiteral("code")), okCancel()});
     setMinimumSize(700, 460);
 }
 
@@ -868,7 +878,7 @@ ExpressionBuilder::ExpressionBuilder(const QString& title, const QString& table,
             QObject::connect(list, &QListWidget::itemActivated, list, insert);
             return static_cast<QWidget*>(list);
         }),
-        Form {{"Expressie", ui::text(bf().expr).editState(0).name(QStringLiteral("expr"))}},
+        Form {{"Expressie", ui::text(bf().expr).editWhen(ui::EditWhen::Always).name(QStringLiteral("expr"))}},
         okCancel(),
     });
     putValue(*this, "expr", Value(expression));

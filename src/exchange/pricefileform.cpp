@@ -111,7 +111,7 @@ QString controlName(const QString& setting)
 
 ui::ControlSpec box(const QString& setting, bool upper = false)
 {
-    auto s = ui::text(lf().field(setting)).editState(0).name(controlName(setting));
+    auto s = ui::text(lf().field(setting)).editWhen(ui::EditWhen::Always).name(controlName(setting));
     if (upper)
         s.upper();
     return s;
@@ -119,7 +119,7 @@ ui::ControlSpec box(const QString& setting, bool upper = false)
 
 ui::ControlSpec numberBox(const QString& setting)
 {
-    return ui::number(lf().field(setting)).editState(0).name(controlName(setting));
+    return ui::number(lf().field(setting)).editWhen(ui::EditWhen::Always).name(controlName(setting));
 }
 
 ui::RowSource groups(data::DataSession& s)
@@ -170,14 +170,16 @@ Node fieldRows(ui::FormWindow& form, const char* page, data::DataSession& s)
                     },
                     prices ? ui::FieldRef(schema::f_artpg.ap_oms) : ui::FieldRef(schema::mntpx.mt_munt),
                     prices ? ui::FieldRef(schema::f_artpg.ap_cod) : ui::FieldRef(schema::mntpx.mt_cod));
-                place(ui::combo(lf().field(df), source).allowEmpty().editState(0).name(controlName(df)), row, 3, label);
+                place(
+                    ui::combo(lf().field(df), source).allowEmpty().editWhen(ui::EditWhen::Always).name(controlName(df)),
+                    row, 3, label);
             } else if (sx == QLatin1String("Kor")) {
                 place(numberBox(df), row, 3, label);
             } else if (defaultWidth(sx) > 0) {
                 place(box(df, sx != QLatin1String("Btw") && sx != QLatin1String("Imp")), row, 3, label);
             }
             place(ui::check(lf().field(QStringLiteral("ML_UD") + sx), {})
-                      .editState(0)
+                      .editWhen(ui::EditWhen::Always)
                       .name(controlName(QStringLiteral("ML_UD") + sx)),
                   row, 4, label);
             ++row;
@@ -196,7 +198,7 @@ Node groupRows(data::DataSession& s, int from)
         row.children.push_back(ui::label(QStringLiteral("groepscode")));
         row.children.push_back(ui::combo(lf().field(QStringLiteral("ML_SelGroep%1").arg(n)), groups(s))
                                    .allowEmpty()
-                                   .editState(0)
+                                   .editWhen(ui::EditWhen::Always)
                                    .name(controlName(QStringLiteral("ML_SelGroep%1").arg(n))));
         form.labels.push_back(QStringLiteral("is gelijk aan"));
         form.children.push_back(row);
@@ -221,11 +223,13 @@ PriceFileForm::PriceFileForm() : Dialog(QStringLiteral("leesdisk"))
     Node supplierFields = fieldRows(*this, "L", s);
     build(Column {
         Form {{"Leverancier",
-               Row {ui::text(lf().name).upper().editState(0).name(QStringLiteral("lvbestand")).onLeave([this] {
-                        loaddata();
-                    }),
+               Row {ui::text(lf().name)
+                        .upper()
+                        .editWhen(ui::EditWhen::Always)
+                        .name(QStringLiteral("lvbestand"))
+                        .onLeave([this] { loaddata(); }),
                     ui::button(QStringLiteral("..."), [this] { chooseLayout(); })
-                        .editState(0)
+                        .editWhen(ui::EditWhen::Always)
                         .name(QStringLiteral("cmdkies"))}}},
         Pages {
             Page {"&Inlezen",
@@ -255,21 +259,21 @@ PriceFileForm::PriceFileForm() : Dialog(QStringLiteral("leesdisk"))
                           {"Type bestand",
                            ui::combo(lf().field(QStringLiteral("ML_Type")),
                                      {{QStringLiteral("Database"), Value("D")}, {QStringLiteral("ASCII"), Value("A")}})
-                               .editState(0)
+                               .editWhen(ui::EditWhen::Always)
                                .name(QStringLiteral("ml_type"))},
                           {"Artikelgroep",
                            ui::combo(lf().field(QStringLiteral("ML_Groep")), groups(s))
                                .allowEmpty()
-                               .editState(0)
+                               .editWhen(ui::EditWhen::Always)
                                .name(QStringLiteral("ml_groep"))},
                           {"Leverancier",
                            ui::combo(lf().field(QStringLiteral("ML_Lev")), suppliers)
                                .allowEmpty()
-                               .editState(0)
+                               .editWhen(ui::EditWhen::Always)
                                .name(QStringLiteral("ml_lev"))},
                           {"",
                            ui::check(lf().field(QStringLiteral("ML_Gem")), QStringLiteral("Gemiddelde"))
-                               .editState(0)
+                               .editWhen(ui::EditWhen::Always)
                                .name(QStringLiteral("ml_gem"))},
                       },
                       Stretch {},
@@ -450,8 +454,8 @@ AssignArticleDialog::AssignArticleDialog(const QString& reference, const QString
         Form {
             {"Leveranciers referentie", ui::text(af().ref).readOnly().name(QStringLiteral("ref"))},
             {"Omschrijving", ui::text(af().oms).readOnly().name(QStringLiteral("oms"))},
-            {"Groep", ui::combo(af().groep, groupList).editState(0).name(QStringLiteral("groep"))},
-            {"Artikel", ui::text(af().artikel).upper().editState(0).name(QStringLiteral("artikel"))},
+            {"Groep", ui::combo(af().groep, groupList).editWhen(ui::EditWhen::Always).name(QStringLiteral("groep"))},
+            {"Artikel", ui::text(af().artikel).upper().editWhen(ui::EditWhen::Always).name(QStringLiteral("artikel"))},
         },
         Buttons {{QStringLiteral("&Ok"), [this] { accept(); }},
                  {QStringLiteral("&Niet opnemen"), [this] { skip(); }},

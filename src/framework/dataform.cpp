@@ -1,7 +1,12 @@
 #include "framework/dataform.h"
 
 #include "framework/actionmenu.h"
+#include "framework/directsearch.h"
 #include "framework/keyinput.h"
+#include "framework/printaftersave.h"
+#include "framework/recordcopy.h"
+#include "framework/searchbyexample.h"
+#include "framework/secondtable.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -38,7 +43,7 @@ DataForm::DataForm(QString name, const data::TableDef& table, const data::Tag& m
     area_ = &session_->select(table);
     area_->setBuffering(data::Buffering::Table);
     area_->setOrder(mainIndex_);
-    setStatus(1);
+    setState(ui::FormState::Browse);
 }
 
 DataForm::~DataForm() = default;
@@ -52,45 +57,27 @@ void DataForm::setTable2(const data::TableDef& table2, const data::Tag& index2)
 {
     if (!formfield_)
         throw Error(ErrorKind::Invalid, QStringLiteral("Een tweede tabel vraagt een formulier met recordobject"));
-    table2_ = &table2;
-    index2_ = index2;
-    area2_ = &session_->select(table2);
-    area2_->setBuffering(data::Buffering::Table);
-    area2_->setOrder(index2);
-    record2_.emplace(table2);
-    recordOld2_.emplace(table2);
+    secondTable_ = std::make_unique<SecondTable>(*this, table2, index2);
+}
+
+const data::TableDef* DataForm::table2() const
+{
+    return secondTable_ ? &secondTable_->table() : nullptr;
+}
+
+data::Record& DataForm::record2()
+{
+    return secondTable_->record();
+}
+
+const data::Record& DataForm::record2Old() const
+{
+    return secondTable_->recordOld();
 }
 
 bool DataForm::linktable2()
 {
-    if (!table2_)
-        return true;
-    // The main index's key of the record shown, sought in the second table's tag of that name.
-    area2_->setOrder(*index2_);
-    return area2_->seek(data::keys::keyText(*table_, mainIndex_.def(), record_), true);
-}
-
-void DataForm::loadRecord2()
-{
-    if (!table2_)
-        return;
-    if (!area_->eof() && linktable2())
-        *record2_ = area2_->current();
-    else
-        *record2_ = data::Record(*table2_);
-}
-
-void DataForm::blankRecord2(const QString& fullKey)
-{
-    if (!table2_)
-        return;
-    *record2_ = template2_ ? *template2_ : data::Record(*table2_);
-    if (fullKey.isEmpty())
-        return;
-    // The same key, split over the second table's tag.
-    auto split = data::keys::split(*table2_, index2_->def(), fullKey);
-    for (size_t i = 0; i < split.values.size(); ++i)
-        record2_->setValue(index2_->def().segments[i].field, split.values[i]);
+    return !secondTable_ || secondTable_->link();
 }
 
 QString DataForm::shownKey() const
@@ -106,12 +93,9 @@ void DataForm::noRights() const
 
 std::unique_ptr<ui::Binding> DataForm::bind(const ui::FieldRef& field)
 {
-    if (field.valid() && table2_ && field.table == table2_) {
-        const int i = field.index;
-        return std::make_unique<ui::FunctionBinding>([this, i] { return record2_->value(i); },
-                                                     [this, i](const Value& v) { record2_->setValue(i, v); },
-                                                     &field.def());
-    }
+    if (secondTable_)
+        if (auto b = secondTable_->bind(field))
+            return b;
     if (field.valid() && field.table != table_)
         for (const auto& d : details_)
             if (auto b = d->bind(field))
@@ -156,7 +140,7 @@ KeySpec DataForm::keySpec(ui::FieldRef field, const data::Tag* keyTag)
             // The code of another table, edited with the record.
             k->tableKey = table;
             k->mainIndex = tag;
-            k->editState = 2;
+            k->editWhen = ui::EditWhen::Edit;
         } else {
             k->masterKey = true;
             keyInput_ = k.get();
@@ -239,7 +223,7 @@ bool DataForm::init()
 
 bool DataForm::mayClose()
 {
-    return status() == 1 || status() == 0 || status() == 9;
+    return state() == ui::FormState::Browse || state() == ui::FormState::Free || state() == ui::FormState::Closing;
 }
 
 void DataForm::closeWith(const Value& key)
@@ -291,7 +275,8 @@ void DataForm::updateEnds()
 
 void DataForm::nvreread()
 {
-    directSearch_.clear();
+    if (directSearch_)
+        directSearch_->clearText();
     if (oldCaption_) {
         setCaption(*oldCaption_);
         oldCaption_.reset();
@@ -305,7 +290,8 @@ void DataForm::nvreread()
             area_->skip(0); // the freshest values
         record_ = area_->current();
     }
-    loadRecord2();
+    if (secondTable_)
+        secondTable_->load();
     updateEnds();
     // After an undo the lines are read again, even for the same record.
     requeryDetail(undoing_);
@@ -324,7 +310,7 @@ void DataForm::refreshAll()
 
 bool DataForm::position()
 {
-    if (status() != 1 || area_->eof())
+    if (state() != ui::FormState::Browse || area_->eof())
         return true;
     // The shown row read again: it may have gone meanwhile. A row deleted elsewhere is still found; the action
     // tells the user itself.
@@ -377,9 +363,9 @@ void DataForm::nvgoprev()
 
 bool DataForm::goTo(const QString& key)
 {
-    if (status() == 2 && (!nvsave() || status() == 2))
+    if (state() == ui::FormState::Edit && (!nvsave() || state() == ui::FormState::Edit))
         return false;
-    if (status() == 3)
+    if (state() == ui::FormState::NewKey)
         return false;
     area_->setOrder(mainIndex_);
     area_->seek(key, false);
@@ -422,21 +408,14 @@ bool DataForm::nvedit()
     editRec_ = area_->recno();
     record_ = area_->current();
     recordOld_ = record_;
-    if (table2_) {
-        // The rest of the record: without it nothing is edited.
-        if (!linktable2()) {
-            area_->unlock();
-            showMessage(QStringLiteral("Deel van het record werd niet teruggevonden"), MessageType::Warning);
-            nvreread();
-            return false;
-        }
-        area2_->skip(0);
-        editRec2_ = area2_->recno();
-        *record2_ = area2_->current();
-        *recordOld2_ = *record2_;
+    if (secondTable_ && !secondTable_->beginEdit()) {
+        area_->unlock();
+        showMessage(QStringLiteral("Deel van het record werd niet teruggevonden"), MessageType::Warning);
+        nvreread();
+        return false;
     }
     requeryDetail(true);
-    setStatus(2);
+    setState(ui::FormState::Edit);
     afterEdit();
     refreshAll();
     focusFirstField();
@@ -460,7 +439,7 @@ bool DataForm::nvnew()
         noRights();
         return false;
     }
-    if (status() != 1)
+    if (state() != ui::FormState::Browse)
         return false;
     newRec_ = true;
     undoing_ = false;
@@ -469,29 +448,27 @@ bool DataForm::nvnew()
     record_ = data::Record(*table_);
     recordOld_ = record_;
     template_.reset();
-    template2_.reset();
-    editRec2_ = 0;
+    if (secondTable_)
+        secondTable_->beginNew();
     if (copyTemplate && formfield_)
         template_ = templateRecord();
     if (template_)
         record_ = *template_;
-    blankRecord2();
-    if (table2_)
-        *recordOld2_ = *record2_;
+    if (secondTable_)
+        secondTable_->blankNew();
     drawnKey_.clear();
-    setStatus(3);
+    setState(ui::FormState::NewKey);
     refreshAll();
     bool ok = true;
     if (keyInput_) {
         drawnKey_ = drawKey();
         keyInput_->edit()->setText(drawnKey_);
         if (keyInput_->acceptDrawn && !drawnKey_.isEmpty()) {
-            const QString refused = acceptKey(drawnKey_);
-            if (!refused.isEmpty() && refused != QLatin1String("-1"))
-                showMessage(refused, MessageType::Warning);
-            if (status() == 2)
+            if (const Refusal refused = acceptKey(drawnKey_); !refused.message().isEmpty())
+                showMessage(refused.message(), MessageType::Warning);
+            if (state() == ui::FormState::Edit)
                 focusFirstField();
-            ok = status() == 2;
+            ok = state() == ui::FormState::Edit;
         } else {
             focusControl(keyInput_);
             keyInput_->edit()->selectAll();
@@ -518,18 +495,8 @@ std::optional<data::Record> DataForm::templateRecord()
     r.copyByName(area_->current());
     for (const auto& seg : segs)
         r.setValue(seg.field, table_->field(seg.field).blank());
-    if (table2_) {
-        // The second table's template row, when it has one; its key is not taken over either.
-        data::SavedState keep2(*area2_);
-        area2_->setOrder(*index2_);
-        if (area2_->seek(keyInput_ ? keyInput_->fullKey(nines) : nines, true)) {
-            data::Record r2(*table2_);
-            r2.copyByName(area2_->current());
-            for (const auto& seg : index2_->def().segments)
-                r2.setValue(seg.field, table2_->field(seg.field).blank());
-            template2_ = r2;
-        }
-    }
+    if (secondTable_)
+        secondTable_->readTemplate(keyInput_ ? keyInput_->fullKey(nines) : nines);
     for (int i = 0; i < table_->fieldCount(); ++i)
         if (table_->field(i).type == data::FieldType::Char)
             r.setValue(i, text::trimRight(r.value(i).text()));
@@ -560,13 +527,13 @@ QString DataForm::drawFree()
     return key;
 }
 
-QString DataForm::acceptKey(const QString& key)
+Refusal DataForm::acceptKey(const QString& key)
 {
     if (key.isEmpty())
-        return QStringLiteral("Ongeldige invoer !");
+        return Refusal::because(QStringLiteral("Ongeldige invoer !"));
     if (keyInput_ && keyInput_->tableGroep && text::trim(keyInput_->tableGroep()).isEmpty()) {
         showMessage(QStringLiteral("Groepscode mag niet leeg gelaten worden"), MessageType::Information);
-        return QStringLiteral("-1");
+        return Refusal::silent();
     }
     if (keyInput_ && keyInput_->setKey)
         keyInput_->setKey();
@@ -586,7 +553,7 @@ QString DataForm::acceptKey(const QString& key)
         const bool held = area_->seek(full, true);
         s.setShowDeleted(showDeleted);
         if (held)
-            return kKeyDeleted;
+            return Refusal::because(kKeyDeleted);
     }
     keep.dismiss();
     const QString drawn = drawnKey_;
@@ -595,7 +562,8 @@ QString DataForm::acceptKey(const QString& key)
     auto split = data::keys::split(*table_, mainIndex_.def(), full);
     for (size_t i = 0; i < split.values.size(); ++i)
         record_.setValue(mainIndex_.def().segments[i].field, split.values[i]);
-    blankRecord2(full);
+    if (secondTable_)
+        secondTable_->blank(full);
     if (formfield_) {
         if (keyInput_)
             keyInput_->registerTyped(key, drawn);
@@ -617,13 +585,13 @@ QString DataForm::acceptKey(const QString& key)
                     editExisting(key);
                     return {};
                 }
-                return kKeyDeleted;
+                return Refusal::because(kKeyDeleted);
             }
             QString msg = e.message();
             if (e.kind() == ErrorKind::RuleRefused)
                 msg.remove(QLatin1Char('"'));
             showMessage(msg, MessageType::Warning);
-            return QStringLiteral("-1");
+            return Refusal::silent();
         }
         area_->tryLock();
         editRec_ = area_->recno();
@@ -640,14 +608,14 @@ QString DataForm::acceptKey(const QString& key)
             editRec_ = 0;
             area_->setOrder(mainIndex_);
             record_ = data::Record(*table_);
-            return QStringLiteral("-1");
+            return Refusal::silent();
         }
         if (keyInput_)
             keyInput_->registerTyped(key, drawn);
     }
     drawnKey_ = key == drawn ? drawn : QString();
     creatie_ = true;
-    setStatus(2);
+    setState(ui::FormState::Edit);
     if (keyInput_ && keyInput_->initValues)
         keyInput_->initValues();
     initValues();
@@ -674,7 +642,7 @@ QString DataForm::duplicateText(const QString& key, const Error& e)
 
 bool DataForm::storeNew()
 {
-    if (!creatie_ || !formfield_ || storedNew_ || status() != 2)
+    if (!creatie_ || !formfield_ || storedNew_ || state() != ui::FormState::Edit)
         return true;
     try {
         data::Transaction tx(session_->database());
@@ -701,7 +669,7 @@ void DataForm::editExisting(const QString& key)
     if (!drawnKey_.isEmpty() && drawnKey_ != key)
         giveBackKey(drawnKey_);
     drawnKey_.clear();
-    setStatus(1);
+    setState(ui::FormState::Browse);
     creatie_ = false;
     storedNew_ = false;
     newRec_ = false;
@@ -756,7 +724,7 @@ bool DataForm::checkMandatory()
 
 bool DataForm::nvsave(bool noCheck)
 {
-    if (status() != 2)
+    if (state() != ui::FormState::Edit)
         return false;
     if (setFilter) {
         nvsavefilter(1);
@@ -766,10 +734,9 @@ bool DataForm::nvsave(bool noCheck)
     if (!writebuffer() && !noCheck)
         return false;
     if (!noCheck) {
-        const QString msg = controleData();
-        if (!msg.isEmpty()) {
-            if (msg != QLatin1String("-1"))
-                showMessage(msg, MessageType::Warning);
+        if (const Refusal refused = controleData()) {
+            if (!refused.isSilent())
+                showMessage(refused.message(), MessageType::Warning);
             return false;
         }
         if (!checkMandatory())
@@ -783,18 +750,8 @@ bool DataForm::nvsave(bool noCheck)
         data::Transaction tx(session_->database());
         if (formfield_) {
             stamp(record_, creatie_);
-            if (table2_) {
-                // The rest of the record first, into its own row; both are written or neither.
-                stamp(*record2_, creatie_);
-                if (creatie_) {
-                    area2_->appendRecord(*record2_);
-                } else {
-                    if (editRec2_ <= 0 || !area2_->goTo(editRec2_))
-                        throw Error(ErrorKind::Missing, QStringLiteral("Deel van het record werd niet teruggevonden"));
-                    area2_->gather(*record2_);
-                }
-                area2_->commit();
-            }
+            if (secondTable_)
+                secondTable_->store(creatie_);
             if (creatie_ && !storedNew_) {
                 area_->appendRecord(record_);
             } else {
@@ -815,8 +772,8 @@ bool DataForm::nvsave(bool noCheck)
     } catch (const Error& e) {
         // The record stays as typed, with its lock, and its lines as edited; nothing was written.
         area_->revert();
-        if (area2_)
-            area2_->revert();
+        if (secondTable_)
+            secondTable_->revert();
         detailsNotStored();
         if (!e.message().isEmpty())
             showMessage(e.kind() == ErrorKind::DuplicateKey && wasNew ? duplicateText(keyOf(record_), e) : e.message(),
@@ -830,14 +787,15 @@ bool DataForm::nvsave(bool noCheck)
     newRec_ = false;
     drawnKey_.clear();
     template_.reset();
-    setStatus(1);
+    setState(ui::FormState::Browse);
     area_->goTo(recno);
     nvreread();
     if (wasNew)
         afterCreate();
     else
         afterSave();
-    printAfterSave(wasNew);
+    if (printAfterSave_)
+        printAfterSave_->saved(wasNew);
     autoEvents();
     // A form opened to make one record, or to hand back a key, is done.
     if (creatieRecord_ || retKey_)
@@ -854,40 +812,41 @@ QString DataForm::printKey() const
     return key;
 }
 
-void DataForm::printAfterSave(bool wasNew)
+RecordCopy& DataForm::recordCopy()
 {
-    if (!autoPrint || printForm.isEmpty() || !printDoc)
-        return;
-    if (!wasNew && !alwaysAskForPrint && !(askForPrintWhen && askForPrintWhen()))
-        return;
-    ui::FormRegistry& forms = ui::FormRegistry::instance();
-    if (!forms.has(printForm))
-        return;
-    const QString key = printKey();
-    session::app().printFilter.clear();
-    auto printNow = [&] { forms.open(printForm, {Value(key), Value(true)}); };
-    const QString question = QStringLiteral("Wenst u het document direct af te drukken");
-    if (afdCrea || session::msys()[session::ms.ms_afdcrea])
-        printNow();
-    else if (eersteKnop == 2 && showPrintFormAutoPrint)
-        forms.open(printForm, {Value(key)});
-    else if (eersteKnop == 2) {
-        if (showMessage(question, MessageType::YesNo) == ui::AnswerYes)
-            printNow();
-    } else if (showMessage(question, MessageType::YesNoYesDefault) == ui::AnswerYes) {
-        printNow();
-    }
+    if (!recordCopy_)
+        recordCopy_ = std::make_unique<RecordCopy>(*this);
+    return *recordCopy_;
+}
+
+DirectSearch& DataForm::directSearch()
+{
+    if (!directSearch_)
+        directSearch_ = std::make_unique<DirectSearch>(*this);
+    return *directSearch_;
+}
+
+bool DataForm::nvDirectSearch()
+{
+    return directSearch_ && directSearch_->seek();
+}
+
+PrintAfterSave& DataForm::printAfterSave()
+{
+    if (!printAfterSave_)
+        printAfterSave_ = std::make_unique<PrintAfterSave>(*this);
+    return *printAfterSave_;
 }
 
 bool DataForm::nvundo(bool ask)
 {
-    if (status() != 2 && status() != 3) {
+    if (state() != ui::FormState::Edit && state() != ui::FormState::NewKey) {
         requestClose();
         return true;
     }
     if (setFilter) {
         // Leaves search-by-example without searching.
-        leaveSearch();
+        searchByExample().leave();
         if (retKey_)
             closeWith(Value(QString()));
         return true;
@@ -902,7 +861,7 @@ bool DataForm::nvundo(bool ask)
     }
     beforeUndo();
     undoing_ = true;
-    const bool wasNew = creatie_ || status() == 3;
+    const bool wasNew = creatie_ || state() == ui::FormState::NewKey;
     if (creatie_ && formfield_ && storedNew_ && editRec_ > 0) {
         // Stored before its save: removed for good, its key free again; the form's undo sees to its lines.
         try {
@@ -924,18 +883,17 @@ bool DataForm::nvundo(bool ask)
         }
     }
     area_->revert();
-    if (area2_)
-        area2_->revert();
-    editRec2_ = 0;
+    if (secondTable_)
+        secondTable_->undone();
     session_->database().releaseAll(session_.get());
     if (wasNew && !drawnKey_.isEmpty())
         giveBackKey(drawnKey_);
     drawnKey_.clear();
     creatie_ = false;
     newRec_ = false;
-    setStatus(1);
+    setState(ui::FormState::Browse);
     if (wasNew) {
-        if (creatie_ || status() == 1)
+        if (creatie_ || state() == ui::FormState::Browse)
             area_->goBottom();
     } else if (editRec_ > 0) {
         area_->goTo(editRec_);
@@ -954,7 +912,7 @@ bool DataForm::nvundo(bool ask)
 
 bool DataForm::nvdelete(bool noQuestion)
 {
-    if (status() != 1 || area_->eof())
+    if (state() != ui::FormState::Browse || area_->eof())
         return false;
     if ((!allowDelete && !undoing_)
         || (!permisEdit.isEmpty() && session::app().perUser && !session::app().perUser(permisEdit, true))) {
@@ -1010,22 +968,13 @@ bool DataForm::nvdelete(bool noQuestion)
             area_->setValue(j, session::app().user);
         area_->remove();
         area_->commit();
-        // The rest of the record goes with it, when it is there and not in use elsewhere.
-        if (table2_ && linktable2() && area2_->tryLock()) {
-            const int d2 = table2_->fieldIndex(QStringLiteral("deleted"));
-            const int u2 = table2_->fieldIndex(QStringLiteral("deleted_user"));
-            if (d2 >= 0)
-                area2_->setValue(d2, clock::now());
-            if (u2 >= 0)
-                area2_->setValue(u2, session::app().user);
-            area2_->remove();
-            area2_->commit();
-        }
+        if (secondTable_)
+            secondTable_->remove();
         tx.commit();
     } catch (const Error& e) {
         area_->revert();
-        if (area2_)
-            area2_->revert();
+        if (secondTable_)
+            secondTable_->revert();
         detailsNotStored();
         showMessage(e.kind() == ErrorKind::RuleRefused && e.message().isEmpty()
                         ? QStringLiteral("Record heeft nog referentie's. Het kan niet worden geschrapt !")
@@ -1044,53 +993,7 @@ bool DataForm::nvdelete(bool noQuestion)
 
 bool DataForm::nvcopy(bool noQuestion)
 {
-    if (status() != 1 || area_->eof())
-        return false;
-    // A copy adds a record: the group's right to add counts as well as the form's own switch.
-    if (!allowCopy || !groupAdd_) {
-        noRights();
-        return false;
-    }
-    if (!noQuestion
-        && showMessage(QStringLiteral("Wenst u dit record te copieren"), MessageType::YesNo) != ui::AnswerYes)
-        return false;
-    if (!position()) {
-        nvreread();
-        return false;
-    }
-    selCopyFromKey = text::trim(shownKey());
-    const std::optional<QString> given = nvcopyBefore();
-    if (!given)
-        return false;
-    // The key: the one the hook gave, or the next free number of the series (a number drawn for a copy is
-    // not given back).
-    const QString key = given->isEmpty() ? (keyInput_ ? drawFree() : QString()) : text::trim(*given);
-    if (key.isEmpty())
-        return false;
-    const QString full = keyInput_ ? keyInput_->fullKey(key) : key;
-    data::Record copy(*table_);
-    copy.copyByName(formfield_ ? record_ : area_->current());
-    const auto& segs = mainIndex_.def().segments;
-    auto split = data::keys::split(*table_, mainIndex_.def(), full);
-    for (size_t i = 0; i < split.values.size() && i < segs.size(); ++i)
-        copy.setValue(segs[i].field, split.values[i]);
-    nvcopyUpdateRecord(copy);
-    try {
-        data::SavedState keep(*area_);
-        data::Transaction tx(session_->database());
-        area_->appendRecord(copy);
-        area_->commit();
-        tx.commit();
-    } catch (const Error& e) {
-        area_->revert();
-        showMessage(e.kind() == ErrorKind::DuplicateKey ? duplicateText(full, e) : e.message(), MessageType::Warning);
-        nvreread();
-        return false;
-    }
-    nvcopyView(key);
-    goTo(full);
-    nvcopyAfter();
-    return true;
+    return recordCopy().copy(noQuestion);
 }
 
 bool DataForm::seekGroupKey(const QString& key)
@@ -1107,7 +1010,7 @@ bool DataForm::seekGroupKey(const QString& key)
 bool DataForm::nvlocate()
 {
     canceled = false;
-    if (status() != 1)
+    if (state() != ui::FormState::Browse)
         return false;
     bool chosen = false;
     if (!lookupForm.isEmpty()) {
@@ -1144,7 +1047,7 @@ bool DataForm::nvlocate()
 void DataForm::nvlocatealt()
 {
     canceled = false;
-    if (status() != 1 || lookupFormAlt.isEmpty())
+    if (state() != ui::FormState::Browse || lookupFormAlt.isEmpty())
         return;
     session::App& app = session::app();
     app.groep = tableGroep ? tableGroep() : QString();
@@ -1170,7 +1073,7 @@ void DataForm::nvlocatealt()
 void DataForm::nvfiltloc(const QString& given)
 {
     canceled = false;
-    if (status() != 1)
+    if (state() != ui::FormState::Browse)
         return;
     QString filterText = given;
     QString form = lookupForm;
@@ -1212,249 +1115,39 @@ void DataForm::nvfiltloc(const QString& given)
         nvreread();
 }
 
-void DataForm::nvsearch()
+SearchByExample& DataForm::searchByExample()
 {
-    // Search values are typed into the record object: a form bound to the table would write them into
-    // its row.
-    if (status() != 1 || !formfield_)
-        return;
-    setFilter = true;
-    record_ = data::Record(*table_);
-    if (table2_)
-        *record2_ = data::Record(*table2_);
-    for (int i = 0; i < table_->fieldCount(); ++i)
-        record_.load(i, table_->field(i).blank());
-    compareRec.clear();
-    // While the fields hold search values their checks and change hooks stay out of the way.
-    searchHooks_.clear();
-    for (const auto& c : controls()) {
-        searchHooks_.emplace_back(std::move(c->validator), std::move(c->onChange));
-        c->validator = nullptr;
-        c->onChange = nullptr;
-    }
-    setStatus(2);
-    refreshAll();
-    // Every box starts empty, the one with the focus too: nothing of the record shown becomes a criterion.
-    for (const auto& c : controls())
-        c->load();
-    // The search starts in the first field.
-    for (const auto& c : controls())
-        if (c->editable() && c->shown() && c->focusWidget() && c->focusWidget()->isVisibleTo(this)) {
-            focusControl(c.get());
-            break;
-        }
+    if (!searchByExample_)
+        searchByExample_ = std::make_unique<SearchByExample>(*this);
+    return *searchByExample_;
 }
 
-void DataForm::leaveSearch()
+void DataForm::nvsearch()
 {
-    setFilter = false;
-    size_t i = 0;
-    for (const auto& c : controls()) {
-        if (i >= searchHooks_.size())
-            break;
-        c->validator = std::move(searchHooks_[i].first);
-        c->onChange = std::move(searchHooks_[i].second);
-        ++i;
-    }
-    searchHooks_.clear();
-    setStatus(1);
-    nvreread();
-    // What was typed goes, also in the box that has the focus.
-    for (const auto& c : controls())
-        c->load();
+    searchByExample().start();
 }
 
 QString DataForm::makefilter()
 {
-    QStringList terms;
-    for (int i = 0; i < table_->fieldCount(); ++i) {
-        const data::FieldDef& f = table_->field(i);
-        const Value& v = record_.value(i);
-        const auto mark = compareRec.find(i);
-        const QString how = mark == compareRec.end() ? QStringLiteral("=") : mark->second;
-        const bool empty = text::trim(how) == QLatin1String("*");
-        if (!empty && v.isEmpty())
-            continue;
-        const QString op = how == QLatin1String("+") ? QStringLiteral(" >= ")
-            : how == QLatin1String("-")              ? QStringLiteral(" < ")
-                                                     : QStringLiteral(" = ");
-        // What the user typed enters as a literal value, never as expression text.
-        if (empty) {
-            terms << QStringLiteral("empty(%1)").arg(f.name);
-            continue;
-        }
-        switch (f.type) {
-        case data::FieldType::Char:
-        case data::FieldType::Memo: {
-            const QString field = QStringLiteral("upper(alltrim(%1))").arg(f.name);
-            const QString value = text::upper(text::trim(v.text()));
-            if (how == QLatin1String("+") || how == QLatin1String("-"))
-                terms << field + op + script::quoteLiteral(value);
-            else
-                terms
-                    << QStringLiteral("like(%1, %2)").arg(script::quoteLiteral(QLatin1Char('*') + value + '*'), field);
-            break;
-        }
-        case data::FieldType::Numeric:
-        case data::FieldType::Integer:
-            terms << f.name + op + v.number().toString(4);
-            break;
-        case data::FieldType::Logical:
-            if (v.logical())
-                terms << f.name;
-            break;
-        case data::FieldType::Date:
-            // The dates themselves are compared: two-digit years would make dates a century apart equal.
-            terms << f.name + op + QStringLiteral("{^%1}").arg(v.date().toString(Qt::ISODate));
-            break;
-        default:
-            break;
-        }
-    }
-    leaveSearch();
-    return terms.isEmpty() ? QStringLiteral(".T.") : terms.join(QStringLiteral(" AND "));
+    return searchByExample().makefilter();
 }
 
 void DataForm::nvsavefilter(int how)
 {
-    if (status() != 2 || !setFilter)
-        return;
-    if (!writebuffer())
-        return;
-    const QString f = makefilter();
-    switch (how) {
-    case 2:
-        nvprint(f);
-        break;
-    case 3:
-        nvexportfilter(f);
-        break;
-    default:
-        nvfiltloc(f);
-        break;
-    }
-    if (retKey_)
-        closeWith(canceled ? Value(QString()) : Value(text::trim(shownKey())));
-}
-
-void DataForm::setDirectSearch(const QString& typed)
-{
-    if (!oldCaption_)
-        oldCaption_ = caption();
-    directSearch_ = typed;
-    setCaption(*oldCaption_ + QLatin1Char('(') + typed + QLatin1Char(')'));
-}
-
-bool DataForm::nvDirectSearch()
-{
-    const QString typed = directSearch_;
-    const int tag = directSearchIndex >= 0 ? directSearchIndex : mainIndex_.index;
-    QString key = typed;
-    if ((keyInput_ && keyInput_->zeroFills()) || directSearchNullLeadPos > 0) {
-        // Filled to the key's own width: the key input's, else the last segment's (the number after a group).
-        int width = directSearchNullLeadPos;
-        if (width <= 0 && keyInput_)
-            width = keyInput_->fillWidth();
-        if (width <= 0) {
-            const auto& segs = table_->tagDef(tag).segments;
-            width = segs.empty() ? 0 : table_->field(segs.back().field).width;
-        }
-        key = text::trim(key);
-        if (width > 0)
-            key = key.size() >= width ? key.right(width) : QString(width - key.size(), QLatin1Char('0')) + key;
-    }
-    if (key.isEmpty() || tag < 0)
-        return false;
-    // On the form's own key, the group goes before it (the kind of a document).
-    if (keyInput_ && tag == mainIndex_.index)
-        key = keyInput_->fullKey(key);
-    auto restoreCaption = [this] {
-        directSearch_.clear();
-        if (oldCaption_)
-            setCaption(*oldCaption_);
-        oldCaption_.reset();
-    };
-    {
-        data::SavedState keep(*area_);
-        area_->setOrder(tag);
-        if (area_->seek(key, true)) {
-            keep.dismiss();
-            nvreread();
-            return true;
-        }
-    }
-    if (nvDirectSearchUser(typed)) {
-        restoreCaption();
-        return true;
-    }
-    if (!directSearchForm.isEmpty()) {
-        QString value = nvDirectSearchValueModify(typed);
-        if (value.isEmpty())
-            value = typed;
-        const Value r = ui::FormRegistry::instance().openModal(directSearchForm,
-                                                               {Value(value), {}, {}, {}, {}, Value(QString())});
-        restoreCaption();
-        const QString chosen = text::trimRight(r.text());
-        data::SavedState keep(*area_);
-        area_->setOrder(tag);
-        if (!chosen.isEmpty() && area_->seek(chosen, true)) {
-            keep.dismiss();
-            nvreread();
-            return true;
-        }
-        return false;
-    }
-    const QString before = oldCaption_ ? *oldCaption_ : caption();
-    directSearch_.clear();
-    oldCaption_ = before;
-    setCaption(before + QStringLiteral("(record niet gevonden)"));
-    return false;
-}
-
-bool DataForm::directSearchKey(int key, Qt::KeyboardModifiers mods)
-{
-    if (!directSearchEnable || status() != 1)
-        return false;
-    if (auto* c = focusedControl(); c && c->editable() && dynamic_cast<ui::TextBox*>(c))
-        return false;
-    if (mods & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter))
-        return !directSearch_.isEmpty() && nvDirectSearch();
-    if (key == Qt::Key_Backspace) {
-        if (directSearch_.isEmpty())
-            return false;
-        setDirectSearch(directSearch_.left(directSearch_.size() - 1));
-        return true;
-    }
-    if (key == Qt::Key_Delete) {
-        setDirectSearch(QString());
-        return true;
-    }
-    QChar c;
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        c = QChar(key);
-    else if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        c = (mods & Qt::ShiftModifier) ? QChar(key) : QChar(key).toLower();
-    else if (key == Qt::Key_Plus || key == Qt::Key_Slash || key == Qt::Key_Backslash || key == Qt::Key_Minus
-             || key == Qt::Key_Percent)
-        c = QChar(key);
-    if (c.isNull())
-        return false;
-    setDirectSearch(directSearch_ + c);
-    return true;
+    if (searchByExample_)
+        searchByExample_->nvsavefilter(how);
 }
 
 void DataForm::nvwordauto()
 {
-    if (wordautoForm.isEmpty() || status() != 1 || !position())
+    if (wordautoForm.isEmpty() || state() != ui::FormState::Browse || !position())
         return;
     ui::FormRegistry::instance().open(wordautoForm, {Value(shownKey())});
 }
 
 void DataForm::nvimportexport()
 {
-    if (status() != 1)
+    if (state() != ui::FormState::Browse)
         return;
     const auto& tag = mainIndex_.def();
     const QString keyField = tag.segments.empty() ? QString() : table_->field(tag.segments.front().field).name;
@@ -1465,7 +1158,7 @@ void DataForm::nvimportexport()
 
 void DataForm::nvprint(const QString& filterText)
 {
-    if (printForm.isEmpty() || status() != 1 || nvTableEmpty_)
+    if (printForm.isEmpty() || state() != ui::FormState::Browse || nvTableEmpty_)
         return;
     {
         data::SavedState keep(*area_);
@@ -1542,21 +1235,32 @@ void DataForm::setupActions()
     actionsPlaced_ = true;
     const QString lang = session::app().language;
     auto t = [&lang](const char* key) { return ActionMenu::caption(QString::fromLatin1(key), lang); };
-    auto notBrowsing = [this] { return status() != 1; };
+    auto notBrowsing = [this] { return state() != ui::FormState::Browse; };
     auto act = [this](NavAction a) { return [this, a] { run(a); }; };
     auto registered = [](const QString* form) { return [form] { return ui::FormRegistry::instance().has(*form); }; };
     std::vector<ActionMenu::Entry> standard;
     standard.push_back({allowEdit ? t("ACTIES.EDITEREN") : QString(), act(NavAction::Edit), notBrowsing, {}});
-    standard.push_back({t("ACTIES.BEWAREN"), act(NavAction::Save), [this] { return status() != 2 || setFilter; }, {}});
-    standard.push_back(
-        {t("ACTIES.OPZOEKEN"), [this] { nvsavefilter(1); }, [this] { return status() != 2 || !setFilter; }, {}});
+    standard.push_back({t("ACTIES.BEWAREN"),
+                        act(NavAction::Save),
+                        [this] { return state() != ui::FormState::Edit || setFilter; },
+                        {}});
+    standard.push_back({t("ACTIES.OPZOEKEN"),
+                        [this] { nvsavefilter(1); },
+                        [this] { return state() != ui::FormState::Edit || !setFilter; },
+                        {}});
     standard.push_back({t("ACTIES.AFDRUKKEN"),
                         [this] { nvsavefilter(2); },
-                        [this] { return status() != 2 || !setFilter || !allowPrintFilter; },
+                        [this] {
+                            return state() != ui::FormState::Edit || !setFilter || !searchByExample_
+                                || !searchByExample_->allowPrintFilter;
+                        },
                         {}});
     standard.push_back({t("ACTIES.EXPORT"),
                         [this] { nvsavefilter(3); },
-                        [this] { return status() != 2 || !setFilter || !allowExportFilter; },
+                        [this] {
+                            return state() != ui::FormState::Edit || !setFilter || !searchByExample_
+                                || !searchByExample_->allowExportFilter;
+                        },
                         {}});
     standard.push_back({ActionMenu::separator, {}, notBrowsing, {}});
     standard.push_back({allowAdd ? t("ACTIES.TOEVOEGEN") : QString(), act(NavAction::New), notBrowsing, {}});
@@ -1574,7 +1278,7 @@ void DataForm::setupActions()
     standard.push_back({t("ACTIES.AFSLUITEN"), act(NavAction::Exit), notBrowsing, {}});
     menu.prepend(std::move(standard));
     menu.beforePopup = [this] {
-        if (status() == 1)
+        if (state() == ui::FormState::Browse)
             position();
         stateChanged();
     };
@@ -1594,7 +1298,8 @@ void DataForm::setupActions()
 void DataForm::updateActions()
 {
     if (actions_)
-        actions_->button()->setEnabled(status() == 0 || status() == 1 || status() == 2);
+        actions_->button()->setEnabled(state() == ui::FormState::Free || state() == ui::FormState::Browse
+                                       || state() == ui::FormState::Edit);
 }
 
 ui::NavState DataForm::navState() const
@@ -1602,8 +1307,8 @@ ui::NavState DataForm::navState() const
     // The toolbar's rules: of the rights only editing is looked at here; new and delete refuse
     // themselves with the no-rights message.
     ui::NavState s;
-    const int st = status();
-    const bool browsing = st == 1;
+    const ui::FormState st = state();
+    const bool browsing = st == ui::FormState::Browse;
     s.set(NavAction::First, browsing && !nvBof_);
     s.set(NavAction::Previous, browsing && !nvBof_);
     s.set(NavAction::Next, browsing && !nvEof_);
@@ -1614,15 +1319,15 @@ ui::NavState DataForm::navState() const
     s.set(NavAction::Edit, browsing && allowEdit && !nvTableEmpty_);
     s.set(NavAction::Delete, browsing && !nvTableEmpty_);
     s.set(NavAction::Copy, browsing && allowCopy && !nvTableEmpty_);
-    s.set(NavAction::Save, st == 2);
+    s.set(NavAction::Save, st == ui::FormState::Edit);
     // A form bound to the table that edits a stored record can only save.
-    s.set(NavAction::Undo, st == 3 || (st == 2 && (formfield_ || creatie_)));
+    s.set(NavAction::Undo, st == ui::FormState::NewKey || (st == ui::FormState::Edit && (formfield_ || creatie_)));
     // A print form that is not there (yet) leaves printing off.
     s.set(NavAction::Print,
           browsing && !printForm.isEmpty() && !nvTableEmpty_ && ui::FormRegistry::instance().has(printForm));
     s.set(NavAction::Exit, browsing);
     // Lines are worked on only while the record is edited under its lock, not while searching.
-    ui::setLineFlags(s, st == 2 && !setFilter ? pageControl : nullptr);
+    ui::setLineFlags(s, st == ui::FormState::Edit && !setFilter ? pageControl : nullptr);
     return s;
 }
 
@@ -1641,7 +1346,7 @@ void DataForm::run(NavAction action)
     Busy busy(*this);
     try {
         if (ui::isLineAction(action)) {
-            if (status() == 2 && !setFilter)
+            if (state() == ui::FormState::Edit && !setFilter)
                 ui::performLine(pageControl, action);
         } else {
             switch (action) {
@@ -1703,7 +1408,8 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     lastKey_ = key == Qt::Key_Tab && (mods & Qt::ShiftModifier) ? int(Qt::Key_Backtab) : key;
     // The keys of the Detail menu: Ctrl+PgUp new, Ctrl+Ins insert, Ctrl+Del delete, Ctrl+End save,
     // Ctrl+Up and Ctrl+Down previous and next, Ctrl+Home enter again; only while editing.
-    if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::ShiftModifier)) && status() == 2) {
+    if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::ShiftModifier))
+        && state() == ui::FormState::Edit) {
         static const std::pair<int, NavAction> lineKeys[] = {
             {Qt::Key_PageUp, NavAction::LineNew},    {Qt::Key_Insert, NavAction::LineInsert},
             {Qt::Key_Delete, NavAction::LineDelete}, {Qt::Key_End, NavAction::LineSave},
@@ -1717,10 +1423,10 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
             }
     }
     const bool plain = !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    const int st = status();
+    const ui::FormState st = state();
     switch (key) {
     case Qt::Key_F2:
-        if (st == 1 && (mods & Qt::ControlModifier)) {
+        if (st == ui::FormState::Browse && (mods & Qt::ControlModifier)) {
             if (!writebuffer())
                 return true;
             Busy busy(*this);
@@ -1728,41 +1434,41 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
             stateChanged();
             return true;
         }
-        if (st == 1) {
+        if (st == ui::FormState::Browse) {
             perform(NavAction::Locate);
             return true;
         }
         break;
     case Qt::Key_F3:
-        if (st == 1 && plain) {
+        if (st == ui::FormState::Browse && plain) {
             perform(NavAction::Print);
             return true;
         }
         break;
     case Qt::Key_PageDown:
         if (plain) {
-            if (st == 2)
+            if (st == ui::FormState::Edit)
                 perform(NavAction::Save);
             return true;
         }
         break;
     case Qt::Key_Escape:
         if (plain) {
-            if (st == 2 || st == 3)
+            if (st == ui::FormState::Edit || st == ui::FormState::NewKey)
                 perform(NavAction::Undo);
             return true; // Esc does not close a browsing data form
         }
         break;
     case Qt::Key_F5:
         if (plain) {
-            if (st == 1)
+            if (st == ui::FormState::Browse)
                 perform(NavAction::New);
             return true;
         }
         break;
     case Qt::Key_F6:
     case Qt::Key_PageUp:
-        if (plain && st == 1) {
+        if (plain && st == ui::FormState::Browse) {
             perform(NavAction::Edit);
             return true;
         }
@@ -1770,31 +1476,31 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
             return true;
         break;
     case Qt::Key_F7:
-        if (plain && st == 1) {
+        if (plain && st == ui::FormState::Browse) {
             perform(NavAction::Delete);
             return true;
         }
         break;
     case Qt::Key_Home:
-        if ((mods & Qt::ControlModifier) && st == 1) {
+        if ((mods & Qt::ControlModifier) && st == ui::FormState::Browse) {
             perform(NavAction::First);
             return true;
         }
         break;
     case Qt::Key_End:
-        if ((mods & Qt::ControlModifier) && st == 1) {
+        if ((mods & Qt::ControlModifier) && st == ui::FormState::Browse) {
             perform(NavAction::Last);
             return true;
         }
         break;
     case Qt::Key_Left:
-        if ((mods & Qt::ControlModifier) && st == 1) {
+        if ((mods & Qt::ControlModifier) && st == ui::FormState::Browse) {
             perform(NavAction::Previous);
             return true;
         }
         break;
     case Qt::Key_Right:
-        if ((mods & Qt::ControlModifier) && st == 1) {
+        if ((mods & Qt::ControlModifier) && st == ui::FormState::Browse) {
             perform(NavAction::Next);
             return true;
         }
@@ -1802,56 +1508,19 @@ bool DataForm::handleKey(int key, Qt::KeyboardModifiers mods)
     default:
         break;
     }
-    if (st == 2 && setFilter && (mods & Qt::ControlModifier) && compareMark(key, mods))
+    if (st == ui::FormState::Edit && setFilter && (mods & Qt::ControlModifier) && searchByExample_
+        && searchByExample_->compareMark(key, mods))
         return true;
-    if (key == Qt::Key_F2 && (mods & Qt::ControlModifier) && st != 1) {
+    if (key == Qt::Key_F2 && (mods & Qt::ControlModifier) && st != ui::FormState::Browse) {
         // Ctrl+F2 in a key input: its lookup through the filter form.
         if (auto* k = dynamic_cast<KeyInput*>(focusedControl()); k && k->editable()) {
             k->lookup(true);
             return true;
         }
     }
-    if (directSearchKey(key, mods))
+    if (directSearch_ && directSearch_->key(key, mods))
         return true;
     return FormWindow::handleKey(key, mods);
-}
-
-bool DataForm::compareMark(int key, Qt::KeyboardModifiers mods)
-{
-    // Search-by-example: Ctrl+P from, Ctrl+M below, Ctrl+L empty (text boxes), Ctrl+G the default.
-    if (mods & (Qt::AltModifier | Qt::ShiftModifier))
-        return false;
-    ui::Control* c = focusedControl();
-    const data::FieldDef* def = c ? c->field() : nullptr;
-    const int field = def ? table_->fieldIndex(def->name) : -1;
-    if (field < 0 || def != &table_->field(field))
-        return false;
-    QString mark;
-    switch (key) {
-    case Qt::Key_P:
-        mark = QStringLiteral("+");
-        break;
-    case Qt::Key_M:
-        mark = QStringLiteral("-");
-        break;
-    case Qt::Key_G:
-        mark = QString();
-        break;
-    case Qt::Key_L:
-        if (!dynamic_cast<ui::TextBox*>(c))
-            return false;
-        mark = QStringLiteral("*");
-        break;
-    default:
-        return false;
-    }
-    compareRec[field] = mark;
-    static const QHash<QString, QString> shown {{QStringLiteral("+"), QStringLiteral(">=")},
-                                                {QStringLiteral("-"), QStringLiteral("<")},
-                                                {QStringLiteral("*"), QStringLiteral("leeg")}};
-    c->widget()->setToolTip(mark.isEmpty() ? QString() : QStringLiteral("Zoeken: ") + shown.value(mark));
-    ui::notice(c->caption + QStringLiteral(": ") + (mark.isEmpty() ? QStringLiteral("=") : shown.value(mark)), 1500);
-    return true;
 }
 
 } // namespace orv::framework

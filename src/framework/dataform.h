@@ -1,17 +1,27 @@
-// The data-entry form: one record of a main table at a time, moved through browsing (1), typing the key
-// of a new record (3) and editing (2) by navigation, new, edit, save, undo and delete, under record
-// locks. Two ways of binding: to the form's record object (`formfield`), or directly to the table's
-// buffered row.
+// The data-entry form: one record of a main table at a time, moved through browsing, typing the key of a
+// new record and editing (ui::FormState Browse, NewKey, Edit) by navigation, new, edit, save, undo and delete,
+// under record locks. Two ways of binding: to the form's record object (`formfield`), or directly to the
+// table's buffered row. What not every form needs is an add-on, made by its accessor the first time the form
+// asks for it: direct search, print after save, the copy of a record, a second table, search by example.
 //
-//     class LandenForm : public DataForm {
+//     class CountriesForm : public DataForm {
 //     public:
-//         LandenForm() : DataForm("landen", lnpx, lnpx.LnCod)
+//         CountriesForm() : DataForm(QStringLiteral("basis_landen"), schema::ldpx, schema::ldpx.ldcod)
 //         {
-//             setCaption("Landen");
-//             build(Form{
-//                 {"Code", key(lnpx.ln_cod).series("LND")},
-//                 {"Omschrijving", text(lnpx.ln_oms)},
+//             setCaption(QStringLiteral("Landen"));
+//             build(Form {
+//                 {"Code", key(schema::ldpx.ld_cod).series(QStringLiteral("LND"))},
+//                 {"Naam", ui::text(schema::ldpx.ld_oms)},
 //             });
+//             directSearch(); // an add-on: typing a code while browsing seeks it
+//         }
+//
+//     protected:
+//         Refusal controleData() override
+//         {
+//             if (text::trim(record()[schema::ldpx.ld_oms]).isEmpty())
+//                 return Refusal::because(QStringLiteral("Geef een naam"));
+//             return {};
 //         }
 //     };
 #pragma once
@@ -23,7 +33,6 @@
 #include "platform/ui/navigation.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -34,6 +43,11 @@ class Error;
 namespace orv::framework {
 
 class ActionMenu;
+class DirectSearch;
+class PrintAfterSave;
+class RecordCopy;
+class SearchByExample;
+class SecondTable;
 
 class DataForm : public ui::FormWindow, public ui::Navigable {
 public:
@@ -60,20 +74,14 @@ public:
     // Deleting the record asks whether the goods of its lines go back to stock.
     bool voorraadDelUpd = false;
     bool allowImportExport = true; // the import/export definitions of the table (with the program's switch)
-    bool allowPrintFilter = false; // search-by-example may end in a print
-    bool allowExportFilter = false; // search-by-example may end in an export
     // The program-wide switch for import/export (off unless the start-up settings turn it on).
     static inline bool importExportEnabled = false;
-    // Search-by-example: Status 2 holds search values, not a record.
+    // Search-by-example: the Edit state holds search values, not a record.
     bool setFilter = false;
-    // The compare marks typed in search-by-example, by field: "+" from, "-" below, "*" empty, "" default.
-    std::map<int, QString> compareRec;
-    // Direct search: typing a key while browsing seeks it (Enter), with a search form as fallback.
-    bool directSearchEnable = false;
-    int directSearchIndex = -1; // the tag sought; -1: the main index
-    int directSearchNullLeadPos = 0; // typed digits are zero-filled to this width (0: the key field's)
-    QString directSearchForm; // opened with the typed text when the key is not found
-    [[nodiscard]] const QString& directSearchString() const { return directSearch_; }
+    // Search by example (framework/searchbyexample.h): made when a search starts, or by the first call.
+    SearchByExample& searchByExample();
+    // Direct search (framework/directsearch.h): typing a key while browsing seeks it; attached by the first call.
+    DirectSearch& directSearch();
     // Opened without a key, the form shows its lookup first and does not open when nothing is chosen
     // (also when the setting dataform_autosearch asks it of every form).
     bool autoSearch = false;
@@ -81,18 +89,10 @@ public:
     QString firstFieldFocus;
     // A new record starts as a copy of the template row, whose key is all nines (record-object forms).
     bool copyTemplate = false;
-    // --- print after save: only with autoPrint, printForm and printDoc; a new record always, a stored one
-    // when alwaysAskForPrint or askForPrintWhen says so ---
-    bool autoPrint = false;
     bool printDoc = false; // the print form prints the record shown (by its key); else its own selection
     bool printDocGroep = false; // the key goes to the print form with the key input's group before it
-    bool afdCrea = false; // print at once (so does the firm's setting "Documenten afdrukken na creatie")
-    int eersteKnop = 2; // 2: the print form is shown (or, without showPrintFormAutoPrint, asked with No first)
-    bool showPrintFormAutoPrint = true;
-    bool alwaysAskForPrint = false;
-    std::function<bool()> askForPrintWhen;
-    // The key of the record a copy was made from (during nvcopy and its hooks).
-    QString selCopyFromKey;
+    // Print after save (framework/printaftersave.h): attached by the first call.
+    PrintAfterSave& printAfterSave();
     // Opened modally without a key: the form makes one record and closes after its save or undo.
     [[nodiscard]] bool creatieRecord() const { return creatieRecord_; }
     // A modal opening: the form hands back the key shown when it closes (empty after a cancelled lookup).
@@ -101,13 +101,14 @@ public:
     // clears it); the line commands of the toolbar and the menu reach them.
     ui::DetailLines* pageControl = nullptr;
 
-    // A second table that holds the rest of the record, joined one to one: the same key on its tag of the
-    // main index's name. Record-object forms only; call before build(), so that its controls bind to it.
+    // Attaches a second table that holds the rest of the record (framework/secondtable.h), joined one to one:
+    // the same key on its tag of the main index's name. Record-object forms only; call before build(), so
+    // that its controls bind to it.
     void setTable2(const data::TableDef& table2, const data::Tag& index2);
-    [[nodiscard]] const data::TableDef* table2() const { return table2_; }
-    // The second table's part of the record (blank when the form has no second table or it lacks the row).
-    [[nodiscard]] data::Record& record2() { return *record2_; }
-    [[nodiscard]] const data::Record& record2Old() const { return *recordOld2_; }
+    [[nodiscard]] const data::TableDef* table2() const; // null without a second table
+    // The second table's part of the record (blank when it lacks the row); only with a second table.
+    [[nodiscard]] data::Record& record2();
+    [[nodiscard]] const data::Record& record2Old() const;
     // Seeks the second table's row of the record shown; true when found (always without a second table).
     bool linktable2();
 
@@ -149,9 +150,11 @@ public:
     // dies before the save. True when it is stored (or was no new record); false shows why.
     bool storeNew();
     bool nvdelete(bool noQuestion = false);
-    // Copies the record shown under a new key (drawn, or given by nvcopyBefore); false when not copied. A form
-    // whose copy takes more than the record (its addresses and contacts) copies in its own way.
+    // Copies the record shown under a new key through the copy add-on (framework/recordcopy.h); false when not
+    // copied. A form whose copy takes more than the record (its addresses and contacts) copies in its own way.
     virtual bool nvcopy(bool noQuestion = false);
+    // The copy of the record shown and its hooks: attached by the first call (or the first copy).
+    RecordCopy& recordCopy();
     // Finds a record through the lookup; true when one was chosen.
     bool nvlocate();
     void nvlocatealt();
@@ -163,7 +166,7 @@ public:
     QString makefilter();
     // Search-by-example ends with its values as a filter: 1 locate, 2 print, 3 export.
     void nvsavefilter(int how = 1);
-    // Seeks the typed direct-search text; true when a record is shown.
+    // Seeks the typed direct-search text; true when a record is shown (false without direct search).
     bool nvDirectSearch();
     void nvprint(const QString& filter = {});
     void nvwordauto();
@@ -181,11 +184,11 @@ public:
     // The "Acties" button. A form adds its own entries (after the standard ones, which come first).
     [[nodiscard]] ActionMenu& actions();
 
-    // The master key control of the form (Status 3); set by key().
+    // The master key control of the form (typed in FormState::NewKey); set by key().
     [[nodiscard]] KeyInput* keyInput() const { return keyInput_; }
-    // Called by the master key input when a key was typed in Status 3: moves onto the existing record in
-    // edit, or starts a new record. Returns the refusal message (empty: accepted; "-1": refused silently).
-    QString acceptKey(const QString& key);
+    // Called by the master key input when a key was typed in FormState::NewKey: moves onto the existing record in
+    // edit, or starts a new record; a refusal leaves the form where it was.
+    Refusal acceptKey(const QString& key);
 
     // --- detail data (lines, addresses ...): loaded, stored and deleted with the record ---
     // Declares a detail of the form; call before build(), so that its controls bind to it.
@@ -221,8 +224,8 @@ protected:
     virtual void afterEdit() { }
     virtual void initValues() { }
     virtual void onCreate() { }
-    // Checks the record before it is saved: empty valid, "-1" refused without message, else the message.
-    virtual QString controleData() { return {}; }
+    // Checks the record before it is saved; a refusal with a message shows it, and the form goes on editing.
+    virtual Refusal controleData() { return {}; }
     virtual bool beforeSave() { return true; }
     virtual void afterSave() { }
     // After the first save of a new record; by default the after-save hook.
@@ -233,12 +236,6 @@ protected:
     virtual void eventSave() { }
     // At the end of every save, also the internal one of an undo.
     virtual void autoEvents() { }
-    // --- copy: the key for the copy (empty: draw one; nullopt cancels), the copy before it is stored, the
-    // dependent rows of the copy, and the end ---
-    virtual std::optional<QString> nvcopyBefore() { return QString(); }
-    virtual void nvcopyUpdateRecord(data::Record& copy) { (void)copy; }
-    virtual void nvcopyView(const QString& newKey) { (void)newKey; }
-    virtual void nvcopyAfter() { }
     // Stores the detail data after the header, inside the save's transaction; false (or an orv::Error)
     // refuses the save. By default every declared detail stores itself.
     virtual bool storeViews();
@@ -254,20 +251,6 @@ protected:
     virtual QString drawKey();
     // A drawn number that was not used is given back to the key input's numbering series.
     virtual void giveBackKey(const QString& key);
-    // Search-by-example ending in an export: the form exports the rows of the filter.
-    virtual void nvexportfilter(const QString& filter) { (void)filter; }
-    // Direct search missed: true when the form found the record itself.
-    virtual bool nvDirectSearchUser(const QString& typed)
-    {
-        (void)typed;
-        return false;
-    }
-    // The text handed to the direct-search form (empty: the typed text).
-    virtual QString nvDirectSearchValueModify(const QString& typed)
-    {
-        (void)typed;
-        return {};
-    }
 
     bool init() override;
     bool mayClose() override;
@@ -287,21 +270,19 @@ private:
     bool checkMandatory();
     void noRights() const;
     void detailsNotStored();
-    void leaveSearch();
     void editExisting(const QString& key);
     QString duplicateText(const QString& key, const Error& e);
     QString drawFree();
     KeySpec keySpec(ui::FieldRef field, const data::Tag* keyTag);
-    bool directSearchKey(int key, Qt::KeyboardModifiers mods);
-    bool compareMark(int key, Qt::KeyboardModifiers mods);
-    void setDirectSearch(const QString& text);
     bool seekGroupKey(const QString& key);
     void focusFirstField();
     std::optional<data::Record> templateRecord();
-    void loadRecord2();
-    void blankRecord2(const QString& fullKey = {});
+    friend class DirectSearch;
+    friend class PrintAfterSave;
+    friend class RecordCopy;
+    friend class SearchByExample;
+    friend class SecondTable;
     [[nodiscard]] QString printKey() const;
-    void printAfterSave(bool wasNew);
     void closeWith(const Value& key);
     [[nodiscard]] QString keyOf(const data::Record& r) const;
 
@@ -325,23 +306,18 @@ private:
     bool nvTableEmpty_ = true;
     qint64 editRec_ = 0;
     QString drawnKey_;
-    QString directSearch_;
-    std::optional<QString> oldCaption_; // the caption while it shows the direct-search text
+    std::unique_ptr<DirectSearch> directSearch_;
+    std::optional<QString> oldCaption_; // the caption while it shows a search text
     bool retKey_ = false;
     bool creatieRecord_ = false;
     bool resultSet_ = false;
     bool groupAdd_ = true; // the group's right to add records to this form
     std::optional<data::Record> template_;
-    const data::TableDef* table2_ = nullptr;
-    std::optional<data::Tag> index2_;
-    data::WorkArea* area2_ = nullptr;
-    std::optional<data::Record> record2_;
-    std::optional<data::Record> recordOld2_;
-    std::optional<data::Record> template2_;
-    qint64 editRec2_ = 0;
-    // The hooks of the controls, put aside while they take search values.
-    std::vector<std::pair<std::function<QString(const Value&)>, std::function<void()>>> searchHooks_;
+    std::unique_ptr<SecondTable> secondTable_;
     std::unique_ptr<ActionMenu> actions_;
+    std::unique_ptr<PrintAfterSave> printAfterSave_;
+    std::unique_ptr<RecordCopy> recordCopy_;
+    std::unique_ptr<SearchByExample> searchByExample_;
     bool actionsPlaced_ = false;
 };
 

@@ -23,7 +23,7 @@ bool DataFormV6::init()
     QAction* edit = toolbar_->addAction(ui::icon(QStringLiteral("edit")), QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("Edit"));
     QObject::connect(edit, &QAction::triggered, this, [this] {
-        if (status() == 1 && writebuffer())
+        if (state() == ui::FormState::Browse && writebuffer())
             nvedit();
     });
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))

@@ -39,7 +39,7 @@ DescriptionBox::DescriptionBox(ui::FormWindow& form, QString name, std::unique_p
 {
     // Its double click copies the description; it opens no zoom dialog.
     allowZoom = false;
-    editState = 2;
+    editWhen = ui::EditWhen::Edit;
     upperCase = true;
     edit()->installEventFilter(new CopyOnDoubleClick(edit()));
     edit()->setMinimumWidth(edit()->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 30);
@@ -59,7 +59,7 @@ void DescriptionBox::applyEditable(bool editable)
     TextBox::applyEditable(active_ && editable);
     edit()->setFocusPolicy(active_ && editable ? Qt::StrongFocus : Qt::NoFocus);
     // Hidden while a new key is typed, unless the box belongs to that state or to all.
-    const bool visible = shown() && (editState == 0 || editState == 3 || form().status() != 3);
+    const bool visible = shown() && ui::shownIn(editWhen, form().state());
     widget()->setVisible(visible);
 }
 

@@ -41,7 +41,7 @@ public:
         return nullptr;
     }
 
-    // --- the line commands; a form offers them only while it edits (Status 2) ---
+    // --- the line commands; a form offers them only while it edits (FormState::Edit) ---
     bool allownew = false;
     bool allowinsert = false;
     bool allowdelete = false;

@@ -72,15 +72,15 @@ void KeyCombo::display(const Value& v)
 void KeyCombo::applyEditable(bool editable)
 {
     // Editable only while the form edits (the form's own key also while a new key is typed).
-    const int st = form().status();
-    const bool on = editable && (st == 2 || (masterKey && st == 3));
+    const ui::FormState st = form().state();
+    const bool on = editable && (st == ui::FormState::Edit || (masterKey && st == ui::FormState::NewKey));
     combo_->setEnabled(on);
     combo_->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     if (on && combo_->count() == 0)
         loadCodes();
 }
 
-QString KeyCombo::validateCode(const Value& v)
+Refusal KeyCombo::validateCode(const Value& v)
 {
     DataForm& f = owner();
     const int last = f.lastKey();
@@ -88,11 +88,10 @@ QString KeyCombo::validateCode(const Value& v)
         return {};
     const QString code = text::trimRight(v.text());
     if (code.isEmpty())
-        return allowBlank ? QString() : kInvalid;
+        return allowBlank ? Refusal() : Refusal::because(kInvalid);
     if (masterKey) {
         // The form decides, as for its key input: an existing record is read and edited with its lock.
-        const QString refused = f.acceptKey(code);
-        return refused;
+        return f.acceptKey(code);
     }
     const data::TableDef& t = tableKey ? *tableKey : f.table();
     const QString group = tableGroep ? tableGroep() : QString();
@@ -103,11 +102,11 @@ QString KeyCombo::validateCode(const Value& v)
     if (a.seek(key, true))
         return {};
     if (creaForm.isEmpty() || !ui::ask(QStringLiteral("Code bestaat niet, wenst u ze aan te maken")))
-        return kInvalid;
+        return Refusal::because(kInvalid);
     ui::FormRegistry::instance().openModal(creaForm, {Value(code)});
     a.refresh();
     if (!a.seek(key, true))
-        return kInvalid;
+        return Refusal::because(kInvalid);
     loadCodes();
     return {};
 }
@@ -139,7 +138,7 @@ ui::ControlSpec keyCombo(ui::FieldRef field, const data::Tag* keyTag)
             = std::make_unique<KeyCombo>(static_cast<DataForm&>(form), s.controlName(), form.bind(s.field()), parent);
         k->masterKey = table == nullptr;
         if (k->masterKey)
-            k->editState = 0;
+            k->editWhen = ui::EditWhen::Always;
         k->tableKey = table;
         k->mainIndex = index;
         return k;

@@ -35,7 +35,7 @@ protected:
     void applyEditable(bool editable) override;
 
 private:
-    QString validateCode(const Value& v);
+    Refusal validateCode(const Value& v);
     void lookup();
     [[nodiscard]] DataForm& owner() const;
     [[nodiscard]] int tag() const;

@@ -26,6 +26,10 @@ std::function<void(const QString&, const QString&)> KeyInput::registerNumber;
 
 namespace {
 const QString kInvalid = QStringLiteral("Ongeldige invoer !");
+Refusal invalid()
+{
+    return Refusal::because(kInvalid);
+}
 const QString kCreate = QStringLiteral("Code bestaat niet, wenst u ze aan te maken");
 
 bool isF2(int key)
@@ -40,8 +44,8 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::MouseButtonDblClick) {
-            const int st = key_->form().status();
-            if ((st == 2 || st == 0) && key_->editable()) {
+            const ui::FormState st = key_->form().state();
+            if ((st == ui::FormState::Edit || st == ui::FormState::Free) && key_->editable()) {
                 key_->lookup(false);
                 return true;
             }
@@ -66,12 +70,12 @@ KeyInput::KeyInput(ui::FormWindow& form, data::DataSession& session, QString nam
       session_(&session)
 {
     build(parent);
-    editState = 0;
+    editWhen = ui::EditWhen::Always;
 }
 
 void KeyInput::build(QWidget* parent)
 {
-    editState = 3;
+    editWhen = ui::EditWhen::NewKey;
     // The key box with the Data button and the identity-card button beside it.
     box_ = new QWidget(parent);
     auto* row = new QHBoxLayout(box_);
@@ -169,13 +173,13 @@ QString KeyInput::checkDisplayed() const
 void KeyInput::applyEditable(bool editable)
 {
     TextBox::applyEditable(editable);
-    const bool visible = shown() && (editState == 0 || editState == 3 || form().status() != 3);
+    const bool visible = shown() && ui::shownIn(editWhen, form().state());
     box_->setVisible(visible);
     dataButton_->setVisible(visible && !dataform.isEmpty());
     // The Data button of a form that is not part of the program yet does nothing, so it is off.
     dataButton_->setEnabled(!dataform.isEmpty() && ui::FormRegistry::instance().has(dataform));
     idCard_->setVisible(visible && eid);
-    idCard_->setEnabled(form().status() == 2);
+    idCard_->setEnabled(form().state() == ui::FormState::Edit);
     // The description follows the key box: hidden with it, editable with allowEditName while the key is empty.
     if (DescriptionBox* d = descriptionBox()) {
         if (!visible && d->userVisible) {
@@ -222,11 +226,11 @@ QString KeyInput::draw()
 {
     if (series.isEmpty() && dbForm.isEmpty())
         return {};
-    if (orgSeries.isEmpty())
-        orgSeries = series;
+    if (originalSeries.isEmpty())
+        originalSeries = series;
     if (!dbForm.isEmpty()) {
         const QString chosen = text::trim(ui::FormRegistry::instance().openModal(dbForm).text());
-        series = chosen.isEmpty() ? orgSeries : chosen;
+        series = chosen.isEmpty() ? originalSeries : chosen;
     }
     if (series.isEmpty() || !drawNumber)
         return {};
@@ -250,12 +254,12 @@ void KeyInput::registerTyped(const QString& key, const QString& drawn)
 
 // ---------------------------------------------------------------- validation
 
-QString KeyInput::validateKey(const Value& v)
+Refusal KeyInput::validateKey(const Value& v)
 {
     const int last = dataForm_ ? dataForm_->lastKey() : 0;
     const bool confirmed = last == Qt::Key_Return || last == Qt::Key_Enter || last == Qt::Key_Tab;
     QString key = v.text();
-    if (masterKey && form().status() != 3)
+    if (masterKey && form().state() != ui::FormState::NewKey)
         return {};
     invalidInput = false;
     // An empty key.
@@ -268,28 +272,28 @@ QString KeyInput::validateKey(const Value& v)
     if (masterKey && !confirmed)
         return {};
     if (checkOk && !checkOk())
-        return kInvalid;
+        return invalid();
     // A zero-filled key of value 0 is no key (a series key may also be a code of letters).
     if (zeroFill > 0 && !noDelete && nullLeadSearchForm.isEmpty() && text::trim(key).toLongLong() == 0) {
         edit()->clear();
         if (allowBlank && !masterKey)
             return {};
-        return kInvalid;
+        return invalid();
     }
-    QString refused;
+    Refusal refused;
     if (!masterKey && !nullLeadSearchForm.isEmpty() && !(zeroFill > 0 && text::trim(key).toLongLong() > 0)) {
         refused = searchForm(key);
         key = edit()->text();
     }
-    if (refused.isEmpty())
+    if (refused.valid())
         refused = masterKey ? owner().acceptKey(key) : validateOther(key);
-    if (refused.isEmpty() && exitField && !isF2(last))
+    if (refused.valid() && exitField && !isF2(last))
         exitField();
-    if (!refused.isEmpty() && allowInvalidInput) {
+    if (refused && allowInvalidInput) {
         invalidInput = true;
         return {};
     }
-    if (!refused.isEmpty() && session::msys()[session::ms.ms_browse] && refused == kInvalid) {
+    if (refused && session::msys()[session::ms.ms_browse] && refused.message() == kInvalid) {
         // The lookup opens at once for a refused key.
         QMetaObject::invokeMethod(
             edit(), [this] { lookup(false); }, Qt::QueuedConnection);
@@ -297,7 +301,7 @@ QString KeyInput::validateKey(const Value& v)
     return refused;
 }
 
-QString KeyInput::searchForm(const QString& typed)
+Refusal KeyInput::searchForm(const QString& typed)
 {
     // A text that is no key: the search form finds the key.
     if (text::trim(typed).isEmpty() || (nullLeadCondition && !nullLeadCondition()))
@@ -318,27 +322,27 @@ QString KeyInput::searchForm(const QString& typed)
     edit()->setText(chosen);
     if (chosen.isEmpty() || (checkOk && !checkOk())) {
         edit()->clear();
-        return kInvalid;
+        return invalid();
     }
     return {};
 }
 
-QString KeyInput::validateOther(const QString& key)
+Refusal KeyInput::validateOther(const QString& key)
 {
     if (text::trim(key).isEmpty())
-        return allowBlank ? QString() : kInvalid;
+        return allowBlank ? Refusal() : invalid();
     std::optional<data::SavedState> keep;
     keep.emplace(keyArea());
     bool found = seekKey(key);
     if (!found) {
         keep.reset();
         if (creaForm.isEmpty() || !ui::ask(kCreate))
-            return kInvalid;
+            return invalid();
         ui::FormRegistry::instance().openModal(creaForm, {Value(key)});
         static_cast<data::WorkArea&>(keyArea()).refresh();
         keep.emplace(keyArea());
         if (!seekKey(key))
-            return kInvalid;
+            return invalid();
         if (!series.isEmpty())
             registerTyped(key, QString());
         found = true;
@@ -346,14 +350,14 @@ QString KeyInput::validateOther(const QString& key)
     const bool ok = !endCheck || endCheck();
     if (positioneer)
         keep->dismiss();
-    return ok ? QString() : kInvalid;
+    return ok ? Refusal() : invalid();
 }
 
 void KeyInput::leaving()
 {
     if (keyOk)
         keyOk();
-    if (masterKey && form().status() == 2) {
+    if (masterKey && form().state() == ui::FormState::Edit) {
         if (owner().creating()) {
             if (onCreate)
                 onCreate();
@@ -492,9 +496,9 @@ void KeyInput::openDataForm()
     if (ui::FormWindow* open = registry.find(dataform)) {
         // An open data form is closed first; one that edits is saved, and stays when the save fails.
         if (auto* d = dynamic_cast<DataForm*>(open)) {
-            if (d->status() == 2 && (!d->nvsave() || d->status() == 2))
+            if (d->state() == ui::FormState::Edit && (!d->nvsave() || d->state() == ui::FormState::Edit))
                 return;
-            if (d->status() == 3)
+            if (d->state() == ui::FormState::NewKey)
                 d->nvundo(false);
         }
         open->requestClose();
@@ -529,7 +533,7 @@ void KeyInput::updateChild()
     const QString key = text::trimRight(edit()->text());
     // The tooltip and the copy of the key's row (not for a key being typed).
     // A key shown again (every refresh of the form) is not sought again.
-    if (editState != 3 && !searching && (!childKey_ || *childKey_ != fullKey(key))) {
+    if (editWhen != ui::EditWhen::NewKey && !searching && (!childKey_ || *childKey_ != fullKey(key))) {
         data::SavedState keep(keyArea());
         const bool found = !key.isEmpty() && seekKey(key);
         record = found ? keyArea().current() : data::Record(keyTable());
@@ -554,7 +558,7 @@ void KeyInput::updateChild()
     if (key == cachedKey && d->edit()->text() == cachedText && !cache.isEmpty())
         return;
     data::SavedState keep(keyArea());
-    const bool store = dataForm_ && form().status() == 2;
+    const bool store = dataForm_ && form().state() == ui::FormState::Edit;
     if (!key.isEmpty() && seekKey(key)) {
         const Value v = evaluate(updateField);
         if (allowEditName)
@@ -564,7 +568,7 @@ void KeyInput::updateChild()
     } else {
         if (updateObjectBlank && !allowEditName)
             d->show(Value(QString()), store);
-        if (allowEditName && (editState == 0 || editState == form().status()))
+        if (allowEditName && (editWhen == ui::EditWhen::Always || ui::names(editWhen, form().state())))
             d->setActive(true);
         d->tag.clear();
     }

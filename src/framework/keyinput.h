@@ -2,8 +2,8 @@
 // table, zero-filled, looked up (F2, Ctrl+F2 through a filter form), opened in its own data form (the Data button),
 // created when unknown, and described by a description box beside it.
 //
-// On the master key of a data form it is editable only while a new key is typed (Status 3); a key confirmed with
-// Enter or Tab moves the form onto the existing record or starts a new one, and keys of a numbering series are
+// On the master key of a data form it is editable only while a new key is typed (FormState::NewKey); a key confirmed
+// with Enter or Tab moves the form onto the existing record or starts a new one, and keys of a numbering series are
 // drawn, registered and given back. Any other key input checks a code that the record refers to:
 //
 //     {"Klant", Row{key(f_hfpx.hf_klt, klpx.code).lookup("serklt").dataForm("klanten").describe("naam", "kl_nam"),
@@ -51,7 +51,7 @@ public:
     [[nodiscard]] QToolButton* dataButton() const { return dataButton_; }
     [[nodiscard]] IdCardButton* idCardButton() const { return idCard_; }
 
-    // The form's own key (Status 3 to 2); otherwise a code of another table.
+    // The form's own key (from NewKey to Edit); otherwise a code of another table.
     bool masterKey = false;
 
     // --- the key table ---
@@ -99,7 +99,7 @@ public:
     // --- numbering ---
     // The numbering series that proposes new keys ("KLT", "FAK" ...); empty: the user types the key.
     QString series;
-    QString orgSeries; // the series before a journal choice replaced it
+    QString originalSeries; // the series before a journal choice replaced it
     QString dbForm; // the journal-choice form: it returns the series to draw from
     bool seriesNoUpdate = false; // a typed number other than the drawn one gives the drawn one back
     // New takes the drawn number as the key at once, without key entry (forms whose keys are never typed).
@@ -162,9 +162,11 @@ protected:
 
 private:
     friend class DataForm;
-    QString validateKey(const Value& v);
-    QString validateOther(const QString& key);
-    QString searchForm(const QString& typed);
+    friend class RecordCopy;
+    friend class DirectSearch;
+    Refusal validateKey(const Value& v);
+    Refusal validateOther(const QString& key);
+    Refusal searchForm(const QString& typed);
     void leaving();
     [[nodiscard]] QString groupValue() const;
     [[nodiscard]] QString fullKey(const QString& key) const;

@@ -40,7 +40,7 @@ LastNumber::LastNumber(ui::FormWindow& form, QString name, QWidget* parent, cons
     l->addWidget(save_);
     l->addStretch(1);
     setWidget(box);
-    editState = 0;
+    editWhen = ui::EditWhen::Always;
     if (!series.isEmpty())
         setSeries(series);
     else

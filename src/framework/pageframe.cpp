@@ -67,7 +67,7 @@ void PageFrame::activated(int index)
         d->shown();
     if (!d || !d->detail)
         return;
-    if (form_->status() == 2 && !form_->setFilter)
+    if (form_->state() == ui::FormState::Edit && !form_->setFilter)
         form_->setPageControl(d->detail);
     if (!d->addedFirstLine && form_->creating()) {
         d->addedFirstLine = true;
@@ -80,7 +80,7 @@ void PageFrame::refresh()
     if (!tabs_)
         return;
     // Hidden while a new key is typed, unless the frame is for every state.
-    tabs_->setVisible(status == 0 || form_->status() != 3);
+    tabs_->setVisible(editWhen == ui::EditWhen::Always || form_->state() != ui::FormState::NewKey);
     for (int i = 0; i < tabs_->count(); ++i)
         if (PageDef* d = defOf(i); d && d->enableOnlyIf)
             tabs_->setTabEnabled(i, d->enableOnlyIf());

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/detail.h"
+#include "platform/ui/formstate.h"
 
 #include <QPointer>
 #include <QString>
@@ -54,7 +55,8 @@ public:
 
     // The settings of a page, by the name it has in the layout.
     PageDef& page(const QString& name);
-    int status = 2; // the frame is hidden while a new key is typed, unless 0
+    // The frame is hidden while a new key is typed, unless it belongs to every state.
+    ui::EditWhen editWhen = ui::EditWhen::Edit;
     bool tabsShow = true;
     [[nodiscard]] QTabWidget* tabs() const { return tabs_; }
 

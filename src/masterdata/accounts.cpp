@@ -105,7 +105,7 @@ CodeForm::Def accountsDef()
 AccountsForm::AccountsForm() : CodeForm(accountsDef())
 {
     printForm = QStringLiteral("prtreknr");
-    directSearchEnable = true;
+    directSearch();
     buildForm();
 }
 

@@ -24,7 +24,7 @@ public:
     void refresh() override
     {
         if (form_.fields_)
-            form_.fields_->setVisible(form_.status() != 3);
+            form_.fields_->setVisible(form_.state() != ui::FormState::NewKey);
     }
 
 private:
@@ -92,17 +92,17 @@ void CodeForm::buildForm(std::optional<Node> extra)
     input->validator = [this](const Value& v) { return confirmNewKey(v); };
 }
 
-QString CodeForm::confirmNewKey(const Value& typed)
+Refusal CodeForm::confirmNewKey(const Value& typed)
 {
     // A form bound to the table asks in the framework, once the new row is appended.
-    if (status() == 3 && formfield() && !drawnKey() && session::app().bevcre && keyInput()) {
+    if (state() == ui::FormState::NewKey && formfield() && !drawnKey() && session::app().bevcre && keyInput()) {
         const QString key = keyInput()->normalised(typed.text());
         if (!key.isEmpty() && !keyHeld(key)
             && ui::showMessage(QStringLiteral("Code bestaat niet, wenst u ze aan te maken"), ui::MessageType::YesNo)
                 != ui::AnswerYes)
-            return QStringLiteral("-1");
+            return Refusal::silent();
     }
-    return acceptTyped_ ? acceptTyped_(typed) : QString();
+    return acceptTyped_ ? acceptTyped_(typed) : Refusal();
 }
 
 bool CodeForm::keyHeld(const QString& key) const
@@ -150,9 +150,9 @@ bool CodeForm::beforeDelete()
     return mayDelete();
 }
 
-QString CodeForm::controleData()
+Refusal CodeForm::controleData()
 {
-    return def_.check ? def_.check(record()) : QString();
+    return def_.check ? Refusal::ifMessage(def_.check(record())) : Refusal();
 }
 
 } // namespace orv::masterdata

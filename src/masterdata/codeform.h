@@ -72,17 +72,17 @@ protected:
     void perform(ui::NavAction action) override;
     QString drawKey() override;
     bool beforeDelete() override;
-    QString controleData() override;
+    Refusal controleData() override;
 
 private:
     class Veil;
-    QString confirmNewKey(const Value& typed);
+    Refusal confirmNewKey(const Value& typed);
 
     Def def_;
     QWidget* fields_ = nullptr;
     Veil* veil_ = nullptr;
     mutable data::WorkArea* check_ = nullptr;
-    std::function<QString(const Value&)> acceptTyped_;
+    std::function<Refusal(const Value&)> acceptTyped_;
 };
 
 } // namespace orv::masterdata

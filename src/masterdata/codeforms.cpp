@@ -19,11 +19,11 @@ using ui::text;
 
 ui::ControlSpec spin(ui::FieldRef field, int low, int high)
 {
-    return ui::number(field).validate([low, high](const Value& v) {
+    return ui::number(field).validate([low, high](const Value& v) -> Refusal {
         const Decimal d = v.number();
         if (d < Decimal(low) || d > Decimal(high))
-            return QStringLiteral("Geef een waarde van %1 tot %2").arg(low).arg(high);
-        return QString();
+            return Refusal::because(QStringLiteral("Geef een waarde van %1 tot %2").arg(low).arg(high));
+        return {};
     });
 }
 

@@ -62,15 +62,15 @@ ui::ControlSpec codeKey(ui::FieldRef field, const data::TableDef& table, const d
                                             const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
         auto box = std::make_unique<ui::TextBox>(form, s.controlName(), form.bind(s.field()), parent);
         ui::TextBox* raw = box.get();
-        box->validator = [t, g, lookup, allowBlank, raw](const Value& v) -> QString {
+        box->validator = [t, g, lookup, allowBlank, raw](const Value& v) -> Refusal {
             const QString key = text::trim(v.text());
             if (key.isEmpty())
-                return allowBlank ? QString() : kInvalid;
+                return allowBlank ? Refusal() : Refusal::because(kInvalid);
             if (keyExists(*t, g, key))
                 return {};
             if (session::msys()[session::ms.ms_browse] && !lookup.isEmpty())
                 QTimer::singleShot(0, raw->widget(), [raw, lookup] { openLookup(*raw, lookup); });
-            return kInvalid;
+            return Refusal::because(kInvalid);
         };
         box->onLookup = [raw, lookup] { openLookup(*raw, lookup); };
         // The name shown beside the key follows it.
@@ -93,12 +93,12 @@ ui::ControlSpec articleKey(ui::FieldRef group, ui::FieldRef code)
             ui::TextBox* raw = box.get();
             std::shared_ptr<ui::Binding> groupValue = form.bind(group);
             const int groupWidth = f_arpx.ar_grc.def().width;
-            box->validator = [groupValue, groupWidth](const Value& v) -> QString {
+            box->validator = [groupValue, groupWidth](const Value& v) -> Refusal {
                 const QString c = text::trim(v.text());
                 if (c.isEmpty())
                     return {};
                 const QString key = text::padRight(text::trim(groupValue->read().text()), groupWidth) + c;
-                return keyExists(f_arpx, f_arpx.arcod, key) ? QString() : kInvalid;
+                return keyExists(f_arpx, f_arpx.arcod, key) ? Refusal() : Refusal::because(kInvalid);
             };
             box->onLookup = [raw, groupValue, &form, group] {
                 session::app().groep.clear();
@@ -137,7 +137,7 @@ ui::ControlSpec codeName(ui::FieldRef key, const data::TableDef& table, const da
             },
             [](const Value&) {});
         auto box = std::make_unique<ui::TextBox>(form, s.controlName(), std::move(binding), parent);
-        box->editState = 9;
+        box->editWhen = ui::EditWhen::Never;
         box->edit()->setFocusPolicy(Qt::NoFocus);
         box->edit()->setMinimumWidth(box->edit()->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18);
         return box;

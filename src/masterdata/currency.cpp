@@ -28,8 +28,8 @@ RateDialog::RateDialog() : Dialog(QStringLiteral("koers"))
     build(Column {
         Form {
             {"Muntcode", ui::text(mntpx.mt_munt).readOnly()},
-            {"Datum", ui::date(koersen.ks_dat).editState(0)},
-            {"Koers", ui::number(koersen.ks_coef2).editState(0)},
+            {"Datum", ui::date(koersen.ks_dat).editWhen(ui::EditWhen::Always)},
+            {"Koers", ui::number(koersen.ks_coef2).editWhen(ui::EditWhen::Always)},
         },
         okCancel(false),
     });
@@ -188,10 +188,11 @@ private:
 };
 
 CurrencyForm::CurrencyForm()
-    : CodeForm(currencyDef()), rates_([this] { return tableEmpty() && status() != 2 ? QString() : shownKey(); },
-                                      [this] { return record()[mntpx.mt_munt]; },
-                                      // Rates belong to saved currencies: none while a currency is being made.
-                                      [this] { return !creating() && status() != 3 && !tableEmpty(); })
+    : CodeForm(currencyDef()),
+      rates_([this] { return tableEmpty() && state() != ui::FormState::Edit ? QString() : shownKey(); },
+             [this] { return record()[mntpx.mt_munt]; },
+             // Rates belong to saved currencies: none while a currency is being made.
+             [this] { return !creating() && state() != ui::FormState::NewKey && !tableEmpty(); })
 {
     addDetail<Refresh>(rates_);
     buildForm(Widget([this](QWidget* parent) { return rates_.make(parent); }));

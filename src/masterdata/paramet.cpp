@@ -387,7 +387,7 @@ ParametForm::ParametForm() : FormWindow(QStringLiteral("paramet"))
         Column {Form {{"Muntcode",
                        text(mntpx.mt_munt)
                            .upper()
-                           .validate([this, &munten](const Value& v) -> QString {
+                           .validate([this, &munten](const Value& v) -> Refusal {
                                // A code another currency holds: a currency just added goes
                                // again, another one keeps its previous code.
                                const QString code = text::upper(text::trim(v.text()));

@@ -104,7 +104,7 @@ VariantsForm::VariantsForm() : FormWindow(QStringLiteral("propdef"))
         },
     });
     for (const auto& c : controls())
-        if (c->editState != 9)
+        if (c->editWhen != ui::EditWhen::Never)
             c->editOnlyIf = [this] { return !variantArea_->eof() && !group_.isEmpty(); };
 }
 

@@ -39,25 +39,34 @@ SendDialog::SendDialog() : Dialog(QStringLiteral("kivberichtenstuur")), sel(mess
         Pages {
             Page(QStringLiteral("Bericht"),
                  Form {
-                     {"Aan", ui::text(f.aan).editState(0).name(QStringLiteral("txtAan")).validate([](const Value& v) {
-                          const QString name = text::trim(v.text());
-                          return name.isEmpty() || knownUser(name) ? QString()
-                                                                   : QStringLiteral("Gebruiker niet gevonden");
-                      })},
-                     {"Onderwerp", ui::text(f.onderwerp).editState(0).name(QStringLiteral("txtOnderwerp"))},
-                     {"Bericht", ui::memo(f.bericht, 5).editState(0).name(QStringLiteral("txtBericht"))},
+                     {"Aan",
+                      ui::text(f.aan)
+                          .editWhen(ui::EditWhen::Always)
+                          .name(QStringLiteral("txtAan"))
+                          .validate([](const Value& v) {
+                              const QString name = text::trim(v.text());
+                              return name.isEmpty() || knownUser(name)
+                                  ? Refusal()
+                                  : Refusal::because(QStringLiteral("Gebruiker niet gevonden"));
+                          })},
+                     {"Onderwerp",
+                      ui::text(f.onderwerp).editWhen(ui::EditWhen::Always).name(QStringLiteral("txtOnderwerp"))},
+                     {"Bericht",
+                      ui::memo(f.bericht, 5).editWhen(ui::EditWhen::Always).name(QStringLiteral("txtBericht"))},
                  }),
             Page(QStringLiteral("Instellingen"),
                  Form {
                      {"Datum",
-                      Row {ui::date(f.levdat).editState(0).name(QStringLiteral("txtDatum")),
-                           ui::text(f.levuur).editState(0).name(QStringLiteral("txtUur"))}},
+                      Row {ui::date(f.levdat).editWhen(ui::EditWhen::Always).name(QStringLiteral("txtDatum")),
+                           ui::text(f.levuur).editWhen(ui::EditWhen::Always).name(QStringLiteral("txtUur"))}},
                      {"Herhalen iedere",
                       Row {ui::spinner(f.maanden, Decimal(0), Decimal(99))
-                               .editState(0)
+                               .editWhen(ui::EditWhen::Always)
                                .name(QStringLiteral("spnMaanden")),
                            ui::label(QStringLiteral("maand   en")),
-                           ui::spinner(f.dagen, Decimal(0), Decimal(99)).editState(0).name(QStringLiteral("spnDagen")),
+                           ui::spinner(f.dagen, Decimal(0), Decimal(99))
+                               .editWhen(ui::EditWhen::Always)
+                               .name(QStringLiteral("spnDagen")),
                            ui::label(QStringLiteral("dagen"))}},
                  }),
         },

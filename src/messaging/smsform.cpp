@@ -38,18 +38,19 @@ SmsForm::SmsForm() : Dialog(QStringLiteral("kivformsms")), sel(messagingFields()
                       .name(QStringLiteral("sel_klant"))
                       .onChange([this] { takeCustomer(); }),
                   ui::readOnlyText(f.sel_klantnaam).name(QStringLiteral("sel_klantnaam")),
-                  ui::text(f.sel_gsm).editState(0).name(QStringLiteral("sel_gsm"))}},
+                  ui::text(f.sel_gsm).editWhen(ui::EditWhen::Always).name(QStringLiteral("sel_gsm"))}},
             {"Sms",
              Row {framework::keyBox(schema::sms_message.code, schema::sms_message.tagCode, data, sms_code)
                       .with([](framework::KeyInput& k) { k.upperCase = true; })
                       .name(QStringLiteral("sms_code"))
                       .onChange([this] { takeStandardText(); }),
                   ui::readOnlyText(f.sms_titel).name(QStringLiteral("sms_titel"))}},
-            {"", ui::memo(f.sms_tekst, 5).editState(0).name(QStringLiteral("sms_tekst"))},
-            {"Verzender", ui::text(f.sel_verzender).editState(0).name(QStringLiteral("sel_verzender"))},
+            {"", ui::memo(f.sms_tekst, 5).editWhen(ui::EditWhen::Always).name(QStringLiteral("sms_tekst"))},
+            {"Verzender",
+             ui::text(f.sel_verzender).editWhen(ui::EditWhen::Always).name(QStringLiteral("sel_verzender"))},
             {"",
              Row {ui::check(f.sel_versturen_nummerplaat, QStringLiteral("Versturen nummerplaat"))
-                      .editState(0)
+                      .editWhen(ui::EditWhen::Always)
                       .name(QStringLiteral("sel_versturen_nummerplaat")),
                   ui::button(QStringLiteral("Wijzigen"), [this] { storeGsm(); }).name(QStringLiteral("cmdWijzigen"))}},
         },

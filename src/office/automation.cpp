@@ -47,7 +47,7 @@ bool sameForm(const data::Record& r, const data::TextField& f, const QString& fo
 ui::ControlSpec lineButton(const char* caption, const char* tip, std::function<void()> run)
 {
     return ui::button(QString::fromUtf8(caption), std::move(run))
-        .editState(0)
+        .editWhen(ui::EditWhen::Always)
         .configure([t = QString::fromUtf8(tip)](ui::Control& c) {
             c.widget()->setToolTip(t);
             c.widget()->setFocusPolicy(Qt::ClickFocus);
@@ -119,23 +119,24 @@ AutomationVariables::AutomationVariables() : Dialog(QStringLiteral("kivautoexp")
         Row {
             ui::listBox(v.lijn, ui::RowSource::values({}), 12)
                 .name(QStringLiteral("lstVariabelen"))
-                .editState(0)
+                .editWhen(ui::EditWhen::Always)
                 .into(&names_),
             Column {
                 Form {
-                    {"Variabele", ui::text(v.var).upper().editState(0).editOnlyIf(onLine)},
-                    {"Expressie", ui::memo(v.expr, 3).editState(0).editOnlyIf(onLine)},
+                    {"Variabele", ui::text(v.var).upper().editWhen(ui::EditWhen::Always).editOnlyIf(onLine)},
+                    {"Expressie", ui::memo(v.expr, 3).editWhen(ui::EditWhen::Always).editOnlyIf(onLine)},
                     {"Type",
                      ui::combo(v.type,
                                {{QStringLiteral("Character"), Value(QStringLiteral("C"))},
                                 {QStringLiteral("Numeric"), Value(QStringLiteral("N"))},
                                 {QStringLiteral("Date"), Value(QStringLiteral("D"))},
                                 {QStringLiteral("Memo"), Value(QStringLiteral("M"))}})
-                         .editState(0)
+                         .editWhen(ui::EditWhen::Always)
                          .editOnlyIf(onLine)},
                     {"Lengte",
-                     Row {ui::spinner(v.len, Decimal(0), Decimal(999)).editState(0).editOnlyIf(onLine),
-                          ui::spinner(v.dec, Decimal(0), Decimal(9)).editState(0).editOnlyIf(onLine)}},
+                     Row {
+                         ui::spinner(v.len, Decimal(0), Decimal(999)).editWhen(ui::EditWhen::Always).editOnlyIf(onLine),
+                         ui::spinner(v.dec, Decimal(0), Decimal(9)).editWhen(ui::EditWhen::Always).editOnlyIf(onLine)}},
                 },
                 Row {
                     lineButton("Nieuwe lijn", "Nieuw lijn toevoegen (CTRL - PgUp)", [this] { newLine(); }),
@@ -270,14 +271,14 @@ AutomationDocuments::AutomationDocuments() : Dialog(QStringLiteral("kivautodocs"
     build(Column {
         ui::listBox(v.doc, ui::RowSource::values({}), 12)
             .name(QStringLiteral("docs"))
-            .editState(0)
+            .editWhen(ui::EditWhen::Always)
             .into(&list_box_)
             .configure([](ui::Control& c) { c.widget()->setMinimumWidth(360); }),
         Row {
             lineButton("Nieuwe lijn", "Nieuw lijn toevoegen (CTRL - PgUp)", [this] { newLine(); }),
             lineButton("Schrap lijn", "Schrap deze lijn (CTRL - DEL)", [this] { deleteLine(); }),
             Stretch(),
-            ui::button(QStringLiteral("Afsluiten"), [this] { requestClose(); }).editState(0),
+            ui::button(QStringLiteral("Afsluiten"), [this] { requestClose(); }).editWhen(ui::EditWhen::Always),
         },
     });
     QObject::connect(list_box_->list(), &QListWidget::currentRowChanged, list_box_->list(),

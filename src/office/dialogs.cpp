@@ -94,44 +94,46 @@ DefinitionDialog::DefinitionDialog(const QString& folder1, const QString& folder
     auto followUp = [](const data::TextField& f) {
         return ui::text(f)
             .upper()
-            .editState(0)
+            .editWhen(ui::EditWhen::Always)
             .lookupForm(QStringLiteral("wrddossierauto_brieven_search"))
-            .validate([](const Value& code) {
+            .validate([](const Value& code) -> Refusal {
                 if (code.text().trimmed().isEmpty())
-                    return QString();
+                    return {};
                 data::DataSession s(session::app().databasePtr());
                 auto& a = s.select(autodocs);
                 a.setOrder(autodocs.code);
-                return a.seek(code.text().trimmed(), true) ? QString() : QStringLiteral("Onbekende briefcode");
+                return a.seek(code.text().trimmed(), true) ? Refusal()
+                                                           : Refusal::because(QStringLiteral("Onbekende briefcode"));
             });
     };
     auto combo = [](ui::FieldRef f, std::vector<ui::RowSource::Item> items) {
         return ui::combo(f, ui::RowSource::values(std::move(items)))
             .allowEmpty()
-            .editState(0)
+            .editWhen(ui::EditWhen::Always)
             .configure([](ui::Control& c) { c.widget()->setMinimumWidth(220); });
     };
     build(Column {
         Row {
             Form {
-                {"Bestandscode",
-                 ui::text(autodocs.ad_code).upper().editState(0).editOnlyIf([this] { return creating_; })},
-                {"Sneltoets", ui::text(autodocs.ad_sneltoets).upper().editState(0)},
-                {"Bestandsnaam", ui::text(autodocs.ad_file).editState(0)},
+                {"Bestandscode", ui::text(autodocs.ad_code).upper().editWhen(ui::EditWhen::Always).editOnlyIf([this] {
+                     return creating_;
+                 })},
+                {"Sneltoets", ui::text(autodocs.ad_sneltoets).upper().editWhen(ui::EditWhen::Always)},
+                {"Bestandsnaam", ui::text(autodocs.ad_file).editWhen(ui::EditWhen::Always)},
                 {"Omschrijving",
-                 Row {ui::memo(autodocs.ad_oms, 3).editState(0),
-                      tip(ui::button(QStringLiteral("Veld"), [this] { pickField(); }).editState(0).editOnlyIf([] {
-                          return ui::FormRegistry::instance().has(QStringLiteral("expdefvld"));
-                      }),
+                 Row {ui::memo(autodocs.ad_oms, 3).editWhen(ui::EditWhen::Always),
+                      tip(ui::button(QStringLiteral("Veld"), [this] { pickField(); })
+                              .editWhen(ui::EditWhen::Always)
+                              .editOnlyIf([] { return ui::FormRegistry::instance().has(QStringLiteral("expdefvld")); }),
                           "Een veld van de gegevens invoegen")}},
                 {"Koppel aan gebeurtenis", combo(autodocs.ad_event, eventItems)},
                 {"",
                  ui::check(autodocs.ad_eventauto,
                            QStringLiteral("Automatisch uitvoeren als deze gebeurtenis zich voordoet"))
-                     .editState(0)},
+                     .editWhen(ui::EditWhen::Always)},
                 {"",
                  ui::check(autodocs.ad_log, QStringLiteral("Gebeurtenissen event wegschrijven in logging dossier"))
-                     .editState(0)},
+                     .editWhen(ui::EditWhen::Always)},
                 {"Taal",
                  combo(autodocs.ad_taal, rowsOf(schema::taal, schema::taal.tl_oms.index, schema::taal.tl_taal.index))},
                 {"Type document", combo(autodocs.ad_typedoc, itemsOf(letterDocumentTypes())).onChange([this] {
@@ -152,12 +154,13 @@ DefinitionDialog::DefinitionDialog(const QString& folder1, const QString& folder
                                  {{QStringLiteral("Vervolgbrieven apart afdrukken"), Value(Decimal(1))},
                                   {QStringLiteral("Vervolgbrieven bij deze brief kopieren"), Value(Decimal(2))}},
                                  true)
-                     .editState(0)},
+                     .editWhen(ui::EditWhen::Always)},
                 {"Herinneringsbrief", Row {followUp(autodocs.ad_herinnerdoc), fileShown(v.herinnerfile)}},
                 {"Herinneringstermijn",
-                 Row {ui::spinner(autodocs.ad_herinnertermijn, Decimal(0), Decimal(999)).editState(0),
+                 Row {ui::spinner(autodocs.ad_herinnertermijn, Decimal(0), Decimal(999)).editWhen(ui::EditWhen::Always),
                       ui::label(QStringLiteral("dagen"))}},
-                {"Aantal copies", ui::spinner(autodocs.ad_copies, Decimal(1), Decimal(99)).editState(0)},
+                {"Aantal copies",
+                 ui::spinner(autodocs.ad_copies, Decimal(1), Decimal(99)).editWhen(ui::EditWhen::Always)},
                 {"Email profiel",
                  combo(autodocs.ad_emailprofiel,
                        rowsOf(schema::email_profielen, schema::email_profielen.ep_oms.index,
@@ -400,9 +403,9 @@ LogScreen::LogScreen(std::shared_ptr<data::Record> row) : Dialog(QStringLiteral(
         Form {
             {"Dossier", ui::text(doslog.dl_dossier).readOnly()},
             {"Document", ui::text(doslog.dl_file).readOnly()},
-            {"Omschrijving", ui::memo(doslog.dl_oms, 4).editState(0)},
-            {"Herinneringsbrief", ui::text(doslog.dl_herinnerdoc).upper().editState(0)},
-            {"Herinneringsdatum", ui::date(doslog.dl_herinnerdat).editState(0)},
+            {"Omschrijving", ui::memo(doslog.dl_oms, 4).editWhen(ui::EditWhen::Always)},
+            {"Herinneringsbrief", ui::text(doslog.dl_herinnerdoc).upper().editWhen(ui::EditWhen::Always)},
+            {"Herinneringsdatum", ui::date(doslog.dl_herinnerdat).editWhen(ui::EditWhen::Always)},
         },
         okCancel(),
     });

@@ -98,7 +98,7 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
     setCaption(QStringLiteral("Word automatisatie"));
     const LetterFormValues& v = values();
     auto action = [](const char* caption, const char* tooltip, std::function<void()> run) {
-        return tip(ui::button(QString::fromUtf8(caption), std::move(run)).editState(0), tooltip);
+        return tip(ui::button(QString::fromUtf8(caption), std::move(run)).editWhen(ui::EditWhen::Always), tooltip);
     };
     auto advancedOnly
         = [this](ui::ControlSpec spec) { return std::move(spec.showOnlyIf([this] { return advanced_; })); };
@@ -106,18 +106,19 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
         Form {
             {"Dossier",
              Row {ui::text(v.dossier)
-                      .editState(0)
+                      .editWhen(ui::EditWhen::Always)
                       .digits()
                       .lookupForm(QStringLiteral("serdossier"))
-                      .validate([](const Value& code) {
+                      .validate([](const Value& code) -> Refusal {
                           const QString c = code.text().trimmed();
                           if (c.isEmpty())
-                              return QString();
+                              return {};
                           data::DataSession s(session::app().databasePtr());
                           auto& a = s.select(schema::dossiers);
                           a.setOrder(schema::dossiers.code);
-                          return a.seek(c.rightJustified(6, u'0'), true) ? QString()
-                                                                         : QStringLiteral("Dossier niet gevonden");
+                          return a.seek(c.rightJustified(6, u'0'), true)
+                              ? Refusal()
+                              : Refusal::because(QStringLiteral("Dossier niet gevonden"));
                       }),
                   ui::readOnlyText(v.dossiernaam)}},
         },
@@ -126,7 +127,7 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
                 ui::label(QStringLiteral("Gegevensbronnen")),
                 ui::listBox(v.bron, ui::RowSource::values({}), 14)
                     .name(QStringLiteral("lstGegevens"))
-                    .editState(0)
+                    .editWhen(ui::EditWhen::Always)
                     .into(&sources_)
                     .configure([](ui::Control& c) { c.widget()->setMinimumWidth(220); }),
             },
@@ -135,13 +136,13 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
                                          "dossier of zonder taal !!)")),
                 ui::listBox(v.brief, ui::RowSource::values({}), 14)
                     .name(QStringLiteral("lstDocumenten"))
-                    .editState(0)
+                    .editWhen(ui::EditWhen::Always)
                     .into(&letters_)
                     .configure([](ui::Control& c) { c.widget()->setMinimumWidth(520); }),
             },
         },
         advancedOnly(ui::check(v.alle, QStringLiteral("Alle documenten ook tonen : Nederlands, Frans && basisdocument"))
-                         .editState(0)
+                         .editWhen(ui::EditWhen::Always)
                          .onChange([this] { loaddocs(); })),
         Row {
             action("Print brief", "Document  samenvoegen en direct afdrukken (er wordt geen copy gemaakt)",
@@ -154,14 +155,14 @@ LetterForm::LetterForm(const QString& name) : Dialog(name)
                    "Document samenvoegen, kopieren naar het dossier en versturen via wijzigen. De betreffende e-mail "
                    "gegevens worden automatisch ingevuld.",
                    [this] { mailAndKeep(); }),
-            tip(ui::check(v.toggleb, QStringLiteral("B")).editState(0),
+            tip(ui::check(v.toggleb, QStringLiteral("B")).editWhen(ui::EditWhen::Always),
                 "Bestandsnaam laten wijzigen bij het maken van een dossierbrief"),
-            tip(ui::check(v.togglel, QStringLiteral("L")).editState(0),
+            tip(ui::check(v.togglel, QStringLiteral("L")).editWhen(ui::EditWhen::Always),
                 "Toon het scherm met loggegevens en rappelbrief"),
             ui::label(QStringLiteral("Zoek")),
             ui::text(v.zoek)
                 .upper()
-                .editState(0)
+                .editWhen(ui::EditWhen::Always)
                 .lookupForm(QStringLiteral("wrddossierauto_brieven_search"))
                 .lookupFilter([this] { return book_->searchFilter(); })
                 .onChange([this] {

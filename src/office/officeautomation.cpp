@@ -73,7 +73,7 @@ void OfficeAutomation::buildScreen(ui::layout::Node selections)
 {
     const AutomationValues& v = values();
     auto action = [](const char* caption, std::function<void()> run) {
-        return ui::button(QString::fromUtf8(caption), std::move(run)).editState(0);
+        return ui::button(QString::fromUtf8(caption), std::move(run)).editWhen(ui::EditWhen::Always);
     };
     auto advancedOnly
         = [this](ui::ControlSpec spec) { return std::move(spec.showOnlyIf([this] { return show_advanced_options; })); };
@@ -83,13 +83,13 @@ void OfficeAutomation::buildScreen(ui::layout::Node selections)
                 ui::label(QStringLiteral("Gegevensbron")),
                 ui::listBox(v.bron, ui::RowSource::values({}), 3)
                     .name(QStringLiteral("lstDatasource"))
-                    .editState(0)
+                    .editWhen(ui::EditWhen::Always)
                     .into(&sources_),
                 ui::label(QStringLiteral("Documenttype")),
                 Row {
                     ui::listBox(v.type, ui::RowSource::values({}), 4)
                         .name(QStringLiteral("lstDocumentTypes"))
-                        .editState(0)
+                        .editWhen(ui::EditWhen::Always)
                         .into(&types_),
                     tip(action("+", [this] { addDocumentType(); }), "Documenttype toevoegen")
                         .configure([](ui::Control& c) { c.widget()->setMaximumWidth(36); }),
@@ -97,7 +97,7 @@ void OfficeAutomation::buildScreen(ui::layout::Node selections)
                 ui::label(QStringLiteral("Brieven")),
                 ui::listBox(v.brief, ui::RowSource::values({}), 10)
                     .name(QStringLiteral("lstDocuments"))
-                    .editState(0)
+                    .editWhen(ui::EditWhen::Always)
                     .into(&letters_)
                     .configure([](ui::Control& c) { c.widget()->setMinimumWidth(300); }),
             },
@@ -434,10 +434,11 @@ FileProperties::FileProperties(std::shared_ptr<LibraryEntry> entry)
     const AutomationValues& v = values();
     build(Column {
         Form {
-            {"Code", ui::text(v.code).upper().editState(0)},
-            {"Bestandsnaam",
-             ui::text(v.bestand).editState(0).configure([](ui::Control& c) { c.widget()->setMinimumWidth(360); })},
-            {"Aantal copies", ui::spinner(v.copies, Decimal(0), Decimal(99)).editState(0)},
+            {"Code", ui::text(v.code).upper().editWhen(ui::EditWhen::Always)},
+            {"Bestandsnaam", ui::text(v.bestand).editWhen(ui::EditWhen::Always).configure([](ui::Control& c) {
+                 c.widget()->setMinimumWidth(360);
+             })},
+            {"Aantal copies", ui::spinner(v.copies, Decimal(0), Decimal(99)).editWhen(ui::EditWhen::Always)},
         },
         okCancel(),
     });
@@ -478,9 +479,10 @@ MergeOptions::MergeOptions(std::shared_ptr<Choice> choice)
     const AutomationValues& v = values();
     build(Column {
         Form {
-            {"Aantal copies", ui::spinner(v.copies, Decimal(0), Decimal(99)).editState(0)},
-            {"Opmerking",
-             ui::memo(v.opmerking, 4).editState(0).configure([](ui::Control& c) { c.widget()->setMinimumWidth(360); })},
+            {"Aantal copies", ui::spinner(v.copies, Decimal(0), Decimal(99)).editWhen(ui::EditWhen::Always)},
+            {"Opmerking", ui::memo(v.opmerking, 4).editWhen(ui::EditWhen::Always).configure([](ui::Control& c) {
+                 c.widget()->setMinimumWidth(360);
+             })},
         },
         okCancel(),
     });
@@ -516,8 +518,8 @@ CustomerLetterLibrary::CustomerLetterLibrary() : OfficeAutomation(QStringLiteral
         Page {QStringLiteral("Klanten"),
               Group {QStringLiteral("Selectie klanten"),
                      Form {
-                         {"Van klant", ui::text(v.vanklant).editState(0).digits()},
-                         {"Tot klant", ui::text(v.totklant).editState(0).digits()},
+                         {"Van klant", ui::text(v.vanklant).editWhen(ui::EditWhen::Always).digits()},
+                         {"Tot klant", ui::text(v.totklant).editWhen(ui::EditWhen::Always).digits()},
                          {"Taal",
                           ui::combo(v.taal,
                                     {{QStringLiteral("Alle talen"), Value(QString())},
@@ -525,7 +527,7 @@ CustomerLetterLibrary::CustomerLetterLibrary() : OfficeAutomation(QStringLiteral
                                      {QStringLiteral("Frans"), Value(QStringLiteral("F"))},
                                      {QStringLiteral("Engels"), Value(QStringLiteral("E"))},
                                      {QStringLiteral("Duits"), Value(QStringLiteral("D"))}})
-                              .editState(0)},
+                              .editWhen(ui::EditWhen::Always)},
                      }}},
     });
 }

@@ -44,9 +44,9 @@ TEST_F(DataFormV6Test, HasItsOwnToolbarFromVersionSix)
         actions << (a->isSeparator() ? a->objectName() : a->text());
     EXPECT_EQ(actions, (QStringList {"space", "Edit"}));
     picture(f, QStringLiteral("dataformv6"));
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
     f.toolbar()->actions().at(1)->trigger();
-    EXPECT_EQ(f.status(), 2);
+    EXPECT_EQ(f.state(), ui::FormState::Edit);
     f.nvundo(false);
 }
 

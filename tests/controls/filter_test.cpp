@@ -259,7 +259,7 @@ TEST_F(FilterTest, TheLookupListsWhatTheSearchValuesDescribe)
         });
         drive.key(f, Qt::Key_PageDown);
         EXPECT_EQ(listed, c.listed) << c.name;
-        EXPECT_EQ(f.status(), 1);
+        EXPECT_EQ(f.state(), ui::FormState::Browse);
     }
     f.requestClose();
 }

@@ -31,10 +31,10 @@ public:
     {
         setCaption(QStringLiteral("Adres"));
         controls::PostalCodeOptions o;
-        o.editState = 0;
+        o.editWhen = ui::EditWhen::Always;
         o.allowInvalidInput = free;
         build(Form {
-            {"Straat", ui::text(adres().straat).editState(0)},
+            {"Straat", ui::text(adres().straat).editWhen(ui::EditWhen::Always)},
             {"Postcode", controls::postalCode(adres().post, adres().gemeente, o)},
         });
     }

@@ -43,8 +43,8 @@ public:
     {
         setCaption(QStringLiteral("Eigenschappen"));
         extra = framework::formSwitch(*this, QStringLiteral("SHOW_EXTRA"));
-        auto naam = ui::text(fields().naam).name(QStringLiteral("txt1")).editState(0);
-        auto code = ui::text(fields().code).name(QStringLiteral("txt10")).editState(0);
+        auto naam = ui::text(fields().naam).name(QStringLiteral("txt1")).editWhen(ui::EditWhen::Always);
+        auto code = ui::text(fields().code).name(QStringLiteral("txt10")).editWhen(ui::EditWhen::Always);
         if (extra)
             build(Form {{"Naam", naam}, {"Code", code}, {"", ui::check(fields().extra, "Extra").name("extra")}});
         else

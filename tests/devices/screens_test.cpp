@@ -24,7 +24,7 @@ namespace {
 TEST(BalanceContainer, LeavingAnAmountComputesTheBalance)
 {
     ui::FormWindow form(QStringLiteral("host"));
-    form.setStatus(2);
+    form.setState(ui::FormState::Edit);
     std::map<QString, Value> row {{QStringLiteral("inbedvm"), Value(100)}};
     BalanceContainer c(
         form,

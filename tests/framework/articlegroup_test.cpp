@@ -96,13 +96,13 @@ TEST(ArticleGroups, WithoutThemANewLineTakesTheStandardGroupAndStartsAfterIt)
         drive.key(f, Qt::Key_F5);
         drive.type(f, noGroups ? QStringLiteral("2") : QStringLiteral("1"));
         drive.key(f, Qt::Key_Return);
-        ASSERT_EQ(f.status(), 2);
+        ASSERT_EQ(f.state(), ui::FormState::Edit);
         f.setPageControl(f.lines);
         drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
         EXPECT_EQ(drive.focused(f), noGroups ? QStringLiteral("al_art") : QStringLiteral("al_grp")) << noGroups;
         EXPECT_EQ(f.lines->controller().line()[lijn().grp], noGroups ? QStringLiteral("STD") : QString()) << noGroups;
         drive.key(f, Qt::Key_PageDown);
-        EXPECT_EQ(f.status(), 1);
+        EXPECT_EQ(f.state(), ui::FormState::Browse);
     }
     session::app().geenGrc = false;
     session::msys().set(session::ms.ms_stgr, QStringLiteral("   "));

@@ -214,8 +214,8 @@ TEST(RightClickTest, AnEditBoxWithLettersOffersThemAlsoWhilePropertiesAreEdited)
     });
     session::app().allowPropChange = true;
     ui::FormWindow f(QStringLiteral("tst_brief"));
-    f.build(Form {{"Tekst", ui::memo({}).name(QStringLiteral("tekst")).letters().editState(0)},
-                  {"Nota", ui::memo({}).name(QStringLiteral("nota")).editState(0)}});
+    f.build(Form {{"Tekst", ui::memo({}).name(QStringLiteral("tekst")).letters().editWhen(ui::EditWhen::Always)},
+                  {"Nota", ui::memo({}).name(QStringLiteral("nota")).editWhen(ui::EditWhen::Always)}});
     Driver::activate(f);
     for (const char* name : {"tekst", "nota"}) {
         QWidget* w = f.control(QString::fromLatin1(name))->focusWidget();

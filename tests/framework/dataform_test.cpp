@@ -41,7 +41,7 @@ public:
             {"Code", key(land().code).upper()},
             {"Omschrijving", ui::text(land().oms).mandatory().onChange([this] { ++omsChanged; })},
             {"Percentage", ui::number(land().pct).validate([](const Value& v) {
-                 return v.number() > Decimal(50) ? QStringLiteral("Percentage te groot") : QString();
+                 return v.number() > Decimal(50) ? Refusal::because(QStringLiteral("Percentage te groot")) : Refusal();
              })},
             {"Sinds", ui::date(land().sinds)},
             {"", ui::check(land().eu, QStringLiteral("Lid van de EU"))},
@@ -105,19 +105,19 @@ TEST_P(DataFormTest, FindCreateEditSaveUndoAndDeleteByKeyboard)
 
     // New: F5, type the key, Enter, fill in, PgDn.
     drive.key(*f, Qt::Key_F5);
-    EXPECT_EQ(f->status(), 3);
+    EXPECT_EQ(f->state(), ui::FormState::NewKey);
     EXPECT_EQ(drive.focused(*f), QStringLiteral("ln_cod"));
     drive.type(*f, "de");
     if (!f->formfield()) {
         // A form bound to the table stores the new row at once, after asking; No removes it again.
         drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerNo);
         drive.key(*f, Qt::Key_Return);
-        EXPECT_EQ(f->status(), 3);
+        EXPECT_EQ(f->state(), ui::FormState::NewKey);
         EXPECT_EQ(stored("DE"), QStringLiteral("<missing>"));
         drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerYes);
     }
     drive.key(*f, Qt::Key_Return);
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_TRUE(f->creating());
     EXPECT_EQ(drive.text(*f, "ln_cod"), QStringLiteral("DE"));
     EXPECT_EQ(drive.focused(*f), QStringLiteral("ln_oms"));
@@ -127,18 +127,18 @@ TEST_P(DataFormTest, FindCreateEditSaveUndoAndDeleteByKeyboard)
     drive.key(*f, Qt::Key_Tab);
     drive.type(*f, "28/12/26");
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(stored("DE"), QStringLiteral("Duitsland"));
     EXPECT_EQ(drive.text(*f, "ln_pct"), QStringLiteral("21,50"));
     EXPECT_EQ(drive.text(*f, "ln_sinds"), QStringLiteral("28/12/26"));
 
     // Edit and save.
     drive.key(*f, Qt::Key_F6);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     drive.click(*f, "ln_oms");
     drive.type(*f, QStringLiteral("Duitsland (BRD)"));
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(stored("DE"), QStringLiteral("Duitsland (BRD)"));
 
     // A refused value keeps the focus and nothing is stored.
@@ -150,18 +150,18 @@ TEST_P(DataFormTest, FindCreateEditSaveUndoAndDeleteByKeyboard)
     EXPECT_EQ(drive.focused(*f), QStringLiteral("ln_pct"));
     drive.expectMessage("Percentage te groot");
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
     drive.type(*f, "5");
     if (f->formfield()) {
         // Undo: Esc, yes.
         drive.expectMessage("ongedaan", ui::AnswerYes);
         drive.key(*f, Qt::Key_Escape);
-        EXPECT_EQ(f->status(), 1);
+        EXPECT_EQ(f->state(), ui::FormState::Browse);
     } else {
         // A form bound to the table leaves editing only by saving.
         EXPECT_FALSE(f->navState()[ui::NavAction::Undo]);
         drive.key(*f, Qt::Key_PageDown);
-        EXPECT_EQ(f->status(), 1);
+        EXPECT_EQ(f->state(), ui::FormState::Browse);
     }
 
     // Delete: F7, yes.
@@ -175,11 +175,11 @@ TEST_P(DataFormTest, FindCreateEditSaveUndoAndDeleteByKeyboard)
     drive.type(*f, "DE");
     drive.expectMessage("Code geschrapt");
     drive.key(*f, Qt::Key_Return);
-    EXPECT_EQ(f->status(), 3);
+    EXPECT_EQ(f->state(), ui::FormState::NewKey);
     if (f->formfield()) {
         drive.expectMessage("ongedaan", ui::AnswerYes);
         drive.key(*f, Qt::Key_Escape);
-        EXPECT_EQ(f->status(), 1);
+        EXPECT_EQ(f->state(), ui::FormState::Browse);
     }
     drive.verifyMessages();
 }
@@ -198,14 +198,14 @@ TEST_P(DataFormTest, ChangeHookFiresOnceHoweverTheBoxIsLeft)
     };
     int n = 0;
     for (const auto& way : ways) {
-        if (f->status() == 1)
+        if (f->state() == ui::FormState::Browse)
             drive.key(*f, Qt::Key_F6);
-        ASSERT_EQ(f->status(), 2) << way.name;
+        ASSERT_EQ(f->state(), ui::FormState::Edit) << way.name;
         drive.click(*f, "ln_oms");
         f->omsChanged = 0;
         drive.type(*f, QStringLiteral("Nederland %1").arg(++n));
         way.leave();
-        if (f->status() == 2)
+        if (f->state() == ui::FormState::Edit)
             f->perform(ui::NavAction::Save);
         EXPECT_EQ(f->omsChanged, 1) << way.name;
         EXPECT_EQ(stored("NL"), QStringLiteral("Nederland %1").arg(n)) << way.name;
@@ -217,16 +217,16 @@ TEST_P(DataFormTest, ASecondSessionEditingTheSameRecordIsRefused)
     auto first = open();
     auto second = open();
     drive.key(*first, Qt::Key_F6);
-    ASSERT_EQ(first->status(), 2);
+    ASSERT_EQ(first->state(), ui::FormState::Edit);
     drive.expectMessage("Record wordt gewijzigd door een andere gebruiker !");
     drive.key(*second, Qt::Key_F6);
-    EXPECT_EQ(second->status(), 1);
+    EXPECT_EQ(second->state(), ui::FormState::Browse);
     drive.expectMessage("Record wordt gewijzigd door een andere gebruiker !");
     drive.key(*second, Qt::Key_F7);
     EXPECT_EQ(stored("NL"), QStringLiteral("Nederland"));
     drive.key(*first, Qt::Key_PageDown);
     drive.key(*second, Qt::Key_F6);
-    EXPECT_EQ(second->status(), 2);
+    EXPECT_EQ(second->state(), ui::FormState::Edit);
     drive.verifyMessages();
 }
 
@@ -246,7 +246,7 @@ TEST_P(DataFormTest, ARecordChangedOrGoneElsewhereIsNeverEditedInItsPlace)
     other(QStringLiteral("FR"), [](data::WorkArea& a) { a.set(land().oms, QStringLiteral("France")); });
     EXPECT_EQ(drive.text(*f, "ln_oms"), QStringLiteral("Frankrijk"));
     drive.key(*f, Qt::Key_F6);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(drive.text(*f, "ln_oms"), QStringLiteral("France"));
     drive.key(*f, Qt::Key_PageDown);
     EXPECT_EQ(stored("FR"), QStringLiteral("France"));
@@ -256,7 +256,7 @@ TEST_P(DataFormTest, ARecordChangedOrGoneElsewhereIsNeverEditedInItsPlace)
     for (int key : {Qt::Key_F6, Qt::Key_F7}) {
         drive.expectMessage("Dit record werd reeds door een andere gebruiker geschrapt");
         drive.key(*f, key);
-        EXPECT_EQ(f->status(), 1);
+        EXPECT_EQ(f->state(), ui::FormState::Browse);
     }
     drive.verifyMessages();
 
@@ -271,7 +271,7 @@ TEST_P(DataFormTest, ARecordChangedOrGoneElsewhereIsNeverEditedInItsPlace)
     }
     drive.expectMessage("Record werd niet gevonden");
     drive.key(*f, Qt::Key_F6);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_NE(drive.text(*f, "ln_cod"), QStringLiteral("BE"));
     drive.verifyMessages();
 }
@@ -290,25 +290,25 @@ TEST_P(DataFormTest, TwoWorkstationsMakingTheSameNewCodeStoreItOnce)
             drive.expectMessage(f == first.get() ? "Code bestaat niet" : "Record wordt gewijzigd door een andere",
                                 ui::AnswerYes);
         drive.key(*f, Qt::Key_Return);
-        if (f->status() == 2)
+        if (f->state() == ui::FormState::Edit)
             drive.type(*f, f == first.get() ? QStringLiteral("Luxemburg") : QStringLiteral("Luxembourg"));
     }
     // A form of record objects stores at the save: the second is told and keeps its values.
     if (first->formfield()) {
-        ASSERT_EQ(second->status(), 2);
+        ASSERT_EQ(second->state(), ui::FormState::Edit);
         Driver::activate(*first);
         drive.key(*first, Qt::Key_PageDown);
         Driver::activate(*second);
         drive.expectMessage("Deze code werd intussen door een andere gebruiker bewaard");
         drive.key(*second, Qt::Key_PageDown);
-        EXPECT_EQ(second->status(), 2);
+        EXPECT_EQ(second->state(), ui::FormState::Edit);
         EXPECT_EQ(drive.text(*second, "ln_oms"), QStringLiteral("Luxembourg"));
         EXPECT_EQ(stored("LU"), QStringLiteral("Luxemburg"));
         drive.expectMessage("ongedaan", ui::AnswerYes);
         drive.key(*second, Qt::Key_Escape);
-        EXPECT_EQ(second->status(), 1);
+        EXPECT_EQ(second->state(), ui::FormState::Browse);
     } else {
-        EXPECT_EQ(second->status(), 1);
+        EXPECT_EQ(second->state(), ui::FormState::Browse);
         Driver::activate(*first);
         drive.key(*first, Qt::Key_PageDown);
         EXPECT_EQ(stored("LU"), QStringLiteral("Luxemburg"));
@@ -326,7 +326,7 @@ TEST_P(DataFormTest, ANewRecordStoredBeforeItsSaveIsSavedOnceOrUndoneWithoutATra
         drive.key(*f, Qt::Key_F5);
         drive.type(*f, code);
         drive.key(*f, Qt::Key_Return);
-        ASSERT_EQ(f->status(), 2);
+        ASSERT_EQ(f->state(), ui::FormState::Edit);
         drive.type(*f, QStringLiteral("Eerst"));
         drive.key(*f, Qt::Key_Tab);
         EXPECT_TRUE(f->storeNew());
@@ -338,18 +338,18 @@ TEST_P(DataFormTest, ANewRecordStoredBeforeItsSaveIsSavedOnceOrUndoneWithoutATra
             ASSERT_TRUE(a.seek(code, true));
             EXPECT_FALSE(a.tryLock()) << "held by the form";
         }
-        EXPECT_EQ(f->status(), 2);
+        EXPECT_EQ(f->state(), ui::FormState::Edit);
         drive.click(*f, QStringLiteral("ln_oms"));
         drive.type(*f, QStringLiteral("Daarna"));
         drive.key(*f, Qt::Key_Tab);
         if (save) {
             drive.key(*f, Qt::Key_PageDown);
-            EXPECT_EQ(f->status(), 1);
+            EXPECT_EQ(f->state(), ui::FormState::Browse);
             EXPECT_EQ(stored(code), QStringLiteral("Daarna"));
         } else {
             drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
             drive.key(*f, Qt::Key_Escape);
-            EXPECT_EQ(f->status(), 1);
+            EXPECT_EQ(f->state(), ui::FormState::Browse);
             EXPECT_EQ(stored(code), QStringLiteral("<missing>"));
         }
     }
@@ -368,11 +368,11 @@ TEST_P(DataFormTest, AMandatoryFieldLeftEmptyStopsTheSave)
     drive.key(*f, Qt::Key_Return);
     drive.expectMessage("Verplicht veld niet ingevoerd");
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(drive.focused(*f), QStringLiteral("ln_oms"));
     drive.type(*f, QStringLiteral("Italië"));
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(stored("IT"), QStringLiteral("Italië"));
     drive.verifyMessages();
 }

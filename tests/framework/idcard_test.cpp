@@ -169,7 +169,7 @@ TEST_F(IdCardTest, TheCardsHolderIsFoundOrMadeACustomerOnce)
     drive.key(f, Qt::Key_F5);
     drive.type(f, "1");
     drive.key(f, Qt::Key_Return);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_TRUE(eid->isEnabled());
 
     // A customer with the card's national number.

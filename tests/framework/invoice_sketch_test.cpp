@@ -173,7 +173,7 @@ TEST_F(DocumentSketchTest, ADocumentsLinesAreFoundCreatedEditedSavedUndoneAndDel
     drive.key(*f, Qt::Key_F5);
     drive.type(*f, QStringLiteral("12"));
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(drive.text(*f, "d_nr"), QStringLiteral("00000012"));
     EXPECT_EQ(drive.focused(*f), QStringLiteral("d_klt"));
     typeField(*f, QStringLiteral("k00012"));
@@ -197,7 +197,7 @@ TEST_F(DocumentSketchTest, ADocumentsLinesAreFoundCreatedEditedSavedUndoneAndDel
     EXPECT_EQ(gridRows(*f).size(), 3);
     EXPECT_TRUE(gridRows(*f)[1].contains(QStringLiteral("16,50"))) << gridRows(*f)[1].toStdString();
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(d.storedLines(QStringLiteral("00000012")).size(), 2u) << "the empty last line is not stored";
     EXPECT_EQ(d.stock(), (std::map<QString, Decimal> {{"A", 2}, {"B", 3}, {"OUD", 4}}));
     EXPECT_TRUE(f->record()[docHeader().detail]) << "the has-lines flag";
@@ -206,7 +206,7 @@ TEST_F(DocumentSketchTest, ADocumentsLinesAreFoundCreatedEditedSavedUndoneAndDel
     // Edit: Ctrl+Down to the second line, change its quantity; Ctrl+Del the first; Ctrl+PgUp a new one;
     // Ctrl+Home enters the new one again; PgDn.
     drive.key(*f, Qt::Key_F6);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     tabTo(*f, "l_art");
     EXPECT_EQ(drive.text(*f, "l_art"), QStringLiteral("A"));
     drive.key(*f, Qt::Key_Down, Qt::ControlModifier);
@@ -232,7 +232,7 @@ TEST_F(DocumentSketchTest, ADocumentsLinesAreFoundCreatedEditedSavedUndoneAndDel
     typeField(*f, QStringLiteral("Artikel D"));
     drive.type(*f, QStringLiteral("1"));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(d.stock(), (std::map<QString, Decimal> {{"B", 7}, {"D", 1}, {"OUD", 4}}));
     expectStockAgrees("after editing");
     EXPECT_EQ(gridRows(*f).size(), 2);
@@ -244,7 +244,7 @@ TEST_F(DocumentSketchTest, ADocumentsLinesAreFoundCreatedEditedSavedUndoneAndDel
     drive.key(*f, Qt::Key_Tab);
     drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(drive.text(*f, "l_aant"), QStringLiteral("7,00"));
     expectStockAgrees("after undo");
 
@@ -291,13 +291,13 @@ TEST_F(DocumentSketchTest, ASaveRefusedByALockedLineKeepsTheDocumentInEditWithIt
     drive.expectMessage(QStringLiteral("lijn in gebruik - Storeview() : update lijn"));
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(drive.text(*f, "l_aant"), QStringLiteral("6,00"));
     EXPECT_EQ(d.stock(), (std::map<QString, Decimal> {{"A", 2}}));
     EXPECT_EQ(d.storedLines(QStringLiteral("00000005"))[0][docLine().aant], Decimal(2));
     d.db->unlockRecord(other, docLine(), stored);
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(d.stock(), (std::map<QString, Decimal> {{"A", 6}}));
     expectStockAgrees("after the second save");
 }
@@ -310,7 +310,7 @@ TEST_F(DocumentSketchTest, LineCommandsAreOfferedOnlyWhileEditing)
     drive.key(*f, Qt::Key_F5);
     drive.type(*f, QStringLiteral("3"));
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     f->setPageControl(f->lines);
     EXPECT_TRUE(f->navState()[ui::NavAction::LineNew]);
     EXPECT_TRUE(f->lines->newButton()->isEnabled());
@@ -322,13 +322,13 @@ TEST_F(DocumentSketchTest, LineCommandsAreOfferedOnlyWhileEditing)
     drive.verifyMessages();
     drive.type(*f, QStringLiteral("K1"));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     // Search values take no lines: the grid's buttons stay off.
     f->nvsearch();
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_FALSE(f->lines->newButton()->isEnabled());
     drive.key(*f, Qt::Key_Escape);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
 }
 
 } // namespace

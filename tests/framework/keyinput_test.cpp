@@ -196,18 +196,18 @@ TEST_P(MasterKeyTest, TheSeriesFollowsTheKeyThatWasTyped)
     auto f = open<KlantForm>(GetParam());
     for (const auto& c : cases) {
         drive.key(*f, Qt::Key_F5);
-        ASSERT_EQ(f->status(), 3) << c.typed;
+        ASSERT_EQ(f->state(), ui::FormState::NewKey) << c.typed;
         EXPECT_EQ(drive.text(*f, "kk_cod"), QStringLiteral("%1").arg(klt(), 6, 10, QLatin1Char('0'))) << c.typed;
         if (*c.typed)
             drive.type(*f, QString::fromLatin1(c.typed).toUpper());
         if (!f->formfield())
             drive.expectMessage("Code bestaat niet", ui::AnswerYes);
         drive.key(*f, Qt::Key_Return);
-        ASSERT_EQ(f->status(), 2) << c.typed;
+        ASSERT_EQ(f->state(), ui::FormState::Edit) << c.typed;
         EXPECT_EQ(drive.text(*f, "kk_cod"), QString::fromLatin1(c.created));
         drive.type(*f, QStringLiteral("Nieuw"));
         drive.key(*f, Qt::Key_PageDown);
-        EXPECT_EQ(f->status(), 1) << c.typed;
+        EXPECT_EQ(f->state(), ui::FormState::Browse) << c.typed;
         EXPECT_TRUE(stored().contains(QString::fromLatin1(c.created))) << c.typed;
         EXPECT_EQ(klt(), c.series) << c.typed;
     }
@@ -216,13 +216,13 @@ TEST_P(MasterKeyTest, TheSeriesFollowsTheKeyThatWasTyped)
     EXPECT_EQ(klt(), 45);
     drive.expectMessage("ongedaan", ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(klt(), 44);
     // A key left with the mouse is not checked: the form stays with the new key.
     drive.key(*f, Qt::Key_F5);
     drive.type(*f, "10");
     drive.click(*f, "kk_naam");
-    EXPECT_EQ(f->status(), 3);
+    EXPECT_EQ(f->state(), ui::FormState::NewKey);
     drive.expectMessage("ongedaan", ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
     drive.verifyMessages();
@@ -237,10 +237,10 @@ TEST_P(MasterKeyTest, UndoOfANewRecordFreesItsNumberAndADeletedRowIsPassedOver)
     if (!f->formfield())
         drive.expectMessage("Code bestaat niet", ui::AnswerYes);
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     drive.expectMessage("ongedaan", ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(stored(), (QStringList {"000010", "000012", "000020"}));
     EXPECT_EQ(klt(), 41);
     drive.key(*f, Qt::Key_F5);
@@ -267,14 +267,14 @@ TEST_P(MasterKeyTest, AnExistingKeyIsEditedOnlyWithItsLock)
     auto other = open<KlantForm>(GetParam());
     drive.key(*other, Qt::Key_Home, Qt::ControlModifier);
     drive.key(*other, Qt::Key_F6);
-    ASSERT_EQ(other->status(), 2); // holds 000010
+    ASSERT_EQ(other->state(), ui::FormState::Edit); // holds 000010
     auto f = open<KlantForm>(GetParam());
     drive.key(*f, Qt::Key_F5);
     EXPECT_EQ(klt(), 42);
     drive.type(*f, "10");
     drive.expectMessage("Record wordt gewijzigd door een andere gebruiker !");
     drive.key(*f, Qt::Key_Return);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(drive.text(*f, "kk_naam"), QStringLiteral("Peeters"));
     EXPECT_EQ(klt(), 41);
     drive.key(*other, Qt::Key_PageDown);
@@ -282,7 +282,7 @@ TEST_P(MasterKeyTest, AnExistingKeyIsEditedOnlyWithItsLock)
     drive.key(*f, Qt::Key_F5);
     drive.type(*f, "12");
     drive.key(*f, Qt::Key_Return);
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_FALSE(f->creating());
     EXPECT_EQ(drive.text(*f, "kk_naam"), QStringLiteral("Jansen"));
     EXPECT_EQ(klt(), 41);
@@ -301,14 +301,14 @@ TEST_F(KeyInputTest, ARuleRefusingTheNewRowLeavesNothingPending)
     drive.type(*f, "13");
     drive.expectMessage("Code 13 is voorbehouden");
     drive.key(*f, Qt::Key_Return);
-    EXPECT_EQ(f->status(), 3);
+    EXPECT_EQ(f->state(), ui::FormState::NewKey);
     EXPECT_FALSE(drive.shown().last().contains(QLatin1Char('"')));
     drive.type(*f, "14");
     drive.expectMessage("Code bestaat niet", ui::AnswerYes);
     drive.key(*f, Qt::Key_Return);
     drive.type(*f, QStringLiteral("Veertien"));
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(stored(), (QStringList {"000010", "000012", "000014", "000020"}));
     EXPECT_EQ(klt(), 14);
     drive.verifyMessages();
@@ -321,7 +321,7 @@ TEST_F(KeyInputTest, ACodeOfAnotherTableIsCheckedZeroFilledAndDescribed)
     drive.key(*f, Qt::Key_F5);
     drive.type(*f, "1");
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     ASSERT_EQ(drive.focused(*f), QStringLiteral("dc_klt"));
     struct Case {
         const char* typed;
@@ -348,7 +348,7 @@ TEST_F(KeyInputTest, ACodeOfAnotherTableIsCheckedZeroFilledAndDescribed)
     }
     EXPECT_EQ(f->changes, 3); // 12, 20, emptied; "abc" left it empty
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     drive.verifyMessages();
 }
 
@@ -504,22 +504,22 @@ TEST_F(KeyInputTest, ACodeComboEditsAnExistingRecordOnlyWithItsLock)
 {
     auto other = open<KlantForm>(true);
     drive.key(*other, Qt::Key_F6); // holds 000020, the last
-    ASSERT_EQ(other->status(), 2);
+    ASSERT_EQ(other->state(), ui::FormState::Edit);
     auto f = open<KlantComboForm>();
     drive.key(*f, Qt::Key_F5);
-    ASSERT_EQ(f->status(), 3);
+    ASSERT_EQ(f->state(), ui::FormState::NewKey);
     drive.click(*f, "kk_cod");
     drive.type(*f, "000020");
     drive.expectMessage("Record wordt gewijzigd door een andere gebruiker !");
     drive.key(*f, Qt::Key_Return);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     drive.key(*other, Qt::Key_PageDown);
     Driver::activate(*f);
     drive.key(*f, Qt::Key_F5);
     drive.click(*f, "kk_cod");
     drive.type(*f, "000012");
     drive.key(*f, Qt::Key_Return);
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_FALSE(f->creating());
     EXPECT_EQ(drive.text(*f, "kk_naam"), QStringLiteral("Jansen")); // read from the record
     drive.verifyMessages();

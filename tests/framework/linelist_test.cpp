@@ -78,7 +78,7 @@ protected:
     void editAndMarkTwo(ListDocument& f)
     {
         drive.key(f, Qt::Key_F6);
-        ASSERT_EQ(f.status(), 2);
+        ASSERT_EQ(f.state(), ui::FormState::Edit);
         ASSERT_EQ(drive.focused(f), QStringLiteral("d_klt"));
         drive.key(f, Qt::Key_Tab);
         ASSERT_EQ(drive.focused(f), QStringLiteral("lijnen_list"));
@@ -113,7 +113,7 @@ TEST_P(LineListTest, MarkedRowsAreDeletedAtOnceAndTheirGoodsGoBackToStock)
     EXPECT_EQ(f->lines->texts(), QStringList({"000060 C 3"}));
     EXPECT_TRUE(f->lines->marked().empty());
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(storedCodes(), QStringList({"000060 C"}));
     EXPECT_EQ(d.storedQuantities(), d.stock());
     drive.verifyMessages();
@@ -142,7 +142,7 @@ TEST_P(LineListTest, MarkedRowsAreCopiedAndTheDetailKeysWalkTheRows)
     drive.key(*f, Qt::Key_Tab);
     EXPECT_EQ(f->lines->texts().back(), QStringLiteral("000120 D 4"));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(storedCodes(), QStringList({"000020 A", "000040 B", "000060 C", "000080 A", "000100 B", "000120 D"}));
     // Live lines are stored as they are made; their stock is the document's own hooks' business.
     if (GetParam())
@@ -168,7 +168,7 @@ TEST_P(LineListTest, ACommandChosenForTheMarkedRowsChangesEachOfThem)
     EXPECT_EQ(computed, 2);
     EXPECT_EQ(f->lines->texts(), QStringList({"000020 A 2", "000040 B 4", "000060 C 3"}));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     QStringList oms;
     for (const auto& l : d.storedLines(QStringLiteral("00000001")))
         oms << l[docLine().oms];

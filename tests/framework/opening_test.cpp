@@ -5,6 +5,8 @@
 #include "framework/actionmenu.h"
 #include "framework/dataform.h"
 #include "framework/keyinput.h"
+#include "framework/printaftersave.h"
+#include "framework/recordcopy.h"
 #include "platform/data/session.h"
 #include "session/app.h"
 
@@ -45,16 +47,13 @@ public:
             {"Omschrijving", ui::text(art().oms)},
             {"Eenheid", ui::text(art().eenh)},
         });
+        recordCopy().nvcopyView = [this](const QString& newKey) {
+            EXPECT_EQ(recordCopy().selCopyFromKey, QStringLiteral("000012"));
+            EXPECT_EQ(newKey, QStringLiteral("000043"));
+            ++copiesSeen;
+        };
     }
     int copiesSeen = 0;
-
-protected:
-    void nvcopyView(const QString& newKey) override
-    {
-        EXPECT_EQ(selCopyFromKey, QStringLiteral("000012"));
-        EXPECT_EQ(newKey, QStringLiteral("000043"));
-        ++copiesSeen;
-    }
 };
 
 // A print form that only notes what it was opened with.
@@ -137,13 +136,13 @@ protected:
     // after the save answered Yes.
     void makeRecord(ui::FormWindow& f, const QString& oms, const char* thenAsked = nullptr)
     {
-        if (f.status() == 1)
+        if (f.state() == ui::FormState::Browse)
             drive.key(f, Qt::Key_F5);
-        ASSERT_EQ(f.status(), 3);
+        ASSERT_EQ(f.state(), ui::FormState::NewKey);
         if (!GetParam())
             drive.expectMessage("Code bestaat niet", ui::AnswerYes);
         drive.key(f, Qt::Key_Return);
-        ASSERT_EQ(f.status(), 2);
+        ASSERT_EQ(f.state(), ui::FormState::Edit);
         drive.type(f, oms);
         if (thenAsked)
             drive.expectMessage(thenAsked, ui::AnswerYes);
@@ -163,7 +162,7 @@ TEST_P(OpeningTest, OpenedModallyWithoutAKeyItMakesOneRecordAndHandsBackItsKey)
     auto& forms = ui::FormRegistry::instance();
     {
         ModalScript script([&](ui::FormWindow& f) {
-            EXPECT_EQ(f.status(), 3);
+            EXPECT_EQ(f.state(), ui::FormState::NewKey);
             EXPECT_EQ(drive.text(f, "oa_cod"), QStringLiteral("000043"));
             makeRecord(f, QStringLiteral("Sluitring M8"));
         });
@@ -243,7 +242,7 @@ TEST_P(OpeningTest, ACopyTakesTheNextFreeNumberAndNeedsTheRightToAdd)
     EXPECT_EQ(f->copiesSeen, 1);
     EXPECT_TRUE(stored().contains(QStringLiteral("000043 Moer M8")));
     EXPECT_EQ(drive.text(*f, "oa_cod"), QStringLiteral("000043"));
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
 
     // A group that may not add cannot copy either.
     session::app().rightsOf = [](const QString&) {
@@ -267,8 +266,8 @@ TEST_P(OpeningTest, ANewDocumentOffersItsPrintAfterItsFirstSave)
     };
     const std::vector<Case> cases = {
         {"print form shown", [](ArtikelForm&) {}, 1, false, nullptr},
-        {"print at once", [](ArtikelForm& f) { f.afdCrea = true; }, 1, true, nullptr},
-        {"asked, No first", [](ArtikelForm& f) { f.showPrintFormAutoPrint = false; }, 1, true,
+        {"print at once", [](ArtikelForm& f) { f.printAfterSave().afdCrea = true; }, 1, true, nullptr},
+        {"asked, No first", [](ArtikelForm& f) { f.printAfterSave().showPrintFormAutoPrint = false; }, 1, true,
          "Wenst u het document direct af te drukken"},
         {"no print document", [](ArtikelForm& f) { f.printDoc = false; }, 0, false, nullptr},
     };
@@ -276,10 +275,11 @@ TEST_P(OpeningTest, ANewDocumentOffersItsPrintAfterItsFirstSave)
         printed.clear();
         auto f = open();
         f->printForm = QStringLiteral("tst_oartprt");
-        f->autoPrint = f->printDoc = true;
+        f->printAfterSave();
+        f->printDoc = true;
         c.set(*f);
         makeRecord(*f, QString::fromLatin1(c.name), c.question);
-        ASSERT_EQ(f->status(), 1) << c.name;
+        ASSERT_EQ(f->state(), ui::FormState::Browse) << c.name;
         ASSERT_EQ(printed.size(), size_t(c.printedAfterNew)) << c.name;
         if (c.printedAfterNew) {
             EXPECT_EQ(printed[0][0].text(), drive.text(*f, "oa_cod")) << c.name;
@@ -324,7 +324,7 @@ TEST_P(OpeningTest, ANewRecordStartsFromTheTemplateAndEditingStartsInTheFieldNam
     if (!GetParam())
         drive.expectMessage("Code bestaat niet", ui::AnswerYes);
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     // Only a form that edits a record object starts from the template; the key is the new one.
     EXPECT_EQ(drive.text(*f, "oa_cod"), QStringLiteral("000043"));
     EXPECT_EQ(drive.text(*f, "oa_eenh"), GetParam() ? QStringLiteral("DOOS") : QString());

@@ -116,7 +116,7 @@ TEST_F(PageFrameTest, APageOfLinesTakesTheLineCommandsOnlyWhileTheRecordIsEdited
     drive.key(*f, Qt::Key_F5);
     drive.type(*f, "1");
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     tabs->setCurrentIndex(1);
     EXPECT_EQ(f->pageControl, f->lines);
     EXPECT_TRUE(f->navState()[ui::NavAction::LineNew]);

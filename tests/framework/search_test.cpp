@@ -2,7 +2,9 @@
 #include "driver.h"
 
 #include "framework/dataform.h"
+#include "framework/directsearch.h"
 #include "framework/keyinput.h"
+#include "framework/searchbyexample.h"
 #include "platform/data/session.h"
 #include "session/app.h"
 
@@ -49,12 +51,10 @@ public:
             {"", ui::check(item().actief, QStringLiteral("Actief"))},
         });
         keyInput()->zeroFill = 6;
+        searchByExample().nvexportfilter = [this](const QString& f) { exported = f; };
     }
     int changes = 0;
     QString exported;
-
-protected:
-    void nvexportfilter(const QString& f) override { exported = f; }
 };
 
 // A stand-in for a lookup or filter form: it records what it was opened with and answers.
@@ -122,7 +122,7 @@ TEST_F(SearchTest, TypedValuesAndCompareMarksBecomeAFilterOfLiterals)
 {
     auto f = open();
     f->perform(ui::NavAction::Filter);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     ASSERT_TRUE(f->setFilter);
     EXPECT_EQ(drive.text(*f, "it_naam"), QString()); // the fields are blank
     EXPECT_EQ(drive.focused(*f), QStringLiteral("it_naam"));
@@ -147,7 +147,7 @@ TEST_F(SearchTest, TypedValuesAndCompareMarksBecomeAFilterOfLiterals)
               QStringLiteral("like(\"*JAN \"\"DE\"\" O'*\", upper(alltrim(it_naam))) AND empty(it_oms)"
                              " AND it_bedrag >= 12.5000 AND it_datum = {^1926-03-01} AND it_actief"));
     EXPECT_TRUE(args[3].logical()); // the group is to be chosen first
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_FALSE(f->setFilter);
     EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Bert"));
 
@@ -191,7 +191,7 @@ TEST_F(SearchTest, SearchWithoutValuesListsAllAndEscapeSearchesNothing)
     f->perform(ui::NavAction::Filter);
     drive.type(*f, "x");
     drive.key(*f, Qt::Key_Escape); // no question, no lookup
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_TRUE(stubs.empty());
     EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Carla"));
 }
@@ -200,7 +200,7 @@ TEST_F(SearchTest, TheSearchEndsInAPrintOrAnExportWhenTheFormAllowsIt)
 {
     auto f = open();
     f->printForm = QStringLiteral("tst_print");
-    f->allowPrintFilter = f->allowExportFilter = true;
+    f->searchByExample().allowPrintFilter = f->searchByExample().allowExportFilter = true;
     QString printed = QStringLiteral("<not opened>");
     std::vector<Value> printArgs;
     ui::FormRegistry::instance().add(QStringLiteral("tst_print"), [&] {
@@ -220,7 +220,7 @@ TEST_F(SearchTest, TheSearchEndsInAPrintOrAnExportWhenTheFormAllowsIt)
     drive.type(*f, "anna");
     f->nvsavefilter(3);
     EXPECT_EQ(f->exported, QStringLiteral("like(\"*ANNA*\", upper(alltrim(it_naam)))"));
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
 }
 
 TEST_F(SearchTest, OpenedWithMinusOneAModalFormSearchesAndHandsBackTheKey)
@@ -279,13 +279,13 @@ TEST_F(SearchTest, TheFilterFormNarrowsTheLookupAndItsCancelSearchesNothing)
     next("tst_filt");
     drive.key(*f, Qt::Key_F2, Qt::ControlModifier);
     EXPECT_TRUE(stubs.empty());
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
 }
 
 TEST_F(SearchTest, DirectSearchSeeksTheTypedKeyZeroFilled)
 {
     auto f = open();
-    f->directSearchEnable = true;
+    f->directSearch();
     drive.key(*f, Qt::Key_Home, Qt::ControlModifier);
     drive.key(*f, Qt::Key_1);
     drive.key(*f, Qt::Key_2);
@@ -296,7 +296,7 @@ TEST_F(SearchTest, DirectSearchSeeksTheTypedKeyZeroFilled)
     drive.key(*f, Qt::Key_Return);
     EXPECT_EQ(drive.text(*f, "it_naam"), QStringLiteral("Bert"));
     EXPECT_EQ(f->caption(), QStringLiteral("Items"));
-    EXPECT_EQ(f->directSearchString(), QString());
+    EXPECT_EQ(f->directSearch().text(), QString());
 
     drive.key(*f, Qt::Key_9);
     drive.key(*f, Qt::Key_Return);
@@ -306,7 +306,7 @@ TEST_F(SearchTest, DirectSearchSeeksTheTypedKeyZeroFilled)
     EXPECT_EQ(f->caption(), QStringLiteral("Items"));
 
     // Without a hit the search form gets the text; its choice is shown.
-    f->directSearchForm = QStringLiteral("tst_zoek");
+    f->directSearch().searchForm = QStringLiteral("tst_zoek");
     next("tst_zoek");
     stubs["tst_zoek"].answers = {Value("000010")};
     drive.key(*f, Qt::Key_A, Qt::ShiftModifier);
@@ -349,8 +349,8 @@ public:
             {"Code", key(item().code)},
             {"Naam", ui::text(item().naam)},
             {"Omschrijving", ui::text(item().oms).readOnly()},
-            {"Elders", ui::text(other.oms).editState(0)},
-            {"Memo", ui::memo(other.naam).editState(0)},
+            {"Elders", ui::text(other.oms).editWhen(ui::EditWhen::Always)},
+            {"Memo", ui::memo(other.naam).editWhen(ui::EditWhen::Always)},
             {"", ui::label(QStringLiteral("Toelichting"))},
         });
     }
@@ -369,7 +369,7 @@ TEST_F(SearchTest, StatusThreeShowsTheKeyAndSearchOpensTheRecordsTextBoxes)
     const auto open = [&f](const char* c) { return f.control(QString::fromLatin1(c))->editable(); };
     const auto visible = [&f](const char* c) { return f.control(QString::fromLatin1(c))->widget()->isVisible(); };
     drive.key(f, Qt::Key_F5); // new: the key is typed
-    ASSERT_EQ(f.status(), 3);
+    ASSERT_EQ(f.state(), ui::FormState::NewKey);
     EXPECT_FALSE(visible("it_naam"));
     EXPECT_FALSE(f.findChild<QLabel*>(QStringLiteral("lblit_naam"))->isVisible()); // its label goes with it
     EXPECT_TRUE(visible("an_oms")); // a box of every state
@@ -377,7 +377,7 @@ TEST_F(SearchTest, StatusThreeShowsTheKeyAndSearchOpensTheRecordsTextBoxes)
     drive.expectMessage("ongedaan", ui::AnswerYes);
     drive.key(f, Qt::Key_Escape);
     drive.verifyMessages();
-    ASSERT_EQ(f.status(), 1);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
     EXPECT_TRUE(visible("it_naam"));
     EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("lblit_naam"))->isVisible());
 
@@ -496,7 +496,7 @@ TEST_F(SearchTest, ANumberTypedWhileBrowsingIsFilledToItsWidthAfterTheKind)
     DocForm f;
     ASSERT_TRUE(f.start());
     Driver::activate(f);
-    f.directSearchEnable = true;
+    f.directSearch();
     drive.key(f, Qt::Key_Home, Qt::ControlModifier);
     ASSERT_EQ(drive.text(f, "st_naam"), QStringLiteral("Eerste"));
     drive.key(f, Qt::Key_1);

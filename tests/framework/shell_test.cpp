@@ -196,9 +196,9 @@ TEST_F(ShellTest, TheToolbarFollowsTheFormThroughItsStates)
     EXPECT_EQ(enabledButtons(), V({NavAction::Save, NavAction::Undo}));
     drive.expectMessage("ongedaan", ui::AnswerYes);
     clickButton(NavAction::Undo);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     drive.key(*f, Qt::Key_F5);
-    ASSERT_EQ(f->status(), 3);
+    ASSERT_EQ(f->state(), ui::FormState::NewKey);
     EXPECT_EQ(enabledButtons(), V({NavAction::Undo}));
     EXPECT_FALSE(f->actions().button()->isEnabled());
     drive.expectMessage("ongedaan", ui::AnswerYes);
@@ -216,7 +216,7 @@ TEST_F(ShellTest, AToolbarSaveStoresTheFieldBeingTypedOnceAndKeepsTheFocus)
     QWidget* typedIn = QApplication::focusWidget();
     f->naamChanged = 0;
     clickButton(NavAction::Save);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(f->naamChanged, 1);
     EXPECT_EQ(stored("00000103"), QStringLiteral("Apotheek Peeters-Wouters"));
     EXPECT_EQ(QApplication::focusWidget(), typedIn);
@@ -248,18 +248,18 @@ TEST_F(ShellTest, AChangeHookFiresOnceHoweverTheFieldIsLeft)
     };
     int n = 0;
     for (const auto& way : ways) {
-        if (f->status() == 1)
+        if (f->state() == ui::FormState::Browse)
             drive.key(*f, Qt::Key_F6);
-        ASSERT_EQ(f->status(), 2) << way.name;
+        ASSERT_EQ(f->state(), ui::FormState::Edit) << way.name;
         drive.click(*f, "kl_naam");
         f->naamChanged = 0;
         const QString typed = QStringLiteral("Apotheek Peeters %1").arg(++n);
         drive.type(*f, typed);
         way.leave();
         // Left without saving: the toolbar's save stores the field without a second change.
-        if (f->status() == 2)
+        if (f->state() == ui::FormState::Edit)
             clickButton(NavAction::Save);
-        EXPECT_EQ(f->status(), 1) << way.name;
+        EXPECT_EQ(f->state(), ui::FormState::Browse) << way.name;
         EXPECT_EQ(f->naamChanged, 1) << way.name;
         EXPECT_EQ(stored("00000103"), typed) << way.name;
     }
@@ -272,18 +272,18 @@ TEST_F(ShellTest, MenuKeysComeFirstWhileEnabledAndReachTheFormWhileDisabled)
     window->addNavEntry(bestand, QStringLiteral("&Bewaar Record"), NavAction::Save, Qt::Key_PageDown);
     KlantForm* f = open();
     drive.key(*f, Qt::Key_F5);
-    EXPECT_EQ(f->status(), 3);
+    EXPECT_EQ(f->state(), ui::FormState::NewKey);
     EXPECT_TRUE(f->keysSeen.empty());
     drive.type(*f, "00000104");
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     drive.type(*f, QStringLiteral("Drukkerij Claes"));
     // New is off while editing: F5 goes on to the form, which leaves it alone.
     drive.key(*f, Qt::Key_F5);
     EXPECT_EQ(f->keysSeen, std::vector<int>({Qt::Key_F5}));
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(stored("00000104"), QStringLiteral("Drukkerij Claes"));
 }
 
@@ -300,7 +300,7 @@ TEST_F(ShellTest, TheActionMenuOffersWhatTheStateAllows)
     for (QAction* a : menu->actions())
         if (a->text() == QLatin1String("Wijzigen"))
             a->trigger();
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(f->actions().listed(), QStringList({"Bewaren"}));
 }
 
@@ -322,7 +322,7 @@ TEST_F(ShellTest, ActionsFollowTheLanguageAndRefusalsComeFromTheOperation)
     for (QAction* a : menu->actions())
         if (a->text() == QLatin1String("Add"))
             a->trigger();
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     drive.verifyMessages();
 }
 
@@ -340,7 +340,7 @@ TEST_F(ShellTest, LineCommandsWorkOnlyWhileTheRecordIsEdited)
     EXPECT_EQ(lines.added, 0);
 
     drive.key(*f, Qt::Key_F6);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     std::vector<NavAction> on;
     for (NavAction a : all)
         if (f->navState()[a])

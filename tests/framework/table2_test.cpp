@@ -109,29 +109,29 @@ TEST_F(Table2Test, BothTablesAreReadMadeEditedAndDeletedTogether)
     EXPECT_EQ(drive.text(f, "tx_lev"), QString());
     drive.expectMessage("Deel van het record werd niet teruggevonden");
     drive.key(f, Qt::Key_F6);
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
     drive.key(f, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(drive.text(f, "tx_lev"), QStringLiteral("LEV1"));
 
     // Edited: both rows written.
     drive.key(f, Qt::Key_F6);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     drive.click(f, "tx_lev");
     drive.type(f, QStringLiteral("LEV2"));
     drive.key(f, Qt::Key_PageDown);
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
     EXPECT_EQ(extras(), QStringList({"A1 LEV2 "}));
 
     // Made: the second row takes the key, and the creation stamps.
     drive.key(f, Qt::Key_F5);
     drive.type(f, QStringLiteral("A3"));
     drive.key(f, Qt::Key_Return);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     drive.type(f, QStringLiteral("Ring"));
     drive.key(f, Qt::Key_Tab);
     drive.type(f, QStringLiteral("LEV3"));
     drive.key(f, Qt::Key_PageDown);
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
     EXPECT_EQ(extras(), QStringList({"A1 LEV2 ", "A3 LEV3 TST"}));
 
     // Deleted: both rows go.

@@ -97,10 +97,10 @@ TEST_P(WorkstationsTest, TheSecondToEditIsToldAndChangesNothing)
         EXPECT_TRUE(other.send("key F6").back().startsWith(QLatin1String("status 2")));
         drive.expectMessage(kLocked);
         drive.key(here, Qt::Key_F6);
-        EXPECT_EQ(here.status(), 1);
+        EXPECT_EQ(here.state(), ui::FormState::Browse);
         drive.expectMessage(kLocked);
         drive.key(here, Qt::Key_F7);
-        EXPECT_EQ(here.status(), 1);
+        EXPECT_EQ(here.state(), ui::FormState::Browse);
         EXPECT_EQ(stored(QString::fromLatin1(code)), QString::fromLatin1(name));
         drive.verifyMessages();
 
@@ -108,7 +108,7 @@ TEST_P(WorkstationsTest, TheSecondToEditIsToldAndChangesNothing)
         other.send("type Andere werkpost");
         EXPECT_EQ(other.send("key PgDn").back(), QStringLiteral("status 1 Andere werkpost"));
         drive.key(here, Qt::Key_F6);
-        ASSERT_EQ(here.status(), 2);
+        ASSERT_EQ(here.state(), ui::FormState::Edit);
         EXPECT_EQ(drive.text(here, "naam"), QStringLiteral("Andere werkpost"));
         drive.type(here, QStringLiteral("Deze werkpost"));
 
@@ -121,7 +121,7 @@ TEST_P(WorkstationsTest, TheSecondToEditIsToldAndChangesNothing)
                 << key;
         }
         drive.key(here, Qt::Key_PageDown);
-        EXPECT_EQ(here.status(), 1);
+        EXPECT_EQ(here.state(), ui::FormState::Browse);
         EXPECT_EQ(stored(QString::fromLatin1(code)), QStringLiteral("Deze werkpost"));
         EXPECT_EQ(other.send("key F6").back(), QStringLiteral("status 2 Deze werkpost"));
     }

@@ -74,7 +74,7 @@ int main(int argc, char** argv)
                 QTest::keyClicks(t, QString::fromStdString(line.substr(5)));
             }
             settle();
-            std::printf("status %d %s\n", form.status(),
+            std::printf("status %d %s\n", ui::toNumber(form.state()),
                         form.record().value(test::klant().naam.index).text().trimmed().toUtf8().constData());
             std::fflush(stdout);
         }

@@ -33,10 +33,10 @@ TEST_F(Accounts, ANewAccountTakesItsFiscalClassFromItsNumber)
     drive.key(*f, Qt::Key_F5);
     drive.type(*f, "604100");
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     drive.type(*f, "Huur");
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     const auto row = find(rkpx, rkpx.code, "604100");
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)[rkpx.rk_fis], QStringLiteral("K"));
@@ -55,7 +55,7 @@ TEST_F(Accounts, ANewAccountTakesItsFiscalClassFromItsNumber)
     drive.key(*f, Qt::Key_F6);
     drive.expectMessage("Code fiskale balans foutief ingebracht");
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
 }
 
 // The bookkeeping's uses of an account keep it: VAT codes, financial journals and the postings of the

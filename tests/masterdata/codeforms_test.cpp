@@ -54,18 +54,18 @@ TEST_F(CodeForms, TypedKeyMakesFindsAndDeletesARow)
     EXPECT_EQ(drive.text(f, "gr_cod"), QStringLiteral("BOU"));
 
     drive.key(f, Qt::Key_F5);
-    EXPECT_EQ(f.status(), 3);
+    EXPECT_EQ(f.state(), ui::FormState::NewKey);
     EXPECT_FALSE(f.fieldsWidget()->isVisible()); // the fields wait until the key is known
     drive.type(f, "ab");
     drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerYes);
     drive.key(f, Qt::Key_Return);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_TRUE(f.fieldsWidget()->isVisible());
     EXPECT_EQ(drive.text(f, "gr_cod"), QStringLiteral("AB"));
     EXPECT_EQ(drive.focused(f), QStringLiteral("gr_oms"));
     drive.type(f, "moeren");
     drive.key(f, Qt::Key_PageDown);
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
     auto row = find(f_grpx, f_grpx.grcod, "AB");
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)[f_grpx.gr_oms], QStringLiteral("MOEREN"));
@@ -74,7 +74,7 @@ TEST_F(CodeForms, TypedKeyMakesFindsAndDeletesARow)
     drive.key(f, Qt::Key_F5);
     drive.type(f, "bou");
     drive.key(f, Qt::Key_Return);
-    EXPECT_EQ(f.status(), 2);
+    EXPECT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_FALSE(f.creating());
     EXPECT_EQ(drive.text(f, "gr_oms"), QStringLiteral("BOUTEN"));
     drive.key(f, Qt::Key_PageDown);
@@ -85,12 +85,12 @@ TEST_F(CodeForms, TypedKeyMakesFindsAndDeletesARow)
     drive.type(f, "xyz");
     drive.expectMessage("wenst u ze aan te maken", ui::AnswerNo);
     drive.key(f, Qt::Key_Return);
-    EXPECT_EQ(f.status(), 3);
+    EXPECT_EQ(f.state(), ui::FormState::NewKey);
     EXPECT_EQ(drive.focused(f), QStringLiteral("gr_cod"));
     EXPECT_FALSE(find(f_grpx, f_grpx.grcod, "XYZ"));
     drive.expectMessage("ongedaan", ui::AnswerYes);
     drive.key(f, Qt::Key_Escape);
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
 
     f.goTo("BOU");
     drive.expectMessage("schrappen", ui::AnswerYes);
@@ -110,7 +110,7 @@ TEST_F(CodeForms, TypedKeysFollowTheirMasks)
     EXPECT_EQ(drive.text(post, "po_num"), QStringLiteral("9000"));
     drive.key(post, Qt::Key_Return);
     // One postal code has a row per town: a code that has a town starts a further row.
-    ASSERT_EQ(post.status(), 2);
+    ASSERT_EQ(post.state(), ui::FormState::Edit);
     EXPECT_TRUE(post.creating());
     drive.type(post, "Mariakerke");
     drive.key(post, Qt::Key_PageDown);
@@ -121,7 +121,7 @@ TEST_F(CodeForms, TypedKeysFollowTheirMasks)
     drive.key(types, Qt::Key_F5);
     drive.type(types, "7");
     drive.key(types, Qt::Key_Return);
-    ASSERT_EQ(types.status(), 2);
+    ASSERT_EQ(types.state(), ui::FormState::Edit);
     drive.type(types, "Groothandel");
     drive.key(types, Qt::Key_PageDown);
     ASSERT_TRUE(find(ktpx, ktpx.ktcod, "000007"));
@@ -134,13 +134,13 @@ TEST_F(CodeForms, DrawnKeyTakesTheCountersNextNumber)
     routines::RegisterKey(QStringLiteral("TIT"), 41);
     auto& f = asCode(open("basis_titels"));
     drive.key(f, Qt::Key_F5);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_TRUE(f.creating());
     EXPECT_EQ(drive.text(f, "ti_cod"), QStringLiteral("000042"));
     EXPECT_EQ(drive.focused(f), QStringLiteral("ti_omn"));
     drive.type(f, "De heer");
     drive.key(f, Qt::Key_PageDown);
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
     ASSERT_TRUE(find(titels, titels.ticod, "000042"));
 
     drive.key(f, Qt::Key_F5);
@@ -161,7 +161,7 @@ TEST_F(CodeForms, DrawnNumbersHeldByRowsArePassedOver)
     db->setDeleted(ldpx, gone, true);
     auto& f = asCode(open("basis_landen"));
     drive.key(f, Qt::Key_F5);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_TRUE(f.creating());
     EXPECT_EQ(drive.text(f, "ld_cod"), QStringLiteral("000003"));
     EXPECT_EQ(drive.text(f, "ld_oms"), QString());
@@ -178,11 +178,11 @@ TEST_F(CodeForms, ALanguageNeedsItsLetter)
     drive.type(f, "Frans");
     drive.expectMessage("Code taal invullen aub");
     drive.key(f, Qt::Key_PageDown);
-    EXPECT_EQ(f.status(), 2);
+    EXPECT_EQ(f.state(), ui::FormState::Edit);
     drive.click(f, "tl_taal");
     drive.type(f, "f");
     drive.key(f, Qt::Key_PageDown);
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
     EXPECT_EQ((*find(taal, taal.code, "000001"))[taal.tl_taal], QStringLiteral("F"));
 }
 
@@ -212,7 +212,7 @@ TEST_F(CodeForms, OpenedToMakeOneRecordHandsItsKeyBack)
     session::app().bevcre = false;
     ui::setModalHandler([this](ui::FormWindow& f) {
         Driver::activate(f);
-        EXPECT_EQ(f.status(), 3);
+        EXPECT_EQ(f.state(), ui::FormState::NewKey);
         drive.type(f, "DHL");
         drive.key(f, Qt::Key_Return);
         drive.type(f, "DHL Express");
@@ -262,7 +262,7 @@ TEST_F(CodeForms, APostalCodeOffersItsTowns)
     add(popx, {{"po_num", "9050"}, {"po_nam", "GENTBRUGGE"}});
     auto& f = asCode(open("basis_agenten"));
     drive.key(f, Qt::Key_F5);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     drive.click(f, "ag_pnr");
     drive.type(f, "9050");
     drive.key(f, Qt::Key_Tab);
@@ -272,7 +272,7 @@ TEST_F(CodeForms, APostalCodeOffersItsTowns)
     drive.key(f, Qt::Key_Tab);
     EXPECT_EQ(f.record()[agpx.ag_wpl], QStringLiteral("LEDEBERG"));
     drive.key(f, Qt::Key_PageDown);
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
 }
 
 // A code that a live row holds cannot be deleted; once that row is gone it can.

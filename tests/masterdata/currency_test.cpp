@@ -47,7 +47,7 @@ TEST_F(Currencies, TheCurrencyFormKeepsCodesUniqueAndRatesToSavedCurrencies)
     EXPECT_TRUE(rates.addButton()->isEnabled());
 
     drive.key(f, Qt::Key_F5);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_FALSE(rates.addButton()->isEnabled()); // not for a currency that is not saved
     EXPECT_FALSE(rates.deleteButton()->isEnabled());
     drive.type(f, "eur");
@@ -55,11 +55,11 @@ TEST_F(Currencies, TheCurrencyFormKeepsCodesUniqueAndRatesToSavedCurrencies)
     drive.type(f, "Nog een euro");
     drive.expectMessage("Deze muntcode bestaat reeds, druk op een toets ...");
     drive.key(f, Qt::Key_PageDown);
-    EXPECT_EQ(f.status(), 2);
+    EXPECT_EQ(f.state(), ui::FormState::Edit);
     drive.click(f, "mt_munt");
     drive.type(f, "usd");
     drive.key(f, Qt::Key_PageDown);
-    ASSERT_EQ(f.status(), 1);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
     const QString key = f.shownKey();
     EXPECT_EQ(key, QStringLiteral("000002"));
 

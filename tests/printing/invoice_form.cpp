@@ -25,9 +25,10 @@ ui::layout::Node InvoicePrint::selections()
     using namespace ui::layout;
     const auto& s = invoiceSelection();
     return Form {
-        {"Klant",
-         ui::text(s.klant).editState(0).onChange([this] { customer = control("klant")->displayed()->text(); })},
-        {"Lijnen", ui::number(s.lijnen).editState(0)},
+        {"Klant", ui::text(s.klant).editWhen(ui::EditWhen::Always).onChange([this] {
+             customer = control("klant")->displayed()->text();
+         })},
+        {"Lijnen", ui::number(s.lijnen).editWhen(ui::EditWhen::Always)},
     };
 }
 

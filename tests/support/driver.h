@@ -9,6 +9,17 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+namespace orv::ui {
+// Failed checks show a form state by its name.
+inline void PrintTo(FormState s, std::ostream* os)
+{
+    static const char* const names[]
+        = {"Free", "Browse", "Edit", "NewKey", "4", "5", "6", "Choosing", "Working", "Closing"};
+    const int n = toNumber(s);
+    *os << (n >= 0 && n <= 9 ? names[n] : "?") << " (" << n << ")";
+}
+} // namespace orv::ui
+
 namespace orv::test {
 
 class Driver {

@@ -118,9 +118,9 @@ BulkUpdateDialog::BulkUpdateDialog()
             .lookup(QStringLiteral("serlev"))
             .creaForm(QStringLiteral("leveran"))
             .upper()
-            .editState(0);
+            .editWhen(ui::EditWhen::Always);
     };
-    auto box = [](ui::ControlSpec c) { return c.editState(0); };
+    auto box = [](ui::ControlSpec c) { return c.editWhen(ui::EditWhen::Always); };
 
     build(Column {
         Group {QStringLiteral("Selecties"),
@@ -158,7 +158,7 @@ BulkUpdateDialog::BulkUpdateDialog()
                            ui::text(v.pv_imp)
                                .upper()
                                .lookupForm(QStringLiteral("serimp"))
-                               .editState(0)
+                               .editWhen(ui::EditWhen::Always)
                                .validate([this](const Value& x) { return checkAccount(x); })},
                           {"Wijzig voorkeur leverancier naar", supplier(v.pv_lev1, lev1_)},
                       },
@@ -206,14 +206,14 @@ Value BulkUpdateDialog::input(const char* name) const
     return c && c->displayed() ? *c->displayed() : Value();
 }
 
-QString BulkUpdateDialog::checkAccount(const Value& v)
+Refusal BulkUpdateDialog::checkAccount(const Value& v)
 {
     const QString code = text::trim(v.text()).toUpper();
     if (code.isEmpty())
         return {};
     auto& a = session_->open(schema::rkpx, QStringLiteral("upd_accounts"));
     a.setOrder(schema::rkpx.code);
-    return a.seek(code, true) ? QString() : QStringLiteral("Ongeldige invoer !");
+    return a.seek(code, true) ? Refusal() : Refusal::because(QStringLiteral("Ongeldige invoer !"));
 }
 
 BulkSelection BulkUpdateDialog::selection() const

@@ -31,7 +31,7 @@ protected:
 
 private:
     [[nodiscard]] Value input(const char* name) const;
-    QString checkAccount(const Value& v);
+    Refusal checkAccount(const Value& v);
 
     std::unique_ptr<data::DataSession> session_;
     QString lev1_, lev2_; // the two supplier keys

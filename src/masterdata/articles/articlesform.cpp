@@ -94,7 +94,7 @@ public:
     void refresh() override
     {
         if (auto* pages = form_.findChild<QTabWidget*>(QStringLiteral("pages")))
-            pages->setVisible(form_.status() != 3);
+            pages->setVisible(form_.state() != ui::FormState::NewKey);
     }
 
 private:
@@ -174,34 +174,34 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
                            k.retGroep = true;
                        })
                        .upper()
-                       .validate([this](const Value& v) -> QString {
-                           if (status() != 3)
+                       .validate([this](const Value& v) -> Refusal {
+                           if (state() != ui::FormState::NewKey)
                                return {};
                            const QString code = text::trim(v.text()).toUpper();
                            if (code.isEmpty())
                                return {}; // accepted without effect: the form stays on the new key
                            if (text::trim(groupTyped()).isEmpty())
-                               return QStringLiteral("Groepscode mag niet leeg gelaten worden");
+                               return Refusal::because(QStringLiteral("Groepscode mag niet leeg gelaten worden"));
                            const QString full = groupTyped().leftJustified(3, QLatin1Char(' '), true) + code;
                            if (session::app().bevcre && !keyHeld(full)
                                && !ui::ask(QStringLiteral("Code bestaat niet, wenst u ze aan te maken")))
-                               return QStringLiteral("-1");
+                               return Refusal::silent();
                            return acceptKey(code);
                        });
 
     auto header = Row {
-        ui::combo(f_arpx.ar_grc, groups).name(QStringLiteral("groep")).editState(3),
+        ui::combo(f_arpx.ar_grc, groups).name(QStringLiteral("groep")).editWhen(ui::EditWhen::NewKey),
         keySpec,
         ui::readOnlyText(f_arpx.ar_omn).name(QStringLiteral("oms_header")),
     };
     auto composite = Row {
-        ui::check(f_arpx.ar_bvkp, QStringLiteral("Samengesteld artikel     ")).editState(3).showOnlyIf([samart] {
-            return samart;
-        }),
+        ui::check(f_arpx.ar_bvkp, QStringLiteral("Samengesteld artikel     "))
+            .editWhen(ui::EditWhen::NewKey)
+            .showOnlyIf([samart] { return samart; }),
         ui::button(QStringLiteral("..."), [this] { openComposition(); })
             .name(QStringLiteral("composition"))
-            .editState(0)
-            .showOnlyIf([this, samart] { return samart && status() != 3; })
+            .editWhen(ui::EditWhen::Always)
+            .showOnlyIf([this, samart] { return samart && state() != ui::FormState::NewKey; })
             .editOnlyIf([this] { return record()[f_arpx.ar_bvkp]; }),
         ui::label(QStringLiteral("Samenstelling")).name(QStringLiteral("book")).showOnlyIf([this, samart] {
             return samart && !text::trim(record()[f_arpx.ar_link]).isEmpty();
@@ -351,7 +351,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
     });
 
     const bool keur = allowed(QStringLiteral("ARTKEUR"));
-    auto notBrowsing = [this] { return status() != 1; };
+    auto notBrowsing = [this] { return state() != ui::FormState::Browse; };
     actions().addSeparator(notBrowsing);
     actions().addForm(QStringLiteral("Herbereken prz"), QStringLiteral("updprz"), {}, notBrowsing);
     actions().addForm(QStringLiteral("Aanpassen art "), QStringLiteral("updart"), {},
@@ -390,7 +390,7 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
 
 void ArticlesForm::contextMenuEvent(QContextMenuEvent* e)
 {
-    if (status() != 1) {
+    if (state() != ui::FormState::Browse) {
         DataForm::contextMenuEvent(e);
         return;
     }
@@ -402,7 +402,7 @@ void ArticlesForm::contextMenuEvent(QContextMenuEvent* e)
 
 void ArticlesForm::linePrice()
 {
-    if (status() != 2 || supplierLines_->controller().lines().eof())
+    if (state() != ui::FormState::Edit || supplierLines_->controller().lines().eof())
         return;
     auto& lines = supplierLines_->controller().lines();
     const auto gross = routines::PrMunt(dataSession(), currencySettings(), clock::today(),
@@ -488,7 +488,7 @@ bool ArticlesForm::beforeSave()
 
 void ArticlesForm::unitChosen()
 {
-    if (status() != 2)
+    if (state() != ui::FormState::Edit)
         return;
     auto& units = dataSession().open(schema::f_ehpx, QStringLiteral("md_unit_rule"));
     units.setOrder(schema::f_ehpx.omn);
@@ -504,7 +504,7 @@ void ArticlesForm::unitChosen()
 
 void ArticlesForm::breakCopy(size_t n)
 {
-    if (status() != 2)
+    if (state() != ui::FormState::Edit)
         return;
     static const std::array<const data::NumField*, 5> prices
         = {&f_arpx.ar_akp1, &f_arpx.ar_akp2, &f_arpx.ar_akp3, &f_arpx.ar_akp4, &f_arpx.ar_akp5};
@@ -522,7 +522,7 @@ void ArticlesForm::breakCopy(size_t n)
 
 void ArticlesForm::startCopy()
 {
-    if (status() != 2)
+    if (state() != ui::FormState::Edit)
         return;
     const auto c = routines::PrMunt(dataSession(), currencySettings(), clock::today(), record()[f_arpx.ar_munt],
                                     record()[f_arpx.ar_opstart], true);
@@ -541,7 +541,7 @@ bool ArticlesForm::openComposition()
 {
     data::WorkArea& a = area();
     QString link;
-    if (status() == 1) {
+    if (state() == ui::FormState::Browse) {
         // Browsing: the code is stored at once, under the row's lock, and made only when the row read
         // again still has none, so that two workstations never make two compositions.
         if (!a.tryLock()) {

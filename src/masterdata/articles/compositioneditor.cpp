@@ -278,7 +278,7 @@ void CompositionEditor::focusLine()
             focusControl(c);
 }
 
-QString CompositionEditor::checkArticle(const Value& v)
+Refusal CompositionEditor::checkArticle(const Value& v)
 {
     const QString code = text::trim(v.text());
     if (code.isEmpty())
@@ -290,7 +290,7 @@ QString CompositionEditor::checkArticle(const Value& v)
     if (session::msys()[session::ms.ms_browse])
         QMetaObject::invokeMethod(
             this, [this] { lookupArticle(); }, Qt::QueuedConnection);
-    return kInvalid;
+    return Refusal::because(kInvalid);
 }
 
 void CompositionEditor::lookupArticle()

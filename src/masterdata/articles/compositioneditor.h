@@ -70,7 +70,7 @@ private:
     [[nodiscard]] data::Record line() const;
     void setLine(const data::FieldDef& f, const Value& v);
     void articleChosen();
-    QString checkArticle(const Value& v);
+    Refusal checkArticle(const Value& v);
     void lookupArticle();
     void focusLine();
     void refreshLines();

@@ -42,12 +42,16 @@ PriceRecomputeDialog::PriceRecomputeDialog()
         schema::f_grpx.gr_oms, schema::f_grpx.gr_cod);
     build(Column {
         Form {
-            {"Artikelgroep herberekenen", ui::combo(in.group, groups).name(QStringLiteral("groep")).editState(0)},
-            {"", ui::check(in.sel_vkp, QStringLiteral("Herbereken vkp")).name(QStringLiteral("sel_vkp")).editState(0)},
+            {"Artikelgroep herberekenen",
+             ui::combo(in.group, groups).name(QStringLiteral("groep")).editWhen(ui::EditWhen::Always)},
+            {"",
+             ui::check(in.sel_vkp, QStringLiteral("Herbereken vkp"))
+                 .name(QStringLiteral("sel_vkp"))
+                 .editWhen(ui::EditWhen::Always)},
             {"",
              ui::check(in.sel_sam, QStringLiteral("Herbereken samengestelde artikels"))
                  .name(QStringLiteral("sel_sam"))
-                 .editState(0)},
+                 .editWhen(ui::EditWhen::Always)},
         },
         okCancel(true),
     });

@@ -145,7 +145,7 @@ private:
 
     void typeChosen()
     {
-        if (form().status() != 2 || form().searching())
+        if (form().state() != ui::FormState::Edit || form().searching())
             return;
         form().record().set(klpx.kl_typ2, QString());
         fill("kl_typ2", subtypes());

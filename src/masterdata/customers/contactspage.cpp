@@ -147,7 +147,7 @@ private:
     // A contact field changed: the contact is stamped, or flagged for the save.
     void changed()
     {
-        if (form().status() != 2 || form().searching())
+        if (form().state() != ui::FormState::Edit || form().searching())
             return;
         data::Cursor& l = lines_->controller().lines();
         if (l.eof())

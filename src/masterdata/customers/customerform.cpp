@@ -147,7 +147,7 @@ void CustomerForm::buildForm()
     filterForm = QStringLiteral("filtklant");
     printForm = QStringLiteral("prtklt2");
     allowCopy = true;
-    directSearchEnable = true;
+    directSearch();
     // Customers kept by another application are not created here.
     if (keptElsewhere())
         allowAdd = false;
@@ -200,7 +200,7 @@ void CustomerForm::buildActions()
     }
     framework::ActionMenu& menu = actions();
     const session::App& app = session::app();
-    auto notBrowsing = [this] { return status() != 1; };
+    auto notBrowsing = [this] { return state() != ui::FormState::Browse; };
     auto withCode = [this] { return std::vector<Value> {Value(code())}; };
     auto form = [&](const char* caption, const char* name, std::function<std::vector<Value>()> args) {
         menu.addForm(QString::fromUtf8(caption), QString::fromLatin1(name), std::move(args), notBrowsing);
@@ -241,7 +241,7 @@ void CustomerForm::buildClassActions()
 {
     framework::ActionMenu& menu = actions();
     const session::App& app = session::app();
-    auto notBrowsing = [this] { return status() != 1; };
+    auto notBrowsing = [this] { return state() != ui::FormState::Browse; };
     auto withCode = [this] { return std::vector<Value> {Value(code())}; };
     auto form = [&](const char* caption, const char* name, std::function<std::vector<Value>()> args) {
         menu.addForm(QString::fromUtf8(caption), QString::fromLatin1(name), std::move(args), notBrowsing);
@@ -443,7 +443,7 @@ void CustomerForm::deleteDetails(bool noStockUpdate)
 
 bool CustomerForm::nvcopy(bool noQuestion)
 {
-    if (status() != 1 || area().eof() || !allowCopy)
+    if (state() != ui::FormState::Browse || area().eof() || !allowCopy)
         return false;
     // A copy is a new customer: it needs the right to add one.
     if (!allowAdd) {

@@ -92,7 +92,7 @@ ui::RowSource codeList(const session::CodeList& list, std::vector<ui::ComboBox::
 
 ui::ControlSpec choice(ui::FieldRef f, ui::RowSource source)
 {
-    return ui::combo(f, std::move(source)).allowEmpty().editState(0).configure([](ui::Control& c) {
+    return ui::combo(f, std::move(source)).allowEmpty().editWhen(ui::EditWhen::Always).configure([](ui::Control& c) {
         c.widget()->setMinimumWidth(260);
     });
 }
@@ -100,7 +100,7 @@ ui::ControlSpec choice(ui::FieldRef f, ui::RowSource source)
 controls::PostalCodeOptions dialogPostalCode()
 {
     controls::PostalCodeOptions o;
-    o.editState = 0;
+    o.editWhen = ui::EditWhen::Always;
     return o;
 }
 
@@ -134,7 +134,9 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
         refreshControls();
     };
     const auto sectorKey = [](ui::FieldRef f) {
-        return codeKey(f, schema::sector, schema::sector.code, QStringLiteral("sersect")).upper().editState(0);
+        return codeKey(f, schema::sector, schema::sector.code, QStringLiteral("sersect"))
+            .upper()
+            .editWhen(ui::EditWhen::Always);
     };
     const bool interests = session::sysvar()[session::sv.interesses];
     const auto interestRow = [this, interests, &s](bool withOption) -> Node {
@@ -152,7 +154,7 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
                                                   {QStringLiteral("EN"), Value(2)},
                                                   {QStringLiteral("NIET"), Value(3)},
                                                   {QStringLiteral("EXACTE"), Value(4)}})
-                                     .editState(0));
+                                     .editWhen(ui::EditWhen::Always));
         r.children.push_back(Stretch());
         return r;
     };
@@ -174,7 +176,8 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
             {"Sector", sectorKey(s.sector)},
             {"", interestRow(true)},
         }),
-        options(Form {{"", ui::check(s.afdkp, QStringLiteral("Afdruk kontakpersonen")).editState(0)}}),
+        options(
+            Form {{"", ui::check(s.afdkp, QStringLiteral("Afdruk kontakpersonen")).editWhen(ui::EditWhen::Always)}}),
     };
     Node labelPage = Row {
         selections(Form {
@@ -189,9 +192,10 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
             {"", interestRow(false)},
         }),
         options(Form {
-            {"", ui::check(s.sel_titel, QStringLiteral("Afdruk Aanspreektitels")).editState(0)},
-            {"Vaste tekst 'TAV'", ui::text(s.sel_tav).editState(0)},
-            {"", ui::check(s.afdkp2, QStringLiteral("Afdruk etiket per kontaktpersoon")).editState(0)},
+            {"", ui::check(s.sel_titel, QStringLiteral("Afdruk Aanspreektitels")).editWhen(ui::EditWhen::Always)},
+            {"Vaste tekst 'TAV'", ui::text(s.sel_tav).editWhen(ui::EditWhen::Always)},
+            {"",
+             ui::check(s.afdkp2, QStringLiteral("Afdruk etiket per kontaktpersoon")).editWhen(ui::EditWhen::Always)},
             {"",
              Row {ui::button(QStringLiteral("Tellen"), [this] { showCount(); }).name(QStringLiteral("cmdTellen")),
                   Stretch()}},
@@ -199,12 +203,12 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
     };
     Node sheet = selections(Form {
         {"Klant",
-         Row {codeKey(s.klant, klpx, klpx.code, QStringLiteral("serklt")).editState(0),
+         Row {codeKey(s.klant, klpx, klpx.code, QStringLiteral("serklt")).editWhen(ui::EditWhen::Always),
               codeName(s.klant, klpx, klpx.code, klpx.kl_nam).configure([](ui::Control& c) {
                   c.widget()->setMinimumWidth(320);
               })}},
-        {"", ui::check(s.adressen, QStringLiteral("Leveringsadressen afdrukken")).editState(0)},
-        {"", ui::check(s.kontakten, QStringLiteral("Kontaktpersonen afdrukken")).editState(0)},
+        {"", ui::check(s.adressen, QStringLiteral("Leveringsadressen afdrukken")).editWhen(ui::EditWhen::Always)},
+        {"", ui::check(s.kontakten, QStringLiteral("Kontaktpersonen afdrukken")).editWhen(ui::EditWhen::Always)},
     });
     Node mailing = Row {
         selections(Form {
@@ -218,8 +222,9 @@ CustomerPrint::CustomerPrint() : ListPrintForm(QStringLiteral("prtklt2"))
             {"Sector", sectorKey(s.sector4)},
             {"", interestRow(false)},
             {"",
-             Row {ui::check(s.afdkp4, QStringLiteral("Afdruk kontakpersonen")).editState(0),
-                  ui::check(s.mailingon, QStringLiteral("Enkel mailing on")).editState(0), Stretch()}},
+             Row {ui::check(s.afdkp4, QStringLiteral("Afdruk kontakpersonen")).editWhen(ui::EditWhen::Always),
+                  ui::check(s.mailingon, QStringLiteral("Enkel mailing on")).editWhen(ui::EditWhen::Always),
+                  Stretch()}},
         }),
         Stretch(),
     };

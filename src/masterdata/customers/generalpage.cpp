@@ -59,7 +59,7 @@ public:
         };
         if (session::sysvar()[sv.klant_straat2])
             addRow(left, "Adres 2", address(klpx.kl_str2));
-        addRow(left, "Postnr", controls::postalCode(klpx.kl_pnr, klpx.kl_wpl, {2, free, false}));
+        addRow(left, "Postnr", controls::postalCode(klpx.kl_pnr, klpx.kl_wpl, {ui::EditWhen::Edit, free, false}));
         addRow(left, "Land",
                Row {ui::combo(klpx.kl_lnd, tableItems(s, schema::ldpx, schema::ldpx.ld_oms, schema::ldpx.ld_cod, true))
                         .allowEmpty()
@@ -67,13 +67,13 @@ public:
                         .onChange([this] { countryChosen(); }),
                     ui::readOnlyText(klpx.kl_eeg)});
         addRow(left, "Taal", framework::codeList(klpx.kl_t, session::lists().talen).editOnlyIf(free));
-        addRow(left, "BTW Nr",
-               ui::text(klpx.kl_nbtw)
-                   .upper()
-                   .editOnlyIf(free)
-                   .name(QStringLiteral("Btwnr"))
-                   .validate(
-                       [this](const Value& v) { return vatNumberValid(v.text()) ? QString() : QStringLiteral("-1"); }));
+        addRow(
+            left, "BTW Nr",
+            ui::text(klpx.kl_nbtw)
+                .upper()
+                .editOnlyIf(free)
+                .name(QStringLiteral("Btwnr"))
+                .validate([this](const Value& v) { return vatNumberValid(v.text()) ? Refusal() : Refusal::silent(); }));
         if (vatService) {
             auto tip = [](const char* text) {
                 return [text](ui::Control& c) {
@@ -94,13 +94,13 @@ public:
                 ui::date(klpx.kl_rvdat2).readOnly(),
                 ui::button(QStringLiteral("Controleer"), [this] { checkOnline(); })
                     .name(QStringLiteral("btnVatService"))
-                    .editState(0)
+                    .editWhen(ui::EditWhen::Always)
                     .configure(tip("Controleer ondernemingsnummer")),
             };
             if (vatLog)
                 status.children.push_back(ui::button(QStringLiteral("L"), [this] { exportVatLog(form()); })
                                               .name(QStringLiteral("btnVatLog"))
-                                              .editState(0)
+                                              .editWhen(ui::EditWhen::Always)
                                               .configure(tip("Log controle btw-nummers")));
             addRow(left, "Status", status);
         }
@@ -145,7 +145,7 @@ private:
         form.children.push_back(std::move(node));
     }
 
-    bool editing() const { return form().status() == 2 && !form().searching(); }
+    bool editing() const { return form().state() == ui::FormState::Edit && !form().searching(); }
 
     void lookupNameLeft()
     {
@@ -213,7 +213,7 @@ private:
             ui::showMessage(message, ui::MessageType::Stop, caption);
         else if (status == 2)
             ui::showMessage(message, ui::MessageType::Information, caption);
-        if (f.status() == 2) {
+        if (f.state() == ui::FormState::Edit) {
             r.set(klpx.kl_rvn2, Decimal(status));
             r.set(klpx.kl_rvdat2, clock::today());
             f.refreshControls();

@@ -35,7 +35,7 @@ public:
         auto invoice = ui::combo(ui::FieldRef {}, std::vector<ui::ComboBox::Item> {})
                            .name(QStringLiteral("sel_factuur"))
                            .allowEmpty()
-                           .editState(0)
+                           .editWhen(ui::EditWhen::Always)
                            .onChange([this] { load(); });
         invoice.factory([this](ui::FormWindow& f, QWidget* parent, const ui::ControlSpec& spec) {
             auto box = std::make_unique<ui::ComboBox>(f, spec.controlName(),
@@ -47,10 +47,10 @@ public:
                 box->combo()->fontMetrics().horizontalAdvance(QStringLiteral("F00000000   00/00/0000")) + 40);
             return box;
         });
-        auto filter
-            = ui::text(ui::FieldRef {}).name(QStringLiteral("sel_historiek_filter")).editState(0).onChange([this] {
-                  load();
-              });
+        auto filter = ui::text(ui::FieldRef {})
+                          .name(QStringLiteral("sel_historiek_filter"))
+                          .editWhen(ui::EditWhen::Always)
+                          .onChange([this] { load(); });
         filter.factory([this](ui::FormWindow& f, QWidget* parent, const ui::ControlSpec& spec) {
             auto box = std::make_unique<ui::TextBox>(f, spec.controlName(),
                                                      std::make_unique<ui::ValueBinding>(Value(QString())), parent);

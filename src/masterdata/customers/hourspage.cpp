@@ -30,14 +30,14 @@ public:
         Form days(std::initializer_list<Labeled> {});
         for (int d = 1; d <= openingDays; ++d) {
             auto box = [this, d](int t) {
-                return unboundTimeBox(openingBoxName(d, t)).validate([this, d, t](const Value& v) {
+                return unboundTimeBox(openingBoxName(d, t)).validate([this, d, t](const Value& v) -> Refusal {
                     const QString m = openingOrderMessage(d, t, [this, d, t, &v](int day, int time) {
                         return day == d && time == t ? v.text() : boxText(day, time);
                     });
                     if (m.isEmpty())
-                        return QString();
+                        return {};
                     ui::notice(m);
-                    return QStringLiteral("-1");
+                    return Refusal::silent();
                 });
             };
             days.labels.push_back(QString::fromLatin1(dayNames[d - 1]));

@@ -49,22 +49,22 @@ public:
             {"Rekeningnr",
              ui::text(klpx.kl_bank)
                  .name(QStringLiteral("kl_bank_info"))
-                 .validate([this](const Value& v) {
+                 .validate([this](const Value& v) -> Refusal {
                      if (!belgian() || routines::Controle_Belgisch_Reknr(text::trim(v.text())))
-                         return QString();
+                         return {};
                      ui::showMessage(QStringLiteral("Ongeldig rekeningnr"), ui::MessageType::Information);
-                     return QStringLiteral("-1");
+                     return Refusal::silent();
                  })
                  .onLeave([this] { accountLeft(); })},
             {"BIC code", ui::text(klpx.kl_swift).upper()},
             {"Iban nr",
              ui::text(klpx.kl_iban)
                  .upper()
-                 .validate([this](const Value& v) {
+                 .validate([this](const Value& v) -> Refusal {
                      if (!belgian() || routines::Controle_Belgisch_Iban(text::trim(v.text())))
-                         return QString();
+                         return {};
                      ui::showMessage(QStringLiteral("Ongeldig iban nr"), ui::MessageType::Information);
-                     return QStringLiteral("-1");
+                     return Refusal::silent();
                  })
                  .onLeave([this] { ibanLeft(); })},
             {"Bank", ui::text(klpx.kl_bankgeg1)},
@@ -77,7 +77,7 @@ public:
         std::vector<Node> items;
         items.push_back(ui::button(QStringLiteral("eID"), [this] { readCard(); })
                             .name(QStringLiteral("eid"))
-                            .editState(1)
+                            .editWhen(ui::EditWhen::Browse)
                             .configure([](ui::Control& c) {
                                 c.tabStop = false; // Enter belongs to the form (a code typed while browsing)
                                 if (auto* b = qobject_cast<QPushButton*>(c.widget())) {
@@ -94,7 +94,7 @@ public:
                                                {Value(form().code()), Value(true)});
                                        })
                                 .name(QStringLiteral("etiket"))
-                                .editState(1)
+                                .editWhen(ui::EditWhen::Browse)
                                 .configure([](ui::Control& c) {
                                     if (auto* b = qobject_cast<QPushButton*>(c.widget()))
                                         b->setFocusPolicy(Qt::NoFocus);
@@ -185,9 +185,9 @@ private:
         pending_ = r.holder;
         form().nvnew();
         // A code drawn at once was accepted already: the card's data go in now.
-        if (pending_ && form().status() != 1 && !form().code().isEmpty())
+        if (pending_ && form().state() != ui::FormState::Browse && !form().code().isEmpty())
             takeHolder();
-        if (form().status() == 1)
+        if (form().state() == ui::FormState::Browse)
             pending_.reset();
         form().refreshControls();
     }

@@ -121,7 +121,7 @@ InterestSwitchForm::InterestSwitchForm() : FormWindow(QStringLiteral("kivintress
         return interestButton([&flags]() -> std::optional<QString> { return flags; },
                               [&flags](const QString& chosen) { flags = chosen; })
             .name(QString::fromLatin1(name))
-            .editState(0);
+            .editWhen(ui::EditWhen::Always);
     };
     build(Column {
         ui::label(QStringLiteral("Hiermee kan je interessecodes aanpassen voor het VOLLEDIGE klantenbestand")),
@@ -182,12 +182,17 @@ InterestListsForm::InterestListsForm() : FormWindow(QStringLiteral("kivintresses
         });
     };
     build(Column {
-        Row {Form {{"Interesse", memberCombo(QStringLiteral("cbxInteresses"), sel_interesse, interests).editState(7)},
-                   {"Agent", memberCombo(QStringLiteral("cbxAgent"), sel_agent, agents).editState(7)},
-                   {"Status", memberCombo(QStringLiteral("cbxStatus"), sel_klant_status, statuses).editState(7)}},
+        Row {Form {
+                 {"Interesse",
+                  memberCombo(QStringLiteral("cbxInteresses"), sel_interesse, interests)
+                      .editWhen(ui::EditWhen::Choosing)},
+                 {"Agent", memberCombo(QStringLiteral("cbxAgent"), sel_agent, agents).editWhen(ui::EditWhen::Choosing)},
+                 {"Status",
+                  memberCombo(QStringLiteral("cbxStatus"), sel_klant_status, statuses)
+                      .editWhen(ui::EditWhen::Choosing)}},
              Column {ui::button(QStringLiteral("Selecteer"), [this] { select(); })
                          .name(QStringLiteral("btnSelecteer"))
-                         .editState(7),
+                         .editWhen(ui::EditWhen::Choosing),
                      Stretch()},
              Stretch()},
         Row {Group {QStringLiteral("Geselecteerde klanten"),
@@ -195,18 +200,24 @@ InterestListsForm::InterestListsForm() : FormWindow(QStringLiteral("kivintresses
                          "Druk op de pijl naar links om de klant uit de interesse te verwijderen", Qt::Key_Left,
                          [this] { remove(); })},
              Column {Stretch(),
-                     ui::button(QStringLiteral("<<"), [this] { remove(); }).name(QStringLiteral("btnUit")).editState(8),
-                     ui::button(QStringLiteral(">>"), [this] { add(); }).name(QStringLiteral("btnIn")).editState(8),
+                     ui::button(QStringLiteral("<<"), [this] { remove(); })
+                         .name(QStringLiteral("btnUit"))
+                         .editWhen(ui::EditWhen::Working),
+                     ui::button(QStringLiteral(">>"), [this] { add(); })
+                         .name(QStringLiteral("btnIn"))
+                         .editWhen(ui::EditWhen::Working),
                      Stretch()},
              Group {QStringLiteral("Niet geselecteerde klanten"),
                     list(&gridWithout_, "grdNietGeselecteerd",
                          "Druk op de pijl naar rechts om de klant aan deze intreesse toe te voegen", Qt::Key_Right,
                          [this] { add(); })}},
         Row {Stretch(),
-             ui::button(QStringLiteral("Bewaren"), [this] { save(); }).name(QStringLiteral("btnBewaren")).editState(8),
+             ui::button(QStringLiteral("Bewaren"), [this] { save(); })
+                 .name(QStringLiteral("btnBewaren"))
+                 .editWhen(ui::EditWhen::Working),
              ui::button(QStringLiteral("Annuleren"), [this] { cancel(); })
                  .name(QStringLiteral("btnAnnuleren"))
-                 .editState(8)},
+                 .editWhen(ui::EditWhen::Working)},
     });
 }
 
@@ -224,7 +235,7 @@ void InterestListsForm::backToChoice()
     with_.clear();
     without_.clear();
     show();
-    setStatus(7);
+    setState(ui::FormState::Choosing);
     refreshControls();
     if (ui::Control* c = control(QStringLiteral("cbxInteresses")))
         focusControl(c);
@@ -251,7 +262,7 @@ void InterestListsForm::select()
     }
     ui::notice(QString());
     show();
-    setStatus(8);
+    setState(ui::FormState::Working);
     refreshControls();
 }
 
@@ -293,7 +304,7 @@ void InterestListsForm::show()
 
 void InterestListsForm::move(std::vector<Entry>& from, ui::Grid* fromGrid, std::vector<Entry>& to)
 {
-    if (status() != 8 || !fromGrid || !fromGrid->area() || fromGrid->area()->eof())
+    if (state() != ui::FormState::Working || !fromGrid || !fromGrid->area() || fromGrid->area()->eof())
         return;
     const QString code = fromGrid->area()->current().value(QStringLiteral("kl_cod")).text().trimmed();
     auto it = std::find_if(from.begin(), from.end(), [&code](const Entry& e) { return e.code == code; });
@@ -319,7 +330,7 @@ void InterestListsForm::remove()
 
 void InterestListsForm::save()
 {
-    if (status() != 8 || sel_interesse < 1)
+    if (state() != ui::FormState::Working || sel_interesse < 1)
         return;
     ui::notice(QStringLiteral("Even geduld, klanten worden aangepast ..."));
     QStringList skipped;
@@ -363,7 +374,7 @@ void addInterestSwitchAction(CustomerForm& form)
             if (!code.isEmpty())
                 form.goTo(code);
         },
-        [&form] { return form.status() != 1; });
+        [&form] { return form.state() != ui::FormState::Browse; });
 }
 
 void addInterestListsAction(CustomerForm& form)
@@ -373,7 +384,7 @@ void addInterestListsAction(CustomerForm& form)
     form.actions().add(
         QStringLiteral("Interesses aanpassen"),
         [] { ui::FormRegistry::instance().openModal(QStringLiteral("kivintressesupdate")); },
-        [&form] { return form.status() != 1; });
+        [&form] { return form.state() != ui::FormState::Browse; });
 }
 
 } // namespace orv::masterdata::customers

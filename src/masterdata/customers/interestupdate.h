@@ -36,7 +36,7 @@ public:
     bool accept();
 };
 
-// "IntressesUpdate": status 7 while the interest, agent and status are chosen, 8 while customers move.
+// "IntressesUpdate": FormState::Choosing while the interest, agent and status are chosen, Working while customers move.
 class InterestListsForm : public ui::FormWindow {
 public:
     InterestListsForm();

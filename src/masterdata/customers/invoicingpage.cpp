@@ -87,7 +87,7 @@ private:
     void fillInvoicingName()
     {
         data::Record& r = form().record();
-        if (form().status() == 2 && !form().searching() && text::trim(r[klpx.kl_namext]).isEmpty()
+        if (form().state() == ui::FormState::Edit && !form().searching() && text::trim(r[klpx.kl_namext]).isEmpty()
             && !text::trim(r[klpx.kl_nam]).isEmpty()) {
             r.set(klpx.kl_namext, r[klpx.kl_nam]);
             form().refreshControls();

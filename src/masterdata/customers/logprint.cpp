@@ -41,7 +41,7 @@ CustomerLogPrint::CustomerLogPrint() : ListPrintForm(QStringLiteral("kivklantlog
     auto type = ui::combo(ui::FieldRef {}, std::vector<ui::ComboBox::Item> {})
                     .name(QStringLiteral("sel_type"))
                     .allowEmpty()
-                    .editState(0);
+                    .editWhen(ui::EditWhen::Always);
     type.factory([this, kinds](ui::FormWindow& f, QWidget* parent, const ui::ControlSpec& spec) {
         return std::make_unique<ui::ComboBox>(f, spec.controlName(), std::make_unique<MemberBinding>(sel_type), parent,
                                               ui::RowSource::array(kinds));

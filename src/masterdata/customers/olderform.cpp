@@ -94,7 +94,7 @@ void OlderCustomerForm::buildForm()
     Node general = Row {
         Form {
             {"Opvraag", ui::text(klpx.kl_opv).upper().onLeave([this] {
-                 if (status() == 2 && text::trim(record()[klpx.kl_nam]).isEmpty()) {
+                 if (state() == ui::FormState::Edit && text::trim(record()[klpx.kl_nam]).isEmpty()) {
                      record().set(klpx.kl_nam, record()[klpx.kl_opv]);
                      refreshControls();
                  }
@@ -106,7 +106,7 @@ void OlderCustomerForm::buildForm()
             {"Adres", ui::text(klpx.kl_str).upper()},
             {"Postnr", controls::postalCode(klpx.kl_pnr, klpx.kl_wpl)},
             {"Land", list(klpx.kl_lnd, schema::ldpx, schema::ldpx.ld_oms, schema::ldpx.ld_cod).onLeave([this] {
-                 if (status() != 2)
+                 if (state() != ui::FormState::Edit)
                      return;
                  data::Area& land = dataSession().select(schema::ldpx);
                  land.setOrder(schema::ldpx.ldcod);
@@ -117,7 +117,7 @@ void OlderCustomerForm::buildForm()
             {"Taal", framework::codeList(klpx.kl_t, session::lists().talen)},
             {"BTW Nr",
              Row {ui::text(klpx.kl_nbtw).upper().validate([this](const Value& v) {
-                      return vatNumberValid(v.text()) ? QString() : QStringLiteral("-1");
+                      return vatNumberValid(v.text()) ? Refusal() : Refusal::silent();
                   }),
                   ui::readOnlyText(klpx.kl_eeg)}},
         },
@@ -222,7 +222,7 @@ void OlderCustomerForm::buildForm()
 
     // The customer's documents, only while browsing.
     framework::ActionMenu& menu = actions();
-    auto notBrowsing = [this] { return status() != 1; };
+    auto notBrowsing = [this] { return state() != ui::FormState::Browse; };
     auto withCode = [this] { return std::vector<Value> {Value(text::trim(record()[klpx.kl_cod]))}; };
     auto withName = [this](bool invoice) {
         return [this, invoice] {

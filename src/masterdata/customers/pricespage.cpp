@@ -111,16 +111,14 @@ public:
         // An article comes once per group: typed or picked, a second line for it is refused.
         if (ui::Control* art = form().control(QStringLiteral("op_art"))) {
             auto known = art->validator;
-            art->validator = [this, known](const Value& v) -> QString {
-                if (known) {
-                    const QString m = known(v);
-                    if (!m.isEmpty())
-                        return m;
-                }
+            art->validator = [this, known](const Value& v) -> Refusal {
+                if (known)
+                    if (Refusal r = known(v))
+                        return r;
                 if (!duplicate(text::trim(v.text())))
                     return {};
                 ui::showMessage(QStringLiteral("Artikel komt reeds voor"), ui::MessageType::Information);
-                return QStringLiteral("-1");
+                return Refusal::silent();
             };
         }
     }

@@ -88,7 +88,7 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     printForm = QStringLiteral("prtlev");
     printDoc = true; // the print form starts on the supplier shown
     filterForm = QStringLiteral("filtlev");
-    directSearchEnable = true;
+    directSearch();
     allowAdd = !fixedByOtherApplication();
     auto& ms = session::ms;
     (void)ms;
@@ -128,7 +128,7 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     Node gegevens = Row {
         Form {
             {"Opvraag", ui::text(lvpx.lv_opv).upper().editOnlyIf(fixed).onLeave([this] {
-                 if (status() == 2 && !searching() && text::trim(record()[lvpx.lv_nam]).isEmpty()) {
+                 if (state() == ui::FormState::Edit && !searching() && text::trim(record()[lvpx.lv_nam]).isEmpty()) {
                      record().set(lvpx.lv_nam, record()[lvpx.lv_opv]);
                      refreshControls();
                  }
@@ -188,8 +188,8 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
                        ui::text(lvpx.lv_bank)
                            .validate([this](const Value& v) {
                                return belgian() && !routines::Controle_Belgisch_Reknr(v.text())
-                                   ? QStringLiteral("Ongeldig rekeningnr")
-                                   : QString();
+                                   ? Refusal::because(QStringLiteral("Ongeldig rekeningnr"))
+                                   : Refusal();
                            })
                            .onChange([this] { accountLeft(); })},
                       {"Betaling",
@@ -212,8 +212,8 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
                            .upper()
                            .validate([this](const Value& v) {
                                return belgian() && !routines::Controle_Belgisch_Iban(v.text())
-                                   ? QStringLiteral("Ongeldig iban nr")
-                                   : QString();
+                                   ? Refusal::because(QStringLiteral("Ongeldig iban nr"))
+                                   : Refusal();
                            })
                            .onChange([this] { ibanLeft(); })},
                       {"Bank", ui::text(lvpx.lv_bankgeg1)},

@@ -69,7 +69,7 @@ ui::RowSource statuses()
 
 ui::ControlSpec choice(ui::FieldRef f, ui::RowSource source)
 {
-    return ui::combo(f, std::move(source)).allowEmpty().editState(0).configure([](ui::Control& c) {
+    return ui::combo(f, std::move(source)).allowEmpty().editWhen(ui::EditWhen::Always).configure([](ui::Control& c) {
         c.widget()->setMinimumWidth(240);
     });
 }
@@ -80,7 +80,7 @@ const auto supplierTypes = [] { return codeTable(schema::ltpx, schema::ltpx.lt_c
 controls::PostalCodeOptions dialogPostalCode()
 {
     controls::PostalCodeOptions o;
-    o.editState = 0;
+    o.editWhen = ui::EditWhen::Always;
     return o;
 }
 
@@ -93,13 +93,14 @@ SupplierPrint::SupplierPrint() : ListPrintForm(QStringLiteral("prtlev"))
     rapport = QStringLiteral("leveran");
     allowemail = true;
     const Selections& s = sel();
-    Node list = Form {{"Code land", choice(s.land, countries())},
-                      {"Code taal", choice(s.taal, languages())},
-                      {"Postnummer", controls::postalCode(s.postnr, s.gemeente, dialogPostalCode())},
-                      {"Type leverancier", choice(s.levtype, supplierTypes())},
-                      {"Status", ui::combo(s.sel_status, statuses()).editState(0).configure([](ui::Control& c) {
-                           c.tabStop = false; // outside the Tab order
-                       })}};
+    Node list = Form {
+        {"Code land", choice(s.land, countries())},
+        {"Code taal", choice(s.taal, languages())},
+        {"Postnummer", controls::postalCode(s.postnr, s.gemeente, dialogPostalCode())},
+        {"Type leverancier", choice(s.levtype, supplierTypes())},
+        {"Status", ui::combo(s.sel_status, statuses()).editWhen(ui::EditWhen::Always).configure([](ui::Control& c) {
+             c.tabStop = false; // outside the Tab order
+         })}};
     Node labels = Form {{"Code land", choice(s.land2, countries())},
                         {"Code taal", choice(s.taal2, languages())},
                         {"Woonplaats", controls::postalCode(s.postnr2, s.gemeente2, dialogPostalCode())},
@@ -211,8 +212,8 @@ ui::layout::Node SupplierPrintOld::selections()
     return Form {{"Code land", choice(s.sland, countries())},
                  {"Code taal", choice(s.staal, languages())},
                  {"Postnummer", controls::postalCode(s.spostnr, s.gem, dialogPostalCode())},
-                 {"Afdruk volgorde", ui::combo(s.svolgorde, orders).editState(0)},
-                 {"", ui::check(s.etiketten, QStringLiteral("Afdruk als etiketten")).editState(0)}};
+                 {"Afdruk volgorde", ui::combo(s.svolgorde, orders).editWhen(ui::EditWhen::Always)},
+                 {"", ui::check(s.etiketten, QStringLiteral("Afdruk als etiketten")).editWhen(ui::EditWhen::Always)}};
 }
 
 std::unique_ptr<ui::Binding> SupplierPrintOld::bind(const ui::FieldRef& field)

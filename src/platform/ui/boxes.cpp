@@ -323,14 +323,14 @@ void HyperlinkBox::applyEditable(bool editable)
 ReadOnlyText::ReadOnlyText(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent)
     : TextBox(form, std::move(name), std::move(binding), parent)
 {
-    editState = 9;
+    editWhen = EditWhen::Never;
     allowZoom = false;
 }
 
 DataFieldBox::DataFieldBox(FormWindow& form, QString name, QWidget* parent)
     : TextBox(form, std::move(name), std::make_unique<ValueBinding>(Value(QString())), parent)
 {
-    editState = 9;
+    editWhen = EditWhen::Never;
 }
 
 void DataFieldBox::setValue()

@@ -94,7 +94,7 @@ protected:
     [[nodiscard]] std::optional<bool> whileSearching() const override { return false; }
 };
 
-// A box that is never edited (state 9) and shows what program code puts in it: setValue shows `dataSource`
+// A box that is never edited (EditWhen::Never) and shows what program code puts in it: setValue shows `dataSource`
 // and hands the value of `dataValue` to the box's container (its `toContainer`).
 class DataFieldBox : public TextBox {
 public:

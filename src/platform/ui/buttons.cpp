@@ -16,7 +16,7 @@ Label::Label(FormWindow& form, QString name, QWidget* parent, const QString& cap
     : Control(form, std::move(name), std::make_unique<ValueBinding>(Value(QString()))), label_(new QLabel(parent))
 {
     setWidget(label_);
-    editState = 0;
+    editWhen = EditWhen::Always;
     label_->setFocusPolicy(Qt::NoFocus);
     setText(caption);
 }
@@ -256,7 +256,7 @@ MenuButton::MenuButton(FormWindow& form, QString name, QWidget* parent, const QS
     : Control(form, std::move(name), std::make_unique<ValueBinding>(Value())), button_(new QPushButton(caption, parent))
 {
     setWidget(button_);
-    editState = 0;
+    editWhen = EditWhen::Always;
     this->caption = caption;
     button_->setAutoDefault(false);
     button_->setFocusPolicy(Qt::NoFocus);

@@ -40,7 +40,7 @@ private:
 };
 
 // A command button. It follows the state rule of every control (by default it can be pressed while the
-// form edits; buttons of dialogs use state 0); a click stores the field being typed in first.
+// form edits; buttons of dialogs use EditWhen::Always); a click stores the field being typed in first.
 class Button : public Control {
 public:
     Button(FormWindow& form, QString name, QWidget* parent, const QString& caption, std::function<void()> action);

@@ -19,7 +19,7 @@ ListBox::ListBox(FormWindow& form, QString name, std::unique_ptr<Binding> bindin
     : Control(form, std::move(name), std::move(binding)), list_(new QListWidget(parent)), source_(std::move(source))
 {
     setWidget(list_);
-    editState = 0;
+    editWhen = EditWhen::Always;
     list_->setUniformItemSizes(true);
     const int row = list_->fontMetrics().height() + 6;
     list_->setMinimumHeight(row * std::max(lines, 2) + 6);
@@ -144,7 +144,7 @@ OptionGroup::OptionGroup(FormWindow& form, QString name, std::unique_ptr<Binding
 {
     auto* box = new QWidget(parent);
     setWidget(box);
-    editState = 0;
+    editWhen = EditWhen::Always;
     group_ = new QButtonGroup(box);
     QBoxLayout* l = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
     l->setContentsMargins(0, 2, 0, 2);
@@ -252,7 +252,7 @@ StatusLight::StatusLight(FormWindow& form, QString name, std::unique_ptr<Binding
     : Control(form, std::move(name), std::move(binding)), light_(new QLabel(parent)), type_(type)
 {
     setWidget(light_);
-    editState = 9;
+    editWhen = EditWhen::Never;
     this->caption = caption;
     light_->setFocusPolicy(Qt::NoFocus);
     light_->setTextFormat(Qt::RichText);

@@ -11,7 +11,7 @@ class QRadioButton;
 namespace orv::ui {
 
 // A list of rows over a row source; the chosen row's code is the value. A list has no state rule of its
-// own (state 0): the form enables, shows and fills it. When it has rows and none is chosen, a refresh
+// own (EditWhen::Always): the form enables, shows and fills it. When it has rows and none is chosen, a refresh
 // chooses the first.
 class ListBox : public Control {
 public:

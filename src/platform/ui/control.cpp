@@ -59,11 +59,10 @@ void Control::refuse(const QString& message)
     showMessage(message, MessageType::Warning);
 }
 
-QString Control::validate() const
+Refusal Control::validate() const
 {
-    QString msg = checkDisplayed();
-    if (!msg.isEmpty())
-        return msg;
+    if (QString msg = checkDisplayed(); !msg.isEmpty())
+        return Refusal::because(std::move(msg));
     if (validator)
         return validator(*displayed());
     return {};
@@ -85,10 +84,9 @@ bool Control::commit()
             load();
         return true;
     }
-    const QString msg = validate();
-    if (!msg.isEmpty()) {
-        if (msg != QLatin1String("-1"))
-            refuse(msg);
+    if (const Refusal r = validate()) {
+        if (!r.isSilent())
+            refuse(r.message());
         return false;
     }
     const Value shownValue = *displayed();
@@ -123,10 +121,7 @@ bool Control::editable() const
             return *open;
     if (!userEnabled)
         return false;
-    const int status = form_->status();
-    if (status == 9 || editState == 9)
-        return false;
-    if (status != 0 && editState != 0 && editState != status)
+    if (!editableIn(editWhen, form_->state()))
         return false;
     if (editOnCreate && !form_->creating())
         return false;
@@ -138,8 +133,7 @@ bool Control::editable() const
 bool Control::shown() const
 {
     // While a new key is typed only the controls of every state and of that state are shown.
-    const bool byStatus = editState == 0 || editState == 3 || form_->status() != 3;
-    return userVisible && byStatus && (!showOnlyIf || showOnlyIf());
+    return userVisible && shownIn(editWhen, form_->state()) && (!showOnlyIf || showOnlyIf());
 }
 
 void Control::refresh()
@@ -276,7 +270,7 @@ Value Control::property(const QString& name) const
     if (n == QLatin1String("CAPTION"))
         return caption;
     if (n == QLatin1String("STATUS"))
-        return editState;
+        return toNumber(editWhen);
     return widgetValue(n);
 }
 
@@ -298,7 +292,7 @@ bool Control::assign(const QString& name, const Value& v)
     else if (n == QLatin1String("CAPTION"))
         caption = v.text();
     else if (n == QLatin1String("STATUS"))
-        editState = static_cast<int>(v.number().toInt());
+        editWhen = editWhenFromNumber(static_cast<int>(v.number().toInt()));
     else
         return setWidgetValue(n, v);
     return true;

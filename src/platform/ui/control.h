@@ -4,8 +4,10 @@
 // marking, validation and one change hook.
 #pragma once
 
+#include "platform/base/refusal.h"
 #include "platform/base/value.h"
 #include "platform/data/dictionary.h"
+#include "platform/ui/formstate.h"
 
 #include <QPointer>
 #include <QString>
@@ -100,8 +102,25 @@ public:
     [[nodiscard]] virtual QWidget* focusWidget() const { return widget_; }
 
     // --- conventions ---
-    // The form state in which the control may be edited: 0 in every state, 9 in none. Default 2 (editing).
-    int editState = 2;
+    // The form state in which the control may be edited (its stored property "STATUS" holds the number).
+    EditWhen editWhen = EditWhen::Edit;
+    // The same as a number, for the line code that still sets numbers; new code sets editWhen.
+    class EditStateNumber {
+    public:
+        explicit EditStateNumber(EditWhen& when) : when_(when) { }
+        EditStateNumber(const EditStateNumber&) = delete;
+        EditStateNumber& operator=(const EditStateNumber&) = delete;
+        EditStateNumber& operator=(int n)
+        {
+            when_ = editWhenFromNumber(n);
+            return *this;
+        }
+        operator int() const { return toNumber(when_); } // NOLINT(google-explicit-constructor)
+
+    private:
+        EditWhen& when_;
+    };
+    EditStateNumber editState {editWhen};
     std::function<bool()> editOnlyIf;
     std::function<bool()> showOnlyIf;
     bool editOnCreate = false; // editable only while the form creates a new record
@@ -123,8 +142,9 @@ public:
     // The compare mark of a search by example: "+" from the value up, "-" below it, "E" empty, or none.
     QString compareMark;
 
-    // Validation: empty is valid, "-1" refuses without a message, any other text is the message shown.
-    std::function<QString(const Value&)> validator;
+    // Validation of the value shown before it is stored: valid, refused silently, or refused with the message
+    // shown.
+    std::function<Refusal(const Value&)> validator;
     // The change hook: runs once after a changed value was stored, however the control was left.
     std::function<void()> onChange;
     std::function<void()> onEnter;
@@ -144,8 +164,8 @@ public:
     // Validates what the editor shows and stores it; runs the change hook when the value changed.
     // False when refused: the message was shown, nothing was stored, the focus belongs here.
     bool commit();
-    // The validation alone: empty when valid (see validator).
-    [[nodiscard]] QString validate() const;
+    // The validation alone: the type's own check of what is shown, then the validator.
+    [[nodiscard]] Refusal validate() const;
 
     // Recomputes enabled and visible from the form's state and the conditions, and shows the value.
     void refresh();
@@ -209,7 +229,8 @@ protected:
     // Steps of a refresh of the kind of control: before the state is applied, and after the value is shown.
     virtual void refreshing() { }
     virtual void refreshed() { }
-    // The type-specific check of what the editor shows (a date that exists, digits that fit).
+    // The type-specific check of what the editor shows (a date that exists, digits that fit): the message, or
+    // empty when it is valid.
     [[nodiscard]] virtual QString checkDisplayed() const;
     // Shows why a value was refused (a warning by default).
     virtual void refuse(const QString& message);

@@ -849,8 +849,8 @@ void ComboBox::refreshed()
 {
     if (selectFirst && !allowEmpty && !allowInput && combo_->currentIndex() < 0 && combo_->count() > 0) {
         combo_->setCurrentIndex(0);
-        const int st = form().status();
-        if (editable() && (st == 2 || st == 0))
+        const FormState st = form().state();
+        if (editable() && (st == FormState::Edit || st == FormState::Free))
             writebuffer();
     }
 }
@@ -910,8 +910,8 @@ void ComboBox::setValue(const QString& code)
 
 void ComboBox::writebuffer()
 {
-    const int st = form().status();
-    if (st != 2 && st != 0)
+    const FormState st = form().state();
+    if (st != FormState::Edit && st != FormState::Free)
         return;
     try {
         binding().write(*displayed());

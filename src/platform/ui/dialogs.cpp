@@ -143,7 +143,7 @@ void Dialog::showEvent(QShowEvent* e)
 TextBox* Dialog::addText(QWidget* parent, const QString& name, const QString& initial)
 {
     auto box = std::make_unique<TextBox>(*this, name, std::make_unique<ValueBinding>(Value(initial)), parent);
-    box->editState = 0;
+    box->editWhen = EditWhen::Always;
     auto* raw = box.get();
     adopt(std::move(box));
     return raw;
@@ -317,7 +317,7 @@ LayoutChoice::LayoutChoice() : Dialog(QStringLiteral("documentopmaak_keuze"))
                 auto c = std::make_unique<CheckBox>(*this, QString::fromLatin1(names[i]),
                                                     std::make_unique<ValueBinding>(Value(false)), box,
                                                     QString::fromLatin1(texts[i]));
-                c->editState = 0;
+                c->editWhen = EditWhen::Always;
                 boxes_[static_cast<size_t>(i)] = c.get();
                 l->addWidget(c->widget());
                 adopt(std::move(c));

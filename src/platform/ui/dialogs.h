@@ -1,4 +1,4 @@
-// The small dialogs: free forms (Status 0) that hand one value back as their result when they close,
+// The small dialogs: free forms (FormState::Free) that hand one value back as their result when they close,
 // ended by the OK/Cancel pair. They open modally through FormWindow::exec, so a test can drive them.
 //
 //     QString name = ui::inputBox("Bestand", "Naam van het bestand", "export.txt");

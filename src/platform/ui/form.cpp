@@ -145,11 +145,11 @@ FormWindow::~FormWindow()
     controls_.clear();
 }
 
-void FormWindow::setStatus(int s)
+void FormWindow::setState(FormState s)
 {
-    if (status_ == s)
+    if (state_ == s)
         return;
-    status_ = s;
+    state_ = s;
     stateChanged();
 }
 
@@ -425,7 +425,7 @@ void FormWindow::stateChanged()
 {
     // A new alignment lays the whole form out and paints it again: only when it changes.
     if (root_ && layout()) {
-        const Qt::Alignment wanted = status_ == 3 ? Qt::AlignTop : Qt::Alignment();
+        const Qt::Alignment wanted = state_ == FormState::NewKey ? Qt::AlignTop : Qt::Alignment();
         const int at = layout()->indexOf(root_);
         QLayoutItem* item = at >= 0 ? layout()->itemAt(at) : nullptr;
         if (!item || item->alignment() != wanted)
@@ -461,7 +461,7 @@ void FormWindow::doClose()
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* g = dynamic_cast<Grid*>(w))
             g->storeLayout();
-    status_ = 9;
+    state_ = FormState::Closing;
     stateChanged();
     FocusManager::instance().unregisterForm(this);
     if (onClosed)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui/control.h"
+#include "platform/ui/formstate.h"
 #include "platform/ui/layout.h"
 
 #include <QWidget>
@@ -22,9 +23,11 @@ public:
     ~FormWindow() override;
 
     [[nodiscard]] const QString& name() const { return name_; }
-    // 0 free form, 1 browsing, 2 editing, 3 typing the key of a new record, 9 closing.
-    [[nodiscard]] int status() const { return status_; }
-    void setStatus(int s);
+    // What the form is doing (FormState): browsing, editing, typing a new key, closing, or free.
+    [[nodiscard]] FormState state() const { return state_; }
+    void setState(FormState s);
+    // The state as its stored number, for the line code that still compares numbers; new code reads state().
+    [[nodiscard]] int status() const { return toNumber(state_); }
     // True while a new record is being created (editOnCreate controls).
     [[nodiscard]] virtual bool creating() const { return false; }
     // True while the criteria of a search by example are typed: text boxes and spinners take compare marks.
@@ -160,7 +163,7 @@ private:
     void doClose();
 
     QString name_;
-    int status_ = 0;
+    FormState state_ = FormState::Free;
     std::vector<std::unique_ptr<Control>> controls_;
     Control* focused_ = nullptr;
     int busy_ = 0;
@@ -232,7 +235,7 @@ template <class C, class... Args>
 C* addControl(FormWindow& form, QWidget* parent, const QString& name, std::unique_ptr<Binding> binding, Args&&... args)
 {
     auto c = std::make_unique<C>(form, name, std::move(binding), parent, std::forward<Args>(args)...);
-    c->editState = 0;
+    c->editWhen = EditWhen::Always;
     C* raw = c.get();
     form.adopt(std::move(c));
     return raw;

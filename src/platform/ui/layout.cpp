@@ -328,8 +328,8 @@ std::unique_ptr<Control> ControlSpec::create(FormWindow& form, QWidget* parent, 
     c->formField = form.ownsField(field_);
     if (c->caption.isEmpty() || !label.isEmpty())
         c->caption = label.isEmpty() && field_.valid() ? field_.def().caption : label;
-    if (editState_ >= 0)
-        c->editState = editState_;
+    if (editWhen_)
+        c->editWhen = *editWhen_;
     if (onChange_)
         c->onChange = onChange_;
     if (onEnter_)

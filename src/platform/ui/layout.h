@@ -8,7 +8,7 @@
 //             {"Postcode", Row{text(klpx.kl_post), text(klpx.kl_gem)}},
 //             {"Postadres", text(klpx.kl_postadres).when([] { return bool(sysvar()[sv.postadres]); })},
 //         }},
-//         Page{"Lijnen", lines}.named("lijnen").enabledWhen([this] { return status() == 2; }),
+//         Page{"Lijnen", lines}.named("lijnen").enabledWhen([this] { return state() == ui::FormState::Edit; }),
 //     });
 //
 // Any node takes a condition (`when`, asked once: a part that fails is not made); containers take a name
@@ -63,7 +63,7 @@ public:
         showOnlyIf_ = std::move(f);
         return *this;
     }
-    ControlSpec& validate(std::function<QString(const Value&)> f)
+    ControlSpec& validate(std::function<Refusal(const Value&)> f)
     {
         validate_ = std::move(f);
         return *this;
@@ -96,17 +96,15 @@ public:
         editOnCreate_ = on;
         return *this;
     }
-    // The form state in which it may be edited: 0 always, 9 never (default 2, editing).
-    ControlSpec& editState(int s)
+    // The form state in which it may be edited (default EditWhen::Edit).
+    ControlSpec& editWhen(EditWhen when)
     {
-        editState_ = s;
+        editWhen_ = when;
         return *this;
     }
-    ControlSpec& readOnly()
-    {
-        editState_ = 9;
-        return *this;
-    }
+    // The same as a number, for the line code that still speaks numbers; new code says editWhen.
+    ControlSpec& editState(int s) { return editWhen(editWhenFromNumber(s)); }
+    ControlSpec& readOnly() { return editWhen(EditWhen::Never); }
     ControlSpec& upper()
     {
         upper_ = true;
@@ -190,10 +188,10 @@ private:
     QString name_;
     std::function<void()> onChange_, onEnter_, onLeave_, lookup_;
     std::function<bool()> editOnlyIf_, showOnlyIf_, createOnlyIf_;
-    std::function<QString(const Value&)> validate_;
+    std::function<Refusal(const Value&)> validate_;
     bool mandatory_ = false;
     bool editOnCreate_ = false;
-    int editState_ = -1;
+    std::optional<EditWhen> editWhen_;
     bool upper_ = false;
     int lines_ = 3;
     QString text_;
@@ -324,7 +322,8 @@ struct Group : Node {
 //     Pages {
 //         Page("&Gegevens", gegevens).named("gegevens"),
 //         Page("&Logging", log).named("logging").when([this] { return options_.showLogging; }),
-//         Page("&Afsluiting", closing).named("afsluiting").enabledWhen([this] { return status() == 2; }),
+//         Page("&Afsluiting", closing).named("afsluiting").enabledWhen([this] { return state() == ui::FormState::Edit;
+//         }),
 //     }
 struct Page : Node {
     Page(const QString& caption, Node content, const QString& name = {});

@@ -121,7 +121,7 @@ QMdiSubWindow* MainWindow::addForm(FormWindow& form)
     form.onStateChanged = [self, previous](FormWindow& f) {
         if (previous)
             previous(f);
-        if (self && (self->activeForm() == &f || f.status() == 9))
+        if (self && (self->activeForm() == &f || f.state() == FormState::Closing))
             self->refresh();
     };
     sub->show();
@@ -156,15 +156,15 @@ void MainWindow::showState()
     QString text;
     bool editing = false;
     if (f && !f->closed() && dynamic_cast<const Navigable*>(f)) {
-        switch (f->status()) {
-        case 1:
+        switch (f->state()) {
+        case FormState::Browse:
             text = QStringLiteral("Raadplegen");
             break;
-        case 2:
+        case FormState::Edit:
             text = f->creating() ? QStringLiteral("Nieuw record") : QStringLiteral("Wijzigen");
             editing = true;
             break;
-        case 3:
+        case FormState::NewKey:
             text = QStringLiteral("Nieuwe code");
             editing = true;
             break;

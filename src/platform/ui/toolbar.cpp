@@ -11,11 +11,11 @@ namespace orv::ui {
 NavState navStateOf(const FormWindow* form)
 {
     NavState s;
-    if (!form || form->closed() || form->status() == 9)
+    if (!form || form->closed() || form->state() == FormState::Closing)
         return s;
     if (const auto* nav = dynamic_cast<const Navigable*>(form))
         return nav->navState();
-    s.set(NavAction::Exit, form->status() == 0 || form->status() == 1);
+    s.set(NavAction::Exit, form->state() == FormState::Free || form->state() == FormState::Browse);
     return s;
 }
 

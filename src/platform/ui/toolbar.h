@@ -14,7 +14,7 @@ namespace orv::ui {
 class FormWindow;
 
 // What a form allows now: a navigable form's own state; any other form can only be closed, and only
-// while it is free (Status 0) or browsing (1). Nothing for no form or a closing one.
+// while it is free or browsing (FormState::Free, FormState::Browse). Nothing for no form or a closing one.
 [[nodiscard]] NavState navStateOf(const FormWindow* form);
 // Runs an action on a form when its state allows it.
 void performOn(FormWindow* form, NavAction action);

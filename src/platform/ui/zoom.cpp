@@ -23,7 +23,7 @@ ZoomDialog::ZoomDialog() : Dialog(QStringLiteral("kivzoom"))
 bool ZoomDialog::init()
 {
     text_->binding().write(parameter(0));
-    text_->editState = parameter(1).logical() ? 9 : 0;
+    text_->editWhen = parameter(1).logical() ? EditWhen::Never : EditWhen::Always;
     const int length = static_cast<int>(parameter(2).number().toInt());
     if (length > 0)
         text_->edit()->setMaxLength(length);

@@ -40,7 +40,7 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
     setSizeable(true);
     lookupForm = QStringLiteral("serlevb");
     printForm = QStringLiteral("prtlvb");
-    autoPrint = true;
+    printAfterSave();
     printDoc = true;
     allowCopy = false;
     firstFieldFocus = QStringLiteral("hl_klt");
@@ -77,13 +77,15 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
     keyInput()->zeroFill = 8;
     keyInput()->series = QStringLiteral("LVB");
 
-    auto browsing = [this] { return status() != 1; };
+    auto browsing = [this] { return state() != ui::FormState::Browse; };
     actions().addSeparator(browsing);
     actions().add(
         QStringLiteral("Aanmaken factuur"), [this] { createInvoice(); }, browsing);
     actions().addForm(
         QStringLiteral("lijst"), QStringLiteral("prtlvbop"), [] { return std::vector<Value> {}; },
-        [this] { return status() != 1 || !ui::FormRegistry::instance().has(QStringLiteral("prtlvbop")); });
+        [this] {
+            return state() != ui::FormState::Browse || !ui::FormRegistry::instance().has(QStringLiteral("prtlvbop"));
+        });
 }
 
 DeliveryNoteForm::~DeliveryNoteForm() = default;
@@ -185,9 +187,9 @@ void DeliveryNoteForm::afterUndo(bool created)
         core_->endEntry();
 }
 
-QString DeliveryNoteForm::controleData()
+Refusal DeliveryNoteForm::controleData()
 {
-    return core_->checkHeader();
+    return Refusal::ifMessage(core_->checkHeader());
 }
 
 bool DeliveryNoteForm::beforeSave()
@@ -236,7 +238,7 @@ void DeliveryNoteForm::requeryDetail(bool force)
 
 void DeliveryNoteForm::createInvoice()
 {
-    if (status() != 1 || area().eof())
+    if (state() != ui::FormState::Browse || area().eof())
         return;
     const QString note = text::trim(record()[f_hlpx.hl_nrl]);
     if (note.isEmpty())

@@ -45,7 +45,7 @@ protected:
     void giveBackKey(const QString& key) override;
     void afterSave() override;
     void afterUndo(bool created) override;
-    QString controleData() override;
+    Refusal controleData() override;
     bool beforeSave() override;
     bool beforeDelete() override;
     void deleteDetails(bool noStockUpdate) override;

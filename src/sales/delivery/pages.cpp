@@ -347,7 +347,7 @@ void DeliveryNoteForm::showLines()
 
 void DeliveryNoteForm::takeOverOrder()
 {
-    if (status() != 2 || !ui::FormRegistry::instance().has(QStringLiteral("vznord")) || !writebuffer())
+    if (state() != ui::FormState::Edit || !ui::FormRegistry::instance().has(QStringLiteral("vznord")) || !writebuffer())
         return;
     ui::FormWindow* w = ui::FormRegistry::instance().open(QStringLiteral("vznord"),
                                                           {record()[f_hlpx.hl_klt], record()[f_hlpx.hl_mnt],

@@ -54,7 +54,7 @@ QString InvoiceForm::totalsPrint() const
 
 void InvoiceForm::showClosing()
 {
-    if (status() != 2)
+    if (state() != ui::FormState::Edit)
         return;
     computeTotals();
     refreshControls();
@@ -91,10 +91,11 @@ Node InvoiceForm::closingPage()
                   Form {
                       {"Totaal ontvangen/terug gegeven",
                        ui::number(f_hfpx.hf_kas)
-                           .validate([](const Value& v) -> QString {
-                               return !v.isNull() && v.number().sign() < 0 ? QStringLiteral(
-                                          "Bedrag wordt altijd positief gestockeerd, ook voor kredietnota's !")
-                                                                           : QString();
+                           .validate([](const Value& v) -> Refusal {
+                               if (!v.isNull() && v.number().sign() < 0)
+                                   return Refusal::because(QStringLiteral(
+                                       "Bedrag wordt altijd positief gestockeerd, ook voor kredietnota's !"));
+                               return {};
                            })
                            .onChange([this] { cashLeft(); })},
                       {"Terug te geven", ui::number(f_hfpx.hf_terug).readOnly()},

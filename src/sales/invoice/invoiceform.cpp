@@ -56,7 +56,8 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
     c.bindHeader(invoiceHeader());
     c.kind = [this] { return kind_; };
     c.emptiesCustomer = [this] {
-        return status() == 2 && !emptiesHolder_.isEmpty() ? emptiesHolder_ : text::trim(record()[f_hfpx.hf_klt]);
+        return state() == ui::FormState::Edit && !emptiesHolder_.isEmpty() ? emptiesHolder_
+                                                                           : text::trim(record()[f_hfpx.hf_klt]);
     };
     c.movementType = [this] { return kind_; };
     c.emptiesNegated = [this] { return kind_ == QLatin1String("K"); };
@@ -68,7 +69,7 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
 
     pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
     c.framePages(*pages_, [this] { showLines(); });
-    pages_->page(QStringLiteral("afsluiting")).enabledWhen([this] { return status() == 2; });
+    pages_->page(QStringLiteral("afsluiting")).enabledWhen([this] { return state() == ui::FormState::Edit; });
     pages_->page(QStringLiteral("afsluiting")).shown = [this] { showClosing(); };
 
     build(Column {
@@ -95,16 +96,20 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
         if (button)
             button->setToolTip(QString::fromUtf8(tip));
 
-    actions().addSeparator([this] { return status() == 1; });
+    actions().addSeparator([this] { return state() == ui::FormState::Browse; });
     actions().add(
         QStringLiteral("Overnemen Lvb  "), [this] { copyFrom(QStringLiteral("faktvzn"), false); },
-        [this] { return status() == 1; }, [] { return ui::FormRegistry::instance().has(QStringLiteral("faktvzn")); });
+        [this] { return state() == ui::FormState::Browse; },
+        [] { return ui::FormRegistry::instance().has(QStringLiteral("faktvzn")); });
     actions().add(
         QStringLiteral("Overnemen Order"), [this] { copyFrom(QStringLiteral("vznord"), true); },
-        [this] { return status() == 1; }, [] { return ui::FormRegistry::instance().has(QStringLiteral("vznord")); });
+        [this] { return state() == ui::FormState::Browse; },
+        [] { return ui::FormRegistry::instance().has(QStringLiteral("vznord")); });
     actions().addForm(
         QStringLiteral("Kontante Facturen"), QStringLiteral("prtkfak"), [] { return std::vector<Value> {}; },
-        [this] { return status() != 1 || !ui::FormRegistry::instance().has(QStringLiteral("prtkfak")); });
+        [this] {
+            return state() != ui::FormState::Browse || !ui::FormRegistry::instance().has(QStringLiteral("prtkfak"));
+        });
 }
 
 InvoiceForm::~InvoiceForm() = default;
@@ -258,9 +263,9 @@ void InvoiceForm::afterEdit()
     refreshControls();
 }
 
-QString InvoiceForm::controleData()
+Refusal InvoiceForm::controleData()
 {
-    return core_->checkHeader();
+    return Refusal::ifMessage(core_->checkHeader());
 }
 
 bool InvoiceForm::beforeSave()
@@ -308,7 +313,8 @@ void InvoiceForm::beforeUndo()
     if (!creating()) {
         // The header is read again with its former customer: the empties go back to that customer.
         const QString stored = text::trim(recordOld()[f_hfpx.hf_klt]);
-        if (status() == 2 && !emptiesHolder_.isEmpty() && emptiesHolder_ != stored && !stored.isEmpty()) {
+        if (state() == ui::FormState::Edit && !emptiesHolder_.isEmpty() && emptiesHolder_ != stored
+            && !stored.isEmpty()) {
             try {
                 data::Transaction tx(dataSession().database());
                 core_->customerChanged(emptiesHolder_, stored);
@@ -341,7 +347,7 @@ void InvoiceForm::afterUndo(bool created)
 {
     if (created)
         core_->endEntry();
-    if (created || status() != 1 || area().eof() || !linesDiffer())
+    if (created || state() != ui::FormState::Browse || area().eof() || !linesDiffer())
         return;
     // The lines changed while editing stay as they were written and booked: the header follows them.
     linesChanged_ = false;
@@ -386,7 +392,7 @@ int InvoiceForm::decimals() const
 
 void InvoiceForm::copyFrom(const QString& form, bool order)
 {
-    if (status() != 2 || !ui::FormRegistry::instance().has(form))
+    if (state() != ui::FormState::Edit || !ui::FormRegistry::instance().has(form))
         return;
     if (!writebuffer())
         return;

@@ -52,7 +52,7 @@ protected:
     QString drawKey() override;
     void giveBackKey(const QString& key) override;
     void afterEdit() override;
-    QString controleData() override;
+    Refusal controleData() override;
     bool beforeSave() override;
     void afterSave() override;
     bool beforeDelete() override;

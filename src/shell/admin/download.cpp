@@ -67,31 +67,35 @@ DownloadDialog::DownloadDialog() : Dialog(QStringLiteral("kivdownload"))
                   }),
                   Buttons {{QStringLiteral("Nieuwe versie downloaden van internet"), [this] { download(); }}},
               }},
-        Page {QStringLiteral("&Instellingen"),
-              Column {
-                  Form {
-                      {"Plaats dossier", settingText(s, sv.ftpdir, 60).name(QStringLiteral("txtFtpdir")).editState(0)},
-                      {"Naam ftp-site", settingText(s, sv.ftpip, 46).name(QStringLiteral("txtFtpip")).editState(0)},
-                      {"login naam", settingText(s, sv.ftpuser, 23).name(QStringLiteral("txtFtpuser")).editState(0)},
-                      {"Paswoord",
-                       settingText(s, sv.ftppw, 22)
-                           .name(QStringLiteral("txtFtppw"))
-                           .editState(0)
-                           .configure([](ui::Control& c) {
-                               if (auto* e = qobject_cast<QLineEdit*>(c.focusWidget()))
-                                   e->setEchoMode(QLineEdit::Password);
-                           })},
-                      {"ftp poort",
-                       settingNumber(s, sv.ftpport, 5, 0)
-                           .name(QStringLiteral("txtFtpport"))
-                           .editState(0)
-                           .configure([](ui::Control& c) {
-                               if (auto* box = dynamic_cast<ui::TextBox*>(&c))
-                                   box->thousands = false;
-                           })},
-                  },
-                  Buttons {{QStringLiteral("&Bewaren"), [this] { store(); }}},
-              }},
+        Page {
+            QStringLiteral("&Instellingen"),
+            Column {
+                Form {
+                    {"Plaats dossier",
+                     settingText(s, sv.ftpdir, 60).name(QStringLiteral("txtFtpdir")).editWhen(ui::EditWhen::Always)},
+                    {"Naam ftp-site",
+                     settingText(s, sv.ftpip, 46).name(QStringLiteral("txtFtpip")).editWhen(ui::EditWhen::Always)},
+                    {"login naam",
+                     settingText(s, sv.ftpuser, 23).name(QStringLiteral("txtFtpuser")).editWhen(ui::EditWhen::Always)},
+                    {"Paswoord",
+                     settingText(s, sv.ftppw, 22)
+                         .name(QStringLiteral("txtFtppw"))
+                         .editWhen(ui::EditWhen::Always)
+                         .configure([](ui::Control& c) {
+                             if (auto* e = qobject_cast<QLineEdit*>(c.focusWidget()))
+                                 e->setEchoMode(QLineEdit::Password);
+                         })},
+                    {"ftp poort",
+                     settingNumber(s, sv.ftpport, 5, 0)
+                         .name(QStringLiteral("txtFtpport"))
+                         .editWhen(ui::EditWhen::Always)
+                         .configure([](ui::Control& c) {
+                             if (auto* box = dynamic_cast<ui::TextBox*>(&c))
+                                 box->thousands = false;
+                         })},
+                },
+                Buttons {{QStringLiteral("&Bewaren"), [this] { store(); }}},
+            }},
     });
 }
 

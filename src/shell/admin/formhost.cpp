@@ -18,7 +18,7 @@ public:
         const ui::FormWindow* f = ui::FormRegistry::instance().find(form);
         if (!f)
             return std::nullopt;
-        return f->status();
+        return ui::toNumber(f->state());
     }
     void bringForward(const QString& form) override
     {

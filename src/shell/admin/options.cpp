@@ -36,7 +36,7 @@ Decimal numberOf(const QColor& colour)
 namespace {
 
 // A time as hours and minutes, "HH:MM"; empty is no time.
-QString checkTime(ui::TextBox* box, const Value& v)
+Refusal checkTime(ui::TextBox* box, const Value& v)
 {
     const QString t = v.text().trimmed();
     if (t.isEmpty())
@@ -49,12 +49,12 @@ QString checkTime(ui::TextBox* box, const Value& v)
     if (!hok || h < 0 || h > 23) {
         ui::showMessage(QStringLiteral("Ongeldige uur ingave !"), ui::MessageType::Warning,
                         QStringLiteral("Ongeldige tijdsingave"));
-        return QStringLiteral("-1");
+        return Refusal::silent();
     }
     if (!mok || m < 0 || m > 59) {
         ui::showMessage(QStringLiteral("Ongeldige minuten ingave"), ui::MessageType::Warning,
                         QStringLiteral("Ongeldige tijdsingave"));
-        return QStringLiteral("-1");
+        return Refusal::silent();
     }
     if (box)
         box->edit()->setText(QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')));
@@ -64,7 +64,7 @@ QString checkTime(ui::TextBox* box, const Value& v)
 // Every control of the dialog is always enabled.
 ui::ControlSpec option(session::Setting<bool> s, const QString& caption)
 {
-    return settingCheck(sysvar(), s, caption).editState(0);
+    return settingCheck(sysvar(), s, caption).editWhen(ui::EditWhen::Always);
 }
 
 } // namespace
@@ -91,9 +91,12 @@ OptionsDialog::OptionsDialog() : Dialog(QStringLiteral("opties"))
                                       "de rapportexport)")),
                 Form {
                     {"Automatisch afsluiten op",
-                     Row {settingText(sysvar(), sv.shutdown_time, 5).editState(0).validate([this](const Value& v) {
-                              return checkTime(dynamic_cast<ui::TextBox*>(control(QStringLiteral("shutdown_time"))), v);
-                          }),
+                     Row {settingText(sysvar(), sv.shutdown_time, 5)
+                              .editWhen(ui::EditWhen::Always)
+                              .validate([this](const Value& v) {
+                                  return checkTime(dynamic_cast<ui::TextBox*>(control(QStringLiteral("shutdown_time"))),
+                                                   v);
+                              }),
                           Widget([this](QWidget* p) {
                               auto* b = new QPushButton(QStringLiteral("Uitschakelen"), p);
                               b->setObjectName(QStringLiteral("uitschakelen"));
@@ -109,7 +112,8 @@ OptionsDialog::OptionsDialog() : Dialog(QStringLiteral("opties"))
                 option(sv.optie_vatservice, QStringLiteral("Controle ondernemingsnr via internet")),
                 Form {
                     {"Kleur achtergrond",
-                     Row {settingNumber(sysvar(), sv.screen_backcolor, 9, 0).editState(0), Widget([this](QWidget* p) {
+                     Row {settingNumber(sysvar(), sv.screen_backcolor, 9, 0).editWhen(ui::EditWhen::Always),
+                          Widget([this](QWidget* p) {
                               auto* b = new QPushButton(QStringLiteral("..."), p);
                               b->setObjectName(QStringLiteral("kleur"));
                               b->setFixedWidth(36);

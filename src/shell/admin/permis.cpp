@@ -62,7 +62,7 @@ bool PermisForm::init()
     if (!app.advancedAccess || app.maker)
         return false;
     path_ = text::upper(parameter(0).text().trimmed());
-    const int state = static_cast<int>(parameter(1).number().toInt());
+    const ui::FormState state = ui::formStateFromNumber(static_cast<int>(parameter(1).number().toInt()));
     data::DataSession& session = routines::defaultSession();
     {
         routines::PrivateArea g(session, usergrp);
@@ -93,7 +93,7 @@ bool PermisForm::init()
     }
     // Edit, delete and add act only on data forms in browsing: elsewhere only the open right is offered.
     for (int c = 2; c < 5; ++c)
-        grid_->setColumnHidden(c, state != 1);
+        grid_->setColumnHidden(c, state != ui::FormState::Browse);
     if (!rows_.empty())
         grid_->setCurrentCell(0, 1);
     setCaption(caption() + QStringLiteral(" - ") + path_);
@@ -125,7 +125,7 @@ bool openRightsEditor(ui::FormWindow& form)
     if (!app.advancedAccess || app.maker || !ui::FormRegistry::instance().has(QStringLiteral("permis")))
         return false;
     ui::FormRegistry::instance().openModal(QStringLiteral("permis"),
-                                           {Value(form.name().toUpper()), Value(form.status())});
+                                           {Value(form.name().toUpper()), Value(ui::toNumber(form.state()))});
     return true;
 }
 

@@ -280,17 +280,17 @@ std::optional<QString> CodeBox::describe(const QString& code) const
                                         : text::trimRight(a.current().value(source_.descriptionField).text());
 }
 
-QString CodeBox::check(const Value& v)
+Refusal CodeBox::check(const Value& v)
 {
     const QString code = text::trim(v.text());
     if (code.isEmpty() || describe(code))
         return {};
     if (source_.lookupForm.isEmpty() || !ui::FormRegistry::instance().has(source_.lookupForm))
-        return QStringLiteral("Code %1 bestaat niet").arg(code);
+        return Refusal::because(QStringLiteral("Code %1 bestaat niet").arg(code));
     const Value chosen = ui::FormRegistry::instance().openModal(source_.lookupForm, {Value(code)});
     const QString picked = text::trim(chosen.text());
     if (picked.isEmpty() || !describe(picked))
-        return QStringLiteral("-1");
+        return Refusal::silent();
     edit_->setText(picked);
     return {};
 }

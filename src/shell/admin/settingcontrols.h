@@ -83,7 +83,7 @@ protected:
     void applyEditable(bool editable) override;
 
 private:
-    QString check(const Value& v);
+    Refusal check(const Value& v);
     void lookup();
 
     Source source_;

@@ -34,7 +34,7 @@ ui::ControlSpec shown(ui::ControlSpec s)
 }
 ui::ControlSpec free(ui::ControlSpec s)
 {
-    return s.editState(0);
+    return s.editWhen(ui::EditWhen::Always);
 }
 
 ui::ControlSpec msCheck(session::Setting<bool> s, const char* caption, bool editable)

@@ -89,8 +89,8 @@ UserMessageDialog::UserMessageDialog() : Dialog(QStringLiteral("userlog_message"
                        {{QStringLiteral("Bericht Sturen"), Value(QStringLiteral("M"))},
                         {QStringLiteral("Programma afsluiten"), Value(QStringLiteral("Q"))}})
                  .name(QStringLiteral("cboBericht"))
-                 .editState(0)},
-            {"Bericht", ui::memo({}, 6).name(QStringLiteral("edMessage")).editState(0)},
+                 .editWhen(ui::EditWhen::Always)},
+            {"Bericht", ui::memo({}, 6).name(QStringLiteral("edMessage")).editWhen(ui::EditWhen::Always)},
         },
         okCancel(false),
     });

@@ -124,10 +124,10 @@ void UsersForm::loadPermissions()
     grid_->scrollToTop();
 }
 
-QString UsersForm::controleData()
+Refusal UsersForm::controleData()
 {
     if (initials().isEmpty())
-        return QStringLiteral("Gebruikersinitialen mogen niet leeg zijn !!");
+        return Refusal::because(QStringLiteral("Gebruikersinitialen mogen niet leeg zijn !!"));
     return DataForm::controleData();
 }
 
@@ -169,7 +169,7 @@ void UsersForm::afterSave()
 void UsersForm::afterUndo(bool created)
 {
     (void)created;
-    if (status() == 1) {
+    if (state() == ui::FormState::Browse) {
         grid_->hide();
         loadedFor_.clear();
     }

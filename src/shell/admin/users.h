@@ -19,7 +19,7 @@ public:
 protected:
     bool init() override;
     void afterEdit() override;
-    QString controleData() override;
+    Refusal controleData() override;
     bool storeViews() override;
     void afterSave() override;
     void afterUndo(bool created) override;

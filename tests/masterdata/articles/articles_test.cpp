@@ -157,7 +157,7 @@ TEST_F(ArticlesTest, ANewArticleByKeyboardGetsItsDefaults)
     f.resize(1366, 700);
     Driver::activate(f);
     drive.key(f, Qt::Key_F5);
-    ASSERT_EQ(f.status(), 3);
+    ASSERT_EQ(f.state(), ui::FormState::NewKey);
     auto* pages = f.findChild<QWidget*>(QStringLiteral("pages"));
     EXPECT_FALSE(pages->isVisible()) << "the pages wait for the key";
     drive.click(f, "groep");
@@ -167,15 +167,15 @@ TEST_F(ArticlesTest, ANewArticleByKeyboardGetsItsDefaults)
     // No leaves the new key unmade; Yes makes it.
     drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerNo);
     drive.key(f, Qt::Key_Return);
-    ASSERT_EQ(f.status(), 3);
+    ASSERT_EQ(f.state(), ui::FormState::NewKey);
     drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerYes);
     drive.key(f, Qt::Key_Return);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_TRUE(pages->isVisible());
     drive.click(f, "ar_omn");
     drive.type(f, "Kast eik");
     drive.key(f, Qt::Key_PageDown);
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
     drive.verifyMessages();
     data::DataSession r(db);
     auto& a = r.select(f_arpx);

@@ -98,7 +98,7 @@ TEST_P(ArticleScreens, SupplierLinesAreNumberedCopiedNamedAndPricedAsTheyAreType
     auto& f = articles("PLAAT");
     f.resize(1366, 740);
     drive.key(f, Qt::Key_F6);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     page(f, "aankoop");
     drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(drive.focused(f), QStringLiteral("lar_lev"));
@@ -124,7 +124,7 @@ TEST_P(ArticleScreens, SupplierLinesAreNumberedCopiedNamedAndPricedAsTheyAreType
     drive.expectMessage("", ui::AnswerYes);
     drive.key(f, Qt::Key_Escape);
     drive.verifyMessages();
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
 
     const auto lines
         = rowsOf(f_larpx, f_larpx.LARCOD, QStringLiteral("KST") + QStringLiteral("PLAAT").leftJustified(25));
@@ -155,7 +155,7 @@ TEST_P(ArticleScreens, UnitsAndBreakCopiesFollowWhatIsTyped)
     auto& f = articles("PLAAT");
     EXPECT_EQ(drive.text(f, "ar_muntnaam"), QStringLiteral("USD"));
     drive.key(f, Qt::Key_F6);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     // Factor 0: the purchase unit follows the sale unit.
     drive.click(f, "ar_nve");
     drive.key(f, Qt::Key_Up); // doos
@@ -255,7 +255,7 @@ TEST_P(ArticleScreens, ACompositionMadeWhileEditingSurvivesTheUndoOfTheArticle)
 {
     auto& f = articles("KAST");
     drive.key(f, Qt::Key_F6);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     ModalScript script([&](ui::FormWindow& w) {
         auto& e = dynamic_cast<masterdata::CompositionEditor&>(w);
         drive.key(e, Qt::Key_PageUp, Qt::ControlModifier);
@@ -270,7 +270,7 @@ TEST_P(ArticleScreens, ACompositionMadeWhileEditingSurvivesTheUndoOfTheArticle)
     drive.expectMessage("", ui::AnswerYes);
     drive.key(f, Qt::Key_Escape);
     drive.verifyMessages();
-    EXPECT_EQ(f.status(), 1);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
     const QString link = (*find(f_arpx, f_arpx.arcod, QStringLiteral("KSTKAST")))[f_arpx.ar_link];
     ASSERT_FALSE(link.isEmpty());
     EXPECT_EQ(rowsOf(f_sarpx, f_sarpx.code, link.leftJustified(20)).size(), 1u);

@@ -71,7 +71,7 @@ protected:
     void newArticle(masterdata::ArticlesForm& f, const QString& code, const QString& text, bool composite)
     {
         drive.key(f, Qt::Key_F5);
-        ASSERT_EQ(f.status(), 3);
+        ASSERT_EQ(f.state(), ui::FormState::NewKey);
         if (composite) {
             drive.click(f, "ar_bvkp"); // the click ticks it
         }
@@ -81,14 +81,14 @@ protected:
         drive.type(f, code);
         drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerYes);
         drive.key(f, Qt::Key_Return);
-        ASSERT_EQ(f.status(), 2) << code.toStdString();
+        ASSERT_EQ(f.state(), ui::FormState::Edit) << code.toStdString();
         drive.click(f, "ar_omn");
         drive.type(f, text);
         drive.click(f, "ar_lev");
         drive.type(f, "1");
         drive.key(f, Qt::Key_Tab);
         drive.key(f, Qt::Key_PageDown);
-        ASSERT_EQ(f.status(), 1) << code.toStdString();
+        ASSERT_EQ(f.state(), ui::FormState::Browse) << code.toStdString();
     }
 
     // The composition of the shown composite article, typed line by line in the editor.
@@ -124,10 +124,10 @@ TEST_P(ArticleStory, AGroupASupplierAndAComposedArticleAreMadeByKeyboardAndPrice
         drive.type(*g, "kst");
         drive.expectMessage("Code bestaat niet, wenst u ze aan te maken", ui::AnswerYes);
         drive.key(*g, Qt::Key_Return);
-        ASSERT_EQ(g->status(), 2);
+        ASSERT_EQ(g->state(), ui::FormState::Edit);
         drive.type(*g, "kasten");
         drive.key(*g, Qt::Key_PageDown);
-        ASSERT_EQ(g->status(), 1);
+        ASSERT_EQ(g->state(), ui::FormState::Browse);
         delete g;
     }
     // The supplier.
@@ -136,11 +136,11 @@ TEST_P(ArticleStory, AGroupASupplierAndAComposedArticleAreMadeByKeyboardAndPrice
         ASSERT_NE(l, nullptr);
         drive.key(*l, Qt::Key_F5);
         drive.key(*l, Qt::Key_Return);
-        ASSERT_EQ(l->status(), 2);
+        ASSERT_EQ(l->state(), ui::FormState::Edit);
         drive.type(*l, "houthandel");
         drive.key(*l, Qt::Key_Tab);
         drive.key(*l, Qt::Key_PageDown);
-        ASSERT_EQ(l->status(), 1);
+        ASSERT_EQ(l->state(), ui::FormState::Browse);
         delete l;
     }
     ASSERT_TRUE(find(lvpx, lvpx.lvcod, QStringLiteral("000001")));

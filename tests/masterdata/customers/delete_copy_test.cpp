@@ -177,7 +177,7 @@ TEST_P(CustomerCopy, WithoutTheRightToAddNoCopyIsMade)
     drive.verifyMessages();
     EXPECT_EQ(drawn, 0);
     EXPECT_EQ(rows(klpx, "kl_nam", QStringLiteral("ACME")).size(), 1u);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, CustomerCopy, ::testing::Values(std::string("sqlite")));

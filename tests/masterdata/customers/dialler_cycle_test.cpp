@@ -114,7 +114,7 @@ TEST_P(OlderForm, ANewCustomerWithAnAddressAndItsNumberDialled)
     test::Driver::activate(f);
     drive.key(f, Qt::Key_F5);
     drive.key(f, Qt::Key_Return);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_EQ(drive.text(f, "kl_cod"), QStringLiteral("000001"));
     EXPECT_EQ(drive.focused(f), QStringLiteral("kl_opv"));
     drive.type(f, QStringLiteral("garage (de) smet"));
@@ -127,7 +127,7 @@ TEST_P(OlderForm, ANewCustomerWithAnAddressAndItsNumberDialled)
     drive.type(f, QStringLiteral("Loods 100%"));
     drive.key(f, Qt::Key_Tab);
     drive.key(f, Qt::Key_PageDown);
-    ASSERT_EQ(f.status(), 1);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
     drive.verifyMessages();
 
     const auto stored = rows(schema::klpx, "kl_cod", QStringLiteral("000001"));
@@ -167,7 +167,7 @@ TEST_P(OlderForm, ARefusedSaveKeepsTheAddressesOnTheForm)
     test::Driver::activate(f);
     drive.key(f, Qt::Key_F5);
     drive.key(f, Qt::Key_Return);
-    ASSERT_EQ(f.status(), 2);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
     drive.type(f, QStringLiteral("garage smet"));
     drive.key(f, Qt::Key_Tab);
     drive.key(f, Qt::Key_L, Qt::AltModifier);
@@ -178,7 +178,7 @@ TEST_P(OlderForm, ARefusedSaveKeepsTheAddressesOnTheForm)
     drive.expectMessage("door een andere gebruiker bewaard");
     drive.key(f, Qt::Key_PageDown);
     drive.verifyMessages();
-    EXPECT_EQ(f.status(), 2) << "the save is refused";
+    EXPECT_EQ(f.state(), ui::FormState::Edit) << "the save is refused";
     EXPECT_TRUE(rows(schema::f_kapx, "ka_ref", QStringLiteral("000001")).empty());
     EXPECT_EQ(f.addresses().controller().lines().count(), 1) << "the address is still on the form";
 }

@@ -41,7 +41,7 @@ TEST_P(CustomerFormTest, TheMenuEntryOpensTheFormOnceItIsPartOfTheProgram)
     auto* f = dynamic_cast<CustomerForm*>(ui::FormRegistry::instance().find(QStringLiteral("klanten")));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->caption(), QStringLiteral("Beheer klanten"));
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(f->code(), QStringLiteral("000007"));
     EXPECT_FALSE(window.runKey(ctrlF6)) << "not opened twice";
     f->requestClose();
@@ -80,7 +80,7 @@ TEST_P(CustomerFormTest, TheActionMenuOffersTheCustomersEntriesOnlyWhileBrowsing
         EXPECT_TRUE(browsing.contains(QString::fromUtf8(entry))) << entry;
     EXPECT_FALSE(browsing.contains(QStringLiteral("KlantenKaart")));
     drive.key(*f, Qt::Key_F6);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(drive.focused(*f), QStringLiteral("kl_opv")) << "editing starts in the lookup name";
     EXPECT_FALSE(f->actions().listed().contains(QStringLiteral("Orders")));
     drive.expectMessage("ongedaan", ui::AnswerYes);

@@ -89,11 +89,11 @@ TEST_P(InterestScreens, CustomersMoveBetweenTheListsAndLockedOnesAreSkippedAndNa
     f.resize(900, 600);
     test::Driver::activate(f);
     drive.click(f, QStringLiteral("btnSelecteer"));
-    EXPECT_EQ(f.status(), 7) << "no interest chosen";
+    EXPECT_EQ(f.state(), ui::FormState::Choosing) << "no interest chosen";
 
     f.sel_interesse = 2;
     drive.click(f, QStringLiteral("btnSelecteer"));
-    ASSERT_EQ(f.status(), 8);
+    ASSERT_EQ(f.state(), ui::FormState::Working);
     auto names = [](const std::vector<InterestListsForm::Entry>& l) {
         QStringList out;
         for (const auto& e : l)
@@ -126,7 +126,7 @@ TEST_P(InterestScreens, CustomersMoveBetweenTheListsAndLockedOnesAreSkippedAndNa
     drive.click(f, QStringLiteral("btnBewaren"));
     drive.verifyMessages();
     held.unlock();
-    EXPECT_EQ(f.status(), 7);
+    EXPECT_EQ(f.state(), ui::FormState::Choosing);
     auto flags = [this](const char* code) {
         return rows(klpx, "kl_cod", QString::fromLatin1(code))[0][klpx.kl_intresses].toStdString();
     };

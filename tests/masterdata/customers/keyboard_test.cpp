@@ -25,10 +25,10 @@ TEST_P(CustomerByKeyboard, ANewCustomerWithTwoAddressesAndTwoContacts)
 {
     auto f = open();
     drive.key(*f, Qt::Key_F5);
-    ASSERT_EQ(f->status(), 3);
+    ASSERT_EQ(f->state(), ui::FormState::NewKey);
     EXPECT_FALSE(f->tabs()->isVisible()) << "the pages wait for the key";
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(drive.text(*f, "kl_cod"), QStringLiteral("000001"));
     EXPECT_EQ(drive.focused(*f), QStringLiteral("kl_opv"));
     drive.type(*f, QStringLiteral("bakkerij peeters"));
@@ -52,7 +52,7 @@ TEST_P(CustomerByKeyboard, ANewCustomerWithTwoAddressesAndTwoContacts)
         drive.key(*f, Qt::Key_Tab);
     }
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     drive.verifyMessages();
 
     const auto stored = rows(klpx, "kl_cod", QStringLiteral("000001"));
@@ -92,7 +92,7 @@ TEST_P(CustomerByKeyboard, NamesWithQuotesBracketsPercentAndAccentsAreStoredAndF
     auto f = open();
     drive.key(*f, Qt::Key_F5);
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     const QString typed = QString::fromUtf8("d'hondt \"bis\" (ré) [50%]");
     const QString upper = QString::fromUtf8("D'HONDT \"BIS\" (RÉ) [50%]");
     drive.type(*f, typed);
@@ -103,7 +103,7 @@ TEST_P(CustomerByKeyboard, NamesWithQuotesBracketsPercentAndAccentsAreStoredAndF
     drive.type(*f, contact);
     drive.key(*f, Qt::Key_Tab);
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     drive.verifyMessages();
     const auto stored = rows(klpx, "kl_cod", QStringLiteral("000001"));
     ASSERT_EQ(stored.size(), 1u);

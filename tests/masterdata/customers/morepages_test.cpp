@@ -162,7 +162,7 @@ TEST_P(MorePages, OpeningHoursAreTypedCheckedAndPackedAtTheirPlaces)
     drive.key(*f, Qt::Key_Tab);
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     const QString stored = rows(klpx, "kl_cod", QStringLiteral("000007"))[0][klpx.kl_openingsuren];
     EXPECT_EQ(stored.leftJustified(140, QLatin1Char(' ')),
               QStringLiteral("12:0018:0019:0021:00").leftJustified(140, QLatin1Char(' ')));
@@ -201,7 +201,7 @@ TEST_P(MorePages, VisitsRaiseTheDateOfTheLatestVisitAndNeverLowerIt)
     EXPECT_EQ(drive.text(*f, QStringLiteral("bz_van")), QStringLiteral("08:03"));
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(rows(klpx, "kl_cod", QStringLiteral("000007"))[0][klpx.kl_bezocht], QDate(2026, 3, 2));
     auto visits = rows(schema::bezoeken, "bz_klant", QStringLiteral("000007"));
     ASSERT_EQ(visits.size(), 2u);
@@ -263,7 +263,7 @@ TEST_P(MorePages, SpecialPricesTakeAnArticleOncePerGroupAndAPriceOrADiscount)
     drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     QStringList stored;
     for (const auto& r : rows(schema::f_oprpx, "op_klt", QStringLiteral("000007")))
         stored << r[schema::f_oprpx.op_art].trimmed() + QLatin1Char(' ') + r[schema::f_oprpx.op_kort].toString();
@@ -293,7 +293,7 @@ TEST_P(MorePages, TheLogIsKeptAlsoInBookkeepingAndNewLinesTakeTheCodeAfterTheSto
     row(schema::klant_log, {{"kl_klant", "000007"}, {"kl_det", "000040"}, {"kl_type", "I"}, {"kl_oms", "Nota"}});
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     QStringList codes;
     for (const auto& r : rows(schema::klant_log, "kl_klant", QStringLiteral("000007")))
         codes << r[schema::klant_log.kl_det] + QLatin1Char(' ') + r[schema::klant_log.kl_oms].trimmed();
@@ -436,7 +436,7 @@ TEST_P(MorePages, TheIdentityCardShowsItsCustomerOrStartsANewOne)
     h.nationalIdNumber = QStringLiteral("90010100123");
     h.lastName = QStringLiteral("Janssens");
     drive.click(*f, QStringLiteral("eid"));
-    EXPECT_NE(f->status(), 1) << "a new customer";
+    EXPECT_NE(f->state(), ui::FormState::Browse) << "a new customer";
     drive.type(*f, QStringLiteral("12"));
     drive.key(*f, Qt::Key_Tab);
     EXPECT_EQ(f->record()[klpx.kl_nam], QStringLiteral("JANSSENS JAN"));

@@ -92,7 +92,7 @@ TEST_P(CustomerPages, DeliveryAddressesTakeCodesInStepsOfTwentyAndWriteOnlyWhatC
     drive.key(*f, Qt::Key_Tab);
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     auto codes = [this] {
         QStringList out;
         for (const auto& r : rows(schema::f_kapx, "ka_ref", QStringLiteral("000007")))
@@ -117,7 +117,7 @@ TEST_P(CustomerPages, DeliveryAddressesTakeCodesInStepsOfTwentyAndWriteOnlyWhatC
     drive.type(*f, QStringLiteral("011 22 33 44"));
     drive.key(*f, Qt::Key_Tab);
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     for (const auto& r : rows(schema::f_kapx, "ka_ref", QStringLiteral("000007")))
         if (r[schema::f_kapx.ka_cod] == QLatin1String("000020")) {
             EXPECT_EQ(r[schema::f_kapx.ka_tel].trimmed(), QStringLiteral("011 22 33 44"));

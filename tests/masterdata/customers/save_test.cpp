@@ -51,7 +51,7 @@ TEST_P(CustomerSave, ABelgianVatNumberMustBeValidAndASecondCustomerWithItIsNamed
     f->goTo(QStringLiteral("000007"));
     drive.key(*f, Qt::Key_F6);
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 2) << "refused, though the field was never entered";
+    EXPECT_EQ(f->state(), ui::FormState::Edit) << "refused, though the field was never entered";
     EXPECT_EQ(notices, QStringList {"Ongeldig ondernemingsnummer"});
 
     // Corrected to the other customer's number, dots left out: saved, with a warning.
@@ -60,14 +60,14 @@ TEST_P(CustomerSave, ABelgianVatNumberMustBeValidAndASecondCustomerWithItIsNamed
     drive.expectMessage("Klant 8 ACME BIS heeft hetzelfde Ondernemingsnummer");
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     // Another country's number is not checked.
     vatNumber("000008", "12345");
     f->goTo(QStringLiteral("000008"));
     drive.key(*f, Qt::Key_F6);
     f->record().set(klpx.kl_eeg, QStringLiteral("NL"));
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     drive.verifyMessages();
 }
 
@@ -76,13 +76,13 @@ TEST_P(CustomerSave, ACodeAnotherWorkstationStoredMeanwhileIsNeverWrittenOver)
     auto f = open();
     drive.key(*f, Qt::Key_F5);
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     drive.type(*f, QStringLiteral("mijn klant"));
     customer("000001", "ANDERE WERKPOST");
     drive.expectMessage("Klantnummer 000001 werd intussen door een andere gebruiker aangemaakt");
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
-    EXPECT_EQ(f->status(), 2) << "the entries stay on the form";
+    EXPECT_EQ(f->state(), ui::FormState::Edit) << "the entries stay on the form";
     EXPECT_EQ(f->record()[klpx.kl_opv].trimmed(), QStringLiteral("MIJN KLANT"));
     const auto stored = rows(klpx, "kl_cod", QStringLiteral("000001"));
     ASSERT_EQ(stored.size(), 1u);
@@ -93,7 +93,7 @@ TEST_P(CustomerSave, OpenedByAKeyInputWithoutCodeItMakesACustomerAndHandsBackIts
 {
     masterdata::customers::registerCustomerForms();
     test::ModalScript script([&](ui::FormWindow& w) {
-        EXPECT_EQ(w.status(), 3) << "a new customer at once";
+        EXPECT_EQ(w.state(), ui::FormState::NewKey) << "a new customer at once";
         drive.key(w, Qt::Key_Return);
         drive.type(w, QStringLiteral("nieuw"));
         drive.key(w, Qt::Key_PageDown);
@@ -122,7 +122,7 @@ TEST_P(CustomerSave, ContactsAreWrittenAsOneSetOrNotAtAll)
     drive.expectMessage("Een detaillijn kon niet worden weggeschreven");
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
     const auto stored = rows(schema::f_kppx, "kp_ref", QStringLiteral("000007"));
     ASSERT_EQ(stored.size(), 1u) << "the stored contacts stay as they were";
     EXPECT_EQ(stored[0][schema::f_kppx.kp_nam].trimmed(), QStringLiteral("Piet"));
@@ -145,7 +145,7 @@ TEST_P(CustomerSave, FlaggedContactsAreStampedAtTheSaveAndOnlyThose)
     EXPECT_EQ(drive.text(*f, "kp_userw"), QStringLiteral("OLD")) << "not stamped before the save";
     clock::set(QDateTime(QDate(2026, 3, 3), QTime(8, 0)));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     for (const auto& c : rows(schema::f_kppx, "kp_ref", QStringLiteral("000007"))) {
         const bool touched = c[schema::f_kppx.kp_cod] == QLatin1String("000020");
         EXPECT_EQ(c[schema::f_kppx.kp_userw].trimmed(), touched ? QStringLiteral("JD") : QStringLiteral("OLD"));
@@ -162,7 +162,7 @@ TEST_P(CustomerSave, ADrawnCodeThatExistsOpensThatCustomerAndAnInvalidNumberKeep
     auto f = open();
     drive.key(*f, Qt::Key_F5);
     drive.key(*f, Qt::Key_Return);
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_FALSE(f->creating()) << "the existing customer is edited";
     EXPECT_EQ(f->code(), QStringLiteral("000001"));
     EXPECT_EQ(givenBack.size(), 1) << "the drawn number goes back";

@@ -158,7 +158,7 @@ TEST_F(SupplierLogTest, NothingIsDroppedWhileEditingAndLinesAddedByHandWaitForTh
     drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_TRUE(logged().empty());
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     const auto lines = logged();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0][schema::leveran_log.ll_det], QStringLiteral("000020"));

@@ -45,10 +45,10 @@ TEST_F(SupplierFormTest, ANewSupplierWithTwoContactsIsMadeByKeyboard)
 {
     auto f = open();
     drive.key(*f, Qt::Key_F5);
-    ASSERT_EQ(f->status(), 3);
+    ASSERT_EQ(f->state(), ui::FormState::NewKey);
     EXPECT_EQ(drive.text(*f, "lv_cod"), QStringLiteral("1")) << "the counter's number is proposed";
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(drive.text(*f, "lv_cod"), QStringLiteral("000001"));
     EXPECT_EQ(drive.focused(*f), QStringLiteral("lv_opv"));
     drive.type(*f, QStringLiteral("acme"));
@@ -63,7 +63,7 @@ TEST_F(SupplierFormTest, ANewSupplierWithTwoContactsIsMadeByKeyboard)
         drive.key(*f, Qt::Key_Tab);
     }
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     drive.verifyMessages();
 
     const auto stored = rows(schema::lvpx, "lv_cod", QStringLiteral("000001"));
@@ -225,7 +225,7 @@ TEST_F(SupplierFormTest, BelgianBankNumbersAreCheckedAndTheIbanGivesTheOldNumber
     EXPECT_EQ(drive.focused(*f), QStringLiteral("lv_bank"));
     retype("");
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 1) << "an empty account number passes";
+    EXPECT_EQ(f->state(), ui::FormState::Browse) << "an empty account number passes";
     drive.verifyMessages();
 }
 

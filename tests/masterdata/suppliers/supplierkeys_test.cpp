@@ -38,7 +38,7 @@ protected:
     void edit()
     {
         drive.key(*form, Qt::Key_F6);
-        ASSERT_EQ(form->status(), 2);
+        ASSERT_EQ(form->state(), ui::FormState::Edit);
     }
     void TearDown() override
     {
@@ -94,7 +94,7 @@ TEST_P(SupplierKeys, UnknownCodesAreRefusedAndKnownOnesTaken)
     EXPECT_EQ(stored(lvpx.lv_wpl), QStringLiteral("AALST")) << "the code's town";
     EXPECT_EQ(drive.text(*form, "lv_imp1_oms"), QStringLiteral("LEVERANCIERS")) << "the account's name beside it";
     drive.key(*form, Qt::Key_PageDown);
-    EXPECT_EQ(form->status(), 1);
+    EXPECT_EQ(form->state(), ui::FormState::Browse);
 }
 
 TEST_P(SupplierKeys, TheBankCodeCompletesTheIbanTheBicAndTheBank)

@@ -49,7 +49,7 @@ TEST(Spinner, ArrowsStepWithinTheLimitsAndTypedValuesOutsideAreRefused)
     drive.key(f, Qt::Key_Tab);
     EXPECT_EQ(f.value("f_stuks").number(), Decimal(4));
     // Browsing: no arrows, no steps.
-    f.setStatus(1);
+    f.setState(ui::FormState::Browse);
     f.refreshControls();
     spin->stepBy(-1);
     EXPECT_EQ(spin->spin()->text(), QStringLiteral("4"));
@@ -81,7 +81,7 @@ TEST(Hyperlink, AtAtTheEndMakesAMailLinkAndTheLinkCanBeFollowedWhileBrowsing)
     EXPECT_EQ(HyperlinkBox::linkOf(QStringLiteral("www.firma.be")), QStringLiteral("https://www.firma.be"));
     EXPECT_EQ(HyperlinkBox::linkOf(QStringLiteral("info@firma.be")), QStringLiteral("mailto:info@firma.be"));
     f.set("f_mail", Value("www.firma.be"));
-    f.setStatus(1);
+    f.setState(ui::FormState::Browse);
     f.refreshControls();
     EXPECT_TRUE(le->isEnabled());
     EXPECT_TRUE(le->isReadOnly());

@@ -38,7 +38,7 @@ TEST(CheckBox, SpaceTicksEnterMovesOnAndTheBufferIsWrittenInEveryState)
     EXPECT_TRUE(f.control("f_vlag")->widget()->property("mandatory").toBool());
     // writebuffer stores at once, also while browsing.
     auto* box = dynamic_cast<CheckBox*>(f.control("f_vlag"));
-    f.setStatus(1);
+    f.setState(ui::FormState::Browse);
     box->box()->setChecked(false);
     box->writebuffer();
     EXPECT_FALSE(f.value("f_vlag").logical());
@@ -118,7 +118,7 @@ TEST(Button, FollowsTheStateStoresTheFieldFirstAndEnterPressesIt)
     drive.key(f, Qt::Key_Return);
     EXPECT_EQ(seen, QStringLiteral("Janssens"));
     // With the default state 2 it cannot be pressed while browsing.
-    f.setStatus(1);
+    f.setState(ui::FormState::Browse);
     f.refreshControls();
     EXPECT_FALSE(bt->button()->isEnabled());
     seen.clear();

@@ -110,7 +110,7 @@ TEST(ComboBox, ValueListsAndTablesClearWithBackspaceAndSelectFirstStoresTheFirst
     f.refreshControls();
     EXPECT_EQ(comboOf(f, "f_soort").combo()->count(), 3);
     // Browsing: the box is closed and keeps its value.
-    f.setStatus(1);
+    f.setState(ui::FormState::Browse);
     f.refreshControls();
     EXPECT_FALSE(comboOf(f, "f_soort").combo()->isEnabled());
 }

@@ -180,7 +180,7 @@ TEST(LayoutButton, OnAFormFollowsTheRecordAndTheFormsState)
     EXPECT_EQ(sheet.value(QStringLiteral("opmaak")).text(), QStringLiteral("1001000000"));
     EXPECT_TRUE(button->font().bold());
 
-    sheet.setStatus(1);
+    sheet.setState(ui::FormState::Browse);
     sheet.refreshControls();
     EXPECT_FALSE(button->isEnabled());
 }
@@ -352,7 +352,7 @@ TEST(DefaultButton, EnterPressesItFromAnyFieldAfterStoringTheValue)
     using namespace orv::ui::layout;
     using orv::test::fields;
     QStringList pressed;
-    orv::test::Sheet f(Form {{"Code", text(fields().code)}, {"Omschrijving", text(fields().oms)}}, 0);
+    orv::test::Sheet f(Form {{"Code", text(fields().code)}, {"Omschrijving", text(fields().oms)}}, ui::FormState::Free);
     auto* ok = new QPushButton(QStringLiteral("Ok"), &f);
     f.layout()->addWidget(ok);
     QObject::connect(ok, &QPushButton::clicked, &f, [&] { pressed << f.value("f_code").text(); });

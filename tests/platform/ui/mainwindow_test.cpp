@@ -45,7 +45,7 @@ public:
         }
         return FormWindow::handleKey(key, mods);
     }
-    void setState(std::initializer_list<NavAction> on)
+    void setNavState(std::initializer_list<NavAction> on)
     {
         state = {};
         for (NavAction a : on)
@@ -92,10 +92,10 @@ TEST_F(MainWindowTest, TheToolbarFollowsTheActiveFormAndItsState)
     EXPECT_TRUE(enabledButtons().empty()); // no form
     FakeForm* f = open();
     EXPECT_EQ(window->activeForm(), f);
-    f->setState({NavAction::Next, NavAction::Last, NavAction::New, NavAction::Exit});
+    f->setNavState({NavAction::Next, NavAction::Last, NavAction::New, NavAction::Exit});
     EXPECT_EQ(enabledButtons(),
               std::vector<NavAction>({NavAction::Next, NavAction::Last, NavAction::New, NavAction::Exit}));
-    f->setState({NavAction::Save, NavAction::Undo});
+    f->setNavState({NavAction::Save, NavAction::Undo});
     EXPECT_EQ(enabledButtons(), std::vector<NavAction>({NavAction::Save, NavAction::Undo}));
 
     // A form that is no data form can only be closed, and only while free or browsing.
@@ -104,9 +104,9 @@ TEST_F(MainWindowTest, TheToolbarFollowsTheActiveFormAndItsState)
     window->addForm(*plain);
     EXPECT_EQ(window->activeForm(), plain);
     EXPECT_EQ(enabledButtons(), std::vector<NavAction>({NavAction::Exit}));
-    plain->setStatus(2);
+    plain->setState(ui::FormState::Edit);
     EXPECT_TRUE(enabledButtons().empty());
-    plain->setStatus(0);
+    plain->setState(ui::FormState::Free);
     QTest::mouseClick(window->toolbar()->widgetForAction(window->toolbar()->action(NavAction::Exit)), Qt::LeftButton);
     Driver::settle();
     EXPECT_EQ(window->activeForm(), f);
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, TheToolbarFollowsTheActiveFormAndItsState)
 TEST_F(MainWindowTest, AToolbarClickKeepsTheFocusAndStoresTheFieldOnce)
 {
     FakeForm* f = open();
-    f->setState({NavAction::Save});
+    f->setNavState({NavAction::Save});
     QLineEdit* edit = qobject_cast<QLineEdit*>(f->control(QStringLiteral("naam"))->focusWidget());
     ASSERT_EQ(QApplication::focusWidget(), edit);
     drive.type(*f, QStringLiteral("Janssens"));
@@ -138,13 +138,13 @@ TEST_F(MainWindowTest, AMenuKeyComesFirstWhileEnabledAndFallsThroughWhileDisable
     QAction* nieuw = window->addNavEntry(bestand, QStringLiteral("&Nieuw Record"), NavAction::New, Qt::Key_F5);
     EXPECT_EQ(nieuw->text(), QStringLiteral("&Nieuw Record\tF5"));
     FakeForm* f = open();
-    f->setState({NavAction::New});
+    f->setNavState({NavAction::New});
     EXPECT_TRUE(nieuw->isEnabled());
     drive.key(*f, Qt::Key_F5);
     EXPECT_EQ(f->performed, std::vector<NavAction>({NavAction::New}));
     EXPECT_TRUE(f->keysSeen.empty());
 
-    f->setState({NavAction::Save});
+    f->setNavState({NavAction::Save});
     EXPECT_FALSE(nieuw->isEnabled());
     drive.key(*f, Qt::Key_F5);
     EXPECT_EQ(f->performed.size(), 1u);
@@ -229,16 +229,16 @@ TEST_F(MainWindowTest, AClosedFormTakesItsStateAlongAndGivesTheFocusBack)
         return f;
     };
     FakeForm* first = openForm();
-    first->setStatus(1);
+    first->setState(ui::FormState::Browse);
     EXPECT_EQ(state->text(), QStringLiteral("Raadplegen"));
     QWidget* field = QApplication::focusWidget();
     ASSERT_TRUE(first->isAncestorOf(field));
 
     FakeForm* second = openForm();
-    second->setStatus(2);
+    second->setState(ui::FormState::Edit);
     EXPECT_EQ(window->activeForm(), second);
     EXPECT_EQ(state->text(), QStringLiteral("Wijzigen"));
-    second->setStatus(0);
+    second->setState(ui::FormState::Free);
     second->requestClose();
     Driver::settle();
     EXPECT_EQ(window->activeForm(), first);

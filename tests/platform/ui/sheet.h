@@ -45,10 +45,11 @@ inline const Fields& fields()
 
 class Sheet : public ui::FormWindow {
 public:
-    explicit Sheet(const ui::layout::Node& layout, int status = 2) : FormWindow(QStringLiteral("sheet"))
+    explicit Sheet(const ui::layout::Node& layout, ui::FormState state = ui::FormState::Edit)
+        : FormWindow(QStringLiteral("sheet"))
     {
         build(layout);
-        setStatus(status);
+        setState(state);
         refreshControls();
     }
     [[nodiscard]] bool searching() const override { return search; }

@@ -77,7 +77,7 @@ TEST(Showcase, EveryControlOnOneForm)
     f.resize(f.sizeHint());
     Driver::activate(f);
     f.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("-edit.png"));
-    f.setStatus(1);
+    f.setState(ui::FormState::Browse);
     f.refreshControls();
     Driver::settle();
     f.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("-browse.png"));

@@ -80,7 +80,7 @@ protected:
     {
         drive.key(f, Qt::Key_F5);
         drive.key(f, Qt::Key_Return);
-        ASSERT_EQ(f.status(), 2);
+        ASSERT_EQ(f.state(), ui::FormState::Edit);
         drive.type(f, QStringLiteral("1"));
         drive.key(f, Qt::Key_Tab);
     }
@@ -92,7 +92,7 @@ TEST_P(DeliveryNoteTest, ANoteIsMadeEditedUndoneAndDeletedByKeyboard)
     drive.key(*f, Qt::Key_F5);
     EXPECT_EQ(drive.text(*f, "hl_nrl"), QStringLiteral("00000001"));
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(pageOf(*f), QStringLiteral("klant"));
     EXPECT_EQ(orv::text::trim(f->record()[f_hlpx.hl_mnt]), QStringLiteral("BEF")) << "until the customer is chosen";
     EXPECT_EQ(rows(f_rlpx, QStringLiteral("rl_lnr"), QStringLiteral("00000001")).size(), 2u)
@@ -169,7 +169,7 @@ TEST_P(DeliveryNoteTest, ANoteIsMadeEditedUndoneAndDeletedByKeyboard)
     }
 
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     const auto header = rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001"));
     ASSERT_EQ(header.size(), 1u);
     EXPECT_EQ(orv::text::trim(header[0][f_hlpx.hl_klt]), QStringLiteral("000001"));
@@ -178,7 +178,7 @@ TEST_P(DeliveryNoteTest, ANoteIsMadeEditedUndoneAndDeletedByKeyboard)
 
     // Edit: delete a line with its goods back, enter one again; undo keeps what was written and booked.
     drive.key(*f, Qt::Key_F6);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     toPage(*f, "detail");
     fill(*f, "rubriek", QStringLiteral("S"));
     drive.click(*f, QStringLiteral("dl_aant"));
@@ -195,7 +195,7 @@ TEST_P(DeliveryNoteTest, ANoteIsMadeEditedUndoneAndDeletedByKeyboard)
     drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
     drive.verifyMessages();
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     agrees("after undo");
 
     // Deleting the note takes its sections and lines, and the goods and crates come back.
@@ -219,7 +219,7 @@ TEST_P(DeliveryNoteTest, UndoOfANewNoteAndASaveWithoutCustomer)
     drive.expectMessage(QStringLiteral("Er dient een klant te worden ingevuld"), ui::AnswerOk);
     drive.key(*f, Qt::Key_PageDown);
     drive.verifyMessages();
-    EXPECT_EQ(f->status(), 2);
+    EXPECT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(rows(f_rlpx, QStringLiteral("rl_lnr"), QStringLiteral("00000001")).size(), 2u);
     // The lines page starts no first line without a customer, nor does adding one.
     drive.expectMessage(QStringLiteral("Er dient een klant en muntcode ingevuld"), ui::AnswerOk);
@@ -287,7 +287,7 @@ TEST_P(DeliveryNoteTest, ADeletedSectionTakesItsLinesAndTheNoteBecomesAnInvoice)
     EXPECT_EQ(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).size(), 1u);
     agrees("after the section went");
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
 
     drive.expectMessage(QStringLiteral("factuur aan te maken"), ui::AnswerYes);
     drive.expectMessage(QStringLiteral("direct af te drukken"), ui::AnswerNo);
@@ -326,7 +326,7 @@ TEST_P(DeliveryNoteTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
         return !f->core().empties().controller().lines().eof();
     };
     for (int step = 0; step < 50; ++step) {
-        ASSERT_EQ(f->status(), 2);
+        ASSERT_EQ(f->state(), ui::FormState::Edit);
         const int op = pick(11);
         log << QString::number(op);
         SCOPED_TRACE(log.join(QLatin1Char(' ')).toStdString());
@@ -377,7 +377,7 @@ TEST_P(DeliveryNoteTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
             break;
         case 7: // save, and edit again
             drive.key(*f, Qt::Key_PageDown);
-            ASSERT_EQ(f->status(), 1);
+            ASSERT_EQ(f->state(), ui::FormState::Browse);
             saved = true;
             drive.key(*f, Qt::Key_F6);
             break;
@@ -385,7 +385,7 @@ TEST_P(DeliveryNoteTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
             drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
             drive.key(*f, Qt::Key_Escape);
             drive.verifyMessages();
-            ASSERT_EQ(f->status(), 1);
+            ASSERT_EQ(f->state(), ui::FormState::Browse);
             if (!saved) {
                 // A new note that is undone is gone with its lines: start another.
                 ASSERT_TRUE(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).empty());
@@ -443,7 +443,7 @@ TEST_P(DeliveryNoteTest, ALineEndsAtItsCommissionAndTheSaveKeepsTheRate)
     EXPECT_EQ(f->core().lines().controller().lines().rowCount(), 2) << "the next line";
     EXPECT_EQ(drive.focused(*f), QStringLiteral("dl_grc"));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).size(), 1u);
     EXPECT_EQ(Decimal(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001"))[0][f_hlpx.hl_omr]), Decimal(1))
         << "the standard currency";
@@ -492,7 +492,7 @@ TEST_P(DeliveryNoteTest, TheHeaderTakesTheCustomerAndItsDeliveryAddresses)
     EXPECT_EQ(orv::text::trim(f->core().line()[f_dlpx.dl_btw]), QStringLiteral("E")) << "whatever the article's code";
     fill(*f, "dl_aant", QStringLiteral("1"));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(addresses->combo()->currentText(), QStringLiteral("Werf Antwerpen, Kaai 4, Antwerpen"))
         << "shown while browsing";
 
@@ -500,7 +500,7 @@ TEST_P(DeliveryNoteTest, TheHeaderTakesTheCustomerAndItsDeliveryAddresses)
     newNote(*f);
     fill(*f, "hl_levad", QStringLiteral("B"));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     drive.key(*f, Qt::Key_Left, Qt::ControlModifier);
     ASSERT_EQ(orv::text::trim(f->record()[f_hlpx.hl_nrl]), QStringLiteral("00000001"));
     drive.expectMessage(QStringLiteral("factuur aan te maken"), ui::AnswerYes);
@@ -545,7 +545,7 @@ TEST_P(DeliveryNoteTest, TheFirstSavePrintsAndADeletedWeightLineGivesItsPiecesBa
     EXPECT_TRUE(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F")).empty());
     newNote(*f);
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     ASSERT_EQ(printsOpened().size(), 1u);
     EXPECT_EQ(orv::text::trim(printsOpened()[0].at(0).text()), QStringLiteral("00000001"));
     drive.key(*f, Qt::Key_F6);

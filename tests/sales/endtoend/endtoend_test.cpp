@@ -348,11 +348,11 @@ protected:
         ui::FormWindow& note = open("levbon");
         drive.key(note, Qt::Key_F5);
         drive.key(note, Qt::Key_Return);
-        ASSERT_EQ(note.status(), 2);
+        ASSERT_EQ(note.state(), ui::FormState::Edit);
         fill(note, "hl_klt", QString::fromLatin1(customer));
         fillIn(note);
         drive.key(note, Qt::Key_PageDown);
-        ASSERT_EQ(note.status(), 1);
+        ASSERT_EQ(note.state(), ui::FormState::Browse);
         drive.expectMessage(QStringLiteral("factuur aan te maken"), ui::AnswerYes);
         drive.expectMessage(QStringLiteral("direct af te drukken"), ui::AnswerYes);
         action(note, QStringLiteral("Aanmaken factuur"));
@@ -486,7 +486,7 @@ TEST_P(SalesRoad, ADeliveryBecomesAnInvoiceInTheBooksAndACreditNoteTakesPartBack
     ui::FormWindow& credit = open("factuur", {Value(QStringLiteral("K"))});
     drive.key(credit, Qt::Key_F5);
     drive.key(credit, Qt::Key_Return);
-    ASSERT_EQ(credit.status(), 2);
+    ASSERT_EQ(credit.state(), ui::FormState::Edit);
     fill(credit, "hf_klt", QStringLiteral("1"));
     toPage(credit, "detail");
     fill(credit, "df_grc", QStringLiteral("DRK"));
@@ -498,7 +498,7 @@ TEST_P(SalesRoad, ADeliveryBecomesAnInvoiceInTheBooksAndACreditNoteTakesPartBack
     fill(credit, "lg_clg", QStringLiteral("BAK"));
     fill(credit, "lg_alg", QStringLiteral("1"));
     drive.key(credit, Qt::Key_PageDown);
-    ASSERT_EQ(credit.status(), 1);
+    ASSERT_EQ(credit.state(), ui::FormState::Browse);
     EXPECT_EQ(stock("BIER"), d("81")); // 76 + 5
     EXPECT_EQ(crates("000001"), d("2")); // 3 - 1
     ASSERT_EQ(printer->jobs.size(), 4);

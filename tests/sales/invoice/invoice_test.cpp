@@ -33,7 +33,7 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     drive.key(*f, Qt::Key_F5);
     EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000001"));
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(page(*f), QStringLiteral("klant"));
     EXPECT_EQ(drive.focused(*f), QStringLiteral("hf_klt"));
     drive.type(*f, QStringLiteral("1"));
@@ -91,7 +91,7 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     }
 
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
     const auto header = rows(f_hfpx, QStringLiteral("hf_nr"), QStringLiteral("00000001"));
     ASSERT_EQ(header.size(), 1u);
@@ -105,7 +105,7 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
 
     // Edit: change a quantity, delete a line with its goods back, enter one again.
     drive.key(*f, Qt::Key_F6);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     toPage(*f, "detail");
     field(*f, "rubriek", QStringLiteral("S"));
     EXPECT_EQ(f->core().currentSection(), QStringLiteral("000020"));
@@ -137,7 +137,7 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
     drive.verifyMessages();
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     agrees("after undo");
     EXPECT_EQ(Decimal(rows(f_hfpx, QStringLiteral("hf_nr"), QStringLiteral("00000001"))[0][f_hfpx.hf_totex]),
               Decimal::of("52.25"))
@@ -161,7 +161,7 @@ TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
     drive.expectMessage(QStringLiteral("Code geschrapt, code kan slechts opnieuw gebruikt worden na reorganisatie !"));
     drive.key(*f, Qt::Key_Return);
     drive.verifyMessages();
-    EXPECT_NE(f->status(), 2);
+    EXPECT_NE(f->state(), ui::FormState::Edit);
 }
 
 TEST_P(InvoiceFormTest, ACreditNoteGivesEmptiesBackAndFollowsCodeCustomerAndSectionChanges)
@@ -170,7 +170,7 @@ TEST_P(InvoiceFormTest, ACreditNoteGivesEmptiesBackAndFollowsCodeCustomerAndSect
     EXPECT_EQ(f->caption(), QStringLiteral("Kredietnota's"));
     drive.key(*f, Qt::Key_F5);
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     drive.type(*f, QStringLiteral("1"));
     drive.key(*f, Qt::Key_Tab);
     toPage(*f, "detail");
@@ -210,7 +210,7 @@ TEST_P(InvoiceFormTest, ACreditNoteGivesEmptiesBackAndFollowsCodeCustomerAndSect
     ASSERT_EQ(lines.size(), 1u) << "the empties line stays in its own section";
     EXPECT_EQ(orv::text::trim(lines[0][f_dfpx.df_rnr]), QStringLiteral("000100"));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(balance("KRAT", "000002"), balanceOfLines("KRAT"));
 
     // Deleting the credit note without putting back leaves the balance as it was.
@@ -239,7 +239,7 @@ TEST_P(InvoiceFormTest, TheEmptiesFollowTheCustomerAndGoBackOnUndo)
     add(f_lgklpx, {{"lk_cod", "BAK"}, {"lk_klt", "000001"}, {"lk_aantal", Decimal(3)}});
     auto f = open("F", "00000003");
     drive.key(*f, Qt::Key_F6);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     drive.click(*f, QStringLiteral("hf_klt"));
     drive.key(*f, Qt::Key_A, Qt::ControlModifier);
     drive.key(*f, Qt::Key_Delete);
@@ -256,7 +256,7 @@ TEST_P(InvoiceFormTest, TheEmptiesFollowTheCustomerAndGoBackOnUndo)
     drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
     drive.verifyMessages();
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(orv::text::trim(f->record()[f_hfpx.hf_klt]), QStringLiteral("000001"));
     EXPECT_EQ(balance("BAK", "000001"), Decimal(4)) << "the count written stays; the customer is the header's";
     EXPECT_EQ(balance("BAK", "000002"), Decimal(0));
@@ -292,11 +292,11 @@ TEST_P(InvoiceFormTest, ASaveAfterAnyChangeOfTheLinesStoresTheirTotals)
          {std::tuple {"df_vkp", "60", "60.00", "12.60", "72.60"}, {"df_kort", "10", "54.00", "11.34", "65.34"}}) {
         SCOPED_TRACE(box);
         drive.key(*f, Qt::Key_F6);
-        ASSERT_EQ(f->status(), 2);
+        ASSERT_EQ(f->state(), ui::FormState::Edit);
         toPage(*f, "detail");
         field(*f, box, QString::fromLatin1(typed));
         drive.key(*f, Qt::Key_PageDown);
-        ASSERT_EQ(f->status(), 1);
+        ASSERT_EQ(f->state(), ui::FormState::Browse);
         EXPECT_EQ(Decimal(stored()[f_hfpx.hf_totex]), Decimal::of(excl));
         EXPECT_EQ(Decimal(stored()[f_hfpx.hf_totbtw]), Decimal::of(vat));
         EXPECT_EQ(Decimal(stored()[f_hfpx.hf_totin]), Decimal::of(incl));
@@ -334,9 +334,9 @@ TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
     auto f = open("F", "00000005");
     EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000005"));
     drive.key(*f, Qt::Key_F6);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     const auto invoice = [this](const char* kind) {
         for (const auto& h : rows(f_hfpx, QStringLiteral("hf_nr"), QStringLiteral("00000005")))
             if (orv::text::trim(h[f_hfpx.hf_doc]) == QLatin1String(kind))
@@ -361,7 +361,7 @@ TEST_P(InvoiceFormTest, KindsNumbersAndThePrintedMark)
     EXPECT_EQ(page(*f), QStringLiteral("klant"));
     EXPECT_EQ(drive.text(*f, "hf_nr"), QStringLiteral("00000010"));
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
     drive.key(*f, Qt::Key_Escape);
     drive.verifyMessages();
@@ -404,11 +404,11 @@ TEST_P(InvoiceFormTest, ThePrintFormOpensAfterTheFirstSaveAndWhenAskedAtOpening)
             drive.type(*f, QStringLiteral("1"));
             drive.key(*f, Qt::Key_Tab);
             drive.key(*f, Qt::Key_PageDown);
-            ASSERT_EQ(f->status(), 1);
+            ASSERT_EQ(f->state(), ui::FormState::Browse);
         }
         drive.key(*f, Qt::Key_F6);
         drive.key(*f, Qt::Key_PageDown);
-        ASSERT_EQ(f->status(), 1);
+        ASSERT_EQ(f->state(), ui::FormState::Browse);
     }
     sales::InvoiceForm again;
     again.parameters = {Value(QStringLiteral("K")), Value(QStringLiteral("1")), Value(true)};
@@ -451,7 +451,7 @@ TEST_P(InvoiceFormTest, LinesWaitForACustomerAndACurrency)
     auto f = open("F");
     drive.key(*f, Qt::Key_F5);
     drive.key(*f, Qt::Key_Return);
-    ASSERT_EQ(f->status(), 2);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
     drive.expectMessage(refused);
     toPage(*f, "detail");
     drive.verifyMessages();
@@ -466,7 +466,7 @@ TEST_P(InvoiceFormTest, LinesWaitForACustomerAndACurrency)
     toPage(*f, "klant");
     field(*f, "hf_klt", QStringLiteral("1"));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
 }
 
 // With commissions on, a line ends only with its commission: Enter in the VAT list goes to the commission
@@ -498,7 +498,7 @@ TEST_P(InvoiceFormTest, ALineEndsAtItsOkOnlyWithVatAccountAndCommission)
     drive.key(*f, Qt::Key_Tab);
     EXPECT_NE(drive.focused(*f), QStringLiteral("df_afddet")) << "the print flag is reached with the mouse only";
     drive.key(*f, Qt::Key_PageDown);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_doc"), QStringLiteral("F")).size(), 1u) << "the blank line is not kept";
 }
 
@@ -646,13 +646,13 @@ TEST_P(InvoiceFormTest, TheClosingPageTotalsAsWorkedOutByHand)
         auto f = open("F", number.toLatin1().constData());
         ASSERT_EQ(orv::text::trim(f->record()[f_hfpx.hf_nr]), number);
         drive.key(*f, Qt::Key_F6);
-        ASSERT_EQ(f->status(), 2);
+        ASSERT_EQ(f->state(), ui::FormState::Edit);
         toPage(*f, "afsluiting");
         EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totex]), Decimal::of(c.excl));
         EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totbtw]), Decimal::of(c.vat));
         EXPECT_EQ(Decimal(f->record()[f_hfpx.hf_totin]), Decimal::of(c.incl));
         drive.key(*f, Qt::Key_PageDown);
-        EXPECT_EQ(f->status(), 1);
+        EXPECT_EQ(f->state(), ui::FormState::Browse);
     }
 
     // Cash: received 100.00 on 60.50 gives 39.50 back and marks the invoice paid; 50.00 gives nothing back;
@@ -729,7 +729,7 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
         auto create = [&] {
             drive.key(*f, Qt::Key_F5);
             drive.key(*f, Qt::Key_Return);
-            ASSERT_EQ(f->status(), 2);
+            ASSERT_EQ(f->state(), ui::FormState::Edit);
             drive.type(*f, QStringLiteral("1"));
             drive.key(*f, Qt::Key_Tab);
             toPage(*f, "detail");
@@ -746,7 +746,7 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
         };
         auto onEmpties = [&] { return !f->core().empties().controller().lines().eof(); };
         for (int step = 0; step < 70; ++step) {
-            ASSERT_EQ(f->status(), 2);
+            ASSERT_EQ(f->state(), ui::FormState::Edit);
             const int op = pick(17);
             log << QString::number(op);
             SCOPED_TRACE(log.join(QLatin1Char(' ')).toStdString());
@@ -799,7 +799,7 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
                 break;
             case 8: // save, and edit again
                 drive.key(*f, Qt::Key_PageDown);
-                ASSERT_EQ(f->status(), 1);
+                ASSERT_EQ(f->state(), ui::FormState::Browse);
                 ASSERT_EQ(balances(), balancesOfDocuments()) << "each customer holds the empties of his documents";
                 saved = true;
                 drive.key(*f, Qt::Key_F6);
@@ -809,7 +809,7 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
                 drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
                 drive.key(*f, Qt::Key_Escape);
                 drive.verifyMessages();
-                ASSERT_EQ(f->status(), 1);
+                ASSERT_EQ(f->state(), ui::FormState::Browse);
                 ASSERT_EQ(balances(), balancesOfDocuments()) << "each customer holds the empties of his documents";
                 if (!saved) {
                     // A new document that is undone is gone with its lines: start another.
@@ -929,7 +929,7 @@ TEST_P(InvoiceFormTest, StockAndEmptiesFollowTheStoredLinesWhateverTheKeys)
             }
         }
         drive.key(*f, Qt::Key_PageDown);
-        ASSERT_EQ(f->status(), 1);
+        ASSERT_EQ(f->state(), ui::FormState::Browse);
         ASSERT_EQ(balances(), balancesOfDocuments());
     }
 }
@@ -1046,7 +1046,7 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         perLine.push_back({after.statements - before.statements, after.commits - before.commits});
     }
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can be
     // caught; SQLite undoes a failed statement by itself.
     const qint64 most = db->dialect() == data::Dialect::Sqlite ? 20 : 24;
@@ -1114,7 +1114,7 @@ TEST_P(InvoiceFormTest, ASavedInvoiceKeepsItsLinesWhenItsNoteIsLeftOver)
     field(*f, "df_art", QStringLiteral("BIER"));
     field(*f, "df_aant", QStringLiteral("4"));
     drive.key(*f, Qt::Key_PageDown);
-    ASSERT_EQ(f->status(), 1);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_TRUE(rows(docentry, QStringLiteral("de_number"), QStringLiteral("00000001")).empty())
         << "a saved invoice takes its note away";
     // A note the save could not take away any more.

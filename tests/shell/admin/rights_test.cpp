@@ -183,11 +183,11 @@ TEST_F(RightsTest, RightsTakeAwayEditingOnTheOpenForm)
     EXPECT_FALSE(entry("Bestand", "Wijzig Record")->isEnabled());
     EXPECT_TRUE(entry("Bestand", "Schrap Record")->isEnabled());
     drive.key(*f, Qt::Key_F6);
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
     drive.expectMessage("Geen rechten");
     EXPECT_FALSE(f->nvnew());
     drive.verifyMessages();
-    EXPECT_EQ(f->status(), 1);
+    EXPECT_EQ(f->state(), ui::FormState::Browse);
 }
 
 TEST_F(RightsTest, CtrlF11EditsTheRightsOfTheFormForEveryGroup)

@@ -56,13 +56,13 @@ TEST_F(UsersTest, PermissionsAreRefusalsStoredOnSaveAndKeptWhenAllowedAgain)
 {
     EXPECT_TRUE(form->permissions()->isHidden()); // only while a user is edited
     drive.key(*form, Qt::Key_F6);
-    ASSERT_EQ(form->status(), 2);
+    ASSERT_EQ(form->state(), ui::FormState::Edit);
     EXPECT_FALSE(form->permissions()->isHidden());
     // Every module of this program, all allowed without rows.
     EXPECT_EQ(ticks(), QStringList({"Klanten+", "Facturen+", "Artikels+"}));
     toggle(1);
     drive.key(*form, Qt::Key_PageDown);
-    ASSERT_EQ(form->status(), 1);
+    ASSERT_EQ(form->state(), ui::FormState::Browse);
     EXPECT_TRUE(form->permissions()->isHidden());
     EXPECT_EQ(permisRows(), 1);
     EXPECT_EQ(permisRow("FACTUUR", "JJ"), std::optional<bool>(false));
@@ -93,7 +93,7 @@ TEST_F(UsersTest, NewInitialsShowTheirOwnRightsAndTheOldRowsStay)
     QTest::keyClick(form->control("us_init")->focusWidget(), Qt::Key_A, Qt::ControlModifier);
     drive.type(*form, "pp");
     drive.key(*form, Qt::Key_PageDown);
-    ASSERT_EQ(form->status(), 1);
+    ASSERT_EQ(form->state(), ui::FormState::Browse);
     EXPECT_EQ(permisRows(), 2);
     EXPECT_EQ(permisRow("FACTUUR", "PP"), std::nullopt);
     drive.key(*form, Qt::Key_F6);
@@ -108,10 +108,10 @@ TEST_F(UsersTest, NewInitialsShowTheirOwnRightsAndTheOldRowsStay)
 TEST_F(UsersTest, ANewUserNeedsInitialsAndGetsPermissionsOnlyAfterTheFirstSave)
 {
     drive.key(*form, Qt::Key_F5);
-    ASSERT_EQ(form->status(), 3);
+    ASSERT_EQ(form->state(), ui::FormState::NewKey);
     drive.type(*form, "peeters");
     drive.key(*form, Qt::Key_Return);
-    ASSERT_EQ(form->status(), 2);
+    ASSERT_EQ(form->state(), ui::FormState::Edit);
     EXPECT_TRUE(form->permissions()->isHidden());
     // Only existing groups are offered, by their names.
     auto* groups = qobject_cast<QComboBox*>(form->control("us_grp")->widget());
@@ -121,13 +121,13 @@ TEST_F(UsersTest, ANewUserNeedsInitialsAndGetsPermissionsOnlyAfterTheFirstSave)
     drive.expectMessage("Gebruikersinitialen mogen niet leeg zijn !!");
     drive.key(*form, Qt::Key_PageDown);
     drive.verifyMessages();
-    EXPECT_EQ(form->status(), 2);
+    EXPECT_EQ(form->state(), ui::FormState::Edit);
     drive.click(*form, "us_init");
     drive.type(*form, "pe");
     drive.click(*form, "us_grp");
     drive.key(*form, Qt::Key_End); // the last group
     drive.key(*form, Qt::Key_PageDown);
-    ASSERT_EQ(form->status(), 1);
+    ASSERT_EQ(form->state(), ui::FormState::Browse);
     data::DataSession s(db);
     auto& a = s.select(schema::users);
     a.setOrder(schema::users.user);
