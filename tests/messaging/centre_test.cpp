@@ -299,6 +299,24 @@ TEST_P(Centre, SessionSearchListsTheOtherSessionsAndClosingDeletesTheBroadcast)
     EXPECT_EQ(rows, 0);
 }
 
+TEST_P(Centre, PanelOpensOnlyForAGroupThatMayOpenIt)
+{
+    other.askid(); // a search of another workstation, which a refused panel leaves alone
+    session::App& app = session::app();
+    QStringList asked;
+    app.rightsOf = [&](const QString& form) -> std::optional<session::FormRights> {
+        asked << form;
+        return session::FormRights {.open = false};
+    };
+    drive.expectMessage("Geen rechten");
+    auto* panel = new SystemPanel;
+    EXPECT_FALSE(panel->start());
+    panel->deleteLater();
+    app.rightsOf = nullptr;
+    EXPECT_EQ(asked, QStringList {"KIVBERICHTENSYSTEEM"});
+    EXPECT_TRUE(MessageStore().leesbericht());
+}
+
 TEST_P(Centre, NoticeAfterItsTimeAndCloseOrderFromThePanel)
 {
     MessageCentre& c = start(1);
