@@ -452,6 +452,7 @@ void MessageCentre::noticeEnded()
     messagetimer->stop();
     melding_->clear();
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    setWindowState(windowState() | Qt::WindowMinimized);
     hide();
 }
 
@@ -482,6 +483,7 @@ void MessageCentre::hideCentre()
     }
     refreshRecent();
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    setWindowState(windowState() | Qt::WindowMinimized);
     hide();
 }
 
