@@ -6,6 +6,7 @@
 //     bench_firm --folder <program folder> --program <orvanda> [--runs <n>] [--only <part>,...]
 #include "controls/articlelookup.h"
 #include "framework/pageframe.h"
+#include "masterdata/customers/customerform.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/connection.h"
@@ -68,6 +69,39 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The goal of each key on SQLite; on PostgreSQL a time may take twice as long.
+struct Goal {
+    const char* key;
+    double most;
+    bool time;
+};
+constexpr Goal kGoals[] = {
+    {"start_ms", 60, true},
+    {"open_form_ms", 100, true},
+    {"open_invoice_ms", 50, true},
+    {"next_record_ms", 5, true},
+    {"next_record_history_ms", 5, true},
+    {"next_record_turnover_ms", 5, true},
+    {"lookup_key_ms", 4, true},
+    {"invoice_ms", 100, true},
+    {"line_growth", 1.2, false},
+    {"pdf_ms", 25, true},
+    {"transfer_ms", 5, true},
+    {"seek_ratio", 1.5, false},
+    {"rss_mib", 80, false},
+};
+
+// How far the median of three runs strays from the median of all: the spread of the three samples in the
+// middle. A key misses its goal only when its figure lies further above the goal than that.
+double noise(std::vector<double> v)
+{
+    if (v.size() < 3)
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v[std::min(m + 1, v.size() - 1)] - v[m - 1];
 }
 
 double ms(const QElapsedTimer& t)
@@ -212,6 +246,44 @@ public:
 
     QJsonObject out;
 
+    // The median of the samples under the key, the samples kept for the noise of the key.
+    void put(const QString& key, const std::vector<double>& samples)
+    {
+        out[key] = median(samples);
+        samples_[key] = samples;
+    }
+
+    // Each key beside its goal, on standard error; the keys that miss their goal by more than their noise.
+    QStringList verdicts() const
+    {
+        const bool postgres = out.value(QStringLiteral("engine")).toString() == QLatin1String("postgres");
+        QStringList missed;
+        note(QStringLiteral("%1 %2 %3 %4")
+                 .arg(QStringLiteral("key"), -26)
+                 .arg(QStringLiteral("figure"), 10)
+                 .arg(QStringLiteral("goal"), 8)
+                 .arg(QStringLiteral("noise"), 8));
+        for (const Goal& g : kGoals) {
+            const QString key = QString::fromLatin1(g.key);
+            if (!out.contains(key))
+                continue;
+            const double figure = out.value(key).toDouble();
+            const double goal = g.time && postgres ? 2 * g.most : g.most;
+            const auto it = samples_.find(key);
+            const double n = it == samples_.end() ? 0 : noise(it->second);
+            const bool miss = figure > goal + n;
+            if (miss)
+                missed << key;
+            note(QStringLiteral("%1 %2 %3 %4%5")
+                     .arg(key, -26)
+                     .arg(figure, 10, 'f', 2)
+                     .arg(goal, 8, 'g', 4)
+                     .arg(n, 8, 'f', 2)
+                     .arg(miss ? QStringLiteral("  missed") : QString()));
+        }
+        return missed;
+    }
+
     // Process start to the main menu, with fast login: the program's own process, run several times.
     void start()
     {
@@ -254,7 +326,7 @@ public:
             if (i > 0) // the first run fills the file cache
                 times.push_back(shown);
         }
-        out[QStringLiteral("start_ms")] = median(times);
+        put(QStringLiteral("start_ms"), times);
     }
 
     // Everything else, inside the session of this process.
@@ -359,11 +431,13 @@ private:
         settle();
     }
 
+    // The invoice form (open_invoice_ms) and the customer form (open_form_ms), each opened and painted.
     void openForms()
     {
-        double slowest = 0;
-        for (const auto& [name, args] : {std::pair {QStringLiteral("factuur"), std::vector<Value> {Value("F")}},
-                                         std::pair {QStringLiteral("klanten"), std::vector<Value> {}}}) {
+        for (const auto& [name, args, key] :
+             {std::tuple {QStringLiteral("factuur"), std::vector<Value> {Value("F")},
+                          QStringLiteral("open_invoice_ms")},
+              std::tuple {QStringLiteral("klanten"), std::vector<Value> {}, QStringLiteral("open_form_ms")}}) {
             std::vector<double> times;
             for (int i = 0; i < opt_.runs + 1; ++i) {
                 QElapsedTimer t;
@@ -378,30 +452,44 @@ private:
                     times.push_back(ms(t));
                 closeForm(f);
             }
-            const double m = median(times);
-            out[QStringLiteral("open_%1_ms").arg(name)] = m;
-            slowest = std::max(slowest, m);
+            put(key, times);
         }
-        out[QStringLiteral("open_form_ms")] = slowest;
     }
 
     void nextRecord()
     {
-        auto* f = dynamic_cast<framework::DataForm*>(ui::FormRegistry::instance().open(QStringLiteral("klanten")));
+        auto* f = dynamic_cast<masterdata::customers::CustomerForm*>(
+            ui::FormRegistry::instance().open(QStringLiteral("klanten")));
         if (!f)
             return;
         paint(*f);
-        f->nvgofirst();
-        paint(*f);
-        std::vector<double> times;
-        for (int i = 0; i < 40 * opt_.runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            f->nvgonext();
+        // The first page, then the history and the turnover pages in front.
+        for (const auto& [page, key] :
+             {std::pair {QString(), QStringLiteral("next_record_ms")},
+              std::pair {QStringLiteral("Page12"), QStringLiteral("next_record_history_ms")},
+              std::pair {QStringLiteral("Page11"), QStringLiteral("next_record_turnover_ms")}}) {
+            if (!page.isEmpty()) {
+                f->showPage(page);
+                paint(*f);
+            }
+            f->nvgofirst();
             paint(*f);
-            times.push_back(ms(t));
+            std::vector<double> times;
+            const qint64 before = session::app().database().connection().activity.statements;
+            const int steps = (page.isEmpty() ? 40 : 10) * opt_.runs;
+            for (int i = 0; i < steps; ++i) {
+                QElapsedTimer t;
+                t.start();
+                f->nvgonext();
+                paint(*f);
+                times.push_back(ms(t));
+            }
+            put(key, times);
+            out[QString(key).replace(QStringLiteral("_ms"), QStringLiteral("_statements"))]
+                = double(session::app().database().connection().activity.statements - before) / steps;
         }
-        out[QStringLiteral("next_record_ms")] = median(times);
+        f->showPage(QStringLiteral("Page1"));
+        paint(*f);
         f->nvgolast();
         std::vector<double> back;
         for (int i = 0; i < 10 * opt_.runs; ++i) {
@@ -411,7 +499,7 @@ private:
             paint(*f);
             back.push_back(ms(t));
         }
-        out[QStringLiteral("previous_record_ms")] = median(back);
+        put(QStringLiteral("previous_record_ms"), back);
         closeForm(f);
     }
 
@@ -449,7 +537,7 @@ private:
             note(QStringLiteral("unexpected modal form %1").arg(f.name()));
             f.requestClose();
         });
-        out[QStringLiteral("lookup_key_ms")] = median(times);
+        put(QStringLiteral("lookup_key_ms"), times);
     }
 
     static QString page(sales::InvoiceForm& f) { return f.pages().tabs()->currentWidget()->objectName(); }
@@ -522,7 +610,7 @@ private:
             invoice_ = typeInvoice(*f, 20, nullptr);
             times.push_back(t.ms());
         }
-        out[QStringLiteral("invoice_ms")] = median(times);
+        put(QStringLiteral("invoice_ms"), times);
         if (qEnvironmentVariableIsSet("ORV_BENCH_PHASES"))
             for (const auto& [name, t] : phases_)
                 note(QStringLiteral("%1: median %2 ms (cumulative in the line)")
@@ -576,7 +664,7 @@ private:
             if (i > 0)
                 times.push_back(e);
         }
-        out[QStringLiteral("pdf_ms")] = median(times);
+        put(QStringLiteral("pdf_ms"), times);
     }
 
     // A thousand copies of the typed invoice, each transferred on its own as the transfer's run does.
@@ -626,6 +714,7 @@ private:
         sales::InvoiceTransfer tr(session::app().data(), settings);
         std::vector<double> times;
         int done = 0;
+        const data::Connection::Activity before = db.connection().activity;
         for (const QString& n : numbers) {
             QElapsedTimer t;
             t.start();
@@ -635,7 +724,10 @@ private:
         }
         if (done != count)
             note(QStringLiteral("transfer: %1 of %2 transferred").arg(done).arg(count));
-        out[QStringLiteral("transfer_ms")] = median(times);
+        out[QStringLiteral("transfer_statements")]
+            = double(db.connection().activity.statements - before.statements) / count;
+        out[QStringLiteral("transfer_prepares")] = double(db.connection().activity.prepares - before.prepares) / count;
+        put(QStringLiteral("transfer_ms"), times);
         out[QStringLiteral("transferred")] = done;
     }
 
@@ -687,8 +779,8 @@ private:
             }
             direct.push_back(ms(t) * 1000 / n);
         }
-        out[QStringLiteral("seek_us")] = median(area);
-        out[QStringLiteral("seek_direct_us")] = median(direct);
+        put(QStringLiteral("seek_us"), area);
+        put(QStringLiteral("seek_direct_us"), direct);
         out[QStringLiteral("seek_ratio")] = median(area) / median(direct);
     }
 
@@ -698,6 +790,7 @@ private:
     QString invoice_;
     int next_ = 0;
     std::map<const char*, std::vector<double>> phases_;
+    std::map<QString, std::vector<double>> samples_;
 };
 
 } // namespace
@@ -765,5 +858,11 @@ int main(int argc, char** argv)
     for (const auto& [text, n] : messages)
         note(QStringLiteral("message x%1: %2").arg(n).arg(text));
     std::printf("%s\n", QJsonDocument(bench.out).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+    const QStringList missed = bench.verdicts();
+    if (!missed.isEmpty()) {
+        note(QStringLiteral("goals missed: ") + missed.join(QStringLiteral(", ")));
+        return 3;
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/session.h"
 #include "platform/data/workarea.h"
+#include "routines/numbering.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
 #include "schema/customers.h"
@@ -62,6 +63,8 @@ private:
     void stock();
     void journal();
     void locks();
+    void gaps(const QString& series, const QString& what, const std::set<QString>& used);
+    void orphans();
 
     std::shared_ptr<data::Database> db_;
     data::DataSession session_;
@@ -395,6 +398,87 @@ void Checker::locks()
     }
 }
 
+// Every number the series handed out is held by a saved document or was given back for reuse: an invoice
+// series runs without a gap.
+void Checker::gaps(const QString& series, const QString& what, const std::set<QString>& used)
+{
+    qint64 last = 0;
+    std::set<qint64> held, givenBack;
+    each(nrpx, [&](const Record& r) {
+        if (text::upper(text::trim(r[nrpx.nr_cod])) != series)
+            return;
+        if (r[nrpx.nr_master])
+            last = r[nrpx.nr_laatste].toInt();
+        else
+            givenBack.insert(r[nrpx.nr_laatste].toInt());
+    });
+    for (const QString& n : used)
+        held.insert(n.toLongLong());
+    int missing = 0;
+    for (qint64 n = 1; n <= last; ++n)
+        if (!held.count(n) && !givenBack.count(n)) {
+            ++missing;
+            fail(QStringLiteral("gaps"),
+                 QStringLiteral("%1 %2 of series %3 was drawn but no %1 holds it and it was not given back")
+                     .arg(what, routines::NullLead(QString::number(n), 8), series));
+        }
+    std::printf("series %s: %lld numbers drawn, %d missing, %zu given back\n", series.toUtf8().constData(),
+                static_cast<long long>(last), missing, givenBack.size());
+}
+
+// Lines whose document has no header, and stock movements of a document line that does not exist and that
+// were not reversed.
+void Checker::orphans()
+{
+    const QString lines = QStringLiteral("orphans");
+    int headless = 0;
+    for (const auto& [n, l] : noteLines)
+        if (!notes.count(n) && !deletedNotes.count(n)) {
+            ++headless;
+            fail(lines, QStringLiteral("note %1 has lines \"%2\" without its header").arg(n, key(l)));
+        }
+    for (const auto& [n, l] : invoiceLines)
+        if (!invoices.count(n) && !history.count(n)) {
+            ++headless;
+            fail(lines, QStringLiteral("invoice %1 has lines \"%2\" without its header").arg(n, key(l)));
+        }
+    // A movement of a note or of a typed invoice line stands for a line of that document and article; an
+    // invoice in the history keeps its lines there.
+    std::map<QString, std::set<QString>> articlesOf; // "L 00000012" -> the articles of its lines
+    for (const auto& [n, l] : noteLines)
+        for (const auto& [a, q] : l)
+            articlesOf[QStringLiteral("L ") + n].insert(a);
+    for (const auto& [n, l] : invoiceLines)
+        for (const auto& [a, q] : l)
+            articlesOf[QStringLiteral("F ") + n].insert(a);
+    each(f_fhpx, [&](const Record& r) {
+        if (text::trim(r[f_fhpx.fh_dok]) == QLatin1String("F"))
+            articlesOf[QStringLiteral("F ") + text::trim(r[f_fhpx.fh_nrf])].insert(text::trim(r[f_fhpx.fh_art]));
+    });
+    // Movements of a document line that is not there: what a broken-off entry booked must have been
+    // reversed, so that per document and article they come to nothing.
+    std::map<QString, Decimal> unboundSum; // "L 00000012 A01" -> net booked
+    each(f_bvpx, [&](const Record& r) {
+        const QString doc = text::trim(r[f_bvpx.bv_dok]);
+        if (doc != QLatin1String("L") && doc != QLatin1String("F"))
+            return;
+        const QString d = doc + QLatin1Char(' ') + text::trim(r[f_bvpx.bv_nrd]);
+        const QString a = text::trim(r[f_bvpx.bv_art]);
+        if (!articlesOf[d].count(a))
+            unboundSum[d + QLatin1Char(' ') + a] += r[f_bvpx.bv_aant];
+    });
+    int unbound = 0;
+    for (const auto& [what, sum] : unboundSum)
+        if (!sum.isZero()) {
+            ++unbound;
+            fail(QStringLiteral("bookings"),
+                 QStringLiteral("movements of %1 book %2 without a line")
+                     .arg(what, QString::fromStdString(sum.toStdString())));
+        }
+    std::printf("lines without their header: %d documents; movements without their line: %d (%zu reversed)\n", headless,
+                unbound, unboundSum.size() - static_cast<size_t>(unbound));
+}
+
 int Checker::run(const QStringList& logs)
 {
     readLogs(logs);
@@ -404,14 +488,17 @@ int Checker::run(const QStringList& logs)
     stock();
     journal();
     locks();
-    // Documents whose entry a kill broke off before their first save: their lines (and what those booked)
-    // stay without a header. Not counted as failures: nothing of them was saved.
-    int unsaved = 0;
-    for (const auto& [n, lines] : noteLines)
-        unsaved += !notes.count(n) && !deletedNotes.count(n);
-    for (const auto& [n, lines] : invoiceLines)
-        unsaved += !invoices.count(n) && !history.count(n);
-    std::printf("documents broken off before their first save: %d\n", unsaved);
+    std::set<QString> noteNumbers, invoiceNumbers;
+    for (const auto& [n, r] : notes)
+        noteNumbers.insert(n);
+    noteNumbers.insert(deletedNotes.begin(), deletedNotes.end());
+    for (const auto& [n, r] : invoices)
+        invoiceNumbers.insert(n);
+    for (const auto& [n, r] : history)
+        invoiceNumbers.insert(n);
+    gaps(QStringLiteral("LVB"), QStringLiteral("note"), noteNumbers);
+    gaps(QStringLiteral("FAK"), QStringLiteral("invoice"), invoiceNumbers);
+    orphans();
     qint64 movements = 0;
     each(f_bvpx, [&](const Record&) { ++movements; });
     std::printf("checked: %d log lines; %zu notes (%zu logged, %zu converted, %zu taken over), %zu open invoices "

@@ -30,6 +30,13 @@ namespace {
 
 const ArchiveFields& F = archiveFields();
 const QString kDocuments = QStringLiteral("SqlIndexKeysResult");
+const QString kChangeTip = QStringLiteral("Rechts klikken om de keyvalue te wijzigen");
+
+// The hints carry the tip of the value labels beside them.
+void hintTip(ui::Control& c)
+{
+    c.widget()->setToolTip(kChangeTip);
+}
 const QString kFree = QStringLiteral("SqlResult");
 
 std::unique_ptr<data::Cursor> documentCursor(const QString& alias)
@@ -225,7 +232,8 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
             return free_;
         }),
         ui::label(QStringLiteral("Rechts klikken op de bestandsnaam om het bestand te openen"))
-            .name(QStringLiteral("Kivlabel2")),
+            .name(QStringLiteral("Kivlabel2"))
+            .configure(hintTip),
     };
     build(Column {
         Row {ui::optionGroup(F.sel_methode,
@@ -262,7 +270,7 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
                      name->setObjectName(QStringLiteral("Kivtextbox%1").arg(n + 1));
                      auto* value = new ValueLabel(box, [this, n] { own_changeindex(n); });
                      value->setObjectName(QStringLiteral("Kivlabel%1").arg(n + 1));
-                     value->setToolTip(QStringLiteral("Rechts klikken om de keyvalue te wijzigen"));
+                     value->setToolTip(kChangeTip);
                      value->setMinimumWidth(value->fontMetrics().horizontalAdvance(u'x') * 30);
                      g->addWidget(name, n, 0);
                      g->addWidget(value, n, 1);
@@ -273,7 +281,8 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
                  return box;
              })},
         ui::label(QStringLiteral("Rechts klikken op de bestandsnaam om het bestand te openen"))
-            .name(QStringLiteral("Kivlabel10")),
+            .name(QStringLiteral("Kivlabel10"))
+            .configure(hintTip),
     });
     if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("frmOpzoekMethode"))) {
         tabs->tabBar()->hide();
@@ -292,6 +301,8 @@ OldSearchForm::OldSearchForm() : FormWindow(QStringLiteral("old_kivquorvel")), s
     opening(documents_, [this] { openKeywordDocument(); });
     opening(free_, [this] { openFreeDocument(); });
     documents_->onRowColChange = [this] { own_getindexinfo(); };
+    QObject::connect(documents_->view(), &QAbstractItemView::clicked, this,
+                     [this] { own_getindexinfo(QStringLiteral("index info verzamelen")); });
     showDocuments(nullptr);
     showFree(nullptr);
 }
@@ -486,13 +497,13 @@ void OldSearchForm::own_quorvelfreetextsearch()
     showFree(std::move(rows));
 }
 
-void OldSearchForm::own_getindexinfo()
+void OldSearchForm::own_getindexinfo(const QString& status)
 {
     clearIndexRows();
     auto* rows = dynamic_cast<data::Cursor*>(documents_->area());
     if (!rows || rows->rowCount() == 0 || rows->eof())
         return;
-    ui::notice(QStringLiteral("updaten index info"));
+    ui::notice(status);
     StoreRows info;
     const bool ran = digitaal_archief->getfilenamesindexkeys(rows->current().value(QStringLiteral("id")).text(), info);
     ui::clearNotice();

@@ -35,7 +35,8 @@ public:
     void own_getindexen();
     void own_quordelykeywords();
     void own_quorvelfreetextsearch();
-    void own_getindexinfo();
+    // Shows the index values of the chosen document, with the status text of what asked for them.
+    void own_getindexinfo(const QString& status = QStringLiteral("updaten index info"));
     void own_resetgrid();
     void own_changeindex(int row);
     void go();

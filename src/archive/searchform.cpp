@@ -184,7 +184,10 @@ SearchForm::SearchForm() : FormWindow(QStringLiteral("kivdigitaal_archief_zoeken
                Page(QStringLiteral("Vrij opzoeken"), freePage, QStringLiteral("page2"))},
               QStringLiteral("frmOpzoekMethode")),
         ui::label(QStringLiteral("Dubbel klikken op de bestandsnaam om het bestand te openen"))
-            .name(QStringLiteral("Kivlabel2")),
+            .name(QStringLiteral("Kivlabel2"))
+            .configure([](ui::Control& c) {
+                c.widget()->setToolTip(QStringLiteral("Rechts klikken om de keyvalue te wijzigen"));
+            }),
     });
     if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("frmOpzoekMethode"))) {
         tabs->tabBar()->hide();
@@ -336,7 +339,8 @@ void SearchForm::own_zoeken()
         }
         showKeywords(nullptr);
         auto rows = keywordSearch(*session_, *digitaal_archief, k, kKeywords);
-        if (!rows || rows->rowCount() == 0)
+        // A failed store query has said so already; the list stays empty.
+        if (rows && rows->rowCount() == 0)
             ui::showMessage(QStringLiteral("Geen resultaten gevonden"), ui::MessageType::Stop);
         showKeywords(std::move(rows));
     }

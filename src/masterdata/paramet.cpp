@@ -647,7 +647,8 @@ void ParametForm::ok()
     if (!writebuffer())
         return;
     try {
-        session::msys().write(session::app().progdir());
+        if (!session::storeSystemSettings(ui::ask))
+            return;
     } catch (const Error& e) {
         ui::showMessage(e.message(), ui::MessageType::Warning);
         return;

@@ -1,6 +1,7 @@
 #include "printing/counters.h"
 
 #include "platform/base/text.h"
+#include "platform/ui/messages.h"
 #include "printing/printform.h"
 #include "schema/numbering.h"
 #include "schema/shell.h"
@@ -96,10 +97,17 @@ void closeSettingsAreas(const QString& prefix)
             s.close(prefix + a);
 }
 
-void storeSettings()
+bool storeSettings()
 {
-    session::msys().write(session::app().progdir());
-    session::sysvar().save();
+    try {
+        if (!session::storeSystemSettings(ui::ask))
+            return false;
+        session::sysvar().save();
+    } catch (const Error& e) {
+        ui::showMessage(e.message(), ui::MessageType::Stop);
+        return false;
+    }
+    return true;
 }
 
 } // namespace orv::printing

@@ -25,7 +25,8 @@ struct SettingsAreas {
 };
 SettingsAreas openSettingsAreas(const QString& prefix);
 void closeSettingsAreas(const QString& prefix);
-// OK of a settings screen: the system settings file and the changed settings are stored.
-void storeSettings();
+// OK of a settings screen: the system settings file and the changed settings are stored; false (after
+// telling the user) when they were not.
+bool storeSettings();
 
 } // namespace orv::printing

@@ -18,6 +18,7 @@
 #include "printing/prsetup.h"
 #include "printing/widgets.h"
 #include "routines/numbering.h"
+#include "routines/registry.h"
 #include "schema/shell.h"
 #include "session/app.h"
 #include "session/sysvar.h"
@@ -521,6 +522,8 @@ bool DocRangePrintForm::printdoc()
         data.values.insert(QStringLiteral("PnPages"), Value(0));
         data.values.insert(QStringLiteral("TotPages"), Value(0));
         report::ScriptEvaluator evaluator;
+        // What the layout's expressions call may read, not write.
+        const routines::ReadOnlyScope readOnly(QFileInfo(layoutCopy_).fileName());
         if (pagbereken) {
             report::Document counted;
             report::Engine(&evaluator).run(layout, data, counted);

@@ -256,8 +256,8 @@ void DocumentSettingsForm::ok()
 {
     if (!writebuffer())
         return;
-    storeSettings();
-    requestClose();
+    if (storeSettings())
+        requestClose();
 }
 
 void DocumentSettingsForm::closing()

@@ -322,7 +322,8 @@ net::MailServer dossierMailServer()
     net::MailServer m;
     m.host = trimmed(v[sv.email_cdo_server]);
     m.port = static_cast<int>(v[sv.email_cdo_port].toInt());
-    m.secure = v[sv.email_cdo_secure];
+    // TLS is required unless the administrator let this host go without it.
+    m.secure = v[sv.email_cdo_secure] || !session::hostListed(v[sv.smtp_plaintext_hosts], m.host);
     m.security = m.secure && m.port == 465 ? net::MailSecurity::Tls : net::MailSecurity::StartTls;
     if (v[sv.email_cdo_authenticate].toInt() == 2) {
         m.user = trimmed(v[sv.email_cdo_user]);

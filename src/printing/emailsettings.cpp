@@ -132,8 +132,8 @@ void EmailSettingsForm::ok()
 {
     if (!writebuffer())
         return;
-    storeSettings();
-    requestClose();
+    if (storeSettings())
+        requestClose();
 }
 
 void EmailSettingsForm::closing()

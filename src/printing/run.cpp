@@ -10,6 +10,7 @@
 #include "printing/printers.h"
 #include "printing/printform.h"
 #include "routines/files.h"
+#include "routines/registry.h"
 #include "routines/workareas.h"
 #include "schema/numbering.h"
 #include "session/app.h"
@@ -146,6 +147,8 @@ std::optional<report::Document> PrintForm::render(const ReportRequest& request, 
             }
         }
         report::ScriptEvaluator evaluator(routines);
+        // What the layout's expressions call may read, not write.
+        const routines::ReadOnlyScope readOnly(QFileInfo(request.layout).fileName());
         report::RunOptions options;
         options.copy = copy_;
         options.firstPage = request.firstPage;

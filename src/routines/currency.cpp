@@ -158,7 +158,14 @@ std::optional<Decimal> PrMunt(DataSession& session, const CurrencySettings& sett
 {
     if (text::trim(currency).isEmpty())
         return amount;
-    const auto row = findRate(session, date, currency);
+    return PrMunt(session, settings, findRate(session, date, currency), currency, amount, toBase);
+}
+
+std::optional<Decimal> PrMunt(DataSession& session, const CurrencySettings& settings, const std::optional<RateRow>& row,
+                              const QString& currency, const Decimal& amount, bool toBase)
+{
+    if (text::trim(currency).isEmpty())
+        return amount;
     if (row) {
         const Converted c = convert(session, settings, *row, toBase, amount);
         if (c.status == Converted::Invalid)

@@ -53,6 +53,11 @@ std::optional<Decimal> PrMuntCoef(data::DataSession& session, const CurrencySett
 // invalid-currency message.
 std::optional<Decimal> PrMunt(data::DataSession& session, const CurrencySettings& settings, const QDate& date,
                               const QString& currency, const Decimal& amount, bool toBase = false);
+// The same with the rate that findRate gave for the date and currency: a run over the amounts of one
+// document looks it up once.
+std::optional<Decimal> PrMunt(data::DataSession& session, const CurrencySettings& settings,
+                              const std::optional<RateRow>& rate, const QString& currency, const Decimal& amount,
+                              bool toBase);
 // The rate of the currency on the date, for storing on a document header: 1 without a usable rate row.
 std::optional<Decimal> PrMuntCoef(data::DataSession& session, const CurrencySettings& settings, const QDate& date,
                                   const QString& currency);

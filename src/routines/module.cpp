@@ -56,41 +56,61 @@ void registerRoutines()
     Registry& r = registry();
 
     // Numbering.
-    r.add(QStringLiteral("NieuwNummer"), [](Args a) { return Value(Decimal(NieuwNummer(t(a, 0)))); });
-    r.add(QStringLiteral("NieuwReturn"), [](Args a) {
-        NieuwReturn(t(a, 0), n(a, 1).toInt());
-        return Value(true);
-    });
-    r.add(QStringLiteral("RegisterKey"), [](Args a) {
-        RegisterKey(t(a, 0), n(a, 1).toInt());
-        return Value(true);
-    });
-    r.add(QStringLiteral("ResetNummer"), [](Args a) {
-        ResetNummer(t(a, 0));
-        return Value(true);
-    });
+    r.add(
+        QStringLiteral("NieuwNummer"), [](Args a) { return Value(Decimal(NieuwNummer(t(a, 0)))); }, Effect::Changes);
+    r.add(
+        QStringLiteral("NieuwReturn"),
+        [](Args a) {
+            NieuwReturn(t(a, 0), n(a, 1).toInt());
+            return Value(true);
+        },
+        Effect::Changes);
+    r.add(
+        QStringLiteral("RegisterKey"),
+        [](Args a) {
+            RegisterKey(t(a, 0), n(a, 1).toInt());
+            return Value(true);
+        },
+        Effect::Changes);
+    r.add(
+        QStringLiteral("ResetNummer"),
+        [](Args a) {
+            ResetNummer(t(a, 0));
+            return Value(true);
+        },
+        Effect::Changes);
     r.add(QStringLiteral("NullLead"), [](Args a) {
         const Value& v = arg(a, 0);
         const QString value = v.type() == ValueType::Number ? text::padLeft(v.number().toString(), 8) : v.text();
         return Value(NullLead(value, optionalWhole(a, 1)));
     });
-    r.add(QStringLiteral("NewDoc"), [](Args a) { return Value(NewDoc(t(a, 0))); });
+    r.add(
+        QStringLiteral("NewDoc"), [](Args a) { return Value(NewDoc(t(a, 0))); }, Effect::Changes);
     r.add(QStringLiteral("ReverseOrder"), [](Args a) { return Value(ReverseOrder(t(a, 0))); });
 
     // Register and permissions.
     r.add(QStringLiteral("RegRead"), [](Args a) { return Value(RegRead(t(a, 0), t(a, 1))); });
-    r.add(QStringLiteral("RegSet"), [](Args a) {
-        RegSet(t(a, 0), t(a, 1), t(a, 2));
-        return Value(true);
-    });
+    r.add(
+        QStringLiteral("RegSet"),
+        [](Args a) {
+            RegSet(t(a, 0), t(a, 1), t(a, 2));
+            return Value(true);
+        },
+        Effect::Changes);
     r.add(QStringLiteral("PerUser"), [](Args a) { return Value(PerUser(t(a, 0), t(a, 1), b(a, 2))); });
-    r.add(QStringLiteral("MachineRegisterKey"), [](Args a) {
-        return Value(MachineRegisterKey(t(a, 0), a.size() > 1 ? std::optional<QString>(t(a, 1)) : std::nullopt));
-    });
-    r.add(QStringLiteral("DoForm"), [](Args a) {
-        DoForm(t(a, 0), arg(a, 1), arg(a, 2), b(a, 3), b(a, 4));
-        return Value(true);
-    });
+    r.add(
+        QStringLiteral("MachineRegisterKey"),
+        [](Args a) {
+            return Value(MachineRegisterKey(t(a, 0), a.size() > 1 ? std::optional<QString>(t(a, 1)) : std::nullopt));
+        },
+        Effect::Changes);
+    r.add(
+        QStringLiteral("DoForm"),
+        [](Args a) {
+            DoForm(t(a, 0), arg(a, 1), arg(a, 2), b(a, 3), b(a, 4));
+            return Value(true);
+        },
+        Effect::Opens);
 
     // Translation.
     r.add(QStringLiteral("KiesTaal"),
@@ -105,17 +125,24 @@ void registerRoutines()
           [](Args a) { return Value(intresseSelect(t(a, 0), t(a, 1), a.size() > 2 ? whole(a, 2) : 1)); });
     r.add(QStringLiteral("Oms_Interesse"), [](Args a) { return Value(Oms_Interesse(t(a, 0))); });
     r.add(QStringLiteral("logTypeOms"), [](Args a) { return Value(logTypeOms(t(a, 0))); });
-    r.add(QStringLiteral("KlantLog_Add"), [](Args a) {
-        KlantLog_Add(whole(a, 0), t(a, 1), t(a, 2));
-        return Value(true);
-    });
+    r.add(
+        QStringLiteral("KlantLog_Add"),
+        [](Args a) {
+            KlantLog_Add(whole(a, 0), t(a, 1), t(a, 2));
+            return Value(true);
+        },
+        Effect::Changes);
     r.add(QStringLiteral("Bepaal_Btw_Info_Aankoop"), [](Args a) { return Value(Bepaal_Btw_Info_Aankoop(t(a, 0))); });
     r.add(QStringLiteral("KlantInBoekhouding"), [](Args a) { return Value(KlantInBoekhouding(t(a, 0))); });
-    r.add(QStringLiteral("digitaal_archief_log"), [](Args a) { return Value(digitaal_archief_log(t(a, 0))); });
+    r.add(
+        QStringLiteral("digitaal_archief_log"), [](Args a) { return Value(digitaal_archief_log(t(a, 0))); },
+        Effect::Changes);
 
     // Named expressions and screens.
     r.add(QStringLiteral("VR"), [](Args a) { return Value(VR(t(a, 0))); });
-    r.add(QStringLiteral("kivInputBox"), [](Args a) { return Value(kivInputBox(t(a, 0), t(a, 1), t(a, 2))); });
+    r.add(
+        QStringLiteral("kivInputBox"), [](Args a) { return Value(kivInputBox(t(a, 0), t(a, 1), t(a, 2))); },
+        Effect::Opens);
 
     // Texts, dates and words.
     r.add(QStringLiteral("xSTR"), [](Args a) { return Value(xSTR(n(a, 0), optionalWhole(a, 1), t(a, 2))); });

@@ -6,6 +6,8 @@
 #include "schema/shell.h"
 #include "session/app.h"
 
+#include <unordered_map>
+
 namespace orv::routines {
 
 using schema::f_usset;
@@ -70,15 +72,45 @@ void RegSet(const QString& key, const QString& user, const QString& value)
     RegSet(defaultSession(), key, user, value);
 }
 
+namespace {
+
+// The answers already given, per database, until the permissions are written: the menus and forms ask the
+// same few keys after every action.
+struct RightsMemo {
+    std::weak_ptr<data::Database> db;
+    quint64 writes = 0;
+    std::unordered_map<QString, bool> answers; // by edit flag, user and key
+};
+
+RightsMemo& rightsMemo()
+{
+    static RightsMemo memo;
+    return memo;
+}
+
+} // namespace
+
 bool PerUser(data::DataSession& session, const QString& user, const QString& key, bool edit)
 {
     if (session::app().maker)
         return true;
+    RightsMemo& memo = rightsMemo();
+    data::Database& db = session.database();
+    const quint64 writes = db.writes(permis);
+    if (memo.db.lock().get() != &db || memo.writes != writes) {
+        memo.db = session.databasePtr();
+        memo.writes = writes;
+        memo.answers.clear();
+    }
+    const QString asked = QString(edit ? QLatin1Char('E') : QLatin1Char('A')) + user + QLatin1Char('\n') + key;
+    if (const auto it = memo.answers.find(asked); it != memo.answers.end())
+        return it->second;
     PrivateArea a(session, permis);
     a->setOrder(permis.code);
-    if (!a->seek(text::padRight(key, permis.per_code.def().width) + user, true))
-        return true;
-    return edit ? a->current()[permis.per_edit] : a->current()[permis.per_actief];
+    const bool allowed = !a->seek(text::padRight(key, permis.per_code.def().width) + user, true)
+        || (edit ? a->current()[permis.per_edit] : a->current()[permis.per_actief]);
+    memo.answers.emplace(asked, allowed);
+    return allowed;
 }
 
 bool PerUser(const QString& user, const QString& key, bool edit)

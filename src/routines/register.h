@@ -28,6 +28,7 @@ void RegSet(const QString& key, const QString& user, const QString& value);
 
 // Whether the user may use the permission key: a permis row of the key and the user decides by its allowed
 // flag (its edit flag when `edit` is asked); without a row the key is allowed; maker mode allows all.
+// Each answer is read once and kept in memory until the permissions are written in this program.
 bool PerUser(data::DataSession& session, const QString& user, const QString& key, bool edit = false);
 bool PerUser(const QString& user, const QString& key, bool edit = false);
 // The check for the logged-in user: what the application's perUser hook gives the forms and menus.

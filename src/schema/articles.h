@@ -191,7 +191,7 @@ struct FSarpx : data::TableDef {
 };
 
 struct FGrpx : data::TableDef {
-    FGrpx() : TableDef("f_grpx", "Artikelgroepen") { }
+    FGrpx() : TableDef("f_grpx", "Artikelgroepen") { keepInMemory(); }
     data::TextField gr_cod = text("gr_cod", 3, "Groepscode");
     data::TextField gr_oms = text("gr_oms", 50, "Omschrijving");
     data::BoolField gr_nafd = logical("gr_nafd", "Niet afdrukken");

@@ -8,7 +8,7 @@ namespace orv::schema {
 
 // The chart of accounts.
 struct Rkpx : data::TableDef {
-    Rkpx() : TableDef("rkpx", "Rekeningplan") { }
+    Rkpx() : TableDef("rkpx", "Rekeningplan") { keepInMemory(); }
     data::TextField rk_cod = text("rk_cod", 6, "Rekening");
     data::TextField rk_oms = text("rk_oms", 50, "Omschrijving");
     data::TextField rk_omf = text("rk_omf", 50, "Omschrijving Frans");
@@ -66,7 +66,7 @@ struct Hipx : data::TableDef {
 
 // Bookkeeping periods: up to 24 per book year.
 struct Pepx : data::TableDef {
-    Pepx() : TableDef("pepx", "Periodes") { }
+    Pepx() : TableDef("pepx", "Periodes") { keepInMemory(); }
     data::NumField pe_bkj = number("pe_bkj", 4, 0, "Boekjaar");
     data::NumField pe_per = number("pe_per", 2, 0, "Periode");
     data::DateField pe_bda = date("pe_bda", "Begindatum");
@@ -78,7 +78,7 @@ struct Pepx : data::TableDef {
 
 // VAT codes of the bookkeeping for purchases, with the accounts they book on.
 struct Btwak : data::TableDef {
-    Btwak() : TableDef("btwak", "Btw-codes aankoop") { }
+    Btwak() : TableDef("btwak", "Btw-codes aankoop") { keepInMemory(); }
     data::TextField btwa_cod = text("btwa_cod", 6, "Btwcode");
     data::TextField btwa_oms = text("btwa_oms", 50, "Omschrijving");
     data::NumField btwa_pct = number("btwa_pct", 5, 2, "Percentage");
@@ -93,7 +93,7 @@ struct Btwak : data::TableDef {
 
 // VAT codes of the bookkeeping for sales.
 struct Btwvk : data::TableDef {
-    Btwvk() : TableDef("btwvk", "Btw-codes verkoop") { }
+    Btwvk() : TableDef("btwvk", "Btw-codes verkoop") { keepInMemory(); }
     data::TextField btwv_cod = text("btwv_cod", 6, "Btwcode");
     data::TextField btwv_oms = text("btwv_oms", 50, "Omschrijving");
     data::NumField btwv_pct = number("btwv_pct", 5, 2, "Percentage");
@@ -108,7 +108,7 @@ struct Btwvk : data::TableDef {
 
 // Journals of the bookkeeping; type "F" is a financial journal (bank, cash) with accounts of its own.
 struct Dbpx : data::TableDef {
-    Dbpx() : TableDef("dbpx", "Dagboeken") { }
+    Dbpx() : TableDef("dbpx", "Dagboeken") { keepInMemory(); }
     data::TextField db_typ = text("db_typ", 1, "Type");
     data::TextField db_cod = text("db_cod", 3, "Dagboek");
     data::TextField db_oms = text("db_oms", 50, "Omschrijving");
@@ -185,7 +185,7 @@ struct Intra : data::TableDef {
 
 // The commodity codes of the Intrastat declaration; `st_eenh` names a code's supplementary unit.
 struct Stnc : data::TableDef {
-    Stnc() : TableDef("stnc", "Goederencodes") { }
+    Stnc() : TableDef("stnc", "Goederencodes") { keepInMemory(); }
     data::TextField st_code = text("st_code", 20, "Goederencode");
     data::TextField st_oms = text("st_oms", 100, "Omschrijving");
     data::TextField st_eenh = text("st_eenh", 10, "Bijzondere eenheid");

@@ -11,7 +11,7 @@
 namespace orv::schema {
 
 struct Ldpx : data::TableDef {
-    Ldpx() : TableDef("ldpx", "Landen") { }
+    Ldpx() : TableDef("ldpx", "Landen") { keepInMemory(); }
     data::TextField ld_cod = text("ld_cod", 6, "Code");
     data::TextField ld_oms = text("ld_oms", 30, "Naam");
     data::TextField ld_btw = text("ld_btw", 2, "BTW code");
@@ -27,7 +27,7 @@ struct Ldpx : data::TableDef {
 };
 
 struct Ktpx : data::TableDef {
-    Ktpx() : TableDef("ktpx", "Klanttypes") { }
+    Ktpx() : TableDef("ktpx", "Klanttypes") { keepInMemory(); }
     data::TextField kt_cod = text("kt_cod", 6, "Code");
     data::TextField kt_oms = text("kt_oms", 30, "Omschrijving");
     data::TextField kt_oud = text("kt_oud", 3, "Oude code");
@@ -37,7 +37,7 @@ struct Ktpx : data::TableDef {
 };
 
 struct Bwpx : data::TableDef {
-    Bwpx() : TableDef("bwpx", "Betalingsvoorwaarden") { }
+    Bwpx() : TableDef("bwpx", "Betalingsvoorwaarden") { keepInMemory(); }
     data::TextField bw_cod = text("bw_cod", 6, "Code");
     data::TextField bw_oms = text("bw_oms", 50, "Nederlands");
     data::TextField bw_omsf = text("bw_omsf", 50, "Frans");
@@ -54,7 +54,7 @@ struct Bwpx : data::TableDef {
 };
 
 struct Lwpx : data::TableDef {
-    Lwpx() : TableDef("lwpx", "Leveringsvoorwaarden") { }
+    Lwpx() : TableDef("lwpx", "Leveringsvoorwaarden") { keepInMemory(); }
     data::TextField lw_cod = text("lw_cod", 6, "Code");
     data::TextField lw_oms = text("lw_oms", 30, "Nederlands");
     data::TextField lw_omsf = text("lw_omsf", 30, "Frans");
@@ -65,7 +65,7 @@ struct Lwpx : data::TableDef {
 };
 
 struct Agpx : data::TableDef {
-    Agpx() : TableDef("agpx", "Agenten") { }
+    Agpx() : TableDef("agpx", "Agenten") { keepInMemory(); }
     data::TextField ag_cod = text("ag_cod", 6, "Code");
     data::TextField ag_naam = text("ag_naam", 30, "Naam");
     data::TextField ag_straat = text("ag_straat", 30, "Adres");
@@ -84,7 +84,7 @@ struct Agpx : data::TableDef {
 };
 
 struct Titels : data::TableDef {
-    Titels() : TableDef("titels", "Aanspreektitels") { }
+    Titels() : TableDef("titels", "Aanspreektitels") { keepInMemory(); }
     data::TextField ti_cod = text("ti_cod", 6, "Code");
     data::TextField ti_omn = text("ti_omn", 30, "Titel Nederlands");
     data::TextField ti_omf = text("ti_omf", 30, "Titel Frans");
@@ -101,7 +101,7 @@ struct Titels : data::TableDef {
 
 // Units; articles and document lines store the unit's text, not its code.
 struct FEhpx : data::TableDef {
-    FEhpx() : TableDef("f_ehpx", "Eenheden") { }
+    FEhpx() : TableDef("f_ehpx", "Eenheden") { keepInMemory(); }
     data::TextField eh_code = text("eh_code", 6, "Code");
     data::TextField eh_omn = text("eh_omn", 6, "Eenheid");
     data::TextField eh_omf = text("eh_omf", 6, "Frans");
@@ -113,7 +113,7 @@ struct FEhpx : data::TableDef {
 };
 
 struct FWerk : data::TableDef {
-    FWerk() : TableDef("f_werk", "Werksoorten") { }
+    FWerk() : TableDef("f_werk", "Werksoorten") { keepInMemory(); }
     data::TextField wt_cod = text("wt_cod", 6, "Code");
     data::TextField wt_oms = text("wt_oms", 50, "Omschrijving");
     data::NumField wt_type = number("wt_type", 1, 0, "Type");
@@ -123,7 +123,7 @@ struct FWerk : data::TableDef {
 
 // Article price groups: the mark-up of each of the nine customer price categories.
 struct FArtpg : data::TableDef {
-    FArtpg() : TableDef("f_artpg", "Prijsgroepen") { }
+    FArtpg() : TableDef("f_artpg", "Prijsgroepen") { keepInMemory(); }
     data::TextField ap_cod = text("ap_cod", 6, "Code");
     data::TextField ap_oms = text("ap_oms", 18, "Naam");
     data::NumField ap_verh1 = number("ap_verh1", 6, 2, "Verhoging 1");
@@ -155,7 +155,7 @@ struct FArtpg : data::TableDef {
 
 // Price-layout groups: a standard article and its variants.
 struct FProppx : data::TableDef {
-    FProppx() : TableDef("f_proppx", "Prijsopbouwgroepen") { }
+    FProppx() : TableDef("f_proppx", "Prijsopbouwgroepen") { keepInMemory(); }
     data::TextField pr_cod = text("pr_cod", 6, "Code");
     data::TextField pr_oms = text("pr_oms", 30, "Groep");
     data::TextField pr_grc = text("pr_grc", 3, "Groep standaard artikel");
@@ -170,7 +170,7 @@ struct FProppx : data::TableDef {
 // The article variants of the price-layout groups: other articles that may take the standard article's
 // place, each with a description of its own.
 struct FPdefpx : data::TableDef {
-    FPdefpx() : TableDef("f_pdefpx", "Varianten prijsopmaak") { }
+    FPdefpx() : TableDef("f_pdefpx", "Varianten prijsopmaak") { keepInMemory(); }
     data::TextField wk_groep = text("wk_groep", 6, "Groep");
     data::TextField wk_code = text("wk_code", 6, "Lijn");
     data::TextField wk_grc = text("wk_grc", 3, "Artikelgroep");
@@ -182,7 +182,7 @@ struct FPdefpx : data::TableDef {
 };
 
 struct Ltpx : data::TableDef {
-    Ltpx() : TableDef("ltpx", "Leverancierstypes") { }
+    Ltpx() : TableDef("ltpx", "Leverancierstypes") { keepInMemory(); }
     data::TextField lt_cod = text("lt_cod", 6, "Code");
     data::TextField lt_oms = text("lt_oms", 30, "Omschrijving");
     data::BoolField lt_nbest = logical("lt_nbest", "Niet bestellen");
@@ -191,7 +191,7 @@ struct Ltpx : data::TableDef {
 };
 
 struct Mntpx : data::TableDef {
-    Mntpx() : TableDef("mntpx", "Munten") { }
+    Mntpx() : TableDef("mntpx", "Munten") { keepInMemory(); }
     data::TextField mt_cod = text("mt_cod", 6, "Code");
     data::TextField mt_munt = text("mt_munt", 3, "Muntcode");
     data::TextField mt_oms = text("mt_oms", 30, "Muntnaam");
@@ -203,7 +203,7 @@ struct Mntpx : data::TableDef {
 
 // Exchange rates: one row per currency and date from which it applies. Two rates on one date are allowed.
 struct Koersen : data::TableDef {
-    Koersen() : TableDef("koersen", "Koersen") { }
+    Koersen() : TableDef("koersen", "Koersen") { keepInMemory(); }
     data::TextField ks_munt = text("ks_munt", 6, "Munt");
     data::DateField ks_dat = date("ks_dat", "Datum");
     data::NumField ks_coef2 = number("ks_coef2", 14, 7, "Koers tov Eur");
@@ -214,7 +214,7 @@ struct Koersen : data::TableDef {
 
 // Postal codes: one row per town, so a postal code may have several rows.
 struct Popx : data::TableDef {
-    Popx() : TableDef("popx", "Postnummers") { }
+    Popx() : TableDef("popx", "Postnummers") { keepInMemory(); }
     data::TextField po_num = text("po_num", 5, "Postnr");
     data::TextField po_nam = text("po_nam", 50, "Gemeente");
     data::TextField po_namf = text("po_namf", 50, "Gemeente Frans");
@@ -228,7 +228,7 @@ struct Popx : data::TableDef {
 };
 
 struct Transp : data::TableDef {
-    Transp() : TableDef("transp", "Transporteurs") { }
+    Transp() : TableDef("transp", "Transporteurs") { keepInMemory(); }
     data::TextField tr_cod = text("tr_cod", 6, "Code");
     data::TextField tr_naam = text("tr_naam", 50, "Naam");
     data::TextField tr_straat = text("tr_straat", 50, "Straat");
@@ -244,7 +244,7 @@ struct Transp : data::TableDef {
 
 // Retention-of-title clauses.
 struct Eigenvb : data::TableDef {
-    Eigenvb() : TableDef("eigenvb", "Eigendomsvoorbehoud") { }
+    Eigenvb() : TableDef("eigenvb", "Eigendomsvoorbehoud") { keepInMemory(); }
     data::TextField eg_code = text("eg_code", 6, "Code");
     data::TextField eg_tekst = memo("eg_tekst", "Tekst");
 
@@ -252,7 +252,7 @@ struct Eigenvb : data::TableDef {
 };
 
 struct Sector : data::TableDef {
-    Sector() : TableDef("sector", "Sectoren") { }
+    Sector() : TableDef("sector", "Sectoren") { keepInMemory(); }
     data::TextField se_code = text("se_code", 6, "Code");
     data::TextField se_oms = text("se_oms", 60, "Omschrijving");
 
@@ -261,7 +261,7 @@ struct Sector : data::TableDef {
 };
 
 struct Rtpx : data::TableDef {
-    Rtpx() : TableDef("rtpx", "Routings") { }
+    Rtpx() : TableDef("rtpx", "Routings") { keepInMemory(); }
     data::TextField rt_code = text("rt_code", 4, "Code");
     data::TextField rt_oms = text("rt_oms", 70, "Omschrijving");
 
@@ -271,7 +271,7 @@ struct Rtpx : data::TableDef {
 
 // Article types, called invoicing types in the menu.
 struct Arttype : data::TableDef {
-    Arttype() : TableDef("arttype", "Facturatietypes") { }
+    Arttype() : TableDef("arttype", "Facturatietypes") { keepInMemory(); }
     data::TextField at_code = text("at_code", 10, "Code");
     data::TextField at_oms = text("at_oms", 50, "Omschrijving");
 
@@ -279,7 +279,7 @@ struct Arttype : data::TableDef {
 };
 
 struct Prodtype : data::TableDef {
-    Prodtype() : TableDef("prodtype", "Product types") { }
+    Prodtype() : TableDef("prodtype", "Product types") { keepInMemory(); }
     data::TextField pt_code = text("pt_code", 10, "Code");
     data::TextField pt_oms = text("pt_oms", 60, "Omschrijving");
 
@@ -289,7 +289,7 @@ struct Prodtype : data::TableDef {
 
 // Materials with the mark-ups of quote and project costing.
 struct FMapx : data::TableDef {
-    FMapx() : TableDef("f_mapx", "Materialen") { }
+    FMapx() : TableDef("f_mapx", "Materialen") { keepInMemory(); }
     data::TextField ma_cod = text("ma_cod", 3, "Code");
     data::TextField ma_oms = memo("ma_oms", "Omschrijving");
     data::NumField ma_verhmat = number("ma_verhmat", 6, 2, "Verhoging materiaal");
@@ -301,7 +301,7 @@ struct FMapx : data::TableDef {
 
 // Tariffs of the recycling contributions.
 struct Recupel : data::TableDef {
-    Recupel() : TableDef("recupel", "Bijdragen") { }
+    Recupel() : TableDef("recupel", "Bijdragen") { keepInMemory(); }
     data::TextField re_code = text("re_code", 6, "Code");
     data::NumField re_tarief = number("re_tarief", 12, 4, "Tarief");
 
@@ -310,7 +310,7 @@ struct Recupel : data::TableDef {
 
 // VAT codes with their texts per language.
 struct Btwcodes : data::TableDef {
-    Btwcodes() : TableDef("btwcodes", "BTW-codes") { }
+    Btwcodes() : TableDef("btwcodes", "BTW-codes") { keepInMemory(); }
     data::TextField btw_code = text("btw_code", 1, "Code");
     data::TextField btw_omsn = text("btw_omsn", 100, "Nederlands");
     data::TextField btw_omsf = text("btw_omsf", 100, "Frans");
@@ -323,7 +323,7 @@ struct Btwcodes : data::TableDef {
 
 // The rounding of a price's cents.
 struct PrijsAfrondingen : data::TableDef {
-    PrijsAfrondingen() : TableDef("prijsafrondingen", "Prijsafrondingen") { }
+    PrijsAfrondingen() : TableDef("prijsafrondingen", "Prijsafrondingen") { keepInMemory(); }
     data::NumField prijs = number("prijs", 8, 2, "Prijs");
     data::NumField afronding = number("afronding", 8, 2, "Afronding");
 

@@ -291,6 +291,8 @@ struct FFhhpx : data::TableDef {
     data::Tag code = tag("code", {fhh_doc, fhh_nr});
     data::Tag faktuur = tag("faktuur", {fhh_doc, fhh_nr});
     data::Tag naam = tag("naam", {upper(fhh_naam)});
+    // A customer's invoices by date (the customer form's history).
+    data::Tag klant = tag("klant", {fhh_klt, fhh_dat});
 };
 
 // History lines of transferred invoices and credit notes; never changed afterwards.
@@ -333,6 +335,8 @@ struct FFhpx : data::TableDef {
     data::NumField fh_blg = number("fh_blg", 14, 4, "Prijs leeggoed");
 
     data::Tag CODE = tag("code", {fh_dok, fh_nrf, fh_rnr, fh_det});
+    // A customer's lines by date (the customer form's history).
+    data::Tag klant = tag("klant", {fh_klt, fh_dat});
 };
 
 // Headers of the older, article-based customer orders, which are taken over into delivery notes and

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace orv::session {
 
@@ -157,18 +158,97 @@ QString SystemSettings::filePath(const QString& folder)
 void SystemSettings::define()
 {
     resetToDefaults();
+    problems_.clear();
+    unread_.clear();
+    cutShort_ = false;
     set(declarations().ms_eersteweek, clock::today());
+}
+
+namespace {
+
+const QString endMark = QStringLiteral("; Einde: ");
+
+// Written whole by this program: the file's last line is its end line.
+bool endsWhole(const QString& text)
+{
+    const qsizetype at = text.lastIndexOf(endMark);
+    return at >= 0 && text.mid(at).trimmed().count(QLatin1Char('\n')) == 0;
+}
+
+} // namespace
+
+QString SystemSettings::lastGoodPath(const QString& folder)
+{
+    const QString path = filePath(folder) + QStringLiteral(".GOED");
+    return QFile::exists(path) ? path : QString();
 }
 
 bool SystemSettings::restore(const QString& folder)
 {
     problems_.clear();
+    unread_.clear();
+    cutShort_ = false;
     const QString path = filePath(folder);
     if (!QFile::exists(path))
         return false;
-    problems_ = parse(decode(os::readFile(path)));
-    for (const SettingsFileProblem& p : problems_)
+    const QByteArray bytes = os::readFile(path);
+    const QString text = decode(bytes);
+    seen_.assign(static_cast<size_t>(defs_->count()), false);
+    problems_ = parse(text);
+    for (const SettingsFileProblem& p : problems_) {
         logError(QStringLiteral("%1, regel %2: %3").arg(QDir::toNativeSeparators(path)).arg(p.line).arg(p.text));
+        if (!p.setting.isEmpty() && !unread_.contains(p.setting))
+            unread_ << p.setting;
+    }
+    // Without the end line: cut short when the file is empty or breaks off inside a line (a file of an
+    // older program, or typed by hand, may end without it).
+    if (!endsWhole(text))
+        cutShort_ = text.trimmed().isEmpty() || !text.endsWith(QLatin1Char('\n'));
+    if (cutShort_) {
+        logError(QStringLiteral("%1 is afgebroken").arg(QDir::toNativeSeparators(path)));
+        for (int i = 0; i < defs_->count(); ++i)
+            if (!seen_[static_cast<size_t>(i)] && !unread_.contains(defs_->setting(i).name))
+                unread_ << defs_->setting(i).name;
+    }
+    if (unread_.isEmpty() && problems_.empty()) {
+        const QString good = filePath(folder) + QStringLiteral(".GOED");
+        try {
+            if (!QFile::exists(good) || os::readFile(good) != bytes)
+                os::writeFile(good, bytes);
+        } catch (const Error& e) {
+            logError(e.message()); // the settings were read; only their copy is missing
+        }
+    }
+    return true;
+}
+
+QString SystemSettings::unreadText(const QString& folder) const
+{
+    if (unread_.isEmpty())
+        return {};
+    QStringList lines;
+    lines << QStringLiteral("Het instellingenbestand %1 is %2.")
+                 .arg(QDir::toNativeSeparators(filePath(folder)),
+                      cutShort_ ? QStringLiteral("afgebroken") : QStringLiteral("beschadigd"));
+    for (size_t i = 0; i < problems_.size() && i < 5; ++i)
+        lines << QStringLiteral("Regel %1: %2").arg(problems_[i].line).arg(problems_[i].text);
+    QStringList shown = unread_.mid(0, 12);
+    if (unread_.size() > shown.size())
+        shown << QStringLiteral("en nog %1").arg(unread_.size() - shown.size());
+    lines << QStringLiteral("Deze %1 instellingen konden niet gelezen worden en staan op hun standaardwaarde: %2")
+                 .arg(unread_.size())
+                 .arg(shown.join(QStringLiteral(", ")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool SystemSettings::restoreLastGood(const QString& folder)
+{
+    const QString good = lastGoodPath(folder);
+    if (good.isEmpty())
+        return false;
+    os::writeFile(filePath(folder), os::readFile(good));
+    define();
+    restore(folder);
     return true;
 }
 
@@ -184,7 +264,11 @@ std::vector<SettingsFileProblem> SystemSettings::parse(const QString& fileText)
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
             continue;
         const int lineNo = static_cast<int>(n + 1);
-        const auto problem = [&](const QString& what) { problems.push_back({lineNo, what}); };
+        const auto problem = [&](const QString& what) {
+            const QString setting = trimmed.section(QLatin1Char(' '), 0, 0);
+            const int known = defs_->indexOf(setting);
+            problems.push_back({lineNo, what, known < 0 ? QString() : defs_->setting(known).name});
+        };
 
         qsizetype i = 0;
         while (i < trimmed.size() && !trimmed[i].isSpace())
@@ -242,6 +326,8 @@ std::vector<SettingsFileProblem> SystemSettings::parse(const QString& fileText)
         const int index = defs_->indexOf(name);
         if (index < 0)
             continue; // a setting this program does not know
+        if (index < static_cast<int>(seen_.size()))
+            seen_[static_cast<size_t>(index)] = true;
         const auto converted = convertTo(defs_->setting(index).type, v);
         if (!converted) {
             problem(QStringLiteral("%1 verwacht type %2")
@@ -285,7 +371,34 @@ QString SystemSettings::fileText() const
 
 void SystemSettings::write(const QString& folder) const
 {
-    os::writeFile(filePath(folder), fileText().toUtf8());
+    if (!unread_.isEmpty())
+        throw Error(
+            ErrorKind::RuleRefused,
+            QStringLiteral("De instellingen zijn niet bewaard: %1 kon niet helemaal gelezen worden, en %2 "
+                           "zou met standaardwaarden overschreven worden.")
+                .arg(QDir::toNativeSeparators(filePath(folder)), unread_.mid(0, 12).join(QStringLiteral(", "))));
+    // The end line tells a whole file from one cut short.
+    const QByteArray bytes
+        = (fileText() + endMark + QStringLiteral("%1 instellingen\r\n").arg(defs_->count())).toUtf8();
+    os::writeFile(filePath(folder), bytes);
+    try {
+        os::writeFile(filePath(folder) + QStringLiteral(".GOED"), bytes);
+    } catch (const Error& e) {
+        logError(e.message()); // the settings are stored; only their copy is behind
+    }
+}
+
+bool storeSystemSettings(const std::function<bool(const QString&)>& confirm)
+{
+    SystemSettings& s = msys();
+    const QString folder = app().progdir();
+    if (!s.unread().isEmpty()) {
+        if (!confirm(s.unreadText(folder) + QStringLiteral("\n\nDe standaardwaarden in hun plaats bewaren ?")))
+            return false;
+        s.acceptDefaults();
+    }
+    s.write(folder);
+    return true;
 }
 
 void SystemSettings::DefPublic()

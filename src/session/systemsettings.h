@@ -261,6 +261,7 @@ extern const MsDef& ms;
 struct SettingsFileProblem {
     int line = 0;
     QString text;
+    QString setting; // the declared setting the line was for; empty when the name is not known
 };
 
 class SystemSettings : public SettingValues {
@@ -280,10 +281,27 @@ public:
     // nothing and returns false. A name that is not declared is ignored; a line that cannot be read is
     // skipped and kept in problems() (and the error log). Throws Error Io when the file exists but cannot
     // be read.
+    //
+    // The file ends with a line that counts its settings; a file without it that breaks off inside a line,
+    // or that is empty, was cut short: the declared settings it does not hold could not be read either.
+    // A file read whole and without problems is kept beside it as the last good one (lastGoodPath).
     bool restore(const QString& folder);
     [[nodiscard]] const std::vector<SettingsFileProblem>& problems() const { return problems_; }
+    // The settings the last restore could not read (a damaged line, or missing from a file cut short):
+    // they hold their defaults, and write() refuses to store those over the file's values.
+    [[nodiscard]] const QStringList& unread() const { return unread_; }
+    [[nodiscard]] bool cutShort() const { return cutShort_; }
+    // What the last restore could not read, for the user: the file, what was wrong, the settings.
+    [[nodiscard]] QString unreadText(const QString& folder) const;
+    // The user chose to store the defaults of the unread settings: write() no longer refuses.
+    void acceptDefaults() { unread_.clear(); }
+    // The last good settings file beside the file in `folder`; empty when there is none.
+    [[nodiscard]] static QString lastGoodPath(const QString& folder);
+    // Puts the last good file back over the settings file and restores it; false when there is none.
+    bool restoreLastGood(const QString& folder);
     // Writes every setting to the settings file in `folder`: a temporary file beside it replaces the old
-    // one only once it is whole, so a failed write leaves the old file as it was. Throws Error Io.
+    // one only once it is whole, so a failed write leaves the old file as it was. Throws Error Io, and
+    // Error RuleRefused (naming them) while settings of the file could not be read.
     void write(const QString& folder) const;
     // The file's text.
     [[nodiscard]] QString fileText() const;
@@ -302,8 +320,16 @@ public:
 
 private:
     std::vector<SettingsFileProblem> problems_;
+    QStringList unread_;
+    bool cutShort_ = false;
+    std::vector<bool> seen_;
     QString header_;
 };
+
+// Writes the dossier's settings file (the application's progdir). While settings of the file could not
+// be read, `confirm` is asked with a text that names them whether their defaults may be stored in their
+// place; false writes nothing. Throws Error Io.
+bool storeSystemSettings(const std::function<bool(const QString&)>& confirm);
 
 // The text of a VAT rate in the VAT-code list: two decimals, a blank and a percent sign, 13 characters.
 QString vatRateText(const Decimal& rate);

@@ -11,6 +11,7 @@
 #include "session/messages.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace orv::session {
 
@@ -271,6 +272,17 @@ void Sysvar::saveInterests()
         return;
     os::writeFile(file, text::toCp1252(content));
     storedInterests_ = a.interests;
+}
+
+bool hostListed(const QString& list, const QString& host)
+{
+    const QString wanted = host.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    for (const QString& h : list.split(QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts))
+        if (h.compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 } // namespace orv::session

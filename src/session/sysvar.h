@@ -83,6 +83,10 @@ struct SysvarDef : SettingsDef {
     TextSetting email_cdo_from = text("email_cdo_from");
     NumSetting email_cdo_authenticate = number("email_cdo_authenticate", 0);
     BoolSetting email_cdo_secure = logical("email_cdo_secure");
+    // The mail servers (host names separated by ";") to which mail may go without TLS when the server offers
+    // none: the login and the mail then cross the network unencrypted. Empty: TLS is required of every one,
+    // whatever email_cdo_secure says.
+    TextSetting smtp_plaintext_hosts = text("smtp_plaintext_hosts");
     TextSetting sms_in = text("sms_in"); // folders, sender and interval: texts and a number, never a logical
     TextSetting sms_uit = text("sms_uit");
     TextSetting sms_sender = text("sms_sender");
@@ -215,6 +219,9 @@ struct SysvarDef : SettingsDef {
     TextSetting ftpuser = text("ftpuser");
     TextSetting ftppw = secret("ftppw");
     BoolSetting ftp_disablepasv = logical("__ftp_disablepasv", true);
+    // The update servers (host names separated by ";") that may be reached over plain FTP, without TLS: their
+    // user name, password and files then cross the network unencrypted. Empty: TLS is required of every one.
+    TextSetting ftp_plaintext_hosts = text("ftp_plaintext_hosts");
 
     // Devices: paths, numbers and codes in their own types, switches as logicals.
     NumSetting weegnetwerk_type = number("__weegnetwerk_type", 0);
@@ -311,5 +318,8 @@ private:
 
 // The settings of this run.
 Sysvar& sysvar();
+
+// Whether `host` is one of the host names of a list separated by ";" (or "," or blanks), in any letter case.
+bool hostListed(const QString& list, const QString& host);
 
 } // namespace orv::session

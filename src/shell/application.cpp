@@ -35,6 +35,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -157,6 +158,7 @@ int Application::run(const QStringList& arguments)
     } catch (const std::exception& e) {
         session::logError(QString::fromUtf8(e.what()));
     }
+    checkSettingsFile();
     recoverEntries();
     if (session::msys()[session::ms.ms_eendos] && !singleInstance()) {
         // Another copy runs this dossier for this user: it comes forward, this one ends.
@@ -168,6 +170,35 @@ int Application::run(const QStringList& arguments)
     doMain();
     destroy();
     return 0;
+}
+
+void Application::checkSettingsFile()
+{
+    session::SystemSettings& ms = session::msys();
+    const QString folder = session::app().progdir();
+    if (ms.unread().isEmpty())
+        return;
+    const QString text = ms.unreadText(folder);
+    const QString good = session::SystemSettings::lastGoodPath(folder);
+    if (good.isEmpty()) {
+        session::Dsp_Message(text
+                                 + QStringLiteral("\n\nEr is geen vorige goede versie. Zolang u deze instellingen niet "
+                                                  "nakijkt, worden de instellingen niet bewaard."),
+                             6);
+        return;
+    }
+    const QString when = QFileInfo(good).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    if (session::Dsp_Message(text + QStringLiteral("\n\nDe laatste goede instellingen van %1 terugzetten ?").arg(when),
+                             3)
+        != session::AnswerYes)
+        return;
+    try {
+        ms.restoreLastGood(folder);
+        session::LeesSysteem();
+        applySettings();
+    } catch (const Error& e) {
+        session::Dsp_Message(e.message(), 6);
+    }
 }
 
 void Application::recoverEntries()
@@ -221,7 +252,8 @@ QString Application::chooseDossier(const QStringList& dossiers)
 bool Application::login(const QString& proposedUser)
 {
     session::App& app = session::app();
-    Login logic(app, app.data(), Installation::read(app.programFolder), startup_->fastLogin);
+    // The maker and mode codes are the dossier's own: a program folder cannot grant them.
+    Login logic(app, app.data(), DossierCodes::read(app.data()), startup_->fastLogin);
     const QString proposed = Login::proposedName(proposedUser, startup_->pcuser);
     LoginForm form(logic, proposed);
     if (form.letIn(proposed, !proposedUser.isEmpty()))
@@ -340,10 +372,28 @@ void Application::doMain()
 bool Application::destroy()
 {
     session::App& app = session::app();
-    if (app.openScreens > 0) {
+    // The forms close while their dossier is still open; a form that edits or works keeps the session, and
+    // with it what is typed in it.
+    const auto refuse = [](ui::FormWindow* form) {
         session::Dsp_Message(QStringLiteral("Sluit eerst alle open schermen af !"), 2);
+        if (form) {
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()); frame && frame->mdiArea())
+                frame->mdiArea()->setActiveSubWindow(frame);
+            form->activateWindow();
+        }
         return false;
-    }
+    };
+    if (app.openScreens > 0)
+        return refuse(nullptr);
+    const std::vector<ui::FormWindow*> open = ui::FormRegistry::instance().openForms();
+    for (ui::FormWindow* f : open)
+        if (!f->closesNow())
+            return refuse(f);
+    for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+        f->requestClose();
+    for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+        if (!f->closed())
+            return refuse(f);
     if (messageTimer_)
         messageTimer_->disable();
     if (shutdownTimer_)

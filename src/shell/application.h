@@ -59,6 +59,8 @@ public:
 private:
     SessionActions actions();
     bool singleInstance();
+    // Tells which settings of the settings file could not be read, and offers the last good file.
+    void checkSettingsFile();
     void recoverEntries();
 
     std::unique_ptr<Startup> startup_;

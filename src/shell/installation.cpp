@@ -37,10 +37,4 @@ void Installation::setCode(const QString& key, const QString& code)
     setValue(key, os::hashPassword(code.trimmed()));
 }
 
-bool Installation::isCode(const QString& key, const QString& typed) const
-{
-    const QString hash = value(key);
-    return !hash.isEmpty() && os::verifyPassword(hash, typed.trimmed());
-}
-
 } // namespace orv::shell

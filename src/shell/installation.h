@@ -1,13 +1,12 @@
 // The settings of the installation, kept in the file ORVANDA.CFG in the program folder and written only by
-// `orvanda-tool`: the hashes of the maker password and the six mode codes of the login, and the public key
-// that program updates are signed with. Nothing of it is built into the program: an installation that has
-// not set a code cannot open that session, and one without a key installs no update.
+// `orvanda-tool`: the public key that program updates are signed with. Nothing of it is built into the
+// program: an installation without a key installs no update.
 //
-//     maker=$argon2id$...
-//     mode1=$argon2id$...            run-time property editing        mode4  design, all properties
-//     mode2=...                      run-time, all properties         mode5  translation, run-time
-//     mode3=...                      design property editing          mode6  translation, design
 //     updatekey=<base64 Ed25519 public key>
+//
+// The maker and mode codes of the login are the dossier's own (shell/dossiercodes.h): a program folder cannot
+// grant them. A file of an older version may still hold their hashes (maker=$argon2id$..., mode1= ...);
+// `orvanda-tool code <dossier> --from <program folder>` hands them to a dossier.
 #pragma once
 
 #include <QMap>
@@ -27,10 +26,8 @@ public:
     [[nodiscard]] QString value(const QString& key) const { return values_.value(key.toLower()); }
     void setValue(const QString& key, const QString& value) { values_.insert(key.toLower(), value); }
 
-    // Stores the hash of a code (the maker password, "maker", or "mode1" to "mode6").
+    // Stores the hash of a code under its key, as a file of an older version held it.
     void setCode(const QString& key, const QString& code);
-    // Whether the typed text is that code (compared without surrounding blanks). False when it is not set.
-    [[nodiscard]] bool isCode(const QString& key, const QString& typed) const;
     [[nodiscard]] QString updateKey() const { return value(QStringLiteral("updatekey")); }
 
 private:

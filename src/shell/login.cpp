@@ -22,8 +22,8 @@ bool isHash(const QString& stored)
 
 } // namespace
 
-Login::Login(session::App& app, data::DataSession& session, Installation installation, bool fastLogin)
-    : app_(app), session_(session), installation_(std::move(installation)), fastLogin_(fastLogin)
+Login::Login(session::App& app, data::DataSession& session, DossierCodes codes, bool fastLogin)
+    : app_(app), session_(session), codes_(std::move(codes)), fastLogin_(fastLogin)
 { }
 
 QStringList Login::userNames() const
@@ -83,7 +83,7 @@ bool Login::letInWithoutDialog(const QString& name, bool nameGiven)
 Login::Outcome Login::confirm(const QString& name, const QString& typed)
 {
     const QString t = typed.trimmed();
-    if (!t.isEmpty() && installation_.isCode(QStringLiteral("maker"), t)) {
+    if (!t.isEmpty() && codes_.isCode(QStringLiteral("maker"), t)) {
         app_.maker = true;
         app_.user = QStringLiteral("KIV");
         return Outcome::LoggedIn;
@@ -105,7 +105,7 @@ Login::Outcome Login::confirm(const QString& name, const QString& typed)
     };
     if (!t.isEmpty())
         for (const Mode& m : modes) {
-            if (!installation_.isCode(QString::fromLatin1(m.key), t))
+            if (!codes_.isCode(QString::fromLatin1(m.key), t))
                 continue;
             if (m.allowPropChange >= 0) {
                 app_.allowPropChange = m.allowPropChange == 1;

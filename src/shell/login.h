@@ -5,7 +5,7 @@
 // password and the six mode codes are settings of the installation (installation.h).
 #pragma once
 
-#include "shell/installation.h"
+#include "shell/dossiercodes.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +24,8 @@ inline constexpr const char* noNewPassword = "\\verkeerd";
 
 class Login {
 public:
-    Login(session::App& app, data::DataSession& session, Installation installation, bool fastLogin);
+    // `codes`: the maker and mode codes of the dossier (DossierCodes::read of its session).
+    Login(session::App& app, data::DataSession& session, DossierCodes codes, bool fastLogin);
 
     // Every user name, in stored order.
     [[nodiscard]] QStringList userNames() const;
@@ -58,7 +59,7 @@ private:
 
     session::App& app_;
     data::DataSession& session_;
-    Installation installation_;
+    DossierCodes codes_;
     bool fastLogin_;
     int tries_ = 3;
 };

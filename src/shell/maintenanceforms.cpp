@@ -74,32 +74,39 @@ void registerMaintenance()
     forms.add(QStringLiteral("kivrepair"), [] { return std::make_unique<RepairForm>(); });
     forms.add(QStringLiteral("updatealldbc"), [] { return std::make_unique<UpdateAllForm>(); });
     auto& r = routines::registry();
-    r.add(QStringLiteral("updatealldbc"), [](std::span<const Value>) {
-        if (auto* f = dynamic_cast<UpdateAllForm*>(ui::FormRegistry::instance().open(QStringLiteral("updatealldbc"))))
-            f->run();
-        return Value(true);
-    });
+    r.add(
+        QStringLiteral("updatealldbc"),
+        [](std::span<const Value>) {
+            if (auto* f
+                = dynamic_cast<UpdateAllForm*>(ui::FormRegistry::instance().open(QStringLiteral("updatealldbc"))))
+                f->run();
+            return Value(true);
+        },
+        routines::Effect::Changes);
     // Asks for a dossier folder and tells whether its tables match the dictionary.
-    r.add(QStringLiteral("checksync"), [](std::span<const Value> args) {
-        QString folder = routines::arg(args, 0).text();
-        if (folder.isEmpty())
-            folder
-                = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Dossier"), session::app().programFolder);
-        if (folder.isEmpty())
-            return Value(false);
-        try {
-            auto db = DossierDatabase::open(folder, false);
-            if (!db) {
+    r.add(
+        QStringLiteral("checksync"),
+        [](std::span<const Value> args) {
+            QString folder = routines::arg(args, 0).text();
+            if (folder.isEmpty())
+                folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Dossier"),
+                                                           session::app().programFolder);
+            if (folder.isEmpty())
+                return Value(false);
+            try {
+                auto db = DossierDatabase::open(folder, false);
+                if (!db) {
+                    ui::showMessage(QStringLiteral("Error bij openen van Meta Data"));
+                    return Value(false);
+                }
+                ui::showMessage(checkSync(*db->database()));
+            } catch (const Error&) {
                 ui::showMessage(QStringLiteral("Error bij openen van Meta Data"));
                 return Value(false);
             }
-            ui::showMessage(checkSync(*db->database()));
-        } catch (const Error&) {
-            ui::showMessage(QStringLiteral("Error bij openen van Meta Data"));
-            return Value(false);
-        }
-        return Value(true);
-    });
+            return Value(true);
+        },
+        routines::Effect::Opens);
 }
 
 } // namespace orv::shell

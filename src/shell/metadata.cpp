@@ -18,21 +18,43 @@ constexpr const char* stampFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr const char* fingerprintFile = "dictionary.sum";
 
 // False when a file could not be copied (the others are copied all the same).
-bool copyFiles(const QString& from, const QString& to, const QStringList& except = {})
+// Why a copy into `target` failed: the right that is missing, else the system's reason.
+QString copyFailure(const QString& target, const QString& reason)
+{
+    const QFileInfo t(target);
+    const QFileInfo folder(t.absolutePath());
+    QString why = reason;
+    if (!folder.exists())
+        why = QStringLiteral("de map bestaat niet");
+    else if (!folder.isWritable())
+        why = QStringLiteral("geen schrijfrecht op de map %1").arg(QDir::toNativeSeparators(folder.filePath()));
+    else if (t.exists() && !t.isWritable())
+        why = QStringLiteral("geen schrijfrecht op het bestand");
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), why);
+}
+
+bool copyFiles(const QString& from, const QString& to, const QStringList& except = {}, QStringList* failures = nullptr)
 {
     const QDir source(from);
     if (!source.exists())
         return true;
-    if (!QDir().mkpath(to))
+    if (!QDir().mkpath(to)) {
+        if (failures)
+            *failures << copyFailure(to, QStringLiteral("de map kan niet gemaakt worden"));
         return false;
+    }
     bool all = true;
     for (const QFileInfo& fi : source.entryInfoList(QDir::Files | QDir::Hidden)) {
         if (except.contains(fi.fileName(), Qt::CaseInsensitive))
             continue;
         const QString target = os::resolvePath(to, fi.fileName());
         QFile::remove(target);
-        if (!QFile::copy(fi.filePath(), target))
+        QFile file(fi.filePath());
+        if (!file.copy(target)) {
             all = false;
+            if (failures)
+                *failures << copyFailure(target, file.errorString());
+        }
     }
     return all;
 }
@@ -113,10 +135,10 @@ bool copyMetadata(const QString& programFolder, const QString& dossierFolder, bo
     return all;
 }
 
-bool copyMetaFiles(const QString& programFolder, const QString& dossierFolder)
+bool copyMetaFiles(const QString& programFolder, const QString& dossierFolder, QStringList* failures)
 {
     return copyFiles(metaFolder(programFolder), os::resolvePath(dossierFolder, QStringLiteral("DATA")),
-                     {QString::fromLatin1(stampFileName)});
+                     {QString::fromLatin1(stampFileName)}, failures);
 }
 
 void updateStructures(data::Database& db, const QString& programFolder, const QString& dossierFolder,

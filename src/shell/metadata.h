@@ -39,8 +39,9 @@ bool metadataNewer(const QString& programFolder, const QString& dossierFolder);
 // are passed over; they come again with the next copy. False when one failed.
 bool copyMetadata(const QString& programFolder, const QString& dossierFolder, bool skipStandardTables);
 
-// Copies Meta's own files (not its stamp) into the dossier's DATA folder; false when one failed.
-bool copyMetaFiles(const QString& programFolder, const QString& dossierFolder);
+// Copies Meta's own files (not its stamp) into the dossier's DATA folder; false when one failed, and then
+// `failures` (when given) holds each with its cause.
+bool copyMetaFiles(const QString& programFolder, const QString& dossierFolder, QStringList* failures = nullptr);
 
 // Brings every table of the dossier's database up to the program's dictionary, then writes the dossier's
 // stamp from the program's: the stamp says "current" only once the structure is. `progress` gets each

@@ -14,6 +14,7 @@
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/theme.h"
 #include "printing/config.h"
 #include "printing/module.h"
@@ -42,6 +43,7 @@ void installScreens(QApplication& app)
         return ui::showMessage(m.text, static_cast<ui::MessageType>(m.type), m.caption);
     });
     ui::theme::apply(app);
+    installScriptPulse();
 
     // Keys of a numbering series: drawn, given back when unused, and a typed number moves the series on.
     framework::KeyInput::drawNumber = routines::drawKey;
@@ -85,6 +87,34 @@ void installTranslation()
         const session::App& s = session::app();
         return routines::KiesTaal(s.language, key, false, defaultText, !s.hasDatabase());
     };
+}
+
+void installScriptPulse()
+{
+    // A command, script or expression that runs for more than half a second shows that it works, the screens
+    // keep painting, and Esc stops it after the user confirms.
+    static std::unique_ptr<ui::Progress> running;
+    static bool asking = false;
+    script::setPulse({
+        .step =
+            [] {
+                if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || asking)
+                    return;
+                if (!running) {
+                    running = std::make_unique<ui::Progress>(QStringLiteral("Bezig ... (Esc onderbreekt)"));
+                    running->escapable = true;
+                }
+                running->step();
+                if (!running->takeEscape())
+                    return;
+                asking = true;
+                const bool stop = ui::ask(QStringLiteral("Wenst u de uitvoering te onderbreken ?"));
+                asking = false;
+                if (stop)
+                    throw Error(ErrorKind::Cancelled, QStringLiteral("Onderbroken door de gebruiker"));
+            },
+        .ended = [] { running.reset(); },
+    });
 }
 
 void installRoutines()

@@ -1,5 +1,8 @@
 #include "shell/program.h"
 
+#include "platform/base/error.h"
+#include "platform/ui/messages.h"
+#include "session/messages.h"
 #include "shell/application.h"
 #include "shell/modules.h"
 #include "shell/testscript.h"
@@ -11,9 +14,52 @@
 
 namespace orv::shell {
 
+namespace {
+
+// Whatever error reaches the event loop is shown with its cause, and the program goes on: a damaged page
+// read while a clerk works, a full disk, a lock, a right that is missing.
+class ProgramApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const Error& e) {
+            tell(e.kind(), e.message());
+        } catch (const std::exception& e) {
+            tell(ErrorKind::Internal, QString::fromUtf8(e.what()));
+        }
+        return false;
+    }
+
+private:
+    void tell(ErrorKind kind, const QString& message)
+    {
+        session::logError(message);
+        if (telling_)
+            return; // the message itself failed: the log keeps it
+        telling_ = true;
+        QString text = message;
+        if (kind == ErrorKind::Corrupt)
+            text += QStringLiteral("\nHet dossier is beschadigd. Sluit het programma en meld opnieuw aan met "
+                                   "\"Inloggen met herstelling bestanden\".");
+        else if (kind == ErrorKind::Internal)
+            text = QStringLiteral("Onverwachte fout: ") + text;
+        try {
+            ui::showMessage(text, ui::MessageType::Stop);
+        } catch (...) { }
+        telling_ = false;
+    }
+    bool telling_ = false;
+};
+
+} // namespace
+
 int runProgram(int argc, char** argv)
 {
-    QApplication qapp(argc, argv);
+    ProgramApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanda"));
     QApplication::setQuitOnLastWindowClosed(false);
     // The standard dialogs (choosing a file, a printer) speak Dutch like the program's own screens.

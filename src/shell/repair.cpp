@@ -23,28 +23,48 @@ bool DatabaseRepair::current(const data::TableDef& t)
     return db_.checkStructure(t).current();
 }
 
+void DatabaseRepair::tell(const Error& e) const
+{
+    if (message)
+        message(e.message());
+}
+
+void DatabaseRepair::update(const data::TableDef& t)
+{
+    // Each index on its own: one that double keys refuse leaves the others made, and says why.
+    std::vector<Error> failures;
+    try {
+        db_.updateStructure(t, &failures);
+    } catch (const Error& e) {
+        tell(e);
+    }
+    for (const Error& e : failures)
+        tell(e);
+}
+
 bool DatabaseRepair::table(const data::TableDef& t, const RepairOptions& options)
 {
     const QString name = t.name();
     if (!current(t)) {
         say(QStringLiteral("updating %1..").arg(name));
-        try {
-            db_.updateStructure(t);
-        } catch (const Error&) { }
+        update(t);
     }
     if (options.repair && db_.tableExists(t)) {
         say(QStringLiteral("reparatie %1..").arg(name));
         try {
-            db_.reindex(t);
-        } catch (const Error&) { }
+            for (const Error& e : db_.rebuildIndexes(t))
+                tell(e);
+        } catch (const Error& e) {
+            tell(e);
+        }
     }
     if (options.pack && db_.tableExists(t)) {
         say(QStringLiteral("packing %1..").arg(name));
         try {
             db_.pack(t);
-        } catch (const Error&) {
+        } catch (const Error& e) {
             if (message)
-                message(QStringLiteral("Error packing table : ") + name);
+                message(QStringLiteral("Error packing table : %1\n%2").arg(name, e.message()));
         }
     }
     bool synchronous = true;
@@ -55,12 +75,12 @@ bool DatabaseRepair::table(const data::TableDef& t, const RepairOptions& options
                 say(QStringLiteral("packing %1..").arg(name));
                 try {
                     db_.pack(t);
-                } catch (const Error&) { }
+                } catch (const Error& e) {
+                    tell(e);
+                }
             }
         }
-        try {
-            db_.updateStructure(t);
-        } catch (const Error&) { }
+        update(t);
         synchronous = current(t);
     }
     return synchronous;

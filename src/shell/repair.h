@@ -48,6 +48,8 @@ public:
 private:
     [[nodiscard]] bool current(const data::TableDef& t);
     void say(const QString& s) const;
+    void tell(const Error& e) const;
+    void update(const data::TableDef& t);
 
     data::Database& db_;
 };

@@ -182,11 +182,12 @@ void RepairForm::accept()
     if (!held)
         return;
     if (!metaCopied_) {
-        if (copyMetaFiles(session::app().programFolder, dossier_))
+        QStringList failures;
+        if (copyMetaFiles(session::app().programFolder, dossier_, &failures))
             metaCopied_ = true;
         else
-            ui::showMessage(QStringLiteral("Error : ")
-                                + QStringLiteral("de bestanden van Meta konden niet worden gekopieerd"),
+            ui::showMessage(QStringLiteral("De bestanden van Meta konden niet worden gekopieerd:\n")
+                                + failures.join(QLatin1Char('\n')),
                             ui::MessageType::Stop);
     }
     data::Database& db = *held->database();
@@ -237,10 +238,18 @@ void RepairForm::engineRepair()
     if (!held)
         return;
     data::Database& db = *held->database();
-    if (const data::TableDef* t = schema::allTables().find(tables_->currentText().toLower()); t && db.tableExists(*t))
-        db.reindex(*t);
-    const QString damage = db.integrityCheck();
-    ui::showMessage(damage.isEmpty() ? QStringLiteral("Table structres are ok") : damage);
+    QStringList found;
+    try {
+        if (const data::TableDef* t = schema::allTables().find(tables_->currentText().toLower());
+            t && db.tableExists(*t))
+            for (const Error& e : db.rebuildIndexes(*t))
+                found << e.message();
+        if (const QString damage = db.integrityCheck(); !damage.isEmpty())
+            found << damage;
+    } catch (const Error& e) {
+        found << e.message();
+    }
+    ui::showMessage(found.isEmpty() ? QStringLiteral("Table structres are ok") : found.join(QLatin1Char('\n')));
 }
 
 void RepairForm::showLog()

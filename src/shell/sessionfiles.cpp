@@ -233,7 +233,11 @@ void PresenceFile::make(const QString& dossierFolder, const QString& programName
 {
     remove();
     const QString folder = os::resolvePath(dossierFolder, QStringLiteral("Id"));
-    QDir().mkpath(folder);
+    if (!QDir().mkpath(folder))
+        throw Error(
+            ErrorKind::Io,
+            QStringLiteral("Geen toegang: kan de aanwezigheidsmap %1 niet maken (geen schrijfrecht op de map %2).")
+                .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(dossierFolder)));
     QString unique;
     do {
         unique = routines::UniqueFileName().right(8);

@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #ifndef ORV_TEMPLATE_DIR
 #define ORV_TEMPLATE_DIR ""
@@ -38,8 +39,17 @@ Value fieldValue(const data::FieldDef& f, const QString& raw, const QString& whe
         throw Error(ErrorKind::Invalid, QStringLiteral("%1: %2 is geen waarde voor %3").arg(where, raw, f.name));
     };
     switch (f.type) {
-    case data::FieldType::Char:
+    case data::FieldType::Char: {
+        // Stored without its trailing blanks; what is longer than the field is refused, never cut.
+        const qsizetype length = text::trimRight(raw).size();
+        if (f.width > 0 && length > f.width)
+            throw Error(ErrorKind::Invalid,
+                        QStringLiteral("%1: de waarde van %2 is %3 tekens lang, het veld %4")
+                            .arg(where, f.name)
+                            .arg(length)
+                            .arg(f.width));
         return Value(raw);
+    }
     case data::FieldType::Memo:
         return Value::memo(QString(raw).replace(QStringLiteral("\\n"), QStringLiteral("\r\n")));
     case data::FieldType::Numeric:
@@ -49,6 +59,18 @@ Value fieldValue(const data::FieldDef& f, const QString& raw, const QString& whe
         const auto d = Decimal::parse(raw.trimmed());
         if (!d)
             refuse();
+        // The digits before the point that the field holds: its width less the point, the decimals and a sign.
+        QString digits = raw.trimmed().section(QLatin1Char('.'), 0, 0);
+        digits.remove(QLatin1Char('-')).remove(QLatin1Char('+'));
+        const int room
+            = f.width - (f.decimals > 0 ? f.decimals + 1 : 0) - (raw.trimmed().startsWith(QLatin1Char('-')) ? 1 : 0);
+        while (digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        if (f.width > 0 && digits.size() > room)
+            throw Error(ErrorKind::Invalid,
+                        QStringLiteral("%1: %2 is te groot voor %3 (%4 posities)")
+                            .arg(where, raw.trimmed(), f.name)
+                            .arg(f.width));
         return Value(*d);
     }
     case data::FieldType::Logical: {
@@ -82,12 +104,39 @@ Value fieldValue(const data::FieldDef& f, const QString& raw, const QString& whe
     return {};
 }
 
-qint64 loadTableFile(data::DataSession& session, const data::TableDef& table, const QString& file)
+// The file's text: UTF-8 where it is valid UTF-8, else the Windows code page, or as asked.
+QString decodeTableFile(const QByteArray& raw, FileEncoding encoding, const QString& file)
+{
+    QByteArray bytes = raw;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    if (encoding == FileEncoding::Cp1252)
+        return text::fromCp1252(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes);
+    if (!utf8.hasError())
+        return decoded;
+    if (encoding == FileEncoding::Detect)
+        return text::fromCp1252(bytes);
+    // Asked for UTF-8: the first line that is not, named.
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QStringDecoder line(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decodedLine = line(lines[n]);
+        if (line.hasError() && !decodedLine.isEmpty())
+            throw Error(ErrorKind::Invalid,
+                        QStringLiteral("%1, regel %2: geen geldige UTF-8").arg(QFileInfo(file).fileName()).arg(n + 1));
+    }
+    return decoded;
+}
+
+qint64 loadTableFile(data::DataSession& session, const data::TableDef& table, const QString& file,
+                     FileEncoding encoding = FileEncoding::Detect)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(ErrorKind::Io, QStringLiteral("%1 kan niet worden gelezen").arg(QDir::toNativeSeparators(file)));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = decodeTableFile(f.readAll(), encoding, file).split(QLatin1Char('\n'));
     std::vector<int> fields;
     qint64 rows = 0;
     auto& area = session.select(table);
@@ -154,14 +203,14 @@ void loadTableFiles(data::Database& db, const QString& folder)
     tx.commit();
 }
 
-qint64 loadTableFile(data::Database& db, const QString& file)
+qint64 loadTableFile(data::Database& db, const QString& file, FileEncoding encoding)
 {
     const data::TableDef* table = schema::allTables().find(text::lower(QFileInfo(file).completeBaseName()));
     if (!table)
         throw Error(ErrorKind::Invalid, QStringLiteral("%1 noemt geen tabel").arg(QFileInfo(file).fileName()));
     data::DataSession session(db.shared_from_this());
     data::Transaction tx(db);
-    const qint64 rows = loadTableFile(session, *table, file);
+    const qint64 rows = loadTableFile(session, *table, file, encoding);
     tx.commit();
     return rows;
 }

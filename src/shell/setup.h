@@ -23,8 +23,11 @@ namespace orv::shell {
 // table's or a value that is not of its type.
 void loadTableFiles(data::Database& db, const QString& folder);
 // Adds the rows of one such file, `<table>.txt`, in one transaction; returns the number of rows. Throws
-// Error Invalid as above, and for a file whose name is not a table of the dictionary.
-qint64 loadTableFile(data::Database& db, const QString& file);
+// Error Invalid as above, for a value longer than its field (naming line and field; nothing of the file
+// is loaded), and for a file whose name is not a table of the dictionary.
+// The text is UTF-8 where the file is valid UTF-8, else the Windows code page 1252, unless `encoding` says.
+enum class FileEncoding { Detect, Utf8, Cp1252 };
+qint64 loadTableFile(data::Database& db, const QString& file, FileEncoding encoding = FileEncoding::Detect);
 
 // Makes a dossier folder with its subfolders, its database with every table, the template's rows and
 // settings and the program's metadata stamp. `serverTarget` names a PostgreSQL database ("postgres:...")

@@ -79,7 +79,13 @@ bool Startup::databaseOpenExcl(bool hold)
             return true;
         }
         return !status_.inUse();
-    } catch (const std::exception&) {
+    } catch (const Error& e) {
+        session::logError(e.message());
+        openError_ = e;
+        closeData();
+        return false;
+    } catch (const std::exception& e) {
+        session::logError(QString::fromUtf8(e.what()));
         closeData();
         return false;
     }
@@ -87,8 +93,13 @@ bool Startup::databaseOpenExcl(bool hold)
 
 bool Startup::openShared()
 {
+    openError_.reset();
     try {
         db_ = DossierDatabase::open(app_.dossierFolder, false);
+    } catch (const Error& e) {
+        session::logError(e.message());
+        openError_ = e;
+        db_.reset();
     } catch (const std::exception& e) {
         session::logError(QString::fromUtf8(e.what()));
         db_.reset();
@@ -112,9 +123,44 @@ void Startup::releasePassHolds()
 
 bool Startup::pass(const Arguments& args)
 {
-    const bool result = passBody(args);
+    bool result = true;
+    try {
+        result = passBody(args);
+    } catch (const Error& e) {
+        // A fault of the database met on the way (a damaged page read at the login): told with its cause,
+        // and the start-up ends in order.
+        bool done = false;
+        closeData();
+        if (openFailed(e, done))
+            result = false;
+        else if (done) {
+            app_.loginOk = false;
+            release();
+        }
+    }
     releasePassHolds();
     return result;
+}
+
+bool Startup::openFailed(const Error& e, bool& done)
+{
+    done = true;
+    QString text = e.message();
+    if (e.kind() == ErrorKind::Corrupt && !repairOffered_) {
+        repairOffered_ = true;
+        if (yes(session::Dsp_Message(
+                text + QStringLiteral("\nHet dossier is beschadigd. Wenst u het herstel uit te voeren ?"), yesNo))) {
+            app_.logType = 2;
+            repairAsked_ = true;
+            done = false;
+            return true;
+        }
+        return false;
+    }
+    if (e.kind() == ErrorKind::Corrupt)
+        text += QStringLiteral("\nHet herstel kon het dossier niet openen: zet een reservekopie terug.");
+    session::Dsp_Message(text, stop);
+    return false;
 }
 
 bool Startup::passBody(const Arguments& args)
@@ -159,7 +205,15 @@ bool Startup::passBody(const Arguments& args)
     if (!app_.exclusive) {
         snapshotExclusive_ = databaseOpenExcl(false);
         if (!openShared()) {
-            session::Dsp_Message(QStringLiteral("Programma kan niet worden geopend, database is in gebruik"), stop);
+            bool done = true;
+            if (!openError_ || openError_->kind() == ErrorKind::Locked)
+                session::Dsp_Message(QStringLiteral("Programma kan niet worden geopend, database is in gebruik"), stop);
+            else if (app_.logType == 2 && repairAsked_) {
+                // The repair of a damaged dossier opens it alone.
+                if (repairStep(done))
+                    return false;
+            } else if (openFailed(*openError_, done))
+                return false;
             app_.loginOk = false;
             release();
             return true;
@@ -282,15 +336,29 @@ bool Startup::structureStep(bool& done)
 
 bool Startup::repairStep(bool& done)
 {
-    if (!yes(session::Dsp_Message(
+    if (!repairAsked_
+        && !yes(session::Dsp_Message(
             tr("_SYSTEEM.UPDATE4", "Programma werd niet correct afgesloten, wenst u reparatie uit te voeren ?"),
             yesNo))) {
         app_.logType = 1;
         return false;
     }
+    repairAsked_ = false;
     closeData();
+    openError_.reset();
     if (!databaseOpenExcl(true)) {
         closeData();
+        if (openError_ && openError_->kind() != ErrorKind::Locked) {
+            // Not others at work: the database itself cannot be opened.
+            session::Dsp_Message(openError_->message()
+                                     + QStringLiteral("\nHet herstel kon het dossier niet openen: zet een "
+                                                      "reservekopie terug."),
+                                 stop);
+            app_.loginOk = false;
+            release();
+            done = true;
+            return false;
+        }
         ui_.showUsers();
         session::Dsp_Message(
             tr("_SYSTEEM.UPDATE5", "Database dient te worden gecontroleerd ! Iedereen dient het pakket te verlaten"));
@@ -307,13 +375,20 @@ bool Startup::repairStep(bool& done)
             closeData();
             return true;
         }
+        // Every index that can be made is made; those that cannot are told with their cause.
+        QStringList failures;
         for (const data::TableDef* t : schema::allTables().tables()) {
             ui_.notice(t->name());
-            db.reindex(*t);
+            if (!db.tableExists(*t))
+                continue;
+            for (const Error& e : db.rebuildIndexes(*t))
+                failures << e.message();
         }
         const QString damage = db.integrityCheck();
         if (!damage.isEmpty())
-            session::Dsp_Message(damage, stop);
+            failures << damage;
+        if (!failures.isEmpty())
+            session::Dsp_Message(failures.join(QLatin1Char('\n')), stop);
     } catch (const std::exception& e) {
         session::Dsp_Message(QString::fromUtf8(e.what()), stop);
         app_.loginOk = false;
@@ -373,6 +448,10 @@ bool Startup::installUpdateStep(bool& done)
             QString why;
             if (!update.verify(&why)) {
                 session::logError(why);
+                session::Dsp_Message(QStringLiteral("De programma-update die in %1 wacht, wordt niet geïnstalleerd: "
+                                                    "%2\nDownload ze opnieuw of verwijder ze.")
+                                         .arg(QDir::toNativeSeparators(update.archive()), why),
+                                     stop);
                 return false;
             }
             if (!update.startInstaller()) {

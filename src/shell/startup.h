@@ -8,6 +8,10 @@
 //   1 normal, 2 repair the tables and indexes, 3 reload the metadata, 4 pack every table, 5 work alone.
 #pragma once
 
+#include "platform/base/error.h"
+
+#include <optional>
+
 #include "shell/dossier.h"
 #include "shell/sessionfiles.h"
 
@@ -87,6 +91,9 @@ private:
     bool metadataStep();
     bool structureStep(bool& done);
     bool repairStep(bool& done);
+    // A database that could not be opened for its own fault (damaged, no access, disk full): told with its
+    // cause, a damaged one with the offer of the repair. True when the pass must return false.
+    bool openFailed(const Error& e, bool& done);
     bool packStep();
     bool installUpdateStep(bool& done);
     QString tr(const char* key, const char* dutch) const;
@@ -98,6 +105,10 @@ private:
     std::unique_ptr<DossierDatabase> db_;
     bool updateddbc_ = false;
     bool snapshotExclusive_ = false;
+    // Why the last open failed, when it was not a lock held by others.
+    std::optional<Error> openError_;
+    bool repairOffered_ = false;
+    bool repairAsked_ = false;
     QString proposedUser_;
 };
 

@@ -6,9 +6,12 @@
 #include "shell/application.h"
 #include "shell/forms.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
 #include <deque>
@@ -106,6 +109,68 @@ struct TestScript::Impl {
         }
         form.requestClose();
     }
+    // "main steps" runs the lines that follow, one per turn of the event loop:
+    //   open FORM [ARG]          opens a form by name
+    //   key KEY                  a key (as Qt names it: "F6", "Alt+F4") on the widget that has the focus
+    //   type TEXT                text typed into the widget that has the focus
+    //   exit menu|toolbar|close  leaves by the menu entry Exit, the toolbar's button or the window's close box
+    //   state                    logs "state: NAME STATUS" for each open form and "screens: N"
+    //   wait FILE                waits until FILE exists
+    void steps(Application& a)
+    {
+        const auto l = next({QStringLiteral("open"), QStringLiteral("key"), QStringLiteral("type"),
+                             QStringLiteral("exit"), QStringLiteral("state"), QStringLiteral("wait")});
+        if (!l)
+            return;
+        const QString what = l->front();
+        QWidget* main = a.mainWindow();
+        if (what == QLatin1String("wait") && !QFileInfo::exists(l->value(1))) {
+            lines.push_front(*l);
+            QTimer::singleShot(100, main, [this, &a] { steps(a); });
+            return;
+        }
+        log(l->join(QLatin1Char(' ')));
+        if (what == QLatin1String("open")) {
+            std::vector<Value> args;
+            if (l->size() > 2)
+                args.emplace_back(l->value(2));
+            if (!ui::FormRegistry::instance().open(l->value(1), args))
+                log(QStringLiteral("refused: ") + l->value(1));
+        } else if (what == QLatin1String("key") || what == QLatin1String("type")) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : main;
+            const auto press = [target](Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
+                QKeyEvent down(QEvent::KeyPress, key, mods, text);
+                QApplication::sendEvent(target, &down);
+                QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+                QApplication::sendEvent(target, &up);
+            };
+            if (what == QLatin1String("type")) {
+                for (const QChar c : l->mid(1).join(QLatin1Char(' ')))
+                    press(static_cast<Qt::Key>(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+            } else {
+                const QKeyCombination k = QKeySequence(l->value(1))[0];
+                press(k.key(), k.keyboardModifiers(), {});
+            }
+        } else if (what == QLatin1String("state")) {
+            for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+                log(QStringLiteral("state: %1 %2").arg(f->name()).arg(f->status()));
+        } else if (what == QLatin1String("exit")) {
+            const QString way = l->value(1);
+            if (way == QLatin1String("menu")) {
+                for (QAction* m : main->findChildren<QAction*>())
+                    if (m->text().startsWith(QLatin1String("Exit")) && m->isEnabled()) {
+                        m->trigger();
+                        break;
+                    }
+            } else if (way == QLatin1String("toolbar")) {
+                if (auto* b = main->findChild<QAction*>(QStringLiteral("afsluiten")))
+                    b->trigger();
+            } else
+                main->close();
+        }
+        if (main && !a.released())
+            QTimer::singleShot(0, main, [this, &a] { steps(a); });
+    }
 };
 
 std::unique_ptr<TestScript> TestScript::fromEnvironment()
@@ -160,6 +225,10 @@ void TestScript::install(Application& app)
                 }
             });
             timer->start(100);
+            return;
+        }
+        if (what == QLatin1String("steps")) {
+            d->steps(a);
             return;
         }
         d->log(QStringLiteral("exit"));

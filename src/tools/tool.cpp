@@ -3,6 +3,9 @@
 #include "archive/loader.h"
 #include "exchange/sisterfirms.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/data/session.h"
+#include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "routines/host.h"
 #include "schema/all.h"
@@ -11,6 +14,7 @@
 #include "session/sysvar.h"
 #include "shell/admin/articleimport.h"
 #include "shell/dossier.h"
+#include "shell/dossiercodes.h"
 #include "shell/installation.h"
 #include "shell/maintenance.h"
 #include "shell/metadata.h"
@@ -53,10 +57,11 @@ int usage()
              "  orvanda-tool sample <map> [<NAAM.DOS>] [--server <verbinding>] [--template <map>]\n"
              "  orvanda-tool largefirm <map> [<NAAM.DOS>] [--server <verbinding>] [--scale <deel>]\n"
              "  orvanda-tool copy <dossiermap> <postgres:<verbinding> | sqlite> [--replace]\n"
-             "  orvanda-tool load <dossiermap> <tabel.txt>...\n"
+             "  orvanda-tool load <dossiermap> <tabel.txt>... [--encoding utf-8|1252]\n"
              "  orvanda-tool setting <dossiermap> <instelling> [<waarde>]\n"
              "  orvanda-tool import <dossiermap>   (de bestanden van de map Import)\n"
-             "  orvanda-tool code <map> <maker|mode1..mode6>   (de code op de standaardinvoer)\n"
+             "  orvanda-tool code <dossiermap> <maker|mode1..mode6>   (de code op de standaardinvoer)\n"
+             "  orvanda-tool code <dossiermap> --from <programmamap>   (de codes van ORVANDA.CFG overnemen)\n"
              "  orvanda-tool update-key <map> <publieke sleutel>\n"
              "  orvanda-tool update-all <map>\n";
     err().flush();
@@ -159,13 +164,22 @@ int runTool(const QStringList& arguments)
             return 0;
         }
         if (command == QLatin1String("load") && args.size() >= 3) {
+            const QString asked = text::lower(option(args, QStringLiteral("--encoding")));
+            FileEncoding encoding = FileEncoding::Detect;
+            if (asked == QLatin1String("utf-8") || asked == QLatin1String("utf8"))
+                encoding = FileEncoding::Utf8;
+            else if (asked == QLatin1String("1252") || asked == QLatin1String("cp1252")
+                     || asked == QLatin1String("windows-1252"))
+                encoding = FileEncoding::Cp1252;
+            else if (!asked.isEmpty())
+                throw Error(ErrorKind::Invalid, QStringLiteral("--encoding %1: kies utf-8 of 1252").arg(asked));
             schema::allTables();
             const auto held = DossierDatabase::open(folder, /*exclusive=*/false);
             if (!held)
                 throw Error(ErrorKind::Locked,
                             QStringLiteral("Het dossier is in gebruik door een sessie die alleen werkt"));
             for (qsizetype i = 2; i < args.size(); ++i) {
-                const qint64 rows = loadTableFile(*held->database(), QDir(args.at(i)).absolutePath());
+                const qint64 rows = loadTableFile(*held->database(), QDir(args.at(i)).absolutePath(), encoding);
                 out() << QStringLiteral("%1: %2 rijen toegevoegd\n").arg(QFileInfo(args.at(i)).fileName()).arg(rows);
                 out().flush();
             }
@@ -217,22 +231,48 @@ int runTool(const QStringList& arguments)
             out().flush();
             return 0;
         }
-        if (command == QLatin1String("code") && args.size() == 3) {
-            static const QStringList keys {QStringLiteral("maker"), QStringLiteral("mode1"), QStringLiteral("mode2"),
-                                           QStringLiteral("mode3"), QStringLiteral("mode4"), QStringLiteral("mode5"),
-                                           QStringLiteral("mode6")};
-            if (!keys.contains(args.at(2)))
+        if (command == QLatin1String("code") && args.size() >= 3) {
+            // The codes belong to the dossier: a program folder cannot grant them.
+            const QString from = option(args, QStringLiteral("--from"));
+            if (!hasDatabase(folder))
+                throw Error(ErrorKind::Invalid,
+                            QStringLiteral("%1 is geen dossier: de codes horen bij het dossier (orvanda-tool code "
+                                           "<map>/NAAM.DOS maker)")
+                                .arg(QDir::toNativeSeparators(folder)));
+            if (from.isEmpty() && (args.size() != 3 || !DossierCodes::keys().contains(args.at(2))))
                 return usage();
-            QTextStream in(stdin);
-            const QString code = in.readLine().trimmed().toUpper();
-            if (code.isEmpty() || code.size() > 20) {
-                err() << "Een code heeft 1 tot 20 tekens\n";
-                err().flush();
-                return 1;
+            QString code;
+            if (from.isEmpty()) {
+                QTextStream in(stdin);
+                code = in.readLine().trimmed().toUpper();
+                if (code.isEmpty() || code.size() > 20) {
+                    err() << "Een code heeft 1 tot 20 tekens\n";
+                    err().flush();
+                    return 1;
+                }
             }
-            Installation inst = Installation::read(folder);
-            inst.setCode(args.at(2), code);
-            inst.write(folder);
+            schema::allTables();
+            const auto held = DossierDatabase::open(folder, /*exclusive=*/false);
+            if (!held)
+                throw Error(ErrorKind::Locked,
+                            QStringLiteral("Het dossier is in gebruik door een sessie die alleen werkt"));
+            data::DataSession session(held->database());
+            if (from.isEmpty()) {
+                DossierCodes::set(session, args.at(2), code);
+                return 0;
+            }
+            const Installation inst = Installation::read(from);
+            int taken = 0;
+            for (const QString& key : DossierCodes::keys())
+                if (!inst.value(key).isEmpty()) {
+                    DossierCodes::setHash(session, key, inst.value(key));
+                    ++taken;
+                }
+            out() << QStringLiteral("%1 codes overgenomen uit %2\n")
+                         .arg(taken)
+                         .arg(QDir::toNativeSeparators(
+                             os::resolvePath(from, QString::fromLatin1(installationFileName))));
+            out().flush();
             return 0;
         }
         if (command == QLatin1String("install-update") && args.size() == 3) {

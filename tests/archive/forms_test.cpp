@@ -137,6 +137,26 @@ TEST_P(ArchiveForms, TheSearchFormAsksForASelectionAndChecksTheRelation)
     EXPECT_TRUE(f->sel[F.sel_documentno].isEmpty());
 }
 
+// A full-text term whose store query fails ends the search with its message and an empty list; it does not
+// go on to say that nothing was found.
+TEST_P(ArchiveForms, AFailedFullTextQueryEndsTheKeywordSearch)
+{
+    logRow(QStringLiteral("_K1"), QStringLiteral("VKF"), QStringLiteral("1"), QDate(2026, 3, 1),
+           QStringLiteral("000001"));
+    SearchForm* f = openSearch();
+    ASSERT_TRUE(f);
+    const auto& F = archiveFields();
+    f->sel.set(F.sel_documenttype, QStringLiteral("VKF"));
+    f->documentTypeChanged();
+    f->sel.set(F.sel_keysearchvalue, QStringLiteral("tekst"));
+    openStore()->exec(QStringLiteral("DROP TABLE fileindex"));
+    drive.expectMessage(QStringLiteral("Fout tijdens het verwerken van de gegevens !"));
+    drive.expectMessage(QStringLiteral("Fout tijdens het opzoeken van de gegevens ?"));
+    f->own_zoeken();
+    drive.verifyMessages();
+    EXPECT_EQ(f->keywordGrid()->area()->count(), 0);
+}
+
 // F9 opens the options; they refuse without the general connection string, tell when the store does not
 // answer, and OK makes the folders (telling which could not be made) and stores the settings.
 TEST_P(ArchiveForms, TheOptionsMakeTheirFoldersAndStoreTheSettings)

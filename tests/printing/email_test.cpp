@@ -203,8 +203,14 @@ TEST_F(Email, SecureMailNeverFallsBackToPlainText)
     sender.log_error = [&](const Error& e) { logged << e.message(); };
     EXPECT_FALSE(sender.sendmail_cdo(QStringLiteral("s"), QStringLiteral("b"), {}, QStringLiteral("a@b.be"), {}));
     EXPECT_EQ(logged.size(), 1);
-    // Not secure, without authentication: sent in the clear, no user name given.
+    // Not secure, but the host not let go without TLS by the administrator: still refused.
     session::sysvar().set(sv.email_cdo_secure, false);
+    session::sysvar().set(sv.smtp_plaintext_hosts, QStringLiteral("mail.elders.be; 127.0.0.2"));
+    EXPECT_FALSE(sender.sendmail_cdo(QStringLiteral("s"), QStringLiteral("b"), {}, QStringLiteral("a@b.be"), {}));
+    EXPECT_EQ(logged.size(), 2);
+    EXPECT_TRUE(received(plain).empty());
+    // Let go, without authentication: sent in the clear, no user name given.
+    session::sysvar().set(sv.smtp_plaintext_hosts, QStringLiteral("mail.elders.be;127.0.0.1"));
     session::sysvar().set(sv.email_cdo_user, QStringLiteral("kassa"));
     EXPECT_TRUE(sender.sendmail_cdo(QStringLiteral("s"), QStringLiteral("b"), {}, QStringLiteral("MAILTO:A@B.be"),
                                     QStringLiteral("C@d.be"), file));

@@ -74,6 +74,8 @@ void MailDossier::useServer(const orv::testing::PythonServer& server)
     v.set(sv.email_cdo_from, QStringLiteral("Facturatie <factuur@firma.be>"));
     v.set(sv.email_cdo_authenticate, 1);
     v.set(sv.email_cdo_secure, false);
+    // The test servers speak plain text when asked: the administrator let this host go without TLS.
+    v.set(sv.smtp_plaintext_hosts, QStringLiteral("127.0.0.1"));
 }
 
 QString MailDossier::writeFile(const QString& name, const QByteArray& data) const

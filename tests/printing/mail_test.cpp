@@ -44,11 +44,12 @@ protected:
         v.set(sv.email_cdo_server, QStringLiteral("127.0.0.1"));
         v.set(sv.email_cdo_port, server.port());
         v.set(sv.email_cdo_from, QStringLiteral("Orvanda Demo BV <facturen@orvanda-demo.be>"));
+        v.set(sv.smtp_plaintext_hosts, QStringLiteral("127.0.0.1")); // the test server speaks plain text
     }
     void TearDown() override
     {
         auto& v = session::sysvar();
-        for (const auto& s : {sv.email_cdo_server, sv.email_cdo_from})
+        for (const auto& s : {sv.email_cdo_server, sv.email_cdo_from, sv.smtp_plaintext_hosts})
             v.set(s, QString());
         v.set(sv.email_cdo_port, 0);
         v.set(sv.email_outlook, false);

@@ -1,8 +1,10 @@
 // The print form over a cursor: to a PDF file, to the screen, to files of each type, and the refusals.
 #include "driver.h"
 #include "invoice_form.h"
+#include "platform/script/context.h"
 #include "printing/config.h"
 #include "printing/preview_form.h"
+#include "routines/registry.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
 #include "support.h"
@@ -231,6 +233,27 @@ TEST_F(PrintFormTest, FailuresAnswerFalseWithTheirMessage)
         EXPECT_FALSE(f->ok());
     }
     drive.verifyMessages();
+}
+
+// A layout's field that calls a routine that writes: the print is refused with the routine and the layout
+// named, and the routine never ran.
+TEST_F(PrintFormTest, ALayoutThatCallsAWritingRoutineIsRefused)
+{
+    int drawn = 0;
+    routines::registry().add(
+        QStringLiteral("tst_trek"), [&](std::span<const Value>) { return Value(++drawn); }, routines::Effect::Changes);
+    script::setProgramRoutines(
+        [](const QString& name, std::span<const Value> args) { return routines::registry().call(name, args); });
+    dossier.writeReport(QStringLiteral("trekt.rep"),
+                        QStringLiteral("report trekt\nband detail 5\n  field tst_trek() at 0,0 size 20x4\n"));
+    auto f = open(QStringLiteral("trekt"));
+    f->output_type = ScreenOutput;
+    drive.expectMessage(QStringLiteral("De lay-out trekt.rep roept tst_trek op, die gegevens, instellingen of "
+                                       "bestanden wijzigt"));
+    EXPECT_FALSE(f->ok());
+    drive.verifyMessages();
+    EXPECT_EQ(drawn, 0);
+    script::setProgramRoutines({});
 }
 
 TEST_F(PrintFormTest, PageRangeOfFirstAndLastPage)

@@ -1,5 +1,7 @@
 #include "routines/registry.h"
 
+#include "platform/base/error.h"
+
 #include <QDate>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,48 @@ TEST(Registry, RoutinesAreFoundByNameInAnyCase)
     EXPECT_EQ(registry().call(QStringLiteral("nulllead"), lead), Value(QStringLiteral("00000012")));
     const Value choice[] = {Value("F"), Value("Ja"), Value("Oui")};
     EXPECT_EQ(registry().call(QStringLiteral("kt"), choice), Value(QStringLiteral("Oui")));
+}
+
+// While a layout prints, routines that change or open something are refused with the routine and the layout
+// named; those that read work as always, and outside a layout everything runs.
+TEST(Registry, ALayoutThatPrintsMayReadButNotWrite)
+{
+    Registry r;
+    int changed = 0;
+    r.add(QStringLiteral("Lees"), [](std::span<const Value>) { return Value(1); });
+    r.add(
+        QStringLiteral("Boek"), [&](std::span<const Value>) { return Value(++changed); }, Effect::Changes);
+    r.add(
+        QStringLiteral("Toon"), [&](std::span<const Value>) { return Value(++changed); }, Effect::Opens);
+    {
+        const ReadOnlyScope scope(QStringLiteral("factuur.rep"));
+        EXPECT_EQ(r.call(QStringLiteral("lees"), {}), Value(1));
+        for (const char* name : {"boek", "TOON"}) {
+            try {
+                r.call(QString::fromLatin1(name), {});
+                ADD_FAILURE() << name << " ran inside a layout";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.kind(), ErrorKind::RuleRefused);
+                EXPECT_TRUE(e.message().contains(QStringLiteral("factuur.rep"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QLatin1String(name[0] == 'b' ? "Boek" : "Toon")));
+            }
+        }
+        {
+            const ReadOnlyScope inner(QStringLiteral("kop.rep"));
+            EXPECT_THROW(r.call(QStringLiteral("boek"), {}), Error);
+        }
+        EXPECT_EQ(ReadOnlyScope::current(), QStringLiteral("factuur.rep"));
+    }
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(r.call(QStringLiteral("boek"), {}), Value(1));
+
+    // The program's routines that draw a number, open a form or import are marked so.
+    registerRoutines();
+    for (const char* name : {"NieuwNummer", "ResetNummer", "NieuwReturn", "NewDoc", "RegSet", "KlantLog_Add"})
+        EXPECT_EQ(registry().effect(QString::fromLatin1(name)), Effect::Changes) << name;
+    EXPECT_EQ(registry().effect(QStringLiteral("DoForm")), Effect::Opens);
+    for (const char* name : {"NullLead", "Kt", "RegRead", "Reknr_to_Iban"})
+        EXPECT_EQ(registry().effect(QString::fromLatin1(name)), Effect::Reads) << name;
 }
 
 // Layouts reach the date and check routines with the values they print.

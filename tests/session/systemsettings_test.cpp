@@ -112,6 +112,73 @@ TEST_F(SessionTest, AFileEditedByHandIsTakenLineByLine)
     EXPECT_TRUE(QString::fromUtf8(os::readFile(session::errorLogFile())).contains(QStringLiteral("regel 6")));
 }
 
+// A file cut short or with damaged lines: the settings it lost are named, none of them is written back over
+// the file, and the last good file beside it brings them back.
+TEST_F(SessionTest, ADamagedSettingsFileNamesWhatItLostAndIsNotOverwritten)
+{
+    SystemSettings s;
+    s.set(ms.ms_btw(1), 21);
+    s.set(ms.ms_fnaam, QStringLiteral("Janssens bv"));
+    s.set(ms.ms_dirbh, QStringLiteral("C:\\boekh"));
+    s.write(dir.path());
+    const QString file = dir.filePath(QStringLiteral("MS_SYS.MEM"));
+    const QByteArray whole = os::readFile(file);
+    EXPECT_EQ(os::readFile(SystemSettings::lastGoodPath(dir.path())), whole);
+
+    const qsizetype fnaam = whole.indexOf("ms_fnaam");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool cut;
+        QString lost; // one of the settings it lost
+    };
+    QByteArray garbled = whole;
+    garbled.replace(fnaam + 21, 3, "\x01Q\x7f");
+    const std::vector<Case> cases = {
+        {"cut inside a line", whole.left(fnaam + 15), true, QStringLiteral("ms_fnaam")},
+        {"cut to nothing", QByteArray(), true, QStringLiteral("ms_btw1")},
+        {"a garbled line", garbled, false, QStringLiteral("ms_fnaam")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        os::writeFile(file, c.bytes);
+        SystemSettings back;
+        back.define();
+        EXPECT_TRUE(back.restore(dir.path()));
+        EXPECT_EQ(back.cutShort(), c.cut);
+        EXPECT_TRUE(back.unread().contains(c.lost)) << back.unread().join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(back.unread().contains(QStringLiteral("ms_btw2")) && !c.cut);
+        EXPECT_TRUE(back.unreadText(dir.path()).contains(c.lost));
+        EXPECT_TRUE(back.unreadText(dir.path()).contains(QStringLiteral("MS_SYS.MEM")));
+        // Refused, and the damaged file and the last good one stay as they were.
+        EXPECT_THROW(back.write(dir.path()), Error);
+        EXPECT_EQ(os::readFile(file), c.bytes);
+        EXPECT_EQ(os::readFile(SystemSettings::lastGoodPath(dir.path())), whole);
+        // The last good file puts every value back.
+        EXPECT_TRUE(back.restoreLastGood(dir.path()));
+        EXPECT_TRUE(back.unread().isEmpty());
+        EXPECT_EQ(back[ms.ms_fnaam], QStringLiteral("Janssens bv"));
+        EXPECT_EQ(back[ms.ms_btw(1)], Decimal(21));
+        EXPECT_EQ(os::readFile(file), whole);
+    }
+
+    // A file of an older program, without the end line but whole, is read as before.
+    QByteArray older = whole.left(whole.indexOf("; Einde"));
+    os::writeFile(file, older);
+    SystemSettings old;
+    old.restore(dir.path());
+    EXPECT_TRUE(old.unread().isEmpty());
+    EXPECT_EQ(old[ms.ms_dirbh], QStringLiteral("C:\\boekh"));
+
+    // Stored on purpose with the defaults: only after the user said so.
+    os::writeFile(file, whole.left(fnaam + 15));
+    SystemSettings chosen;
+    chosen.restore(dir.path());
+    chosen.acceptDefaults();
+    chosen.write(dir.path());
+    EXPECT_TRUE(QString::fromUtf8(os::readFile(file)).contains(QStringLiteral("; Einde: ")));
+}
+
 TEST_F(SessionTest, AFailedWriteLeavesTheOldFile)
 {
     SystemSettings s;
@@ -138,8 +205,10 @@ TEST_F(SessionTest, AFailedWriteLeavesTheOldFile)
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(os::readFile(dir.filePath(QStringLiteral("MS_SYS.MEM"))), before);
+    // No temporary file is left; beside the file only the last good one, also as it was.
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("MS_SYS*")}, QDir::Files),
-              QStringList {QStringLiteral("MS_SYS.MEM")});
+              (QStringList {QStringLiteral("MS_SYS.MEM"), QStringLiteral("MS_SYS.MEM.GOED")}));
+    EXPECT_EQ(os::readFile(SystemSettings::lastGoodPath(dir.path())), before);
 }
 
 TEST_F(SessionTest, DefPublicRestoresTheDossierAndBuildsTheListsThatFollowIt)

@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <unistd.h>
 
 namespace orv::test {
 
@@ -63,7 +65,31 @@ QStringList ProgramFolder::presenceFiles(const QString& name) const
     return QDir(dossier(name) + QStringLiteral("/Id")).entryList({QStringLiteral("*.Id")}, QDir::Files);
 }
 
-ProgramRun::ProgramRun(const ProgramFolder& folder, const QStringList& script, const QStringList& arguments)
+namespace {
+
+void openToEveryone(const QString& path)
+{
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+        | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    QFile::setPermissions(path, all);
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        QFile::setPermissions(p, all);
+    }
+}
+
+} // namespace
+
+void ProgramFolder::openToOthers() const
+{
+    openToEveryone(path());
+}
+
+ProgramRun::ProgramRun(const ProgramFolder& folder, const QStringList& script, const QStringList& arguments,
+                       bool asOtherUser)
 {
     QFile s(dir_.filePath(QStringLiteral("script")));
     s.open(QIODevice::WriteOnly);
@@ -78,7 +104,16 @@ ProgramRun::ProgramRun(const ProgramFolder& folder, const QStringList& script, c
     env.insert(QStringLiteral("USERPROFILE"), dir_.path());
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(ORVANDA_PROGRAM), arguments);
+    if (asOtherUser && geteuid() == 0) {
+        openToEveryone(dir_.path());
+        env.insert(QStringLiteral("HOME"), dir_.path());
+        process_.setProcessEnvironment(env);
+        process_.start(QStringLiteral("setpriv"),
+                       QStringList {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                    QStringLiteral("--clear-groups"), QStringLiteral(ORVANDA_PROGRAM)}
+                           + arguments);
+    } else
+        process_.start(QStringLiteral(ORVANDA_PROGRAM), arguments);
     process_.waitForStarted();
 }
 

@@ -19,6 +19,8 @@ public:
     ~ProgramFolder();
     [[nodiscard]] QString path() const { return dir_.path(); }
     [[nodiscard]] QString dossier(const QString& name = QStringLiteral("DEMO.DOS")) const;
+    // Every file and folder readable and writable by every user (for a run as another user).
+    void openToOthers() const;
     // The presence files of a dossier's Id folder.
     [[nodiscard]] QStringList presenceFiles(const QString& name = QStringLiteral("DEMO.DOS")) const;
 
@@ -30,7 +32,10 @@ private:
 // The program, started in a program folder with a script of answers.
 class ProgramRun {
 public:
-    ProgramRun(const ProgramFolder& folder, const QStringList& script, const QStringList& arguments = {});
+    // `asOtherUser`: when the tests run as root, who may read any file, the program runs as the user nobody,
+    // so that a file's missing rights count (ProgramFolder::openToOthers first gives it the others).
+    ProgramRun(const ProgramFolder& folder, const QStringList& script, const QStringList& arguments = {},
+               bool asOtherUser = false);
     ~ProgramRun();
     // Waits for the program to end; its exit code, or -1 when it did not end in time.
     int wait(int ms = 30000);

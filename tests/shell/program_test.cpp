@@ -2,7 +2,9 @@
 // other sessions working beside it, on each engine.
 #include "fixture.h"
 
+#include "platform/data/connection.h"
 #include "platform/data/session.h"
+#include "platform/os/files.h"
 #include "platform/os/secrets.h"
 #include "schema/all.h"
 #include "schema/shell.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace orv;
 using orv::test::ProgramFolder;
@@ -211,6 +214,192 @@ TEST_P(ProgramTest, EachLoginTypeDoesItsJobWhenAlone)
     EXPECT_FALSE(logHas(refused.log(), QStringLiteral("main:")));
     QFile(leave).open(QIODevice::WriteOnly);
     EXPECT_EQ(alone.wait(), 0);
+}
+
+// Every way out with every kind of form open: a form in edit keeps the session ("Sluit eerst alle open
+// schermen af !") and its edit; forms only browsing close and the program ends; nothing aborts.
+TEST_P(ProgramTest, EveryWayOutWithFormsOpenEndsOrRefusesWithoutAnAbort)
+{
+    struct Form {
+        const char* name;
+        const char* arg;
+    };
+    const std::vector<Form> forms
+        = {{"klanten", nullptr}, {"artikels", nullptr}, {"factuur", "F"},    {"levbon", nullptr},
+           {"impu", nullptr},    {"paramet", nullptr},  {"prtfak", nullptr}, {"systeem", nullptr}};
+    for (const char* way : {"menu", "toolbar", "close", "alt-f4"}) {
+        for (const bool edit : {false, true}) {
+            SCOPED_TRACE(std::string(way) + (edit ? " in edit" : " browsing"));
+            QStringList script {demo, beheerder, QStringLiteral("main steps")};
+            for (const Form& f : forms) {
+                script << QStringLiteral("open %1 %2").arg(QLatin1String(f.name), QLatin1String(f.arg ? f.arg : ""));
+            }
+            if (edit)
+                script << QStringLiteral("open klanten") << QStringLiteral("key F6");
+            script << QStringLiteral("state");
+            const QString exit = QString::fromLatin1(way) == QLatin1String("alt-f4") ? QStringLiteral("key Alt+F4")
+                                                                                     : QStringLiteral("exit ") + way;
+            script << exit;
+            if (edit)
+                script << QStringLiteral("state") << QStringLiteral("key F8") << QStringLiteral("answer yes")
+                       << QStringLiteral("state") << exit;
+            ProgramRun run(folder, script);
+            EXPECT_EQ(run.wait(), 0);
+            const QStringList log = run.log();
+            EXPECT_EQ(log.filter(QStringLiteral("Sluit eerst alle open schermen af")).size(), edit ? 1 : 0)
+                << log.join(QLatin1Char('\n')).toStdString();
+            if (edit) {
+                // The refused way out left the edit as it was.
+                const qsizetype refused = log.indexOf(QStringLiteral("message: Sluit eerst alle open schermen af !"));
+                ASSERT_GE(refused, 0);
+                EXPECT_EQ(log.value(refused + 1), QStringLiteral("state"));
+                EXPECT_TRUE(log.mid(refused).contains(QStringLiteral("state: klanten 2")));
+            }
+            EXPECT_TRUE(folder.presenceFiles().isEmpty());
+        }
+    }
+}
+
+// A settings file cut short, started for real: the start names what it could not read and offers the last
+// good file; declined, the damaged file is left as it was for the administrator.
+TEST_P(ProgramTest, ACutSettingsFileIsNamedAtStartAndTheLastGoodOneOffered)
+{
+    const QString file = folder.dossier() + QStringLiteral("/MS_SYS.MEM");
+    const QByteArray whole = os::readFile(file);
+    const QByteArray cut = whole.left(whole.size() / 2);
+    for (const bool takeBack : {false, true}) {
+        SCOPED_TRACE(takeBack ? "taken back" : "declined");
+        os::writeFile(file, cut);
+        ProgramRun run(
+            folder,
+            {demo, beheerder, QStringLiteral("answer ") + (takeBack ? "yes" : "no"), QStringLiteral("main exit")});
+        EXPECT_EQ(run.wait(), 0);
+        const QStringList log = run.log();
+        // The message's lines follow each other in the log.
+        const QString all = log.join(QLatin1Char('\n'));
+        const qsizetype told = all.indexOf(QStringLiteral("message: Het instellingenbestand"));
+        ASSERT_GE(told, 0) << all.toStdString();
+        const QString message = all.mid(told, all.indexOf(QStringLiteral("terugzetten ?"), told) - told);
+        EXPECT_TRUE(message.contains(QStringLiteral("is afgebroken")));
+        EXPECT_TRUE(message.contains(QStringLiteral("instellingen konden niet gelezen worden")));
+        EXPECT_TRUE(message.contains(QStringLiteral("laatste goede instellingen")));
+        EXPECT_TRUE(logHas(log, QStringLiteral("main: Orvanda [BEHEERDER]")));
+        EXPECT_EQ(os::readFile(file), takeBack ? whole : cut);
+    }
+}
+
+// A damaged dossier database, started for real: each ends with its real cause in a message, a damaged one
+// with the offer of the repair, and nothing aborts.
+TEST(DamagedDossier, EachDamageIsToldWithItsCauseAndNothingAborts)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> damage;
+        const char* cause;
+        bool repairOffered;
+    };
+    const std::vector<Case> cases = {
+        {"a garbled page",
+         [](const QString& file) {
+             QByteArray bytes = os::readFile(file);
+             // Every page after the first few is overwritten with noise.
+             for (qsizetype at = 4 * 4096; at + 4096 <= bytes.size(); at += 4096 * 3)
+                 for (qsizetype i = 0; i < 4096; ++i)
+                     bytes[at + i] = static_cast<char>((i * 7919 + at) % 251);
+             os::writeFile(file, bytes);
+         },
+         "is beschadigd", true},
+        {"cut in half",
+         [](const QString& file) {
+             QByteArray bytes = os::readFile(file);
+             os::writeFile(file, bytes.left(bytes.size() / 2));
+         },
+         "is beschadigd", true},
+        {"no access", [](const QString& file) { QFile::setPermissions(file, QFileDevice::Permissions()); },
+         "geen toegang", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder("sqlite");
+        const QString file = folder.dossier() + QStringLiteral("/DATA/zorvat.db");
+        ASSERT_TRUE(QFile::exists(file));
+        folder.openToOthers();
+        c.damage(file);
+        // Declined, and then taken: the repair starts, tells how it went, and the program ends in order.
+        for (const char* answer : {"no", "yes"}) {
+            ProgramRun run(folder, {demo, QStringLiteral("answer ") + answer, beheerder, QStringLiteral("main exit")},
+                           {}, /*asOtherUser=*/true);
+            EXPECT_EQ(run.wait(), 0);
+            const QString log = run.log().join(QLatin1Char('\n'));
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.cause))) << log.toStdString();
+            EXPECT_EQ(log.contains(QStringLiteral("Wenst u het herstel uit te voeren ?")), c.repairOffered)
+                << log.toStdString();
+            EXPECT_FALSE(log.contains(QStringLiteral("in gebruik")));
+            if (c.repairOffered && QLatin1String(answer) == QLatin1String("yes"))
+                EXPECT_TRUE(log.contains(QStringLiteral("Het herstel kon het dossier niet openen")));
+        }
+    }
+}
+
+// The login status file or the presence folder that the user may not write: the start ends in order with a
+// message that names the file and the right it lacks.
+TEST_P(ProgramTest, ASessionFileThatMayNotBeWrittenIsNamedWithTheMissingRight)
+{
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+        | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const QString status = folder.path() + QStringLiteral("/kivlogin.ini");
+    const QString presence = folder.dossier() + QStringLiteral("/Id");
+    struct Case {
+        const char* name;
+        QString file;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"login status file", status, "geen schrijfrecht op het bestand"},
+        {"presence folder", presence, "geen schrijfrecht op de map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file == status)
+            os::writeFile(status, QByteArrayLiteral("* KIV LOGIN STATUS *"));
+        else
+            QDir().mkpath(presence);
+        folder.openToOthers();
+        QFile::setPermissions(c.file, readOnly);
+        ProgramRun refused(folder, {demo, beheerder, QStringLiteral("main exit")}, {}, /*asOtherUser=*/true);
+        EXPECT_EQ(refused.wait(), 0);
+        const QString log = refused.log().join(QLatin1Char('\n'));
+        EXPECT_TRUE(log.contains(QDir::toNativeSeparators(c.file))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.says))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("main:")));
+        QFile::setPermissions(c.file, readOnly | QFileDevice::WriteOwner | QFileDevice::WriteOther);
+    }
+}
+
+// On PostgreSQL: a login that has no right to the dossier's database is told as such, not as a server that
+// is down or a dossier in use.
+TEST(DamagedDossier, APostgresLoginWithoutTheRightToTheDatabaseIsToldSo)
+{
+    if (qEnvironmentVariableIsEmpty("ORV_TEST_PG"))
+        GTEST_SKIP() << "no PostgreSQL server";
+    ProgramFolder folder("postgres");
+    const QString server = shell::serverFile(folder.dossier());
+    QString target = QString::fromUtf8(os::readFile(server)).trimmed();
+    const QString database = QRegularExpression(QStringLiteral("dbname=(\\S+)")).match(target).captured(1);
+    ASSERT_FALSE(database.isEmpty()) << target.toStdString();
+    auto admin = data::openPostgres(qEnvironmentVariable("ORV_TEST_PG"));
+    admin->exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'orv_zonder_recht') "
+                               "THEN CREATE ROLE orv_zonder_recht LOGIN; END IF; END $$"));
+    admin->exec(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(database));
+    target.replace(QRegularExpression(QStringLiteral("user=\\S+")), QStringLiteral("user=orv_zonder_recht"));
+    if (!target.contains(QLatin1String("user=")))
+        target += QStringLiteral(" user=orv_zonder_recht");
+    os::writeFile(server, target.toUtf8() + "\n");
+    ProgramRun run(folder, {demo, beheerder, QStringLiteral("main exit")});
+    EXPECT_EQ(run.wait(), 0);
+    const QString log = run.log().join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("weigert de toegang"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("in gebruik")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProgramTest, ::testing::ValuesIn(orv::test::shellEngines()),

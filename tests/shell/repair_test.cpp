@@ -107,6 +107,67 @@ TEST_P(RepairTest, TheKeyCheckListsEmptyMalformedAndDoubledKeysAndDeletesOnlyWha
     EXPECT_EQ(left, (std::vector<qint64> {6, 7}));
 }
 
+// A table of doubled keys whose doubles the user keeps (the picker cancelled): its unique index cannot be
+// made and says why, and each other index is made all the same, by the repair and by the rebuild.
+TEST_P(RepairTest, ARefusedUniqueIndexLeavesTheOtherIndexesMadeAndTellsItsCause)
+{
+    struct Strict : data::TableDef {
+        Strict() : TableDef("tst_twotags") { }
+        data::TextField code = text("code", 6);
+        data::TextField kind = text("kind", 1);
+        data::Tag byCode = primaryTag("code", {code});
+        data::Tag byKind = tag("kind", {kind});
+    };
+    struct Loose : data::TableDef {
+        Loose() : TableDef("tst_twotags") { }
+        data::TextField code = text("code", 6);
+        data::TextField kind = text("kind", 1);
+        data::Tag byCode = tag("code", {code});
+    };
+    static const Strict strict;
+    static const Loose loose;
+    data::Dictionary damaged, dict;
+    damaged.add(loose);
+    dict.add(strict);
+    auto old = data::Database::open(shell::connectionOf(folder.dossier()), damaged);
+    old->updateAll();
+    {
+        data::DataSession s(old);
+        for (const char* code : {"A", "A", "B"}) {
+            data::Record r(loose);
+            r.set(loose.code, QString::fromLatin1(code));
+            s.select(loose).appendRecord(r);
+        }
+    }
+    auto db = data::Database::open(shell::connectionOf(folder.dossier()), dict);
+    const auto made = [&] {
+        QStringList out;
+        for (const QString& i : db->connection().indexes(QStringLiteral("tst_twotags")))
+            out << i.toLower();
+        out.sort();
+        return out;
+    };
+
+    shell::DatabaseRepair repair(*db);
+    QStringList told;
+    repair.message = [&](const QString& m) { told << m; };
+    repair.pick = [](const shell::DoubtfulRows&) { return std::optional<std::vector<bool>>(); };
+    EXPECT_FALSE(repair.table(strict, {.repair = false, .control = true, .pack = false}));
+    EXPECT_EQ(made(), QStringList {QStringLiteral("tst_twotags__kind")});
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.front().contains(QStringLiteral("Index code van tst_twotags"))) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("dubbele sleutels")));
+
+    // The rebuild of the indexes alone does the same.
+    told.clear();
+    const std::vector<Error> failures = db->rebuildIndexes(strict);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures.front().kind(), ErrorKind::DuplicateKey);
+    EXPECT_EQ(made(), QStringList {QStringLiteral("tst_twotags__kind")});
+    EXPECT_THROW(db->reindex(strict), Error);
+    EXPECT_EQ(made(), QStringList {QStringLiteral("tst_twotags__kind")});
+}
+
 TEST_P(RepairTest, AWholeRunOverACurrentDatabaseEndsSynchronous)
 {
     test::Driver drive;

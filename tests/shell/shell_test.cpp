@@ -5,6 +5,10 @@
 #include "platform/data/session.h"
 #include "platform/os/files.h"
 #include "platform/os/secrets.h"
+#include "platform/script/context.h"
+#include "platform/script/memory_context.h"
+#include "platform/script/script.h"
+#include "platform/ui/progress.h"
 #include "routines/printers.h"
 #include "schema/all.h"
 #include "schema/shell.h"
@@ -16,18 +20,22 @@
 #include "shell/installation.h"
 #include "shell/login.h"
 #include "shell/metadata.h"
+#include "shell/modules.h"
 #include "shell/sessionfiles.h"
 #include "shell/setup.h"
 #include "shell/timers.h"
 #include "shell/traps.h"
 #include "shell/update.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <zip.h>
 
 using namespace orv;
@@ -166,6 +174,28 @@ TEST(Metadata, TheDossierStampIsWrittenOnlyByTheStructureUpdate)
     updateStructures(*db, program, dossier);
     EXPECT_FALSE(metadataNewer(program, dossier));
     EXPECT_EQ(readStamp(dossierStampFile(dossier)), newer);
+}
+
+TEST(Metadata, AFailedCopyOfMetaSaysWhichFileAndWhy)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("prog"));
+    const QString dossier = dir.filePath(QStringLiteral("prog/DEMO.DOS"));
+    write(metaFolder(program) + QStringLiteral("/tabellen.dbc"), "d");
+    write(dossier + QStringLiteral("/DATA"), "a file where the folder should be");
+    QStringList failures;
+    EXPECT_FALSE(copyMetaFiles(program, dossier, &failures));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.front().contains(QDir::toNativeSeparators(dossier + QStringLiteral("/DATA"))));
+    EXPECT_TRUE(failures.front().contains(QStringLiteral("kan niet gemaakt worden")));
+
+    QFile::remove(dossier + QStringLiteral("/DATA"));
+    QDir().mkpath(dossier + QStringLiteral("/DATA/tabellen.dbc")); // a folder where the file goes
+    failures.clear();
+    EXPECT_FALSE(copyMetaFiles(program, dossier, &failures));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.front().startsWith(QDir::toNativeSeparators(dossier + QStringLiteral("/DATA/tabellen.dbc"))));
+    EXPECT_GT(failures.front().size(), (dossier + QStringLiteral("/DATA/tabellen.dbc: ")).size());
 }
 
 // An update archive of named entries; a link when the content starts with "->".
@@ -330,7 +360,7 @@ protected:
 
 TEST_F(LoginTest, PasswordsTriesAndGroups)
 {
-    Login login(session::app(), *session, Installation {}, false);
+    Login login(session::app(), *session, DossierCodes {}, false);
     EXPECT_EQ(login.confirm(QString(), QStringLiteral("X")), Login::Outcome::Stay); // no name: no try used
     EXPECT_EQ(login.triesLeft(), 3);
     driver.expectMessage(QStringLiteral("Paswoord verkeerd ! Probeer opnieuw."));
@@ -345,7 +375,7 @@ TEST_F(LoginTest, PasswordsTriesAndGroups)
     driver.verifyMessages();
 
     session::app().permissions = true;
-    Login again(session::app(), *session, Installation {}, false);
+    Login again(session::app(), *session, DossierCodes {}, false);
     driver.expectMessage(QStringLiteral("Paswoord verkeerd"));
     driver.expectMessage(QStringLiteral("Paswoord verkeerd"));
     for (int i = 0; i < 2; ++i)
@@ -354,12 +384,16 @@ TEST_F(LoginTest, PasswordsTriesAndGroups)
     driver.verifyMessages();
 }
 
-TEST_F(LoginTest, CodesOfTheInstallationAndTheDialogWithoutPassword)
+TEST_F(LoginTest, CodesOfTheDossierAndTheDialogWithoutPassword)
 {
-    Installation inst;
-    EXPECT_FALSE(Login(session::app(), *session, inst, false).confirm({}, QString()) == Login::Outcome::LoggedIn);
-    inst.setCode(QStringLiteral("maker"), QStringLiteral("MAKER1"));
-    inst.setCode(QStringLiteral("mode2"), QStringLiteral("EIGEN"));
+    DossierCodes none = DossierCodes::read(*session);
+    EXPECT_FALSE(Login(session::app(), *session, none, false).confirm({}, QString()) == Login::Outcome::LoggedIn);
+    DossierCodes::set(*session, QStringLiteral("maker"), QStringLiteral("MAKER1"));
+    DossierCodes::set(*session, QStringLiteral("mode2"), QStringLiteral("EIGEN"));
+    const DossierCodes inst = DossierCodes::read(*session);
+    EXPECT_FALSE(inst.isCode(QStringLiteral("mode1"), QStringLiteral("EIGEN")));
+    EXPECT_THROW(DossierCodes::set(*session, QStringLiteral("baas"), QStringLiteral("X")), Error);
+    EXPECT_THROW(DossierCodes::setHash(*session, QStringLiteral("mode1"), QStringLiteral("EIGEN")), Error);
     Login login(session::app(), *session, inst, false);
     EXPECT_EQ(login.confirm(QStringLiteral("JAN"), QStringLiteral("EIGEN")), Login::Outcome::LoggedIn);
     EXPECT_TRUE(session::app().allowPropChange && session::app().allProperties && session::app().loadProperties);
@@ -385,6 +419,47 @@ TEST_F(LoginTest, CodesOfTheInstallationAndTheDialogWithoutPassword)
     driver.expectMessage(QStringLiteral("Paswoord wordt gewijzigd !"));
     EXPECT_EQ(Login::judgeChange(QStringLiteral("OUD"), QStringLiteral("OUD"), {}, {}), QString());
     driver.verifyMessages();
+}
+
+// A stored command that does not end: its window shows that it works, the program keeps painting, and Esc
+// stops it once the user confirms; declined, it goes on.
+TEST(RunningScript, EscStopsALoopThatDoesNotEndAfterAskingAndTheScreensKeepPainting)
+{
+    Driver driver;
+    installScriptPulse();
+    const int delay = ui::Progress::delayMs;
+    ui::Progress::delayMs = 100;
+    QWidget window;
+    window.show();
+    int painted = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++painted; });
+    clock.start(20);
+    int escapes = 0;
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget(); box && box->objectName() == QLatin1String("progress")) {
+            ++escapes;
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &key);
+        }
+    });
+    esc.start(150);
+    driver.expectMessage(QStringLiteral("Wenst u de uitvoering te onderbreken ?"), ui::AnswerNo);
+    driver.expectMessage(QStringLiteral("Wenst u de uitvoering te onderbreken ?"), ui::AnswerYes);
+    script::MemoryContext c;
+    try {
+        script::Script::parse(QStringLiteral("n = 0\nDO WHILE .T.\n  n = n + 1\nENDDO\n")).run(c);
+        ADD_FAILURE() << "the loop ended by itself";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Cancelled);
+    }
+    driver.verifyMessages();
+    EXPECT_EQ(escapes, 2);
+    EXPECT_GE(painted, 2); // the timers ran while the loop did
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // its window went with the run
+    ui::Progress::delayMs = delay;
+    script::setPulse({});
 }
 
 TEST(DossierScreen, SelectionWarningTimeOutAndUnlock)
@@ -460,7 +535,7 @@ namespace {
 // The printer button of the login opens the printer list, and the list is read again after it.
 TEST_F(LoginTest, ThePrinterButtonOpensThePrinterList)
 {
-    Login login(session::app(), *session, Installation {}, false);
+    Login login(session::app(), *session, DossierCodes {}, false);
     LoginForm form(login, QString());
     int shown = 0;
     routines::setPrinterListWindow([&shown] { ++shown; });

@@ -15,7 +15,10 @@
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 #include "shell/dossier.h"
+#include "shell/dossiercodes.h"
+#include "shell/installation.h"
 #include "shell/metadata.h"
+#include "shell/setup.h"
 #include "tools/tool.h"
 
 #include <QDateTime>
@@ -441,6 +444,96 @@ TEST(TableFiles, LoadAddsTheRowsOfAFileOrNoneOfThem)
     EXPECT_EQ(rows(*db, QStringLiteral("SELECT po_num, po_nam, po_namf FROM popx ORDER BY po_num")),
               (std::vector<QStringList> {{QStringLiteral("4000"), QStringLiteral("Liège"), QStringLiteral("Liège")},
                                          {QStringLiteral("9000"), QStringLiteral("Gent"), QStringLiteral("Gand")}}));
+}
+
+// The text of a table file is UTF-8 when it is valid UTF-8, else Windows 1252, or as asked; a value longer
+// than its field refuses the file, naming line and field.
+TEST(TableFiles, TheTextIsUtf8Or1252AndAValueTooLongRefusesTheFile)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("dossier"), dir.path(), QStringLiteral("NIEUW.DOS")}), 0);
+    const QString dossier = shell::dossierFolder(dir.path(), QStringLiteral("NIEUW.DOS"));
+    auto db = openDossier(dossier);
+    const QString file = dir.filePath(QStringLiteral("popx.txt"));
+    const QString liege = QStringLiteral("Li\u00e8ge");
+    struct Case {
+        const char* name;
+        QByteArray content;
+        shell::FileEncoding encoding;
+        QString town; // loaded; empty: refused
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", "po_num|po_nam\n4000|Li\xc3\xa8ge\n", shell::FileEncoding::Detect, liege, nullptr},
+        {"UTF-8 with its mark", "\xef\xbb\xbfpo_num|po_nam\n4000|Li\xc3\xa8ge\n", shell::FileEncoding::Detect, liege,
+         nullptr},
+        {"1252", "po_num|po_nam\n4000|Li\xe8ge\n", shell::FileEncoding::Detect, liege, nullptr},
+        {"1252 asked", "po_num|po_nam\n4000|Li\xc3\xa8ge\n", shell::FileEncoding::Cp1252,
+         QStringLiteral("Li\u00c3\u00a8ge"), nullptr},
+        {"UTF-8 asked of a 1252 file",
+         "po_num|po_nam\n9000|Gent\n4000|Li\xe8ge\n",
+         shell::FileEncoding::Utf8,
+         {},
+         "popx.txt, regel 3: geen geldige UTF-8"},
+        {"a code too long",
+         "po_num|po_nam\n9000|Gent\n400012|Luik\n",
+         shell::FileEncoding::Detect,
+         {},
+         "popx.txt, regel 3: de waarde van po_num is 6 tekens lang, het veld 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.content);
+        f.close();
+        db->connection().exec(QStringLiteral("DELETE FROM popx"));
+        try {
+            shell::loadTableFile(*db, file, c.encoding);
+            EXPECT_EQ(c.refusal, nullptr);
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal ? c.refusal : ""));
+        }
+        const auto loaded = rows(*db, QStringLiteral("SELECT po_nam FROM popx WHERE po_num = '4000'"));
+        if (c.town.isEmpty())
+            EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM popx")), 0); // nothing of the file
+        else
+            EXPECT_EQ(loaded, (std::vector<QStringList> {{c.town}}));
+    }
+    // The tool's option.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("po_num|po_nam\n4000|Li\xe8ge\n");
+    f.close();
+    EXPECT_EQ(tool({QStringLiteral("load"), dossier, file, QStringLiteral("--encoding"), QStringLiteral("utf-8")}), 1);
+    EXPECT_EQ(tool({QStringLiteral("load"), dossier, file, QStringLiteral("--encoding"), QStringLiteral("ebcdic")}), 1);
+    EXPECT_EQ(tool({QStringLiteral("load"), dossier, file, QStringLiteral("--encoding"), QStringLiteral("1252")}), 0);
+}
+
+// The maker and mode codes are the dossier's: the codes of an installation file are taken over only when the
+// administrator asks, and a program folder is no place for them any more.
+TEST(DossierCodes, AreKeptByTheDossierAndTakenOverFromAnInstallationOnlyWhenAsked)
+{
+    QTemporaryDir dir;
+    schema::allTables();
+    ASSERT_EQ(tool({QStringLiteral("dossier"), dir.path(), QStringLiteral("NIEUW.DOS")}), 0);
+    const QString dossier = shell::dossierFolder(dir.path(), QStringLiteral("NIEUW.DOS"));
+    shell::Installation old;
+    old.setCode(QStringLiteral("maker"), QStringLiteral("MAKER1"));
+    old.setCode(QStringLiteral("mode3"), QStringLiteral("ONTWERP"));
+    old.write(dir.path());
+    const auto codes = [&] {
+        auto db = openDossier(dossier);
+        data::DataSession s(db);
+        return shell::DossierCodes::read(s);
+    };
+    EXPECT_FALSE(codes().isCode(QStringLiteral("maker"), QStringLiteral("MAKER1"))); // the file grants nothing
+    EXPECT_EQ(tool({QStringLiteral("code"), dir.path(), QStringLiteral("maker")}), 1); // not a dossier
+    ASSERT_EQ(tool({QStringLiteral("code"), dossier, QStringLiteral("--from"), dir.path()}), 0);
+    EXPECT_TRUE(codes().isCode(QStringLiteral("maker"), QStringLiteral(" MAKER1 ")));
+    EXPECT_TRUE(codes().isCode(QStringLiteral("mode3"), QStringLiteral("ONTWERP")));
+    EXPECT_FALSE(codes().isCode(QStringLiteral("mode1"), QStringLiteral("ONTWERP")));
 }
 
 TEST(DossierSettings, AreSetByNameWhereTheProgramReadsThem)

@@ -10,7 +10,7 @@ namespace orv::masterdata::customers {
 using schema::f_fhpx;
 
 std::unique_ptr<data::Cursor> salesHistory(data::Database& db, const QString& customer, const QString& invoice,
-                                           const QString& filter)
+                                           const QString& filter, int limit)
 {
     data::Query q(db);
     auto h = q.from(f_fhpx);
@@ -31,6 +31,7 @@ std::unique_ptr<data::Cursor> salesHistory(data::Database& db, const QString& cu
               h.col(f_fhpx.fh_oms), h.col(f_fhpx.fh_aan), h.col(f_fhpx.fh_ehc), h.col(f_fhpx.fh_bedbf),
               h.col(f_fhpx.fh_kor)});
     q.orderBy(h.col(f_fhpx.fh_dat), false);
+    q.limit(limit);
     std::unique_ptr<data::Cursor> found = q.run(QStringLiteral("fhpx_history"));
 
     auto def = std::make_unique<data::CursorDef>(QStringLiteral("SqlVerkoop_klanten"));

@@ -17,9 +17,9 @@ namespace orv::masterdata::customers {
 // fh_aan, fh_ehc and fh_lijntot (the unit amount less the line's discount, 4 decimals). `invoice`
 // (document letter and number) chooses one invoice instead of all the customer's; a `filter` keeps the
 // lines whose description or article holds it in any case, "*" and "?" standing for any run of
-// characters and any one.
+// characters and any one. `limit`: only the newest that many lines (0: all).
 std::unique_ptr<data::Cursor> salesHistory(data::Database& db, const QString& customer, const QString& invoice,
-                                           const QString& filter);
+                                           const QString& filter, int limit = 0);
 
 // The total of the lines: quantity times the price per unit, credit notes ("K") subtracted. `perUnit`:
 // a numeric unit divides the price (the setting ms_aant).

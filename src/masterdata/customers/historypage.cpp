@@ -1,6 +1,8 @@
 // Page "Historiek": the customer's invoiced lines from the invoice history, newest first, for one invoice
 // or all, with a filter on description and article, and their total. Usable in every state of the form;
-// loading another customer clears the choice and the filter.
+// loading another customer clears the choice and the filter. The history is read only while the page is in
+// front (again when it comes to the front after another customer was loaded), and the grid holds the newest
+// lines, a page of them; the total counts every line.
 #include "masterdata/customers/customerform.h"
 #include "masterdata/customers/history.h"
 #include "masterdata/customers/pages.h"
@@ -13,12 +15,16 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTabWidget>
 
 namespace orv::masterdata::customers {
 
 namespace {
 
 using namespace ui::layout;
+
+// The lines the grid holds at most.
+constexpr int kShownLines = 500;
 
 class HistoryPage : public CustomerPage {
 public:
@@ -70,19 +76,44 @@ public:
 
     void recordSelected() override
     {
+        if (filter_) {
+            filter_->binding().write(Value(QString()));
+            filter_->load();
+        }
+        if (invoice_) {
+            invoice_->binding().write(Value(QString()));
+            invoice_->load();
+        }
+        stale_ = true;
+        if (isFront())
+            fill();
+    }
+
+    void activated() override
+    {
+        if (stale_ && isFront())
+            fill();
+    }
+
+private:
+    [[nodiscard]] bool isFront() const
+    {
+        QTabWidget* t = form().tabs();
+        return t && grid_ && t->currentWidget() && t->currentWidget()->isAncestorOf(grid_);
+    }
+
+    // The customer's invoices in the choice and its lines in the grid.
+    void fill()
+    {
+        stale_ = false;
         if (invoice_) {
             invoice_->setItems(invoices());
             invoice_->binding().write(Value(QString()));
             invoice_->load();
         }
-        if (filter_) {
-            filter_->binding().write(Value(QString()));
-            filter_->load();
-        }
         load();
     }
 
-private:
     [[nodiscard]] std::vector<ui::ComboBox::Item> invoices() const
     {
         const auto& h = schema::f_fhhpx;
@@ -108,11 +139,12 @@ private:
 
     void load()
     {
-        if (!grid_)
+        if (!grid_ || stale_)
             return;
         const QString chosen = invoice_ ? text::trim(invoice_->binding().read().text()) : QString();
         const QString typed = filter_ ? filter_->binding().read().text() : QString();
-        rows_ = salesHistory(form().dataSession().database(), form().code(), chosen, typed);
+        auto& db = form().dataSession().database();
+        rows_ = salesHistory(db, form().code(), chosen, typed, kShownLines);
         auto col = [this](const char* name, const char* caption, int width = 0) {
             ui::GridColumn c = ui::GridColumn::of(
                 ui::FieldRef(&rows_->table(), rows_->table().fieldIndex(QString::fromLatin1(name))));
@@ -126,7 +158,12 @@ private:
                           col("fh_art", "Artikel", 16), col("fh_oms", "Omschrijving", 40), col("fh_aan", "Aantal"),
                           col("fh_ehc", "Per", 5), col("fh_lijntot", "Prijs in euro")});
         grid_->goTop();
-        const Decimal total = salesHistoryTotal(*rows_, session::msys()[session::ms.ms_aant]).round(2);
+        const bool perUnit = session::msys()[session::ms.ms_aant];
+        // A full page may leave lines out: the total reads them all.
+        const Decimal total = (static_cast<int>(rows_->rows().size()) < kShownLines
+                                   ? salesHistoryTotal(*rows_, perUnit)
+                                   : salesHistoryTotal(*salesHistory(db, form().code(), chosen, typed), perUnit))
+                                  .round(2);
         total_->setText(QStringLiteral("Totaal: ") + ui::formatNumber(total, 2));
     }
 
@@ -135,6 +172,7 @@ private:
     ui::Grid* grid_ = nullptr;
     QLabel* total_ = nullptr;
     std::unique_ptr<data::Cursor> rows_;
+    bool stale_ = true; // the lines shown are not those of the customer loaded
 };
 
 } // namespace

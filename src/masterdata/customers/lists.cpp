@@ -1,8 +1,8 @@
 #include "masterdata/customers/lists.h"
 
 #include "platform/base/text.h"
+#include "platform/data/session.h"
 #include "platform/data/workarea.h"
-#include "routines/scoped.h"
 
 #include <algorithm>
 
@@ -13,10 +13,7 @@ std::vector<ui::ComboBox::Item> readItems(data::DataSession& s, const data::Tabl
                                           const std::function<bool(const data::Record&)>& keep)
 {
     std::vector<ui::ComboBox::Item> items;
-    routines::PrivateArea a(s, table);
-    a->setOrder(-1);
-    for (a->goTop(); !a->eof(); a->skip()) {
-        const data::Record& r = a->current();
+    for (const data::Record& r : s.database().rowsOf(table)) {
         if (keep && !keep(r))
             continue;
         const QString t = text::trim(r.value(shown.index).text());

@@ -20,6 +20,9 @@ struct Filter {
     std::vector<SqlValue> params;
     std::function<bool(const Record&)> residual;
     std::function<bool(const Record&)> full;
+    // The fields that `sql` holds to one value each (field index, value): pages in an order that begins with
+    // them bound the segments behind them alone.
+    std::vector<std::pair<int, Value>> pinned;
 
     [[nodiscard]] bool empty() const { return sql.isEmpty() && !residual && !full; }
     // A filter written in C++: evaluated per row (and in full for pending rows and cursors).

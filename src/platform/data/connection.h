@@ -58,6 +58,7 @@ public:
     struct Activity {
         qint64 statements = 0;
         qint64 durableCommits = 0;
+        qint64 prepares = 0; // statements prepared (a text prepared again each time shows here)
     };
     Activity activity;
     [[nodiscard]] virtual Dialect dialect() const = 0;
@@ -79,6 +80,11 @@ public:
     // A readable name for messages: the file or the server and database.
     [[nodiscard]] virtual QString description() const = 0;
 };
+
+// With ORV_TRACE_SQL set in the environment, the engines write every statement they run or prepare to
+// standard error.
+void traceStatement(const char* sql);
+void tracePrepare(const char* sql);
 
 // Opens an engine from a connection text: "sqlite:<path>" or "postgres:<libpq conninfo>".
 std::unique_ptr<Connection> openConnection(const QString& target);

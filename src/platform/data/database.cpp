@@ -3,9 +3,33 @@
 #include "platform/base/text.h"
 #include "platform/data/storage.h"
 
+#include <cstdio>
+
 namespace orv::data {
 
 using storage::quoteIdentifier;
+
+namespace {
+
+bool tracing()
+{
+    static const bool trace = qEnvironmentVariableIsSet("ORV_TRACE_SQL");
+    return trace;
+}
+
+} // namespace
+
+void traceStatement(const char* sql)
+{
+    if (tracing())
+        std::fprintf(stderr, "sql: %s\n", sql);
+}
+
+void tracePrepare(const char* sql)
+{
+    if (tracing())
+        std::fprintf(stderr, "prepare: %s\n", sql);
+}
 
 namespace {
 
@@ -36,9 +60,9 @@ QString asText(const SqlValue& v)
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : db_(&db)
+Transaction::Transaction(Database& db, Nesting nesting) : db_(&db)
 {
-    db_->begin();
+    db_->begin(nesting == Whole);
 }
 
 Transaction::~Transaction()
@@ -106,12 +130,15 @@ Statement& Database::statement(const QString& sql)
     return *it->second;
 }
 
-void Database::begin()
+void Database::begin(bool whole)
 {
-    if (depth_ == 0)
+    if (depth_ == 0) {
         connection_->begin();
-    else
+        whole_ = whole;
+        spoiled_ = false;
+    } else if (!whole_) {
         connection_->exec(QStringLiteral("SAVEPOINT orv_sp%1").arg(depth_));
+    }
     ++depth_;
 }
 
@@ -120,7 +147,14 @@ void Database::commit()
     if (depth_ <= 0)
         throw Error(ErrorKind::Internal, "Geen open transactie");
     --depth_;
+    if (depth_ == 0 && spoiled_) {
+        whole_ = spoiled_ = false;
+        connection_->rollback();
+        throw Error(ErrorKind::Internal,
+                    QStringLiteral("De wijziging is niet bewaard: een deel ervan werd teruggedraaid"));
+    }
     if (depth_ == 0) {
+        whole_ = false;
         try {
             connection_->commit();
         } catch (...) {
@@ -129,7 +163,7 @@ void Database::commit()
             } catch (...) { }
             throw;
         }
-    } else {
+    } else if (!whole_) {
         connection_->exec(QStringLiteral("RELEASE SAVEPOINT orv_sp%1").arg(depth_));
     }
 }
@@ -139,10 +173,17 @@ void Database::rollback()
     if (depth_ <= 0)
         return;
     --depth_;
-    if (depth_ == 0)
+    // What was read inside the transaction may be undone with it.
+    kept_.clear();
+    keptRows_.clear();
+    if (depth_ == 0) {
+        whole_ = spoiled_ = false;
         connection_->rollback();
-    else
+    } else if (whole_) {
+        spoiled_ = true;
+    } else {
         connection_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT orv_sp%1; RELEASE SAVEPOINT orv_sp%1").arg(depth_));
+    }
 }
 
 void Database::ensureMeta()
@@ -243,19 +284,34 @@ void Database::createTable(const TableDef& table)
         QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", "))));
 }
 
-void Database::createIndexes(const TableDef& table)
+void Database::createIndexes(const TableDef& table, std::vector<Error>* failures)
 {
     for (const auto& tag : table.tags()) {
-        if (tag.unique != TagDef::Unique::No && tag.lineCode >= 0)
-            renumberSharedLines(table, tag);
+        const auto make = [&] {
+            if (tag.unique != TagDef::Unique::No && tag.lineCode >= 0)
+                renumberSharedLines(table, tag);
+            try {
+                connection_->exec(indexSql(table, tag));
+            } catch (const Error& e) {
+                if (e.kind() == ErrorKind::DuplicateKey || e.kind() == ErrorKind::RuleRefused)
+                    throw Error(ErrorKind::DuplicateKey,
+                                QStringLiteral("Index %1 van %2 kan niet gemaakt worden: dubbele sleutels (%3)")
+                                    .arg(tag.name, table.name(), e.message()));
+                throw Error(e.kind(),
+                            QStringLiteral("Index %1 van %2 kan niet gemaakt worden: %3")
+                                .arg(tag.name, table.name(), e.message()));
+            }
+        };
+        if (!failures) {
+            make();
+            continue;
+        }
         try {
-            connection_->exec(indexSql(table, tag));
+            Transaction one(*this);
+            make();
+            one.commit();
         } catch (const Error& e) {
-            if (e.kind() == ErrorKind::DuplicateKey || e.kind() == ErrorKind::RuleRefused)
-                throw Error(ErrorKind::DuplicateKey,
-                            QStringLiteral("Index %1 van %2 kan niet gemaakt worden: dubbele sleutels")
-                                .arg(tag.name, table.name()));
-            throw;
+            failures->push_back(e);
         }
     }
 }
@@ -380,7 +436,7 @@ StructureReport Database::checkStructure(const TableDef& table)
     return r;
 }
 
-void Database::updateStructure(const TableDef& table)
+void Database::updateStructure(const TableDef& table, std::vector<Error>* indexFailures)
 {
     columns_.erase(table.name());
     tableSql_.clear();
@@ -435,7 +491,7 @@ void Database::updateStructure(const TableDef& table)
                                       .arg(quoteIdentifier(table.name()), quoteIdentifier(f.name),
                                            storage::columnType(dialect_, f), storage::blankLiteral(dialect_, f)));
     }
-    createIndexes(table);
+    createIndexes(table, indexFailures);
     writeMeta(table);
     tx.commit();
 }
@@ -558,9 +614,43 @@ void Database::updateAll(const std::function<void(const QString&)>& progress)
     }
 }
 
+const Record* Database::keptSeek(const TableDef& table, const QString& key)
+{
+    if (!table.keptInMemory())
+        return nullptr;
+    const auto t = kept_.find(table.name());
+    if (t == kept_.end())
+        return nullptr;
+    const auto r = t->second.find(key);
+    return r == t->second.end() ? nullptr : &r->second;
+}
+
+void Database::keepSeek(const TableDef& table, const QString& key, const Record& row)
+{
+    if (table.keptInMemory())
+        kept_[table.name()].insert_or_assign(key, row);
+}
+
+std::vector<Record> Database::rowsOf(const TableDef& table)
+{
+    if (table.keptInMemory())
+        if (const auto it = keptRows_.find(table.name()); it != keptRows_.end())
+            return it->second;
+    Statement& st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE rec_deleted = 0 ORDER BY rec_no")
+                                  .arg(selectList(table), quoteIdentifier(table.name())));
+    st.execute({});
+    std::vector<Record> rows;
+    while (st.next())
+        rows.push_back(rowFrom(table, st));
+    st.finish();
+    if (table.keptInMemory())
+        keptRows_[table.name()] = rows;
+    return rows;
+}
+
 void Database::pack(const TableDef& table)
 {
-    ++writes_[&table];
+    wrote(table);
     Transaction tx(*this);
     statement(QStringLiteral("DELETE FROM %1 WHERE rec_deleted <> 0").arg(quoteIdentifier(table.name()))).execute({});
     tx.commit();
@@ -568,7 +658,7 @@ void Database::pack(const TableDef& table)
 
 void Database::zap(const TableDef& table)
 {
-    ++writes_[&table];
+    wrote(table);
     Transaction tx(*this);
     statement(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.name()))).execute({});
     tx.commit();
@@ -576,13 +666,22 @@ void Database::zap(const TableDef& table)
 
 void Database::reindex(const TableDef& table)
 {
+    const std::vector<Error> failures = rebuildIndexes(table);
+    if (!failures.empty())
+        throw failures.front();
+}
+
+std::vector<Error> Database::rebuildIndexes(const TableDef& table)
+{
+    std::vector<Error> failures;
     Transaction tx(*this);
     for (const auto& i : connection_->indexes(table.name()))
         if (i.toLower().startsWith(table.name() + QStringLiteral("__")))
             connection_->exec(QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(i)));
-    createIndexes(table);
+    createIndexes(table, &failures);
     writeMeta(table);
     tx.commit();
+    return failures;
 }
 
 QString Database::integrityCheck()
@@ -894,8 +993,8 @@ void Database::checkRules(const TableDef& table, const Record& row) const
 
 qint64 Database::insertRow(const TableDef& table, const Record& row)
 {
-    ++writes_[&table];
     checkRules(table, row);
+    wrote(table);
     std::vector<SqlValue> params;
     for (int i = 0; i < table.fieldCount(); ++i)
         if (hasColumn(table, i))
@@ -913,7 +1012,6 @@ qint64 Database::insertRow(const TableDef& table, const Record& row)
 
 void Database::updateRow(const TableDef& table, const Record& row, const Record* original, bool changedOnly)
 {
-    ++writes_[&table];
     checkRules(table, row);
     QStringList sets, checks;
     std::vector<SqlValue> params, checkParams;
@@ -930,6 +1028,7 @@ void Database::updateRow(const TableDef& table, const Record& row, const Record*
     }
     if (sets.isEmpty())
         return;
+    wrote(table);
     QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rec_no = ?")
                       .arg(quoteIdentifier(table.name()), sets.join(QStringLiteral(", ")));
     params.emplace_back(row.recno());
@@ -952,7 +1051,7 @@ void Database::updateRow(const TableDef& table, const Record& row, const Record*
 
 void Database::setDeleted(const TableDef& table, qint64 recno, bool deleted)
 {
-    ++writes_[&table];
+    wrote(table);
     Statement& st = statement(
         QStringLiteral("UPDATE %1 SET rec_deleted = ? WHERE rec_no = ?").arg(quoteIdentifier(table.name())));
     st.execute({qint64(deleted ? 1 : 0), recno});
@@ -967,7 +1066,7 @@ namespace orv::data {
 
 void Database::deleteRowForGood(const TableDef& table, qint64 recno)
 {
-    ++writes_[&table];
+    wrote(table);
     statement(QStringLiteral("DELETE FROM %1 WHERE rec_no = ?").arg(quoteIdentifier(table.name()))).execute({recno});
 }
 

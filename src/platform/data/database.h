@@ -29,9 +29,14 @@ struct StructureReport {
 // transaction that is not committed is rolled back when it goes out of scope. On PostgreSQL a statement
 // that fails spoils its whole transaction (the commit then fails with that error): to go on after a
 // failure that is caught, run the attempt in a nested Transaction.
+//
+// A transaction opened `Whole` is undone as a whole on any failure, as a run that rolls it back on every
+// error wants: the transactions nested in it take no savepoints, and a nested one that is rolled back
+// makes its commit fail and undo everything. A write that fails inside it ends it: the caller rolls it back.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum Nesting { Savepoints, Whole };
+    explicit Transaction(Database& db, Nesting nesting = Savepoints);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -78,7 +83,8 @@ public:
     Statement& statement(const QString& sql);
 
     // --- transactions (prefer the Transaction guard) ---
-    void begin();
+    // `whole` on the outermost transaction: see Transaction::Whole.
+    void begin(bool whole = false);
     void commit();
     void rollback();
     [[nodiscard]] int transactionDepth() const { return depth_; }
@@ -87,14 +93,19 @@ public:
     StructureReport checkStructure(const TableDef& table);
     // Brings one table up to the dictionary without losing a value; one transaction per table, so an
     // interrupted run is finished by the next.
-    void updateStructure(const TableDef& table);
+    // With `indexFailures`, each index is made on its own: one that cannot be made (double keys) is listed
+    // there with its cause, and the rest of the table is brought up to date all the same.
+    void updateStructure(const TableDef& table, std::vector<Error>* indexFailures = nullptr);
     // Every table of the dictionary; `progress` gets each table's name before it is done.
     void updateAll(const std::function<void(const QString&)>& progress = {});
     [[nodiscard]] bool tableExists(const TableDef& table);
     // Removes the rows marked deleted; record numbers of the others stay.
     void pack(const TableDef& table);
-    // Rebuilds the indexes of a table (after a crash or a damaged index).
+    // Rebuilds the indexes of a table (after a crash or a damaged index), each on its own: one that cannot
+    // be made leaves the others made. Throws the first failure once all that can be are made.
     void reindex(const TableDef& table);
+    // As reindex, and returns each index that could not be made, with its cause.
+    std::vector<Error> rebuildIndexes(const TableDef& table);
     // Removes every row of a table at once.
     void zap(const TableDef& table);
     // Engine's own integrity check over the whole database; empty when all is well.
@@ -142,7 +153,16 @@ public:
 
     // Another program changed a row of the table (found when it was read afresh): what was read of the
     // table before is read again.
-    void noteChanged(const TableDef& table) { ++writes_[&table]; }
+    void noteChanged(const TableDef& table) { wrote(table); }
+
+    // The rows that seeks found in a table kept in memory (TableDef::keptInMemory), by the order and key
+    // of the seek; null when not kept (then the engine is asked). Forgotten when the table is written and
+    // when a transaction is rolled back.
+    [[nodiscard]] const Record* keptSeek(const TableDef& table, const QString& key);
+    void keepSeek(const TableDef& table, const QString& key, const Record& row);
+    // Every row of the table that is not marked deleted, in record order, read in one statement; a table
+    // kept in memory reads them once until it is written.
+    std::vector<Record> rowsOf(const TableDef& table);
 
     // Checks field and table rules; throws RuleRefused with the rule's text.
     void checkRules(const TableDef& table, const Record& row) const;
@@ -160,7 +180,9 @@ private:
     Database(std::unique_ptr<Connection> connection, const QString& target, const Dictionary& dictionary);
     void ensureMeta();
     void createTable(const TableDef& table);
-    void createIndexes(const TableDef& table);
+    // Without `failures` the first index that cannot be made throws; with it, each is made in a savepoint
+    // of its own and the failures are collected.
+    void createIndexes(const TableDef& table, std::vector<Error>* failures = nullptr);
     void renumberSharedLines(const TableDef& table, const TagDef& tag);
     void rebuildTable(const TableDef& table, const std::vector<ColumnInfo>& existing);
     QString indexName(const TableDef& table, const TagDef& tag) const;
@@ -200,7 +222,19 @@ private:
     std::map<qint64, Held> tableLocks_;
     std::map<LockOwner, DossierHold> dossierHolds_;
     std::unordered_map<const TableDef*, quint64> writes_;
+    void wrote(const TableDef& table)
+    {
+        ++writes_[&table];
+        if (table.keptInMemory()) {
+            kept_.erase(table.name());
+            keptRows_.erase(table.name());
+        }
+    }
+    std::unordered_map<QString, std::unordered_map<QString, Record>> kept_; // by table name, then key
+    std::unordered_map<QString, std::vector<Record>> keptRows_; // by table name
     int depth_ = 0;
+    bool whole_ = false; // the open transaction takes no savepoints
+    bool spoiled_ = false; // a transaction nested in a whole one was rolled back
 };
 
 } // namespace orv::data

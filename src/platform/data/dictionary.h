@@ -143,7 +143,12 @@ public:
     };
     [[nodiscard]] const std::vector<TableRule>& rules() const { return rules_; }
 
+    // A code table: the rows its exact seeks find are kept per database and found again from memory until
+    // the table is written through that database (another workstation's change shows in the next session).
+    [[nodiscard]] bool keptInMemory() const { return kept_; }
+
 protected:
+    void keepInMemory() { kept_ = true; }
     TextField text(const char* name, int width, const char* caption = nullptr);
     TextField memo(const char* name, const char* caption = nullptr);
     NumField number(const char* name, int width, int decimals, const char* caption = nullptr);
@@ -194,6 +199,7 @@ private:
     std::vector<FieldDef> fields_;
     std::vector<TagDef> tags_;
     std::vector<TableRule> rules_;
+    bool kept_ = false;
 };
 
 template <class T> const FieldDef& Field<T>::def() const

@@ -358,9 +358,18 @@ QString Query::sql(std::vector<SqlValue>* outParams) const
                        : (asc ? QString() : QStringLiteral(" DESC")));
     order << quoteIdentifier(main().alias()) + QStringLiteral(".rec_no");
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    // A routine of C++ filters the rows after the statement: the limit then counts the rows it keeps.
+    if (limit_ > 0 && routines_.empty())
+        sql += QStringLiteral(" LIMIT %1").arg(limit_);
     if (outParams)
         *outParams = std::move(params);
     return sql;
+}
+
+Query& Query::limit(int n)
+{
+    limit_ = std::max(0, n);
+    return *this;
 }
 
 std::unique_ptr<Cursor> Query::run(const QString& cursorName)
@@ -413,8 +422,11 @@ std::unique_ptr<Cursor> Query::run(const QString& cursorName)
                 keep = false;
                 break;
             }
-        if (keep)
+        if (keep) {
             cursor->addRow(std::move(r));
+            if (limit_ > 0 && static_cast<int>(cursor->rows().size()) >= limit_)
+                break;
+        }
     }
     st.finish();
     cursor->goTop();

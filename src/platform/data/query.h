@@ -122,6 +122,8 @@ public:
     Query& select(const std::vector<Col>& cols);
     Query& orderBy(const Col& c, bool ascending = true);
     Query& showDeleted(bool on = true);
+    // At most `n` rows, the first in the query's order (0: all).
+    Query& limit(int n);
     Query& bind(const QString& name, const Value& v);
 
     // Runs the query into a new cursor of that name. Rows of an outer join without a partner give blanks.
@@ -154,6 +156,7 @@ private:
     std::vector<std::pair<Col, bool>> order_;
     std::map<QString, Value> params_;
     bool showDeleted_ = false;
+    int limit_ = 0;
     friend class View;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/data/storage.h"
 
 #include <QThread>
+#include <algorithm>
 #include <limits>
 
 namespace orv::data {
@@ -194,8 +195,28 @@ bool WorkArea::passedRangeBound(const Position& from, bool forward) const
                    : text::comparePadded(key.left(range_->second.size()), range_->second) <= 0;
 }
 
-std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int limit)
+std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int limit, const std::vector<int>* fields)
 {
+    // The fields read: those asked with the order's key, or all.
+    std::vector<int> read;
+    if (fields && !fields->empty() && !filter_.residual) {
+        read = *fields;
+        if (const TagDef* tag = orderDef())
+            for (const auto& s : tag->segments)
+                read.push_back(s.field);
+        std::sort(read.begin(), read.end());
+        read.erase(std::unique(read.begin(), read.end()), read.end());
+    }
+    QString selected;
+    if (read.empty()) {
+        selected = db_->selectList(*table_);
+    } else {
+        QStringList cols {QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
+        for (const int f : read)
+            cols << (db_->hasColumn(*table_, f) ? quoteIdentifier(table_->field(f).name)
+                                                : storage::blankLiteral(db_->dialect(), table_->field(f)));
+        selected = cols.join(QStringLiteral(", "));
+    }
     std::vector<SqlValue> params;
     // From a position inside the key range the bound behind it says nothing more, and the engine might walk
     // the index from that bound instead of from the position (measured on SQLite: 270 ms a step half-way
@@ -214,23 +235,29 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         // number alone scans (measured: 10 ms a step on 200,000 rows). It is the row value of the leading
         // plain columns, as SQLite walks an index by those; on an upper-cased first segment that one alone
         // (measured on two plain segments: 4.5 ms a seek with the first alone, 17 microseconds with both).
+        // Leading segments that the filter holds to the position's values are found by their equality: the
+        // bound then lies on the segments behind them, as SQLite takes a row value after an equality for no
+        // bound at all (measured: 7 to 9 ms a page in a group of 33,000 articles, under 1 ms this way).
         const TagDef* tag = orderDef();
         size_t plain = 0;
         while (plain < n && !tag->segments[plain].upper)
             ++plain;
+        size_t pinned = 0;
+        while (pinned < plain && pinnedTo(tag->segments[pinned].field, from->key[pinned]))
+            ++pinned;
         const QString lead = forward ? QStringLiteral(">=") : QStringLiteral("<=");
-        if (plain >= 2) {
+        if (plain - pinned >= 2) {
             QStringList leadCols, leadMarks;
-            for (size_t i = 0; i < plain; ++i) {
+            for (size_t i = pinned; i < plain; ++i) {
                 leadCols << segs[i];
                 leadMarks << QStringLiteral("?");
                 params.push_back(encodeSegment(i, from->key[i]));
             }
             where += QStringLiteral(" AND (%1) %2 (%3)")
                          .arg(leadCols.join(QStringLiteral(", ")), lead, leadMarks.join(QStringLiteral(", ")));
-        } else if (n > 0) {
-            where += QStringLiteral(" AND %1 %2 ?").arg(segs[0], lead);
-            params.push_back(encodeSegment(0, from->key[0]));
+        } else if (pinned < n) {
+            where += QStringLiteral(" AND %1 %2 ?").arg(segs[pinned], lead);
+            params.push_back(encodeSegment(pinned, from->key[pinned]));
         }
         for (size_t i = 0; i < n; ++i) {
             cols << segs[i];
@@ -250,15 +277,46 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         params.insert(params.end(), keyParams.begin(), keyParams.end());
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
-                            .arg(db_->selectList(*table_), quoteIdentifier(table_->name()), where, orderBy(forward))
+                            .arg(selected, quoteIdentifier(table_->name()), where, orderBy(forward))
                             .arg(limit);
     Statement& st = db_->statement(sql);
     st.execute(params);
     std::vector<Record> out;
-    while (st.next())
-        out.push_back(db_->rowFrom(*table_, st));
+    auto number = [](const SqlValue& v) {
+        if (const auto* i = std::get_if<qint64>(&v))
+            return *i;
+        if (const auto* t = std::get_if<QString>(&v))
+            return t->toLongLong();
+        return qint64(0);
+    };
+    while (st.next()) {
+        if (read.empty()) {
+            out.push_back(db_->rowFrom(*table_, st));
+            continue;
+        }
+        Record r(*table_);
+        r.setRecno(number(st.column(0)));
+        r.setDeleted(number(st.column(1)) != 0);
+        for (size_t k = 0; k < read.size(); ++k)
+            r.load(read[k],
+                   storage::decode(db_->dialect(), table_->field(read[k]), st.column(2 + static_cast<int>(k))));
+        out.push_back(std::move(r));
+    }
     st.finish();
     return out;
+}
+
+bool WorkArea::pinnedTo(int field, const Value& v) const
+{
+    for (const auto& [f, value] : filter_.pinned) {
+        if (f != field)
+            continue;
+        const FieldType type = table_->field(field).type;
+        if (type == FieldType::Char || type == FieldType::Memo)
+            return text::trimRight(value.text()) == text::trimRight(v.text());
+        return compare(value, v) == 0;
+    }
+    return false;
 }
 
 bool WorkArea::visibleInC(const Record& r) const
@@ -517,6 +575,14 @@ bool WorkArea::seek(const QString& key, bool exact)
     if (split.values.empty())
         wanted = key;
 
+    // A code table finds a row that a seek found before from memory.
+    const bool kept = table_->keptInMemory() && pending_.empty() && filter_.empty() && !range_
+        && order_ < kTemporaryBase && !showDeleted();
+    const QString keptKey = kept ? QString::number(order_) + QLatin1Char('|') + wanted : QString();
+    const Record* keptRow = kept ? db_->keptSeek(*table_, keptKey) : nullptr;
+    if (keptRow)
+        setCurrent(*keptRow);
+
     std::optional<Position> from;
     if (!split.values.empty()) {
         // Stand just before the first row whose leading segments are at least the wanted ones, whatever
@@ -526,8 +592,7 @@ bool WorkArea::seek(const QString& key, bool exact)
         p.recno = 0;
         from = p;
     }
-    bool moved = step(from ? &*from : nullptr, true);
-    if (!moved) {
+    if (!keptRow && !step(from ? &*from : nullptr, true)) {
         setEof();
         found_ = false;
         remember();
@@ -538,6 +603,8 @@ bool WorkArea::seek(const QString& key, bool exact)
         found_ = text::trimRight(have) == text::trimRight(wanted);
     else
         found_ = have.startsWith(wanted);
+    if (kept && found_ && !keptRow)
+        db_->keepSeek(*table_, keptKey, current_);
     remember();
     return found_;
 }
@@ -891,7 +958,7 @@ WorkArea::RowLock WorkArea::lockWaiting(const std::function<bool(int)>& keepTryi
     return RowLock(this, recno);
 }
 
-std::vector<Record> WorkArea::fetch(const Record* from, int n, bool forward)
+std::vector<Record> WorkArea::fetch(const Record* from, int n, bool forward, const std::vector<int>& fields)
 {
     std::vector<Record> out;
     if (n <= 0)
@@ -923,7 +990,7 @@ std::vector<Record> WorkArea::fetch(const Record* from, int n, bool forward)
     std::optional<Position> dbAt = at;
     while (static_cast<int>(out.size()) < n) {
         if (inPage == page.size() && stored) {
-            page = dbRows(dbAt ? &*dbAt : nullptr, forward, n);
+            page = dbRows(dbAt ? &*dbAt : nullptr, forward, n, &fields);
             inPage = 0;
             stored = static_cast<int>(page.size()) == n;
             if (!page.empty())

@@ -108,7 +108,9 @@ public:
     // from the first row forwards, or from the last backwards), read a page per statement; the pointer
     // does not move. A grid fetches the rows it shows this way. Only the key and the record number of
     // `from` count, so a blank record with a record number stands for a place in record order.
-    std::vector<Record> fetch(const Record* from, int n, bool forward);
+    // `fields`: the fields the caller reads of the rows; the others stay blank (the order's key is always
+    // read). Empty, or under a filter tested per row: every field.
+    std::vector<Record> fetch(const Record* from, int n, bool forward, const std::vector<int>& fields = {});
 
 protected:
     void restorePosition(qint64 recno, bool eof, bool bof) override;
@@ -139,8 +141,10 @@ private:
     [[nodiscard]] Position placeOf(const Record& r) const;
     [[nodiscard]] int comparePositions(const Position& a, const Position& b) const;
     std::optional<Record> dbNeighbour(const Position* from, bool forward);
-    std::vector<Record> dbRows(const Position* from, bool forward, int limit);
+    std::vector<Record> dbRows(const Position* from, bool forward, int limit, const std::vector<int>* fields = nullptr);
     std::optional<Record> pendingNeighbour(const Position* from, bool forward) const;
+    // The filter holds the field to that value on every row.
+    [[nodiscard]] bool pinnedTo(int field, const Value& v) const;
     [[nodiscard]] bool visibleInC(const Record& r) const;
     [[nodiscard]] bool passesResidual(const Record& r) const;
     [[nodiscard]] Record overlay(Record r) const;

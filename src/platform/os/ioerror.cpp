@@ -1,6 +1,7 @@
 #include "platform/os/ioerror.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -75,14 +76,34 @@ QString describe(int code)
 #endif
 }
 
+// The right that is missing, as the file or the folder it goes into shows it; empty when none is.
+QString missingRight(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo f(path);
+    const QFileInfo folder(f.absolutePath());
+    if (f.exists() && !f.isReadable())
+        return QStringLiteral("geen leesrecht op het bestand");
+    if (f.exists() && !f.isWritable())
+        return QStringLiteral("geen schrijfrecht op het bestand");
+    if (folder.exists() && !folder.isWritable())
+        return QStringLiteral("geen schrijfrecht op de map %1").arg(QDir::toNativeSeparators(folder.filePath()));
+    return {};
+}
+
 Error make(Cause cause, const QString& detail, const QString& action, const QString& path)
 {
     const QString where = QDir::toNativeSeparators(path);
     switch (cause) {
     case Cause::DiskFull:
         return Error(ErrorKind::Io, QStringLiteral("De schijf is vol: kan %1 niet %2.").arg(where, action));
-    case Cause::Permission:
-        return Error(ErrorKind::Io, QStringLiteral("Geen toegang: kan %1 niet %2.").arg(where, action));
+    case Cause::Permission: {
+        const QString right = missingRight(path);
+        return Error(ErrorKind::Io,
+                     QStringLiteral("Geen toegang: kan %1 niet %2%3.")
+                         .arg(where, action, right.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(right)));
+    }
     case Cause::Missing:
         return Error(ErrorKind::Io, QStringLiteral("Bestand of map bestaat niet: kan %1 niet %2.").arg(where, action));
     case Cause::InUse:
@@ -124,6 +145,9 @@ Error fileError(const QFileDevice& file, const QString& action)
 #else
     if (says(ENOSPC) || says(EDQUOT))
         return make(Cause::DiskFull, text, action, path);
+    // The system's text may be in the user's language; the rights of the file say it in any.
+    if (!missingRight(path).isEmpty())
+        return make(Cause::Permission, text, action, path);
     if (says(EACCES) || says(EPERM) || says(EROFS))
         return make(Cause::Permission, text, action, path);
     if (says(ENOENT) || says(ENOTDIR))

@@ -2,6 +2,8 @@
 
 #include "platform/base/error.h"
 
+#include <chrono>
+
 namespace orv::script {
 
 Context::~Context() = default;
@@ -55,6 +57,69 @@ Routines& programRoutines()
 }
 
 } // namespace
+
+namespace {
+
+Pulse& installedPulse()
+{
+    static Pulse p;
+    return p;
+}
+
+using Clock = std::chrono::steady_clock;
+constexpr auto pulseEvery = std::chrono::milliseconds(50);
+constexpr int maxNesting = 200;
+thread_local int runDepth = 0;
+thread_local bool stepped = false;
+thread_local Clock::time_point nextPulse {};
+
+} // namespace
+
+void setPulse(Pulse p)
+{
+    installedPulse() = std::move(p);
+}
+
+void pulse()
+{
+    const Pulse& p = installedPulse();
+    if (!p.step)
+        return;
+    const Clock::time_point now = Clock::now();
+    if (now < nextPulse)
+        return;
+    nextPulse = now + pulseEvery;
+    stepped = true;
+    p.step();
+}
+
+void rest()
+{
+    if (!stepped)
+        return;
+    stepped = false;
+    if (const Pulse& p = installedPulse(); p.ended)
+        p.ended();
+}
+
+Running::Running()
+{
+    // A run steps first after 50 milliseconds: a short one never does.
+    if (runDepth++ == 0 && installedPulse().step)
+        nextPulse = Clock::now() + pulseEvery;
+    // Expressions and commands that call each other without end stop here, long before the stack does.
+    if (runDepth > maxNesting) {
+        --runDepth;
+        throw Error(ErrorKind::Overflow,
+                    QStringLiteral("Te diep genest: expressies of routines roepen elkaar zonder einde op"));
+    }
+}
+
+Running::~Running()
+{
+    if (--runDepth == 0)
+        rest();
+}
 
 void setProgramRoutines(Routines routines)
 {

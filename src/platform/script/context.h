@@ -20,6 +20,28 @@ using Routines = std::function<std::optional<Value>(const QString& name, std::sp
 void setProgramRoutines(Routines routines);
 std::optional<Value> callProgramRoutine(const QString& name, std::span<const Value> args);
 
+// What happens while a command, script or expression runs: `step`, at most every 50 milliseconds, keeps the
+// screens painting and may stop the run by throwing Error Cancelled (Esc, after asking); `ended` follows
+// once the outermost run that stepped is over, or before the run opens a form. The screens layer installs
+// it once; unset: nothing.
+struct Pulse {
+    std::function<void()> step;
+    std::function<void()> ended;
+};
+void setPulse(Pulse pulse);
+// Called from loops and routine calls.
+void pulse();
+// Called before a run hands the screen to the user (a form it opens): what the steps showed goes.
+void rest();
+// Marks a run; the outermost one tells the pulse when it is over.
+class Running {
+public:
+    Running();
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
 // What REPORT FORM asks of the host.
 struct LayoutRequest {
     const Expression* filter = nullptr; // FOR condition; null: every row

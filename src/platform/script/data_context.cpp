@@ -120,6 +120,8 @@ void DataContext::scan(const QString& alias, const Expression* condition, const 
                 both.sql = f.sql.isEmpty() ? previous.sql : QStringLiteral("(%1) AND (%2)").arg(previous.sql, f.sql);
                 both.params = previous.params;
                 both.params.insert(both.params.end(), f.params.begin(), f.params.end());
+                both.pinned = previous.pinned;
+                both.pinned.insert(both.pinned.end(), f.pinned.begin(), f.pinned.end());
             }
             auto r1 = previous.residual, r2 = f.residual, f1 = previous.full, f2 = f.full;
             both.residual = [r1, r2](const data::Record& r) { return (!r1 || r1(r)) && (!r2 || r2(r)); };
@@ -226,6 +228,9 @@ data::Filter makeFilter(data::Area& area, const QString& text, std::shared_ptr<D
     out.sql = sql.sql;
     for (const auto& p : sql.params)
         out.params.push_back(toSqlValue(p, scope.dialect()));
+    for (const auto& [name, value] : sql.pinned)
+        if (const int field = area.table().fieldIndex(name); field >= 0)
+            out.pinned.emplace_back(field, value);
     const QString alias = area.alias();
     auto test = [context, alias](const Expression& e) {
         return [context, alias, e](const data::Record& row) {

@@ -1,5 +1,6 @@
 #include "platform/base/text.h"
 #include "platform/script/ast.h"
+#include "platform/script/context.h"
 #include "platform/script/lexer.h"
 #include "platform/script/parser.h"
 
@@ -405,6 +406,7 @@ Value evaluate(const Node& n, Eval& ev)
                     return {};
                 return n.builtin->fn(ev, n, args.span());
             }
+            pulse(); // a routine that calls itself without end can still be stopped
             auto result = ev.context.callRoutine(n.name, args.span());
             if (!result)
                 fail(n, ErrorKind::Missing, QStringLiteral("Onbekende functie '%1'").arg(n.name));
@@ -479,6 +481,7 @@ Expression Expression::parse(const QString& text)
 
 Value Expression::evaluate(Context& context) const
 {
+    const Running running;
     return detail::Access::evaluate(*this, context, 0);
 }
 

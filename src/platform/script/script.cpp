@@ -1,6 +1,7 @@
 #include "platform/script/script.h"
 
 #include "platform/script/ast.h"
+#include "platform/script/context.h"
 #include "platform/script/lexer.h"
 #include "platform/script/parser.h"
 
@@ -503,6 +504,7 @@ private:
     Flow statement(const Stmt& s)
     {
         try {
+            pulse(); // the screens paint, and Esc may stop a run that does not end
             return run(s);
         } catch (const ScriptError&) {
             throw;
@@ -654,6 +656,7 @@ private:
             return Flow::Normal;
         case Stmt::K::DoForm: {
             const std::vector<Value> args = values(s.exprs);
+            rest(); // the form is the user's
             const Value r = ctx_.openForm(nameOf(s.name), args);
             if (!s.targets.empty())
                 assign(s.targets[0], r);
@@ -714,6 +717,7 @@ Value Script::run(Context& context) const
 {
     if (!program_)
         return Value(true);
+    const Running running;
     detail::Runner runner(context);
     runner.block(program_->body);
     return runner.result;

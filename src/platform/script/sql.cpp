@@ -19,6 +19,7 @@ namespace {
 struct Part {
     QString sql;
     std::vector<Value> params;
+    std::vector<std::pair<QString, Value>> pinned; // see SqlFilter::pinned
 };
 
 const Part kTrue {QStringLiteral("1=1"), {}};
@@ -32,6 +33,7 @@ struct Term {
     bool scaled = false;
     bool trimmed = false; // known to end without blanks
     std::vector<Value> params;
+    QString field; // the column alone, unchanged: its field name
 };
 
 bool isOrdering(Op op)
@@ -108,6 +110,8 @@ public:
                     out.sql += n->kind == Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
                 out.sql += QLatin1Char('(') + p->sql + QLatin1Char(')');
                 append(out.params, p->params);
+                if (n->kind == Kind::And)
+                    out.pinned.insert(out.pinned.end(), p->pinned.begin(), p->pinned.end());
             }
             return out;
         }
@@ -216,6 +220,7 @@ private:
         t.decimals = c->decimals;
         t.scaled = c->scaledInteger;
         t.trimmed = c->type == ValueType::Text;
+        t.field = field;
         return t;
     }
 
@@ -252,6 +257,7 @@ private:
         const QString name = n->name;
         Term t = *inner;
         t.type = ValueType::Text;
+        t.field.clear();
         if (name == QLatin1String("upper")) {
             t.sql = QStringLiteral("orv_upper(%1)").arg(inner->sql);
         } else if (name == QLatin1String("rtrim") || name == QLatin1String("trim")) {
@@ -319,6 +325,13 @@ private:
         return std::nullopt;
     }
 
+    // An equality of the plain column and a value: the rows of the condition all hold that value.
+    static void pin(Part& p, Op op, const Term& col, const Value& v)
+    {
+        if (!col.field.isEmpty() && (op == Op::Eq || op == Op::ExactEq))
+            p.pinned.emplace_back(col.field, v);
+    }
+
     std::optional<Part> columnValue(Op op, const Term& col, const Value& v)
     {
         Part out;
@@ -334,6 +347,7 @@ private:
             if (op == Op::ExactEq || exact_) {
                 out.sql = QStringLiteral("%1%2 %3 ?").arg(trimmedSql(col), collate(), o);
                 out.params.push_back(pt);
+                pin(out, op, col, Value(pt));
                 return out;
             }
             // Exact off: the column's first len(p) characters against p.
@@ -357,6 +371,7 @@ private:
             if (pg_) {
                 out.sql = QStringLiteral("%1 %2 CAST(? AS numeric)").arg(col.sql, o);
                 out.params.push_back(v.number());
+                pin(out, op, col, v);
                 return out;
             }
             if (!col.scaled)
@@ -386,6 +401,8 @@ private:
             }
             out.sql = QStringLiteral("%1 %2 ?").arg(col.sql, o);
             out.params.push_back(bound);
+            if (bound == scaled)
+                pin(out, op, col, v);
             return out;
         }
         case ValueType::Logical:
@@ -393,6 +410,7 @@ private:
                 return std::nullopt;
             out.sql = QStringLiteral("%1 %2 ?").arg(col.sql, o);
             out.params.push_back(v.logical() ? 1 : 0);
+            pin(out, op, col, v);
             return out;
         case ValueType::Date:
             if (v.type() != ValueType::Date)
@@ -400,6 +418,7 @@ private:
             out.sql = pg_ ? QStringLiteral("%1 %2 CAST(? AS date)").arg(col.sql, o)
                           : QStringLiteral("%1 %2 ?").arg(col.sql, o);
             out.params.push_back(dateText(v.date()));
+            pin(out, op, col, v);
             return out;
         case ValueType::DateTime:
             if (v.type() != ValueType::DateTime || (v.dateTime().isValid() && v.dateTime().time().msec() != 0))
@@ -560,6 +579,7 @@ SqlFilter compileToSql(const Expression& filter, const SqlScope& scope)
         if (auto p = tr.condition(root)) {
             out.sql = p->sql;
             out.params = std::move(p->params);
+            out.pinned = std::move(p->pinned);
         } else {
             out.residual = filter;
         }
@@ -577,6 +597,7 @@ SqlFilter compileToSql(const Expression& filter, const SqlScope& scope)
             out.sql += QStringLiteral(" AND ");
         out.sql += QLatin1Char('(') + p->sql + QLatin1Char(')');
         append(out.params, p->params);
+        out.pinned.insert(out.pinned.end(), p->pinned.begin(), p->pinned.end());
     }
     if (rest.size() == root->args.size()) {
         out.residual = filter;

@@ -48,6 +48,9 @@ struct SqlFilter {
     std::vector<Value> params;
     // What the caller must still test on each row that the SQL returns; null when the SQL says everything.
     Expression residual;
+    // The columns that the condition holds to one value (a part "field = value" of its outer AND), by field
+    // name, with the value as the filter has it: a work area bounds its pages behind them.
+    std::vector<std::pair<QString, Value>> pinned;
 
     [[nodiscard]] bool complete() const { return residual.isNull(); }
 };

@@ -225,21 +225,24 @@ QString TextBox::checkDisplayed() const
 
 void TextBox::display(const Value& v)
 {
-    if (numeric())
-        edit_->setText(formatNumber(v.number().round(shownDecimals()), shownDecimals(), thousands));
-    else
-        edit_->setText(text::trimRight(v.text()));
+    const QString shown = numeric() ? formatNumber(v.number().round(shownDecimals()), shownDecimals(), thousands)
+                                    : text::trimRight(v.text());
+    // A field that shows it already is left alone (and not painted again); the one being typed in is set.
+    if (!edit_->hasFocus() && edit_->text() == shown && edit_->cursorPosition() == 0 && !edit_->isModified())
+        return;
+    edit_->setText(shown);
     edit_->setCursorPosition(0);
 }
 
 void TextBox::applyEditable(bool editable)
 {
-    edit_->setReadOnly(!editable);
+    if (edit_->isReadOnly() == editable)
+        edit_->setReadOnly(!editable);
     edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
     theme::setStyleProperty(edit_, "editable", editable);
     theme::setStyleProperty(edit_, "mandatory", mandatory && editable);
     showCompareMark(edit_);
-    if (priceDecimals)
+    if (priceDecimals && edit_->alignment() != (Qt::AlignRight | Qt::AlignVCenter))
         edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -435,7 +438,8 @@ void DateBox::display(const Value& v)
     shown_ = v.date();
     // Shown without the century, as typed.
     shownText_ = shown_.isValid() ? dates::toDmy(shown_, false) : QString();
-    edit()->setText(shownText_);
+    if (edit()->hasFocus() || edit()->text() != shownText_ || edit()->isModified())
+        edit()->setText(shownText_);
     if (!weekdayControl.isEmpty())
         if (Control* day = form().control(weekdayControl)) {
             // The weekday becomes that control's value, so that its own refresh shows it too.
@@ -596,7 +600,8 @@ std::optional<Value> EditBox::displayed() const
 
 void EditBox::display(const Value& v)
 {
-    edit_->setPlainText(v.text());
+    if (edit_->hasFocus() || edit_->toPlainText() != v.text())
+        edit_->setPlainText(v.text());
 }
 
 void EditBox::selectOnEntry()
@@ -606,7 +611,8 @@ void EditBox::selectOnEntry()
 
 void EditBox::applyEditable(bool editable)
 {
-    edit_->setReadOnly(!editable);
+    if (edit_->isReadOnly() == editable)
+        edit_->setReadOnly(!editable);
     edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
     edit_->setContextMenuPolicy(letters ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
     theme::setStyleProperty(edit_, "editable", editable);

@@ -423,8 +423,14 @@ void FormWindow::showEvent(QShowEvent* e)
 
 void FormWindow::stateChanged()
 {
-    if (root_ && layout())
-        layout()->setAlignment(root_, status_ == 3 ? Qt::AlignTop : Qt::Alignment());
+    // A new alignment lays the whole form out and paints it again: only when it changes.
+    if (root_ && layout()) {
+        const Qt::Alignment wanted = status_ == 3 ? Qt::AlignTop : Qt::Alignment();
+        const int at = layout()->indexOf(root_);
+        QLayoutItem* item = at >= 0 ? layout()->itemAt(at) : nullptr;
+        if (!item || item->alignment() != wanted)
+            layout()->setAlignment(root_, wanted);
+    }
     if (onStateChanged)
         onStateChanged(*this);
 }

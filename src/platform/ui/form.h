@@ -90,6 +90,8 @@ public:
     // Closes the form now, or as soon as the running operation ends.
     void requestClose();
     [[nodiscard]] bool closed() const { return closed_; }
+    // Would a close asked now close the form at once? Not while it edits or an operation runs.
+    [[nodiscard]] bool closesNow() { return !closed_ && busy_ == 0 && mayClose(); }
     // Marks an operation as running: a close asked meanwhile waits until the last guard is gone.
     class Busy {
     public:

@@ -53,6 +53,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QTableView::resizeEvent(e);
+        // A taller view may show more rows than were read.
+        grid_->ensureRows();
         grid_->updatePosition();
     }
 
@@ -446,7 +448,16 @@ void Grid::refreshGrid()
     if (!model_)
         return;
     const int column = std::max(0, currentColumn());
+    // A view on the screen reads about its own rows; one that is not laid out yet a page.
+    const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
+    model_->shownRows = view_->isVisible() && view_->viewport()->height() >= 2 * rowHeight ? visibleRows() : 0;
     standOn(model_->reload(), column, true);
+}
+
+void Grid::refreshCurrentRow()
+{
+    if (model_)
+        model_->refreshRow(currentRow());
 }
 
 void Grid::goTop()
@@ -535,7 +546,8 @@ void Grid::ensureRows()
         return;
     adjusting_ = true;
     QScrollBar* bar = view_->verticalScrollBar();
-    const int margin = std::max(visibleRows() * 2, 40);
+    // A page of rows beyond those shown, for the next Page Up or Page Down.
+    const int margin = visibleRows();
     for (int round = 0; round < 4; ++round) {
         const int n = model_->rowCount();
         const int first = bar->value();

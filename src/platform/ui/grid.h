@@ -40,6 +40,9 @@ public:
     // Reads the rows again around the area's current row and stands on it (after a seek, a change of
     // order or of the rows).
     void refreshGrid();
+    // Shows the current row again as the area holds it, without reading the others (after a change of
+    // that row alone that leaves it at its place in the order).
+    void refreshCurrentRow();
     void goTop();
     void goBottom();
     // The record number of the row the grid stands on; 0 when there is none.

@@ -201,15 +201,30 @@ int GridModel::reload()
     if (work_->eof())
         return bottom();
     const data::Record current = work_->current();
-    const int half = pageSize / 2;
-    auto before = work_->fetch(&current, half, false);
-    auto after = work_->fetch(&current, pageSize, true);
+    const int half = shownRows > 0 ? std::min(pageSize, shownRows + shownRows / 2 + 1) : pageSize / 2;
+    const int ahead = shownRows > 0 ? std::min(pageSize, 2 * shownRows + 1) : pageSize;
+    const std::vector<int> fields = pageFields();
+    auto before = work_->fetch(&current, half, false, fields);
+    auto after = work_->fetch(&current, ahead, true, fields);
     std::deque<data::Record> rows(before.rbegin(), before.rend());
     rows.push_back(current);
     rows.insert(rows.end(), after.begin(), after.end());
     const int at = static_cast<int>(before.size());
-    setRows(std::move(rows), static_cast<int>(before.size()) < half, static_cast<int>(after.size()) < pageSize);
+    setRows(std::move(rows), static_cast<int>(before.size()) < half, static_cast<int>(after.size()) < ahead);
     return at;
+}
+
+std::vector<int> GridModel::pageFields() const
+{
+    if (background)
+        return {};
+    std::vector<int> fields;
+    for (const GridColumn& c : columns_) {
+        if (c.compute || c.field < 0)
+            return {};
+        fields.push_back(c.field);
+    }
+    return fields;
 }
 
 void GridModel::applySort()
@@ -266,7 +281,7 @@ int GridModel::top()
         return rowCount() > 0 ? 0 : -1;
     }
     readEnds();
-    auto first = work_->fetch(nullptr, pageSize, true);
+    auto first = work_->fetch(nullptr, pageSize, true, pageFields());
     const bool all = static_cast<int>(first.size()) < pageSize;
     setRows(std::deque<data::Record>(first.begin(), first.end()), true, all);
     return rows_.empty() ? -1 : 0;
@@ -280,7 +295,7 @@ int GridModel::bottom()
         return rowCount() - 1;
     }
     readEnds();
-    auto last = work_->fetch(nullptr, pageSize, false);
+    auto last = work_->fetch(nullptr, pageSize, false, pageFields());
     const bool all = static_cast<int>(last.size()) < pageSize;
     setRows(std::deque<data::Record>(last.rbegin(), last.rend()), all, true);
     return static_cast<int>(rows_.size()) - 1;
@@ -291,7 +306,7 @@ int GridModel::fetchForward()
     if (!work_ || atEnd_ || rows_.empty())
         return 0;
     const data::Record from = rows_.back();
-    auto more = work_->fetch(&from, pageSize, true);
+    auto more = work_->fetch(&from, pageSize, true, pageFields());
     atEnd_ = static_cast<int>(more.size()) < pageSize;
     if (more.empty())
         return 0;
@@ -310,7 +325,7 @@ int GridModel::fetchBackward()
     if (!work_ || atStart_ || rows_.empty())
         return 0;
     const data::Record from = rows_.front();
-    auto more = work_->fetch(&from, pageSize, false);
+    auto more = work_->fetch(&from, pageSize, false, pageFields());
     atStart_ = static_cast<int>(more.size()) < pageSize;
     if (more.empty())
         return 0;
@@ -420,8 +435,32 @@ void GridModel::readEnds()
 {
     if (!work_)
         return;
-    auto first = work_->fetch(nullptr, 1, true);
-    auto last = work_->fetch(nullptr, 1, false);
+    // The ends stay while the order, the filter, the range and the rows stay: a key typed in a lookup
+    // reads only the rows it shows.
+    QString ends;
+    const data::Filter& f = work_->filter();
+    if (!work_->hasPending() && (f.empty() || !f.text.isEmpty())) {
+        const auto range = work_->range();
+        ends = QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(work_->order())
+                   .arg(work_->database().writes(work_->table()))
+                   .arg(f.text, range ? range->first + QLatin1Char('\n') + range->second : QString(),
+                        work_->showDeleted() ? QStringLiteral("d") : QString());
+        for (const data::SqlValue& p : f.params) {
+            ends += QLatin1Char('|');
+            if (const auto* i = std::get_if<qint64>(&p))
+                ends += QString::number(*i);
+            else if (const auto* t = std::get_if<QString>(&p))
+                ends += *t;
+            else if (const auto* b = std::get_if<QByteArray>(&p))
+                ends += QString::fromLatin1(b->toHex());
+        }
+    }
+    if (!ends.isEmpty() && ends == endsFor_)
+        return;
+    endsFor_ = ends;
+    auto first = work_->fetch(nullptr, 1, true, pageFields());
+    auto last = work_->fetch(nullptr, 1, false, pageFields());
     firstKey_ = first.empty() ? QString() : orderKey(first.front());
     lastKey_ = last.empty() ? QString() : orderKey(last.front());
     firstRecno_ = first.empty() ? 0 : first.front().recno();

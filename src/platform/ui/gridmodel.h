@@ -126,6 +126,9 @@ public:
     // Rows per page fetched, and the most rows held; settable for tests.
     int pageSize = 100;
     int windowSize = 300;
+    // The rows the view shows (0: not known): a reload reads a page and a half of them before the current
+    // row and two after it, rather than pageSize and a half.
+    int shownRows = 0;
 
     // --- QAbstractTableModel ---
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
@@ -139,6 +142,9 @@ public:
     std::function<QVariant(const data::Record&)> background;
 
 private:
+    // The fields a page reads: those of the columns, or every field when a column or the colour of a row
+    // is computed from the whole row.
+    [[nodiscard]] std::vector<int> pageFields() const;
     void setRows(std::deque<data::Record> rows, bool atStart, bool atEnd);
     void trimFront();
     void trimBack();
@@ -163,6 +169,8 @@ private:
     int peak_ = 0;
     // The keys of the first and last rows, for the approximate position.
     QString firstKey_, lastKey_;
+    // What the ends were read for (order, filter, range and the table's writes); empty: read them again.
+    QString endsFor_;
     qint64 firstRecno_ = 0, lastRecno_ = 0;
     int prefix_ = 0;
     std::array<bool, 6> digitPlace_ {};

@@ -144,7 +144,8 @@ void MainWindow::refresh()
         return;
     refreshing_ = true;
     toolbar_->setForm(activeForm());
-    refreshMenus();
+    if (menusFor_ != menuState())
+        refreshMenus();
     showState();
     refreshing_ = false;
 }
@@ -235,8 +236,22 @@ void MainWindow::addSeparator(QMenu* menu)
     menu->addSeparator();
 }
 
+MainWindow::MenuState MainWindow::menuState() const
+{
+    MenuState s;
+    const FormWindow* f = activeForm();
+    s.form = f;
+    if (f) {
+        s.status = f->status();
+        s.creating = f->creating();
+    }
+    s.nav = navStateOf(f).enabled;
+    return s;
+}
+
 void MainWindow::refreshMenus()
 {
+    menusFor_ = menuState();
     for (const Entry& e : entries_)
         e.action->setEnabled(!e.enabledIf || e.enabledIf());
 }

@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -82,6 +83,17 @@ private:
     };
     void activated(QMdiSubWindow* w);
     void showState();
+    // What the entries' conditions follow: the active form, its state and what it allows. The menus are
+    // computed again when it changed (and before a menu opens, and a key asks its entry anew).
+    struct MenuState {
+        const FormWindow* form = nullptr;
+        int status = -1;
+        bool creating = false;
+        decltype(NavState::enabled) nav {};
+        bool operator==(const MenuState&) const = default;
+    };
+    [[nodiscard]] MenuState menuState() const;
+    std::optional<MenuState> menusFor_;
 
     QMdiArea* area_;
     NavToolbar* toolbar_;

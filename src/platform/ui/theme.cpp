@@ -30,6 +30,9 @@ const Colours& colours()
 
 void setMandatoryColour(const QColor& c)
 {
+    // The style sheet set again polishes every widget of the program anew: only for another colour.
+    if (c == current().mandatory)
+        return;
     current().mandatory = c;
     current().mandatoryBorder = c.darker(135);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()); app && !app->styleSheet().isEmpty())

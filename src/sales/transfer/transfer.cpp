@@ -397,7 +397,8 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
         refuse(QStringLiteral("%1 %2 werd niet overgeboekt: %3").arg(kindWord(kind), number, e.message()));
         return Outcome::Refused;
     }
-    data::Transaction transaction(session_.database());
+    // Any failure undoes the whole document: the writes inside take no savepoints of their own.
+    data::Transaction transaction(session_.database(), data::Transaction::Whole);
     std::optional<HeldLock> journalLock;
     try {
         book(d, journalLock);
@@ -884,6 +885,10 @@ void InvoiceTransfer::writeHistory(Document& d)
     articles.setOrder(f_arpx.arcod.index);
     WorkArea& history = area(f_fhpx);
     const routines::CurrencySettings currency = settings_.prices.currency;
+    // One rate for every line of the document.
+    const QString lineCurrency = h[f_hfpx.hf_mnt];
+    const auto rate
+        = text::trim(lineCurrency).isEmpty() ? std::nullopt : routines::findRate(session_, date, lineCurrency);
     for (rows->goTop(); !rows->eof(); rows->skip()) {
         const Record& r = rows->current();
         if (known.count(r[f_dfpx.df_rnr] + r[f_dfpx.df_det]))
@@ -895,7 +900,9 @@ void InvoiceTransfer::writeHistory(Document& d)
             ak.set(f_arpx.ar_cod, r[f_dfpx.df_art]);
             if (articles.seek(articles.keyOf(f_arpx.arcod, ak), true)) {
                 purchase = articles[f_arpx.ar_akp];
-                if (articles.tryLock()) { // an article another workstation is editing keeps its date
+                // An article that has the date already is left alone (no lock, no write); one that another
+                // workstation is editing keeps its date.
+                if (articles.current()[f_arpx.ar_datv] != date && articles.tryLock()) {
                     articles.set(f_arpx.ar_datv, date);
                     articles.unlock();
                 }
@@ -903,7 +910,7 @@ void InvoiceTransfer::writeHistory(Document& d)
         }
         const Decimal price = r[f_dfpx.df_vkp];
         const Decimal converted
-            = routines::PrMunt(session_, currency, date, h[f_hfpx.hf_mnt], price, true).value_or(Decimal()).round(4);
+            = routines::PrMunt(session_, currency, rate, lineCurrency, price, true).value_or(Decimal()).round(4);
         Record fh(f_fhpx);
         fh.set(f_fhpx.fh_dok, d.kind);
         fh.set(f_fhpx.fh_nrf, d.number);

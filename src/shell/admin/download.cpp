@@ -126,6 +126,9 @@ void DownloadDialog::download()
     server.user = text::trim(s[sv.ftpuser]);
     server.password = text::trim(s[sv.ftppw]);
     server.port = s[sv.ftpport].toInt();
+    // TLS is required unless the administrator let this host go without it.
+    server.security
+        = session::hostListed(s[sv.ftp_plaintext_hosts], server.host) ? net::FtpSecurity::None : net::FtpSecurity::Tls;
     if (server.host.isEmpty() || server.user.isEmpty() || server.password.isEmpty()) {
         ui::showMessage(QStringLiteral("Log-on informatie is ongeldig"));
         return;
@@ -140,6 +143,13 @@ void DownloadDialog::download()
     if (error.isEmpty())
         ui::showMessage(QStringLiteral("De nieuwe versie is gedownload; ze wordt bij de volgende start geïnstalleerd."),
                         ui::MessageType::Information);
+    else if (server.security == net::FtpSecurity::Tls && error.contains(QLatin1String("TLS vereist")))
+        ui::showMessage(QStringLiteral("Downloaden mislukt : %1\nDe update wordt alleen over een beveiligde verbinding "
+                                       "gedownload. Kan de server %2 geen TLS, dan kan de beheerder hem toelaten "
+                                       "met de instelling ftp_plaintext_hosts; paswoord en bestanden gaan dan "
+                                       "onbeveiligd over het netwerk.")
+                            .arg(error, server.host),
+                        ui::MessageType::Stop);
     else
         ui::showMessage(QStringLiteral("Downloaden mislukt : ") + error, ui::MessageType::Stop);
     requestClose();

@@ -44,34 +44,52 @@ void registerForms()
     forms.add(QStringLiteral("kivinputbox"), [] { return std::make_unique<ui::InputBox>(); });
 
     auto& r = routines::registry();
-    r.add(QStringLiteral("kivOpties"), [](std::span<const Value>) {
-        kivOpties();
-        return Value(true);
-    });
-    r.add(QStringLiteral("impartikels"), [](std::span<const Value>) {
-        session::App& app = session::app();
-        if (app.hasDatabase())
-            impartikels(app.data(), app.dossierFolder);
-        return Value(true);
-    });
-    r.add(QStringLiteral("import"), [](std::span<const Value>) {
-        session::App& app = session::app();
-        if (app.hasDatabase())
-            batchImport(app.data(), app.dossierFolder);
-        return Value(true);
-    });
-    r.add(QStringLiteral("downloadUpdate"), [](std::span<const Value>) {
-        routines::downloadUpdate();
-        return Value(true);
-    });
-    r.add(QStringLiteral("showusers"), [](std::span<const Value>) {
-        showUsers();
-        return Value(true);
-    });
-    r.add(QStringLiteral("kivabout"), [](std::span<const Value>) {
-        showAbout();
-        return Value(true);
-    });
+    r.add(
+        QStringLiteral("kivOpties"),
+        [](std::span<const Value>) {
+            kivOpties();
+            return Value(true);
+        },
+        routines::Effect::Opens);
+    r.add(
+        QStringLiteral("impartikels"),
+        [](std::span<const Value>) {
+            session::App& app = session::app();
+            if (app.hasDatabase())
+                impartikels(app.data(), app.dossierFolder);
+            return Value(true);
+        },
+        routines::Effect::Changes);
+    r.add(
+        QStringLiteral("import"),
+        [](std::span<const Value>) {
+            session::App& app = session::app();
+            if (app.hasDatabase())
+                batchImport(app.data(), app.dossierFolder);
+            return Value(true);
+        },
+        routines::Effect::Changes);
+    r.add(
+        QStringLiteral("downloadUpdate"),
+        [](std::span<const Value>) {
+            routines::downloadUpdate();
+            return Value(true);
+        },
+        routines::Effect::Changes);
+    r.add(
+        QStringLiteral("showusers"),
+        [](std::span<const Value>) {
+            showUsers();
+            return Value(true);
+        },
+        routines::Effect::Opens);
+    r.add(
+        QStringLiteral("kivabout"),
+        [](std::span<const Value>) {
+            showAbout();
+            return Value(true);
+        },
+        routines::Effect::Opens);
 }
 
 } // namespace orv::shell::admin

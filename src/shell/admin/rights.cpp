@@ -81,9 +81,15 @@ void storeRights(data::DataSession& session, const QString& formPath, const QStr
 void installRights()
 {
     session::App& app = session::app();
-    app.rightsOf
-        = [](const QString& formPath) { return rightsOf(routines::defaultSession(), formPath, session::app().group); };
-    app.perUser = [](const QString& key, bool edit) { return routines::perCurrentUser(key, edit); };
+    app.rightsOf = [](const QString& formPath) -> std::optional<session::FormRights> {
+        if (!session::app().hasDatabase())
+            return session::FormRights {.open = false};
+        return rightsOf(routines::defaultSession(), formPath, session::app().group);
+    };
+    // Once the session has ended (its dossier closed) nothing is allowed any more.
+    app.perUser = [](const QString& key, bool edit) {
+        return session::app().hasDatabase() && routines::perCurrentUser(key, edit);
+    };
 }
 
 bool mayOpen(const QString& formName)

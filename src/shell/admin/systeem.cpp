@@ -361,7 +361,8 @@ void SystemSettingsForm::postalCodeChanged()
 void SystemSettingsForm::accept()
 {
     try {
-        msys().write(session::app().progdir());
+        if (!session::storeSystemSettings(ui::ask))
+            return;
         sysvar().save();
     } catch (const Error& e) {
         ui::showMessage(e.message(), ui::MessageType::Stop);

@@ -190,6 +190,96 @@ TEST_P(EngineAgreementTest, AFailedWriteInsideATransactionLeavesTheRestToCommit)
     EXPECT_EQ(names, (QStringList {"eerste", "tweede"}));
 }
 
+// A transaction undone as a whole runs no statement beyond its writes, its begin and its commit: the
+// nested transactions of its writes take no savepoints. A failure inside gives the whole of it up.
+TEST_P(EngineAgreementTest, AWholeTransactionTakesNoSavepointsAndAFailureInsideGivesItUp)
+{
+    addKlant(*session, "000001", "000001"); // the area's first read
+    auto& counts = db->connection().activity;
+    qint64 before = counts.statements;
+    {
+        Transaction empty(*db, Transaction::Whole);
+        empty.commit();
+    }
+    const qint64 beginAndCommit = counts.statements - before;
+    before = counts.statements;
+    {
+        Transaction tx(*db, Transaction::Whole);
+        for (const char* code : {"000002", "000003"}) {
+            Transaction one(*db);
+            addKlant(*session, QString::fromLatin1(code), QString::fromLatin1(code));
+            one.commit();
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(counts.statements - before, beginAndCommit + 2) << "the two inserts and no savepoint";
+    {
+        Transaction tx(*db, Transaction::Whole);
+        addKlant(*session, "000004", "000004");
+        EXPECT_THROW(addKlant(*session, "000001", "dubbel"), Error);
+        // The run gives the document up: the transaction ends unfinished.
+    }
+    {
+        Transaction tx(*db, Transaction::Whole);
+        {
+            Transaction inner(*db);
+            addKlant(*session, "000005", "000005");
+            // left without a commit: undone, which only the whole can be
+        }
+        EXPECT_THROW(tx.commit(), Error) << "a part undone makes the whole fail";
+    }
+    addKlant(*session, "000006", "000006");
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    QStringList names;
+    for (k.goTop(); !k.eof(); k.skip())
+        names << k[klant().naam];
+    EXPECT_EQ(names, (QStringList {"000001", "000002", "000003", "000006"}));
+}
+
+// A code table finds a row it found before from memory; a write through the database, from any session of
+// the program, makes it read again, and a change undone with its transaction is not kept.
+TEST_P(EngineAgreementTest, ACodeTableFindsItsRowsFromMemoryUntilItIsWritten)
+{
+    using orv::test::land;
+    for (const auto& [code, name] : {std::pair {"BE", "Belgie"}, std::pair {"NL", "Nederland"}}) {
+        data::Record r(land());
+        r.set(land().code, QString::fromLatin1(code));
+        r.set(land().naam, QString::fromLatin1(name));
+        db->insertRow(land(), r);
+    }
+    auto& a = session->select(land());
+    a.setOrder(land().byCode);
+    ASSERT_TRUE(a.seek(QStringLiteral("BE")));
+    const qint64 before = db->connection().activity.statements;
+    ASSERT_TRUE(a.seek(QStringLiteral("BE")));
+    EXPECT_EQ(a[land().naam], QStringLiteral("Belgie"));
+    EXPECT_EQ(db->connection().activity.statements, before) << "found from memory";
+    a.skip();
+    EXPECT_EQ(a[land().code], QStringLiteral("NL")) << "the area stands on the row found";
+
+    data::DataSession other(db);
+    auto& o = other.select(land());
+    o.setOrder(land().byCode);
+    ASSERT_TRUE(o.seek(QStringLiteral("BE")));
+    o.set(land().naam, QStringLiteral("Belgique"));
+    ASSERT_TRUE(a.seek(QStringLiteral("BE")));
+    EXPECT_EQ(a[land().naam], QStringLiteral("Belgique"));
+    ASSERT_EQ(db->rowsOf(land()).size(), 2u);
+    const qint64 read = db->connection().activity.statements;
+    EXPECT_EQ(db->rowsOf(land()).front()[land().naam], QStringLiteral("Belgique"));
+    EXPECT_EQ(db->connection().activity.statements, read) << "the whole table from memory";
+    {
+        Transaction tx(*db);
+        o.set(land().naam, QStringLiteral("undone"));
+        ASSERT_TRUE(a.seek(QStringLiteral("BE")));
+        EXPECT_EQ(a[land().naam], QStringLiteral("undone"));
+    }
+    ASSERT_TRUE(a.seek(QStringLiteral("BE")));
+    EXPECT_EQ(a[land().naam], QStringLiteral("Belgique"));
+    EXPECT_EQ(db->rowsOf(land()).front()[land().naam], QStringLiteral("Belgique"));
+}
+
 // Another program holds a record lock: this one is refused at once, and gets the lock when the holder dies.
 TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies)
 {

@@ -17,12 +17,19 @@ const Order& order()
     return o;
 }
 
+const Land& land()
+{
+    static const Land l;
+    return l;
+}
+
 const data::Dictionary& testDictionary()
 {
     static data::Dictionary d = [] {
         data::Dictionary dict;
         dict.add(klant());
         dict.add(order());
+        dict.add(land());
         return dict;
     }();
     return d;

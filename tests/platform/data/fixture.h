@@ -36,8 +36,17 @@ struct Order : data::TableDef {
     data::Tag byKlant = tag("klant", {klant});
 };
 
+// A code table, kept in memory.
+struct Land : data::TableDef {
+    Land() : TableDef("tst_land", "Landen") { keepInMemory(); }
+    data::TextField code = text("code", 3, "Code");
+    data::TextField naam = text("naam", 30, "Naam");
+    data::Tag byCode = primaryTag("code", {code});
+};
+
 const Klant& klant();
 const Order& order();
+const Land& land();
 const data::Dictionary& testDictionary();
 
 // Where the tests run: "sqlite" always, "postgres" when ORV_TEST_PG names a server.

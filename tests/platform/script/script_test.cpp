@@ -219,3 +219,36 @@ TEST(Template, FillsEveryBracketOnceInOnePass)
     for (const auto& k : cases)
         EXPECT_EQ(fillTemplate(QString::fromUtf8(k.text), c).toStdString(), k.expected);
 }
+
+// A run that does not end: the pulse steps while it loops or calls itself, a step that says stop ends it with
+// Cancelled at the command it was in, and the pulse hears once that the run is over. A short run never steps.
+TEST(Script, ARunThatDoesNotEndStepsThePulseAndStopsWhenItSaysSo)
+{
+    int steps = 0;
+    int ended = 0;
+    setPulse({.step =
+                  [&] {
+                      if (++steps == 3)
+                          throw Error(ErrorKind::Cancelled, QStringLiteral("Onderbroken door de gebruiker"));
+                  },
+              .ended = [&] { ++ended; }});
+    MemoryContext c;
+    run(QStringLiteral("x = 1\n"), c);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(ended, 0);
+
+    const ScriptError e = failure(QStringLiteral("n = 0\nDO WHILE .T.\n  n = n + 1\nENDDO\n"), c);
+    EXPECT_EQ(e.kind(), ErrorKind::Cancelled);
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(ended, 1);
+    EXPECT_GT(c.variable(QStringLiteral("n"))->number(), Decimal(1));
+
+    // A script that calls itself without end through a routine stops at the nesting limit, not the stack's.
+    steps = 0;
+    const Script again = Script::parse(QStringLiteral("DO nogmaals\n"));
+    c.addRoutine(QStringLiteral("nogmaals"), [&](std::span<const Value>) { return again.run(c); });
+    EXPECT_EQ(failure(QStringLiteral("DO nogmaals\n"), c).kind(), ErrorKind::Overflow);
+    EXPECT_EQ(ended, 1);
+    setPulse({});
+}

@@ -364,3 +364,28 @@ TEST(Sql, TextAndParametersOfACompiledFilter)
     EXPECT_EQ(g.sql.toStdString(), "(kl_datum >= CAST(? AS date)) OR (kl_datum = CAST('-infinity' AS date))");
     EXPECT_EQ(g.params, std::vector<Value> {Value("2026-12-28")});
 }
+
+// The columns a filter holds to one value: the equalities of plain columns in its outer AND, nothing under
+// OR or NOT, nothing on a column inside a function or compared by prefix.
+TEST(Sql, APinnedColumnIsAnEqualityOfThePlainColumnInTheOuterAnd)
+{
+    MemoryContext c;
+    fill(c);
+    TestScope scope(SqlDialect::Sqlite, &c);
+    const std::pair<const char*, QStringList> cases[] = {
+        {"kl_naam == 'Jan' AND kl_saldo > 3", {"kl_naam"}},
+        {"kl_saldo = 10 AND (kl_naam == 'Jan' AND kl_datum > {})", {"kl_saldo", "kl_naam"}},
+        {"kl_naam == 'Jan' OR kl_saldo = 3", {}},
+        {"NOT kl_naam == 'Jan'", {}},
+        {"UPPER(kl_naam) == 'JAN'", {}},
+        {"kl_naam = 'Ja'", {}},
+        {"kl_naam <> 'Jan'", {}},
+    };
+    for (const auto& [filter, pinned] : cases) {
+        const SqlFilter f = compileToSql(Expression::parse(QString::fromLatin1(filter)), scope);
+        QStringList got;
+        for (const auto& [name, value] : f.pinned)
+            got << name;
+        EXPECT_EQ(got, pinned) << filter;
+    }
+}

@@ -57,6 +57,8 @@ protected:
         s.set(sv.ftpuser, QStringLiteral("klant"));
         s.set(sv.ftppw, QStringLiteral("geheim"));
         s.set(sv.ftpport, Decimal(server.port()));
+        // The test server speaks plain FTP: the administrator let it go without TLS.
+        s.set(sv.ftp_plaintext_hosts, QStringLiteral("127.0.0.1"));
     }
     void press()
     {
@@ -87,6 +89,17 @@ TEST_F(DownloadTest, TheNewVersionArrivesWholeAndTheFolderLosesItsBlanks)
     EXPECT_EQ(QDir(download).entryList(QDir::Files).size(), 2) << "no temporary file is left";
     EXPECT_EQ(session::sysvar()[sv.ftpdir], program);
     EXPECT_FALSE(ui::FormRegistry::instance().isOpen(QStringLiteral("kivdownload")));
+}
+
+TEST_F(DownloadTest, APlainServerIsRefusedUnlessTheAdministratorLetItGoWithoutTls)
+{
+    session::sysvar().set(sv.ftp_plaintext_hosts, QStringLiteral("update.elders.be"));
+    drive.expectMessage(QStringLiteral("Downloaden mislukt : De server biedt geen beveiligde verbinding aan"));
+    press();
+    drive.verifyMessages();
+    ASSERT_FALSE(drive.shown().isEmpty());
+    EXPECT_TRUE(drive.shown().back().contains(QStringLiteral("ftp_plaintext_hosts")));
+    EXPECT_EQ(get(download + QStringLiteral("/meta.zip")), QByteArray("<missing>"));
 }
 
 TEST_F(DownloadTest, ABrokenTransferLeavesNoArchiveWaitingAndKeepsTheOneBefore)

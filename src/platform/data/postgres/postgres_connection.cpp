@@ -42,7 +42,8 @@ ErrorKind kindOf(const QByteArray& state)
         return ErrorKind::Conflict;
     if (state == "55P03")
         return ErrorKind::Locked;
-    if (state == "53100" || state.startsWith("58"))
+    // A full disk, a file fault, or a right the role does not have.
+    if (state == "53100" || state.startsWith("58") || state == "42501")
         return ErrorKind::Io;
     if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03" || state == "53300")
         return ErrorKind::Unavailable;
@@ -147,6 +148,13 @@ PGconn* connectTo(const QString& conninfo)
         const QString where = describe(conn);
         const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);
+        // The server answered and refused this login or its right to the database: no access, not down.
+        static const QStringList refusals {QStringLiteral("permission denied"), QStringLiteral("authentication failed"),
+                                           QStringLiteral("no pg_hba.conf entry"), QStringLiteral("password")};
+        for (const QString& r : refusals)
+            if (why.contains(r, Qt::CaseInsensitive))
+                throw Error(ErrorKind::Io,
+                            QStringLiteral("De databaseserver %1 weigert de toegang: %2").arg(where, why));
         throw Error(ErrorKind::Unavailable,
                     QStringLiteral("De databaseserver %1 is niet bereikbaar: %2").arg(where, why));
     }
@@ -346,6 +354,7 @@ public:
 
     ~PostgresConnection() override
     {
+        tableExists_.reset();
         locks_.reset();
         if (conn_)
             PQfinish(conn_);
@@ -368,13 +377,16 @@ public:
     {
         ++activity.statements;
         ready();
-        Result r(PQexec(conn_, sql.toUtf8().constData()));
+        const QByteArray text = sql.toUtf8();
+        traceStatement(text.constData());
+        Result r(PQexec(conn_, text.constData()));
         check(r.get(), sql);
     }
 
     void begin() override
     {
         ready();
+        traceStatement("BEGIN");
         Result r(PQexec(conn_, "BEGIN ISOLATION LEVEL READ COMMITTED"));
         check(r.get(), QStringLiteral("BEGIN"));
         inTransaction_ = true;
@@ -391,6 +403,7 @@ public:
             endTransaction("ROLLBACK");
             throw Error(cause.kind(), QStringLiteral("De wijziging is niet bewaard: %1").arg(cause.message()));
         }
+        traceStatement("COMMIT");
         ++activity.statements;
         ++activity.durableCommits;
         Result r(PQexec(conn_, "COMMIT"));
@@ -432,11 +445,15 @@ public:
 
     bool tableExists(const QString& table) override
     {
-        auto st = prepare(
-            QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND c.relname = ?"));
-        st->execute({table.toLower()});
-        return st->next();
+        // Asked while documents are written: prepared once.
+        if (!tableExists_)
+            tableExists_ = prepare(
+                QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND c.relname = ?"));
+        tableExists_->execute({table.toLower()});
+        const bool found = tableExists_->next();
+        tableExists_->finish();
+        return found;
     }
 
     std::vector<ColumnInfo> columns(const QString& table) override
@@ -533,6 +550,7 @@ public:
                             .arg(params.size())
                             .arg(st.params_)
                             .arg(QString::fromUtf8(st.sql_.left(200))));
+        traceStatement(st.sql_.constData());
         st.finish();
         ready();
         if (st.generation_ != generation_)
@@ -623,6 +641,8 @@ private:
 
     void prepareOn(PostgresStatement& st, const QString& context)
     {
+        ++activity.prepares;
+        tracePrepare(st.sql_.constData());
         Result r(PQprepare(conn_, st.name_.constData(), st.sql_.constData(), 0, nullptr));
         check(r.get(), context);
         st.generation_ = generation_;
@@ -709,6 +729,7 @@ private:
     std::optional<Error> failure_; // the error that aborted the open transaction
     std::vector<QByteArray> released_; // statements to deallocate once the transaction is over
     std::unique_ptr<AdvisoryLocks> locks_;
+    std::unique_ptr<Statement> tableExists_;
 };
 
 PostgresStatement::~PostgresStatement()

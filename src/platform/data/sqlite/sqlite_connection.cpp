@@ -29,16 +29,34 @@ Error sqliteError(sqlite3* db, int rc, const QString& context, const QString& fi
         return Error(ErrorKind::RuleRefused, msg);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        if (context.isEmpty() && !path.isEmpty())
+            return Error(ErrorKind::Locked,
+                         QStringLiteral("Database %1 is vergrendeld door een ander programma (%2)").arg(path, reason));
         return Error(ErrorKind::Locked, msg);
     case SQLITE_FULL:
         return Error(ErrorKind::Io, QStringLiteral("Schijf vol: database %1 kan niet groeien (%2)").arg(path, reason));
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return Error(ErrorKind::Corrupt, QStringLiteral("Database %1 is beschadigd (%2)").arg(path, reason));
-    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
-    case SQLITE_PERM:
+    case SQLITE_PERM: {
+        // The right that is missing, when the file or its folder says so.
+        const QFileInfo f(path);
+        const QFileInfo folder(f.absolutePath());
+        QString missing;
+        if (f.exists() && !f.isReadable())
+            missing = QStringLiteral("geen leesrecht op het bestand");
+        else if (f.exists() && !f.isWritable())
+            missing = QStringLiteral("geen schrijfrecht op het bestand");
+        else if (folder.exists() && !folder.isWritable())
+            missing = QStringLiteral("geen schrijfrecht op de map %1").arg(folder.absoluteFilePath());
+        if (!missing.isEmpty())
+            return Error(ErrorKind::Io,
+                         QStringLiteral("Database %1: geen toegang, %2 (%3)").arg(path, missing, reason));
+        return Error(ErrorKind::Io, QStringLiteral("Database %1: %2").arg(path, msg));
+    }
+    case SQLITE_IOERR:
         return Error(ErrorKind::Io, QStringLiteral("Database %1: %2").arg(path, msg));
     default:
         return Error(ErrorKind::Internal, msg);
@@ -65,6 +83,7 @@ public:
 
     void execute(const std::vector<SqlValue>& params) override
     {
+        traceStatement(sqlite3_sql(stmt_));
         ++activity_->statements;
         if (!sqlite3_stmt_readonly(stmt_) && sqlite3_get_autocommit(db_))
             ++activity_->durableCommits;
@@ -212,6 +231,7 @@ public:
 
     ~SqliteConnection() override
     {
+        tableExists_.reset();
         locks_.reset();
         if (db_)
             sqlite3_close_v2(db_);
@@ -222,6 +242,8 @@ public:
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {
         QByteArray text = sql.toUtf8();
+        ++activity.prepares;
+        tracePrepare(text.constData());
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                                     &stmt, nullptr);
@@ -234,7 +256,9 @@ public:
     {
         ++activity.statements;
         char* err = nullptr;
-        int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        const QByteArray text = sql.toUtf8();
+        traceStatement(text.constData());
+        int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
             sqlite3_free(err);
             throw sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
@@ -255,10 +279,12 @@ public:
 
     bool tableExists(const QString& table) override
     {
-        auto st = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
-        st->execute({table.toLower()});
-        bool found = st->next();
-        st->finish();
+        // Asked while documents are written: prepared once.
+        if (!tableExists_)
+            tableExists_ = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
+        tableExists_->execute({table.toLower()});
+        const bool found = tableExists_->next();
+        tableExists_->finish();
         return found;
     }
 
@@ -318,6 +344,7 @@ private:
     QString path_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<LockFileBackend> locks_;
+    std::unique_ptr<Statement> tableExists_;
 };
 
 } // namespace

@@ -1,0 +1,137 @@
+// The work of one step to the next customer, held to a bound so that it cannot creep back: the statements
+// the step sends to the database and the paint events of the form's widgets, with the first page in front
+// and with the sales history in front. The history is read only while its page is in front, and then for
+// the customer shown.
+#include "fixture.h"
+
+#include "platform/data/connection.h"
+#include "routines/register.h"
+#include "schema/sales.h"
+#include "session/app.h"
+
+#include <QApplication>
+#include <QLabel>
+
+using namespace orv;
+using masterdata::customers::CustomerForm;
+
+namespace {
+
+// Counts the paint events of the widgets of one window.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    ~Paints() override { qApp->removeEventFilter(this); }
+    Paints(const Paints&) = delete;
+    Paints& operator=(const Paints&) = delete;
+    int count = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            if (auto* w = qobject_cast<QWidget*>(o); w && (w == &window_ || window_.isAncestorOf(w)))
+                ++count;
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+class RecordStep : public test::CustomerDossier {
+protected:
+    static constexpr int kCustomers = 12;
+
+    void SetUp() override
+    {
+        CustomerDossier::SetUp();
+        // The rights as the program asks them.
+        session::app().perUser = [](const QString& key, bool edit) { return routines::perCurrentUser(key, edit); };
+        // Each customer three invoiced lines of its own price.
+        for (int c = 1; c <= kCustomers; ++c) {
+            const QByteArray code = QByteArray::number(c).rightJustified(6, '0');
+            customer(code.constData(), QByteArray("KLANT ").append(code).constData());
+            for (int l = 1; l <= 3; ++l)
+                history(QString::fromLatin1(code), c * 10 + l, QString::number(c));
+        }
+    }
+
+    void history(const QString& customer, int number, const QString& price)
+    {
+        const auto& h = schema::f_fhpx;
+        const QString nr = QString::number(number).rightJustified(8, QLatin1Char('0'));
+        data::Record r(h);
+        r.set(h.fh_dok, QStringLiteral("F"));
+        r.set(h.fh_nrf, nr);
+        r.set(h.fh_klt, customer);
+        r.set(h.fh_dat, QDate(2026, 1, 1).addDays(number));
+        r.set(h.fh_art, QStringLiteral("ART"));
+        r.set(h.fh_oms, QStringLiteral("Artikel"));
+        r.set(h.fh_aan, Decimal(1));
+        r.set(h.fh_bedbf, Decimal::of(price.toStdString()));
+        db->insertRow(h, r);
+        const auto& hh = schema::f_fhhpx;
+        data::Record head(hh);
+        head.set(hh.fhh_doc, QStringLiteral("F"));
+        head.set(hh.fhh_nr, nr);
+        head.set(hh.fhh_klt, customer);
+        head.set(hh.fhh_dat, QDate(2026, 1, 1).addDays(number));
+        db->insertRow(hh, head);
+    }
+
+    struct Work {
+        double statements = 0;
+        double paints = 0;
+    };
+
+    // The mean work of `steps` steps to the next customer, each with the events that follow it.
+    Work next(CustomerForm& f, int steps)
+    {
+        Paints paints(f);
+        const qint64 before = db->connection().activity.statements;
+        for (int i = 0; i < steps; ++i) {
+            f.nvgonext();
+            test::Driver::settle();
+        }
+        return {double(db->connection().activity.statements - before) / steps, double(paints.count) / steps};
+    }
+
+    static QString total(CustomerForm& f)
+    {
+        auto* l = f.findChild<QLabel*>(QStringLiteral("lblTotaal"));
+        return l ? l->text() : QString();
+    }
+};
+
+TEST_P(RecordStep, AStepToTheNextCustomerStaysWithinItsStatementsAndPaints)
+{
+    CustomerForm::Switches switches;
+    switches.showTabHistoriek = true;
+    auto f = open(switches);
+    f->nvgofirst();
+    test::Driver::settle();
+    next(*f, 1); // what is read once, the first time
+
+    const Work front = next(*f, 4);
+    EXPECT_LE(front.statements, 16) << "statements a step, first page in front";
+    EXPECT_LE(front.paints, 24) << "paint events a step, first page in front";
+    EXPECT_EQ(total(*f), QStringLiteral("Totaal: 0,00")) << "the hidden history was not read";
+
+    // The history page shows the lines of the customer in front, also after steps made behind it.
+    page(*f, "Page12");
+    test::Driver::settle();
+    EXPECT_EQ(f->code(), QStringLiteral("000006"));
+    EXPECT_EQ(total(*f), QStringLiteral("Totaal: 18,00"));
+    const Work history = next(*f, 4);
+    EXPECT_EQ(f->code(), QStringLiteral("000010"));
+    EXPECT_EQ(total(*f), QStringLiteral("Totaal: 30,00"));
+    EXPECT_LE(history.statements, front.statements + 4) << "the history costs its own few statements";
+    EXPECT_LE(history.paints, 50) << "paint events a step, history in front";
+    RecordProperty("statements_front", QString::number(front.statements).toStdString());
+    RecordProperty("paints_front", QString::number(front.paints).toStdString());
+    RecordProperty("statements_history", QString::number(history.statements).toStdString());
+    RecordProperty("paints_history", QString::number(history.paints).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordStep, ::testing::ValuesIn(test::customerEngines()));
+
+} // namespace
