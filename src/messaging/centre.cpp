@@ -127,11 +127,19 @@ MessageCentre::MessageCentre() : FormWindow(QStringLiteral("messageserver"))
             tray_->show();
         }
     }
-    balloon = [this](const QString& text, const QString& title, bool warning) {
+    balloon = [this](const QString& text, const QString& title, BalloonIcon icon) {
         if (tray_)
-            tray_->showMessage(title, text, warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information,
+            tray_->showMessage(title, text,
+                               icon == BalloonIcon::Warning    ? QSystemTrayIcon::Warning
+                                   : icon == BalloonIcon::None ? QSystemTrayIcon::NoIcon
+                                                               : QSystemTrayIcon::Information,
                                balloonMs);
     };
+    // The tray reports no time-out of its own: the balloon's time is kept here.
+    balloonAgain = new QTimer(this);
+    balloonAgain->setInterval(balloonMs);
+    balloonAgain->setSingleShot(true);
+    QObject::connect(balloonAgain, &QTimer::timeout, this, [this] { balloonTimedOut(); });
 }
 
 MessageCentre::~MessageCentre() = default;
@@ -407,8 +415,7 @@ void MessageCentre::announce()
         }
         messagebody = fresh.front()->text.trimmed();
         messagecount = static_cast<int>(fresh.size());
-        if (balloon)
-            balloon(messagebody, messagesubject, false);
+        showBalloon(BalloonIcon::Information);
         break;
     }
     default:
@@ -427,8 +434,7 @@ void MessageCentre::systemmessage(const QString& command, const QString& text, c
             if (messagecount > 0)
                 messagesubject += QStringLiteral(" (%1 andere ongelezen berichten)").arg(messagecount);
             messagebody = text.trimmed();
-            if (balloon)
-                balloon(messagebody, messagesubject, true);
+            showBalloon(BalloonIcon::Warning);
         } else {
             melding_->setText(text.trimmed());
             comeForward(NoticePage, true);
@@ -452,6 +458,7 @@ void MessageCentre::noticeEnded()
     messagetimer->stop();
     melding_->clear();
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    setWindowState(windowState() | Qt::WindowMinimized);
     hide();
 }
 
@@ -475,6 +482,7 @@ void MessageCentre::hideCentre()
     for (Received& m : recent_)
         m.isNew = false;
     messagecount = 0;
+    balloonAgain->stop();
     session::App& app = session::app();
     if (app.refreshNavigation) {
         app.newMail = false;
@@ -482,6 +490,7 @@ void MessageCentre::hideCentre()
     }
     refreshRecent();
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    setWindowState(windowState() | Qt::WindowMinimized);
     hide();
 }
 
@@ -573,8 +582,21 @@ void MessageCentre::openSendDialog(const QString& to, const QString& subject)
     forms.openModal(QStringLiteral("kivberichtenstuur"), args);
 }
 
+void MessageCentre::showBalloon(BalloonIcon icon)
+{
+    if (balloon)
+        balloon(messagebody, messagesubject, icon);
+    balloonAgain->start();
+}
+
+void MessageCentre::balloonTimedOut()
+{
+    showBalloon(BalloonIcon::None);
+}
+
 void MessageCentre::balloonClicked()
 {
+    balloonAgain->stop();
     messagecount = 0;
 }
 
@@ -582,6 +604,7 @@ void MessageCentre::trayDoubleClicked()
 {
     if (session::app().previewsOpen > 0)
         return;
+    balloonAgain->stop();
     messagecount = 0;
     showmessages();
     restoreMain(true);

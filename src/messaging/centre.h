@@ -71,10 +71,14 @@ public:
     QString messagebody;
     int closesec = 0;
 
-    // The balloon of the tray icon (text, title, warning icon); replaced in tests.
-    std::function<void(const QString& text, const QString& title, bool warning)> balloon;
+    // The balloon of the tray icon (text, title, icon); replaced in tests.
+    enum class BalloonIcon { Information, Warning, None };
+    std::function<void(const QString& text, const QString& title, BalloonIcon icon)> balloon;
     // The tray's balloon clicked, its icon double- or right-clicked.
     void balloonClicked();
+    // A balloon nobody clicked comes back, without its icon, until it is clicked or the centre is opened.
+    void balloonTimedOut();
+    QTimer* balloonAgain = nullptr;
     void trayDoubleClicked();
     void trayRightClicked();
 
@@ -101,6 +105,7 @@ private:
     void fillList(bool sent);
     void showListText(bool sent);
     void openSendDialog(const QString& to, const QString& subject);
+    void showBalloon(BalloonIcon icon);
 
     std::vector<Received> recent_;
     std::vector<Listed> sent_;

@@ -2,6 +2,7 @@
 
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "session/sysvar.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +104,7 @@ bool safeListedName(const QString& name)
 FtpTransfer::FtpTransfer(const QString& host, int port, const QString& user, const QString& password,
                          const QString& serverFolder, const QString& localFolder)
     : ftp_remotehost(host), ftp_remoteport(port), ftp_username(user), ftp_password(password), ftp_werkdir(serverFolder),
-      ftp_transferdir(localFolder)
+      ftp_transferdir(localFolder), disablePassive(session::sysvar()[session::sv.ftp_disablepasv])
 { }
 
 QString FtpTransfer::defaultTransferFolder()

@@ -83,7 +83,7 @@ public:
     int download_filecount = 0;
     int result_filestransfered = 0;
     QString result_errormessage;
-    bool disablePassive = true; // the workstation's choice; off lets the server use passive mode
+    bool disablePassive = true; // downloads: the workstation's setting; off lets the server use passive mode
 
     // Queues an existing local file; false for a missing one.
     bool addfile(const QString& path);

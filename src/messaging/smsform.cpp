@@ -42,6 +42,8 @@ SmsForm::SmsForm() : Dialog(QStringLiteral("kivformsms")), sel(messagingFields()
             {"Sms",
              Row {framework::keyBox(schema::sms_message.code, schema::sms_message.tagCode, data, sms_code)
                       .with([](framework::KeyInput& k) { k.upperCase = true; })
+                      .lookup(QStringLiteral("sersms"))
+                      .dataForm(QStringLiteral("sms_message"))
                       .name(QStringLiteral("sms_code"))
                       .onChange([this] { takeStandardText(); }),
                   ui::readOnlyText(f.sms_titel).name(QStringLiteral("sms_titel"))}},

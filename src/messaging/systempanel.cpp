@@ -1,5 +1,6 @@
 #include "messaging/systempanel.h"
 
+#include "framework/properties.h"
 #include "platform/base/text.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/layout.h"
@@ -67,6 +68,9 @@ SystemPanel::SystemPanel() : FormWindow(QStringLiteral("kivberichtensysteem"))
 
 bool SystemPanel::init()
 {
+    // The panel reaches every running session: only a group that may open it.
+    if (!framework::mayOpen(name()))
+        return false;
     routines::messageStore().removesystemmessages();
     kind_->addItem(QStringLiteral("Gebruikers zoeken"), 1);
     kind_->addItem(QStringLiteral("Systeembericht versturen"), 2);

@@ -31,6 +31,7 @@ struct Balloon {
     QString text;
     QString title;
     bool warning;
+    bool noIcon;
 };
 
 class Centre : public test::DossierTest {
@@ -70,8 +71,9 @@ protected:
         session::sysvar().set(sv.messagetype, Decimal(type));
         centre = std::make_unique<MessageCentre>();
         EXPECT_TRUE(centre->start());
-        centre->balloon = [this](const QString& text, const QString& title, bool warning) {
-            balloons.push_back({text, title, warning});
+        centre->balloon = [this](const QString& text, const QString& title, MessageCentre::BalloonIcon icon) {
+            balloons.push_back(
+                {text, title, icon == MessageCentre::BalloonIcon::Warning, icon == MessageCentre::BalloonIcon::None});
         };
         return *centre;
     }
@@ -87,6 +89,31 @@ protected:
 };
 
 } // namespace
+
+TEST_P(Centre, UnclickedBalloonComesBackWithoutItsIcon)
+{
+    MessageCentre& c = start(3);
+    send("An", "Levering", "De levering komt morgen");
+    c.poll();
+    EXPECT_TRUE(c.balloonAgain->isActive());
+    c.balloonTimedOut();
+    c.balloonTimedOut();
+    ASSERT_EQ(balloons.size(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(balloons[i].title, "Nieuw bericht van An");
+        EXPECT_EQ(balloons[i].text, "De levering komt morgen");
+        EXPECT_TRUE(balloons[i].noIcon);
+    }
+    EXPECT_FALSE(balloons[0].noIcon);
+    c.balloonClicked();
+    EXPECT_FALSE(c.balloonAgain->isActive());
+    // Opening the centre from the tray ends it too.
+    send("An", "Nog iets", "Bel me");
+    c.poll();
+    EXPECT_TRUE(c.balloonAgain->isActive());
+    c.trayDoubleClicked();
+    EXPECT_FALSE(c.balloonAgain->isActive());
+}
 
 TEST_P(Centre, TrayBalloonCountsNewMessagesUntilHidden)
 {
@@ -297,6 +324,24 @@ TEST_P(Centre, SessionSearchListsTheOtherSessionsAndClosingDeletesTheBroadcast)
     for (a.goTop(); !a.eof(); a.skip())
         ++rows;
     EXPECT_EQ(rows, 0);
+}
+
+TEST_P(Centre, PanelOpensOnlyForAGroupThatMayOpenIt)
+{
+    other.askid(); // a search of another workstation, which a refused panel leaves alone
+    session::App& app = session::app();
+    QStringList asked;
+    app.rightsOf = [&](const QString& form) -> std::optional<session::FormRights> {
+        asked << form;
+        return session::FormRights {.open = false};
+    };
+    drive.expectMessage("Geen rechten");
+    auto* panel = new SystemPanel;
+    EXPECT_FALSE(panel->start());
+    panel->deleteLater();
+    app.rightsOf = nullptr;
+    EXPECT_EQ(asked, QStringList {"KIVBERICHTENSYSTEEM"});
+    EXPECT_TRUE(MessageStore().leesbericht());
 }
 
 TEST_P(Centre, NoticeAfterItsTimeAndCloseOrderFromThePanel)

@@ -2,6 +2,7 @@
 #include "messaging/ftp.h"
 #include "messaging/ftpforms.h"
 #include "platform/net/servers.h"
+#include "session/sysvar.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,4 +211,19 @@ TEST_F(Ftp, TransferDownloadStopsAtAMissingFolder)
     EXPECT_TRUE(empty.download());
     EXPECT_TRUE(QDir(at("nieuw")).exists());
     EXPECT_EQ(empty.download_filecount, 0);
+}
+
+TEST_F(Ftp, TransferDownloadTakesTheWorkstationsPassiveSetting)
+{
+    using session::sv;
+    put(root + "/uit/order.xml", "een");
+    session::sysvar().set(sv.ftp_disablepasv, false);
+    FtpTransfer passive(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("orv"), QStringLiteral("s3cret"),
+                        QStringLiteral("uit"), at("in"));
+    session::sysvar().set(sv.ftp_disablepasv, true);
+    FtpTransfer active(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("orv"), QStringLiteral("s3cret"));
+    EXPECT_FALSE(passive.disablePassive);
+    EXPECT_TRUE(active.disablePassive);
+    EXPECT_TRUE(passive.download());
+    EXPECT_EQ(get(at("in/order.xml")), "een");
 }

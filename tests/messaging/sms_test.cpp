@@ -1,5 +1,6 @@
 #include "controls/lookup.h"
 #include "driver.h"
+#include "framework/keyinput.h"
 #include "messaging/module.h"
 #include "messaging/sms.h"
 #include "messaging/smsform.h"
@@ -288,4 +289,13 @@ TEST_P(SmsDossier, StandardTextsHaveTheirFormAndLookup)
     ASSERT_NE(l->area(), nullptr);
     EXPECT_EQ(text::trim(l->area()->current().value(QStringLiteral("code")).text()), "KLAAR");
     lookup->requestClose();
+
+    // The form's standard-text key reaches both.
+    auto* form = new SmsForm;
+    ASSERT_TRUE(form->start());
+    auto* key = dynamic_cast<framework::KeyInput*>(form->control(QStringLiteral("sms_code")));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->lookupForm, "sersms");
+    EXPECT_EQ(key->dataform, "sms_message");
+    form->requestClose();
 }
