@@ -161,6 +161,8 @@ int AdminTest::permisRows()
 
 QAction* AdminTest::entry(const QString& pad, const QString& caption) const
 {
+    // As when the clerk opens the pad: its entries are worked out again.
+    window->refreshMenus();
     for (QAction* p : window->menuBar()->actions()) {
         if (p->text().remove(QLatin1Char('&')) != pad || !p->menu())
             continue;
