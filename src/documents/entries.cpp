@@ -37,11 +37,12 @@ void Entry::begin(const QString& kind, const QString& number, const QString& ser
     note.set(docentry.de_customer, customer);
     note.set(docentry.de_station, session::app().workstation);
     note.set(docentry.de_started, clock::now());
+    // The lock says the entry is alive; it goes with the program, however that ends. It is taken before the
+    // note can be seen, so that no start elsewhere takes a live entry for a dead one.
     data::Transaction tx(db);
     const qint64 recno = db.insertRow(docentry, note);
-    tx.commit();
-    // The lock says the entry is alive; it goes with the program, however that ends.
     db.tryLockRecord(session_, docentry, recno);
+    tx.commit();
     recno_ = recno;
     number_ = text::trim(number);
     customer_ = text::trim(customer);
@@ -70,6 +71,21 @@ void Entry::end()
     db.deleteRowForGood(docentry, recno_);
     tx.commit();
     db.unlockRecord(session_, docentry, recno_);
+    recno_ = 0;
+    number_.clear();
+}
+
+void Entry::drop()
+{
+    if (active())
+        session_->database().deleteRowForGood(docentry, recno_);
+}
+
+void Entry::released()
+{
+    if (!active())
+        return;
+    session_->database().unlockRecord(session_, docentry, recno_);
     recno_ = 0;
     number_.clear();
 }

@@ -34,6 +34,10 @@ public:
     void setCustomer(const QString& customer);
     // The document was saved or undone: the note goes.
     void end();
+    // The note goes inside the caller's transaction (the save of the document, a number given back), so that
+    // the two never part; `released` lets its lock go once that transaction is committed.
+    void drop();
+    void released();
     [[nodiscard]] bool active() const { return recno_ > 0; }
     [[nodiscard]] const QString& number() const { return number_; }
 

@@ -152,17 +152,22 @@ void DeliveryNoteForm::initValues()
 
 QString DeliveryNoteForm::drawKey()
 {
+    // The number and its note are one: a workstation that dies in between leaves no number behind.
+    data::Transaction tx(dataSession().database());
     const QString key = DataForm::drawKey();
     core_->beginEntry(key, keyInput()->series);
+    tx.commit();
     return key;
 }
 
 void DeliveryNoteForm::giveBackKey(const QString& key)
 {
-    core_->endEntry();
-    // A drawn number goes back for reuse, also when other numbers were drawn since.
-    if (const qint64 n = key.toLongLong(); n > 0 && !keyInput()->series.isEmpty())
-        routines::ReturnNumber(dataSession(), keyInput()->series, n);
+    // A drawn number goes back with its note; the series takes it back when it is still its last.
+    data::Transaction tx(dataSession().database());
+    DataForm::giveBackKey(key);
+    core_->entry().drop();
+    tx.commit();
+    core_->entry().released();
 }
 
 void DeliveryNoteForm::onCreate()
@@ -176,9 +181,18 @@ void DeliveryNoteForm::onCreate()
     showPage(QStringLiteral("klant"));
 }
 
+bool DeliveryNoteForm::storeViews()
+{
+    // A saved document takes its note of entry away in the save's own transaction.
+    if (!DataForm::storeViews())
+        return false;
+    core_->entry().drop();
+    return true;
+}
+
 void DeliveryNoteForm::afterSave()
 {
-    core_->endEntry();
+    core_->entry().released();
 }
 
 void DeliveryNoteForm::afterUndo(bool created)

@@ -44,6 +44,7 @@ protected:
     QString drawKey() override;
     void giveBackKey(const QString& key) override;
     void afterSave() override;
+    bool storeViews() override;
     void afterUndo(bool created) override;
     Refusal controleData() override;
     bool beforeSave() override;

@@ -65,6 +65,7 @@ public:
     // workstation that dies while entering leaves nothing behind (documents/entries.h) ---
     void beginEntry(const QString& number, const QString& series);
     void endEntry();
+    [[nodiscard]] documents::Entry& entry() { return entry_; }
 
     // --- what the form tells the core about its header ---
     std::function<QString()> kind; // the document kind ("F", "K"); empty for documents without one

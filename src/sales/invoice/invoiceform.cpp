@@ -226,17 +226,22 @@ void InvoiceForm::afterNew()
 
 QString InvoiceForm::drawKey()
 {
+    // The number and its note are one: a workstation that dies in between leaves no number behind.
+    data::Transaction tx(dataSession().database());
     const QString key = DataForm::drawKey();
     core_->beginEntry(key, keyInput()->series);
+    tx.commit();
     return key;
 }
 
 void InvoiceForm::giveBackKey(const QString& key)
 {
-    core_->endEntry();
-    // A drawn number goes back for reuse, also when other numbers were drawn since.
-    if (const qint64 n = key.toLongLong(); n > 0 && !keyInput()->series.isEmpty())
-        routines::ReturnNumber(dataSession(), keyInput()->series, n);
+    // A drawn number goes back with its note; the series takes it back when it is still its last.
+    data::Transaction tx(dataSession().database());
+    DataForm::giveBackKey(key);
+    core_->entry().drop();
+    tx.commit();
+    core_->entry().released();
 }
 
 void InvoiceForm::onCreate()
@@ -280,9 +285,18 @@ bool InvoiceForm::beforeSave()
     return true;
 }
 
+bool InvoiceForm::storeViews()
+{
+    // A saved document takes its note of entry away in the save's own transaction.
+    if (!DataForm::storeViews())
+        return false;
+    core_->entry().drop();
+    return true;
+}
+
 void InvoiceForm::afterSave()
 {
-    core_->endEntry();
+    core_->entry().released();
     linesChanged_ = false;
     linesPrint_.clear();
     const QString number = text::trim(record()[f_hfpx.hf_nr]);

@@ -55,6 +55,7 @@ protected:
     Refusal controleData() override;
     bool beforeSave() override;
     void afterSave() override;
+    bool storeViews() override;
     bool beforeDelete() override;
     void deleteDetails(bool noStockUpdate) override;
     void beforeUndo() override;
