@@ -17,10 +17,8 @@ Record LineStore::blank(const QString& kind, const QString& number) const
     return line;
 }
 
-std::vector<Record> LineStore::lines(const QString& kind, const QString& number) const
+std::vector<Record> storedLines(data::Database& db, const LineFields& f, const QString& kind, const QString& number)
 {
-    const LineFields& f = ledger_->fields();
-    data::Database& db = ledger_->session().database();
     data::Query q(db);
     auto l = q.from(*f.table);
     if (present(f.kind))
@@ -41,6 +39,11 @@ std::vector<Record> LineStore::lines(const QString& kind, const QString& number)
         out.push_back(row);
     }
     return out;
+}
+
+std::vector<Record> LineStore::lines(const QString& kind, const QString& number) const
+{
+    return storedLines(ledger_->session().database(), ledger_->fields(), kind, number);
 }
 
 std::optional<std::vector<data::WorkArea::RowLock>> LineStore::lockFor(const std::vector<Record>& lines)

@@ -19,6 +19,11 @@
 
 namespace orv::documents {
 
+// The stored lines of one document of the kind (its kind when the table has one, its number), in section and
+// code order, each with its record number.
+[[nodiscard]] std::vector<data::Record> storedLines(data::Database& db, const LineFields& fields, const QString& kind,
+                                                    const QString& number);
+
 class LineStore {
 public:
     explicit LineStore(Ledger& ledger) : ledger_(&ledger) { }

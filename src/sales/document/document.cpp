@@ -1,5 +1,6 @@
 #include "sales/document/document.h"
 
+#include "documents/store.h"
 #include "framework/dataform.h"
 #include "framework/pageframe.h"
 #include "platform/base/text.h"
@@ -164,30 +165,14 @@ std::vector<std::pair<QString, QString>> DocumentCore::storedSections() const
 
 std::vector<Record> DocumentCore::storedLines() const
 {
-    std::vector<Record> out;
     const auto k = key();
     if (text::trim(k.back().text()).isEmpty())
-        return out;
+        return {};
     // What the grids hold of their lines is part of the document.
     lines_->controller().flushLine();
     empties_->controller().flushLine();
-    data::Query q(form_->dataSession().database());
-    auto l = q.from(*f_.table);
-    if (documents::present(f_.kind))
-        q.where(l.col(f_.kind) == k.front());
-    q.where(l.col(f_.number) == k.back());
-    q.orderBy(l.col(f_.section));
-    q.orderBy(l.col(f_.code));
-    auto result = q.run(QStringLiteral("_lines"));
-    const int recCol = result->table().fieldIndex(QStringLiteral("_rec_") + l.alias());
-    for (const Record& r : result->rows()) {
-        Record row(*f_.table);
-        for (int i = 0; i < f_.table->fieldCount(); ++i)
-            row.load(i, r.value(i));
-        row.setRecno(r.value(recCol).number().toInt());
-        out.push_back(row);
-    }
-    return out;
+    const QString kindOf = documents::present(f_.kind) ? k.front().text() : QString();
+    return documents::storedLines(form_->dataSession().database(), f_, kindOf, k.back().text());
 }
 
 void DocumentCore::beginEntry(const QString& number, const QString& series)
