@@ -32,6 +32,7 @@
 #include "shell/admin/module.h"
 #include "shell/maintenanceforms.h"
 #include "shell/properties.h"
+#include "stock/module.h"
 
 #include <QApplication>
 
@@ -130,6 +131,7 @@ void registerModules()
     controls::registerForms();
     printing::registerForms();
     masterdata::registerForms();
+    stock::registerForms();
     sales::registerForms();
     exchange::registerForms();
     archive::registerForms();
