@@ -98,8 +98,7 @@ void CorrectionForm::articleChosen()
         sel.set(nieuw, a[field]);
     }
     chosen_ = true;
-    refreshControls();
-    focusControl(control(QStringLiteral("nvor")));
+    refreshControls(); // the focus goes on to the new book stock, the first box that now takes input
 }
 
 void CorrectionForm::accept()

@@ -6,6 +6,7 @@
 #include "platform/ui/layout.h"
 #include "schema/counter.h"
 #include "session/app.h"
+#include "session/systemsettings.h"
 #include "stock/fields.h"
 #include "stock/inventory.h"
 #include "stock/invoicing.h"
@@ -69,6 +70,9 @@ bool TicketPrint::init()
 
 bool TicketPrint::ok()
 {
+    // The standard currency's name, beside the total in it.
+    values.insert(QStringLiteral("munt"), Value(text::trim(session::msys()[session::ms.ms_muntafk])));
+    values.insert(QStringLiteral("muntcode"), Value(text::trim(session::msys()[session::ms.ms_munt])));
     data::Cursor& rows = session().addCursor(ticketPrintRows(session().database(), sel_ticket));
     rows.goTop();
     const bool printed = printRun(rows);

@@ -4,6 +4,7 @@
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "platform/data/query.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
 #include "schema/articles.h"
@@ -29,6 +30,18 @@ namespace {
 
 const ScreenFields& f = screenFields();
 
+// The stock users' codes in the order of their names.
+ui::RowSource stockUsers()
+{
+    return ui::RowSource::query([](const std::vector<Value>&) {
+        data::Query q(session::app().database());
+        auto u = q.from(usersst);
+        q.select(u.col(usersst.ust_code), QStringLiteral("shown")).select(u.col(usersst.ust_code));
+        q.orderBy(u.col(usersst.ust_naam));
+        return q.run(QStringLiteral("_stockgebruikers"));
+    });
+}
+
 } // namespace
 
 WithdrawalTerminal::WithdrawalTerminal() : Dialog(QStringLiteral("vrrupdord")), sel(screenFields())
@@ -46,10 +59,8 @@ WithdrawalTerminal::WithdrawalTerminal() : Dialog(QStringLiteral("vrrupdord")), 
                 Form {
                     {"Datum", always(ui::date(f.datum).name(QStringLiteral("datum")))},
                     {"Persoon",
-                     always(ui::combo(f.persoon, sortedList(usersst.ust_naam, usersst.ust_code))
-                                .allowInput()
-                                .allowEmpty()
-                                .name(QStringLiteral("persoon")))},
+                     always(
+                         ui::combo(f.persoon, stockUsers()).allowInput().allowEmpty().name(QStringLiteral("persoon")))},
                     {"Groepscocde", always(ui::combo(f.groep, groupList()).allowEmpty().name(QStringLiteral("groep")))},
                     {"Artikel",
                      Row {framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article)
@@ -153,9 +164,12 @@ void WithdrawalTerminal::articleChosen()
 void WithdrawalTerminal::quantityLeft()
 {
     const Decimal q = sel[f.aantal];
-    if (q > Decimal() && Decimal(sel[f.voorraad]) - q < Decimal())
+    const QString entry = article + QLatin1Char('|') + q.toString(0);
+    if (q > Decimal() && Decimal(sel[f.voorraad]) - q < Decimal() && entry != warned_) {
+        warned_ = entry; // once for the same entry, however the box is left
         ui::showMessage(QStringLiteral("Opgelet! Niet genoeg in voorraad voor het uitvoeren van deze beweging"),
                         ui::MessageType::Warning);
+    }
 }
 
 void WithdrawalTerminal::book()
@@ -206,6 +220,7 @@ void WithdrawalTerminal::clearEntry()
     sel.set(f.aantal, Decimal());
     sel.set(f.commentaar, QString());
     sel.set(f.voorraad, Decimal());
+    warned_.clear();
     refreshControls();
     focusControl(control(QStringLiteral("datum")));
 }

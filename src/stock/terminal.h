@@ -57,6 +57,7 @@ private:
     std::unique_ptr<data::DataSession> session_;
     std::vector<TerminalBooking> bookings_;
     QTableWidget* list_ = nullptr;
+    QString warned_; // the entry the shortage was shown for
 };
 
 } // namespace orv::stock
