@@ -11,6 +11,8 @@
 #include "stock/fields.h"
 #include "stock/warehouse.h"
 
+#include <QLabel>
+
 namespace orv::stock {
 
 using namespace ui::layout;
@@ -31,6 +33,12 @@ CorrectionForm::CorrectionForm() : Dialog(QStringLiteral("vrrupd")), sel(screenF
     auto now = [](ui::FieldRef field, const char* name) {
         return ui::number(field).readOnly().name(QString::fromLatin1(name));
     };
+    // The headings stand over their column of boxes.
+    auto column = [](ui::Control& c) {
+        c.widget()->setMinimumWidth(150);
+        if (auto* l = qobject_cast<QLabel*>(c.widget()))
+            l->setAlignment(Qt::AlignCenter);
+    };
     auto typed = [working](ui::FieldRef field, const char* name) {
         return ui::number(field).editWhen(ui::EditWhen::Always).editOnlyIf(working).name(QString::fromLatin1(name));
     };
@@ -38,6 +46,7 @@ CorrectionForm::CorrectionForm() : Dialog(QStringLiteral("vrrupd")), sel(screenF
         Form {{"Artikel",
                Row {ui::combo(f.groep, groupList())
                         .allowEmpty()
+                        .configure(wide(24))
                         .editWhen(ui::EditWhen::Always)
                         .editOnlyIf(choosing)
                         .name(QStringLiteral("groep")),
@@ -57,7 +66,9 @@ CorrectionForm::CorrectionForm() : Dialog(QStringLiteral("vrrupd")), sel(screenF
                         .onChange([this] { articleChosen(); })
                         .name(QStringLiteral("artikel"))}}},
         Group(QStringLiteral("Voorraadsituatie"),
-              Form {{"", Row {ui::label(QStringLiteral("Nu")), ui::label(QStringLiteral("Nieuw"))}},
+              Form {{"",
+                     Row {ui::label(QStringLiteral("Nu")).configure(column),
+                          ui::label(QStringLiteral("Nieuw")).configure(column)}},
                     {"Voorraad", Row {now(f.vor, "vor"), typed(f.nvor, "nvor")}},
                     {"Klantenbestelling", Row {now(f.ibo, "ibo"), typed(f.nibo, "nibo")}},
                     {"Lev. bestelling", Row {now(f.ilb, "ilb"), typed(f.nilb, "nilb")}}}),

@@ -4,6 +4,8 @@
 #include "schema/articles.h"
 #include "session/app.h"
 
+#include <QWidget>
+
 namespace orv::stock {
 
 const ScreenFields& screenFields()
@@ -36,6 +38,13 @@ ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper)
 ui::RowSource groupList()
 {
     return sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true);
+}
+
+std::function<void(ui::Control&)> wide(int chars)
+{
+    return [chars](ui::Control& c) {
+        c.widget()->setMinimumWidth(c.widget()->fontMetrics().averageCharWidth() * chars + 40);
+    };
 }
 
 } // namespace orv::stock

@@ -6,6 +6,8 @@
 #include "platform/ui/control.h"
 #include "platform/ui/controls.h"
 
+#include <functional>
+
 namespace orv::stock {
 
 struct ScreenFields : data::TableDef {
@@ -54,5 +56,7 @@ std::unique_ptr<ui::Binding> bindTo(data::Record& record, const ui::FieldRef& fi
 ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper = false);
 // The article groups by name in upper case, storing the code.
 ui::RowSource groupList();
+// A control at least that many characters wide.
+std::function<void(ui::Control&)> wide(int chars);
 
 } // namespace orv::stock

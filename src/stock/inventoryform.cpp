@@ -62,6 +62,7 @@ InventoryForm::InventoryForm() : FormWindow(QStringLiteral("invent"))
                 list_ = new ui::Grid(parent);
                 list_->setObjectName(QStringLiteral("inventarissen"));
                 list_->rowsHint = 18;
+                list_->setMinimumWidth(200);
                 return list_;
             }),
             Widget([picture](QWidget* parent) {
@@ -84,6 +85,7 @@ InventoryForm::InventoryForm() : FormWindow(QStringLiteral("invent"))
                 lines_ = new ui::Grid(parent);
                 lines_->setObjectName(QStringLiteral("lijnen"));
                 lines_->rowsHint = 18;
+                lines_->setMinimumWidth(760);
                 lines_->onKey = [this](QKeyEvent* e) { return typeAhead(e->key(), e->text()); };
                 return lines_;
             }).grow(),
@@ -269,21 +271,22 @@ InventoryLineDialog::InventoryLineDialog() : Dialog(QStringLiteral("invart")), s
         ui::label(QStringLiteral("Lijnen toevoegen")).name(QStringLiteral("titel")),
         Form {
             {"Artikel",
-             Row {always(ui::combo(f.groep, groupList()).allowEmpty().name(QStringLiteral("groep"))),
-                  framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article)
-                      .lookup(QStringLiteral("serart"))
-                      .filterForm(QStringLiteral("filtart"))
-                      .with([this](framework::KeyInput& k) {
-                          k.upperCase = true;
-                          k.tableGroep = [this] { return text::trim(sel[f.groep]); };
-                          k.setGroep = [this](const QString& g) {
-                              sel.set(f.groep, g);
-                              refreshControls();
-                          };
-                          k.retGroep = true;
-                      })
-                      .onChange([this] { articleChosen(); })
-                      .name(QStringLiteral("artikel"))}},
+             Row {
+                 always(ui::combo(f.groep, groupList()).allowEmpty().configure(wide(24)).name(QStringLiteral("groep"))),
+                 framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article)
+                     .lookup(QStringLiteral("serart"))
+                     .filterForm(QStringLiteral("filtart"))
+                     .with([this](framework::KeyInput& k) {
+                         k.upperCase = true;
+                         k.tableGroep = [this] { return text::trim(sel[f.groep]); };
+                         k.setGroep = [this](const QString& g) {
+                             sel.set(f.groep, g);
+                             refreshControls();
+                         };
+                         k.retGroep = true;
+                     })
+                     .onChange([this] { articleChosen(); })
+                     .name(QStringLiteral("artikel"))}},
             {"Omschrijving", always(ui::text(f.oms).name(QStringLiteral("oms")))},
             {"Aantal", always(ui::number(f.invaant).name(QStringLiteral("aantal")))},
             {"Aankoopprijs", always(ui::number(f.invakp).name(QStringLiteral("akp")))},

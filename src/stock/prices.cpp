@@ -42,19 +42,20 @@ SpecialPriceUpdate::SpecialPriceUpdate() : Dialog(QStringLiteral("updklprz")), s
                       .name(QStringLiteral("klant")),
                   framework::description(klpx.kl_nam).name(QStringLiteral("kl_nam"))}},
             {"Artikel",
-             Row {always(ui::combo(f.groep, groupList()).allowEmpty().name(QStringLiteral("groep"))),
-                  framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article)
-                      .lookup(QStringLiteral("serart"))
-                      .with([this](framework::KeyInput& k) {
-                          k.upperCase = true;
-                          k.tableGroep = [this] { return text::trim(sel[f.groep]); };
-                          k.setGroep = [this](const QString& g) {
-                              sel.set(f.groep, g);
-                              refreshControls();
-                          };
-                          k.retGroep = true;
-                      })
-                      .name(QStringLiteral("artikel"))}},
+             Row {
+                 always(ui::combo(f.groep, groupList()).allowEmpty().configure(wide(24)).name(QStringLiteral("groep"))),
+                 framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article)
+                     .lookup(QStringLiteral("serart"))
+                     .with([this](framework::KeyInput& k) {
+                         k.upperCase = true;
+                         k.tableGroep = [this] { return text::trim(sel[f.groep]); };
+                         k.setGroep = [this](const QString& g) {
+                             sel.set(f.groep, g);
+                             refreshControls();
+                         };
+                         k.retGroep = true;
+                     })
+                     .name(QStringLiteral("artikel"))}},
             {"Verkoopprijs verhogen/verlagen met bedrag",
              always(ui::number(f.verhbed)
                         .validate([](const Value& v) {

@@ -59,9 +59,16 @@ WithdrawalTerminal::WithdrawalTerminal() : Dialog(QStringLiteral("vrrupdord")), 
                 Form {
                     {"Datum", always(ui::date(f.datum).name(QStringLiteral("datum")))},
                     {"Persoon",
-                     always(
-                         ui::combo(f.persoon, stockUsers()).allowInput().allowEmpty().name(QStringLiteral("persoon")))},
-                    {"Groepscocde", always(ui::combo(f.groep, groupList()).allowEmpty().name(QStringLiteral("groep")))},
+                     always(ui::combo(f.persoon, stockUsers())
+                                .allowInput()
+                                .allowEmpty()
+                                .configure(wide(12))
+                                .name(QStringLiteral("persoon")))},
+                    {"Groepscocde",
+                     always(ui::combo(f.groep, groupList())
+                                .allowEmpty()
+                                .configure(wide(24))
+                                .name(QStringLiteral("groep")))},
                     {"Artikel",
                      Row {framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article)
                               .lookup(QStringLiteral("serart"))
@@ -77,7 +84,10 @@ WithdrawalTerminal::WithdrawalTerminal() : Dialog(QStringLiteral("vrrupdord")), 
                               .onChange([this] { articleChosen(); })
                               .name(QStringLiteral("artikel")),
                           ui::label(QStringLiteral("in voorraad")),
-                          ui::number(f.voorraad).readOnly().name(QStringLiteral("voorraad"))}},
+                          ui::number(f.voorraad)
+                              .readOnly()
+                              .configure([](ui::Control& c) { c.widget()->setMaximumWidth(140); })
+                              .name(QStringLiteral("voorraad"))}},
                     {"# uit voorraad",
                      always(ui::spinner(f.aantal, Decimal(-999999), Decimal(999999))
                                 .onLeave([this] { quantityLeft(); })
