@@ -52,8 +52,6 @@ const ScreenFields& screenFields();
 // A control bound to a form's own record of these fields.
 std::unique_ptr<ui::Binding> bindTo(data::Record& record, const ui::FieldRef& field);
 
-// The rows of a table ordered by a shown field (upper-cased when asked), storing another.
-ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper = false);
 // The article groups by name in upper case, storing the code.
 ui::RowSource groupList();
 // A control at least that many characters wide.

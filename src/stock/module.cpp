@@ -10,6 +10,7 @@
 #include "stock/invoicingform.h"
 #include "stock/prices.h"
 #include "stock/prints.h"
+#include "stock/register.h"
 #include "stock/terminal.h"
 
 namespace orv::stock {
@@ -52,6 +53,7 @@ void registerForms()
     r.add(QStringLiteral("vrrupdord"), [] { return std::make_unique<WithdrawalTerminal>(); });
     r.add(QStringLiteral("vrrupd"), [] { return std::make_unique<CorrectionForm>(); });
     r.add(QStringLiteral("updklprz"), [] { return std::make_unique<SpecialPriceUpdate>(); });
+    r.add(QStringLiteral("kassa"), [] { return std::make_unique<CashRegister>(); });
     r.add(QStringLiteral("faktkas"), [] { return std::make_unique<TicketInvoicingForm>(); });
     r.add(QStringLiteral("prttick"), [] { return std::make_unique<TicketPrint>(); });
     r.add(QStringLiteral("prtkas"), [] { return std::make_unique<CashReportPrint>(); });
