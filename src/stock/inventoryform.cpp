@@ -101,7 +101,14 @@ InventoryForm::InventoryForm() : FormWindow(QStringLiteral("invent"))
     });
 }
 
-InventoryForm::~InventoryForm() = default;
+InventoryForm::~InventoryForm()
+{
+    // The grids go after the form's session: they call back no more.
+    if (list_)
+        list_->onRowColChange = {};
+    if (lines_)
+        lines_->onKey = {};
+}
 
 bool InventoryForm::init()
 {

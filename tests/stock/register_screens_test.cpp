@@ -90,6 +90,66 @@ TEST_P(RegisterScreens, ATicketIsTypedClosedSavedAndPrinted)
     EXPECT_TRUE(text.contains("8,50")) << text.toStdString();
 }
 
+TEST_P(RegisterScreens, ASaveWithoutAmountClosesAndALineOrTicketGoesBackOnlyWhenAsked)
+{
+    auto& f = open("kassa");
+    drive.key(f, Qt::Key_F5);
+    fill(f, "kh_klant", "");
+    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
+    fill(f, "kd_art", QStringLiteral("BIER"));
+    fill(f, "kd_aant", QStringLiteral("4"));
+    line(f, "SAP", "2");
+    EXPECT_EQ(stock("BIER"), d("96"));
+
+    // The juice line deleted without giving it back, then a line deleted with its goods back.
+    drive.expectMessage("detaillijn schrappen", ui::AnswerYes);
+    drive.expectMessage("terug in voorraad", ui::AnswerNo);
+    auto* form = dynamic_cast<framework::DataForm*>(&f);
+    ASSERT_TRUE(form);
+    form->perform(ui::NavAction::LineDelete);
+    drive.verifyMessages();
+    EXPECT_EQ(stock("SAP"), d("98"));
+    EXPECT_EQ(rows(f_kdpx, "kd_nr", Value("00000001")).size(), 1u);
+
+    // Saving without an amount received closes the ticket and waits in "Ontvangen".
+    drive.key(f, Qt::Key_PageDown);
+    EXPECT_EQ(f.state(), ui::FormState::Edit);
+    EXPECT_EQ(drive.focused(f), "ontvangen");
+    EXPECT_EQ(drive.text(f, "totbef"), "9,68");
+
+    // Undone: the ticket goes with its lines, its goods come back and its number is drawn again.
+    drive.expectMessage("ongedaan", ui::AnswerYes);
+    drive.key(f, Qt::Key_Escape);
+    drive.verifyMessages();
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
+    EXPECT_EQ(stock("BIER"), d("100"));
+    EXPECT_EQ(count(f_khpx), 0);
+    EXPECT_TRUE(rows(f_kdpx, "kd_nr", Value("00000001")).empty());
+
+    drive.key(f, Qt::Key_F5);
+    EXPECT_EQ(drive.text(f, "kh_nr"), "00000001");
+    fill(f, "kh_klant", "");
+    EXPECT_EQ(drive.text(f, "kd_art"), ""); // no line of the abandoned ticket comes back
+    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
+    fill(f, "kd_art", QStringLiteral("BIER"));
+    fill(f, "kd_aant", QStringLiteral("1"));
+    press(f, "Afsluiten");
+    drive.type(f, "5");
+    drive.key(f, Qt::Key_Tab);
+    drive.expectMessage("Ticket af te drukken", ui::AnswerNo);
+    drive.key(f, Qt::Key_PageDown);
+    EXPECT_EQ(stock("BIER"), d("99"));
+
+    // A saved ticket deleted: its goods come back when asked.
+    drive.expectMessage("schrappen", ui::AnswerYes);
+    drive.expectMessage("terug in voorraad", ui::AnswerYes);
+    form->perform(ui::NavAction::Delete);
+    drive.verifyMessages();
+    EXPECT_EQ(stock("BIER"), d("100"));
+    EXPECT_EQ(count(f_khpx), 0);
+    EXPECT_TRUE(rows(f_kdpx, "kd_nr", Value("00000001")).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RegisterScreens, ::testing::ValuesIn(test::engines()));
 
 } // namespace
