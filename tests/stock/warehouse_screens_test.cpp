@@ -160,6 +160,21 @@ TEST_P(WarehouseScreens, AnInventoryIsTakenSwitchedExtendedAndPrinted)
     EXPECT_TRUE(text.contains("10,00")) << text.toStdString(); // 5 crates at 2
 }
 
+TEST_P(WarehouseScreens, AStockUserIsKeptInUpperCase)
+{
+    auto& f = open("usersst");
+    drive.key(f, Qt::Key_F5);
+    drive.type(f, "mag2");
+    drive.expectMessage("wenst u ze aan te maken", ui::AnswerYes);
+    drive.key(f, Qt::Key_Tab);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
+    drive.type(f, "Magazijnier twee");
+    drive.key(f, Qt::Key_Tab);
+    drive.key(f, Qt::Key_PageDown);
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
+    EXPECT_EQ(stored(usersst, usersst.ust_code, "MAG2")[usersst.ust_naam], "Magazijnier twee");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WarehouseScreens, ::testing::ValuesIn(test::engines()));
 
 } // namespace
