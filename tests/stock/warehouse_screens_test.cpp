@@ -4,6 +4,7 @@
 #include "platform/ui/grid.h"
 #include "schema/articles.h"
 #include "schema/counter.h"
+#include "schema/customers.h"
 #include "schema/stock.h"
 #include "stock/inventoryform.h"
 #include "stock/terminal.h"
@@ -173,6 +174,21 @@ TEST_P(WarehouseScreens, AStockUserIsKeptInUpperCase)
     drive.key(f, Qt::Key_PageDown);
     EXPECT_EQ(f.state(), ui::FormState::Browse);
     EXPECT_EQ(stored(usersst, usersst.ust_code, "MAG2")[usersst.ust_naam], "Magazijnier twee");
+}
+
+TEST_P(WarehouseScreens, TheSpecialPricesOfTheCustomerShownGoUpByTheAmountTyped)
+{
+    add(klpx, {{"kl_cod", "000001"}, {"kl_nam", "Bakkerij Peeters"}});
+    add(f_oprpx, {{"op_klt", "000001"}, {"op_grc", "DRK"}, {"op_art", "BIER"}, {"op_prijs", d("10")}});
+    add(f_oprpx, {{"op_klt", "KASSA"}, {"op_grc", "DRK"}, {"op_art", "BIER"}, {"op_prijs", d("10")}});
+    auto& f = open("updklprz", {Value("000001")});
+    EXPECT_EQ(drive.text(f, "kl_nam"), "Bakkerij Peeters");
+    fill(f, "verhbed", "5");
+    fill(f, "verhper", "50"); // the amount wins
+    press(f, "OK");
+    EXPECT_EQ(stored(f_oprpx, f_oprpx.op_klt, "000001")[f_oprpx.op_prijs], d("15"));
+    EXPECT_EQ(stored(f_oprpx, f_oprpx.op_klt, "KASSA")[f_oprpx.op_prijs], d("10"));
+    EXPECT_EQ(find("updklprz"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WarehouseScreens, ::testing::ValuesIn(test::engines()));
