@@ -33,6 +33,21 @@ using namespace orv::schema;
 
 namespace {
 
+// The unit price as the cashier typed it, with the decimals of prices.
+ui::GridColumn priceColumn()
+{
+    ui::GridColumn c;
+    c.name = QStringLiteral("kd_vkp");
+    c.caption = QStringLiteral("Verkoopprijs");
+    c.width = 12;
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    c.compute = [](const Record& line) {
+        const int decimals = static_cast<int>(session::msys()[session::ms.ms_prtdec].toInt());
+        return Value(Decimal::of(line[f_kdpx.kd_vkp].toString(decimals).toStdString()));
+    };
+    return c;
+}
+
 QString standardCurrency()
 {
     return text::trim(session::msys()[session::ms.ms_munt]);
@@ -58,7 +73,7 @@ CashRegister::CashRegister() : DataForm(QStringLiteral("kassa"), f_khpx, f_khpx.
         ui::GridColumn::of(f_kdpx.kd_oms).withCaption(QStringLiteral("Omschrijving")).withWidth(34),
         ui::GridColumn::of(f_kdpx.kd_aant).withCaption(QStringLiteral("Aantal")),
         ui::GridColumn::of(f_kdpx.kd_vke).withCaption(QStringLiteral("Per")),
-        ui::GridColumn::of(f_kdpx.kd_vkp).withCaption(QStringLiteral("Verkoopprijs")),
+        priceColumn(),
         ui::GridColumn::of(f_kdpx.kd_kort).withCaption(QStringLiteral("Kort")),
     };
     l.stretchColumn = 0;
@@ -172,6 +187,20 @@ CashRegister::CashRegister() : DataForm(QStringLiteral("kassa"), f_khpx, f_khpx.
               }),
     });
     keyInput()->acceptDrawn = true; // the number is drawn, never typed
+    // The line buttons are for the mouse; the keys do the same (Ctrl+PgUp, Ctrl+Del, Ctrl+Ins).
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        const char* tip = caption == QLatin1String("Toevoegen") ? "Nieuw lijn toevoegen (CTRL - PgUp)"
+            : caption == QLatin1String("Verwijderen")           ? "Schrap deze lijn (CTRL - DEL)"
+            : caption == QLatin1String("Invoegen")              ? "Nieuw lijn tussenvoegen (CTRL - INS)"
+            : caption == QLatin1String("Omhoog")                ? "Eén lijn omhoog"
+            : caption == QLatin1String("Omlaag")                ? "Eén lijn omlaag"
+                                                                : nullptr;
+        if (tip) {
+            button->setToolTip(QString::fromUtf8(tip));
+            button->setFocusPolicy(Qt::NoFocus);
+        }
+    }
     lookupForm.clear(); // tickets are reached by moving through them only
 
     actions().addSeparator([this] { return state() != ui::FormState::Browse; });

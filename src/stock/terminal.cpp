@@ -48,79 +48,75 @@ WithdrawalTerminal::WithdrawalTerminal() : Dialog(QStringLiteral("vrrupdord")), 
 {
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     setCaption(QStringLiteral("Updaten artikelvoorraad"));
-    QFont big = font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    setFont(big);
     auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
     auto upper = [](framework::KeyInput& k) { k.upperCase = true; };
     build(Column {
-        Row {
-            Column {
-                Form {
-                    {"Datum", always(ui::date(f.datum).name(QStringLiteral("datum")))},
-                    {"Persoon",
-                     always(ui::combo(f.persoon, stockUsers())
-                                .allowInput()
-                                .allowEmpty()
-                                .configure(wide(12))
-                                .name(QStringLiteral("persoon")))},
-                    {"Groepscocde",
-                     always(ui::combo(f.groep, groupList())
-                                .allowEmpty()
-                                .configure(wide(24))
-                                .name(QStringLiteral("groep")))},
-                    {"Artikel",
-                     Row {framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article)
-                              .lookup(QStringLiteral("serart"))
-                              .with(upper)
-                              .with([this](framework::KeyInput& k) {
-                                  k.tableGroep = [this] { return text::trim(sel[f.groep]); };
-                                  k.setGroep = [this](const QString& g) {
-                                      sel.set(f.groep, g);
-                                      refreshControls();
-                                  };
-                                  k.retGroep = true;
-                              })
-                              .onChange([this] { articleChosen(); })
-                              .name(QStringLiteral("artikel")),
-                          ui::label(QStringLiteral("in voorraad")),
-                          ui::number(f.voorraad)
-                              .readOnly()
-                              .configure([](ui::Control& c) { c.widget()->setMaximumWidth(140); })
-                              .name(QStringLiteral("voorraad"))}},
-                    {"# uit voorraad",
-                     always(ui::spinner(f.aantal, Decimal(-999999), Decimal(999999))
-                                .onLeave([this] { quantityLeft(); })
-                                .name(QStringLiteral("aantal")))},
-                    {"Order",
-                     Row {framework::keyBox(f_ordpx.or_cod, f_ordpx.code, *session_, order)
-                              .zeroFill(8)
-                              .lookup(QStringLiteral("serord"))
-                              .describe(QStringLiteral("or_klnaam"), QStringLiteral("or_klnaam"))
-                              .with(upper)
-                              .name(QStringLiteral("order")),
-                          framework::description(f_ordpx.or_klnaam).name(QStringLiteral("or_klnaam"))}},
-                    {"Commentaar", always(ui::text(f.commentaar).name(QStringLiteral("commentaar")))},
-                },
-            },
-            Widget([this](QWidget* parent) {
-                list_ = new QTableWidget(0, 4, parent);
-                list_->setObjectName(QStringLiteral("historiek"));
-                list_->setHorizontalHeaderLabels({QStringLiteral("Persoon"), QStringLiteral("Groep"),
-                                                  QStringLiteral("Artikel"), QStringLiteral("Aantal")});
-                list_->verticalHeader()->hide();
-                list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-                list_->setFocusPolicy(Qt::NoFocus);
-                list_->setSelectionMode(QAbstractItemView::NoSelection);
-                list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-                list_->setMinimumWidth(420);
-                return list_;
-            }).grow(),
+        Form {
+            {"Datum", always(ui::date(f.datum).name(QStringLiteral("datum")))},
+            {"Persoon",
+             always(ui::combo(f.persoon, stockUsers())
+                        .allowInput()
+                        .allowEmpty()
+                        .configure(wide(12))
+                        .name(QStringLiteral("persoon")))},
+            {"Groepscocde",
+             always(ui::combo(f.groep, groupList()).allowEmpty().configure(wide(24)).name(QStringLiteral("groep")))},
+            {"Artikel",
+             Row {framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article)
+                      .lookup(QStringLiteral("serart"))
+                      .with(upper)
+                      .with([this](framework::KeyInput& k) {
+                          k.tableGroep = [this] { return text::trim(sel[f.groep]); };
+                          k.setGroep = [this](const QString& g) {
+                              sel.set(f.groep, g);
+                              refreshControls();
+                          };
+                          k.retGroep = true;
+                      })
+                      .onChange([this] { articleChosen(); })
+                      .name(QStringLiteral("artikel")),
+                  ui::label(QStringLiteral("in voorraad")),
+                  ui::number(f.voorraad)
+                      .readOnly()
+                      .configure([](ui::Control& c) { c.widget()->setMaximumWidth(140); })
+                      .name(QStringLiteral("voorraad"))}},
+            {"# uit voorraad",
+             always(ui::spinner(f.aantal, Decimal(-999999), Decimal(999999))
+                        .onLeave([this] { quantityLeft(); })
+                        .name(QStringLiteral("aantal")))},
+            {"Order",
+             Row {framework::keyBox(f_ordpx.or_cod, f_ordpx.code, *session_, order)
+                      .zeroFill(8)
+                      .lookup(QStringLiteral("serord"))
+                      .describe(QStringLiteral("or_klnaam"), QStringLiteral("or_klnaam"))
+                      .with(upper)
+                      .name(QStringLiteral("order")),
+                  framework::description(f_ordpx.or_klnaam).name(QStringLiteral("or_klnaam"))}},
+            {"Commentaar", always(ui::text(f.commentaar).name(QStringLiteral("commentaar")))},
         },
+        Widget([this](QWidget* parent) {
+            list_ = new QTableWidget(0, 4, parent);
+            list_->setObjectName(QStringLiteral("historiek"));
+            list_->setHorizontalHeaderLabels({QStringLiteral("Persoon"), QStringLiteral("Groep"),
+                                              QStringLiteral("Artikel"), QStringLiteral("Aantal")});
+            list_->verticalHeader()->hide();
+            list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            list_->setFocusPolicy(Qt::NoFocus);
+            list_->setSelectionMode(QAbstractItemView::NoSelection);
+            list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+            list_->setMinimumHeight(160);
+            return list_;
+        }).grow(),
         Buttons {{QStringLiteral("OK"), [this] { book(); }},
                  {QStringLiteral("Annuleren"), [this] { clearEntry(); }},
                  {QStringLiteral("Exit"), [this] { endProgram(); }}},
     });
+    // Big type, to be read at arm's length by the shelves: the boxes grow with it.
+    constexpr int scale = 16; // tenths
+    setStyleSheet(QStringLiteral("QWidget { font-size: %1pt; }").arg(qRound(font().pointSizeF() * scale / 10)));
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->minimumWidth() > 0)
+            w->setMinimumWidth(w->minimumWidth() * scale / 10);
 }
 
 WithdrawalTerminal::~WithdrawalTerminal() = default;
