@@ -150,6 +150,40 @@ TEST_P(RegisterScreens, ASaveWithoutAmountClosesAndALineOrTicketGoesBackOnlyWhen
     EXPECT_TRUE(rows(f_kdpx, "kd_nr", Value("00000001")).empty());
 }
 
+TEST_P(RegisterScreens, TheSaveTakesTheLinesAsTheyAreAndALineTypedAgainGivesBackAtOnce)
+{
+    auto& f = open("kassa");
+    auto& form = dynamic_cast<framework::DataForm&>(f);
+    drive.key(f, Qt::Key_F5);
+    fill(f, "kh_klant", "");
+    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
+    fill(f, "kd_art", QStringLiteral("BIER"));
+    fill(f, "kd_aant", QStringLiteral("1"));
+    line(f, "SAP", "3");
+    EXPECT_EQ(stock("SAP"), d("97"));
+    form.perform(ui::NavAction::LineReenter);
+    EXPECT_EQ(stock("SAP"), d("100"));
+    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
+    fill(f, "kd_art", QStringLiteral("SAP"));
+    fill(f, "kd_aant", QStringLiteral("1"));
+    EXPECT_EQ(stock("SAP"), d("99"));
+    press(f, "Afsluiten");
+    EXPECT_EQ(drive.text(f, "totbef"), "4,12");
+
+    // Two more beers after the close, then the amount received and the save, without closing again.
+    form.perform(ui::NavAction::LineUp);
+    fill(f, "kd_aant", QStringLiteral("3"));
+    fill(f, "ontvangen", QStringLiteral("20"));
+    drive.expectMessage("Ticket af te drukken", ui::AnswerNo);
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+    const data::Record h = header("00000001");
+    EXPECT_EQ(h[f_khpx.kh_totbef], d("8.96")); // 3 x 2.42 + 1.70
+    EXPECT_EQ(h[f_khpx.kh_totvv], d("8.96"));
+    EXPECT_EQ(h[f_khpx.kh_terug], d("11.04"));
+    EXPECT_EQ(stock("BIER"), d("97"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RegisterScreens, ::testing::ValuesIn(test::engines()));
 
 } // namespace
