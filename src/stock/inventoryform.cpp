@@ -150,8 +150,8 @@ void InventoryForm::setLineColumns()
     const ui::FieldRef price = w_ ? ui::FieldRef(f_ivdpx.ivd_wakp) : ui::FieldRef(f_ivdpx.ivd_akp);
     lines_->setSource(lines,
                       {ui::GridColumn::of(f_ivdpx.ivd_grc).withCaption(QStringLiteral("Groep")),
-                       ui::GridColumn::of(f_ivdpx.ivd_art).withCaption(QStringLiteral("Artikel")),
-                       ui::GridColumn::of(f_ivdpx.ivd_oms).withCaption(QStringLiteral("Omschrijving")),
+                       ui::GridColumn::of(f_ivdpx.ivd_art).withCaption(QStringLiteral("Artikel")).withWidth(14),
+                       ui::GridColumn::of(f_ivdpx.ivd_oms).withCaption(QStringLiteral("Omschrijving")).withWidth(34),
                        ui::GridColumn::of(quantity).withCaption(QStringLiteral("Aantal")).edit(),
                        ui::GridColumn::of(price).withCaption(QStringLiteral("Ak. Prijs")).edit()});
 }

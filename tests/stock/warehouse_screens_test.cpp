@@ -138,6 +138,10 @@ TEST_P(WarehouseScreens, AnInventoryIsTakenSwitchedExtendedAndPrinted)
             fill(d, "oms", "Lege kratten");
             fill(d, "aantal", "5");
             fill(d, "akp", "2");
+            press(d, "Nieuwe Lijn"); // the dialog waits for the next line, every box cleared
+            EXPECT_EQ(drive.text(d, "oms"), "");
+            fill(d, "oms", "Paletten");
+            fill(d, "aantal", "2");
             press(d, "OK");
         });
         tool("artikel");
@@ -145,9 +149,10 @@ TEST_P(WarehouseScreens, AnInventoryIsTakenSwitchedExtendedAndPrinted)
         EXPECT_EQ(script.seen, QStringList({"invart", "invart"}));
     }
     const auto lines = rows(f_ivdpx, "ivd_link", Value(link));
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2][f_ivdpx.ivd_oms], "Lege kratten");
     EXPECT_EQ(lines[2][f_ivdpx.ivd_waant], d("5"));
+    EXPECT_EQ(lines[3][f_ivdpx.ivd_oms], "Paletten");
     EXPECT_EQ(count(f_bvpx), 0); // an inventory books nothing
 
     tool("afdrukken");
