@@ -61,6 +61,7 @@ CorrectionForm::CorrectionForm() : Dialog(QStringLiteral("vrrupd")), sel(screenF
                                 refreshControls();
                             };
                             k.retGroep = true;
+                            k.allowInvalidInput = true; // an unknown code is taken as typed
                         })
                         .editOnlyIf(choosing)
                         .onChange([this] { articleChosen(); })

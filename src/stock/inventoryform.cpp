@@ -291,6 +291,7 @@ InventoryLineDialog::InventoryLineDialog() : Dialog(QStringLiteral("invart")), s
                              refreshControls();
                          };
                          k.retGroep = true;
+                         k.allowInvalidInput = true; // an unknown code is taken as typed
                      })
                      .onChange([this] { articleChosen(); })
                      .name(QStringLiteral("artikel"))}},

@@ -140,6 +140,7 @@ CashRegister::CashRegister() : DataForm(QStringLiteral("kassa"), f_khpx, f_khpx.
                               k.tableGroep = [this] { return text::trim(line()[f_kdpx.kd_grc]); };
                               k.setGroep = [this](const QString& g) { body_->setLine(f_kdpx.kd_grc, g); };
                               k.retGroep = true;
+                              k.allowInvalidInput = true; // an unknown code is taken as typed
                           })
                           .editOnlyIf(articleOpen)
                           .onChange([this] { articleChosen(); })}},

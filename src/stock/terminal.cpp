@@ -72,6 +72,7 @@ WithdrawalTerminal::WithdrawalTerminal() : Dialog(QStringLiteral("vrrupdord")), 
                               refreshControls();
                           };
                           k.retGroep = true;
+                          k.allowInvalidInput = true; // an unknown code is taken as typed
                       })
                       .onChange([this] { articleChosen(); })
                       .name(QStringLiteral("artikel")),

@@ -48,6 +48,8 @@ TEST_P(WarehouseScreens, TheTerminalBooksByKeysAndListsNewestFirst)
 
     fill(t, "persoon", "MAGAZIJN1");
     fill(t, "groep", "DRANKEN");
+    fill(t, "artikel", "ONBEKEND"); // an unknown article: no stock, no message
+    EXPECT_EQ(drive.text(t, "voorraad"), "0");
     fill(t, "artikel", "BIER");
     EXPECT_EQ(drive.text(t, "voorraad"), "12");
     drive.expectMessage("Niet genoeg in voorraad");
