@@ -26,6 +26,11 @@ ui::RowSource groupList()
     return framework::sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true);
 }
 
+ui::ControlSpec always(ui::ControlSpec spec)
+{
+    return spec.editWhen(ui::EditWhen::Always);
+}
+
 std::function<void(ui::Control&)> wide(int chars)
 {
     return [chars](ui::Control& c) {

@@ -5,6 +5,7 @@
 #include "platform/data/record.h"
 #include "platform/ui/control.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/layout.h"
 
 #include <functional>
 
@@ -54,6 +55,8 @@ std::unique_ptr<ui::Binding> bindTo(data::Record& record, const ui::FieldRef& fi
 
 // The article groups by name in upper case, storing the code.
 ui::RowSource groupList();
+// A box of a dialog: it takes input in every state of the form.
+ui::ControlSpec always(ui::ControlSpec spec);
 // A control at least that many characters wide.
 std::function<void(ui::Control&)> wide(int chars);
 

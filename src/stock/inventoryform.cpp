@@ -273,7 +273,6 @@ InventoryLineDialog::InventoryLineDialog() : Dialog(QStringLiteral("invart")), s
 {
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     setCaption(QStringLiteral("Verbruikslijn toevoegen"));
-    auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
     build(Column {
         ui::label(QStringLiteral("Lijnen toevoegen")).name(QStringLiteral("titel")),
         Form {

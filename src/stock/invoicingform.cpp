@@ -24,7 +24,6 @@ TicketInvoicingForm::TicketInvoicingForm() : Dialog(QStringLiteral("faktkas")), 
 {
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     setCaption(QStringLiteral("Factureren kassatickets"));
-    auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
     build(Column {
         Form {
             {"Van datum", always(ui::date(f.vandat).name(QStringLiteral("sel_vandat")))},

@@ -29,7 +29,6 @@ SpecialPriceUpdate::SpecialPriceUpdate() : Dialog(QStringLiteral("updklprz")), s
 {
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     setCaption(QStringLiteral("Prijsupdate speciale prijsfiches"));
-    auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
     build(Column {
         Form {
             {"Code Klant",

@@ -90,7 +90,6 @@ CashReportPrint::CashReportPrint(QString name) : CounterPrint(std::move(name))
 
 ui::layout::Node CashReportPrint::selections()
 {
-    auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
     return Form {
         {"Vanaf datum", always(ui::date(f.vandat).name(QStringLiteral("vandat")))},
         {"Tot datum", always(ui::date(f.totdat).name(QStringLiteral("totdat")))},
@@ -146,7 +145,6 @@ bool InventoryPrint::init()
 
 ui::layout::Node InventoryPrint::selections()
 {
-    auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
     return Form {
         {"Inventaris",
          always(ui::combo(f.inventaris, ui::RowSource::array(inventoryItems)).name(QStringLiteral("inventaris")))},

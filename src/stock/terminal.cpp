@@ -48,7 +48,6 @@ WithdrawalTerminal::WithdrawalTerminal() : Dialog(QStringLiteral("vrrupdord")), 
 {
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     setCaption(QStringLiteral("Updaten artikelvoorraad"));
-    auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
     auto upper = [](framework::KeyInput& k) { k.upperCase = true; };
     build(Column {
         Form {
