@@ -9,6 +9,7 @@
 #include "schema/numbering.h"
 #include "schema/shell.h"
 #include "schema/stock.h"
+#include "stock/register.h"
 
 using namespace orv;
 using namespace orv::schema;
@@ -182,6 +183,29 @@ TEST_P(RegisterScreens, TheSaveTakesTheLinesAsTheyAreAndALineTypedAgainGivesBack
     EXPECT_EQ(h[f_khpx.kh_totvv], d("8.96"));
     EXPECT_EQ(h[f_khpx.kh_terug], d("11.04"));
     EXPECT_EQ(stock("BIER"), d("97"));
+}
+
+TEST_P(RegisterScreens, AnUnknownArticleOrALineWithoutQuantityBooksNothing)
+{
+    auto& f = open("kassa");
+    auto& kassa = dynamic_cast<stock::CashRegister&>(f);
+    drive.key(f, Qt::Key_F5);
+    fill(f, "kh_klant", "");
+    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
+    fill(f, "kd_art", QStringLiteral("BIER"));
+    fill(f, "kd_aant", QStringLiteral("0")); // counts once, books nothing
+    line(f, "STATIEGELD", "2");
+    EXPECT_EQ(drive.text(f, "kd_oms"), "");
+    fill(f, "kd_vkp", QStringLiteral("0.10"));
+    // Back in the customer: the ticket has lines, so none is added.
+    fill(f, "kh_klant", "");
+    EXPECT_EQ(kassa.body().lines().controller().lines().rowCount(), 2);
+    press(f, "Afsluiten");
+    EXPECT_EQ(drive.text(f, "totbef"), "2,62");
+    EXPECT_EQ(stock("BIER"), d("100"));
+    EXPECT_EQ(count(f_bvpx), 0);
+    drive.expectMessage("ongedaan", ui::AnswerYes);
+    drive.key(f, Qt::Key_Escape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RegisterScreens, ::testing::ValuesIn(test::engines()));
