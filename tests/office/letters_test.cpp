@@ -535,6 +535,20 @@ TEST_P(LettersTest, TheLibraryIsKeptFromTheForm)
     answers = {6};
     ASSERT_TRUE(book->newLetter(QStringLiteral("Dossier")));
     EXPECT_EQ(QFileInfo(kept).size(), keptSize);
+    // A definition renamed where its document cannot follow keeps the document's name, and says so.
+    letter(QStringLiteral("HERNOEM"), QStringLiteral("Oud"));
+    WordDocumentBuilder().line(QStringLiteral("oud")).save(sourceFolder + QStringLiteral("/Oud.docx"));
+    QDir().mkpath(sourceFolder + QStringLiteral("/Bezet.docx"));
+    book->ask.definition = [](const QString&, const QString&, const data::Record& r, const QString&) {
+        data::Record out = r;
+        out.set(schema::autodocs.ad_file, QStringLiteral("Bezet"));
+        return std::optional<LetterBook::Questions::Definition>({out, QString()});
+    };
+    ASSERT_TRUE(book->editLetter(QStringLiteral("Dossier"), QStringLiteral("HERNOEM")));
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Het document kan niet worden hernoemd naar Bezet")));
+    EXPECT_EQ((*book->definition(QStringLiteral("HERNOEM")))[schema::autodocs.ad_file], QStringLiteral("Oud"));
+    EXPECT_TRUE(QFileInfo::exists(sourceFolder + QStringLiteral("/Oud.docx")));
+
     // A new source needs a name that can be a folder.
     EXPECT_FALSE(book->newSource(QStringLiteral("a/b")));
     EXPECT_EQ(messages.last(), QStringLiteral("Bestandsnaam ongeldig"));
