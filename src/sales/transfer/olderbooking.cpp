@@ -240,8 +240,12 @@ BookPeriod packagePeriod(data::DataSession& session, const QDate& date)
     return searchPeriod(session, date, date.year(), date.year() - 3, 18);
 }
 
-// The table file (and its memo file) as they were, byte for byte.
+// What takes an append back: after an append in place the file's length and its first 32 bytes (size set),
+// else the table file and its memo file as they were, byte for byte.
 struct PackageTable::Stored {
+    qint64 size = -1;
+    qint64 tailAt = 0;
+    QByteArray tail;
     std::vector<std::pair<QString, QByteArray>> files;
 };
 
@@ -283,44 +287,81 @@ void PackageTable::append(const std::vector<PackageRow>& rows)
         throw Error(
             ErrorKind::Missing,
             QStringLiteral("het bestand %1.dbf staat niet in %2").arg(name_, QDir::toNativeSeparators(folder_)));
-    // Two workstations appending at once would each write the file anew without the other's rows; the hold
-    // lasts until this object goes, so that taking back takes nobody else's rows.
+    // Two workstations appending at once would each count on the same last record; the hold lasts until
+    // this object goes, so that taking back takes nobody else's rows.
     if (!hold_) {
         hold_ = std::make_shared<os::LockFile>(file + QStringLiteral(".lck"));
         hold_->lockWhole(os::LockMode::Exclusive, false);
     }
 
-    auto stored = std::make_shared<Stored>();
     std::vector<dbf::Field> fields;
-    std::vector<dbf::Record> records;
-    QString target;
+    bool memo = false;
+    QString memoFile;
     {
         const dbf::Reader reader(file);
-        target = reader.path();
         fields = reader.fields();
-        stored->files.emplace_back(target, contentOf(target));
-        if (!reader.memoPath().isEmpty())
-            stored->files.emplace_back(reader.memoPath(), contentOf(reader.memoPath()));
+        memoFile = reader.memoPath();
+        for (const dbf::Field& f : fields)
+            memo = memo || f.type == dbf::FieldType::Memo;
+    }
+    std::vector<std::vector<Value>> values;
+    values.reserve(rows.size());
+    for (const PackageRow& row : rows) {
+        std::vector<Value> v;
+        v.reserve(fields.size());
+        for (const dbf::Field& f : fields) {
+            if (const auto more = row.more.find(text::lower(f.name)); more != row.more.end()) {
+                v.push_back(fitted(f, more->second));
+                continue;
+            }
+            const int i = row.record.table() ? row.record.table()->fieldIndex(f.name) : -1;
+            v.push_back(i < 0 ? Value() : fitted(f, row.record.value(i)));
+        }
+        values.push_back(std::move(v));
+    }
+
+    auto stored = std::make_shared<Stored>();
+    if (!memo) {
+        // The usual journal: the rows go after the last record, the package's own records untouched.
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw Error(ErrorKind::Io, QStringLiteral("%1: %2").arg(file, f.errorString()));
+        stored->size = f.size();
+        const QByteArray head = f.read(32);
+        if (head.size() == 32) {
+            // The records go where the end mark stands now: what stands there from that place on.
+            const auto le = [&](int at, int bytes) {
+                qint64 v = 0;
+                for (int b = bytes - 1; b >= 0; --b)
+                    v = (v << 8) | static_cast<unsigned char>(head[at + b]);
+                return v;
+            };
+            stored->tailAt = std::min(stored->size, le(8, 2) + le(4, 4) * le(10, 2));
+            f.seek(stored->tailAt);
+            stored->tail = f.readAll();
+        }
+        stored->files.emplace_back(file, head);
+        f.close();
+        dbf::Writer::appendTo(file, values, writeOptions);
+        before_ = std::move(stored);
+        return;
+    }
+    // With memo fields the table is written anew, its records followed by the new ones.
+    std::vector<dbf::Record> records;
+    {
+        const dbf::Reader reader(file);
         records.reserve(static_cast<size_t>(reader.recordCount()));
         for (qint64 i = 0; i < reader.recordCount(); ++i)
             records.push_back(reader.record(i));
     }
-    dbf::Writer writer(target, fields, writeOptions);
+    stored->files.emplace_back(file, contentOf(file));
+    if (!memoFile.isEmpty())
+        stored->files.emplace_back(memoFile, contentOf(memoFile));
+    dbf::Writer writer(file, fields, writeOptions);
     for (const dbf::Record& r : records)
         writer.append(r.values, r.deleted);
-    for (const PackageRow& row : rows) {
-        std::vector<Value> values;
-        values.reserve(fields.size());
-        for (const dbf::Field& f : fields) {
-            if (const auto more = row.more.find(text::lower(f.name)); more != row.more.end()) {
-                values.push_back(fitted(f, more->second));
-                continue;
-            }
-            const int i = row.record.table() ? row.record.table()->fieldIndex(f.name) : -1;
-            values.push_back(i < 0 ? Value() : fitted(f, row.record.value(i)));
-        }
-        writer.append(values);
-    }
+    for (const std::vector<Value>& v : values)
+        writer.append(v);
     writer.close();
     before_ = std::move(stored);
 }
@@ -329,8 +370,17 @@ void PackageTable::takeBack()
 {
     if (!before_)
         return;
-    for (const auto& [path, content] : before_->files)
-        putBack(path, content);
+    if (before_->size >= 0) {
+        // Appended in place: the old header and length again.
+        const auto& [file, header] = before_->files.front();
+        QFile f(file);
+        if (!f.open(QIODevice::ReadWrite) || f.write(header) != header.size() || !f.seek(before_->tailAt)
+            || f.write(before_->tail) != before_->tail.size() || !f.flush() || !f.resize(before_->size))
+            throw Error(ErrorKind::Io, QStringLiteral("%1: %2").arg(file, f.errorString()));
+    } else {
+        for (const auto& [path, content] : before_->files)
+            putBack(path, content);
+    }
     before_.reset();
 }
 

@@ -80,9 +80,9 @@ struct PackageRow {
 };
 
 // A table file of the package, found in its folder whatever the letter case of its name. Rows are
-// appended in one write: the file is written anew with its own structure, its records followed by the new
-// ones, and takes the place of the old one only when whole; each field is filled from the row's field of
-// the same name. A file that does not exist is not made: that is the package's work.
+// appended in one write after its last record, the package's own records untouched (a table with memo
+// fields is written anew, and takes the place of the old one only when whole); each field is filled from
+// the row's field of the same name. A file that does not exist is not made: that is the package's work.
 class PackageTable {
 public:
     PackageTable(const QString& folder, const QString& name);
