@@ -404,6 +404,14 @@ TEST_P(PackageTransfer, TheCurrentScreenBooksIntoThePackageAndCopiesTheMasterTab
     EXPECT_EQ(records(QStringLiteral("lvwinpx.dbf")).size(), 2U);
     EXPECT_EQ(records(QStringLiteral("rkwinpx.dbf")).size(), 2U);
     EXPECT_EQ(journal().size(), 8U);
+
+    // A master table the package lacks is named; the others and the documents go on.
+    QFile::remove(QDir(folder).filePath(QStringLiteral("rkwinpx.dbf")));
+    document("F", "00000014");
+    ASSERT_EQ(transfer("F", "00000014"), InvoiceTransfer::Outcome::Transferred);
+    EXPECT_TRUE(messages.last().startsWith(u"rkWinPx van het oudere boekhoudpakket werd niet bijgewerkt"))
+        << messages.last().toStdString();
+    EXPECT_EQ(records(QStringLiteral("klWinPx.dbf")).size(), 6U);
 }
 
 // The older screen: whole francs, only printed documents, the history of the lines alone (at the document's
