@@ -342,7 +342,7 @@ bool InvoiceTransfer::run(const NumberRange& invoicesIn, const NumberRange& cred
     const auto one = [&](const QString& kind, const QString& n) {
         if (onDocument)
             onDocument(kind, n);
-        const Outcome outcome = package ? transferToPackage(kind, n) : transfer(kind, n);
+        const Outcome outcome = transfer(kind, n);
         if (outcome == Outcome::Refused)
             refused_.push_back({kind + n, lastRefusal_});
     };
@@ -382,6 +382,8 @@ QString InvoiceTransfer::summary() const
 
 InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QString& number)
 {
+    if (olderScreen || !settings_.olderPackage.isEmpty())
+        return transferToPackage(kind, number);
     lastRefusal_.clear();
     if (bookAbbreviation_.isEmpty())
         bookAbbreviation_ = abbreviationOf(session_, settings_.bookCurrency).value_or(QString());

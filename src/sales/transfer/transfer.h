@@ -146,7 +146,8 @@ public:
         Passed, // not printed, blocked, held by another workstation or gone: no message
         Refused, // a check failed or a write broke off: the message has been shown
     };
-    // One document: the checks, then in one transaction its journal, history and removal.
+    // One document: the checks, then in one transaction its journal, history and removal. With the older
+    // package's folder set (or on the older screen) the journal is that package's.
     Outcome transfer(const QString& kind, const QString& number);
 
     // The re-invoicing pass over the printed invoices of the range: the lines of articles owned by a sister
