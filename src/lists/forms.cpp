@@ -38,12 +38,17 @@ ui::ControlSpec groupCombo(ui::FieldRef f, const QString& name)
     return ui::combo(f, masterdata::codeTable(f_grpx, f_grpx.gr_cod.index, f_grpx.gr_oms.index))
         .allowEmpty()
         .editWhen(ui::EditWhen::Always)
+        .configure([](ui::Control& c) { c.widget()->setMinimumWidth(200); })
         .name(name);
 }
 
 ui::ControlSpec codeChoice(ui::FieldRef f, const session::CodeList& list, const QString& name)
 {
-    return ui::combo(f, framework::itemsOf(list)).allowEmpty().editWhen(ui::EditWhen::Always).name(name);
+    return ui::combo(f, framework::itemsOf(list))
+        .allowEmpty()
+        .editWhen(ui::EditWhen::Always)
+        .configure([](ui::Control& c) { c.widget()->setMinimumWidth(160); })
+        .name(name);
 }
 
 void addRow(Node& form, const char* label, Node node)
@@ -568,9 +573,9 @@ ui::layout::Node ArticleAnalysisPrint::selections()
 {
     return Form {{"Het artikel werd ",
                   ui::optionGroup(vars_["datum"],
-                                  {{QStringLiteral("Laatste \\<Verkocht"), Value(Decimal(1))},
-                                   {QStringLiteral("Laatste \\<Gewijzigd (of aangemaakt)"), Value(Decimal(2))},
-                                   {QStringLiteral("\\<Aangemaakt"), Value(Decimal(3))}})
+                                  {{QStringLiteral("Laatste &Verkocht"), Value(Decimal(1))},
+                                   {QStringLiteral("Laatste &Gewijzigd (of aangemaakt)"), Value(Decimal(2))},
+                                   {QStringLiteral("&Aangemaakt"), Value(Decimal(3))}})
                       .editWhen(ui::EditWhen::Always)
                       .name(QStringLiteral("datum"))},
                  {"tussen",
@@ -616,6 +621,7 @@ CursorList::CursorList(const QString& name, const QString& caption) : Dialog(nam
         Widget([this](QWidget* p) {
             grid_ = new ui::Grid(p);
             grid_->setObjectName(QStringLiteral("lijst"));
+            grid_->setMinimumSize(680, 260);
             return grid_;
         }),
         Widget([this](QWidget* p) {
@@ -643,10 +649,11 @@ bool CursorList::init()
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     rows_ = &session_->addCursor(load(session_->database()));
     std::vector<ui::GridColumn> shown;
-    for (const QString& name : columns()) {
+    for (const auto& [name, width] : columns()) {
         ui::GridColumn c;
         c.field = rows_->table().fieldIndex(name);
         c.name = name;
+        c.width = width;
         c.caption = captions ? rows_->table().fields().at(size_t(c.field)).caption : QString();
         shown.push_back(c);
     }
@@ -670,10 +677,10 @@ std::unique_ptr<data::Cursor> ArticleMovements::load(data::Database& db)
     return articleMovements(db, parameter(0).text(), parameter(1).text());
 }
 
-std::vector<QString> ArticleMovements::columns() const
+std::vector<std::pair<QString, int>> ArticleMovements::columns() const
 {
-    return {QStringLiteral("bv_dat"), QStringLiteral("bv_bew"),  QStringLiteral("bv_dok"),
-            QStringLiteral("bv_nrd"), QStringLiteral("bv_aant"), QStringLiteral("bv_oms")};
+    return {{QStringLiteral("bv_dat"), 10}, {QStringLiteral("bv_bew"), 2},   {QStringLiteral("bv_dok"), 3},
+            {QStringLiteral("bv_nrd"), 9},  {QStringLiteral("bv_aant"), 11}, {QStringLiteral("bv_oms"), 40}};
 }
 
 ConsultationList::ConsultationList(bool invoices)
@@ -688,11 +695,11 @@ std::unique_ptr<data::Cursor> ConsultationList::load(data::Database& db)
                      : consultNotes(db, parameter(0).text(), parameter(1).text());
 }
 
-std::vector<QString> ConsultationList::columns() const
+std::vector<std::pair<QString, int>> ConsultationList::columns() const
 {
     if (invoices_)
-        return {QStringLiteral("hf_nr"), QStringLiteral("hf_dat"), QStringLiteral("hf_naam")};
-    return {QStringLiteral("hl_nrl"), QStringLiteral("hl_dat"), QStringLiteral("hl_naam")};
+        return {{QStringLiteral("hf_nr"), 9}, {QStringLiteral("hf_dat"), 10}, {QStringLiteral("hf_naam"), 40}};
+    return {{QStringLiteral("hl_nrl"), 9}, {QStringLiteral("hl_dat"), 10}, {QStringLiteral("hl_naam"), 40}};
 }
 
 } // namespace orv::lists

@@ -158,9 +158,9 @@ public:
 
 protected:
     bool init() override;
-    // The rows for the form's arguments, and the columns shown (captions empty for a list without them).
+    // The rows for the form's arguments, and the columns shown with their widths in characters.
     virtual std::unique_ptr<data::Cursor> load(data::Database& db) = 0;
-    virtual std::vector<QString> columns() const = 0;
+    virtual std::vector<std::pair<QString, int>> columns() const = 0;
     bool captions = true;
 
 private:
@@ -175,7 +175,7 @@ public:
 
 protected:
     std::unique_ptr<data::Cursor> load(data::Database& db) override;
-    std::vector<QString> columns() const override;
+    std::vector<std::pair<QString, int>> columns() const override;
 };
 
 class ConsultationList : public CursorList {
@@ -184,7 +184,7 @@ public:
 
 protected:
     std::unique_ptr<data::Cursor> load(data::Database& db) override;
-    std::vector<QString> columns() const override;
+    std::vector<std::pair<QString, int>> columns() const override;
 
 private:
     bool invoices_;

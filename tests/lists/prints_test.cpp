@@ -50,6 +50,15 @@ QString pdfText(const QString& pdf, const QString& name)
     return QString::fromUtf8(text.readAllStandardOutput());
 }
 
+// With ORV_SCREENSHOTS set, the form as it stands is kept there as `name`.png to be looked at.
+void keepShot(QWidget& form, const QString& name)
+{
+    if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty()) {
+        test::Driver::settle();
+        form.grab().save(QDir(QString::fromLocal8Bit(where)).filePath(name + ".png"));
+    }
+}
+
 // A small firm: two customers, groups and articles with stock and movements, transferred invoice lines.
 class ListPrints : public ::testing::Test {
 protected:
@@ -169,6 +178,7 @@ TEST_F(ListPrints, TheStatisticPerCustomerIsChosenTypedAndPrintedByKeys)
     drive.type(form, QStringLiteral("01042025"));
     drive.key(form, Qt::Key_Tab);
     EXPECT_EQ(form.sel_dat, QDate(2025, 4, 1));
+    keepShot(form, QStringLiteral("prtstat2"));
     const QString page = print(form, QStringLiteral("StatArtK"));
     // Bakkerij Wouters: 42,50 in April less the credit note of 8,50 in October.
     EXPECT_TRUE(page.contains(QStringLiteral("Bakkerij Wouters"))) << page.toStdString();
@@ -226,6 +236,7 @@ TEST_F(ListPrints, EveryListPrintsItsRowsWithItsTotals)
             c.choose(*form);
             form->refreshControls();
         }
+        keepShot(*form, form->name() + QString::number(static_cast<int>(&c - cases.data())));
         const QString page = print(*form, form->rapport);
         for (const QString& text : c.shown)
             EXPECT_TRUE(page.contains(text)) << c.form.toStdString() << " lacks " << text.toStdString() << "\n"
@@ -244,6 +255,7 @@ TEST_F(ListPrints, TheArticlesMovementsListTheNewestFirst)
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("09/03/26"));
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("K"));
     EXPECT_EQ(model->data(model->index(4, 1)).toString(), QStringLiteral("I"));
+    keepShot(form, QStringLiteral("bewart"));
     auto* ok = form.findChild<QPushButton*>(QStringLiteral("Command1"));
     ASSERT_NE(ok, nullptr);
     ok->click();
