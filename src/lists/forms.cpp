@@ -87,14 +87,18 @@ ui::ControlSpec articleBox(data::DataSession& session, QString& article, QString
         .name(name);
 }
 
-ui::ControlSpec customerBox(data::DataSession& session, QString& customer, const QString& name)
+// The customer key input; with `form`, the button beside it opens that form on the code.
+ui::ControlSpec customerBox(data::DataSession& session, QString& customer, const QString& name,
+                            const QString& form = {})
 {
-    return keyBox(klpx.kl_cod, klpx.code, session, customer)
-        .zeroFill(6)
-        .lookup(QStringLiteral("serklt"))
-        .filterForm(QStringLiteral("filtklant"))
-        .with(upper)
-        .name(name);
+    framework::KeySpec box = keyBox(klpx.kl_cod, klpx.code, session, customer)
+                                 .zeroFill(6)
+                                 .lookup(QStringLiteral("serklt"))
+                                 .filterForm(QStringLiteral("filtklant"))
+                                 .with(upper);
+    if (!form.isEmpty())
+        box.dataForm(form);
+    return box.name(name);
 }
 
 } // namespace
@@ -263,7 +267,8 @@ bool ArticleListPrint::init()
                    articleBox(session(), sel_artikel, sgroep, *this, QStringLiteral("sel_artikel") + suffix,
                               QStringLiteral("sgroep") + suffix));
         } else {
-            addRow(selection, "Code klant", customerBox(session(), sel_klt, QStringLiteral("sel_klt")));
+            addRow(selection, "Code klant",
+                   customerBox(session(), sel_klt, QStringLiteral("sel_klt"), QStringLiteral("klanten")));
         }
         if (n == 1)
             addRow(options, "Type lijst", codeChoice(vars_["spgk"], lists.tpgk, QStringLiteral("spgk")));

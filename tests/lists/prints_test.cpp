@@ -7,6 +7,7 @@
 #include "printing/config.h"
 #include "schema/all.h"
 #include "schema/articles.h"
+#include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/sales.h"
 #include "schema/stock.h"
@@ -90,7 +91,8 @@ protected:
              {"ar_voorraad", true},
              {"ar_vor", Decimal(12)},
              {"ar_vkp1", Decimal(2)},
-             {"ar_datc", QDate(2025, 1, 1)}});
+             {"ar_datc", QDate(2025, 1, 1)},
+             {"ar_link", "S1"}});
         auto line = [&](const char* dok, const char* nr, const char* klt, QDate dat, const char* art, int aan,
                         const char* price) {
             add(*db, f_fhpx,
@@ -125,6 +127,33 @@ protected:
                  {"bv_lev", lev},
                  {"bv_aant", Decimal::of(aant)},
                  {"bv_nrd", "00000001"}});
+        add(*db, f_sarpx,
+            {{"sar_cod", "S1"},
+             {"sar_lnr", "000010"},
+             {"sar_grc", "AB"},
+             {"sar_art", "BOCHT"},
+             {"sar_omn", "Bocht 90"},
+             {"sar_aant", Decimal(2)}});
+        add(*db, f_oprpx,
+            {{"op_klt", "000001"}, {"op_grc", "AB"}, {"op_art", "BUIS"}, {"op_prijs", Decimal::of("3.90")}});
+        add(*db, f_proppx,
+            {{"pr_cod", "KR"},
+             {"pr_oms", "Afvoeren"},
+             {"pr_grc", "AB"},
+             {"pr_art", "BOCHT"},
+             {"pr_artoms", "Bocht 90"}});
+        add(*db, f_pdefpx,
+            {{"wk_groep", "KR"},
+             {"wk_code", "000001"},
+             {"wk_grc", "AB"},
+             {"wk_art", "BUIS"},
+             {"wk_oms", "Buis 40 mm"}});
+        add(*db, f_hfpx,
+            {{"hf_doc", "F"},
+             {"hf_nr", "00000001"},
+             {"hf_klt", "000001"},
+             {"hf_naam", "Bakkerij Wouters"},
+             {"hf_dat", QDate(2025, 4, 2)}});
         session::lists().tpgk.setRows({{QStringLiteral("Particulier"), QStringLiteral("1"), {}},
                                        {QStringLiteral("Aannemer"), QStringLiteral("2"), {}}});
         session::app().setDatabase(db);
@@ -209,6 +238,23 @@ TEST_F(ListPrints, EveryListPrintsItsRowsWithItsTotals)
         {QStringLiteral("prtart2"),
          [](printing::PrintForm& f) { static_cast<lists::ArticleListPrint&>(f).chooseList(3); },
          {"PRIJSSTATISTIEK", "AB/BUIS", "Particulier", "Aannemer", "4,25"}},
+        {QStringLiteral("prtart2"),
+         [](printing::PrintForm& f) { static_cast<lists::ArticleListPrint&>(f).chooseList(4); },
+         {"PRIJSLIJST MET DETAIL", "Bocht 90", "AB BOCHT"}},
+        {QStringLiteral("prtart2"),
+         [](printing::PrintForm& f) { static_cast<lists::ArticleListPrint&>(f).chooseList(5); },
+         {"SPECIALE KLANTENPRIJZEN", "Bakkerij Wouters", "3,90"}},
+        {QStringLiteral("prtprijs"),
+         [](printing::PrintForm& f) { static_cast<lists::VariantPricePrint&>(f).prijsgroep = "1"; },
+         {"LIJST ONDERDELEN MET VARIANTEN", "Afvoeren", "Buis 40 mm", "4,25", "2,25"}},
+        {QStringLiteral("prtbew"),
+         [](printing::PrintForm& f) {
+             auto& b = static_cast<lists::ArticleMovementPrint&>(f);
+             b.PV_GRC = QStringLiteral("AB");
+             b.PV_ART = QStringLiteral("BUIS");
+             b.PV_DAT = QDate(2026, 3, 4);
+         },
+         {"LIJST VOORRAADBEWEGINGEN", "Slagerij Claes", "Totaal artikel"}},
         {QStringLiteral("prthist"), {}, {"HISTORIEK FACTUREN", "Bakkerij Wouters", "CN 00000001", "-8,50", "34,00"}},
         {QStringLiteral("prtbew2"),
          {},
@@ -242,6 +288,21 @@ TEST_F(ListPrints, EveryListPrintsItsRowsWithItsTotals)
             EXPECT_TRUE(page.contains(text)) << c.form.toStdString() << " lacks " << text.toStdString() << "\n"
                                              << page.toStdString();
     }
+}
+
+TEST_F(ListPrints, TheInvoicesOfACustomerAreListedAndOkCloses)
+{
+    lists::ConsultationList form(true);
+    form.parameters = {Value(QStringLiteral("K")), Value(QStringLiteral("000001"))};
+    ASSERT_TRUE(form.start());
+    QAbstractItemModel* model = form.grid()->view()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("00000001"));
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("Bakkerij Wouters"));
+    keepShot(form, QStringLiteral("confact"));
+    test::Driver::activate(form);
+    drive.key(form, Qt::Key_Return);
+    EXPECT_TRUE(form.closed());
 }
 
 TEST_F(ListPrints, TheArticlesMovementsListTheNewestFirst)
