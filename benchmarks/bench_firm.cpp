@@ -27,6 +27,7 @@
 #include "schema/bookkeeping.h"
 #include "schema/customers.h"
 #include "schema/sales.h"
+#include "schema/stock.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
 #include "shell/application.h"
@@ -683,12 +684,29 @@ private:
     void lists()
     {
         QTemporaryDir dir;
+        // A customer who bought in the year of the statistic, and an article that has movements.
         QString customer;
+        Article moved = articles_.front();
         {
-            data::DataSession s(session::app().databasePtr());
-            auto& k = s.select(schema::klpx);
-            k.goTop();
-            customer = text::trim(k[schema::klpx.kl_cod]);
+            auto& db = session::app().database();
+            data::Query q(db);
+            auto h = q.from(schema::f_fhpx);
+            q.where(h.col(schema::f_fhpx.fh_dat) >= Value(QDate(2025, 1, 1))
+                    && h.col(schema::f_fhpx.fh_dat) <= Value(QDate(2025, 12, 31)))
+                .select(h.col(schema::f_fhpx.fh_klt))
+                .limit(1);
+            auto c = q.run(QStringLiteral("_customer"));
+            c->goTop();
+            if (!c->eof())
+                customer = text::trim(c->value(schema::f_fhpx.fh_klt.name()).text());
+            data::Query m(db);
+            auto b = m.from(schema::f_bvpx);
+            m.select(b.col(schema::f_bvpx.bv_grc)).select(b.col(schema::f_bvpx.bv_art)).limit(1);
+            auto r = m.run(QStringLiteral("_moved"));
+            r->goTop();
+            if (!r->eof())
+                moved = {text::trim(r->value(schema::f_bvpx.bv_grc.name()).text()),
+                         text::trim(r->value(schema::f_bvpx.bv_art.name()).text())};
         }
         const Article first = articles_.front();
         QString file;
@@ -708,6 +726,10 @@ private:
              [&](ui::FormWindow& f) {
                  auto& s = dynamic_cast<lists::SalesStatisticsPrint&>(f);
                  s.chooseList(3);
+                 // Choosing the list went to its page; the choices go in after it is left again.
+                 if (auto* ok = f.findChild<QPushButton*>(QStringLiteral("Command1")))
+                     ok->setFocus(Qt::TabFocusReason);
+                 settle();
                  s.sel_dat = QDate(2025, 1, 1);
                  s.sel_klt = customer;
                  print(f);
@@ -745,8 +767,8 @@ private:
              {},
              [&](ui::FormWindow& f) {
                  auto& m = dynamic_cast<lists::MovementListPrint&>(f);
-                 m.PV_GRC = first.group;
-                 m.PV_ART = first.code;
+                 m.PV_GRC = moved.group;
+                 m.PV_ART = moved.code;
                  print(f);
              },
              QStringLiteral("list_movements_ms")},
