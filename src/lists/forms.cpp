@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace orv::lists {
@@ -213,9 +214,13 @@ bool SalesStatisticsPrint::ok()
     // The heading of each column: its month or its week.
     const QDate reference = statReference(s);
     const QDate firstWeek = s.firstWeek;
-    for (int c = 1; c <= 12; ++c)
-        values.insert(QStringLiteral("kolom%1").arg(c),
-                      Value(routines::StatJaar(reference, c, weekly(s.kind), false, firstWeek).text()));
+    // The heading of each column in two lines: the month or week, and its year.
+    for (int c = 1; c <= 12; ++c) {
+        const QString heading = routines::StatJaar(reference, c, weekly(s.kind), false, firstWeek).text();
+        const QStringList parts = heading.split(QRegularExpression(QStringLiteral("[ /]")));
+        values.insert(QStringLiteral("kolom%1").arg(c), Value(parts.value(0)));
+        values.insert(QStringLiteral("kolomjaar%1").arg(c), Value(parts.value(1)));
+    }
     session().addCursor(std::move(cursor));
     const bool printed = listRun();
     values.remove(QStringLiteral("bWeek"));
