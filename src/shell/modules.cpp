@@ -11,6 +11,7 @@
 #include "masterdata/module.h"
 #include "messaging/module.h"
 #include "office/module.h"
+#include "orders/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
@@ -131,6 +132,7 @@ void registerModules()
     printing::registerForms();
     masterdata::registerForms();
     sales::registerForms();
+    orders::registerForms();
     exchange::registerForms();
     archive::registerForms();
     messaging::registerForms();
