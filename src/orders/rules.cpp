@@ -3,16 +3,19 @@
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/data/workarea.h"
 #include "routines/numbering.h"
 #include "routines/prices.h"
 #include "routines/scoped.h"
 #include "routines/translation.h"
+#include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/orders.h"
 #include "schema/purchasing.h"
 #include "schema/sales.h"
+#include "schema/shell.h"
 #include "session/messages.h"
 
 namespace orv::orders {
@@ -519,6 +522,90 @@ std::vector<ComponentStatus> componentStatus(data::DataSession& session, const Q
         }
         out.push_back(s);
     });
+    return out;
+}
+
+} // namespace orv::orders
+
+namespace orv::orders {
+
+std::unique_ptr<data::Cursor> confirmationRows(data::DataSession& session, const ConfirmationSelection& selection)
+{
+    data::Query q(session.database());
+    auto or_ = q.from(f_ordpx);
+    using Ref = data::Query::TableRef;
+    const Ref kl(&klpx, QStringLiteral("kl"));
+    const Ref ka(&f_kapx, QStringLiteral("ka"));
+    const Ref kb(&f_kbpx, QStringLiteral("kb"));
+    const Ref bw(&bwpx, QStringLiteral("bw"));
+    const Ref lw(&lwpx, QStringLiteral("lw"));
+    const Ref mt(&mntpx, QStringLiteral("mt"));
+    const Ref eg(&eigenvb, QStringLiteral("eg"));
+    const Ref us(&users, QStringLiteral("us"));
+    q.leftJoin(klpx, or_.col(f_ordpx.or_klt) == kl.col(klpx.kl_cod), kl.alias());
+    q.leftJoin(f_kapx,
+               or_.col(f_ordpx.or_klt) == ka.col(f_kapx.ka_ref) && or_.col(f_ordpx.or_levad) == ka.col(f_kapx.ka_cod),
+               ka.alias());
+    q.leftJoin(f_kbpx, or_.col(f_ordpx.or_keyboard) == kb.col(f_kbpx.kb_cod), kb.alias());
+    q.leftJoin(bwpx, or_.col(f_ordpx.or_bvw) == bw.col(bwpx.bw_cod), bw.alias());
+    q.leftJoin(lwpx, or_.col(f_ordpx.or_lvw) == lw.col(lwpx.lw_cod), lw.alias());
+    q.leftJoin(mntpx, or_.col(f_ordpx.or_munt) == mt.col(mntpx.mt_cod), mt.alias());
+    q.leftJoin(eigenvb, or_.col(f_ordpx.or_eigendom) == eg.col(eigenvb.eg_code), eg.alias());
+    q.leftJoin(users, or_.col(f_ordpx.or_opmaak) == us.col(users.us_init), us.alias());
+    data::Cond where = data::Cond::raw(QStringLiteral("1=1"));
+    if (!text::trim(selection.customer).isEmpty())
+        where = where && or_.col(f_ordpx.or_klt) == Value(text::trim(selection.customer));
+    if (!text::trim(selection.from).isEmpty())
+        where = where && or_.col(f_ordpx.or_cod) >= Value(text::trim(selection.from));
+    if (!text::trim(selection.to).isEmpty())
+        where = where && or_.col(f_ordpx.or_cod) <= Value(text::trim(selection.to));
+    if (selection.unconfirmedOnly)
+        where = where && or_.col(f_ordpx.or_bevestigd) == Value(false);
+    q.where(where);
+    q.select(or_.all());
+    for (const auto* f : {&klpx.kl_nam, &klpx.kl_nam2, &klpx.kl_str, &klpx.kl_pnr, &klpx.kl_wpl, &klpx.kl_tel,
+                          &klpx.kl_fax, &klpx.kl_t})
+        q.select(kl.col(*f));
+    q.select(ka.all()).select(kb.all()).select(bw.all()).select(lw.all()).select(mt.all()).select(eg.all());
+    q.select(us.col(users.us_naam2)).select(us.col(users.us_funktie));
+    for (const auto* f : {&f_ordpx.or_klt, &f_ordpx.or_munt, &f_ordpx.or_bvw, &f_ordpx.or_lvw, &f_ordpx.or_eigendom,
+                          &f_ordpx.or_levad, &f_ordpx.or_cod})
+        q.orderBy(or_.col(*f));
+    return q.run(QStringLiteral("sqlOrders"));
+}
+
+void markConfirmed(data::DataSession& session, data::Cursor& rows, const QDate& today)
+{
+    routines::PrivateArea orders(session, f_ordpx);
+    orders->setOrder(f_ordpx.code.index);
+    const int number = rows.table().fieldIndex(QStringLiteral("or_cod"));
+    data::Transaction tx(session.database());
+    for (const Record& r : rows.rows()) {
+        if (r.deleted() || !orders->seek(text::trim(r.value(number).text()), true))
+            continue;
+        orders->set(f_ordpx.or_bevestigd, true);
+        orders->set(f_ordpx.or_afd, QStringLiteral("*"));
+        orders->set(f_ordpx.or_afddat, today);
+    }
+    tx.commit();
+}
+
+std::vector<Label> labels(const LabelRequest& request)
+{
+    std::vector<Label> out;
+    if (request.kind == LabelKind::None)
+        return out;
+    const QString order = text::trim(request.order);
+    for (int n = request.from; n <= request.to; ++n) {
+        Label l;
+        l.order = order;
+        l.number = QString::number(n).rightJustified(5, QLatin1Char('0'));
+        l.barcode = request.kind == LabelKind::Code128Long ? text::trim(request.product) + text::trim(request.edition)
+                + text::trim(request.year) + text::trim(request.week) + l.number
+                                                           : order + l.number;
+        l.text = request.text.left(20);
+        out.push_back(l);
+    }
     return out;
 }
 

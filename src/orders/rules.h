@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -137,5 +138,48 @@ struct ComponentStatus {
     QDate receivedOn;
 };
 std::vector<ComponentStatus> componentStatus(data::DataSession& session, const QString& order);
+
+} // namespace orv::orders
+
+namespace orv::data {
+class Cursor;
+}
+
+namespace orv::orders {
+
+// The selection of the confirmations: a customer (empty: all), a range of order numbers (an empty bound
+// does not limit that side), only the orders not confirmed yet.
+struct ConfirmationSelection {
+    QString customer;
+    QString from;
+    QString to;
+    bool unconfirmedOnly = true;
+};
+// The print rows: every order field with its customer, delivery address, product, terms, currency, clause
+// and maker, sorted so that orders with the same conditions go together.
+std::unique_ptr<data::Cursor> confirmationRows(data::DataSession& session, const ConfirmationSelection& selection);
+// The orders of the rows marked confirmed and printed today, in one transaction.
+void markConfirmed(data::DataSession& session, data::Cursor& rows, const QDate& today);
+
+// The label kinds.
+enum class LabelKind { None, Code39, Code128, Code128Long };
+struct LabelRequest {
+    QString order;
+    int from = 0;
+    int to = 1;
+    QString text;
+    LabelKind kind = LabelKind::Code39;
+    QString product;
+    QString edition;
+    QString year;
+    QString week;
+};
+struct Label {
+    QString order;
+    QString number; // 5 digits
+    QString barcode;
+    QString text; // at most 20 characters
+};
+std::vector<Label> labels(const LabelRequest& request);
 
 } // namespace orv::orders
