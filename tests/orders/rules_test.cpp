@@ -7,6 +7,7 @@
 #include "schema/customers.h"
 #include "schema/numbering.h"
 #include "schema/orders.h"
+#include "schema/purchasing.h"
 #include "schema/sales.h"
 
 using namespace orv;
@@ -150,7 +151,8 @@ TEST(OrderLines, ACodeBetweenTwoLines)
 class OrderRulesTest : public test::SalesDatabase {
 protected:
     OrderRulesTest()
-        : SalesDatabase({&f_ordpx, &f_orddpx, &f_kbpx, &f_kbdpx, &f_klprz, &klpx, &f_hlpx, &f_rlpx, &f_dlpx, &nrpx})
+        : SalesDatabase({&f_ordpx, &f_orddpx, &f_kbpx, &f_kbdpx, &f_klprz, &klpx, &f_hlpx, &f_rlpx, &f_dlpx, &nrpx,
+                         &f_bshpx, &f_bsdpx})
     { }
     void SetUp() override
     {
@@ -484,6 +486,47 @@ TEST_P(OrderRulesTest, CancellingTheBalanceAndAToolingOrder)
     EXPECT_TRUE(onlyClosed.done);
     EXPECT_TRUE(onlyClosed.note.isEmpty());
     EXPECT_EQ(count(f_hlpx), 1);
+}
+
+// Each component line shows the purchase line that covers it, or else the purchase order made for the
+// customer order; a purchase order of no customer order never matches.
+TEST_P(OrderRulesTest, ComponentStatusFollowsThePurchaseLines)
+{
+    orders::appendComponents(*session, QStringLiteral("00000007"), QStringLiteral("DS 01 0100"));
+    add(f_bshpx, {{"bh_nr", "00000044"}, {"bh_lev", "000001"}});
+    add(f_bshpx, {{"bh_nr", "00000045"}, {"bh_lev", "000002"}, {"bh_ordernr", "00000007"}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000045"},
+         {"bd_det", "000020"},
+         {"bd_ordernr", "00000007"},
+         {"bd_orderdet", "000020"},
+         {"bd_aant", d("100")},
+         {"bd_gelev", d("40")},
+         {"bd_gevww", d("7")},
+         {"bd_gevjj", d("2024")}});
+    add(f_bsdpx, {{"bd_nr", "00000044"}, {"bd_det", "000020"}, {"bd_orderdet", "000040"}, {"bd_aant", d("5")}});
+    auto rows = orders::componentStatus(*session, QStringLiteral("00000007"));
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0].purchaseOrder, QStringLiteral("00000045"));
+    EXPECT_EQ(rows[0].purchaseLine, QStringLiteral("000020"));
+    EXPECT_EQ(rows[0].ordered, d("100"));
+    EXPECT_EQ(rows[0].received, d("40"));
+    EXPECT_EQ(rows[0].wanted, QStringLiteral(" 7/2024"));
+    EXPECT_TRUE(rows[0].confirmed.isEmpty());
+    EXPECT_TRUE(rows[0].receivedOn.isNull());
+    // Not on a purchase line: the purchase order of the customer order, and nothing ordered.
+    EXPECT_EQ(rows[1].purchaseOrder, QStringLiteral("00000045"));
+    EXPECT_TRUE(rows[1].purchaseLine.isEmpty());
+    EXPECT_EQ(rows[1].ordered, d("0"));
+    EXPECT_TRUE(rows[1].wanted.isEmpty());
+
+    // An order for which nothing was bought shows no purchase order, not one of a blank order number.
+    orders::appendComponents(*session, QStringLiteral("00000008"), QStringLiteral("DS 01 0100"));
+    rows = orders::componentStatus(*session, QStringLiteral("00000008"));
+    ASSERT_EQ(rows.size(), 3U);
+    for (const auto& r : rows)
+        EXPECT_TRUE(r.purchaseOrder.isEmpty());
+    EXPECT_TRUE(orders::componentStatus(*session, QStringLiteral("00000009")).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderRulesTest, ::testing::ValuesIn(test::engines()));

@@ -520,6 +520,113 @@ TEST_P(OrderRoad, UndoingANewOrderLeavesNothingBehind)
     EXPECT_EQ(lines("00000001"), 0);
 }
 
+// Two workstations at one order: while the other holds it, OK refuses, writes nothing and keeps what the
+// clerk typed; once it is free the same OK delivers, on the order as the other left it.
+TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
+{
+    ui::FormWindow& form = open("order");
+    newOrder(form, "KK 02 0200", "40", false);
+    drive.key(form, Qt::Key_PageDown);
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
+
+    action(form, QStringLiteral("Order -> Levbon "));
+    ui::FormWindow* toNote = find("ordvzn");
+    ASSERT_NE(toNote, nullptr);
+    test::Driver::activate(*toNote);
+    auto* grid = toNote->findChild<ui::Grid*>(QStringLiteral("orders"));
+    ASSERT_NE(grid, nullptr);
+    cell(*grid, 0, 4, QStringLiteral("25"));
+
+    // The other workstation delivers 10 of the same order meanwhile, under its lock.
+    {
+        data::DataSession other(openAgain());
+        auto& a = other.select(f_ordpx);
+        a.setOrder(f_ordpx.code.index);
+        ASSERT_TRUE(a.seek(QStringLiteral("00000001"), true));
+        ASSERT_TRUE(a.tryLock());
+        drive.expectMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+        press(*toNote, QStringLiteral("Ok"));
+        drive.verifyMessages();
+        EXPECT_EQ(find("ordvzn"), toNote) << "the form stays open";
+        EXPECT_EQ(count(f_hlpx), 0);
+        EXPECT_EQ(order("00000001")[f_ordpx.or_geleverd], d("0"));
+        a.set(f_ordpx.or_geleverd, d("10"));
+        a.set(f_ordpx.or_saldo, d("30"));
+        a.unlock();
+    }
+    press(*toNote, QStringLiteral("Ok"));
+    EXPECT_EQ(find("ordvzn"), nullptr);
+    const data::Record delivered = order("00000001");
+    EXPECT_EQ(delivered[f_ordpx.or_geleverd], d("35")); // 10 + 25
+    EXPECT_EQ(delivered[f_ordpx.or_saldo], d("5"));
+    EXPECT_EQ(count(f_hlpx), 1);
+    EXPECT_EQ(noteLines(QStringLiteral("00000001")).at(2).second, d("25"));
+}
+
+// A new tooling order makes its delivery note when it is saved and the clerk wants it; a refused save first
+// makes none.
+TEST_P(OrderRoad, ANewToolingOrderMakesItsNoteOnce)
+{
+    add(f_klprz,
+        {{"kp_kb", "TL 09 0900"},
+         {"kp_det", "000020"},
+         {"kp_klt", "000001"},
+         {"kp_mnt", "EUR"},
+         {"kp_van1", d("1")},
+         {"kp_toolkl1", d("1250")}});
+    add(f_kbpx,
+        {{"kb_cod", "TL 09 0900"},
+         {"kb_kltoms", "Matrijs paneel"},
+         {"kb_swtoms", "Matrijs"},
+         {"kb_artypetool", "TOOL"}});
+    ui::FormWindow& form = open("order");
+    drive.key(form, Qt::Key_F5);
+    drive.key(form, Qt::Key_Return);
+    ASSERT_EQ(form.state(), ui::FormState::Edit);
+    toPage(form, "product");
+    drive.expectMessage(QStringLiteral("Prijzen opnieuw berekenen ?"), ui::AnswerNo);
+    fill(form, "or_type", QStringLiteral("Toolingorder"));
+    fill(form, "or_besteld", QStringLiteral("1"));
+    fill(form, "or_tooling", QStringLiteral("1250"));
+    // No product, no customer: the first check speaks, and no note is offered.
+    drive.expectMessage(QStringLiteral("Er dient een keyboard te worden ingevuld"));
+    drive.key(form, Qt::Key_PageDown);
+    drive.verifyMessages();
+    ASSERT_EQ(form.state(), ui::FormState::Edit);
+    fill(form, "or_keyboard", QStringLiteral("TL 09 0900"));
+    drive.expectMessage(QStringLiteral("Er dient een klant te worden ingevuld"));
+    drive.key(form, Qt::Key_PageDown);
+    drive.verifyMessages();
+    EXPECT_EQ(count(f_hlpx), 0);
+    // The product was chosen before the customer: no tier, the tooling cost is typed again.
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_tooling")), QStringLiteral("0,00"));
+    toPage(form, "klant");
+    fill(form, "or_klt", QStringLiteral("1"));
+    toPage(form, "product");
+    fill(form, "or_tooling", QStringLiteral("1250"));
+    drive.expectMessage(QStringLiteral("Wenst u direct een leveringsbon "), ui::AnswerYes);
+    drive.key(form, Qt::Key_PageDown);
+    drive.verifyMessages();
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
+    const data::Record o = order("00000001");
+    EXPECT_TRUE(o[f_ordpx.or_toolfak]);
+    EXPECT_TRUE(o[f_ordpx.or_afboek]);
+    EXPECT_EQ(o[f_ordpx.or_saldo], d("0"));
+    EXPECT_EQ(o[f_ordpx.or_geleverd], d("1"));
+    EXPECT_EQ(count(f_hlpx), 1);
+    const auto lines = noteLines(QStringLiteral("00000001"));
+    ASSERT_EQ(lines.size(), 4U);
+    EXPECT_EQ(lines[3], (std::pair {QStringLiteral("Tooling"), d("1")}));
+    EXPECT_TRUE(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("TL 09 0900")).at(0)[f_kbpx.kb_tooling])
+        << "the next order of the product warns";
+
+    // Saved again: no second note.
+    drive.key(form, Qt::Key_F6);
+    ASSERT_EQ(form.state(), ui::FormState::Edit);
+    drive.key(form, Qt::Key_PageDown);
+    EXPECT_EQ(count(f_hlpx), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OrderRoad, ::testing::ValuesIn(test::engines()));
 
 } // namespace
