@@ -10,6 +10,7 @@
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/data/workarea.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -55,6 +56,15 @@ ui::RowSource codes(data::DataSession& session, ui::FieldRef shown, ui::FieldRef
     });
 }
 
+// A year or week: a number without thousands separators.
+ui::ControlSpec plain(ui::FieldRef field)
+{
+    return ui::number(field).configure([](ui::Control& c) {
+        if (auto* box = dynamic_cast<ui::TextBox*>(&c))
+            box->thousands = false;
+    });
+}
+
 bool isTooling(const Record& r)
 {
     return text::trim(r[f_ordpx.or_type]) == QLatin1StringView("T");
@@ -74,7 +84,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
     lines_->columns = {ui::GridColumn::of(f_orddpx.ord_oms).withCaption(QStringLiteral("Omschrijving")),
                        ui::GridColumn::of(f_orddpx.ord_aant).withCaption(QStringLiteral("Aantal"))};
     lines_->stretchColumn = 0;
-    lines_->gridRows = 10;
+    lines_->gridRows = 6;
     lines_->moveButtons = true;
     lines_->newBefore = [this] { return mayAddLine(); };
     lines_->insertBefore = [this] { return mayAddLine(); };
@@ -187,13 +197,13 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
             {"Leverdatum", ui::date(o.or_levdat).readOnly()},
         },
         Form {
-            {"Boekingsdatum", Row {ui::number(o.or_boekingw), ui::number(o.or_boekingj)}},
-            {"Gevr. lev. termijn", Row {ui::number(o.or_gvlevw), ui::number(o.or_gvlevj)}},
-            {"Beloofde lev. termijn", Row {ui::number(o.or_bllevw), ui::number(o.or_bllevj)}},
-            {"Actuele planningstermijn", Row {ui::number(o.or_actlevw), ui::number(o.or_actlevj)}},
+            {"Boekingsdatum", Row {plain(o.or_boekingw), plain(o.or_boekingj)}},
+            {"Gevr. lev. termijn", Row {plain(o.or_gvlevw), plain(o.or_gvlevj)}},
+            {"Beloofde lev. termijn", Row {plain(o.or_bllevw), plain(o.or_bllevj)}},
+            {"Actuele planningstermijn", Row {plain(o.or_actlevw), plain(o.or_actlevj)}},
             {"Oorspronk. bev. lev. termijn",
-             Row {ui::number(o.or_orlevw).showOnlyIf([this] { return bool(record()[o.or_herbev]); }),
-                  ui::number(o.or_orlevj).showOnlyIf([this] { return bool(record()[o.or_herbev]); })}},
+             Row {plain(o.or_orlevw).showOnlyIf([this] { return bool(record()[o.or_herbev]); }),
+                  plain(o.or_orlevj).showOnlyIf([this] { return bool(record()[o.or_herbev]); })}},
             {"", ui::check(o.or_herbev, QStringLiteral("Herbevestigd")).onChange([this] { reconfirmTicked(); })},
             {"Productieprioriteit", ui::spinner(o.or_prioriteit, Decimal(0), Decimal(9))},
             {"", ui::check(o.or_punctueel, QStringLiteral("Punctueel"))},
@@ -267,6 +277,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
         notBrowsing);
     actions().addForm(QStringLiteral("Afdruk productiebon"), QStringLiteral("prtprod2"), order, notBrowsing);
     actions().addForm(QStringLiteral("Afdruk Lijst orders"), QStringLiteral("prtordls"), order, notBrowsing);
+    actions().addForm(QStringLiteral("Toevoegen bij bestelvoorstel"), QStringLiteral("ordbestel"), order, notBrowsing);
     actions().addSeparator(notBrowsing);
     actions().addForm(QStringLiteral("Status componenten"), QStringLiteral("ordcompstatus"), order, notBrowsing);
     actions().addForm(
@@ -543,6 +554,12 @@ void OrderForm::afterUndo(bool created)
         orders::deleteLines(dataSession(), undoneNew_);
     undoneNew_.clear();
     lines_->requery(true);
+}
+
+void OrderForm::deleteDetails(bool)
+{
+    // Deleting an order removes the order record only: its lines stay for the lists that join lines to
+    // orders, and no stock moves.
 }
 
 void OrderForm::print()

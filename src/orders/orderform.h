@@ -27,6 +27,7 @@ protected:
     void afterCreate() override;
     void beforeUndo() override;
     void afterUndo(bool created) override;
+    void deleteDetails(bool noStockUpdate) override;
 
 private:
     void customerChosen();

@@ -8,6 +8,7 @@
 #include "platform/base/text.h"
 #include "platform/data/cursor.h"
 #include "platform/data/session.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
 #include "routines/numbering.h"
 #include "routines/translation.h"
@@ -22,6 +23,15 @@ using namespace orv::schema;
 namespace {
 
 const OrderChoices& c = orderChoices();
+
+// A label number: a number without thousands separators.
+ui::ControlSpec plain(ui::FieldRef field)
+{
+    return ui::number(field).editWhen(ui::EditWhen::Always).configure([](ui::Control& box) {
+        if (auto* b = dynamic_cast<ui::TextBox*>(&box))
+            b->thousands = false;
+    });
+}
 
 } // namespace
 
@@ -129,8 +139,8 @@ LabelPrint::LabelPrint() : ListPrintForm(QStringLiteral("order_printetiket")), c
     Node page = Column {
         Form {
             {"Ordernr", ui::text(c.ordernr).readOnly()},
-            {"Van nr", ui::number(c.vannr).editWhen(ui::EditWhen::Always)},
-            {"Tot nr", ui::number(c.totnr).editWhen(ui::EditWhen::Always)},
+            {"Van nr", plain(c.vannr)},
+            {"Tot nr", plain(c.totnr)},
             {"Vrije tekst", ui::text(c.vrije_tekst).editWhen(ui::EditWhen::Always)},
             {"Code",
              ui::optionGroup(c.code,

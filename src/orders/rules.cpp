@@ -288,9 +288,11 @@ void deleteLines(data::DataSession& session, const QString& order)
     routines::PrivateArea lines(session, f_orddpx);
     std::vector<qint64> rows;
     eachOf(*lines, f_orddpx.code, f_orddpx.ord_code, order, [&](const Record&) { rows.push_back(lines->recno()); });
+    // Removed for good: the lines of an order that never was leave no trace for a later order of that number.
+    data::Transaction tx(session.database());
     for (const qint64 recno : rows)
-        if (lines->goTo(recno))
-            lines->remove();
+        session.database().deleteRowForGood(f_orddpx, recno);
+    tx.commit();
 }
 
 namespace {

@@ -259,7 +259,10 @@ TEST_F(OrderPrints, LabelsScanAsTheirOrderAndNumber)
     f.parameters = {Value(QStringLiteral("00000011"))};
     ASSERT_TRUE(f.start());
     const auto& k = orders::orderChoices();
+    EXPECT_FALSE(f.control(QStringLiteral("productnr"))->editable());
     f.choices.set(k.code, QStringLiteral("3"));
+    f.refreshControls();
+    EXPECT_TRUE(f.control(QStringLiteral("productnr"))->editable());
     f.choices.set(k.productnr, QStringLiteral("AB12"));
     f.choices.set(k.editienr, QStringLiteral("01"));
     f.choices.set(k.jaartal, QStringLiteral("24"));

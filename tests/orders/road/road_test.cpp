@@ -385,12 +385,14 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
     EXPECT_EQ(blanket[f_ordpx.or_opmaak], QStringLiteral("JDS"));
     EXPECT_EQ(blanket[f_ordpx.or_actlevw], d("10")); // Sunday 1 March 2026 begins week 10
     EXPECT_EQ(lines("00000001"), 2);
+    toPage(form, "detail");
 
     // Confirmed by print: F3 opens the confirmation on this order, Enter sends it to the printer.
     drive.key(form, Qt::Key_F3);
     ui::FormWindow* confirmation = find("prtord2");
     ASSERT_NE(confirmation, nullptr);
     test::Driver::activate(*confirmation);
+    shot(*confirmation, QStringLiteral("prtord2"));
     drive.key(*confirmation, Qt::Key_Return);
     test::Driver::settle();
     ASSERT_EQ(printer->jobs.size(), 1);
@@ -405,6 +407,7 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
     ui::FormWindow* callOff = find("afroep");
     ASSERT_NE(callOff, nullptr);
     test::Driver::activate(*callOff);
+    shot(*callOff, QStringLiteral("afroep"));
     drive.type(*callOff, QStringLiteral("100"));
     drive.key(*callOff, Qt::Key_Return);
     test::Driver::settle();
@@ -424,6 +427,7 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
     ui::FormWindow* labels = find("order_printetiket");
     ASSERT_NE(labels, nullptr);
     test::Driver::activate(*labels);
+    shot(*labels, QStringLiteral("order_printetiket"));
     EXPECT_EQ(drive.text(*labels, QStringLiteral("ordernr")), QStringLiteral("00000001"));
     drive.key(*labels, Qt::Key_Return);
     test::Driver::settle();
@@ -450,6 +454,7 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
     cell(*grid, 1, 6, QStringLiteral("3"));
     cell(*grid, 2, 4, QStringLiteral("40"));
     tick(*grid, 2, 8);
+    shot(*toNote, QStringLiteral("ordvzn"));
     press(*toNote, QStringLiteral("Ok"));
     test::Driver::settle();
     EXPECT_EQ(find("ordvzn"), nullptr);
@@ -518,6 +523,20 @@ TEST_P(OrderRoad, UndoingANewOrderLeavesNothingBehind)
     newOrder(form, "KK 02 0200", "5", false);
     EXPECT_EQ(drive.text(form, QStringLiteral("or_cod")), QStringLiteral("00000001"));
     EXPECT_EQ(lines("00000001"), 0);
+
+    // Deleting a saved order leaves its lines.
+    toPage(form, "product");
+    drive.expectMessage(QStringLiteral("Opgelet, componentenlijst werd gewijzigd !"));
+    fill(form, "or_keyboard", QStringLiteral("DS 01 0100"));
+    drive.key(form, Qt::Key_PageDown);
+    drive.verifyMessages();
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
+    EXPECT_EQ(lines("00000001"), 2);
+    drive.expectMessage(QStringLiteral("Wilt u zeker dit record schrappen"), ui::AnswerYes);
+    drive.key(form, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_EQ(count(f_ordpx), 0);
+    EXPECT_EQ(lines("00000001"), 2);
 }
 
 // Two workstations at one order: while the other holds it, OK refuses, writes nothing and keeps what the
