@@ -639,11 +639,65 @@ TEST_P(OrderRoad, ANewToolingOrderMakesItsNoteOnce)
     EXPECT_TRUE(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("TL 09 0900")).at(0)[f_kbpx.kb_tooling])
         << "the next order of the product warns";
 
-    // Saved again: no second note.
+    // Edited and saved again: a changed quantity asks before it prices, the balance follows all the same,
+    // and no second note is made.
     drive.key(form, Qt::Key_F6);
     ASSERT_EQ(form.state(), ui::FormState::Edit);
+    drive.expectMessage(QStringLiteral("Prijzen opnieuw berekenen ?"), ui::AnswerNo);
+    fill(form, "or_besteld", QStringLiteral("3"));
+    drive.verifyMessages();
     drive.key(form, Qt::Key_PageDown);
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
     EXPECT_EQ(count(f_hlpx), 1);
+    EXPECT_EQ(order("00000001")[f_ordpx.or_saldo], d("2")); // 3 - 1
+    EXPECT_EQ(order("00000001")[f_ordpx.or_tooling], d("1250"));
+
+    // The next order of the product warns once; Yes clears the mark, and the order is a first order.
+    drive.key(form, Qt::Key_F5);
+    drive.key(form, Qt::Key_Return);
+    fill(form, "or_klt", QStringLiteral("1"));
+    toPage(form, "product");
+    drive.expectMessage(QStringLiteral("Eerste bestelling na toolingskost. Mag deze melding worden afgezet"),
+                        ui::AnswerYes);
+    fill(form, "or_keyboard", QStringLiteral("TL 09 0900"));
+    drive.verifyMessages();
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_type")), QStringLiteral("Eerste order na tooling of modificatie"));
+    EXPECT_FALSE(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("TL 09 0900")).at(0)[f_kbpx.kb_tooling]);
+}
+
+// Lines by hand: refused without a customer; the first one locks the customer and takes its article's
+// description; the lines are in the table as soon as they are made.
+TEST_P(OrderRoad, LinesAreAddedByHandOnceTheOrderHasACustomer)
+{
+    ui::FormWindow& form = open("order");
+    drive.key(form, Qt::Key_F5);
+    drive.key(form, Qt::Key_Return);
+    ASSERT_EQ(form.state(), ui::FormState::Edit);
+    toPage(form, "detail");
+    drive.expectMessage(QStringLiteral("Er dient een klant en muntcode ingevuld te zijn voor u lijnen kan toevoegen"));
+    drive.key(form, Qt::Key_PageUp, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(lines("00000001"), 0);
+
+    toPage(form, "klant");
+    fill(form, "or_klt", QStringLiteral("1"));
+    toPage(form, "detail");
+    drive.key(form, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(form, "ord_grc", QStringLiteral("KRANEN"));
+    fill(form, "ord_art", QStringLiteral("TH-300"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("ord_oms")), QStringLiteral("Thermostatische douchekraan"));
+    fill(form, "ord_aant", QStringLiteral("2"));
+    drive.key(form, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(lines("00000001"), 1);
+    EXPECT_FALSE(form.control(QStringLiteral("or_klt"))->editable()) << "the lines lock the customer";
+    drive.expectMessage(QStringLiteral("Er dient een keyboard te worden ingevuld"));
+    drive.key(form, Qt::Key_PageDown);
+    drive.verifyMessages();
+    ASSERT_EQ(form.state(), ui::FormState::Edit) << "no product yet";
+    const auto stored = rows(f_orddpx, QStringLiteral("ord_code"), QStringLiteral("00000001"));
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(text::trim(stored[0][f_orddpx.ord_det]), QStringLiteral("000020"));
+    EXPECT_EQ(stored[0][f_orddpx.ord_aant], d("2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderRoad, ::testing::ValuesIn(test::engines()));
