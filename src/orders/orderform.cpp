@@ -3,9 +3,13 @@
 #include "framework/actionmenu.h"
 #include "framework/codecombo.h"
 #include "framework/detailgrid.h"
+#include "framework/document.h"
 #include "framework/linecontroller.h"
+#include "framework/pageframe.h"
+#include "orders/fields.h"
 #include "orders/rules.h"
 #include "platform/base/clock.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
@@ -28,6 +32,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace orv::orders {
 
@@ -80,7 +85,11 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
     printDoc = true;
     data::DataSession& s = dataSession();
 
-    lines_ = &addDetail<framework::DetailGrid>(*this, f_orddpx, QStringLiteral("vwordetail"));
+    // The component lines are a document's lines that book nothing: no stock, no purchase proposal.
+    body_ = std::make_unique<framework::DocumentBody>(*this, nullptr, orderLines(), documents::Booking::never);
+    body_->number = [this] { return number(); };
+    body_->customer = [this] { return text::trim(record()[o.or_klt]); };
+    lines_ = &body_->lines();
     lines_->columns = {ui::GridColumn::of(f_orddpx.ord_oms).withCaption(QStringLiteral("Omschrijving")),
                        ui::GridColumn::of(f_orddpx.ord_aant).withCaption(QStringLiteral("Aantal"))};
     lines_->stretchColumn = 0;
@@ -88,17 +97,9 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
     lines_->moveButtons = true;
     lines_->newBefore = [this] { return mayAddLine(); };
     lines_->insertBefore = [this] { return mayAddLine(); };
-    auto& c = lines_->controller();
-    c.detail = QStringLiteral("ord_det");
-    c.ordered = true;
-    c.offline = false; // a line is in the table as soon as it is made
-    c.sqlupdate = true;
-    c.sqlupdatenewfields = true;
-    c.detmainindex = QStringLiteral("code");
-    c.copyfields = {QStringLiteral("ord_grc")};
-    c.link({QStringLiteral("ord_code")}, [this] { return std::vector<Value> {Value(number())}; });
-    c.setkey = [this](Record& r) { r.set(f_orddpx.ord_code, number()); };
-    c.hoofddetail = [this] { record().set(o.or_detail, true); };
+    lines_->controller().hoofddetail = [this] { record().set(o.or_detail, true); };
+    pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
+    body_->framePages(*pages_, {.sections = {}, .lines = QStringLiteral("detail")});
 
     const auto noLines = [this] { return !record()[o.or_detail]; };
     const auto notTooling = [this] { return !isTooling(record()); };
@@ -313,9 +314,54 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
     }
 }
 
+OrderForm::~OrderForm() = default;
+
 bool OrderForm::init()
 {
     return DataForm::init();
+}
+
+bool OrderForm::handleKey(int key, Qt::KeyboardModifiers mods)
+{
+    return framework::cyclePages(*this, *pages_, key, mods) || DataForm::handleKey(key, mods);
+}
+
+QString OrderForm::drawKey()
+{
+    // The number and its note are one: a workstation that dies in between leaves no number behind.
+    data::Transaction tx(dataSession().database());
+    const QString key = DataForm::drawKey();
+    body_->beginEntry(key, keyInput()->series);
+    tx.commit();
+    return key;
+}
+
+void OrderForm::giveBackKey(const QString& key)
+{
+    data::Transaction tx(dataSession().database());
+    DataForm::giveBackKey(key);
+    body_->entry().drop();
+    tx.commit();
+    body_->entry().released();
+}
+
+void OrderForm::onCreate()
+{
+    body_->beginEntry(number(), keyInput()->series);
+    body_->reread();
+    framework::showPage(*pages_, QStringLiteral("klant"));
+}
+
+void OrderForm::closing()
+{
+    if (state() == ui::FormState::Edit) {
+        try {
+            body_->flushLines();
+        } catch (const Error& e) {
+            ui::showMessage(e.message(), MessageType::Warning);
+        }
+    }
+    DataForm::closing();
 }
 
 bool OrderForm::browsing() const
@@ -387,9 +433,9 @@ void OrderForm::productChosen()
     }
     if (p[f_kbpx.kb_geldig] && !isTooling(r)) {
         r.set(o.or_componenten, true);
-        lines_->controller().flushLine();
+        body_->flushLines();
         orders::appendComponents(dataSession(), number(), code);
-        lines_->requery(true);
+        body_->reread();
     }
     orders::priceOrder(dataSession(), r, r[o.or_type], PriceFields::Keep);
     refreshControls();
@@ -515,8 +561,11 @@ bool OrderForm::beforeSave()
 
 bool OrderForm::storeViews()
 {
+    body_->flushLines();
     if (!DataForm::storeViews())
         return false;
+    // A saved order takes its note of entry away in the save's own transaction.
+    body_->entry().drop();
     if (!toolingNote_)
         return true;
     // The note and the closed order are one: the order row is written again in the save's transaction.
@@ -535,25 +584,29 @@ bool OrderForm::storeViews()
 void OrderForm::afterSave()
 {
     toolingNote_ = false;
+    body_->entry().released();
 }
 
 void OrderForm::afterCreate()
 {
-    toolingNote_ = false;
+    afterSave();
 }
 
 void OrderForm::beforeUndo()
 {
+    body_->flushLines();
     undoneNew_ = creating() || state() == ui::FormState::NewKey ? number() : QString();
 }
 
 void OrderForm::afterUndo(bool created)
 {
     // An order that was never saved leaves no lines: a later order with its number starts without them.
-    if (created && !undoneNew_.isEmpty())
+    if (created && !undoneNew_.isEmpty()) {
         orders::deleteLines(dataSession(), undoneNew_);
+        body_->endEntry();
+    }
     undoneNew_.clear();
-    lines_->requery(true);
+    body_->reread();
 }
 
 void OrderForm::deleteDetails(bool)

@@ -5,20 +5,29 @@
 #include "framework/dataform.h"
 
 #include <QString>
+#include <memory>
 
 namespace orv::framework {
 class DetailGrid;
-}
+class DocumentBody;
+class PageFrame;
+} // namespace orv::framework
 
 namespace orv::orders {
 
 class OrderForm : public framework::DataForm {
 public:
     OrderForm();
+    ~OrderForm() override;
 
 protected:
     bool init() override;
     void perform(ui::NavAction action) override;
+    bool handleKey(int key, Qt::KeyboardModifiers mods) override;
+    QString drawKey() override;
+    void giveBackKey(const QString& key) override;
+    void onCreate() override;
+    void closing() override;
     void initValues() override;
     Refusal controleData() override;
     bool beforeSave() override;
@@ -45,7 +54,9 @@ private:
     [[nodiscard]] bool browsing() const;
     [[nodiscard]] QString number() const;
 
+    std::unique_ptr<framework::DocumentBody> body_;
     framework::DetailGrid* lines_ = nullptr;
+    framework::PageFrame* pages_ = nullptr;
     bool toolingNote_ = false; // the save makes the tooling note (the clerk said yes)
     QString undoneNew_; // the number of the new order being undone
 };

@@ -24,6 +24,7 @@
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
+#include "schema/documents.h"
 #include "schema/numbering.h"
 #include "schema/orders.h"
 #include "schema/sales.h"
@@ -519,6 +520,7 @@ TEST_P(OrderRoad, UndoingANewOrderLeavesNothingBehind)
     EXPECT_EQ(lines("00000001"), 0);
     EXPECT_EQ(count(f_hlpx), 0);
     EXPECT_EQ(count(f_dlpx), 0);
+    EXPECT_EQ(count(docentry), 0) << "no note of entry stays";
     // The next order takes the number again, without lines of the undone one.
     newOrder(form, "KK 02 0200", "5", false);
     EXPECT_EQ(drive.text(form, QStringLiteral("or_cod")), QStringLiteral("00000001"));
