@@ -136,7 +136,8 @@ void OrdersToNoteForm::load()
         rows->setValue(Weight, Value(Decimal(0)));
         rows->setValue(Parcels, Value(Decimal(0)));
         rows->setValue(Price, Value(r[f_ordpx.or_ehp]));
-        rows->setValue(StartUp, Value(false));
+        // An order whose start-up cost went onto a note shows its tooling mark instead, not to be ticked.
+        rows->setValue(StartUp, Value(r[f_ordpx.or_opstfak] && r[f_ordpx.or_toolfak]));
         rows->setValue(Close, Value(false));
         rows->setValue(Done, Value(bool(r[f_ordpx.or_opstfak])));
     }
@@ -152,7 +153,10 @@ void OrdersToNoteForm::load()
                       ui::GridColumn::of({&t, Weight}).withCaption(QStringLiteral("Gewicht")).edit(),
                       ui::GridColumn::of({&t, Parcels}).withCaption(QStringLiteral("Collis")).edit(),
                       ui::GridColumn::of({&t, Price}).withCaption(QStringLiteral("Prijs")),
-                      ui::GridColumn::of({&t, StartUp}).withCaption(QStringLiteral("OS")).withWidth(3).edit(),
+                      ui::GridColumn::of({&t, StartUp})
+                          .withCaption(QStringLiteral("OS"))
+                          .withWidth(3)
+                          .editOnlyIf([](const Record& r) { return !r.value(Done).logical(); }),
                       ui::GridColumn::of({&t, Close}).withCaption(QStringLiteral(" X")).withWidth(3).edit()});
     orders_ = std::move(rows);
     fitColumns(grid_, -1);

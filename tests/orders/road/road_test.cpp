@@ -557,6 +557,7 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
     auto* grid = toNote->findChild<ui::Grid*>(QStringLiteral("orders"));
     ASSERT_NE(grid, nullptr);
     cell(*grid, 0, 4, QStringLiteral("25"));
+    tick(*grid, 0, 8);
 
     // The other workstation delivers 10 of the same order meanwhile, under its lock.
     {
@@ -581,7 +582,21 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
     EXPECT_EQ(delivered[f_ordpx.or_geleverd], d("35")); // 10 + 25
     EXPECT_EQ(delivered[f_ordpx.or_saldo], d("5"));
     EXPECT_EQ(count(f_hlpx), 1);
-    EXPECT_EQ(noteLines(QStringLiteral("00000001")).at(2).second, d("25"));
+    EXPECT_EQ(noteLines(QStringLiteral("00000001")).at(2), (std::pair {QStringLiteral("STARTKOSTEN"), d("1")}));
+    EXPECT_EQ(noteLines(QStringLiteral("00000001")).at(3).second, d("25"));
+    EXPECT_TRUE(delivered[f_ordpx.or_opstfak]);
+
+    // The start-up cost went onto a note: its cell can no longer be ticked.
+    test::Driver::activate(form);
+    action(form, QStringLiteral("Order -> Levbon "));
+    toNote = find("ordvzn");
+    ASSERT_NE(toNote, nullptr);
+    grid = toNote->findChild<ui::Grid*>(QStringLiteral("orders"));
+    ASSERT_NE(grid, nullptr);
+    auto* m = grid->view()->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_FALSE(m->flags(m->index(0, 8)) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(m->flags(m->index(0, 9)) & Qt::ItemIsUserCheckable);
 }
 
 // A new tooling order makes its delivery note when it is saved and the clerk wants it; a refused save first
