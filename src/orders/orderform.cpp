@@ -1,5 +1,6 @@
 #include "orders/orderform.h"
 
+#include "documents/fields.h"
 #include "framework/actionmenu.h"
 #include "framework/codecombo.h"
 #include "framework/detailgrid.h"
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace orv::orders {
 
@@ -302,14 +304,16 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
         b->setToolTip(QStringLiteral("Nieuw lijn tussenvoegen (CTRL - INS)"));
     if (auto* b = lines_->deleteButton())
         b->setToolTip(QStringLiteral("Schrap deze lijn (CTRL - DEL)"));
+    // A right click on the list offers to take a line out of the purchase proposals it went into.
     if (ui::Grid* g = lines_->grid()) {
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(g, &QWidget::customContextMenuRequested, g, [this, g](const QPoint& at) {
-            QMenu menu(g);
+        QWidget* view = g->view();
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(view, &QWidget::customContextMenuRequested, view, [this, view](const QPoint& at) {
+            QMenu menu(view);
             QAction* clear = menu.addAction(QStringLiteral("Status 'besteld' afzetten"));
             clear->setEnabled(bool(lines_->controller().line()[f_orddpx.ord_besteld]));
-            if (menu.exec(g->mapToGlobal(at)) == clear)
-                clearOrdered();
+            QObject::connect(clear, &QAction::triggered, view, [this] { clearOrdered(); });
+            menu.exec(view->mapToGlobal(at));
         });
     }
 }
@@ -517,10 +521,8 @@ void OrderForm::clearOrdered()
 {
     // Written at once: browsing never writes the lines.
     auto& cur = lines_->controller().lines();
-    const Record line = cur.current();
     routines::PrivateArea stored(dataSession(), f_orddpx);
-    stored->setOrder(f_orddpx.code.index);
-    if (!stored->seek(stored->keyOf(f_orddpx.code, line), true))
+    if (!stored->goTo(documents::storedRecno(cur.current())) || stored->current().deleted())
         return;
     stored->set(f_orddpx.ord_besteld, false);
     cur.setValue(f_orddpx.ord_besteld.index, Value(false));

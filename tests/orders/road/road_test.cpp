@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 using namespace orv;
@@ -715,6 +716,64 @@ TEST_P(OrderRoad, LinesAreAddedByHandOnceTheOrderHasACustomer)
     ASSERT_EQ(stored.size(), 1U);
     EXPECT_EQ(text::trim(stored[0][f_orddpx.ord_det]), QStringLiteral("000020"));
     EXPECT_EQ(stored[0][f_orddpx.ord_aant], d("2"));
+
+    // Saved, and the line put into a purchase proposal: "Status 'besteld' afzetten" clears the mark at once,
+    // while browsing.
+    toPage(form, "product");
+    fill(form, "or_keyboard", QStringLiteral("KK 02 0200"));
+    drive.key(form, Qt::Key_PageDown);
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
+    {
+        data::DataSession other(openAgain());
+        auto& a = other.select(f_orddpx);
+        a.setOrder(f_orddpx.code.index);
+        ASSERT_TRUE(a.seek(QStringLiteral("00000001000020"), true));
+        a.set(f_orddpx.ord_besteld, true);
+    }
+    dynamic_cast<framework::DataForm&>(form).nvreread();
+    toPage(form, "detail");
+    QTableView* view = nullptr;
+    for (auto* t : form.findChildren<QTableView*>())
+        if (t->isVisible())
+            view = t;
+    ASSERT_NE(view, nullptr);
+    // The menu that the right click opens, chosen from as soon as it shows.
+    bool offered = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) {
+                watch.stop();
+                for (QAction* a : menu->actions())
+                    if (a->text() == QStringLiteral("Status 'besteld' afzetten") && a->isEnabled()) {
+                        offered = true;
+                        a->trigger();
+                    }
+                menu->close();
+            }
+    });
+    watch.start();
+    emit view->customContextMenuRequested(QPoint(10, 10));
+    test::Driver::settle();
+    EXPECT_TRUE(offered);
+    EXPECT_FALSE(rows(f_orddpx, QStringLiteral("ord_code"), QStringLiteral("00000001")).at(0)[f_orddpx.ord_besteld]);
+}
+
+// An order that stands on stop or waits is not printed.
+TEST_P(OrderRoad, AnOrderOnStopIsNotPrinted)
+{
+    ui::FormWindow& form = open("order");
+    newOrder(form, "KK 02 0200", "5", false);
+    toPage(form, "klant");
+    fill(form, "or_status", QStringLiteral("Stop"));
+    drive.key(form, Qt::Key_PageDown);
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
+    drive.expectMessage(QStringLiteral("Status project staat op 'Stop' of 'Wachten', kan niet worden afgedrukt"));
+    drive.key(form, Qt::Key_F3);
+    drive.verifyMessages();
+    EXPECT_EQ(find("prtord2"), nullptr);
+    EXPECT_TRUE(printer->jobs.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderRoad, ::testing::ValuesIn(test::engines()));
