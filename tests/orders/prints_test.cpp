@@ -222,6 +222,17 @@ TEST_F(OrderPrints, ConfirmationsAreMarkedOnlyWhenTheyWentOut)
     EXPECT_EQ(confirmed[f_ordpx.or_afd], QStringLiteral("*"));
     EXPECT_EQ(confirmed[f_ordpx.or_afddat], QDate(2026, 3, 20));
     EXPECT_FALSE(stored(QStringLiteral("00000012"))[f_ordpx.or_bevestigd]);
+    // Confirmed already, and only the unconfirmed asked for: nothing to print, nothing marked again.
+    {
+        orders::ConfirmationPrint f;
+        f.parameters = {Value(QStringLiteral("00000013"))};
+        ASSERT_TRUE(f.start());
+        f.output_type = printing::PrinterOutput;
+        drive.expectMessage("Niets af te drukken");
+        EXPECT_FALSE(f.ok());
+    }
+    EXPECT_EQ(paper->jobs, 1);
+    EXPECT_TRUE(stored(QStringLiteral("00000013"))[f_ordpx.or_afddat].isNull());
     printing::setPrinters(std::move(previous));
 
     // Both bounds empty: no addressee is taken from the first row.
