@@ -1,5 +1,7 @@
 #include "orders/delivery.h"
 
+#include "documents/kinds.h"
+#include "documents/store.h"
 #include "orders/rules.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -133,7 +135,9 @@ DeliveryOutcome deliver(data::DataSession& session, const QString& customer, con
     }
 
     data::Transaction tx(session.database());
-    routines::PrivateArea lines(session, f_dlpx);
+    // The note's lines name no article: they book nothing.
+    documents::Ledger ledger(session, documents::deliveryNoteLines(), documents::Booking::never);
+    documents::LineStore lines(ledger);
     routines::PrivateArea products(session, f_kbpx);
     products->setOrder(f_kbpx.code.index);
     Record header(f_hlpx);
@@ -196,21 +200,20 @@ DeliveryOutcome deliver(data::DataSession& session, const QString& customer, con
             productList += text::trim(o[f_ordpx.or_keyboard]) + QLatin1Char(';');
             orderList += text::trim(o[f_ordpx.or_cod]) + QLatin1Char(';');
 
-            lines->appendRecord(
-                line(o,
-                     text::trim(noteText(language, QStringLiteral("ORDNR"))).toUpper() + QStringLiteral(" : ")
-                         + text::trim(o[f_ordpx.or_cod]) + QStringLiteral(" / ")
-                         + text::trim(noteText(language, QStringLiteral("_QUELLMAR.ORDER KLANT : "))).toUpper()
-                         + text::trim(o[f_ordpx.or_ref])));
-            lines->appendRecord(line(o,
-                                     noteText(language, QStringLiteral("KLOMS")) + QStringLiteral(" : ")
-                                         + text::trim(product[f_kbpx.kb_kltoms])));
+            lines.insert(line(o,
+                              text::trim(noteText(language, QStringLiteral("ORDNR"))).toUpper() + QStringLiteral(" : ")
+                                  + text::trim(o[f_ordpx.or_cod]) + QStringLiteral(" / ")
+                                  + text::trim(noteText(language, QStringLiteral("_QUELLMAR.ORDER KLANT : "))).toUpper()
+                                  + text::trim(o[f_ordpx.or_ref])));
+            lines.insert(line(o,
+                              noteText(language, QStringLiteral("KLOMS")) + QStringLiteral(" : ")
+                                  + text::trim(product[f_kbpx.kb_kltoms])));
             if (e.startUp && o[f_ordpx.or_opstart].sign() > 0 && !o[f_ordpx.or_opstfak]) {
                 Record d = line(o, noteText(language, QStringLiteral("STK")).toUpper());
                 d.set(f_dlpx.dl_vkp, o[f_ordpx.or_opstart]);
                 d.set(f_dlpx.dl_aant, Decimal(1));
                 d.set(f_dlpx.dl_artype, o[f_ordpx.or_artypeopstart]);
-                lines->appendRecord(d);
+                lines.insert(d);
                 o.set(f_ordpx.or_opstfak, true);
             }
             const QString reference = noteText(language, QStringLiteral("KBREF")) + QStringLiteral(" : ")
@@ -219,14 +222,14 @@ DeliveryOutcome deliver(data::DataSession& session, const QString& customer, con
             if (tooling) {
                 Record d = line(o, reference);
                 d.set(f_dlpx.dl_artype, o[f_ordpx.or_artypetool]);
-                lines->appendRecord(d);
+                lines.insert(d);
                 Record t = line(o, QStringLiteral("Tooling"));
                 t.set(f_dlpx.dl_vkp, o[f_ordpx.or_tooling]);
                 t.set(f_dlpx.dl_aant, Decimal(1));
                 t.set(f_dlpx.dl_collis, e.parcels);
                 t.set(f_dlpx.dl_gewicht, e.weight);
                 t.set(f_dlpx.dl_artype, o[f_ordpx.or_artypetool]);
-                lines->appendRecord(t);
+                lines.insert(t);
             } else {
                 Record d = line(o, reference);
                 d.set(f_dlpx.dl_vkp, o[f_ordpx.or_ehp]);
@@ -234,11 +237,11 @@ DeliveryOutcome deliver(data::DataSession& session, const QString& customer, con
                 d.set(f_dlpx.dl_collis, e.parcels);
                 d.set(f_dlpx.dl_gewicht, e.weight);
                 d.set(f_dlpx.dl_artype, o[f_ordpx.or_artypeprod]);
-                lines->appendRecord(d);
+                lines.insert(d);
             }
             Record empty = line(o, QString());
             empty.set(f_dlpx.dl_artype, o[f_ordpx.or_artypeprod]);
-            lines->appendRecord(empty);
+            lines.insert(empty);
 
             if (tooling)
                 o.set(f_ordpx.or_toolfak, true);

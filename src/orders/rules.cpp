@@ -1,5 +1,9 @@
 #include "orders/rules.h"
 
+#include "documents/kinds.h"
+#include "documents/store.h"
+#include "orders/fields.h"
+
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/database.h"
@@ -254,7 +258,8 @@ std::optional<int> appendComponents(data::DataSession& session, const QString& o
     }
     session::Dsp_Message(QStringLiteral("Opgelet, componentenlijst werd gewijzigd !"));
     int next = highestLine(session, order) + 20;
-    routines::PrivateArea lines(session, f_orddpx);
+    documents::Ledger ledger(session, orderLines(), documents::Booking::never);
+    documents::LineStore lines(ledger);
     data::Transaction tx(session.database());
     for (const Record& c : components) {
         Record l(f_orddpx);
@@ -266,7 +271,7 @@ std::optional<int> appendComponents(data::DataSession& session, const QString& o
         l.set(f_orddpx.ord_aant, c[f_kbdpx.kbd_aant]);
         l.set(f_orddpx.ord_prod, c[f_kbdpx.kbd_prod]);
         l.set(f_orddpx.ord_besteld, false);
-        lines->appendRecord(l);
+        lines.insert(l);
         next += 20;
     }
     tx.commit();
@@ -373,27 +378,29 @@ QString writeToolingNote(data::DataSession& session, Record& order)
     sections->appendRecord(r);
 
     const QString tool = order[f_ordpx.or_artypetool];
-    routines::PrivateArea lines(session, f_dlpx);
-    lines->appendRecord(noteLine(number, 20, order,
-                                 text::trim(noteText(language, QStringLiteral("ORDNR"))).toUpper()
-                                     + QStringLiteral(" : ") + text::trim(order[f_ordpx.or_cod])
-                                     + QStringLiteral(" / ORDER KLANT : ") + text::trim(order[f_ordpx.or_ref])));
+    // The note's lines name no article: they book nothing.
+    documents::Ledger ledger(session, documents::deliveryNoteLines(), documents::Booking::never);
+    documents::LineStore lines(ledger);
+    lines.insert(noteLine(number, 20, order,
+                          text::trim(noteText(language, QStringLiteral("ORDNR"))).toUpper() + QStringLiteral(" : ")
+                              + text::trim(order[f_ordpx.or_cod]) + QStringLiteral(" / ORDER KLANT : ")
+                              + text::trim(order[f_ordpx.or_ref])));
     Record l40 = noteLine(number, 40, order,
                           noteText(language, QStringLiteral("KLOMS")) + QStringLiteral(" : ")
                               + text::trim(product[f_kbpx.kb_kltoms]));
     l40.set(f_dlpx.dl_artype, tool);
-    lines->appendRecord(l40);
+    lines.insert(l40);
     Record l60 = noteLine(number, 60, order,
                           noteText(language, QStringLiteral("KBREF")) + QStringLiteral(" : ")
                               + text::trim(product[f_kbpx.kb_swtoms]) + QStringLiteral("/")
                               + text::trim(order[f_ordpx.or_keyboard]));
     l60.set(f_dlpx.dl_artype, tool);
-    lines->appendRecord(l60);
+    lines.insert(l60);
     Record l80 = noteLine(number, 80, order, QStringLiteral("Tooling"));
     l80.set(f_dlpx.dl_aant, Decimal(1));
     l80.set(f_dlpx.dl_vkp, order[f_ordpx.or_tooling]);
     l80.set(f_dlpx.dl_artype, tool);
-    lines->appendRecord(l80);
+    lines.insert(l80);
 
     order.set(f_ordpx.or_toolfak, true);
     order.set(f_ordpx.or_afboek, true);
@@ -467,12 +474,14 @@ std::optional<QString> callOff(data::DataSession& session, const QString& blanke
         child.set(*y, year);
     numbers->appendRecord(child);
 
+    documents::Ledger ledger(session, orderLines(), documents::Booking::never);
+    documents::LineStore copies(ledger);
     for (Record l : lines) {
         l.setRecno(0);
         l.set(f_orddpx.ord_code, number);
         l.set(f_orddpx.ord_besteld, false);
         l.set(f_orddpx.ord_bestnr, QString());
-        lineArea->appendRecord(l);
+        copies.insert(l);
     }
     tx.commit();
     return number;

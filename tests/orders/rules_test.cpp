@@ -4,6 +4,7 @@
 #include "orders/rules.h"
 #include "platform/base/clock.h"
 #include "platform/data/workarea.h"
+#include "schema/articles.h"
 #include "schema/customers.h"
 #include "schema/numbering.h"
 #include "schema/orders.h"
@@ -152,7 +153,7 @@ class OrderRulesTest : public test::SalesDatabase {
 protected:
     OrderRulesTest()
         : SalesDatabase({&f_ordpx, &f_orddpx, &f_kbpx, &f_kbdpx, &f_klprz, &klpx, &f_hlpx, &f_rlpx, &f_dlpx, &nrpx,
-                         &f_bshpx, &f_bsdpx})
+                         &f_bshpx, &f_bsdpx, &f_arpx})
     { }
     void SetUp() override
     {
