@@ -40,6 +40,22 @@ struct FOrdpx : data::TableDef {
     data::Tag keyboard2 = tag("keyboard2", {or_keyboard});
 };
 
+// The component lines of an order: what one finished product needs, per line.
+struct FOrddpx : data::TableDef {
+    FOrddpx() : TableDef("f_orddpx", "Componenten orders") { }
+    data::TextField ord_code = text("ord_code", 8, "Order");
+    data::TextField ord_det = text("ord_det", 6, "Lijn");
+    data::TextField ord_grc = text("ord_grc", 3, "Groep");
+    data::TextField ord_art = text("ord_art", 25, "Artikel");
+    data::TextField ord_oms = text("ord_oms", 100, "Omschrijving");
+    data::NumField ord_aant = number("ord_aant", 10, 2, "Aantal");
+    data::TextField ord_prod = text("ord_prod", 6, "Prijsgroep");
+    data::BoolField ord_besteld = logical("ord_besteld", "Besteld");
+    data::TextField ord_bestnr = text("ord_bestnr", 8, "Bestelling");
+
+    data::Tag code = primaryTag("code", {ord_code, ord_det});
+};
+
 // Finished products, as far as the sales lists name them: the code and its description.
 struct FKbpx : data::TableDef {
     FKbpx() : TableDef("f_kbpx", "Eindprodukten") { }
@@ -50,6 +66,7 @@ struct FKbpx : data::TableDef {
 };
 
 extern const FOrdpx& f_ordpx;
+extern const FOrddpx& f_orddpx;
 extern const FKbpx& f_kbpx;
 
 } // namespace orv::schema
