@@ -2,6 +2,8 @@
 
 #include "platform/ui/form.h"
 #include "purchasing/orderform.h"
+#include "purchasing/proposalforms.h"
+#include "purchasing/receiptforms.h"
 
 namespace orv::purchasing {
 
@@ -9,6 +11,10 @@ void registerForms()
 {
     auto& r = ui::FormRegistry::instance();
     r.add(QStringLiteral("bestel"), [] { return std::make_unique<OrderForm>(); });
+    r.add(QStringLiteral("bstvst"), [] { return std::make_unique<MinimumStockForm>(); });
+    r.add(QStringLiteral("bstvsupd"), [] { return std::make_unique<ProposalForm>(); });
+    r.add(QStringLiteral("afboek"), [] { return std::make_unique<ReceiptScreen>(); });
+    r.add(QStringLiteral("afbart"), [] { return std::make_unique<ReceiptDialog>(); });
 }
 
 } // namespace orv::purchasing

@@ -437,7 +437,7 @@ void OrderForm::copyOrder()
     const QString number = text::trim(record()[f_bshpx.bh_nr]);
     const QString copy = routines::CopyBest(
         dataSession(), number, [](const QString& q) { return ui::ask(q); },
-        [] { return routines::NieuwNummer(QStringLiteral("BST")); });
+        [this] { return routines::NieuwNummer(dataSession(), QStringLiteral("BST")); });
     if (copy.isEmpty())
         return;
     // The copy's lines are on order as soon as it exists.

@@ -101,6 +101,7 @@ struct FBvshpx : data::TableDef {
     data::TextField vh_munt = text("vh_munt", 6, "Munt");
 
     data::Tag code = tag("code", {vh_lev});
+    data::Tag naam = tag("naam", {upper(vh_levnaam)});
 };
 
 struct FBvsdpx : data::TableDef {
