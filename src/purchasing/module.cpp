@@ -3,6 +3,7 @@
 #include "platform/ui/form.h"
 #include "purchasing/orderform.h"
 #include "purchasing/proposalforms.h"
+#include "purchasing/purgeform.h"
 #include "purchasing/receiptforms.h"
 
 namespace orv::purchasing {
@@ -13,6 +14,7 @@ void registerForms()
     r.add(QStringLiteral("bestel"), [] { return std::make_unique<OrderForm>(); });
     r.add(QStringLiteral("bstvst"), [] { return std::make_unique<MinimumStockForm>(); });
     r.add(QStringLiteral("bstvsupd"), [] { return std::make_unique<ProposalForm>(); });
+    r.add(QStringLiteral("cleanbst"), [] { return std::make_unique<PurgeForm>(); });
     r.add(QStringLiteral("afboek"), [] { return std::make_unique<ReceiptScreen>(); });
     r.add(QStringLiteral("afbart"), [] { return std::make_unique<ReceiptDialog>(); });
 }

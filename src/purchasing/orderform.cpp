@@ -8,6 +8,7 @@
 #include "platform/base/text.h"
 #include "platform/data/query.h"
 #include "platform/ui/control.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -33,6 +34,15 @@
 namespace orv::purchasing {
 
 using namespace ui::layout;
+
+namespace {
+// A year is a number without thousands separator.
+void noThousands(ui::Control& c)
+{
+    if (auto* box = dynamic_cast<ui::TextBox*>(&c))
+        box->thousands = false;
+}
+} // namespace
 using schema::f_arpx;
 using schema::f_bsdpx;
 using schema::f_bshpx;
@@ -116,7 +126,8 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
             {"Opgemaakt door", ui::text(f_bshpx.bh_opmaak).upper()},
             {"Projectnr", key(f_bshpx.bh_pj, schema::f_pjhpx.pjcod).lookup(QStringLiteral("serpj")).zeroFill(8)},
             {"", ui::check(f_bshpx.bh_prz, QStringLiteral("Afdruk van prijzen op bestelbon"))},
-            {"Gewenste lev.termijn (WW/JJJJ)", Row {ui::number(f_bshpx.bh_gevww), ui::number(f_bshpx.bh_gevjj)}},
+            {"Gewenste lev.termijn (WW/JJJJ)",
+             Row {ui::number(f_bshpx.bh_gevww), ui::number(f_bshpx.bh_gevjj).configure(noThousands)}},
             {"", ui::check(f_bshpx.bh_gekeurd, QStringLiteral("Bestelling is goedgekeurd")).readOnly()},
             {"", ui::check(f_bshpx.bh_afroepparent, QStringLiteral("Afroepbestelling")).readOnly()},
             {"", ui::check(f_bshpx.bh_afroepchild, QStringLiteral("Afroep op een afroepbestelling")).readOnly()},
@@ -163,7 +174,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
             {"Aankoopprijs", ui::number(f_bsdpx.bd_prijs).onChange([this] { netPrice(); })},
             {"Kort", ui::number(f_bsdpx.bd_kort).onChange([this] { netPrice(); })},
             {"Netto prijs", ui::number(f_bsdpx.bd_ntp).readOnly()},
-            {"LT(ww/jjjj)", Row {ui::number(f_bsdpx.bd_gevww), ui::number(f_bsdpx.bd_gevjj)}},
+            {"LT(ww/jjjj)", Row {ui::number(f_bsdpx.bd_gevww), ui::number(f_bsdpx.bd_gevjj).configure(noThousands)}},
             {"Ordernr.", key(f_bsdpx.bd_ordernr, schema::f_ordpx.code).lookup(QStringLiteral("serord")).zeroFill(8)},
         },
     });

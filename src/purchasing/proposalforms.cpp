@@ -5,6 +5,7 @@
 #include "platform/base/text.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/control.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
@@ -20,6 +21,15 @@
 namespace orv::purchasing {
 
 using namespace ui::layout;
+
+namespace {
+// A year is a number without thousands separator.
+void noThousands(ui::Control& c)
+{
+    if (auto* box = dynamic_cast<ui::TextBox*>(&c))
+        box->thousands = false;
+}
+} // namespace
 using schema::f_bvsdpx;
 using schema::f_bvshpx;
 
@@ -108,7 +118,10 @@ ProposalForm::ProposalForm() : Dialog(QStringLiteral("bstvsupd"))
         Row {
             Form {{"Gewenste lev.termijn (WW/JJJJ)",
                    Row {ui::number(weekFields().week).name(QStringLiteral("week")).editWhen(ui::EditWhen::Always),
-                        ui::number(weekFields().year).name(QStringLiteral("jaar")).editWhen(ui::EditWhen::Always)}}},
+                        ui::number(weekFields().year)
+                            .configure(noThousands)
+                            .name(QStringLiteral("jaar"))
+                            .editWhen(ui::EditWhen::Always)}}},
             Stretch(),
             ui::button(QStringLiteral("Schrap leverancier"), [this] { deleteSupplier(); })
                 .name(QStringLiteral("schrapleverancier"))
@@ -152,11 +165,12 @@ bool ProposalForm::init()
     headArea_->goTop();
     lineArea_ = &session_->open(f_bvsdpx, QStringLiteral("bvsdpx"));
     lineArea_->setOrder(f_bvsdpx.lev);
-    heads_->setSource(*headArea_, {ui::GridColumn::of(f_bvshpx.vh_levnaam).withCaption(QStringLiteral("Leverancier"))});
+    heads_->setSource(
+        *headArea_, {ui::GridColumn::of(f_bvshpx.vh_levnaam).withCaption(QStringLiteral("Leverancier")).withWidth(20)});
     lines_->setSource(*lineArea_,
                       {ui::GridColumn::of(f_bvsdpx.vd_grc).withCaption(QStringLiteral("Groep")),
-                       ui::GridColumn::of(f_bvsdpx.vd_art).withCaption(QStringLiteral("Artikel")).withWidth(14),
-                       ui::GridColumn::of(f_bvsdpx.vd_oms).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
+                       ui::GridColumn::of(f_bvsdpx.vd_art).withCaption(QStringLiteral("Artikel")).withWidth(10),
+                       ui::GridColumn::of(f_bvsdpx.vd_oms).withCaption(QStringLiteral("Omschrijving")).withWidth(20),
                        ui::GridColumn::of(f_bvsdpx.vd_aant).withCaption(QStringLiteral("Aantal")).edit(),
                        ui::GridColumn::of(f_bvsdpx.vd_prijs).withCaption(QStringLiteral("Prijs")).edit(),
                        ui::GridColumn::of(f_bvsdpx.vd_kort).withCaption(QStringLiteral("Kort")).edit()});

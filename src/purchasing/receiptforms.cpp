@@ -182,8 +182,8 @@ void ReceiptScreen::rerun()
     grid_->setSource(*fresh,
                      {ui::GridColumn::of({&t, Nr}).withCaption(QStringLiteral("Bestelbon")),
                       ui::GridColumn::of({&t, Grc}).withCaption(QStringLiteral("Groep")),
-                      ui::GridColumn::of({&t, Art}).withCaption(QStringLiteral("Artikel")).withWidth(16),
-                      ui::GridColumn::of({&t, Oms}).withCaption(QStringLiteral("Omschrijving")).withWidth(36),
+                      ui::GridColumn::of({&t, Art}).withCaption(QStringLiteral("Artikel")).withWidth(12),
+                      ui::GridColumn::of({&t, Oms}).withCaption(QStringLiteral("Omschrijving")).withWidth(26),
                       ui::GridColumn::of({&t, Saldo}).withCaption(QStringLiteral("Saldo"))});
     lines_ = std::move(fresh);
     // The same row number again, when the list still has that many rows.
