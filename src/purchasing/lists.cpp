@@ -97,14 +97,12 @@ std::unique_ptr<data::Cursor> openLines(data::DataSession& session, const OpenLi
     q.select(h.col(f_bshpx.bh_nr)).select(h.col(f_bshpx.bh_levnaam)).select(h.col(f_bshpx.bh_pj));
     q.select(h.col(f_bshpx.bh_datc)).select(l.col(f_bsdpx.bd_det)).select(l.col(f_bsdpx.bd_grc));
     q.select(l.col(f_bsdpx.bd_art)).select(l.col(f_bsdpx.bd_prijs)).select(l.col(f_bsdpx.bd_aant));
-    q.select(l.col(f_bsdpx.bd_oms))
-        .select(l.col(f_bsdpx.bd_gelev))
-        .select(l.col(f_bsdpx.bd_aant), QStringLiteral("bd_saldo"));
+    q.select(l.col(f_bsdpx.bd_oms)).select(l.col(f_bsdpx.bd_gelev)).select(l.col(f_bsdpx.bd_aant), balanceColumn);
     q.select(a.col(f_arpx.ar_vor)).select(a.col(f_arpx.ar_ibo)).select(a.col(f_arpx.ar_ilb));
     auto rows = q.run(QStringLiteral("cbstcon"));
     for (rows->goTop(); !rows->eof(); rows->skip())
         rows->setValue(
-            QStringLiteral("bd_saldo"),
+            balanceColumn,
             Value(get(rows->current(), f_bsdpx.bd_aant).number() - get(rows->current(), f_bsdpx.bd_gelev).number()));
     rows->acceptChanges();
     rows->goTop();

@@ -18,6 +18,9 @@ namespace orv::purchasing {
 std::unique_ptr<data::Cursor> purchaseHistory(data::DataSession& session, const QString& supplier, const QString& order,
                                               const QString& group, const QString& article);
 
+// The cursor column of a line's open balance, ordered less received.
+inline const QString balanceColumn = QStringLiteral("bd_saldo");
+
 struct OpenLineChoice {
     QString supplier, project, order, product, customerOrder;
     bool closedToo = false;

@@ -8,6 +8,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
+#include "purchasing/lists.h"
 #include "purchasing/rules.h"
 #include "routines/scoped.h"
 #include "schema/articles.h"
@@ -77,9 +78,7 @@ std::unique_ptr<data::Cursor> openLinesToReceive(data::DataSession& session, con
         c = c && l.col(f_bsdpx.bd_art) == Value(text::trim(article));
     q.where(c).orderBy(l.col(f_bsdpx.bd_nr)).orderBy(l.col(f_bsdpx.bd_det));
     q.select(l.col(f_bsdpx.bd_nr)).select(l.col(f_bsdpx.bd_det)).select(l.col(f_bsdpx.bd_grc));
-    q.select(l.col(f_bsdpx.bd_art))
-        .select(l.col(f_bsdpx.bd_oms))
-        .select(l.col(f_bsdpx.bd_aant), QStringLiteral("bd_saldo"));
+    q.select(l.col(f_bsdpx.bd_art)).select(l.col(f_bsdpx.bd_oms)).select(l.col(f_bsdpx.bd_aant), balanceColumn);
     q.select(l.col(f_bsdpx.bd_prijs)).select(l.col(f_bsdpx.bd_kort)).select(l.col(f_bsdpx.bd_ake));
     q.select(l.col(f_bsdpx.bd_ref)).select(l.col(f_bsdpx.bd_aant)).select(l.col(f_bsdpx.bd_gelev));
     q.select(h.col(f_bshpx.bh_lev)).select(h.col(f_bshpx.bh_levnaam)).select(h.col(f_bshpx.bh_munt));

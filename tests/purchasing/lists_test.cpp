@@ -87,7 +87,7 @@ TEST_P(PurchasingLists, TheConsultationShowsOpenLinesWithTheirStock)
     auto open = openLines(*session, {});
     EXPECT_EQ(keys(*open), QStringList({"00000001/000020", "00000002/000020"}));
     open->goTop();
-    EXPECT_EQ(open->current().value(QStringLiteral("bd_saldo")).number(), d("6"));
+    EXPECT_EQ(open->current().value(balanceColumn).number(), d("6"));
     EXPECT_EQ(open->current().value(QStringLiteral("ar_ilb")).number(), d("30"));
     OpenLineChoice all;
     all.closedToo = true;

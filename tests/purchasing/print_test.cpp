@@ -13,6 +13,7 @@
 #include "platform/ui/grid.h"
 #include "printing/config.h"
 #include "printing/email.h"
+#include "printing/listprint.h"
 #include "printing/printers.h"
 #include "purchasing/module.h"
 #include "purchasing/orderprint.h"
@@ -319,6 +320,67 @@ TEST_P(OrderPrint, AnApprovedOrderIsPrintedOnceAndMailedToItsSupplier)
     EXPECT_TRUE(attachmentText(sent[0]).contains(QStringLiteral("Balk 8x8")));
     EXPECT_EQ(header("00000001")[f_bshpx.bh_dat], QDate(2026, 3, 5));
     EXPECT_EQ(header("00000001")[f_bshpx.bh_afdruk], QStringLiteral("*"));
+}
+
+TEST_P(OrderPrint, TheFollowUpScreensAndListsShowTheOpenLines)
+{
+    auto& area = session->open(f_bsdpx, QStringLiteral("_d"));
+    for (area.goTop(); !area.eof(); area.skip())
+        if (area[f_bsdpx.bd_oms] == QStringLiteral("Balk 8x8")) {
+            area.set(f_bsdpx.bd_levdat, QDate(2026, 3, 4));
+            area.set(f_bsdpx.bd_gelev, Decimal(4));
+            area.set(f_bsdpx.bd_annul, true);
+        }
+    session->close(QStringLiteral("_d"));
+
+    // The open lines per supplier, then the lines delivered today.
+    auto* lists = dynamic_cast<printing::ListPrintForm*>(&open(QStringLiteral("prtopbst2")));
+    ASSERT_NE(lists, nullptr);
+    press(*lists, QStringLiteral("Printer"));
+    lists->sluiten = false;
+    press(*lists, QStringLiteral("Ok"));
+    ASSERT_EQ(printer->jobs.size(), 1);
+    const QString openLines = pdfText(printer->jobs[0]);
+    EXPECT_TRUE(openLines.contains(QStringLiteral("Multiplex plaat 18 mm")));
+    EXPECT_TRUE(openLines.contains(QStringLiteral("Chêne massif")));
+    EXPECT_FALSE(openLines.contains(QStringLiteral("Balk 8x8")));
+    lists->chooseList(3);
+    press(*lists, QStringLiteral("Ok"));
+    ASSERT_EQ(printer->jobs.size(), 2);
+    const QString delivered = pdfText(printer->jobs[1]);
+    EXPECT_TRUE(delivered.contains(QStringLiteral("geleverd tussen (04/03/26 - 04/03/26)"))) << delivered.toStdString();
+    EXPECT_TRUE(delivered.contains(QStringLiteral("Balk 8x8")));
+    EXPECT_FALSE(delivered.contains(QStringLiteral("Lat 2x4")));
+    delete lists;
+
+    // The promised week of every line of the supplier at once; the former promise goes into the history.
+    ui::FormWindow& terms = open(QStringLiteral("bstterm"));
+    drive.click(terms, QStringLiteral("leverancier"));
+    drive.type(terms, QStringLiteral("1"));
+    drive.key(terms, Qt::Key_Tab);
+    drive.click(terms, QStringLiteral("bevww"));
+    drive.type(terms, QStringLiteral("20"));
+    drive.key(terms, Qt::Key_Tab);
+    drive.expectMessage(QStringLiteral("Wenst u zeker deze termijnen te gebruiken voor alle lijnen"), ui::AnswerYes);
+    press(terms, QStringLiteral("ZET  ALLES"));
+    drive.verifyMessages();
+    for (const auto& l : rows(f_bsdpx, QStringLiteral("bd_nr"), QStringLiteral("00000001")))
+        EXPECT_EQ(l[f_bsdpx.bd_bevww], Decimal(l[f_bsdpx.bd_annul] ? 0 : 20)) << l[f_bsdpx.bd_oms].toStdString();
+    EXPECT_EQ(rows(f_bsdpx, QStringLiteral("bd_nr"), QStringLiteral("00000002"))[0][f_bsdpx.bd_bevww], Decimal(0));
+    delete &terms;
+
+    // The history of the supplier: every line, the closed one too.
+    ui::FormWindow& history = open(QStringLiteral("besthis"));
+    drive.click(history, QStringLiteral("leverancier"));
+    drive.type(history, QStringLiteral("1"));
+    drive.key(history, Qt::Key_Tab);
+    press(history, QStringLiteral("Zoeken"));
+    auto* grid = history.findChild<ui::Grid*>(QStringLiteral("historiek"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->area(), nullptr);
+    const QStringList shown = grid->visibleTexts();
+    EXPECT_EQ(shown.size(), 3) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("Balk 8x8")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderPrint, ::testing::ValuesIn(test::engines()));
