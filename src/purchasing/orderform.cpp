@@ -4,6 +4,7 @@
 #include "framework/detailgrid.h"
 #include "framework/keyinput.h"
 #include "framework/linecontroller.h"
+#include "framework/pageframe.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
@@ -80,6 +81,13 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
     printDoc = true;
 
     lines_ = &addDetail<framework::DetailGrid>(*this, f_bsdpx, QStringLiteral("lijnen"));
+    pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
+    pages_->page(QStringLiteral("detail")).lines(*lines_);
+    // The total is counted anew each time its page is shown.
+    pages_->page(QStringLiteral("totalen")).shown = [this] {
+        if (total_)
+            total_->setText(orderTotal(workingLines()).toString(0));
+    };
     lines_->columns
         = {ui::GridColumn::of(f_bsdpx.bd_oms), ui::GridColumn::of(f_bsdpx.bd_aant), ui::GridColumn::of(f_bsdpx.bd_ake),
            ui::GridColumn::of(f_bsdpx.bd_prijs), ui::GridColumn::of(f_bsdpx.bd_kort)};
@@ -210,20 +218,24 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
     actions().addForm(QStringLiteral("Maak voorstel"), QStringLiteral("bstvst"), {}, browsing);
 }
 
-bool OrderForm::init()
+bool OrderForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
-    if (!DataForm::init())
-        return false;
-    // The lines page hands the line commands to the toolbar; the totals page counts the lines anew.
-    if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("pages"))) {
-        QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this, tabs](int index) {
-            const QString page = tabs->widget(index) ? tabs->widget(index)->objectName() : QString();
-            setPageControl(page == QLatin1String("detail") ? lines_ : nullptr);
-            if (page == QLatin1String("totalen") && total_)
-                total_->setText(orderTotal(workingLines()).toString(0));
-            refreshControls();
-        });
-    }
+    // Ctrl+Tab and Ctrl+Shift+Tab go from page to page.
+    auto* tabs = pages_ ? pages_->tabs() : nullptr;
+    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+    if (!ctrl || !tabs || state() == ui::FormState::NewKey || (key != Qt::Key_Tab && key != Qt::Key_Backtab))
+        return DataForm::handleKey(key, mods);
+    if (!writebuffer())
+        return true;
+    const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
+    const int n = tabs->count();
+    tabs->setCurrentIndex(((tabs->currentIndex() + step) % n + n) % n);
+    // The first field of the page that can be edited takes the focus.
+    for (const auto& c : controls())
+        if (c->editable() && c->focusWidget() && tabs->currentWidget()->isAncestorOf(c->focusWidget())) {
+            focusControl(c.get());
+            break;
+        }
     return true;
 }
 
@@ -297,7 +309,12 @@ Refusal OrderForm::controleData()
 
 bool OrderForm::beforeEdit()
 {
-    if (record()[f_bshpx.bh_afboek]) {
+    // Asked of the stored order: another workstation may have received goods against it since it was shown.
+    routines::PrivateArea stored(dataSession(), f_bshpx);
+    const bool received = stored->seek(f_bshpx.bhnr, text::trim(record()[f_bshpx.bh_nr]), true)
+        ? static_cast<bool>(stored->current()[f_bshpx.bh_afboek])
+        : static_cast<bool>(record()[f_bshpx.bh_afboek]);
+    if (received) {
         ui::showMessage(
             QStringLiteral("Er werd reeds afgeboekt op deze bestelbon. U kunt deze bon niet meer wijzigen !"));
         return false;

@@ -8,14 +8,15 @@ class QLabel;
 
 namespace orv::framework {
 class DetailGrid;
-}
+class PageFrame;
+} // namespace orv::framework
 
 namespace orv::purchasing {
 
 class OrderForm : public framework::DataForm {
 public:
     OrderForm();
-    bool init() override;
+    bool handleKey(int key, Qt::KeyboardModifiers mods) override;
 
     [[nodiscard]] framework::DetailGrid& lines() const { return *lines_; }
 
@@ -39,6 +40,7 @@ private:
     [[nodiscard]] std::vector<data::Record> workingLines() const;
 
     framework::DetailGrid* lines_ = nullptr;
+    framework::PageFrame* pages_ = nullptr;
     QLabel* total_ = nullptr;
 };
 
