@@ -86,9 +86,7 @@ public:
     bool sqlupdate = false; // per-line storing; off: delete all stored lines and insert them again
     bool sqlupdatenewfields = false; // with sqlupdate: write only the fields that changed
     QString detmainindex; // tag of the stored table that finds a stored line; empty: by record number
-    bool deletewithscan = false; // delete-and-insert: delete the stored lines one by one under a lock
     std::function<bool(const data::Record&)> lastlinefilter; // a last line that satisfies it is dropped
-    std::function<bool(const data::Record&)> linefilter; // every line that satisfies it is dropped
     bool requeryGobottom = false; // start on the last line after loading another header
 
     // --- sections: the line table holds the lines of one section, the others wait aside ---
@@ -119,17 +117,12 @@ public:
     std::function<void(const QString& code)> afterdelete;
     // At the start of nextLine(); false cancels the move.
     std::function<bool()> downBefore;
-    // copyLines (entry, true) after each copied line; paste (entry, false) before each pasted line.
-    std::function<void(int entry, bool reading, data::Record& line)> bufferupdate;
-    std::function<void()> afterrequery;
     std::function<void()> save;
     std::function<void()> changeline;
     // Storing: every change of quantity with the line; documents book stock with it.
     std::function<void(const Decimal& change, const data::Record& line)> updatefieldproc;
     // Storing: the line (may be changed: answer true) and the line as loaded (blank for a new line).
     std::function<bool(data::Record& line, const data::Record& loaded)> updaterecproc;
-    // Per-line storing: before a stored line is deleted.
-    std::function<void(const data::Record& stored)> beforedelete;
 
     // --- what the screen around the controller provides ---
     std::function<bool()> pushActive; // stores what the focused control shows; false: refused

@@ -29,6 +29,7 @@ const documents::LineFields& historyLines();
 // The figures and the summary of the document layer, as sales code names them.
 using documents::figuresOf;
 using documents::fiscalRateText;
+using documents::goodsAmount;
 using documents::LineFigures;
 using documents::NewGroups;
 using documents::PrintDecimals;
