@@ -2,6 +2,7 @@
 
 #include "framework/actionmenu.h"
 #include "framework/detailgrid.h"
+#include "framework/document.h"
 #include "framework/keyinput.h"
 #include "framework/linecontroller.h"
 #include "framework/pageframe.h"
@@ -44,26 +45,13 @@ void noThousands(ui::Control& c)
         box->thousands = false;
 }
 } // namespace
+using framework::sortedList;
 using schema::f_arpx;
 using schema::f_bsdpx;
 using schema::f_bshpx;
 using schema::lvpx;
 
 namespace {
-
-ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper = false)
-{
-    return ui::RowSource::query([shown, bound, upper](const std::vector<Value>&) {
-        data::Query q(session::app().database());
-        auto t = q.from(*shown.table);
-        data::Col text {t.alias(), shown.table, shown.index};
-        if (upper)
-            text = text.upperCased();
-        q.select(text, QStringLiteral("shown")).select(data::Col {t.alias(), bound.table, bound.index});
-        q.orderBy(text);
-        return q.run(QStringLiteral("_list"));
-    });
-}
 
 const std::vector<ui::ComboBox::Item> languages {{QStringLiteral("Nederlands"), Value(QStringLiteral("N"))},
                                                  {QStringLiteral("Frans"), Value(QStringLiteral("F"))},
@@ -220,23 +208,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
 
 bool OrderForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
-    // Ctrl+Tab and Ctrl+Shift+Tab go from page to page.
-    auto* tabs = pages_ ? pages_->tabs() : nullptr;
-    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-    if (!ctrl || !tabs || state() == ui::FormState::NewKey || (key != Qt::Key_Tab && key != Qt::Key_Backtab))
-        return DataForm::handleKey(key, mods);
-    if (!writebuffer())
-        return true;
-    const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
-    const int n = tabs->count();
-    tabs->setCurrentIndex(((tabs->currentIndex() + step) % n + n) % n);
-    // The first field of the page that can be edited takes the focus.
-    for (const auto& c : controls())
-        if (c->editable() && c->focusWidget() && tabs->currentWidget()->isAncestorOf(c->focusWidget())) {
-            focusControl(c.get());
-            break;
-        }
-    return true;
+    return framework::cyclePages(*this, *pages_, key, mods) || DataForm::handleKey(key, mods);
 }
 
 std::vector<data::Record> OrderForm::workingLines() const

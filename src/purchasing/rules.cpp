@@ -567,7 +567,10 @@ MadeOrders makeOrders(DataSession& session, const WeekYear& wanted, const QStrin
         const QString code = text::trim(head[f_bvshpx.vh_lev]);
         const auto supplier = findRow(ownArea(session, lvpx), lvpx.code, code);
         if (!supplier) {
+            // Its lines go with the proposal: their customer-order lines may be proposed again.
             made.missingSuppliers << code;
+            for (const Record& l : rowsFrom(proposal, f_bvsdpx.lev, text::padRight(code, 6)))
+                releaseOrderLine(session, l[f_bvsdpx.vd_ord], l[f_bvsdpx.vd_orddet]);
             continue;
         }
         const auto lines = rowsFrom(proposal, f_bvsdpx.order, text::padRight(code, 6));

@@ -233,6 +233,76 @@ TEST_P(OrderEntry, AnOrderIsTypedPricedByBandAndBookedOnOrderAsItIsSaved)
     EXPECT_EQ(f.state(), ui::FormState::Browse);
 }
 
+TEST_P(OrderEntry, ASaveKeepsWhatTheFormDoesNotShowAndADeleteTakesTheLinesAlong)
+{
+    add(f_bshpx,
+        {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}, {"bh_munt", "EUR"}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"},
+         {"bd_det", "000020"},
+         {"bd_grc", "HOU"},
+         {"bd_art", "STAF"},
+         {"bd_aant", d("10")},
+         {"bd_gelev", d("4")},
+         {"bd_prijs", d("9")},
+         {"bd_ordernr", "00000050"},
+         {"bd_orderdet", "000040"},
+         {"bd_keyb", "KB1"},
+         {"bd_levorder", "LV-1"},
+         {"bd_comment", "Dringend"},
+         {"bd_bevww", 12},
+         {"bd_bevjj", 2026},
+         {"bd_afbdat", QDate(2026, 3, 3)},
+         {"bd_levdat", QDate(2026, 3, 2)}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"},
+         {"bd_det", "000040"},
+         {"bd_oms", "Transport"},
+         {"bd_aant", d("1")},
+         {"bd_prijs", d("35")}});
+    auto& a = session->open(f_arpx, QStringLiteral("_a"));
+    for (a.goTop(); !a.eof(); a.skip())
+        if (text::trim(a[f_arpx.ar_cod]) == QLatin1String("STAF"))
+            a.set(f_arpx.ar_ilb, Decimal(6));
+    session->close(QStringLiteral("_a"));
+
+    ui::FormWindow& f = open(QStringLiteral("bestel"), {Value(QStringLiteral("00000001"))});
+    drive.key(f, Qt::Key_F6);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
+    toPage(f, "detail");
+    ui::Grid* grid = dynamic_cast<purchasing::OrderForm&>(f).lines().grid();
+    grid->setFocus();
+    grid->goTop();
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    test::Driver::settle();
+    // The transport line has no article: a new quantity keeps its price.
+    fill(f, "bd_aant", QStringLiteral("2"));
+    EXPECT_EQ(drive.text(f, QStringLiteral("bd_prijs")), QStringLiteral("35,0000"));
+    drive.click(f, QStringLiteral("bd_oms"));
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+    const auto stored = lines();
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(stored[0][f_bsdpx.bd_orderdet], QStringLiteral("000040"));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_keyb], QStringLiteral("KB1"));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_levorder], QStringLiteral("LV-1"));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_comment], QStringLiteral("Dringend"));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_bevww], Decimal(12));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_afbdat], QDate(2026, 3, 3));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_gelev], d("4"));
+    EXPECT_EQ(stored[1][f_bsdpx.bd_aant], d("2"));
+    EXPECT_EQ(stored[1][f_bsdpx.bd_prijs], d("35"));
+    EXPECT_EQ(onOrder("STAF"), d("6"));
+
+    // Deleted: the open 6 go off order and the lines go with the header.
+    drive.expectMessage(QStringLiteral("Wilt u zeker dit record schrappen"), ui::AnswerYes);
+    drive.key(f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(rows(f_bshpx, QStringLiteral("bh_nr"), QStringLiteral("00000001")).empty());
+    EXPECT_EQ(onOrder("STAF"), d("0"));
+}
+
 TEST_P(OrderEntry, AReceiptWaitsWhileAnotherWorkstationEditsTheOrder)
 {
     add(f_bshpx, {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}});

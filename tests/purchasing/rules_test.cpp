@@ -453,12 +453,15 @@ TEST_P(PurchasingRules, TheProposalBecomesOneOrderPerSupplierAndOrderGroup)
     for (const char* det : {"000060", "000080", "000100"})
         proposal("000001", det, "B",
                  {{"vd_order", "00000101"}, {"vd_afroepchild", true}, {"vd_afroepbst", "00000010"}});
-    proposal("000077", "000020", "B", {});
+    proposal("000077", "000020", "B", {{"vd_ord", "00000060"}, {"vd_orddet", "000020"}});
+    add(f_orddpx, {{"ord_code", "00000060"}, {"ord_det", "000020"}, {"ord_besteld", true}});
     session::sysvar().set(session::sv.txtafroep, QStringLiteral("Afroep op bestelling  "));
     qint64 next = 40;
     const MadeOrders made = makeOrders(*session, {12, 2026}, QStringLiteral("JD"), [&] { return next++; });
     EXPECT_EQ(made.numbers, QStringList({QStringLiteral("00000040"), QStringLiteral("00000041")}));
     EXPECT_EQ(made.missingSuppliers, QStringList({QStringLiteral("000077")}));
+    // The line of the supplier that is gone can be proposed again.
+    EXPECT_FALSE(rows(f_orddpx, QStringLiteral("ord_code"), QStringLiteral("00000060"))[0][f_orddpx.ord_besteld]);
     EXPECT_EQ(count(f_bvsdpx), 0);
     EXPECT_EQ(count(f_bvshpx), 0);
 
