@@ -1,9 +1,7 @@
 // A purchase order typed by keys: the wanted week, the price of each quantity band, the start-up cost line,
 // the total, the quantities on order as the order is saved and a line deleted, the order closed for editing
 // once goods arrived, and a receipt refused while another workstation edits the order.
-#include "sales/support/salesdb.h"
-
-#include "driver.h"
+#include "office.h"
 
 #include "framework/dataform.h"
 #include "framework/detailgrid.h"
@@ -38,24 +36,11 @@ using test::d;
 
 namespace {
 
-class OrderEntry : public test::SalesDatabase {
+class OrderEntry : public test::PurchasingOffice {
 protected:
     void SetUp() override
     {
-        SalesDatabase::SetUp();
-        auto& app = session::app();
-        app.setDatabase(db);
-        app.user = QStringLiteral("JD");
-        clock::set(QDateTime(QDate(2026, 3, 4), QTime(9, 0))); // week 10
-        framework::KeyInput::drawNumber = routines::drawKey;
-        framework::KeyInput::giveBackNumber = routines::giveBackKey;
-        framework::KeyInput::registerNumber = routines::registerTypedKey;
-        session::setMessageHook([](const session::MessageRequest& r) {
-            return ui::showMessage(r.text, static_cast<ui::MessageType>(r.type), r.caption);
-        });
-        session::msys().define();
-        session::msys().set(session::ms.ms_munt, QStringLiteral("EUR"));
-        purchasing::registerForms();
+        PurchasingOffice::SetUp();
         add(nrpx, {{"nr_cod", "BST"}, {"nr_master", true}, {"nr_tekst", Value::memo(QStringLiteral("Franco werf"))}});
         add(ltpx, {{"lt_cod", "STD"}, {"lt_oms", "Standaard"}});
         add(lvpx,
@@ -91,50 +76,6 @@ protected:
              {"ar_akp1", d("5")},
              {"ar_opstart", d("50")}});
     }
-    void TearDown() override
-    {
-        for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
-            delete f;
-        drive.verifyMessages();
-        framework::KeyInput::drawNumber = {};
-        framework::KeyInput::giveBackNumber = {};
-        framework::KeyInput::registerNumber = {};
-        clock::reset();
-        SalesDatabase::TearDown();
-    }
-    ui::FormWindow& open(const QString& name, std::vector<Value> args = {})
-    {
-        ui::FormWindow* f = ui::FormRegistry::instance().open(name, std::move(args));
-        EXPECT_NE(f, nullptr) << name.toStdString();
-        test::Driver::activate(*f);
-        return *f;
-    }
-    static QString page(ui::FormWindow& f)
-    {
-        auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("pages"));
-        return tabs && tabs->currentWidget() ? tabs->currentWidget()->objectName() : QString();
-    }
-    void toPage(ui::FormWindow& f, const char* name)
-    {
-        for (int i = 0; i < 4 && page(f) != QLatin1String(name); ++i)
-            drive.key(f, Qt::Key_Tab, Qt::ControlModifier);
-        ASSERT_EQ(page(f), QString::fromLatin1(name));
-    }
-    void fill(ui::FormWindow& f, const char* control, const QString& text)
-    {
-        ui::Control* c = f.control(QString::fromLatin1(control));
-        ASSERT_TRUE(c) << control;
-        if (dynamic_cast<ui::ComboBox*>(c)) {
-            if (!c->focusWidget()->hasFocus())
-                f.focusControl(c);
-            QTest::qWait(QApplication::keyboardInputInterval() + 20);
-        } else {
-            drive.click(f, QString::fromLatin1(control));
-            drive.key(f, Qt::Key_A, Qt::ControlModifier);
-        }
-        drive.type(f, text);
-        drive.key(f, Qt::Key_Tab);
-    }
     // A new line of the article and quantity; the price it takes as the box shows it.
     QString orderLine(ui::FormWindow& f, const char* article, const char* quantity)
     {
@@ -155,8 +96,6 @@ protected:
     {
         return rows(f_bsdpx, QStringLiteral("bd_nr"), QStringLiteral("00000001"));
     }
-
-    test::Driver drive;
 };
 
 TEST_P(OrderEntry, AnOrderIsTypedPricedByBandAndBookedOnOrderAsItIsSaved)

@@ -1,9 +1,7 @@
 // Purchase orders go to the supplier once approved: the approval screen ticks them, the print takes every
 // approved order not yet printed to the printer, and one order is mailed to its supplier through the mail
 // server. A refused print changes nothing; only the printer marks an order printed.
-#include "sales/support/salesdb.h"
-
-#include "driver.h"
+#include "office.h"
 
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
@@ -45,76 +43,11 @@ using test::d;
 
 namespace {
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The office printer: every job lands as a PDF in a folder.
-class OfficePrinter : public printing::Printers {
-public:
-    explicit OfficePrinter(QString folder) : folder_(std::move(folder)) { }
-    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Kantoor")}; }
-    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Kantoor"); }
-    [[nodiscard]] int defaultTray(const QString&) const override { return 1; }
-    [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
-    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override
-    {
-        const QString file = QDir(folder_).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
-        report::PdfOutput pdf(file);
-        if (!pdf.write(document)) {
-            *error = pdf.errorText();
-            return false;
-        }
-        jobs << file;
-        return true;
-    }
-    QStringList jobs;
-
-private:
-    QString folder_;
-};
-
-class OrderPrint : public test::SalesDatabase {
+class OrderPrint : public test::PurchasingOffice {
 protected:
     void SetUp() override
     {
-        SalesDatabase::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath(QStringLiteral("tmp"));
-        auto& app = session::app();
-        app.setDatabase(db);
-        app.user = QStringLiteral("JD");
-        app.workstation = QStringLiteral("WS1");
-        app.dossierFolder = dir.path();
-        app.programFolder = dir.path();
-        app.tempFolder = dir.path() + u'/';
-        clock::set(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
-        session::setMessageHook([](const session::MessageRequest& r) {
-            return ui::showMessage(r.text, static_cast<ui::MessageType>(r.type), r.caption);
-        });
-        session::msys().define();
-        session::msys().set(session::ms.ms_munt, QStringLiteral("EUR"));
-        saved = printing::config();
-        auto& c = printing::config();
-        c.tempDir = dir.filePath(QStringLiteral("tmp"));
-        c.layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
-        c.values = {{"firm_name", Value("Schrijnwerkerij Van Damme")}, {"firm_vat", Value("BE 0456.789.133")}};
-        c.openFile = [](const QString&) { return true; };
-        auto owned = std::make_unique<OfficePrinter>(dir.path());
-        printer = owned.get();
-        previousPrinters = printing::setPrinters(std::move(owned));
-        printing::EmailSender::attachmentPauseMs() = 5;
-        auto& v = session::sysvar();
-        v.set(sv.email_cdo_server, QStringLiteral("127.0.0.1"));
-        v.set(sv.email_cdo_port, server.port());
-        v.set(sv.email_cdo_from, QStringLiteral("Aankoop <aankoop@vandamme.be>"));
-        v.set(sv.smtp_plaintext_hosts, QStringLiteral("127.0.0.1"));
-        purchasing::registerForms();
-
+        PurchasingOffice::SetUp();
         add(nrpx,
             {{"nr_cod", "BST"},
              {"nr_master", true},
@@ -138,20 +71,6 @@ protected:
         line("00000001", "000020", "Multiplex plaat 18 mm", "20", "2.50", "10");
         line("00000001", "000060", "Lat 2x4", "10", "1", "0");
         line("00000002", "000020", "Chêne massif", "2", "80", "0");
-    }
-    void TearDown() override
-    {
-        for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
-            delete f;
-        drive.verifyMessages();
-        printing::setPrinters(std::move(previousPrinters));
-        printing::config() = saved;
-        auto& v = session::sysvar();
-        for (const auto& s : {sv.email_cdo_server, sv.email_cdo_from, sv.smtp_plaintext_hosts})
-            v.set(s, QString());
-        v.set(sv.email_cdo_port, 0);
-        clock::reset();
-        SalesDatabase::TearDown();
     }
     void order(const char* nr, const char* supplier, const char* name, bool approved)
     {
@@ -188,54 +107,6 @@ protected:
     {
         return rows(f_bshpx, QStringLiteral("bh_nr"), QString::fromLatin1(nr)).at(0);
     }
-    ui::FormWindow& open(const QString& name, std::vector<Value> args = {})
-    {
-        ui::FormWindow* f = ui::FormRegistry::instance().open(name, std::move(args));
-        EXPECT_NE(f, nullptr) << name.toStdString();
-        test::Driver::activate(*f);
-        return *f;
-    }
-    void press(QWidget& w, const QString& caption)
-    {
-        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->text().remove(u'&').compare(caption, Qt::CaseInsensitive) == 0) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                test::Driver::settle();
-                return;
-            }
-        ADD_FAILURE() << "no button " << caption.toStdString();
-    }
-    std::vector<QJsonObject> mails() const
-    {
-        std::vector<QJsonObject> out;
-        const QDir folder(server.dir());
-        for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            QFile f(folder.filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                out.push_back(QJsonDocument::fromJson(f.readAll()).object());
-        }
-        return out;
-    }
-    QString attachmentText(const QJsonObject& mail)
-    {
-        const auto attachments = mail[QStringLiteral("attachments")].toArray();
-        if (attachments.isEmpty())
-            return {};
-        const QString path = dir.filePath(QStringLiteral("received.pdf"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(QByteArray::fromBase64(attachments[0].toObject()[QStringLiteral("data")].toString().toLatin1()));
-        f.close();
-        return pdfText(path);
-    }
-
-    QTemporaryDir dir;
-    test::Driver drive;
-    orv::testing::PythonServer server {QStringLiteral("smtp_server.py"),
-                                       {QStringLiteral("--mode"), QStringLiteral("plain")}};
-    printing::PrintConfig saved;
-    OfficePrinter* printer = nullptr;
-    std::unique_ptr<printing::Printers> previousPrinters;
 };
 
 TEST_P(OrderPrint, TheCursorHoldsOneRowPerLineWithEveryPart)
@@ -289,12 +160,12 @@ TEST_P(OrderPrint, AnApprovedOrderIsPrintedOnceAndMailedToItsSupplier)
     press(*print, QStringLiteral("Printer"));
     press(*print, QStringLiteral("Ok"));
     ASSERT_EQ(printer->jobs.size(), 2);
-    const QString first = pdfText(printer->jobs[0]);
+    const QString first = test::pdfText(printer->jobs[0]);
     EXPECT_TRUE(first.contains(QStringLiteral("BESTELBON"))) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Multiplex plaat 18 mm")));
     EXPECT_TRUE(first.contains(QStringLiteral("45,00"))); // 20 x 2.25
     EXPECT_TRUE(first.contains(QStringLiteral("105,00"))); // 45 + 50 + 10
-    EXPECT_TRUE(pdfText(printer->jobs[1]).contains(QStringLiteral("BON DE COMMANDE")));
+    EXPECT_TRUE(test::pdfText(printer->jobs[1]).contains(QStringLiteral("BON DE COMMANDE")));
     EXPECT_EQ(header("00000001")[f_bshpx.bh_afdruk], QStringLiteral("*"));
     EXPECT_EQ(header("00000002")[f_bshpx.bh_dat], QDate(2026, 3, 4));
     if (ui::FormWindow* still = ui::FormRegistry::instance().find(QStringLiteral("prtbst")))
@@ -340,14 +211,14 @@ TEST_P(OrderPrint, TheFollowUpScreensAndListsShowTheOpenLines)
     lists->sluiten = false;
     press(*lists, QStringLiteral("Ok"));
     ASSERT_EQ(printer->jobs.size(), 1);
-    const QString openLines = pdfText(printer->jobs[0]);
+    const QString openLines = test::pdfText(printer->jobs[0]);
     EXPECT_TRUE(openLines.contains(QStringLiteral("Multiplex plaat 18 mm")));
     EXPECT_TRUE(openLines.contains(QStringLiteral("Chêne massif")));
     EXPECT_FALSE(openLines.contains(QStringLiteral("Balk 8x8")));
     lists->chooseList(3);
     press(*lists, QStringLiteral("Ok"));
     ASSERT_EQ(printer->jobs.size(), 2);
-    const QString delivered = pdfText(printer->jobs[1]);
+    const QString delivered = test::pdfText(printer->jobs[1]);
     EXPECT_TRUE(delivered.contains(QStringLiteral("geleverd tussen (04/03/26 - 04/03/26)"))) << delivered.toStdString();
     EXPECT_TRUE(delivered.contains(QStringLiteral("Balk 8x8")));
     EXPECT_FALSE(delivered.contains(QStringLiteral("Lat 2x4")));
