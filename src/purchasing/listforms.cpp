@@ -17,7 +17,10 @@
 #include "schema/suppliers.h"
 #include "session/app.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace orv::purchasing {
 
@@ -37,6 +40,30 @@ std::unique_ptr<ui::Binding> ScreenValues::bind(const ui::FieldRef& field)
                                                  &field.def());
 }
 
+void fitColumns(ui::Grid& grid)
+{
+    QHeaderView* header = grid.view()->horizontalHeader();
+    int width = grid.view()->verticalHeader()->isVisible() ? grid.view()->verticalHeader()->width() : 0;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            width += header->sectionSize(c);
+    width += grid.view()->verticalScrollBar()->sizeHint().width() + 2 * grid.view()->frameWidth() + 2;
+    grid.view()->setMinimumWidth(std::min(width, 1280));
+    if (QWidget* w = grid.window(); w && w->width() < w->minimumSizeHint().width())
+        w->resize(w->minimumSizeHint().width(), w->height());
+}
+
+ui::ControlSpec orderDropDown(const ui::FieldRef& field, std::function<QString()> supplier,
+                              std::function<QString()> project, bool withoutBlanketOrders)
+{
+    auto source = ui::RowSource::query(
+        [withoutBlanketOrders](const std::vector<Value>& p) {
+            return orderChoices(session::app().database(), p.at(0).text(), p.at(1).text(), withoutBlanketOrders);
+        },
+        {[supplier] { return Value(supplier()); }, [project] { return Value(project ? project() : QString()); }});
+    return ui::combo(field, std::move(source)).allowEmpty().editWhen(ui::EditWhen::Always);
+}
+
 namespace {
 
 // A column of a query's cursor, by the schema's field.
@@ -47,6 +74,12 @@ ui::GridColumn column(const data::Cursor& rows, const data::Field<T>& f, const c
     auto c = ui::GridColumn::of({&t, t.fieldIndex(f.def().name)}).withCaption(QString::fromLatin1(caption));
     if (width > 0)
         c.withWidth(width);
+    return c;
+}
+
+ui::GridColumn year(ui::GridColumn c)
+{
+    c.thousands = false;
     return c;
 }
 
@@ -95,6 +128,7 @@ ui::ControlSpec keyNamed(framework::KeySpec k, const char* name, std::function<v
 struct ConsultFields : data::TableDef {
     ConsultFields() : TableDef("bestcon", "Consulatie openstaande bestellingen") { }
     data::BoolField annul = logical("annul", "Visualiseren ook reedsuitgeleverde lijnen");
+    data::TextField order = text("order", 8, "Bestelbon");
 };
 const ConsultFields& consultFields()
 {
@@ -109,6 +143,7 @@ struct TermFields : data::TableDef {
     data::NumField bevww = number("bevww", 2, 0, "Beloofd week");
     data::NumField bevjj = number("bevjj", 4, 0, "Beloofd jaar");
     data::TextField ordernr = text("ordernr", 10, "OrderNr");
+    data::TextField order = text("order", 8, "Bestelling");
 };
 const TermFields& termFields()
 {
@@ -196,6 +231,7 @@ void HistoryForm::search()
                      {column(*fresh, f_bshpx.bh_nr, "Bestelbon"), column(*fresh, f_bshpx.bh_dat, "Datum"),
                       column(*fresh, f_bsdpx.bd_grc, "Groep"), column(*fresh, f_bsdpx.bd_art, "Artikel", 14),
                       column(*fresh, f_bsdpx.bd_oms, "Omschrijving", 34), column(*fresh, f_bsdpx.bd_aant, "Aantal")});
+    fitColumns(*grid_);
     rows_ = std::move(fresh);
 }
 
@@ -218,12 +254,21 @@ ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs
                  keyNamed(supplierKey(*session_, choice_.supplier), "leverancier",
                           [this] {
                               choice_.order.clear();
+                              inputs_.values().set(consultFields().order, QString());
                               if (auto* c = control(QStringLiteral("bestelbon")))
                                   c->load();
                               rebuild();
                           })},
                 {"Projectnr", keyNamed(projectKey(*session_, choice_.project), "project", again)},
-                {"Bestelbon", keyNamed(orderKey(*session_, choice_.order), "bestelbon", again)},
+                {"Bestelbon",
+                 orderDropDown(
+                     consultFields().order, [this] { return choice_.supplier; }, [this] { return choice_.project; },
+                     false)
+                     .name(QStringLiteral("bestelbon"))
+                     .onChange([this] {
+                         choice_.order = text::trim(inputs_.values()[consultFields().order]);
+                         rebuild();
+                     })},
             },
             Form {
                 {"Keyboard", keyNamed(product, "keyboard", again)},
@@ -288,6 +333,7 @@ void ConsultationForm::rebuild()
                       column(*fresh, f_bsdpx.bd_oms, "Omschrijving", 40),
                       ui::GridColumn::of({&fresh->table(), fresh->table().fieldIndex(balanceColumn)})
                           .withCaption(QStringLiteral("Saldo"))});
+    fitColumns(*grid_);
     rows_ = std::move(fresh);
     showDetails();
 }
@@ -340,7 +386,14 @@ TermsForm::TermsForm() : Dialog(QStringLiteral("bstterm")), inputs_(termFields()
             Form {
                 {"Leverancier", keyNamed(supplierKey(*session_, supplier_), "leverancier", [this] { rerun(); })},
                 {"Projectnr", keyNamed(projectKey(*session_, project_), "project", [this] { rerun(); })},
-                {"Bestelling", keyNamed(orderKey(*session_, order_), "bestelbon", [this] { rerun(); })},
+                {"Bestelling",
+                 orderDropDown(
+                     termFields().order, [this] { return supplier_; }, [this] { return project_; }, false)
+                     .name(QStringLiteral("bestelbon"))
+                     .onChange([this] {
+                         order_ = text::trim(inputs_.values()[termFields().order]);
+                         rerun();
+                     })},
             },
             Form {
                 {"Gevraagd",
@@ -408,12 +461,14 @@ void TermsForm::rerun()
     const auto editable = [&](ui::GridColumn c) { return c.edit(); };
     grid_->setSource(
         *fresh,
-        {column(*fresh, f_bsdpx.bd_oms, "Omschrijving", 30), editable(column(*fresh, f_bsdpx.bd_gevww, "Gevr.Wk")),
-         editable(column(*fresh, f_bsdpx.bd_gevjj, "Gevr.Jr")), editable(column(*fresh, f_bsdpx.bd_bevww, "Bel.Wk")),
-         editable(column(*fresh, f_bsdpx.bd_bevjj, "Bel.Jr")), column(*fresh, f_bsdpx.bd_bevww2, "OBW"),
-         column(*fresh, f_bsdpx.bd_bevjj2, "OBJ"), editable(column(*fresh, f_bsdpx.bd_levorder, "OrderNr Lev.", 12)),
-         column(*fresh, f_bsdpx.bd_aant, "Besteld"), column(*fresh, f_bsdpx.bd_gelev, "Geleverd"),
-         editable(column(*fresh, f_bsdpx.bd_comment, "Kommentaar", 20))});
+        {column(*fresh, f_bsdpx.bd_oms, "Omschrijving", 30), editable(column(*fresh, f_bsdpx.bd_gevww, "Gevr.Wk", 5)),
+         editable(year(column(*fresh, f_bsdpx.bd_gevjj, "Gevr.Jr", 6))),
+         editable(column(*fresh, f_bsdpx.bd_bevww, "Bel.Wk", 5)),
+         editable(year(column(*fresh, f_bsdpx.bd_bevjj, "Bel.Jr", 6))), column(*fresh, f_bsdpx.bd_bevww2, "OBW", 4),
+         year(column(*fresh, f_bsdpx.bd_bevjj2, "OBJ", 5)),
+         editable(column(*fresh, f_bsdpx.bd_levorder, "OrderNr Lev.", 12)), column(*fresh, f_bsdpx.bd_aant, "Besteld"),
+         column(*fresh, f_bsdpx.bd_gelev, "Geleverd"), editable(column(*fresh, f_bsdpx.bd_comment, "Kommentaar", 30))});
+    fitColumns(*grid_);
     rows_ = std::move(fresh);
 }
 

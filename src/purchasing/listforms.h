@@ -31,6 +31,15 @@ private:
     data::Record values_;
 };
 
+// The grid takes the width of all its columns (at most what the screen holds), so that none is hidden behind
+// a scroll bar.
+void fitColumns(ui::Grid& grid);
+
+// The drop-down of purchase orders: bound to a text field of the screen's own values, listing the orders of
+// the supplier and project the functions give (each restricting only when filled in), read again when they change.
+ui::ControlSpec orderDropDown(const ui::FieldRef& field, std::function<QString()> supplier,
+                              std::function<QString()> project, bool withoutBlanketOrders);
+
 // "Historiek bestellingen": every line, open or closed, of a supplier, an order or an article.
 class HistoryForm : public ui::Dialog {
 public:

@@ -50,6 +50,37 @@ Value trimmed(const QString& s)
 
 } // namespace
 
+std::unique_ptr<data::Cursor> orderChoices(data::Database& db, const QString& supplier, const QString& project,
+                                           bool withoutBlanketOrders)
+{
+    Query q(db);
+    auto h = q.from(f_bshpx);
+    Cond c = Cond::raw(QStringLiteral("1 = 1"));
+    if (!text::trim(supplier).isEmpty())
+        c = c && h.col(f_bshpx.bh_lev) == trimmed(supplier);
+    if (!text::trim(project).isEmpty())
+        c = c && h.col(f_bshpx.bh_pj) == trimmed(project);
+    if (withoutBlanketOrders)
+        c = c && h.col(f_bshpx.bh_afroepparent) == Value(false);
+    q.where(c).orderBy(h.col(f_bshpx.bh_nr));
+    q.select(h.col(f_bshpx.bh_nr)).select(h.col(f_bshpx.bh_ref));
+    auto orders = q.run(QStringLiteral("_orders"));
+    auto def = std::make_unique<data::CursorDef>(QStringLiteral("_orderchoice"));
+    def->add(QStringLiteral("shown"), data::FieldType::Char, 70);
+    def->add(QStringLiteral("code"), data::FieldType::Char, 8);
+    auto out = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("_orderchoice"));
+    for (orders->goTop(); !orders->eof(); orders->skip()) {
+        const QString nr = text::trim(get(orders->current(), f_bshpx.bh_nr).text());
+        const QString ref = text::trim(get(orders->current(), f_bshpx.bh_ref).text());
+        out->append();
+        out->setValue(0, Value(ref.isEmpty() ? nr : nr + QStringLiteral("  ") + ref));
+        out->setValue(1, Value(nr));
+    }
+    out->acceptChanges();
+    out->goTop();
+    return out;
+}
+
 std::unique_ptr<data::Cursor> purchaseHistory(data::DataSession& session, const QString& supplier, const QString& order,
                                               const QString& group, const QString& article)
 {

@@ -21,6 +21,11 @@ std::unique_ptr<data::Cursor> purchaseHistory(data::DataSession& session, const 
 // The cursor column of a line's open balance, ordered less received.
 inline const QString balanceColumn = QStringLiteral("bd_saldo");
 
+// The purchase orders to choose from, by number: the number and reference shown, the number stored; of the
+// supplier and the project when given, without the call-off blanket orders when asked.
+std::unique_ptr<data::Cursor> orderChoices(data::Database& db, const QString& supplier, const QString& project,
+                                           bool withoutBlanketOrders);
+
 struct OpenLineChoice {
     QString supplier, project, order, product, customerOrder;
     bool closedToo = false;

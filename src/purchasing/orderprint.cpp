@@ -9,6 +9,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
+#include "purchasing/listforms.h"
 #include "routines/ownarea.h"
 #include "schema/codes.h"
 #include "schema/purchasing.h"
@@ -236,6 +237,7 @@ bool ApprovalForm::init()
                       ui::GridColumn::of(f_bshpx.bh_levnaam).withCaption(QStringLiteral("Leverancier")).withWidth(30),
                       ui::GridColumn::of(f_bshpx.bh_opmaak).withCaption(QStringLiteral("Opmaak")),
                       ui::GridColumn::of(f_bshpx.bh_gekeurd).withCaption(QStringLiteral("OK")).edit()});
+    fitColumns(*grid_);
     grid_->setFocus();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
+#include "purchasing/listforms.h"
 #include "purchasing/rules.h"
 #include "routines/numbering.h"
 #include "schema/articles.h"
@@ -167,6 +168,7 @@ bool ProposalForm::init()
     lineArea_->setOrder(f_bvsdpx.lev);
     heads_->setSource(
         *headArea_, {ui::GridColumn::of(f_bvshpx.vh_levnaam).withCaption(QStringLiteral("Leverancier")).withWidth(20)});
+    fitColumns(*heads_);
     lines_->setSource(*lineArea_,
                       {ui::GridColumn::of(f_bvsdpx.vd_grc).withCaption(QStringLiteral("Groep")),
                        ui::GridColumn::of(f_bvsdpx.vd_art).withCaption(QStringLiteral("Artikel")).withWidth(10),
@@ -174,6 +176,7 @@ bool ProposalForm::init()
                        ui::GridColumn::of(f_bvsdpx.vd_aant).withCaption(QStringLiteral("Aantal")).edit(),
                        ui::GridColumn::of(f_bvsdpx.vd_prijs).withCaption(QStringLiteral("Prijs")).edit(),
                        ui::GridColumn::of(f_bvsdpx.vd_kort).withCaption(QStringLiteral("Kort")).edit()});
+    fitColumns(*lines_);
     showLines();
     heads_->setFocus();
     return true;

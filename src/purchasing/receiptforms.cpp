@@ -1,5 +1,6 @@
 #include "purchasing/receiptforms.h"
 
+#include "framework/document.h"
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
+#include "purchasing/listforms.h"
 #include "purchasing/lists.h"
 #include "purchasing/rules.h"
 #include "routines/scoped.h"
@@ -51,6 +53,18 @@ struct ReceiptFields : data::TableDef {
     data::DateField levering = date("levering", "Levering");
     data::TextField pj = text("pj", 8, "Project");
 };
+// The order and group chosen on the receipt screen.
+struct ChoiceFields : data::TableDef {
+    ChoiceFields() : TableDef("afboek", "Afboeken bestellingen") { }
+    data::TextField order = text("order", 8, "Bestelbon");
+    data::TextField group = text("group", 3, "Groepscode");
+};
+const ChoiceFields& choiceFields()
+{
+    static const ChoiceFields f;
+    return f;
+}
+
 const ReceiptFields& receiptFields()
 {
     static const ReceiptFields f;
@@ -93,7 +107,7 @@ std::unique_ptr<data::Cursor> openLinesToReceive(data::DataSession& session, con
 
 // --- the receipt screen ---
 
-ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek"))
+ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choiceFields())
 {
     setCaption(QStringLiteral("Afboeken bestellingen"));
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
@@ -102,25 +116,49 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek"))
     };
     auto supplier = framework::keyBox(schema::lvpx.lv_cod, schema::lvpx.code, *session_, supplier_);
     supplier.zeroFill(6).lookup(QStringLiteral("serlev")).with([](framework::KeyInput& k) { k.upperCase = true; });
-    auto order = framework::keyBox(f_bshpx.bh_nr, f_bshpx.bhnr, *session_, order_);
-    order.zeroFill(8).lookup(QStringLiteral("serbst"));
-    auto group = framework::keyBox(schema::f_grpx.gr_cod, schema::f_grpx.grcod, *session_, group_);
-    group.with([](framework::KeyInput& k) { k.upperCase = true; });
     auto article = framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article_);
     article.lookup(QStringLiteral("serart")).with([this](framework::KeyInput& k) {
         k.upperCase = true;
         k.tableGroep = [this] { return group_; };
-        k.setGroep = [this](const QString& g) { group_ = g; };
+        k.setGroep = [this](const QString& g) {
+            group_ = g;
+            choice_.values().set(choiceFields().group, g);
+            if (auto* c = control(QStringLiteral("groep")))
+                c->load();
+        };
         k.retGroep = true;
     });
     build(Column {
         Row {
             Form {
-                {"Leverancier", filter(supplier, "leverancier")},
-                {"Bestelbon", filter(order, "bestelbon")},
+                {"Leverancier", ui::ControlSpec(supplier).name(QStringLiteral("leverancier")).onChange([this] {
+                     // Another supplier: the order chosen goes.
+                     order_.clear();
+                     choice_.values().set(choiceFields().order, QString());
+                     if (auto* c = control(QStringLiteral("bestelbon")))
+                         c->load();
+                     rerun();
+                 })},
+                {"Bestelbon",
+                 orderDropDown(
+                     choiceFields().order, [this] { return supplier_; }, {}, true)
+                     .name(QStringLiteral("bestelbon"))
+                     .onChange([this] {
+                         order_ = text::trim(choice_.values()[choiceFields().order]);
+                         rerun();
+                     })},
             },
             Form {
-                {"Groepscode", filter(group, "groep")},
+                {"Groepscode",
+                 ui::combo(choiceFields().group,
+                           framework::sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true))
+                     .allowEmpty()
+                     .editWhen(ui::EditWhen::Always)
+                     .name(QStringLiteral("groep"))
+                     .onChange([this] {
+                         group_ = text::trim(choice_.values()[choiceFields().group]);
+                         rerun();
+                     })},
                 {"Artikelcode", filter(article, "artikel")},
             },
             Stretch(),
@@ -163,9 +201,16 @@ ReceiptScreen::~ReceiptScreen()
     delete grid_; // its model reads the cursor
 }
 
+std::unique_ptr<ui::Binding> ReceiptScreen::bind(const ui::FieldRef& field)
+{
+    auto b = choice_.bind(field);
+    return b ? std::move(b) : Dialog::bind(field);
+}
+
 bool ReceiptScreen::init()
 {
     order_ = text::trim(parameter(0).text());
+    choice_.values().set(choiceFields().order, order_);
     if (auto* c = control(QStringLiteral("bestelbon")))
         c->load();
     rerun();
@@ -184,6 +229,7 @@ void ReceiptScreen::rerun()
                       ui::GridColumn::of({&t, Art}).withCaption(QStringLiteral("Artikel")).withWidth(12),
                       ui::GridColumn::of({&t, Oms}).withCaption(QStringLiteral("Omschrijving")).withWidth(26),
                       ui::GridColumn::of({&t, Saldo}).withCaption(QStringLiteral("Saldo"))});
+    fitColumns(*grid_);
     lines_ = std::move(fresh);
     // The same row number again, when the list still has that many rows.
     if (row > 0 && row < lines_->rowCount()) {

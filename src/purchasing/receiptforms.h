@@ -5,6 +5,7 @@
 #include "platform/data/cursor.h"
 #include "platform/data/session.h"
 #include "platform/ui/dialogs.h"
+#include "purchasing/listforms.h"
 
 #include <memory>
 
@@ -33,6 +34,7 @@ public:
 
 protected:
     bool init() override;
+    std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override;
 
 private:
     void rerun();
@@ -43,6 +45,7 @@ private:
     ui::Grid* grid_ = nullptr;
     QLabel* details_ = nullptr;
     QString supplier_, order_, group_, article_;
+    ScreenValues choice_;
 };
 
 class ReceiptDialog : public ui::Dialog {
