@@ -31,6 +31,7 @@
 #include "session/systemsettings.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 
 namespace orv::purchasing {
@@ -188,6 +189,13 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
                                                      })}},
                   QStringLiteral("totalen")},
         },
+    });
+    // A right click offers the order's print.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Afdrukken bestelling"), [this] { perform(ui::NavAction::Print); });
+        menu.exec(mapToGlobal(at));
     });
     keyInput()->series = QStringLiteral("BST");
     keyInput()->zeroFill = 8;

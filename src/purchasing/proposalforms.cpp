@@ -17,6 +17,7 @@
 #include "schema/suppliers.h"
 #include "session/app.h"
 
+#include <QColor>
 #include <QLabel>
 
 namespace orv::purchasing {
@@ -177,6 +178,14 @@ bool ProposalForm::init()
                        ui::GridColumn::of(f_bvsdpx.vd_prijs).withCaption(QStringLiteral("Prijs")).edit(),
                        ui::GridColumn::of(f_bvsdpx.vd_kort).withCaption(QStringLiteral("Kort")).edit()});
     fitColumns(*lines_);
+    // Lines of a call-off parent order on red, of a call-off child order on green.
+    lines_->model()->background = [](const data::Record& r) -> QVariant {
+        if (r[f_bvsdpx.vd_afroepparent])
+            return QColor(255, 16, 16);
+        if (r[f_bvsdpx.vd_afroepchild])
+            return QColor(16, 255, 16);
+        return QColor(Qt::white);
+    };
     showLines();
     heads_->setFocus();
     return true;
