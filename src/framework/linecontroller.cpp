@@ -89,6 +89,14 @@ void LineController::link(QStringList fields, std::function<std::vector<Value>()
     masterfield = std::move(key);
 }
 
+void LineController::link(std::initializer_list<data::TextField> fields, std::function<std::vector<Value>()> key)
+{
+    QStringList names;
+    for (const data::TextField& f : fields)
+        names << f.name();
+    link(names, std::move(key));
+}
+
 // ---------------------------------------------------------------- small helpers
 
 int LineController::field(const QString& name) const

@@ -16,9 +16,9 @@
 // midpoint of its neighbours; there is no renumbering, and no code beyond 999999.
 //
 //     auto& lines = addDetail<LineController>(dataSession(), f_dfpx);
-//     lines.detail = "df_det";
-//     lines.link({"df_nr"}, [this] { return std::vector<Value>{record()[f_hfpx.hf_nr]}; });
-//     lines.updatefield = "df_aant";
+//     lines.codeField(f_dfpx.df_det);
+//     lines.link({f_dfpx.df_nr}, [this] { return std::vector<Value>{record()[f_hfpx.hf_nr]}; });
+//     lines.quantityField(f_dfpx.df_aant);
 //     lines.updatefieldproc = [](const Decimal& change, const data::Record& line) { book(line, change); };
 #pragma once
 
@@ -73,6 +73,11 @@ public:
     bool offline = true; // working copy (see above)
     // The header key: the fields of the stored lines that hold it and how to get it from the header.
     void link(QStringList fields, std::function<std::vector<Value>()> key);
+    void link(std::initializer_list<data::TextField> fields, std::function<std::vector<Value>()> key);
+    // The same options named through the schema's fields.
+    template <class T> void codeField(const data::Field<T>& f) { detail = f.name(); }
+    template <class T> void sectionField(const data::Field<T>& f) { rubriekcode = f.name(); }
+    template <class T> void quantityField(const data::Field<T>& f) { updatefield = f.name(); }
     QStringList hoofd;
     std::function<std::vector<Value>()> masterfield;
     // Sets the header's has-lines flag; called when the first line of a header is created.
