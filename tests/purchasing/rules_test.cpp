@@ -501,12 +501,21 @@ TEST_P(PurchasingRules, ThePurgeDeletesOldOrdersOfWhichNothingIsOpen)
     orderLine("00000004", "000040", "A", "3", {{"bd_annul", true}});
     old("00000005", 400);
     orderLine("00000005", "000020", "A", "5");
+    old("00000006", 90); // closed, but held by another workstation
+    orderLine("00000006", "000020", "A", "5", {{"bd_annul", true}});
+    auto otherDb = openAgain();
+    data::DataSession other(otherDb);
+    auto& held = other.open(f_bshpx, QStringLiteral("held"));
+    held.setOrder(f_bshpx.bhnr);
+    ASSERT_TRUE(held.seek(QStringLiteral("00000006"), true));
+    ASSERT_TRUE(held.tryLock());
     EXPECT_EQ(purgeOrders(*session, clock::today().addDays(-60)), 3);
+    held.unlock();
     QStringList left;
     for (const auto& h : rows(f_bshpx, QStringLiteral("bh_lev"), QString()))
         left << h[f_bshpx.bh_nr];
-    EXPECT_EQ(left, QStringList({QStringLiteral("00000002"), QStringLiteral("00000005")}));
-    EXPECT_EQ(count(f_bsdpx), 2);
+    EXPECT_EQ(left, QStringList({QStringLiteral("00000002"), QStringLiteral("00000005"), QStringLiteral("00000006")}));
+    EXPECT_EQ(count(f_bsdpx), 3);
     EXPECT_EQ(art("A")[f_arpx.ar_ilb], d("5"));
 }
 
