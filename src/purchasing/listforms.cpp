@@ -7,6 +7,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/gridmodel.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
 #include "purchasing/rules.h"
@@ -94,9 +95,12 @@ void noThousands(ui::Control& c)
         box->thousands = false;
 }
 
-framework::KeySpec supplierKey(data::DataSession& session, QString& value)
+// A supplier key that shows the supplier's name in the description box of that name.
+framework::KeySpec supplierKey(data::DataSession& session, QString& value,
+                               const QString& nameBox = QStringLiteral("lv_nam"))
 {
     auto k = framework::keyBox(lvpx.lv_cod, lvpx.code, session, value);
+    k.describe(nameBox, QStringLiteral("lv_nam"));
     k.zeroFill(6)
         .lookup(QStringLiteral("serlev"))
         .filterForm(QStringLiteral("filtlev"))
@@ -108,6 +112,7 @@ framework::KeySpec supplierKey(data::DataSession& session, QString& value)
 framework::KeySpec projectKey(data::DataSession& session, QString& value)
 {
     auto k = framework::keyBox(schema::f_pjhpx.ph_nr, schema::f_pjhpx.pjcod, session, value);
+    k.describe(QStringLiteral("ph_oms"), QStringLiteral("ph_oms"));
     k.zeroFill(8).lookup(QStringLiteral("serpj")).filterForm(QStringLiteral("filtpj"));
     k.with([](framework::KeyInput& i) { i.upperCase = true; });
     return k;
@@ -118,6 +123,12 @@ framework::KeySpec orderKey(data::DataSession& session, QString& value)
     auto k = framework::keyBox(f_bshpx.bh_nr, f_bshpx.bhnr, session, value);
     k.zeroFill(8).lookup(QStringLiteral("serbst")).dataForm(QStringLiteral("bestel"));
     return k;
+}
+
+// A key with the description box beside it.
+ui::layout::Node described(ui::ControlSpec key, const ui::FieldRef& field, const QString& box)
+{
+    return ui::layout::Row {key, framework::description(field).name(box)};
 }
 
 ui::ControlSpec keyNamed(framework::KeySpec k, const char* name, std::function<void()> changed)
@@ -195,7 +206,9 @@ HistoryForm::HistoryForm() : Dialog(QStringLiteral("besthis"))
     build(Column {
         Row {
             Form {
-                {"Leverancier", ui::ControlSpec(supplierKey(*session_, supplier_)).name(QStringLiteral("leverancier"))},
+                {"Leverancier",
+                 described(ui::ControlSpec(supplierKey(*session_, supplier_)).name(QStringLiteral("leverancier")),
+                           lvpx.lv_nam, QStringLiteral("lv_nam"))},
                 {"Bestelbon", ui::ControlSpec(orderKey(*session_, order_)).name(QStringLiteral("bestelbon"))},
                 {"Artikel",
                  Row {ui::ControlSpec(group).name(QStringLiteral("groep")).editOnlyIf([this] {
@@ -242,7 +255,9 @@ ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs
     setCaption(QStringLiteral("Consulatie openstaande bestellingen"));
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     auto product = framework::keyBox(schema::f_kbpx.kb_cod, schema::f_kbpx.code, *session_, choice_.product);
-    product.lookup(QStringLiteral("serkb")).with([](framework::KeyInput& k) { k.upperCase = true; });
+    product.lookup(QStringLiteral("serkb"))
+        .describe(QStringLiteral("kb_swtoms"), QStringLiteral("kb_swtoms"))
+        .with([](framework::KeyInput& k) { k.upperCase = true; });
     auto customerOrder
         = framework::keyBox(schema::f_ordpx.or_cod, schema::f_ordpx.code, *session_, choice_.customerOrder);
     customerOrder.zeroFill(8).lookup(QStringLiteral("serord"));
@@ -251,15 +266,18 @@ ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs
         Row {
             Form {
                 {"Leverancier",
-                 keyNamed(supplierKey(*session_, choice_.supplier), "leverancier",
-                          [this] {
-                              choice_.order.clear();
-                              inputs_.values().set(consultFields().order, QString());
-                              if (auto* c = control(QStringLiteral("bestelbon")))
-                                  c->load();
-                              rebuild();
-                          })},
-                {"Projectnr", keyNamed(projectKey(*session_, choice_.project), "project", again)},
+                 described(keyNamed(supplierKey(*session_, choice_.supplier), "leverancier",
+                                    [this] {
+                                        choice_.order.clear();
+                                        inputs_.values().set(consultFields().order, QString());
+                                        if (auto* c = control(QStringLiteral("bestelbon")))
+                                            c->load();
+                                        rebuild();
+                                    }),
+                           lvpx.lv_nam, QStringLiteral("lv_nam"))},
+                {"Projectnr",
+                 described(keyNamed(projectKey(*session_, choice_.project), "project", again), schema::f_pjhpx.ph_oms,
+                           QStringLiteral("ph_oms"))},
                 {"Bestelbon",
                  orderDropDown(
                      consultFields().order, [this] { return choice_.supplier; }, [this] { return choice_.project; },
@@ -271,7 +289,9 @@ ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs
                      })},
             },
             Form {
-                {"Keyboard", keyNamed(product, "keyboard", again)},
+                {"Keyboard",
+                 described(keyNamed(product, "keyboard", again), schema::f_kbpx.kb_swtoms,
+                           QStringLiteral("kb_swtoms"))},
                 {"Order", keyNamed(customerOrder, "order", again)},
                 {"",
                  ui::check(consultFields().annul, QStringLiteral("Visualiseren ook reedsuitgeleverde lijnen"))
@@ -347,10 +367,13 @@ void ConsultationForm::showDetails()
     const data::Record& r = rows_->current();
     details_->setText(
         QStringLiteral("Leverancier %1   Besteld %2   Geleverd %3   Artikel %4 %5   Voorr %6   Orders %7\n%8")
-            .arg(text::trim(cell(r, f_bshpx.bh_levnaam).text()), cell(r, f_bsdpx.bd_aant).number().toString(),
-                 cell(r, f_bsdpx.bd_gelev).number().toString(), text::trim(cell(r, f_bsdpx.bd_grc).text()),
-                 text::trim(cell(r, f_bsdpx.bd_art).text()), cell(r, f_arpx.ar_vor).number().toString(),
-                 cell(r, f_arpx.ar_ibo).number().toString(), text::trim(cell(r, f_bsdpx.bd_oms).text())));
+            .arg(text::trim(cell(r, f_bshpx.bh_levnaam).text()),
+                 ui::cellText(nullptr, Value(cell(r, f_bsdpx.bd_aant).number())),
+                 ui::cellText(nullptr, Value(cell(r, f_bsdpx.bd_gelev).number())),
+                 text::trim(cell(r, f_bsdpx.bd_grc).text()), text::trim(cell(r, f_bsdpx.bd_art).text()),
+                 ui::cellText(nullptr, Value(cell(r, f_arpx.ar_vor).number())),
+                 ui::cellText(nullptr, Value(cell(r, f_arpx.ar_ibo).number())),
+                 text::trim(cell(r, f_bsdpx.bd_oms).text())));
 }
 
 ConsultationPrint::ConsultationPrint() : ListPrintForm(QStringLiteral("prtbscon"))
@@ -384,8 +407,12 @@ TermsForm::TermsForm() : Dialog(QStringLiteral("bstterm")), inputs_(termFields()
     build(Column {
         Row {
             Form {
-                {"Leverancier", keyNamed(supplierKey(*session_, supplier_), "leverancier", [this] { rerun(); })},
-                {"Projectnr", keyNamed(projectKey(*session_, project_), "project", [this] { rerun(); })},
+                {"Leverancier",
+                 described(keyNamed(supplierKey(*session_, supplier_), "leverancier", [this] { rerun(); }), lvpx.lv_nam,
+                           QStringLiteral("lv_nam"))},
+                {"Projectnr",
+                 described(keyNamed(projectKey(*session_, project_), "project", [this] { rerun(); }),
+                           schema::f_pjhpx.ph_oms, QStringLiteral("ph_oms"))},
                 {"Bestelling",
                  orderDropDown(
                      termFields().order, [this] { return supplier_; }, [this] { return project_; }, false)
@@ -600,7 +627,8 @@ OrderListsPrint::OrderListsPrint() : ListPrintForm(QStringLiteral("prtopbst2")),
     const auto supplier = [this](const char* name) {
         return Form {
             {"Leverancier",
-             Row {ui::ControlSpec(supplierKey(session(), lev)).name(QString::fromLatin1(name)),
+             Row {ui::ControlSpec(supplierKey(session(), lev, QString::fromLatin1(name) + QStringLiteral("naam")))
+                      .name(QString::fromLatin1(name)),
                   framework::description(lvpx.lv_nam).name(QString::fromLatin1(name) + QStringLiteral("naam"))}}};
     };
     const auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
@@ -647,7 +675,9 @@ OpenOrdersPrint::OpenOrdersPrint() : PrintForm(QStringLiteral("prtopbst"))
 
 ui::layout::Node OpenOrdersPrint::selections()
 {
-    return Form {{"Leverancier", ui::ControlSpec(supplierKey(session(), pv_lev)).name(QStringLiteral("pv_lev"))}};
+    return Form {{"Leverancier",
+                  described(ui::ControlSpec(supplierKey(session(), pv_lev)).name(QStringLiteral("pv_lev")), lvpx.lv_nam,
+                            QStringLiteral("lv_nam"))}};
 }
 
 bool OpenOrdersPrint::ok()

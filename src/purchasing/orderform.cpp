@@ -1,6 +1,7 @@
 #include "purchasing/orderform.h"
 
 #include "framework/actionmenu.h"
+#include "framework/descriptionbox.h"
 #include "framework/detailgrid.h"
 #include "framework/document.h"
 #include "framework/keyinput.h"
@@ -54,6 +55,25 @@ using schema::lvpx;
 
 namespace {
 
+// The unit names in the order's language.
+ui::RowSource unitList(std::function<QString()> language)
+{
+    return ui::RowSource::query(
+        [](const std::vector<Value>& p) {
+            const QString l = p.at(0).text();
+            const data::TextField& name = l == QLatin1String("F") ? schema::f_ehpx.eh_omf
+                : l == QLatin1String("E")                         ? schema::f_ehpx.eh_ome
+                : l == QLatin1String("D")                         ? schema::f_ehpx.eh_omd
+                                                                  : schema::f_ehpx.eh_omn;
+            data::Query q(session::app().database());
+            auto t = q.from(schema::f_ehpx);
+            q.where(t.col(name) != Value(QString())).orderBy(t.col(name));
+            q.select(t.col(name), QStringLiteral("shown")).select(t.col(name), QStringLiteral("code"));
+            return q.run(QStringLiteral("_units"));
+        },
+        {[language] { return Value(language()); }});
+}
+
 const std::vector<ui::ComboBox::Item> languages {{QStringLiteral("Nederlands"), Value(QStringLiteral("N"))},
                                                  {QStringLiteral("Frans"), Value(QStringLiteral("F"))},
                                                  {QStringLiteral("Engels"), Value(QStringLiteral("E"))},
@@ -104,7 +124,16 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
                       .dataForm(QStringLiteral("leveran"))
                       .zeroFill(6)
                       .onChange([this] { supplierChosen(); }),
-                  ui::readOnlyText(f_bshpx.bh_levnaam)}},
+                  ui::readOnlyText(f_bshpx.bh_levnaam),
+                  framework::description().name(QStringLiteral("lt_oms")).configure([this](ui::Control& c) {
+                      // The name of the supplier's type.
+                      if (auto* d = dynamic_cast<framework::DescriptionBox*>(&c)) {
+                          d->table = &schema::ltpx;
+                          d->mainIndex = schema::ltpx.ltcod.index;
+                          d->updateField = QStringLiteral("lt_oms");
+                          d->updateCode = [this] { return supplierField(lvpx.lv_typ); };
+                      }
+                  })}},
             {"Taalcode", ui::combo(f_bshpx.bh_taal, languages)},
             {"Betalingsvw",
              ui::combo(f_bshpx.bh_bvw, sortedList(schema::bwpx.bw_oms, schema::bwpx.bw_cod)).allowEmpty()},
@@ -121,7 +150,13 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
             {"Vaste tekst", ui::memo(f_bshpx.bh_tekst, 3)},
             {"Datum creatie", ui::date(f_bshpx.bh_datc)},
             {"Opgemaakt door", ui::text(f_bshpx.bh_opmaak).upper()},
-            {"Projectnr", key(f_bshpx.bh_pj, schema::f_pjhpx.pjcod).lookup(QStringLiteral("serpj")).zeroFill(8)},
+            {"Projectnr",
+             Row {key(f_bshpx.bh_pj, schema::f_pjhpx.pjcod)
+                      .lookup(QStringLiteral("serpj"))
+                      .filterForm(QStringLiteral("filtpj"))
+                      .zeroFill(8)
+                      .describe(QStringLiteral("ph_oms"), QStringLiteral("ph_oms")),
+                  framework::description(schema::f_pjhpx.ph_oms).name(QStringLiteral("ph_oms"))}},
             {"", ui::check(f_bshpx.bh_prz, QStringLiteral("Afdruk van prijzen op bestelbon"))},
             {"Gewenste lev.termijn (WW/JJJJ)",
              Row {ui::number(f_bshpx.bh_gevww), ui::number(f_bshpx.bh_gevjj).configure(noThousands)}},
@@ -162,7 +197,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
             {"Omschrijving", ui::text(f_bsdpx.bd_oms)},
             {"Aantal", ui::number(f_bsdpx.bd_aant).onChange([this] { quantityOrUnitChanged(); })},
             {"Per",
-             ui::combo(f_bsdpx.bd_ake, sortedList(schema::f_ehpx.eh_omn, schema::f_ehpx.eh_omn))
+             ui::combo(f_bsdpx.bd_ake, unitList([this] { return text::trim(record()[f_bshpx.bh_taal]); }))
                  .allowInput()
                  .allowEmpty()
                  .onChange([this] { quantityOrUnitChanged(); })},
@@ -173,6 +208,15 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
             {"Netto prijs", ui::number(f_bsdpx.bd_ntp).readOnly()},
             {"LT(ww/jjjj)", Row {ui::number(f_bsdpx.bd_gevww), ui::number(f_bsdpx.bd_gevjj).configure(noThousands)}},
             {"Ordernr.", key(f_bsdpx.bd_ordernr, schema::f_ordpx.code).lookup(QStringLiteral("serord")).zeroFill(8)},
+            {"", framework::description().name(QStringLiteral("lv_opm")).configure([this](ui::Control& c) {
+                 // The supplier's remark, for whoever types the lines.
+                 if (auto* d = dynamic_cast<framework::DescriptionBox*>(&c)) {
+                     d->table = &lvpx;
+                     d->mainIndex = lvpx.code.index;
+                     d->updateField = QStringLiteral("lv_opm");
+                     d->updateCode = [this] { return text::trim(record()[f_bshpx.bh_lev]); };
+                 }
+             })},
         },
     });
 
@@ -245,6 +289,14 @@ void OrderForm::setLine(const data::Field<Decimal>& f, const Decimal& v)
     auto& c = lines_->controller().lines();
     if (!c.eof())
         c.set(f, v);
+}
+
+QString OrderForm::supplierField(const data::TextField& field) const
+{
+    routines::PrivateArea suppliers(dataSession(), lvpx);
+    if (!suppliers->seek(lvpx.code, text::trim(record()[f_bshpx.bh_lev]), true))
+        return {};
+    return text::trim(suppliers->current()[field]);
 }
 
 QString OrderForm::articleOfLine() const

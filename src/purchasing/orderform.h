@@ -36,6 +36,7 @@ private:
     void quantityOrUnitChanged();
     void netPrice();
     [[nodiscard]] QString articleOfLine() const;
+    [[nodiscard]] QString supplierField(const data::TextField& field) const;
     void copyOrder();
     [[nodiscard]] std::vector<data::Record> workingLines() const;
 

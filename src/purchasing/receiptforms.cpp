@@ -1,12 +1,15 @@
 #include "purchasing/receiptforms.h"
 
+#include "framework/descriptionbox.h"
 #include "framework/document.h"
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
 #include "platform/ui/control.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/gridmodel.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
 #include "purchasing/listforms.h"
@@ -115,7 +118,11 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
         return ui::ControlSpec(k).name(QString::fromLatin1(name)).onChange([this] { rerun(); });
     };
     auto supplier = framework::keyBox(schema::lvpx.lv_cod, schema::lvpx.code, *session_, supplier_);
-    supplier.zeroFill(6).lookup(QStringLiteral("serlev")).with([](framework::KeyInput& k) { k.upperCase = true; });
+    supplier.zeroFill(6)
+        .lookup(QStringLiteral("serlev"))
+        .filterForm(QStringLiteral("filtlev"))
+        .describe(QStringLiteral("lv_nam"), QStringLiteral("lv_nam"))
+        .with([](framework::KeyInput& k) { k.upperCase = true; });
     auto article = framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article_);
     article.lookup(QStringLiteral("serart")).with([this](framework::KeyInput& k) {
         k.upperCase = true;
@@ -131,14 +138,16 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
     build(Column {
         Row {
             Form {
-                {"Leverancier", ui::ControlSpec(supplier).name(QStringLiteral("leverancier")).onChange([this] {
-                     // Another supplier: the order chosen goes.
-                     order_.clear();
-                     choice_.values().set(choiceFields().order, QString());
-                     if (auto* c = control(QStringLiteral("bestelbon")))
-                         c->load();
-                     rerun();
-                 })},
+                {"Leverancier",
+                 Row {ui::ControlSpec(supplier).name(QStringLiteral("leverancier")).onChange([this] {
+                          // Another supplier: the order chosen goes.
+                          order_.clear();
+                          choice_.values().set(choiceFields().order, QString());
+                          if (auto* c = control(QStringLiteral("bestelbon")))
+                              c->load();
+                          rerun();
+                      }),
+                      framework::description(schema::lvpx.lv_nam).name(QStringLiteral("lv_nam"))}},
                 {"Bestelbon",
                  orderDropDown(
                      choiceFields().order, [this] { return supplier_; }, {}, true)
@@ -251,9 +260,9 @@ void ReceiptScreen::showDetails()
     const data::Record& r = lines_->current();
     details_->setText(
         QStringLiteral("Prijs %1   Per %2   Leveranciers referentie %3   Besteld %4   Geleverd %5   Lev %6")
-            .arg(r.value(Prijs).number().toString(2), text::trim(r.value(Ake).text()), text::trim(r.value(Ref).text()),
-                 r.value(Aant).number().toString(), r.value(Gelev).number().toString(),
-                 text::trim(r.value(LevNaam).text())));
+            .arg(ui::formatNumber(r.value(Prijs).number(), 2), text::trim(r.value(Ake).text()),
+                 text::trim(r.value(Ref).text()), ui::cellText(nullptr, Value(r.value(Aant).number())),
+                 ui::cellText(nullptr, Value(r.value(Gelev).number())), text::trim(r.value(LevNaam).text())));
 }
 
 void ReceiptScreen::receiveCurrent()
