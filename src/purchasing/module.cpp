@@ -1,34 +1,22 @@
 #include "purchasing/module.h"
 
 #include "platform/ui/form.h"
-#include "platform/ui/messages.h"
 #include "purchasing/listforms.h"
 #include "purchasing/orderform.h"
 #include "purchasing/orderprint.h"
 #include "purchasing/proposalforms.h"
 #include "purchasing/purgeform.h"
 #include "purchasing/receiptforms.h"
-#include "purchasing/rules.h"
-#include "routines/registry.h"
-#include "session/app.h"
 
 namespace orv::purchasing {
 
 void registerForms()
 {
-    // The customer-order form's "Toevoegen bij bestelvoorstel" with its order's number; that form stores the
-    // lines it holds first.
-    routines::registry().add(
-        QStringLiteral("OrdBestel"),
-        [](std::span<const Value> a) {
-            if (a.empty() || !ui::ask(QStringLiteral("Wenst u een bestelvoorstel aan te maken uit dit order ?")))
-                return Value(Decimal(0));
-            return Value(Decimal(OrdBestel(session::app().data(), a[0].text())));
-        },
-        routines::Effect::Changes);
+
     auto& r = ui::FormRegistry::instance();
     r.add(QStringLiteral("bestel"), [] { return std::make_unique<OrderForm>(); });
     r.add(QStringLiteral("bstvst"), [] { return std::make_unique<MinimumStockForm>(); });
+    r.add(QStringLiteral("ordbestel"), [] { return std::make_unique<ProposalFromOrder>(); });
     r.add(QStringLiteral("bstvsupd"), [] { return std::make_unique<ProposalForm>(); });
     r.add(QStringLiteral("cleanbst"), [] { return std::make_unique<PurgeForm>(); });
     r.add(QStringLiteral("prtbst"), [] { return std::make_unique<OrderPrintForm>(); });

@@ -94,6 +94,20 @@ void MinimumStockForm::accept()
     requestClose();
 }
 
+// --- from a customer order ---
+
+ProposalFromOrder::ProposalFromOrder() : Dialog(QStringLiteral("ordbestel")) { }
+
+bool ProposalFromOrder::init()
+{
+    const QString order = text::trim(parameter(0).text());
+    if (!order.isEmpty() && ui::ask(QStringLiteral("Wenst u een bestelvoorstel aan te maken uit dit order ?"))) {
+        data::DataSession session(session::app().databasePtr());
+        OrdBestel(session, order);
+    }
+    return false;
+}
+
 // --- the proposal ---
 
 ProposalForm::ProposalForm() : Dialog(QStringLiteral("bstvsupd"))

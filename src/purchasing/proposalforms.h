@@ -27,6 +27,16 @@ private:
     QString group_, supplier_;
 };
 
+// "Toevoegen bij bestelvoorstel" of the customer-order form, with the order's number: after its question the
+// order's purchased components join the proposal; nothing is shown.
+class ProposalFromOrder : public ui::Dialog {
+public:
+    ProposalFromOrder();
+
+protected:
+    bool init() override;
+};
+
 // "Aanpassen van bestelvoorstel": the proposal's suppliers and their lines, which become purchase orders.
 class ProposalForm : public ui::Dialog {
 public:

@@ -53,7 +53,7 @@ struct FOrddpx : data::TableDef {
     data::BoolField ord_besteld = logical("ord_besteld", "Besteld");
     data::TextField ord_bestnr = text("ord_bestnr", 8, "Bestelling");
 
-    data::Tag code = primaryTag("code", {ord_code, ord_det});
+    data::Tag code = tag("code", {ord_code, ord_det});
 };
 
 // Finished products, as far as the sales lists name them: the code and its description.

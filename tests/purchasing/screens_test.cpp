@@ -8,7 +8,6 @@
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "printing/listprint.h"
-#include "routines/registry.h"
 #include "schema/articles.h"
 #include "schema/numbering.h"
 #include "schema/orders.h"
@@ -150,8 +149,8 @@ TEST_P(PurchasingRoad, AProposalBecomesOrdersThatAreApprovedPrintedMailedAndRece
     // The two customer orders join it from their form's action menu.
     for (const char* order : {"00000050", "00000051"}) {
         drive.expectMessage(QStringLiteral("Wenst u een bestelvoorstel aan te maken uit dit order ?"), ui::AnswerYes);
-        const std::vector<Value> args {Value(QString::fromLatin1(order))};
-        ASSERT_TRUE(routines::registry().call(QStringLiteral("OrdBestel"), args));
+        EXPECT_EQ(ui::FormRegistry::instance().open(QStringLiteral("ordbestel"), {Value(QString::fromLatin1(order))}),
+                  nullptr);
         drive.verifyMessages();
     }
     ASSERT_EQ(count(f_bvsdpx), 4);
