@@ -20,6 +20,7 @@
 #include "platform/ui/theme.h"
 #include "printing/config.h"
 #include "printing/module.h"
+#include "purchasing/module.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
 #include "routines/register.h"
@@ -136,6 +137,7 @@ void registerModules()
     stock::registerForms();
     sales::registerForms();
     orders::registerForms();
+    purchasing::registerForms();
     lists::registerForms();
     exchange::registerForms();
     archive::registerForms();
