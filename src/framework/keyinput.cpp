@@ -143,6 +143,8 @@ int KeyInput::fillWidth() const
 
 QString KeyInput::normalised(const QString& typed) const
 {
+    if (shape && !text::trim(typed).isEmpty())
+        return shape(typed);
     const QString t = text::trim(typed);
     const int width = fillWidth();
     bool digits = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });

@@ -67,6 +67,8 @@ public:
     // Numeric keys are filled with leading zeros to this width (-1: the field's width for a key of a numbering
     // series, else no filling; 0: no filling).
     int zeroFill = -1;
+    // A key typed through a mask: the typed text as the key is stored (its fixed spaces put in); null: as typed.
+    std::function<QString(const QString& typed)> shape;
     bool noDelete = false; // a zero-filled key of value 0 stays instead of being emptied
     bool positioneer = false; // the key table stays on the row found
     bool allowInvalidInput = false; // an unknown key is accepted; invalidInput then says so

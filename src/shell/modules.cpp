@@ -20,6 +20,7 @@
 #include "platform/ui/theme.h"
 #include "printing/config.h"
 #include "printing/module.h"
+#include "production/module.h"
 #include "purchasing/module.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
@@ -137,6 +138,7 @@ void registerModules()
     stock::registerForms();
     sales::registerForms();
     orders::registerForms();
+    production::registerForms();
     purchasing::registerForms();
     lists::registerForms();
     exchange::registerForms();

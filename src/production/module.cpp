@@ -1,0 +1,69 @@
+#include "production/module.h"
+
+#include "controls/lookup.h"
+#include "platform/ui/form.h"
+#include "production/productform.h"
+
+namespace orv::production {
+
+namespace {
+
+controls::LookupDef productLookup()
+{
+    controls::LookupDef d;
+    d.name = QStringLiteral("serkb");
+    d.caption = QStringLiteral("Opzoeken eindfabrikaten");
+    d.table = QStringLiteral("f_kbpx");
+    d.returnKey = QStringLiteral("kb_cod");
+    d.regfrm = QStringLiteral("SRKB");
+    controls::LookupColumn code = controls::lookupColumn("kb_cod", "code", "Code");
+    // The spaces of a product code come by themselves while it is typed.
+    code.mask = QStringLiteral("xx xx xxxx");
+    d.columns = {code, controls::lookupColumn("kb_kltoms", "kltoms", "Klantomschrijving"),
+                 controls::lookupColumn("kb_swtoms", "swtoms", "Switchomschrijving"),
+                 controls::lookupColumn("kb_bak", "bak", "Keyboard")};
+    return d;
+}
+
+// The products whose bins were changed: the product form opens it with a filter on that mark.
+controls::LookupDef changedBinsLookup()
+{
+    controls::LookupDef d;
+    d.name = QStringLiteral("serkbbakmod");
+    d.caption = QStringLiteral("Opzoeken eindfabrikaten");
+    d.table = QStringLiteral("f_kbpx");
+    d.returnKey = QStringLiteral("kb_cod");
+    d.regfrm = QStringLiteral("SRKB");
+    controls::LookupColumn code = controls::lookupColumn("kb_cod", "code", "Keyboard");
+    code.mask = QStringLiteral("xx xx xxxx");
+    d.columns = {code, controls::lookupColumn("kb_bak", "", "Bak"),
+                 controls::lookupColumn("kb_kltoms", "", "Klantomschrijving"),
+                 controls::lookupColumn("kb_swtoms", "", "Switchomschrijving")};
+    return d;
+}
+
+controls::LookupDef binItemLookup()
+{
+    controls::LookupDef d;
+    d.name = QStringLiteral("serdefbak");
+    d.caption = QStringLiteral("Opzoeken definities stockgegevens keyboard");
+    d.table = QStringLiteral("f_defbak");
+    d.returnKey = QStringLiteral("def_code");
+    d.regfrm = QStringLiteral("SRDEF");
+    d.columns = {controls::lookupColumn("def_oms", "oms", "Omschrijving"),
+                 controls::lookupColumn("def_code", "code", "Code")};
+    return d;
+}
+
+} // namespace
+
+void registerForms()
+{
+    auto& r = ui::FormRegistry::instance();
+    r.add(QStringLiteral("eindfab"), [] { return std::make_unique<ProductForm>(); });
+    r.add(QStringLiteral("serkb"), [] { return std::make_unique<controls::LookupForm>(productLookup()); });
+    r.add(QStringLiteral("serkbbakmod"), [] { return std::make_unique<controls::LookupForm>(changedBinsLookup()); });
+    r.add(QStringLiteral("serdefbak"), [] { return std::make_unique<controls::LookupForm>(binItemLookup()); });
+}
+
+} // namespace orv::production

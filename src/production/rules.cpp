@@ -1,0 +1,172 @@
+#include "production/rules.h"
+
+#include "documents/ledger.h"
+#include "documents/store.h"
+#include "orders/fields.h"
+#include "orders/rules.h"
+
+#include "platform/base/text.h"
+#include "platform/data/database.h"
+#include "platform/data/session.h"
+#include "platform/data/workarea.h"
+#include "routines/numbering.h"
+#include "routines/scoped.h"
+#include "schema/orders.h"
+
+#include <vector>
+
+namespace orv::production {
+
+using data::Record;
+using namespace orv::schema;
+
+namespace {
+
+// The rows of a table whose first key segment is `key`, in the tag's order.
+template <class Visit>
+void eachOf(data::WorkArea& area, const data::Tag& tag, const data::TextField& first, const QString& key, Visit visit)
+{
+    area.setOrder(tag.index);
+    const QString k = text::trim(key);
+    if (k.isEmpty())
+        return;
+    for (area.seek(k, false); !area.eof() && text::trim(area.current()[first]) == k; area.skip())
+        visit(area.current());
+}
+
+struct OrderOfProduct {
+    qint64 recno = 0;
+    QString number;
+    QString customer;
+    bool served = false;
+};
+
+} // namespace
+
+QString productCode(const QString& typed)
+{
+    static const QString mask = QStringLiteral("!! !! !!!!");
+    QString out;
+    qsizetype at = 0;
+    for (const QChar m : mask) {
+        if (m == QLatin1Char(' ')) {
+            if (at < typed.size() && typed.at(at) == QLatin1Char(' '))
+                ++at;
+            out += QLatin1Char(' ');
+            continue;
+        }
+        out += at < typed.size() ? typed.at(at++).toUpper() : QLatin1Char(' ');
+    }
+    return out.trimmed().isEmpty() ? QString() : out;
+}
+
+QString weekText(int week, int year)
+{
+    if (week == 0)
+        return {};
+    return QStringLiteral("%1/%2").arg(week, 2).arg(year, 4, 10, QLatin1Char('0'));
+}
+
+void inWorkDates(Record& product, bool wasInWork, const QDate& today)
+{
+    const bool inWork = product[f_kbpx.kb_bew];
+    if (inWork == wasInWork)
+        return;
+    if (inWork) {
+        product.set(f_kbpx.kb_datin, today);
+        product.set(f_kbpx.kb_datuit, QDate());
+    } else {
+        product.set(f_kbpx.kb_datuit, today);
+    }
+}
+
+Decimal binLineValue(const Decimal& quantity, const Decimal& price, const Decimal& coefficient)
+{
+    return (quantity * price * coefficient / 100).round(2);
+}
+
+QString customerCode(const QString& typed)
+{
+    const QString t = text::trim(typed);
+    return t.isEmpty() ? QString() : routines::NullLead(t, 6);
+}
+
+bool customerPriced(data::DataSession& session, const QString& product, const QString& customer, qint64 ownRecno)
+{
+    const QString wanted = customerCode(customer);
+    if (wanted.isEmpty())
+        return false;
+    routines::PrivateArea rows(session, f_klprz);
+    bool taken = false;
+    eachOf(*rows, f_klprz.line, f_klprz.kp_kb, product, [&](const Record& r) {
+        if (rows->recno() != ownRecno && customerCode(r[f_klprz.kp_klt]) == wanted)
+            taken = true;
+    });
+    return taken;
+}
+
+ComponentCopy copyComponents(data::DataSession& session, const QString& product,
+                             const std::function<bool(const QString&)>& ask)
+{
+    ComponentCopy result;
+    std::vector<Record> components;
+    {
+        routines::PrivateArea list(session, f_kbdpx);
+        eachOf(*list, f_kbdpx.keyboard, f_kbdpx.kbd_cod, product, [&](const Record& r) { components.push_back(r); });
+    }
+    result.hasComponents = !components.empty();
+    if (!result.hasComponents)
+        return result;
+
+    std::vector<OrderOfProduct> orders;
+    routines::PrivateArea area(session, f_ordpx);
+    eachOf(*area, f_ordpx.keyboard, f_ordpx.or_keyboard, product, [&](const Record& r) {
+        if (text::trim(r[f_ordpx.or_type]) == QLatin1String("T"))
+            return;
+        orders.push_back({area->recno(), text::trim(r[f_ordpx.or_cod]), text::trim(r[f_ordpx.or_klnaam]),
+                          r[f_ordpx.or_componenten]});
+    });
+    // The list names the orders that had the components before this run, not those served now.
+    for (const OrderOfProduct& o : orders)
+        if (o.served)
+            result.alreadyServed << o.number + QStringLiteral(" -> ( ") + o.customer + QStringLiteral(" )");
+
+    for (const OrderOfProduct& o : orders) {
+        if (o.served)
+            continue;
+        if (!ask(QStringLiteral("Mag de componentenlijst van order ") + o.number + QStringLiteral(" (") + o.customer
+                 + QStringLiteral(")") + QStringLiteral(" worden aangepast ?")))
+            continue;
+        int next = 20;
+        {
+            routines::PrivateArea lines(session, f_orddpx);
+            eachOf(*lines, f_orddpx.code, f_orddpx.ord_code, o.number,
+                   [&](const Record& r) { next = std::max(next, text::trim(r[f_orddpx.ord_det]).toInt() + 20); });
+        }
+        // Each order is settled on its own: what earlier answers appended stays whatever comes after.
+        documents::Ledger ledger(session, orders::orderLines(), documents::Booking::never);
+        documents::LineStore store(ledger);
+        data::Transaction tx(session.database());
+        if (!area->goTo(o.recno))
+            continue;
+        area->set(f_ordpx.or_componenten, true);
+        for (const Record& c : components) {
+            Record l(f_orddpx);
+            l.set(f_orddpx.ord_code, o.number);
+            l.set(f_orddpx.ord_det, orders::lineCode(next));
+            l.set(f_orddpx.ord_grc, c[f_kbdpx.kbd_grc]);
+            l.set(f_orddpx.ord_art, c[f_kbdpx.kbd_art]);
+            l.set(f_orddpx.ord_oms, c[f_kbdpx.kbd_oms]);
+            l.set(f_orddpx.ord_aant, c[f_kbdpx.kbd_aant]);
+            l.set(f_orddpx.ord_prod, c[f_kbdpx.kbd_prod]);
+            l.set(f_orddpx.ord_besteld, false);
+            store.insert(l);
+            next += 20;
+        }
+        tx.commit();
+        ++result.copied;
+    }
+    return result;
+}
+
+} // namespace orv::production

@@ -1,0 +1,56 @@
+// The rules of the finished products, without widgets: the product code as it is typed, the in-work dates
+// of a saved product, the week texts of the planning, the one customer per price row, and the copy of a
+// product's component list into the orders that have none yet.
+#pragma once
+
+#include "platform/base/decimal.h"
+#include "platform/data/record.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace orv::data {
+class DataSession;
+}
+
+namespace orv::production {
+
+// The product code typed through its mask "!! !! !!!!": two characters, a space, two characters, a space,
+// four characters, letters in upper case. The spaces are stored; typed without them they are put in.
+QString productCode(const QString& typed);
+
+// A week and year as the lists write it: the week right-aligned in two places, "/", the year in four;
+// empty for week 0.
+QString weekText(int week, int year);
+
+// The in-work dates of a product being saved: switching its goods into work dates them in today and empties
+// the out date; switching them out dates them out today and keeps the in date. Unchanged, nothing moves.
+void inWorkDates(data::Record& product, bool wasInWork, const QDate& today);
+
+// The value of a bin line at the product's coefficient (a percentage): quantity x price x coefficient / 100,
+// rounded to the cent.
+Decimal binLineValue(const Decimal& quantity, const Decimal& price, const Decimal& coefficient);
+
+// Whether another price row of the product (not the one at `ownRecno`) already holds the customer, the
+// codes compared as six digits with leading zeros.
+bool customerPriced(data::DataSession& session, const QString& product, const QString& customer, qint64 ownRecno);
+inline const QString customerPricedText = QStringLiteral("Er werd reeds een prijs bepaald voor deze klant.");
+
+// The customer code as six digits with leading zeros.
+QString customerCode(const QString& typed);
+
+// Offers the product's component list to its orders that do not have it yet, tooling orders left out: each
+// is asked through `ask` with the question's text, and on yes gets the list appended after its highest
+// line code, in steps of 20, and is marked as having it. Gives the orders that had the list before the
+// run, as "number -> ( customer )". Nothing is asked when the product has no component lines.
+struct ComponentCopy {
+    bool hasComponents = false;
+    QStringList alreadyServed;
+    int copied = 0;
+};
+ComponentCopy copyComponents(data::DataSession& session, const QString& product,
+                             const std::function<bool(const QString&)>& ask);
+
+} // namespace orv::production

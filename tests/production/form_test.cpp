@@ -1,0 +1,145 @@
+// The finished-product form by keys: a product is made with a component line, its list is marked valid,
+// and the list goes into the order that had none.
+#include "sales/support/salesdb.h"
+
+#include "driver.h"
+
+#include "framework/dataform.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/data/workarea.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "production/module.h"
+#include "schema/articles.h"
+#include "schema/codes.h"
+#include "schema/customers.h"
+#include "schema/orders.h"
+#include "session/app.h"
+#include "session/messages.h"
+#include "session/systemsettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace orv;
+using namespace orv::schema;
+using test::d;
+
+namespace {
+
+class ProductFormTest : public test::SalesDatabase {
+protected:
+    void SetUp() override
+    {
+        SalesDatabase::SetUp();
+        auto& app = session::app();
+        app.setDatabase(db);
+        app.user = QStringLiteral("JDS");
+        app.language = QStringLiteral("N");
+        clock::set(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        session::setMessageHook([](const session::MessageRequest& r) {
+            return ui::showMessage(r.text, static_cast<ui::MessageType>(r.type), r.caption);
+        });
+        session::msys().define();
+        production::registerForms();
+        add(f_grpx, {{"gr_cod", "KRA"}, {"gr_oms", "Kranen"}});
+        add(f_arpx,
+            {{"ar_grc", "KRA"},
+             {"ar_cod", "TH-300"},
+             {"ar_omn", "Thermostatische douchekraan"},
+             {"ar_prgroep", "000020"}});
+        add(f_artpg, {{"ap_cod", "000020"}, {"ap_oms", "Sanitair"}});
+        add(klpx, {{"kl_cod", "000001"}, {"kl_nam", "Installaties De Smet bv"}, {"kl_mnt", "EUR"}});
+        add(f_ordpx,
+            {{"or_cod", "00000007"},
+             {"or_klnaam", "Installaties De Smet bv"},
+             {"or_keyboard", "DS 02 0200"},
+             {"or_type", "G"}});
+    }
+    void TearDown() override
+    {
+        for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+            delete f;
+        drive.verifyMessages();
+        clock::reset();
+        session::app().closeDatabase();
+        SalesDatabase::TearDown();
+    }
+    static void shot(QWidget& f, const QString& name)
+    {
+        const QString where = qEnvironmentVariable("ORV_SCREENSHOTS");
+        if (!where.isEmpty())
+            f.grab().save(QDir(where).filePath(name + QStringLiteral(".png")));
+    }
+    void fill(ui::FormWindow& f, const char* control, const QString& text)
+    {
+        ui::Control* c = f.control(QString::fromLatin1(control));
+        ASSERT_TRUE(c) << control;
+        if (dynamic_cast<ui::ComboBox*>(c)) {
+            if (!c->focusWidget()->hasFocus())
+                f.focusControl(c);
+            QTest::qWait(QApplication::keyboardInputInterval() + 20);
+        } else {
+            drive.click(f, QString::fromLatin1(control));
+            drive.key(f, Qt::Key_A, Qt::ControlModifier);
+        }
+        drive.type(f, text);
+        drive.key(f, Qt::Key_Tab);
+    }
+    test::Driver drive;
+};
+
+TEST_P(ProductFormTest, AProductIsMadeWithItsComponentsThatGoIntoItsOrder)
+{
+    ui::FormWindow* f = ui::FormRegistry::instance().open(QStringLiteral("eindfab"));
+    ASSERT_NE(f, nullptr);
+    f->resize(1280, 720);
+    test::Driver::activate(*f);
+
+    // A new product, its code typed without the spaces.
+    drive.key(*f, Qt::Key_F5);
+    drive.type(*f, QStringLiteral("ds020200"));
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
+    fill(*f, "kb_swtoms", QStringLiteral("Paneel 2 toetsen"));
+    shot(*f, QStringLiteral("algemeen"));
+
+    drive.key(*f, Qt::Key_C, Qt::AltModifier);
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "kbd_grc", QStringLiteral("Kranen"));
+    fill(*f, "kbd_art", QStringLiteral("TH-300"));
+    fill(*f, "kbd_aant", QStringLiteral("2"));
+    shot(*f, QStringLiteral("componenten"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+
+    const auto lines = rows(f_kbdpx, QStringLiteral("kbd_cod"), QStringLiteral("DS 02 0200"));
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(text::trim(lines[0][f_kbdpx.kbd_oms]), QStringLiteral("Thermostatische douchekraan"));
+    EXPECT_EQ(lines[0][f_kbdpx.kbd_aant], d("2"));
+    EXPECT_EQ(text::trim(lines[0][f_kbdpx.kbd_prod]), QStringLiteral("000020"));
+
+    // Marking the list valid: the save asks for the modification mark, then offers the list to the order.
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
+    drive.key(*f, Qt::Key_A, Qt::AltModifier);
+    drive.click(*f, QStringLiteral("kb_geldig"));
+    drive.expectMessage(QStringLiteral("Wenst u de modificatie-status aan te zetten ?"), ui::AnswerNo);
+    drive.expectMessage(
+        QStringLiteral("Mag de componentenlijst van order 00000007 (Installaties De Smet bv) worden aangepast ?"),
+        ui::AnswerYes);
+    drive.key(*f, Qt::Key_PageDown);
+    drive.verifyMessages();
+    const auto copied = rows(f_orddpx, QStringLiteral("ord_code"), QStringLiteral("00000007"));
+    ASSERT_EQ(copied.size(), 1U);
+    EXPECT_EQ(text::trim(copied[0][f_orddpx.ord_det]), QStringLiteral("000020"));
+    EXPECT_EQ(copied[0][f_orddpx.ord_aant], d("2"));
+    EXPECT_TRUE(rows(f_ordpx, QStringLiteral("or_cod"), QStringLiteral("00000007"))[0][f_ordpx.or_componenten]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ProductFormTest, ::testing::ValuesIn(test::engines()));
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "sales/support/salesdb.h"
+
+#include "platform/data/workarea.h"
+#include "production/rules.h"
+#include "routines/dates.h"
+#include "schema/articles.h"
+#include "schema/orders.h"
+
+using namespace orv;
+using namespace orv::schema;
+
+namespace {
+
+using test::d;
+
+TEST(ProductCode, TheMaskPutsInTheSpacesAndUpperCase)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"ds010100", "DS 01 0100"},
+        {"DS 01 0100", "DS 01 0100"},
+        {"ds 010100", "DS 01 0100"},
+        {"ab", "AB         "},
+        {"", ""},
+        {"kk 02 02009", "KK 02 0200"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(production::productCode(QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored).left(10))
+            << c.typed;
+}
+
+TEST(PlanningWeeks, TextsAndKeysOrderWeeksInTime)
+{
+    EXPECT_EQ(production::weekText(3, 2026), QStringLiteral(" 3/2026"));
+    EXPECT_EQ(production::weekText(54, 2028), QStringLiteral("54/2028"));
+    EXPECT_EQ(production::weekText(0, 2026), QString());
+    // No week sorts before every real week; week 54 of a year before week 1 of the next.
+    EXPECT_EQ(routines::WYDat(0, 0), 0);
+    EXPECT_LT(routines::WYDat(0, 0), routines::WYDat(1, 1));
+    EXPECT_LT(routines::WYDat(52, 2026), routines::WYDat(54, 2026));
+    EXPECT_LT(routines::term2days(production::weekText(52, 2026)), routines::term2days(production::weekText(1, 2027)));
+    EXPECT_EQ(routines::term2days(production::weekText(0, 2026)), Decimal(0));
+}
+
+TEST(InWorkDates, OnlyASwitchMovesTheDates)
+{
+    const QDate today(2026, 3, 20);
+    const QDate typedIn(2025, 1, 2);
+    const QDate typedOut(2025, 2, 3);
+    const struct {
+        bool was;
+        bool now;
+        QDate in;
+        QDate out;
+    } cases[] = {
+        {false, true, today, QDate()},
+        {true, false, typedIn, today},
+        {true, true, typedIn, typedOut},
+        {false, false, typedIn, typedOut},
+    };
+    for (const auto& c : cases) {
+        data::Record p(f_kbpx);
+        p.set(f_kbpx.kb_datin, typedIn);
+        p.set(f_kbpx.kb_datuit, typedOut);
+        p.set(f_kbpx.kb_bew, c.now);
+        production::inWorkDates(p, c.was, today);
+        EXPECT_EQ(QDate(p[f_kbpx.kb_datin]), c.in) << c.was << c.now;
+        EXPECT_EQ(QDate(p[f_kbpx.kb_datuit]), c.out) << c.was << c.now;
+    }
+}
+
+TEST(BinValues, EachLineIsRoundedToTheCent)
+{
+    EXPECT_EQ(production::binLineValue(d("3"), d("12.35"), d("40")), d("14.82"));
+    EXPECT_EQ(production::binLineValue(d("7"), d("1.13"), d("33.3333")), d("2.64"));
+    EXPECT_EQ(production::binLineValue(d("1"), d("0.01"), d("50")), d("0.01"));
+    EXPECT_EQ(production::binLineValue(d("1"), d("0.01"), d("0")), d("0"));
+}
+
+class ProductionTest : public test::SalesDatabase {
+protected:
+    ProductionTest() : SalesDatabase({&f_ordpx, &f_orddpx, &f_kbpx, &f_kbdpx, &f_klprz, &f_arpx}) { }
+    void SetUp() override
+    {
+        SalesDatabase::SetUp();
+        add(f_kbpx, {{"kb_cod", "DS 01 0100"}, {"kb_geldig", true}});
+        for (const char* det : {"000020", "000040"})
+            add(f_kbdpx,
+                {{"kbd_cod", "DS 01 0100"},
+                 {"kbd_det", det},
+                 {"kbd_grc", "KRA"},
+                 {"kbd_art", QStringLiteral("ART-%1").arg(QString::fromLatin1(det))},
+                 {"kbd_oms", "Kraan"},
+                 {"kbd_aant", d("0.25")},
+                 {"kbd_prod", "000020"}});
+    }
+    void order(const char* number, const char* customer, const char* type, bool served)
+    {
+        add(f_ordpx,
+            {{"or_cod", number},
+             {"or_klnaam", customer},
+             {"or_keyboard", "DS 01 0100"},
+             {"or_type", type},
+             {"or_componenten", served}});
+    }
+    QStringList lineCodes(const char* order)
+    {
+        QStringList out;
+        for (const auto& r : rows(f_orddpx, QStringLiteral("ord_code"), QString::fromLatin1(order)))
+            out << QString(r[f_orddpx.ord_det]);
+        out.sort();
+        return out;
+    }
+};
+
+TEST_P(ProductionTest, TheComponentListGoesOnceIntoTheOrdersThatSayYes)
+{
+    order("00000001", "  De Smet ", "G", false);
+    order("00000002", "Lambert", "G", false);
+    order("00000003", "Tooling bv", "T", false);
+    order("00000004", "Dubois", "G", true);
+    add(f_orddpx, {{"ord_code", "00000001"}, {"ord_det", "000020"}, {"ord_oms", "eigen lijn"}});
+    add(f_orddpx, {{"ord_code", "00000001"}, {"ord_det", "000040"}, {"ord_oms", "eigen lijn"}});
+
+    QStringList asked;
+    auto yesToFirst = [&](const QString& q) {
+        asked << q;
+        return q.contains(QLatin1String("00000001"));
+    };
+    production::ComponentCopy run = production::copyComponents(*session, QStringLiteral("DS 01 0100"), yesToFirst);
+    EXPECT_EQ(run.alreadyServed, QStringList {QStringLiteral("00000004 -> ( Dubois )")});
+    EXPECT_EQ(
+        asked,
+        (QStringList {QStringLiteral("Mag de componentenlijst van order 00000001 (De Smet) worden aangepast ?"),
+                      QStringLiteral("Mag de componentenlijst van order 00000002 (Lambert) worden aangepast ?")}));
+    EXPECT_EQ(run.copied, 1);
+    EXPECT_EQ(lineCodes("00000001"), (QStringList {"000020", "000040", "000060", "000080"}));
+    EXPECT_TRUE(lineCodes("00000002").isEmpty());
+    const auto copied = rows(f_orddpx, QStringLiteral("ord_det"), QStringLiteral("000060"));
+    ASSERT_EQ(copied.size(), 1U);
+    EXPECT_EQ(copied[0][f_orddpx.ord_aant], d("0.25"));
+    EXPECT_EQ(QString(copied[0][f_orddpx.ord_art]), QStringLiteral("ART-000020"));
+
+    // The second run lists the order served before and asks again only the one answered no; an order
+    // without lines gets its components from 000020 on.
+    asked.clear();
+    run = production::copyComponents(*session, QStringLiteral("DS 01 0100"), [&](const QString& q) {
+        asked << q;
+        return true;
+    });
+    EXPECT_EQ(run.alreadyServed.size(), 2);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(lineCodes("00000002"), (QStringList {"000020", "000040"}));
+
+    // A change to the product's list leaves the orders' copies as they were.
+    data::WorkArea& list = session->select(f_kbdpx);
+    for (list.goTop(); !list.eof(); list.skip())
+        list.set(f_kbdpx.kbd_aant, d("9"));
+    run = production::copyComponents(*session, QStringLiteral("DS 01 0100"), [](const QString&) { return true; });
+    EXPECT_EQ(run.copied, 0);
+    for (const auto& r : rows(f_orddpx, QStringLiteral("ord_code"), QStringLiteral("00000002")))
+        EXPECT_EQ(r[f_orddpx.ord_aant], d("0.25"));
+}
+
+TEST_P(ProductionTest, AProductWithoutComponentsAsksNothing)
+{
+    order("00000001", "De Smet", "G", false);
+    bool asked = false;
+    const auto run = production::copyComponents(*session, QStringLiteral("KK 02 0200"), [&](const QString&) {
+        asked = true;
+        return true;
+    });
+    EXPECT_FALSE(run.hasComponents);
+    EXPECT_FALSE(asked);
+}
+
+TEST_P(ProductionTest, ACustomerHasOnePriceRowPerProduct)
+{
+    add(f_klprz, {{"kp_kb", "DS 01 0100"}, {"kp_det", "000020"}, {"kp_klt", "000012"}});
+    add(f_klprz, {{"kp_kb", "KK 02 0200"}, {"kp_det", "000020"}, {"kp_klt", "000013"}});
+    data::WorkArea& a = session->select(f_klprz);
+    a.goTop();
+    const qint64 own = a.recno();
+    EXPECT_TRUE(production::customerPriced(*session, QStringLiteral("DS 01 0100"), QStringLiteral("12"), 0));
+    EXPECT_FALSE(production::customerPriced(*session, QStringLiteral("DS 01 0100"), QStringLiteral("12"), own));
+    EXPECT_FALSE(production::customerPriced(*session, QStringLiteral("DS 01 0100"), QStringLiteral("13"), 0));
+    EXPECT_FALSE(production::customerPriced(*session, QStringLiteral("DS 01 0100"), QString(), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ProductionTest, ::testing::ValuesIn(test::engines()));
+
+} // namespace
