@@ -190,31 +190,34 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
                             return {};
                         })
                         .onChange([this] { customerChanged(); });
-    // The tier grid: one row per tier, the from-quantity, then the customer and the switch prices.
-    Form tiers {};
-    {
-        Row heading {ui::label(QStringLiteral("VANAF"))};
-        for (int set = 0; set < 2; ++set)
-            for (const char* title : {"OPSTART", "TOOLING", "EHP", "KORT"})
-                heading.children.push_back(ui::label(QString::fromLatin1(title)));
-        tiers.labels.push_back(QString());
-        tiers.children.push_back(heading);
-        for (std::size_t n = 0; n < 6; ++n) {
-            tiers.labels.push_back(QString::number(n + 1));
-            tiers.children.push_back(Row {
-                ui::number(f_klprz.kp_van[n]), ui::number(f_klprz.kp_opkl[n]), ui::number(f_klprz.kp_toolkl[n]),
-                ui::number(f_klprz.kp_ehpkl[n]), ui::number(f_klprz.kp_korkl[n]), ui::number(f_klprz.kp_opsw[n]),
-                ui::number(f_klprz.kp_toolsw[n]), ui::number(f_klprz.kp_ehpsw[n]), ui::number(f_klprz.kp_korsw[n])});
-        }
-    }
+    // The tier grid: a row per tier, the from-quantity, then the customer and the switch prices, each column
+    // under its title.
+    auto column = [](const char* title, const std::array<data::NumField, 6>& fields) {
+        Column c {ui::label(QString::fromLatin1(title))};
+        for (const auto& f : fields)
+            c.children.push_back(ui::number(f));
+        c.spacing(4);
+        return c;
+    };
+    auto priceSet = [&column](const char* caption, const std::array<data::NumField, 6>& opstart,
+                              const std::array<data::NumField, 6>& tooling, const std::array<data::NumField, 6>& ehp,
+                              const std::array<data::NumField, 6>& kort) {
+        return Group {
+            QString::fromLatin1(caption),
+            Row {column("OPSTART", opstart), column("TOOLING", tooling), column("EHP", ehp), column("KORT", kort)}};
+    };
+    auto tiers = Row {
+        Group {QString(), column("VANAF", f_klprz.kp_van)},
+        priceSet("KLANTPRIJZEN", f_klprz.kp_opkl, f_klprz.kp_toolkl, f_klprz.kp_ehpkl, f_klprz.kp_korkl),
+        priceSet("SWITCHPRIJZEN", f_klprz.kp_opsw, f_klprz.kp_toolsw, f_klprz.kp_ehpsw, f_klprz.kp_korsw),
+        Stretch {},
+    };
     auto pricesPage = Group {QStringLiteral("Detail - Klantprijzen"),
                              prices_->layout(Column {
                                  Form {
                                      {"Klant", Row {customer, framework::description(f_klprz.kp_klnam)}},
                                      {"Munt", ui::combo(f_klprz.kp_mnt, currencies).allowEmpty()},
                                  },
-                                 Row {Stretch {}, ui::label(QStringLiteral("KLANTPRIJZEN")), Stretch {},
-                                      ui::label(QStringLiteral("SWITCHPRIJZEN")), Stretch {}},
                                  tiers,
                              })};
 

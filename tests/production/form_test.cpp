@@ -140,6 +140,58 @@ TEST_P(ProductFormTest, AProductIsMadeWithItsComponentsThatGoIntoItsOrder)
     EXPECT_TRUE(rows(f_ordpx, QStringLiteral("or_cod"), QStringLiteral("00000007"))[0][f_ordpx.or_componenten]);
 }
 
+TEST_P(ProductFormTest, PricesTakeOneRowPerCustomerAndTheBinIsValuedAtItsCoefficient)
+{
+    add(f_kbpx, {{"kb_cod", "DS 02 0200"}, {"kb_modificatie", true}});
+    add(f_klprz, {{"kp_kb", "DS 02 0200"}, {"kp_det", "000020"}, {"kp_klt", "000001"}, {"kp_klnam", "De Smet"}});
+    ui::FormWindow* f
+        = ui::FormRegistry::instance().open(QStringLiteral("eindfab"), {Value(QStringLiteral("DS 02 0200"))});
+    ASSERT_NE(f, nullptr);
+    f->resize(1280, 720);
+    test::Driver::activate(*f);
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
+
+    // A second row for the same customer is refused, typed without its zeros.
+    drive.key(*f, Qt::Key_P, Qt::AltModifier);
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    drive.expectMessage(QStringLiteral("Er werd reeds een prijs bepaald voor deze klant."));
+    fill(*f, "kp_klt", QStringLiteral("1"));
+    drive.verifyMessages();
+    shot(*f, QStringLiteral("prijzen"));
+    drive.key(*f, Qt::Key_A, Qt::ControlModifier);
+    drive.key(*f, Qt::Key_Backspace);
+    drive.expectMessage(QStringLiteral("Wilt u zeker deze detaillijn schrappen"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_Delete, Qt::ControlModifier);
+
+    // Bin lines: 3 at 12.35 and 7 at 1.13, valued at 40 %.
+    drive.key(*f, Qt::Key_B, Qt::AltModifier);
+    fill(*f, "kb_coef", QStringLiteral("40"));
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "bk_oms", QStringLiteral("Toetsen"));
+    fill(*f, "bk_aant", QStringLiteral("3"));
+    fill(*f, "bk_prijs", QStringLiteral("12.35"));
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "bk_oms", QStringLiteral("Veren"));
+    fill(*f, "bk_aant", QStringLiteral("7"));
+    fill(*f, "bk_prijs", QStringLiteral("1.13"));
+    shot(*f, QStringLiteral("bak"));
+    drive.expectMessage(QStringLiteral("Modificatie bakjes aanzetten ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_PageDown);
+    drive.verifyMessages();
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+
+    const data::Record p = rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("DS 02 0200"))[0];
+    EXPECT_EQ(p[f_kbpx.kb_waarde], d("17.98")); // 14.82 + 3.16
+    EXPECT_TRUE(p[f_kbpx.kb_updbak]);
+    EXPECT_EQ(QDate(p[f_kbpx.kb_updatbak]), QDate(2026, 3, 2));
+    Decimal lines;
+    for (const auto& r : rows(f_bakpx, QStringLiteral("bk_kb"), QStringLiteral("DS 02 0200")))
+        lines += r[f_bakpx.bk_totaal];
+    EXPECT_EQ(lines, d("17.98"));
+    EXPECT_EQ(count(f_klprz), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ProductFormTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace
