@@ -1,8 +1,11 @@
 #include "production/module.h"
 
 #include "controls/lookup.h"
+#include "masterdata/codeform.h"
 #include "platform/ui/form.h"
+#include "platform/ui/layout.h"
 #include "production/productform.h"
+#include "schema/orders.h"
 
 namespace orv::production {
 
@@ -55,6 +58,45 @@ controls::LookupDef binItemLookup()
     return d;
 }
 
+controls::LookupDef orderInfoLookup()
+{
+    controls::LookupDef d;
+    d.name = QStringLiteral("serordinfo");
+    d.caption = QStringLiteral("Opzoeken orderinformatie");
+    d.table = QStringLiteral("ordinfo");
+    d.returnKey = QStringLiteral("io_code");
+    d.regfrm = QStringLiteral("SERIO");
+    controls::LookupColumn code = controls::lookupColumn("io_code", "code", "Code");
+    code.nullLeadPos = 6;
+    d.columns = {controls::lookupColumn("io_oms", "oms", "Omschrijving"), code};
+    return d;
+}
+
+masterdata::CodeForm::Def orderInfoForm()
+{
+    using masterdata::CodeForm;
+    return {.name = "ordinfo",
+            .caption = "Informatie orders",
+            .table = &schema::ordinfo,
+            .index = schema::ordinfo.code,
+            .key = CodeForm::Key {.label = "Code", .field = schema::ordinfo.io_code, .series = "ORI"},
+            .lookup = "serordinfo",
+            .fields = {{"Omschrijving", ui::text(schema::ordinfo.io_oms)},
+                       {"Informatie", ui::memo(schema::ordinfo.io_info, 10)}}};
+}
+
+masterdata::CodeForm::Def binItemForm()
+{
+    using masterdata::CodeForm;
+    return {.name = "kbbakdef",
+            .caption = "Definitie stockgegevens keyboard",
+            .table = &schema::f_defbak,
+            .index = schema::f_defbak.code,
+            .key = CodeForm::Key {.label = "Definitiecode", .field = schema::f_defbak.def_code, .mask = "!!!!!!"},
+            .lookup = "serdefbak",
+            .fields = {{"Omschrijving", ui::text(schema::f_defbak.def_oms)}}};
+}
+
 } // namespace
 
 void registerForms()
@@ -63,6 +105,9 @@ void registerForms()
     r.add(QStringLiteral("eindfab"), [] { return std::make_unique<ProductForm>(); });
     r.add(QStringLiteral("serkb"), [] { return std::make_unique<controls::LookupForm>(productLookup()); });
     r.add(QStringLiteral("serkbbakmod"), [] { return std::make_unique<controls::LookupForm>(changedBinsLookup()); });
+    r.add(QStringLiteral("serordinfo"), [] { return std::make_unique<controls::LookupForm>(orderInfoLookup()); });
+    r.add(QStringLiteral("ordinfo"), [] { return masterdata::CodeForm::make(orderInfoForm()); });
+    r.add(QStringLiteral("kbbakdef"), [] { return masterdata::CodeForm::make(binItemForm()); });
     r.add(QStringLiteral("serdefbak"), [] { return std::make_unique<controls::LookupForm>(binItemLookup()); });
 }
 

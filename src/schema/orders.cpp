@@ -9,5 +9,6 @@ const FKbdpx& f_kbdpx = data::declareTable<FKbdpx>();
 const FKlprz& f_klprz = data::declareTable<FKlprz>();
 const FBakpx& f_bakpx = data::declareTable<FBakpx>();
 const FDefbak& f_defbak = data::declareTable<FDefbak>();
+const Ordinfo& ordinfo = data::declareTable<Ordinfo>();
 
 } // namespace orv::schema

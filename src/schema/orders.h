@@ -236,6 +236,17 @@ struct FDefbak : data::TableDef {
     data::Tag oms = tag("oms", {upper(def_oms)});
 };
 
+// Reusable texts for the confirmation information of an order.
+struct Ordinfo : data::TableDef {
+    Ordinfo() : TableDef("ordinfo", "Informatie orders") { }
+    data::TextField io_code = text("io_code", 6, "Code");
+    data::TextField io_oms = text("io_oms", 50, "Omschrijving");
+    data::TextField io_info = memo("io_info", "Informatie");
+
+    data::Tag code = primaryTag("code", {io_code});
+    data::Tag oms = tag("oms", {upper(io_oms)});
+};
+
 extern const FOrdpx& f_ordpx;
 extern const FOrddpx& f_orddpx;
 extern const FKbpx& f_kbpx;
@@ -243,5 +254,6 @@ extern const FKbdpx& f_kbdpx;
 extern const FKlprz& f_klprz;
 extern const FBakpx& f_bakpx;
 extern const FDefbak& f_defbak;
+extern const Ordinfo& ordinfo;
 
 } // namespace orv::schema
