@@ -12,6 +12,9 @@
 #include "routines/numbering.h"
 #include "routines/scoped.h"
 #include "schema/orders.h"
+#include "schema/purchasing.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -167,6 +170,85 @@ ComponentCopy copyComponents(data::DataSession& session, const QString& product,
         ++result.copied;
     }
     return result;
+}
+
+namespace {
+
+QString articleKey(const QString& group, const QString& code)
+{
+    return text::trimRight(group.leftJustified(3, QLatin1Char(' '), true) + code);
+}
+
+} // namespace
+
+ArticleOrders articleOrders(data::DataSession& session, const QString& article, bool openOnly)
+{
+    ArticleOrders out;
+    const QString wanted = text::trimRight(article);
+    struct Line {
+        QString order;
+        QString line;
+        Decimal quantity;
+    };
+    std::vector<Line> lines;
+    {
+        routines::PrivateArea area(session, f_orddpx);
+        for (area->goTop(); !area->eof(); area->skip()) {
+            const Record& r = area->current();
+            if (articleKey(r[f_orddpx.ord_grc], r[f_orddpx.ord_art]) == wanted)
+                lines.push_back(
+                    {text::trim(r[f_orddpx.ord_code]), text::trim(r[f_orddpx.ord_det]), r[f_orddpx.ord_aant]});
+        }
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const Line& a, const Line& b) { return std::tie(a.order, a.line) < std::tie(b.order, b.line); });
+
+    routines::PrivateArea orders(session, f_ordpx);
+    orders->setOrder(f_ordpx.code.index);
+    routines::PrivateArea purchases(session, f_bsdpx);
+    for (const Line& l : lines) {
+        ArticleOrderRow row;
+        row.order = l.order;
+        row.line = l.line;
+        const bool found = orders->seek(l.order, true);
+        if (openOnly && (!found || orders->current()[f_ordpx.or_afboek]))
+            continue;
+        if (found) {
+            const Record& o = orders->current();
+            row.product = text::trim(o[f_ordpx.or_keyboard]);
+            row.description = text::trim(o[f_ordpx.or_kboms]);
+            row.planning = QString::number(Decimal(o[f_ordpx.or_actlevw]).toInt()) + QLatin1Char('/')
+                + QString::number(Decimal(o[f_ordpx.or_actlevj]).toInt());
+            row.ordered = l.quantity * Decimal(o[f_ordpx.or_besteld]);
+            row.open = l.quantity * Decimal(o[f_ordpx.or_saldo]);
+            out.totorder += row.ordered;
+        }
+        // The purchase lines made for this order line, closed ones too; the last one tells what is still due.
+        const QString reference = l.order.leftJustified(8, QLatin1Char(' '), true) + l.line;
+        purchases->setOrder(f_bsdpx.OrderNr.index);
+        for (purchases->seek(reference, false); !purchases->eof(); purchases->skip()) {
+            const Record& p = purchases->current();
+            if (text::trim(p[f_bsdpx.bd_ordernr]) != l.order || text::trim(p[f_bsdpx.bd_orderdet]) != l.line)
+                break;
+            row.supplierOrdered += p[f_bsdpx.bd_aant];
+            row.supplierOpen = Decimal(p[f_bsdpx.bd_aant]) - Decimal(p[f_bsdpx.bd_gelev]);
+            row.purchaseOrder = text::trim(p[f_bsdpx.bd_nr]);
+        }
+        out.lbesteld += row.supplierOrdered;
+        out.lsaldo += row.supplierOpen;
+        out.rows.push_back(row);
+    }
+
+    purchases->setOrder(-1);
+    for (purchases->goTop(); !purchases->eof(); purchases->skip()) {
+        const Record& p = purchases->current();
+        if (articleKey(p[f_bsdpx.bd_grc], p[f_bsdpx.bd_art]) != wanted)
+            continue;
+        out.totbestel += p[f_bsdpx.bd_aant];
+        if (!p[f_bsdpx.bd_annul])
+            out.saldobestel += Decimal(p[f_bsdpx.bd_aant]) - Decimal(p[f_bsdpx.bd_gelev]);
+    }
+    return out;
 }
 
 } // namespace orv::production

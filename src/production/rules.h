@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace orv::data {
 class DataSession;
@@ -52,5 +53,30 @@ struct ComponentCopy {
 };
 ComponentCopy copyComponents(data::DataSession& session, const QString& product,
                              const std::function<bool(const QString&)>& ask);
+
+// The customer orders that use an article as a component, with what was ordered at suppliers.
+struct ArticleOrderRow {
+    QString order;
+    QString line;
+    QString product; // empty when the order is missing
+    QString description;
+    QString planning; // week and year without leading blanks, "12/2026"
+    Decimal ordered; // quantity per product x products ordered
+    Decimal open; // quantity per product x the order's open balance
+    Decimal supplierOrdered; // the purchase lines made for this order line, all of them
+    Decimal supplierOpen; // ordered less received of the last of those lines
+    QString purchaseOrder; // the last of those lines' purchase order
+};
+struct ArticleOrders {
+    std::vector<ArticleOrderRow> rows; // by order number and line code
+    Decimal totorder; // what the orders need, over the rows with an order
+    Decimal totbestel; // ordered at suppliers for the article, closed lines included
+    Decimal saldobestel; // still to come from suppliers, over the lines not closed
+    Decimal lbesteld; // the rows' supplier quantities
+    Decimal lsaldo;
+};
+// `article` is the group (three places) followed by the article code. With `openOnly` only the lines of
+// orders not yet delivered take part; the supplier totals of the article stay whole.
+ArticleOrders articleOrders(data::DataSession& session, const QString& article, bool openOnly);
 
 } // namespace orv::production

@@ -5,6 +5,7 @@
 #include "routines/dates.h"
 #include "schema/articles.h"
 #include "schema/orders.h"
+#include "schema/purchasing.h"
 
 using namespace orv;
 using namespace orv::schema;
@@ -81,7 +82,7 @@ TEST(BinValues, EachLineIsRoundedToTheCent)
 
 class ProductionTest : public test::SalesDatabase {
 protected:
-    ProductionTest() : SalesDatabase({&f_ordpx, &f_orddpx, &f_kbpx, &f_kbdpx, &f_klprz, &f_arpx}) { }
+    ProductionTest() : SalesDatabase({&f_ordpx, &f_orddpx, &f_kbpx, &f_kbdpx, &f_klprz, &f_arpx, &f_bsdpx}) { }
     void SetUp() override
     {
         SalesDatabase::SetUp();
@@ -187,6 +188,87 @@ TEST_P(ProductionTest, ACustomerHasOnePriceRowPerProduct)
     EXPECT_FALSE(production::customerPriced(*session, QStringLiteral("DS 01 0100"), QStringLiteral("12"), own));
     EXPECT_FALSE(production::customerPriced(*session, QStringLiteral("DS 01 0100"), QStringLiteral("13"), 0));
     EXPECT_FALSE(production::customerPriced(*session, QStringLiteral("DS 01 0100"), QString(), 0));
+}
+
+TEST_P(ProductionTest, TheOrdersOfAnArticleWithWhatSuppliersStillOwe)
+{
+    add(f_ordpx,
+        {{"or_cod", "00000001"},
+         {"or_keyboard", "DS 01 0100"},
+         {"or_kboms", "Paneel"},
+         {"or_besteld", d("100")},
+         {"or_saldo", d("40")},
+         {"or_actlevw", d("9")},
+         {"or_actlevj", d("2026")}});
+    add(f_ordpx,
+        {{"or_cod", "00000002"},
+         {"or_keyboard", "DS 01 0100"},
+         {"or_besteld", d("10")},
+         {"or_saldo", d("0")},
+         {"or_afboek", true}});
+    for (const auto& [order, det] : {std::pair {"00000001", "000020"}, {"00000002", "000020"}, {"00000009", "000040"}})
+        add(f_orddpx,
+            {{"ord_code", order},
+             {"ord_det", det},
+             {"ord_grc", "KRA"},
+             {"ord_art", "TH-300"},
+             {"ord_aant", d("0.25")}});
+    add(f_orddpx,
+        {{"ord_code", "00000001"},
+         {"ord_det", "000040"},
+         {"ord_grc", "KRA"},
+         {"ord_art", "TH-3000"},
+         {"ord_aant", d("1")}});
+    // Two purchase lines for the first order's line, the first one closed; a third for stock.
+    add(f_bsdpx,
+        {{"bd_nr", "00000050"},
+         {"bd_det", "000020"},
+         {"bd_grc", "KRA"},
+         {"bd_art", "TH-300"},
+         {"bd_aant", d("20")},
+         {"bd_gelev", d("15")},
+         {"bd_annul", true},
+         {"bd_ordernr", "00000001"},
+         {"bd_orderdet", "000020"}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000051"},
+         {"bd_det", "000020"},
+         {"bd_grc", "KRA"},
+         {"bd_art", "TH-300"},
+         {"bd_aant", d("5")},
+         {"bd_gelev", d("2")},
+         {"bd_ordernr", "00000001"},
+         {"bd_orderdet", "000020"}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000052"}, {"bd_det", "000020"}, {"bd_grc", "KRA"}, {"bd_art", "TH-300"}, {"bd_aant", d("8")}});
+
+    const auto all = production::articleOrders(*session, QStringLiteral("KRATH-300"), false);
+    ASSERT_EQ(all.rows.size(), 3U);
+    const auto& first = all.rows[0];
+    EXPECT_EQ(first.order, QStringLiteral("00000001"));
+    EXPECT_EQ(first.ordered, d("25"));
+    EXPECT_EQ(first.open, d("10"));
+    EXPECT_EQ(first.planning, QStringLiteral("9/2026"));
+    EXPECT_EQ(first.supplierOrdered, d("25"));
+    EXPECT_EQ(first.supplierOpen, d("3"));
+    EXPECT_EQ(first.purchaseOrder, QStringLiteral("00000051"));
+    // A line whose order is missing is listed without product or quantities.
+    EXPECT_EQ(all.rows[2].order, QStringLiteral("00000009"));
+    EXPECT_TRUE(all.rows[2].product.isEmpty());
+    EXPECT_EQ(all.rows[2].ordered, d("0"));
+    EXPECT_EQ(all.totorder, d("27.5"));
+    EXPECT_EQ(all.totbestel, d("33"));
+    EXPECT_EQ(all.saldobestel, d("11"));
+    EXPECT_EQ(all.lbesteld, d("25"));
+    EXPECT_EQ(all.lsaldo, d("3"));
+
+    const auto open = production::articleOrders(*session, QStringLiteral("KRATH-300"), true);
+    ASSERT_EQ(open.rows.size(), 1U);
+    EXPECT_EQ(open.totorder, d("25"));
+    EXPECT_EQ(open.totbestel, d("33"));
+    EXPECT_EQ(open.saldobestel, d("11"));
+
+    EXPECT_TRUE(production::articleOrders(*session, QStringLiteral("KRAKOG-15"), false).rows.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProductionTest, ::testing::ValuesIn(test::engines()));
