@@ -4,6 +4,8 @@
 #include "masterdata/codeform.h"
 #include "platform/ui/form.h"
 #include "platform/ui/layout.h"
+#include "production/articleorders.h"
+#include "production/planning.h"
 #include "production/productform.h"
 #include "schema/orders.h"
 
@@ -103,6 +105,8 @@ void registerForms()
 {
     auto& r = ui::FormRegistry::instance();
     r.add(QStringLiteral("eindfab"), [] { return std::make_unique<ProductForm>(); });
+    r.add(QStringLiteral("artord"), [] { return std::make_unique<ArticleOrdersForm>(); });
+    r.add(QStringLiteral("ordplan"), [] { return std::make_unique<PlanningForm>(); });
     r.add(QStringLiteral("serkb"), [] { return std::make_unique<controls::LookupForm>(productLookup()); });
     r.add(QStringLiteral("serkbbakmod"), [] { return std::make_unique<controls::LookupForm>(changedBinsLookup()); });
     r.add(QStringLiteral("serordinfo"), [] { return std::make_unique<controls::LookupForm>(orderInfoLookup()); });

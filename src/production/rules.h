@@ -60,7 +60,7 @@ struct ArticleOrderRow {
     QString line;
     QString product; // empty when the order is missing
     QString description;
-    QString planning; // week and year without leading blanks, "12/2026"
+    QString planning; // week and year without leading blanks, "12/2026"; empty without a planning week
     Decimal ordered; // quantity per product x products ordered
     Decimal open; // quantity per product x the order's open balance
     Decimal supplierOrdered; // the purchase lines made for this order line, all of them

@@ -21,7 +21,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace orv;
@@ -190,6 +192,69 @@ TEST_P(ProductFormTest, PricesTakeOneRowPerCustomerAndTheBinIsValuedAtItsCoeffic
         lines += r[f_bakpx.bk_totaal];
     EXPECT_EQ(lines, d("17.98"));
     EXPECT_EQ(count(f_klprz), 1);
+}
+
+TEST_P(ProductFormTest, TheOrdersOfAnArticleShowAllOrOnlyTheOpenOnes)
+{
+    add(f_ordpx, {{"or_cod", "00000008"}, {"or_keyboard", "DS 02 0200"}, {"or_besteld", d("10")}, {"or_afboek", true}});
+    for (const char* order : {"00000007", "00000008"})
+        add(f_orddpx,
+            {{"ord_code", order},
+             {"ord_det", "000020"},
+             {"ord_grc", "KRA"},
+             {"ord_art", "TH-300"},
+             {"ord_aant", d("2")}});
+    ui::FormWindow* f
+        = ui::FormRegistry::instance().open(QStringLiteral("artord"), {Value(QStringLiteral("KRATH-300"))});
+    ASSERT_NE(f, nullptr);
+    f->resize(1100, 500);
+    test::Driver::activate(*f);
+    auto* grid = f->findChild<QTableView*>();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    shot(*f, QStringLiteral("artord"));
+    auto* toggle = f->findChild<QPushButton*>(QStringLiteral("open"));
+    ASSERT_TRUE(toggle);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    test::Driver::settle();
+    EXPECT_EQ(f->findChild<QTableView*>()->model()->rowCount(), 1);
+    EXPECT_EQ(toggle->text(), QStringLiteral("Alle orders"));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    test::Driver::settle();
+    EXPECT_EQ(f->findChild<QTableView*>()->model()->rowCount(), 2);
+}
+
+TEST_P(ProductFormTest, PlanningWeeksAreTypedInTheGridAndStoredInTheOrder)
+{
+    add(f_kbpx, {{"kb_cod", "DS 02 0200"}, {"kb_swtoms", "Paneel 2 toetsen"}});
+    ui::FormWindow* f = ui::FormRegistry::instance().open(QStringLiteral("ordplan"));
+    ASSERT_NE(f, nullptr);
+    f->resize(1100, 500);
+    test::Driver::activate(*f);
+    auto* view = f->findChild<QTableView*>();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("Paneel 2 toetsen"));
+    // The promised week is shown only; the planning week and year take what is typed, 55 too.
+    EXPECT_FALSE(view->model()->flags(view->model()->index(0, 4)) & Qt::ItemIsEditable);
+    for (const auto& [column, value] : {std::pair {6, "55"}, {7, "2026"}}) {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, column));
+        test::Driver::settle();
+        QTest::keyClick(view, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(value));
+        QTest::keyClick(editor, Qt::Key_Return);
+        test::Driver::settle();
+    }
+    shot(*f, QStringLiteral("ordplan"));
+    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+    test::Driver::settle();
+    const data::Record o = rows(f_ordpx, QStringLiteral("or_cod"), QStringLiteral("00000007"))[0];
+    EXPECT_EQ(o[f_ordpx.or_actlevw], d("55"));
+    EXPECT_EQ(o[f_ordpx.or_actlevj], d("2026"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProductFormTest, ::testing::ValuesIn(test::engines()));
