@@ -376,8 +376,12 @@ int work(QApplication& app, const QString& target, int id, const QString& logPat
     session::app().user = QStringLiteral("W%1").arg(id);
     session::app().workstation = QStringLiteral("SOAK%1#W%1").arg(id);
     applySettings();
-    // As the program does at its start: what a killed workstation was entering is undone.
-    documents::recoverEntries(session::app().data());
+    // As the program does at its start: what a killed workstation was entering is undone; a failure is told.
+    try {
+        documents::recoverEntries(session::app().data());
+    } catch (const Error& e) {
+        std::fprintf(stderr, "worker %d: error: %s\n", id, e.message().toUtf8().constData());
+    }
 
     Worker worker(logPath, QRandomGenerator::global()->generate());
     while (!QFile::exists(stopFile)) {
