@@ -7,7 +7,6 @@
 #include "session/app.h"
 #include "shell/modules.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -28,7 +27,7 @@ TEST(KeyBoxes, EveryBoxOnAZeroFilledCodeFillsWhatIsTypedAsTheCodesOwnFormDoes)
     auto db = data::Database::open(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db")));
     db->updateAll();
     session::app().setDatabase(db);
-    shell::installScreens(*qApp);
+    shell::registerModules();
     // Nothing is asked: a form that would ask while it is made is told no.
     ui::setMessageHandler([](const ui::Message&) { return int(ui::AnswerNo); });
     ui::setModalHandler([](ui::FormWindow& f) { f.close(); });
