@@ -12,6 +12,7 @@
 #include "masterdata/module.h"
 #include "messaging/module.h"
 #include "office/module.h"
+#include "orders/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
@@ -33,6 +34,7 @@
 #include "shell/admin/module.h"
 #include "shell/maintenanceforms.h"
 #include "shell/properties.h"
+#include "stock/module.h"
 
 #include <QApplication>
 
@@ -131,7 +133,9 @@ void registerModules()
     controls::registerForms();
     printing::registerForms();
     masterdata::registerForms();
+    stock::registerForms();
     sales::registerForms();
+    orders::registerForms();
     lists::registerForms();
     exchange::registerForms();
     archive::registerForms();
