@@ -165,22 +165,21 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
     const qint64 noteRecno = notes->recno();
     const std::vector<Record> lines = noteLines(session_, h[f_hlpx.hl_nrl]);
 
-    // A number that no invoice holds, drawn before the transaction: the draw waits for the series while
-    // another workstation holds it, and a waiting write transaction would keep that one from storing its
-    // number (on SQLite both then wait until one gives up). A conversion that fails gives it back.
     QString number;
     routines::PrivateArea invoices(session_, f_hfpx);
     invoices->setOrder(f_hfpx.code.index);
-    {
-        const bool showing = session_.showDeleted();
-        session_.setShowDeleted(true);
-        do {
-            number = routines::NullLead(QString::number(routines::NieuwNummer(session_, QStringLiteral("FAK"))), 8);
-        } while (invoices->seek(QStringLiteral("F") + number, true));
-        session_.setShowDeleted(showing);
-    }
-    data::Transaction transaction(session_.database());
     try {
+        // The number is drawn in the invoice's own transaction: a conversion that fails or dies on the way
+        // leaves it to the series, as it was.
+        data::Transaction transaction(session_.database());
+        {
+            const bool showing = session_.showDeleted();
+            session_.setShowDeleted(true);
+            do {
+                number = routines::NullLead(QString::number(routines::NieuwNummer(session_, QStringLiteral("FAK"))), 8);
+            } while (invoices->seek(QStringLiteral("F") + number, true));
+            session_.setShowDeleted(showing);
+        }
         routines::CleanDoc(session_, QStringLiteral("F"), number);
 
         write(QStringLiteral("factuur"));
@@ -264,12 +263,6 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
         notes->set(f_hlpx.hl_fakt, true);
         transaction.commit();
     } catch (const Error& e) {
-        transaction.rollback();
-        try {
-            routines::NieuwReturn(session_, QStringLiteral("FAK"), number.toLongLong());
-        } catch (const Error&) {
-            // The number stays drawn: the series has a gap.
-        }
         session::Dsp_Message(
             QStringLiteral("Leveringsbon %1 werd niet gefaktureerd: %2").arg(text::trim(note), e.message()), 2);
         return std::nullopt;

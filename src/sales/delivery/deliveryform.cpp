@@ -162,9 +162,11 @@ QString DeliveryNoteForm::drawKey()
 
 void DeliveryNoteForm::giveBackKey(const QString& key)
 {
-    // A drawn number goes back with its note; the series takes it back when it is still its last.
+    // A drawn number goes back with its note, to be handed out again before the next: the series keeps no
+    // gap, whatever was drawn after it.
     data::Transaction tx(dataSession().database());
-    DataForm::giveBackKey(key);
+    if (const qint64 n = text::trim(key).toLongLong(); n > 0 && !keyInput()->series.isEmpty())
+        routines::ReturnNumber(dataSession(), keyInput()->series, n);
     core_->entry().drop();
     tx.commit();
     core_->entry().released();
