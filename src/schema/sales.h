@@ -339,38 +339,6 @@ struct FFhpx : data::TableDef {
     data::Tag klant = tag("klant", {fh_klt, fh_dat});
 };
 
-// Headers of the older, article-based customer orders, which are taken over into delivery notes and
-// invoices; a customer that still has one cannot be deleted.
-struct FHopx : data::TableDef {
-    FHopx() : TableDef("f_hopx", "Klantenorders") { }
-    data::TextField ho_nr = text("ho_nr", 8, "Nummer");
-    data::TextField ho_klt = text("ho_klt", 6, "Klant");
-    data::TextField ho_naam = text("ho_naam", 50, "Naam");
-    data::DateField ho_dat = date("ho_dat", "Datum");
-    data::TextField ho_ref = text("ho_ref", 30, "Referentie");
-    data::TextField ho_mnt = text("ho_mnt", 6, "Munt");
-    data::NumField ho_omr = number("ho_omr", 14, 6, "Koers");
-    data::TextField ho_bvw = text("ho_bvw", 6, "Betaling");
-    data::TextField ho_lvw = text("ho_lvw", 6, "Levering");
-    data::NumField ho_kkon = number("ho_kkon", 5, 2, "% korting kontant");
-    data::NumField ho_glkort = number("ho_glkort", 5, 2, "% globale korting");
-    data::TextField ho_agent = text("ho_agent", 6, "Agent");
-    data::NumField ho_agcom = number("ho_agcom", 6, 2, "Kommissie");
-    data::TextField ho_taal = text("ho_taal", 1, "Taal");
-    data::TextField ho_bh = text("ho_bh", 30, "Boekhouding");
-    data::TextField ho_stbtw = text("ho_stbtw", 1, "Standaard btw");
-    data::TextField ho_stimp = text("ho_stimp", 6, "Standaard rekening");
-    data::NumField ho_stkom = number("ho_stkom", 6, 2, "Standaard kommissie");
-    data::BoolField ho_fisk = logical("ho_fisk", "Fiskale vertegenwoordiging");
-    data::NumField ho_fiskbtw = number("ho_fiskbtw", 5, 2, "Fiskaal btw");
-    data::TextField ho_pj = text("ho_pj", 8, "Project");
-    data::TextField ho_levad = text("ho_levad", 6, "Leveradres");
-    data::TextField ho_eigendom = text("ho_eigendom", 6, "Eigendomsclausule");
-
-    data::Tag code = tag("code", {ho_nr});
-    data::Tag klcod = tag("klcod", {ho_klt});
-};
-
 extern const FHfpx& f_hfpx;
 extern const FRfpx& f_rfpx;
 extern const FDfpx& f_dfpx;
@@ -379,6 +347,5 @@ extern const FRlpx& f_rlpx;
 extern const FDlpx& f_dlpx;
 extern const FFhhpx& f_fhhpx;
 extern const FFhpx& f_fhpx;
-extern const FHopx& f_hopx;
 
 } // namespace orv::schema

@@ -18,6 +18,7 @@
 #include "platform/ui/theme.h"
 #include "printing/config.h"
 #include "printing/module.h"
+#include "quotes/module.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
 #include "routines/register.h"
@@ -131,6 +132,7 @@ void registerModules()
     printing::registerForms();
     masterdata::registerForms();
     sales::registerForms();
+    quotes::registerForms();
     exchange::registerForms();
     archive::registerForms();
     messaging::registerForms();

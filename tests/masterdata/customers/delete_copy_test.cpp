@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "schema/bookkeeping.h"
+#include "schema/quotes.h"
 #include "schema/sales.h"
 #include "session/systemsettings.h"
 #include "session/sysvar.h"

@@ -6,6 +6,7 @@
 #include "masterdata/customers/rules.h"
 #include "platform/data/workarea.h"
 #include "schema/projects.h"
+#include "schema/quotes.h"
 #include "schema/sales.h"
 
 #include <QProgressBar>
