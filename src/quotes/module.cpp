@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "quotes/oldorderforms.h"
 #include "quotes/oldorders.h"
+#include "quotes/quoteform.h"
 #include "quotes/quoteprintform.h"
 #include "routines/registry.h"
 #include "routines/scoped.h"
@@ -44,6 +45,7 @@ void registerForms()
     r.add(QStringLiteral("vznord"), [] { return std::make_unique<OrderTakeOverForm>(); });
     r.add(QStringLiteral("cleanord"), [] { return std::make_unique<PurgeOrdersForm>(); });
     r.add(QStringLiteral("prtmag"), [] { return std::make_unique<PickNotePrint>(); });
+    r.add(QStringLiteral("offerte"), [] { return std::make_unique<QuoteForm>(); });
     r.add(QStringLiteral("prtofferte"), [] { return std::make_unique<QuotePrintForm>(); });
 
     auto& routines = routines::registry();

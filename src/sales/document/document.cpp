@@ -883,54 +883,19 @@ bool DocumentCore::bindsEmpties(const ui::FieldRef& field) const
 
 void showPage(framework::PageFrame& pages, const QString& name)
 {
-    QTabWidget* tabs = pages.tabs();
-    for (int i = 0; tabs && i < tabs->count(); ++i)
-        if (tabs->widget(i)->objectName() == name)
-            tabs->setCurrentIndex(i);
+    pages.showPage(name);
 }
 
 void focusPage(ui::FormWindow& form, framework::PageFrame& pages)
 {
-    QTabWidget* tabs = pages.tabs();
-    if (!tabs)
-        return;
-    // The control that stands first on the page, top to bottom and left to right.
-    QWidget* pageWidget = tabs->currentWidget();
-    ui::Control* first = nullptr;
-    QPoint best;
-    for (const auto& c : form.controls()) {
-        QWidget* w = c->widget();
-        if (!w || !pageWidget->isAncestorOf(w) || !c->editable() || !c->shown())
-            continue;
-        const QPoint at = w->mapTo(pageWidget, QPoint(0, 0));
-        if (!first || at.y() < best.y() - 4 || (std::abs(at.y() - best.y()) <= 4 && at.x() < best.x())) {
-            first = c.get();
-            best = at;
-        }
-    }
-    if (first)
-        form.focusControl(first);
+    (void)form;
+    pages.focusPage();
 }
 
 bool cyclePages(framework::DataForm& form, framework::PageFrame& pages, int key, Qt::KeyboardModifiers mods)
 {
-    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-    QTabWidget* tabs = pages.tabs();
-    if (!ctrl || !tabs || form.status() == 3 || (key != Qt::Key_Tab && key != Qt::Key_Backtab))
-        return false;
-    if (!form.writebuffer())
-        return true;
-    const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
-    const int n = tabs->count();
-    for (int i = 1; i < n; ++i) {
-        const int next = ((tabs->currentIndex() + step * i) % n + n) % n;
-        if (tabs->isTabEnabled(next)) {
-            tabs->setCurrentIndex(next);
-            focusPage(form, pages);
-            break;
-        }
-    }
-    return true;
+    (void)form;
+    return pages.cycle(key, mods);
 }
 
 ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper)

@@ -1,0 +1,312 @@
+// A quote by keys, as a clerk makes one: the header and its cost rates, a French customer, three rubrics, a
+// composite article whose cost build-up is changed, free lines, the save and the print; its totals against
+// figures worked out by hand. An undone new quote leaves no rubrics, lines or composition copies behind.
+#include "sales/support/salesdb.h"
+
+#include "driver.h"
+
+#include "framework/keyinput.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "printing/config.h"
+#include "quotes/module.h"
+#include "quotes/quoteform.h"
+#include "routines/numbering.h"
+#include "schema/articles.h"
+#include "schema/codes.h"
+#include "schema/customers.h"
+#include "schema/numbering.h"
+#include "schema/quotes.h"
+#include "session/app.h"
+#include "session/systemsettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orv;
+using namespace orv::schema;
+using test::d;
+
+namespace {
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A fitter's firm: an hour of labour costs 30 and a kilometre 1.00; sanitary material is raised by 25 %
+// (material), 10 % (accessories) and 20 % (labour). The shower kit is composite: 2 taps at 5.00 with 3
+// minutes each, and a set of seals at 4.00 counted as accessories.
+class QuoteStory : public test::SalesDatabase {
+protected:
+    void SetUp() override
+    {
+        SalesDatabase::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("tmp"));
+        auto& app = session::app();
+        app.setDatabase(db);
+        app.dossierFolder = dir.path();
+        app.programFolder = dir.path();
+        app.user = QStringLiteral("JD");
+        app.workstation = QStringLiteral("WS1");
+        app.language = QStringLiteral("N");
+        clock::set(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        framework::KeyInput::drawNumber = routines::drawKey;
+        framework::KeyInput::giveBackNumber = routines::giveBackKey;
+        framework::KeyInput::registerNumber = routines::registerTypedKey;
+        session::setMessageHook([](const session::MessageRequest& r) {
+            return ui::showMessage(r.text, static_cast<ui::MessageType>(r.type), r.caption);
+        });
+        auto& ms = session::msys();
+        ms.define();
+        ms.set(session::ms.ms_munt, QStringLiteral("EUR"));
+        ms.set(session::ms.ms_uurkost, Decimal(30));
+        ms.set(session::ms.ms_kmkost, Decimal(1));
+        ms.set(session::ms.ms_prtdec, Decimal(2));
+        ms.set(session::ms.ms_prtdechoofd, Decimal(2));
+        ms.buildLists();
+        saved = printing::config();
+        auto& c = printing::config();
+        c.tempDir = dir.filePath(QStringLiteral("tmp"));
+        c.layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
+        c.values = {{"firm_name", Value("Scheldeland Sanitair bv")}, {"firm_vat", Value("BE 0456.789.133")}};
+        c.openFile = [](const QString&) { return true; };
+        quotes::registerForms();
+
+        add(nrpx, {{"nr_cod", "OFT"}, {"nr_master", true}});
+        add(klpx,
+            {{"kl_cod", "000003"},
+             {"kl_nam", "Chauffage Lambert srl"},
+             {"kl_str", "Rue Saint-Gilles 45"},
+             {"kl_pnr", "4000"},
+             {"kl_wpl", "Liège"},
+             {"kl_t", "F"}});
+        add(f_grpx, {{"gr_cod", "SAN"}, {"gr_oms", "Sanitair"}});
+        add(f_mapx,
+            {{"ma_cod", "SAN"},
+             {"ma_oms", "Sanitair"},
+             {"ma_verhmat", d("25")},
+             {"ma_verhtoe", d("10")},
+             {"ma_verhwer", d("20")}});
+        add(f_arpx,
+            {{"ar_grc", "SAN"},
+             {"ar_cod", "DOUCHE"},
+             {"ar_omn", "Douchekit"},
+             {"ar_omf", "Kit de douche"},
+             {"ar_nve", "st"},
+             {"ar_fve", "pc"},
+             {"ar_mat", "SAN"},
+             {"ar_bvkp", true},
+             {"ar_link", "_DOUCHEKIT"}});
+        add(f_sarpx,
+            {{"sar_cod", "_DOUCHEKIT"},
+             {"sar_lnr", "000020"},
+             {"sar_omn", "Robinet"},
+             {"sar_aant", d("2")},
+             {"sar_akp", d("5")},
+             {"sar_mon", d("3")}});
+        add(f_sarpx,
+            {{"sar_cod", "_DOUCHEKIT"},
+             {"sar_lnr", "000040"},
+             {"sar_omn", "Joints"},
+             {"sar_aant", d("1")},
+             {"sar_akp", d("4")},
+             {"sar_prtoeb", true}});
+    }
+    void TearDown() override
+    {
+        for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+            delete f;
+        drive.verifyMessages();
+        printing::config() = saved;
+        framework::KeyInput::drawNumber = {};
+        framework::KeyInput::giveBackNumber = {};
+        framework::KeyInput::registerNumber = {};
+        clock::reset();
+        session::app().closeDatabase();
+        const QString keep = qEnvironmentVariable("ORV_KEEP_PRINTS");
+        if (!keep.isEmpty())
+            for (const QFileInfo& f : QDir(dir.path()).entryInfoList({QStringLiteral("*.pdf")}))
+                QFile::copy(f.filePath(), QDir(keep).filePath(f.fileName()));
+        SalesDatabase::TearDown();
+    }
+
+    quotes::QuoteForm& open()
+    {
+        ui::FormWindow* f = ui::FormRegistry::instance().open(QStringLiteral("offerte"));
+        EXPECT_NE(f, nullptr);
+        f->resize(1200, 700);
+        test::Driver::activate(*f);
+        return dynamic_cast<quotes::QuoteForm&>(*f);
+    }
+    static QString page(ui::FormWindow& f)
+    {
+        auto* tabs = f.findChild<QTabWidget*>();
+        return tabs && tabs->currentWidget() ? tabs->currentWidget()->objectName() : QString();
+    }
+    void toPage(ui::FormWindow& f, const char* name)
+    {
+        for (int i = 0; i < 8 && page(f) != QLatin1String(name); ++i)
+            drive.key(f, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(page(f), QString::fromLatin1(name));
+    }
+    void fill(ui::FormWindow& f, const char* control, const QString& text)
+    {
+        ui::Control* c = f.control(QString::fromLatin1(control));
+        ASSERT_TRUE(c) << control;
+        if (dynamic_cast<ui::ComboBox*>(c)) {
+            if (!c->focusWidget()->hasFocus())
+                f.focusControl(c);
+            QTest::qWait(QApplication::keyboardInputInterval() + 20);
+        } else {
+            drive.click(f, QString::fromLatin1(control));
+            drive.key(f, Qt::Key_A, Qt::ControlModifier);
+        }
+        drive.type(f, text);
+        drive.key(f, Qt::Key_Tab);
+    }
+    // A new quote started by keys: New, and Enter on the number drawn.
+    void newQuote(ui::FormWindow& f)
+    {
+        drive.key(f, Qt::Key_F5);
+        drive.key(f, Qt::Key_Return);
+        ASSERT_EQ(f.state(), ui::FormState::Edit);
+    }
+    void rubric(ui::FormWindow& f, const char* title)
+    {
+        drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+        fill(f, "or_oms", QString::fromUtf8(title));
+    }
+    // The lines of the quote as "rubric line text quantity unit-price amount".
+    std::vector<std::string> storedLines(const char* quote)
+    {
+        std::vector<std::string> out;
+        for (const auto& r : rows(f_ofdpx, QStringLiteral("od_nr"), QString::fromLatin1(quote)))
+            out.push_back(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                              .arg(r[f_ofdpx.od_rnr], r[f_ofdpx.od_lnr], text::trimRight(r[f_ofdpx.od_oms]),
+                                   Decimal(r[f_ofdpx.od_aant]).toString(2), Decimal(r[f_ofdpx.od_vkp]).toString(2),
+                                   Decimal(r[f_ofdpx.od_prijs]).toString(2))
+                              .toStdString());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    QTemporaryDir dir;
+    printing::PrintConfig saved;
+    test::Driver drive;
+};
+
+TEST_P(QuoteStory, AQuoteOfThreeRubricsPricedAndPrintedByKeys)
+{
+    quotes::QuoteForm& f = open();
+    newQuote(f);
+    fill(f, "oh_oms", QStringLiteral("Badkamer Lambert"));
+    fill(f, "oh_afst", QStringLiteral("10"));
+    // 30 an hour and a return trip of 2 x 10 km at 1.00.
+    EXPECT_EQ(Decimal(f.record()[f_ofhpx.oh_netuurkost]), d("50"));
+
+    toPage(f, "klant");
+    fill(f, "oh_klt", QStringLiteral("3"));
+    EXPECT_EQ(text::trim(f.record()[f_ofhpx.oh_naam1]), QStringLiteral("Chauffage Lambert srl"));
+    EXPECT_EQ(text::trim(f.record()[f_ofhpx.oh_taal]), QStringLiteral("F"));
+
+    // A line before any rubric is refused.
+    toPage(f, "detail");
+    drive.expectMessage(quotes::QuoteForm::refusedLine);
+    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+    drive.verifyMessages();
+
+    toPage(f, "rubrieken");
+    rubric(f, "Sanitaire");
+    rubric(f, "Pose");
+    rubric(f, "Évacuation");
+
+    toPage(f, "detail");
+    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(f, "od_grc", QStringLiteral("SAN"));
+    fill(f, "od_art", QStringLiteral("DOUCHE"));
+    fill(f, "od_aant", QStringLiteral("2"));
+    // The kit in French with its own copy of the composition, costed from it: 10.00 of taps, 4.00 of seals,
+    // 6 minutes; 12.50 + 4.40 + 6.00 a kit.
+    EXPECT_EQ(text::trimRight(f.line()[f_ofdpx.od_oms]), QStringLiteral("Kit de douche"));
+    EXPECT_EQ(text::trim(f.line()[f_ofdpx.od_vke]), QStringLiteral("pc"));
+    const QString copy = text::trim(f.line()[f_ofdpx.od_link]);
+    EXPECT_FALSE(copy.isEmpty());
+    EXPECT_NE(copy, QStringLiteral("_DOUCHEKIT"));
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_akp]), d("10"));
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_toeb]), d("4"));
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_mont]), d("6"));
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_vkp]), d("22.90"));
+    // Labour raised by 50 % instead of 20 %: 7.50 of labour, 24.40 a kit, 48.80 the line. Leaving the mark-up
+    // goes on to a new line, at its group.
+    fill(f, "od_verhwer", QStringLiteral("50"));
+    EXPECT_EQ(
+        storedLines("00000001"),
+        (std::vector<std::string> {"000020 000020 Kit de douche 2.00 24.40 48.80", "000020 000040  0.00 0.00 0.00"}));
+    EXPECT_EQ(f.focusedControl()->name(), QStringLiteral("od_grc"));
+
+    // Another rubric: its first line is entered at once.
+    fill(f, "offerterubriek", QStringLiteral("Pose"));
+    fill(f, "od_oms", QStringLiteral("Placement"));
+    fill(f, "od_aant", QStringLiteral("3"));
+    fill(f, "od_mont", QStringLiteral("60"));
+
+    fill(f, "offerterubriek", QString::fromUtf8("Év"));
+    fill(f, "od_oms", QStringLiteral("Tuyau"));
+    fill(f, "od_aant", QStringLiteral("1"));
+    fill(f, "od_akp", QStringLiteral("100"));
+    fill(f, "od_verhmat", QStringLiteral("10"));
+    // A line left blank at the end goes when the quote is saved.
+    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+
+    EXPECT_EQ(storedLines("00000001"),
+              (std::vector<std::string> {"000020 000020 Kit de douche 2.00 24.40 48.80",
+                                         "000040 000020 Placement 3.00 50.00 150.00",
+                                         "000060 000020 Tuyau 1.00 110.00 110.00"}));
+
+    const QString file = dir.filePath(QStringLiteral("offerte.pdf"));
+    ui::FormRegistry::instance().open(QStringLiteral("prtofferte"), {Value(QStringLiteral("00000001")), Value(file)});
+    const QString printed = pdfText(file);
+    // 48.80 + 150.00 + 110.00; the kit's components at 10.00 (5.00 + 25 %, 3 minutes at 50 + 50 %) and 4.40.
+    for (const char* figure :
+         {"OFFRE DE PRIX", "Kit de douche", "24,40", "48,80", "10,00", "4,40", "150,00", "110,00", "308,80"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(figure))) << figure << "\n" << printed.toStdString();
+}
+
+TEST_P(QuoteStory, AnUndoneNewQuoteLeavesNothingBehind)
+{
+    quotes::QuoteForm& f = open();
+    newQuote(f);
+    toPage(f, "rubrieken");
+    rubric(f, "Sanitair");
+    toPage(f, "detail");
+    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(f, "od_grc", QStringLiteral("SAN"));
+    fill(f, "od_art", QStringLiteral("DOUCHE"));
+    fill(f, "od_aant", QStringLiteral("1"));
+    ASSERT_EQ(count(f_sarpx), 4); // the kit and the line's copy
+    drive.expectMessage(QStringLiteral("wenst u zeker wijzigingen ongedaan te maken ?"), ui::AnswerYes);
+    drive.key(f, Qt::Key_Escape);
+    drive.verifyMessages();
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
+    EXPECT_EQ(count(f_ofhpx), 0);
+    EXPECT_EQ(count(f_ofrpx), 0);
+    EXPECT_EQ(count(f_ofdpx), 0);
+    EXPECT_EQ(count(f_sarpx), 2); // the kit's own composition only
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QuoteStory, ::testing::ValuesIn(test::engines()));
+
+} // namespace
