@@ -66,6 +66,17 @@ std::function<void(ui::Control&)> wide(int chars)
     };
 }
 
+// A description of a few lines that does not grow with the page.
+void fewLines(ui::Control& c)
+{
+    c.widget()->setMaximumHeight(c.widget()->fontMetrics().lineSpacing() * 3 + 12);
+}
+
+void tip(ui::Control& c, const char* text)
+{
+    c.widget()->setToolTip(QString::fromUtf8(text));
+}
+
 const QString rubricsPageName = QStringLiteral("rubrieken");
 const QString linesPageName = QStringLiteral("detail");
 
@@ -110,6 +121,17 @@ QuoteForm::QuoteForm() : DataForm(QStringLiteral("offerte"), f_ofhpx, f_ofhpx.of
             Page(QStringLiteral("&Nota"), ui::memo(f_ofhpx.oh_nota, 12), QStringLiteral("nota")),
         },
     });
+
+    const auto tips = [](DetailGrid& g, const char* what, const char* article) {
+        if (QPushButton* b = g.newButton())
+            b->setToolTip(QStringLiteral("Nieuw %1 toevoegen (CTRL -PgUp)").arg(QLatin1String(what)));
+        if (QPushButton* b = g.deleteButton())
+            b->setToolTip(QStringLiteral("Schrap %1 %2 (CTRL - DEL)").arg(QLatin1String(article), QLatin1String(what)));
+        if (QPushButton* b = g.insertButton())
+            b->setToolTip(QStringLiteral("Nieuw %1 tussenvoegen (CTRL - INS)").arg(QLatin1String(what)));
+    };
+    tips(*rubrics_, "rubriek", "deze");
+    tips(*lines_, "lijn", "deze");
 
     // The follow-up steps of a quote, offered while browsing; each gets the quote's number.
     auto browsing = [this] { return state() == ui::FormState::Browse; };
@@ -489,7 +511,7 @@ Node QuoteForm::linesPage()
                      .showOnlyIf(group)
                      .onChange([this] { articleChosen(); })},
                 {"Code", ui::text(f_ofdpx.od_trefcode).upper().showOnlyIf([group] { return !group(); })},
-                {"Omschrijving", ui::memo(f_ofdpx.od_oms, 2).onLeave(refreshList)},
+                {"Omschrijving", ui::memo(f_ofdpx.od_oms, 2).configure(fewLines).onLeave(refreshList)},
                 {"Aantal", costBox(f_ofdpx.od_aant).onLeave(refreshList)},
                 {"Per",
                  ui::combo(f_ofdpx.od_vke,
@@ -513,13 +535,16 @@ Node QuoteForm::linesPage()
                 {"",
                  Row {ui::button(QStringLiteral("..."), [this] { editComposition(); })
                           .name(QStringLiteral("samenstelling"))
+                          .configure([](ui::Control& c) { tip(c, "Onderliggende detail wijzigen"); })
                           .tabStopOnlyIf([] { return false; }),
                       ui::button(QStringLiteral(".X."), [this] { deleteComposition(); })
                           .name(QStringLiteral("schrapsamenstelling"))
+                          .configure([](ui::Control& c) { tip(c, "Onderliggende detail schrappen"); })
                           .showOnlyIf([this] { return hasComposition(); })
                           .tabStopOnlyIf([] { return false; }),
                       ui::button(QStringLiteral("Artikel"), [this] { compositionToArticle(); })
                           .name(QStringLiteral("naarartikel"))
+                          .configure([](ui::Control& c) { tip(c, "Copieer detail naar artikel"); })
                           .showOnlyIf([this] { return hasComposition(); })
                           .tabStopOnlyIf([] { return false; }),
                       Stretch()}},

@@ -175,6 +175,13 @@ protected:
         drive.type(f, text);
         drive.key(f, Qt::Key_Tab);
     }
+    // With ORV_SCREENSHOTS naming a folder, the form as it stands is kept there for a look.
+    static void look(QWidget& form, const char* name)
+    {
+        const QByteArray where = qgetenv("ORV_SCREENSHOTS");
+        if (!where.isEmpty())
+            form.grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QString::fromLatin1(name) + ".png"));
+    }
     // A new quote started by keys: New, and Enter on the number drawn.
     void newQuote(ui::FormWindow& f)
     {
@@ -212,6 +219,7 @@ TEST_P(QuoteStory, AQuoteOfThreeRubricsPricedAndPrintedByKeys)
     newQuote(f);
     fill(f, "oh_oms", QStringLiteral("Badkamer Lambert"));
     fill(f, "oh_afst", QStringLiteral("10"));
+    look(f, "offerte-gegevens");
     // 30 an hour and a return trip of 2 x 10 km at 1.00.
     EXPECT_EQ(Decimal(f.record()[f_ofhpx.oh_netuurkost]), d("50"));
 
@@ -219,6 +227,7 @@ TEST_P(QuoteStory, AQuoteOfThreeRubricsPricedAndPrintedByKeys)
     fill(f, "oh_klt", QStringLiteral("3"));
     EXPECT_EQ(text::trim(f.record()[f_ofhpx.oh_naam1]), QStringLiteral("Chauffage Lambert srl"));
     EXPECT_EQ(text::trim(f.record()[f_ofhpx.oh_taal]), QStringLiteral("F"));
+    look(f, "offerte-klant");
 
     // A line before any rubric is refused.
     toPage(f, "detail");
@@ -230,6 +239,7 @@ TEST_P(QuoteStory, AQuoteOfThreeRubricsPricedAndPrintedByKeys)
     rubric(f, "Sanitaire");
     rubric(f, "Pose");
     rubric(f, "Évacuation");
+    look(f, "offerte-rubrieken");
 
     toPage(f, "detail");
     drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
@@ -247,6 +257,7 @@ TEST_P(QuoteStory, AQuoteOfThreeRubricsPricedAndPrintedByKeys)
     EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_toeb]), d("4"));
     EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_mont]), d("6"));
     EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_vkp]), d("22.90"));
+    look(f, "offerte-detail");
     // Labour raised by 50 % instead of 20 %: 7.50 of labour, 24.40 a kit, 48.80 the line. Leaving the mark-up
     // goes on to a new line, at its group.
     fill(f, "od_verhwer", QStringLiteral("50"));

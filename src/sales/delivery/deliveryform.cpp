@@ -250,7 +250,7 @@ void DeliveryNoteForm::requeryDetail(bool force)
     core_->keepCurrentSection();
 }
 
-void DeliveryNoteForm::createInvoice()
+void DeliveryNoteForm::createInvoice(bool older)
 {
     if (state() != ui::FormState::Browse || area().eof())
         return;
@@ -262,7 +262,7 @@ void DeliveryNoteForm::createInvoice()
     bool print = false;
     std::optional<QString> invoice;
     try {
-        invoice = conversion.createInvoice(note, &print);
+        invoice = conversion.createInvoice(note, &print, older);
     } catch (const Error& e) {
         ui::showMessage(e.message(), ui::MessageType::Warning);
         return;

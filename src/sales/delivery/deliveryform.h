@@ -30,7 +30,8 @@ public:
     // Shows a page by its name ("klant", "rubrieken", "detail", "leeggoed").
     void showPage(const QString& name);
     // "Aanmaken factuur": the note shown becomes an invoice, which the invoice form then shows.
-    void createInvoice();
+    // "Aanmaken factuur": the note shown becomes an invoice and is flagged; `older`: its header goes instead.
+    void createInvoice(bool older = false);
 
 protected:
     // Opened with (number [, modal]), or with ("L", number [, print]) as documents are opened by kind.
