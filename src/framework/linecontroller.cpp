@@ -306,6 +306,13 @@ void LineController::prepareNew(Record& line, long long code)
         line.setValue(d, codeText(code));
     if (const int s = field(rubriekcode); s >= 0 && !viewparrubriek_.isNull() && !viewparrubriek_.isEmpty())
         line.setValue(s, viewparrubriek_);
+    // A line belongs to its header: it takes the header's key in the linked fields.
+    if (masterfield) {
+        const std::vector<Value> key = masterfield();
+        for (int i = 0; i < hoofd.size() && i < static_cast<int>(key.size()); ++i)
+            if (const int k = field(hoofd[i]); k >= 0)
+                line.setValue(k, key[static_cast<size_t>(i)]);
+    }
     if (setkey)
         setkey(line);
 }

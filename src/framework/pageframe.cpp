@@ -6,7 +6,6 @@
 
 #include <QTabBar>
 #include <QTabWidget>
-#include <cstdlib>
 
 namespace orv::framework {
 
@@ -93,54 +92,6 @@ void PageFrame::requery(bool force)
     // A new load offers the first line again, once.
     for (auto& p : pages_)
         p.addedFirstLine = false;
-}
-
-void PageFrame::showPage(const QString& name)
-{
-    for (int i = 0; tabs_ && i < tabs_->count(); ++i)
-        if (tabs_->widget(i)->objectName() == name)
-            tabs_->setCurrentIndex(i);
-}
-
-void PageFrame::focusPage()
-{
-    if (!tabs_)
-        return;
-    QWidget* pageWidget = tabs_->currentWidget();
-    ui::Control* first = nullptr;
-    QPoint best;
-    for (const auto& c : form_->controls()) {
-        QWidget* w = c->widget();
-        if (!w || !pageWidget->isAncestorOf(w) || !c->editable() || !c->shown())
-            continue;
-        const QPoint at = w->mapTo(pageWidget, QPoint(0, 0));
-        if (!first || at.y() < best.y() - 4 || (std::abs(at.y() - best.y()) <= 4 && at.x() < best.x())) {
-            first = c.get();
-            best = at;
-        }
-    }
-    if (first)
-        form_->focusControl(first);
-}
-
-bool PageFrame::cycle(int key, Qt::KeyboardModifiers mods)
-{
-    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-    if (!ctrl || !tabs_ || form_->status() == 3 || (key != Qt::Key_Tab && key != Qt::Key_Backtab))
-        return false;
-    if (!form_->writebuffer())
-        return true;
-    const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
-    const int n = tabs_->count();
-    for (int i = 1; i < n; ++i) {
-        const int next = ((tabs_->currentIndex() + step * i) % n + n) % n;
-        if (tabs_->isTabEnabled(next)) {
-            tabs_->setCurrentIndex(next);
-            focusPage();
-            break;
-        }
-    }
-    return true;
 }
 
 } // namespace orv::framework

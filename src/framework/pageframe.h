@@ -59,13 +59,6 @@ public:
     ui::EditWhen editWhen = ui::EditWhen::Edit;
     bool tabsShow = true;
     [[nodiscard]] QTabWidget* tabs() const { return tabs_; }
-    // Brings the page with that name to the front.
-    void showPage(const QString& name);
-    // The focus on the page's first control that may be edited, top to bottom and left to right.
-    void focusPage();
-    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous page that is enabled, its first control focused, once
-    // the focused control took what it shows. True when the key was the frame's.
-    bool cycle(int key, Qt::KeyboardModifiers mods);
 
     // --- Detail ---
     void attach(DataForm& form) override;

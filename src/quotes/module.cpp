@@ -1,15 +1,21 @@
 #include "quotes/module.h"
 
+#include "documents/entries.h"
 #include "platform/base/text.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "quotes/oldorderforms.h"
 #include "quotes/oldorders.h"
 #include "quotes/quoteform.h"
+#include "quotes/quotelines.h"
 #include "quotes/quoteprintform.h"
+#include "routines/numbering.h"
 #include "routines/registry.h"
 #include "routines/scoped.h"
+#include "schema/documents.h"
 #include "schema/quotes.h"
 
 namespace orv::quotes {
@@ -37,6 +43,27 @@ Value convertOrder(std::span<const Value> args, bool invoice)
     return Value(older.convert(order, invoice).has_value());
 }
 
+// A quote whose workstation died while it was being entered: a saved one keeps everything and only its note
+// goes; an unsaved one takes its rubrics, lines and compositions with it and gives its number back.
+void undoEntry(data::DataSession& session, const data::Record& note, const std::function<void()>& dropNote)
+{
+    using schema::docentry;
+    const QString number = text::trim(note[docentry.de_number]);
+    const QString series = text::trim(note[docentry.de_series]);
+    data::Query q(session.database());
+    auto h = q.from(schema::f_ofhpx);
+    q.where(h.col(schema::f_ofhpx.oh_nr) == Value(number));
+    const bool saved = !q.run(QStringLiteral("_offerteopgeslagen"))->eof();
+    data::Transaction tx(session.database());
+    if (!saved) {
+        deleteQuoteLines(session, number);
+        if (const qint64 n = number.toLongLong(); n > 0 && !series.isEmpty())
+            routines::ReturnNumber(session, series, n);
+    }
+    dropNote();
+    tx.commit();
+}
+
 } // namespace
 
 void registerForms()
@@ -47,6 +74,8 @@ void registerForms()
     r.add(QStringLiteral("prtmag"), [] { return std::make_unique<PickNotePrint>(); });
     r.add(QStringLiteral("offerte"), [] { return std::make_unique<QuoteForm>(); });
     r.add(QStringLiteral("prtofferte"), [] { return std::make_unique<QuotePrintForm>(); });
+
+    documents::registerEntryUndo(schema::f_ofhpx.name(), undoEntry);
 
     auto& routines = routines::registry();
     routines.add(

@@ -1,9 +1,11 @@
 #include "quotes/quoteform.h"
 
 #include "controls/postcode.h"
+#include "documents/entries.h"
 #include "framework/actionmenu.h"
 #include "framework/codecombo.h"
 #include "framework/detailgrid.h"
+#include "framework/document.h"
 #include "framework/keyinput.h"
 #include "framework/pageframe.h"
 #include "masterdata/articles/prices.h"
@@ -15,8 +17,10 @@
 #include "platform/data/workarea.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "quotes/fields.h"
 #include "quotes/quotelines.h"
 #include "quotes/rows.h"
+#include "routines/numbering.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
@@ -91,18 +95,18 @@ QuoteForm::QuoteForm() : DataForm(QStringLiteral("offerte"), f_ofhpx, f_ofhpx.of
     printDoc = true;
     allowCopy = false;
 
-    rubrics_ = &addDetail<DetailGrid>(*this, f_ofrpx, QStringLiteral("vwofrubriek"));
-    lines_ = &addDetail<DetailGrid>(*this, f_ofdpx, QStringLiteral("vwofdetail"));
+    body_ = std::make_unique<framework::DocumentBody>(*this, &quoteSections(), quoteLines(), documents::Booking::never);
+    body_->number = [this] { return number(); };
+    body_->customer = [this] { return text::trim(record()[f_ofhpx.oh_klt]); };
+    // A line holds something once it has an article, a text, a quantity, a price or a composition.
+    body_->isBlank = [](const Record& l) { return isBlankLine(l) && text::trim(l[f_ofdpx.od_link]).isEmpty(); };
     setupRubrics();
     setupLines();
     pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
-    pages_->page(rubricsPageName).lines(*rubrics_);
-    pages_->page(linesPageName).lines(*lines_);
-    pages_->page(rubricsPageName).shown = [this] { showRubrics(); };
-    pages_->page(linesPageName).shown = [this] {
+    body_->framePages(*pages_, {.sections = rubricsPageName, .lines = linesPageName}, [this] {
         finishComposition();
         showLines();
-    };
+    });
 
     build(Column {
         Row {
@@ -130,8 +134,8 @@ QuoteForm::QuoteForm() : DataForm(QStringLiteral("offerte"), f_ofhpx, f_ofhpx.of
         if (QPushButton* b = g.insertButton())
             b->setToolTip(QStringLiteral("Nieuw %1 tussenvoegen (CTRL - INS)").arg(QLatin1String(what)));
     };
-    tips(*rubrics_, "rubriek", "deze");
-    tips(*lines_, "lijn", "deze");
+    tips(rubrics(), "rubriek", "deze");
+    tips(lines(), "lijn", "deze");
 
     // The follow-up steps of a quote, offered while browsing; each gets the quote's number.
     auto browsing = [this] { return state() == ui::FormState::Browse; };
@@ -160,17 +164,29 @@ QString QuoteForm::number() const
     return text::trim(record()[f_ofhpx.oh_nr]);
 }
 
+DetailGrid& QuoteForm::rubrics() const
+{
+    return body_->sections();
+}
+
+DetailGrid& QuoteForm::lines() const
+{
+    return body_->lines();
+}
+
 const Record& QuoteForm::line() const
 {
+    // The grids outlive the body while the form is destroyed: they then see a blank line.
     static const Record blank(f_ofdpx);
-    return lines_ ? lines_->controller().line() : blank;
+    return body_ ? body_->line() : blank;
 }
 
 std::unique_ptr<ui::Binding> QuoteForm::bind(const ui::FieldRef& field)
 {
-    for (DetailGrid* g : {rubrics_, lines_})
-        if (field.table == &g->controller().basefile())
-            return g->bind(field);
+    if (body_)
+        for (DetailGrid* g : {&rubrics(), &lines()})
+            if (field.table == &g->controller().basefile())
+                return g->bind(field);
     return DataForm::bind(field);
 }
 
@@ -191,17 +207,63 @@ void QuoteForm::initValues()
     r.set(f_ofhpx.oh_dat, clock::today());
 }
 
+QString QuoteForm::drawKey()
+{
+    // The number and its note are one: a workstation that dies in between leaves no number behind.
+    data::Transaction tx(dataSession().database());
+    const QString key = DataForm::drawKey();
+    body_->beginEntry(key, keyInput()->series);
+    tx.commit();
+    return key;
+}
+
+void QuoteForm::giveBackKey(const QString& key)
+{
+    data::Transaction tx(dataSession().database());
+    DataForm::giveBackKey(key);
+    body_->entry().drop();
+    tx.commit();
+    body_->entry().released();
+}
+
+void QuoteForm::onCreate()
+{
+    body_->beginEntry(number(), keyInput()->series);
+    // Rows an earlier quote of this number left behind are not this quote's.
+    {
+        data::Transaction tx(dataSession().database());
+        deleteQuoteLines(dataSession(), number());
+        tx.commit();
+    }
+    body_->reread();
+    framework::showPage(*pages_, QStringLiteral("gegevens"));
+}
+
+bool QuoteForm::beforeSave()
+{
+    dropBlankLines();
+    return true;
+}
+
 bool QuoteForm::storeViews()
 {
-    dropBlankLast();
-    flushAll();
-    return DataForm::storeViews();
+    // A saved quote takes its note of entry away in the save's own transaction.
+    body_->flushLines();
+    if (!DataForm::storeViews())
+        return false;
+    body_->entry().drop();
+    return true;
+}
+
+void QuoteForm::afterSave()
+{
+    body_->entry().released();
 }
 
 void QuoteForm::beforeUndo()
 {
-    flushAll();
-    undone_ = number();
+    body_->flushLines();
+    undone_ = creating() ? number() : QString();
 }
 
 void QuoteForm::afterUndo(bool created)
@@ -211,26 +273,26 @@ void QuoteForm::afterUndo(bool created)
         data::Transaction tx(dataSession().database());
         deleteQuoteLines(dataSession(), undone_);
         tx.commit();
-        rubrics_->controller().requery(true);
-        lines_->controller().requery(true);
+        body_->endEntry();
+        body_->reread();
     }
     undone_.clear();
-    shownQuote_.clear();
 }
 
 void QuoteForm::deleteDetails(bool noStockUpdate)
 {
-    // The rubrics and lines go with their compositions.
+    // The rubrics and lines go with their compositions, in the header's transaction.
+    (void)noStockUpdate;
     deleteQuoteLines(dataSession(), number());
-    DataForm::deleteDetails(noStockUpdate);
+    body_->reread();
 }
 
 void QuoteForm::closing()
 {
     if (state() == ui::FormState::Edit) {
         try {
-            flushAll();
-            dropBlankLast();
+            body_->flushLines();
+            dropBlankLines();
         } catch (const Error& e) {
             ui::showMessage(e.message(), ui::MessageType::Warning);
         }
@@ -238,15 +300,15 @@ void QuoteForm::closing()
     DataForm::closing();
 }
 
-bool QuoteForm::handleKey(int key, Qt::KeyboardModifiers mods)
+void QuoteForm::dropBlankLines()
 {
-    return pages_->cycle(key, mods) || DataForm::handleKey(key, mods);
+    body_->flushLines();
+    body_->dropBlankLines();
 }
 
-void QuoteForm::flushAll()
+bool QuoteForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
-    rubrics_->controller().flushLine();
-    lines_->controller().flushLine();
+    return framework::cyclePages(*this, *pages_, key, mods) || DataForm::handleKey(key, mods);
 }
 
 // ---------------------------------------------------------------- the header pages
@@ -362,33 +424,37 @@ Node QuoteForm::closingPage()
 
 void QuoteForm::setupRubrics()
 {
-    DetailGrid& g = *rubrics_;
+    DetailGrid& g = rubrics();
     g.columns = {ui::GridColumn::of(f_ofrpx.or_oms).withCaption(QStringLiteral("Rubrieken"))};
     g.stretchColumn = 0;
     g.gridRows = 8;
     g.automaticEnter = false;
+    // A rubric goes with its lines, and they with their compositions.
     LineController& c = g.controller();
-    c.offline = false; // written as they are left
-    c.ordered = true;
-    c.detail = f_ofrpx.or_rnr.name();
-    c.link({f_ofrpx.or_nr.name()}, [this] { return std::vector<Value> {Value(number())}; });
-    c.setkey = [this](Record& r) { r.set(f_ofrpx.or_nr, number()); };
-    // A rubric goes with its lines and their compositions.
-    c.afterdelete = [this](const QString& code) {
-        data::Transaction tx(dataSession().database());
-        deleteQuoteLines(dataSession(), number(), code);
-        tx.commit();
-        if (rubric_ == code)
-            rubric_.clear();
-        lines_->controller().requery(true);
+    auto before = c.deleteBefore;
+    c.deleteBefore = [this, before](const Record& rubric) {
+        pendingLinks_.clear();
+        for (const Record& l : body_->storedLines())
+            if (text::trim(l[f_ofdpx.od_rnr]) == text::trim(rubric[f_ofrpx.or_rnr])
+                && !text::trim(l[f_ofdpx.od_link]).isEmpty())
+                pendingLinks_.push_back(text::trim(l[f_ofdpx.od_link]));
+        return !before || before(rubric);
+    };
+    auto after = c.afterdelete;
+    c.afterdelete = [this, after](const QString& code) {
+        if (after)
+            after(code);
+        for (const QString& link : pendingLinks_)
+            routines::LinkDel(dataSession(), link);
+        pendingLinks_.clear();
     };
 }
 
 Node QuoteForm::rubricsPage()
 {
-    return rubrics_->layout(Row {
+    return rubrics().layout(Row {
         Form {
-            {"Omschrijving", ui::text(f_ofrpx.or_oms).onLeave([this] { rubrics_->grid()->refreshGrid(); })},
+            {"Omschrijving", ui::text(f_ofrpx.or_oms).onLeave([this] { rubrics().grid()->refreshGrid(); })},
             {"Ref. plan", ui::text(f_ofrpx.or_ref)},
             {"Omschrijving totaal", ui::text(f_ofrpx.or_omstot)},
             {"", ui::check(f_ofrpx.or_afdtot, QStringLiteral("Afdruk totaal"))},
@@ -397,21 +463,16 @@ Node QuoteForm::rubricsPage()
     });
 }
 
-void QuoteForm::showRubrics()
-{
-    lines_->controller().flushLine();
-    rubrics_->controller().flushLine();
-    if (shownQuote_ != number()) {
-        shownQuote_ = number();
-        rubrics_->controller().requery(true);
-    }
-}
-
 // ---------------------------------------------------------------- lines
+
+bool QuoteForm::noRubric() const
+{
+    return body_->storedSections().empty();
+}
 
 void QuoteForm::setupLines()
 {
-    DetailGrid& g = *lines_;
+    DetailGrid& g = lines();
     g.columns = {
         ui::GridColumn::of(f_ofdpx.od_oms).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
         ui::GridColumn::of(f_ofdpx.od_aant).withCaption(QStringLiteral("Aantal")),
@@ -422,36 +483,32 @@ void QuoteForm::setupLines()
     g.stretchColumn = 0;
     g.gridRows = 7;
     g.moveButtons = true;
-    const auto noRubric = [this] {
-        if (!rubric_.isEmpty())
+    // No line before the quote has a rubric, whichever command asks for one.
+    const auto refused = [this] {
+        if (!noRubric())
             return false;
         ui::showMessage(refusedLine, ui::MessageType::Information);
         return true;
     };
-    g.newBefore = [noRubric] { return !noRubric(); };
-    g.insertBefore = [noRubric] { return !noRubric(); };
+    g.newBefore = [refused] { return !refused(); };
+    g.insertBefore = [refused] { return !refused(); };
     LineController& c = g.controller();
-    c.offline = false;
-    c.ordered = true;
-    c.detail = f_ofdpx.od_lnr.name();
-    c.link({f_ofdpx.od_nr.name()}, [this] { return std::vector<Value> {Value(number())}; });
-    c.rubriekcode = f_ofdpx.od_rnr.name();
-    c.rubriek = [this] { return rubric_.isEmpty() ? Value() : Value(rubric_); };
-    c.copyfields = {f_ofdpx.od_grc.name()};
-    c.downBefore = [noRubric] { return !noRubric(); };
-    c.setkey = [this](Record& r) {
-        r.set(f_ofdpx.od_nr, number());
-        r.set(f_ofdpx.od_rnr, rubric_);
-    };
+    c.downBefore = [refused] { return !refused(); };
     // A deleted line takes its composition copy with it.
-    c.deleteBefore = [this](const Record& l) {
-        pendingLink_ = text::trim(l[f_ofdpx.od_link]);
-        return true;
+    auto before = c.deleteBefore;
+    c.deleteBefore = [this, before](const Record& l) {
+        pendingLinks_.clear();
+        if (const QString link = text::trim(l[f_ofdpx.od_link]); !link.isEmpty())
+            pendingLinks_.push_back(link);
+        return !before || before(l);
     };
-    c.afterdelete = [this](const QString&) {
-        if (!pendingLink_.isEmpty())
-            routines::LinkDel(dataSession(), pendingLink_);
-        pendingLink_.clear();
+    auto after = c.afterdelete;
+    c.afterdelete = [this, after](const QString& code) {
+        if (after)
+            after(code);
+        for (const QString& link : pendingLinks_)
+            routines::LinkDel(dataSession(), link);
+        pendingLinks_.clear();
     };
     // A pasted line gets a copy of its own of the composition.
     c.bufferupdate = [this](int, bool reading, Record& l) {
@@ -473,26 +530,18 @@ Node QuoteForm::linesPage()
     auto group = [this] { return !text::trim(line()[f_ofdpx.od_grc]).isEmpty(); };
     auto plain = [this] { return !hasComposition(); };
     auto costBox = [this](const data::NumField& f) { return ui::number(f).onChange([this] { recompute(); }); };
-    auto refreshList = [this] { lines_->grid()->refreshGrid(); };
-    ui::ControlSpec rubricChoice = ui::combo(f_ofrpx.or_rnr, std::vector<ui::ComboBox::Item> {})
-                                       .factory([this](ui::FormWindow& form, QWidget* parent,
-                                                       const ui::ControlSpec& spec) -> std::unique_ptr<ui::Control> {
-                                           auto box = std::make_unique<ui::ComboBox>(
-                                               form, spec.controlName(),
-                                               std::make_unique<ui::FunctionBinding>(
-                                                   [this] { return Value(rubricChoice_); },
-                                                   [this](const Value& v) { rubricChoice_ = text::trim(v.text()); }),
-                                               parent, std::vector<ui::ComboBox::Item> {});
-                                           rubricList_ = box.get();
-                                           return box;
-                                       })
-                                       .name(QStringLiteral("offerterubriek"))
-                                       .editWhen(ui::EditWhen::Always)
-                                       .configure(wide(30))
-                                       .onChange([this] { chooseRubric(); });
+    auto refreshList = [this] { lines().grid()->refreshGrid(); };
+    // Another rubric: what was left blank at the end of the one shown goes first.
+    ui::ControlSpec rubricChoice = body_
+                                       ->sectionChoice(f_ofrpx.or_rnr,
+                                                       [this] {
+                                                           dropBlankLines();
+                                                           refreshControls();
+                                                       })
+                                       .name(QStringLiteral("offerterubriek"));
     return Column {
         Form {{"Offerte Rubriek", rubricChoice}},
-        lines_->layout(Row {
+        lines().layout(Row {
             Form {
                 {"Groep",
                  ui::combo(f_ofdpx.od_grc,
@@ -566,84 +615,25 @@ bool QuoteForm::hasComposition() const
     return !text::trim(line()[f_ofdpx.od_link]).isEmpty();
 }
 
-void QuoteForm::refreshRubricList()
-{
-    if (!rubricList_)
-        return;
-    std::vector<ui::ComboBox::Item> items;
-    const auto& rows = rubrics_->controller().lines().rows();
-    for (const Record& r : rows)
-        if (!r.deleted() && !text::trim(r[f_ofrpx.or_rnr]).isEmpty())
-            items.push_back({text::trimRight(r[f_ofrpx.or_oms]).left(30), Value(text::trim(r[f_ofrpx.or_rnr]))});
-    rubricList_->setItems(items);
-    bool present = false;
-    for (const auto& i : items)
-        present = present || i.code.text() == rubric_;
-    if (!present)
-        rubric_ = items.empty() ? QString() : items.front().code.text();
-    rubricChoice_ = rubric_;
-    rubricList_->load();
-}
-
 void QuoteForm::showLines()
 {
-    showRubrics();
-    const QString before = rubric_;
-    refreshRubricList();
-    LineController& c = lines_->controller();
-    const bool otherQuote = c.viewpar1().empty() || c.viewpar1().front().text() != number();
-    if (otherQuote || before != rubric_ || c.viewparrubriek().text() != rubric_) {
-        dropBlankLast();
-        c.flushLine();
-        c.requery(true);
-        c.requeryrubriek(true);
-    }
-    if (ui::Grid* grid = lines_->grid())
+    dropBlankLines();
+    body_->showLines();
+    if (ui::Grid* grid = lines().grid())
         grid->refreshGrid();
     refreshControls();
-}
-
-void QuoteForm::chooseRubric()
-{
-    if (rubricChoice_ == rubric_)
-        return;
-    dropBlankLast();
-    lines_->controller().flushLine();
-    rubric_ = rubricChoice_;
-    lines_->controller().requeryrubriek(true);
-    if (ui::Grid* grid = lines_->grid())
-        grid->refreshGrid();
-    refreshControls();
-}
-
-void QuoteForm::dropBlankLast()
-{
-    LineController& c = lines_->controller();
-    const auto& rows = c.lines().rows();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (it->deleted())
-            continue;
-        if (!isBlankLine(*it))
-            return;
-        const QString link = text::trim((*it)[f_ofdpx.od_link]);
-        const qint64 recno = static_cast<qint64>(std::distance(rows.begin(), it.base()));
-        c.deleteRows({recno});
-        if (!link.isEmpty())
-            routines::LinkDel(dataSession(), link);
-        return;
-    }
 }
 
 void QuoteForm::putLine(const Record& changed)
 {
-    data::Cursor& cursor = lines_->controller().lines();
+    data::Cursor& cursor = lines().controller().lines();
     if (cursor.eof())
         return;
     for (int i = 0; i < f_ofdpx.fieldCount(); ++i)
         if (changed.value(i) != cursor.value(i))
             cursor.setValue(i, changed.value(i));
     refreshControls();
-    if (ui::Grid* grid = lines_->grid())
+    if (ui::Grid* grid = lines().grid())
         grid->refreshGrid();
 }
 
@@ -660,7 +650,7 @@ Record lineRecord(const Record& shown)
 
 void QuoteForm::recompute()
 {
-    if (lines_->controller().lines().eof())
+    if (lines().controller().lines().eof())
         return;
     Record l = lineRecord(line());
     applyPrice(l, ratesOf(record()));
@@ -686,12 +676,12 @@ void QuoteForm::materialChosen()
 
 void QuoteForm::editComposition()
 {
-    if (state() != ui::FormState::Edit || lines_->controller().lines().eof() || !writebuffer())
+    if (state() != ui::FormState::Edit || lines().controller().lines().eof() || !writebuffer())
         return;
     Record l = lineRecord(line());
     const QString link = startComposition(dataSession(), l);
     putLine(l);
-    lines_->controller().flushLine();
+    lines().controller().flushLine();
     compositionMark_ = Mark {number(), text::trim(l[f_ofdpx.od_rnr]), text::trim(l[f_ofdpx.od_lnr])};
     ui::FormRegistry::instance().openModal(
         QStringLiteral("artdetl"),
@@ -709,7 +699,7 @@ void QuoteForm::finishComposition()
     const Record& l = line();
     if (mark.quote != number() || text::trim(l[f_ofdpx.od_rnr]) != mark.rubric
         || text::trim(l[f_ofdpx.od_lnr]) != mark.line) {
-        lines_->controller().flushLine();
+        lines().controller().flushLine();
         data::Query q(dataSession().database());
         auto t = q.from(f_ofdpx);
         q.where(t.col(f_ofdpx.od_nr) == Value(mark.quote) && t.col(f_ofdpx.od_rnr) == Value(mark.rubric)
@@ -722,7 +712,7 @@ void QuoteForm::finishComposition()
             dataSession().database().updateRow(f_ofdpx, stored, &before);
             tx.commit();
         }
-        lines_->controller().requery(true);
+        lines().controller().requery(true);
         return;
     }
     Record changed = lineRecord(l);

@@ -7,16 +7,15 @@
 #include "framework/dataform.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace orv::framework {
 class DetailGrid;
+class DocumentBody;
 class PageFrame;
 } // namespace orv::framework
-
-namespace orv::ui {
-class ComboBox;
-}
 
 namespace orv::quotes {
 
@@ -25,11 +24,9 @@ public:
     QuoteForm();
     ~QuoteForm() override;
 
-    [[nodiscard]] framework::DetailGrid& rubrics() const { return *rubrics_; }
-    [[nodiscard]] framework::DetailGrid& lines() const { return *lines_; }
+    [[nodiscard]] framework::DetailGrid& rubrics() const;
+    [[nodiscard]] framework::DetailGrid& lines() const;
     [[nodiscard]] const data::Record& line() const;
-    // The rubric whose lines the line page shows.
-    [[nodiscard]] const QString& currentRubric() const { return rubric_; }
     // The composition of the line whose "..." was pressed: its costs are taken again from it.
     void finishComposition();
 
@@ -38,7 +35,12 @@ public:
 
 protected:
     void initValues() override;
+    void onCreate() override;
+    QString drawKey() override;
+    void giveBackKey(const QString& key) override;
+    bool beforeSave() override;
     bool storeViews() override;
+    void afterSave() override;
     void afterUndo(bool created) override;
     void beforeUndo() override;
     void deleteDetails(bool noStockUpdate) override;
@@ -57,12 +59,9 @@ private:
     ui::layout::Node closingPage();
     void takeCustomer();
     void hourCost();
-    void showRubrics();
     void showLines();
-    void chooseRubric();
-    void refreshRubricList();
-    void dropBlankLast();
-    void flushAll();
+    [[nodiscard]] bool noRubric() const;
+    void dropBlankLines();
     // Writes a changed line into the line grid's current line and shows it.
     void putLine(const data::Record& changed);
     void recompute();
@@ -73,14 +72,9 @@ private:
     void compositionToArticle();
     [[nodiscard]] bool hasComposition() const;
 
-    framework::DetailGrid* rubrics_ = nullptr;
-    framework::DetailGrid* lines_ = nullptr;
+    std::unique_ptr<framework::DocumentBody> body_;
     framework::PageFrame* pages_ = nullptr;
-    ui::ComboBox* rubricList_ = nullptr;
-    QString rubric_; // the rubric shown on the line page
-    QString rubricChoice_;
-    QString shownQuote_; // the quote whose rubrics the rubric grid holds
-    QString pendingLink_; // the composition of a line being deleted
+    std::vector<QString> pendingLinks_; // the compositions of the lines being deleted
     QString undone_; // the quote being undone
     // The line whose composition is being edited: quote, rubric, line code.
     struct Mark {
