@@ -29,8 +29,10 @@
 #include "session/codelists.h"
 #include "session/systemsettings.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace orv::quotes {
 
@@ -136,6 +138,13 @@ QuoteForm::QuoteForm() : DataForm(QStringLiteral("offerte"), f_ofhpx, f_ofhpx.of
     };
     tips(rubrics(), "rubriek", "deze");
     tips(lines(), "lijn", "deze");
+
+    if (ui::Grid* grid = lines().grid()) {
+        QWidget* view = grid->view();
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(view, &QWidget::customContextMenuRequested, view,
+                         [this, view](const QPoint& at) { lineMenu(view->mapToGlobal(at)); });
+    }
 
     // The follow-up steps of a quote, offered while browsing; each gets the quote's number.
     auto browsing = [this] { return state() == ui::FormState::Browse; };
@@ -731,6 +740,27 @@ void QuoteForm::deleteComposition()
     Record l = lineRecord(line());
     dropComposition(dataSession(), l);
     putLine(l);
+}
+
+void QuoteForm::lineMenu(const QPoint& at)
+{
+    LineController& c = lines().controller();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool editing = state() == ui::FormState::Edit;
+    QAction* copy = menu->addAction(QStringLiteral("Copieren  lijn"), [&c] { c.copyLines(); });
+    copy->setEnabled(!c.lines().eof());
+    QAction* before = menu->addAction(QStringLiteral("Invoegen  lijn"), [this, &c] {
+        if (!noRubric())
+            c.pasteLine();
+    });
+    QAction* after = menu->addAction(QStringLiteral("Toevoegen lijn"), [this, &c] {
+        if (!noRubric())
+            c.pasteLineNew();
+    });
+    before->setEnabled(editing && c.bufferOk());
+    after->setEnabled(editing && c.bufferOk());
+    menu->popup(at);
 }
 
 void QuoteForm::compositionToArticle()

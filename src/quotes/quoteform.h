@@ -6,6 +6,7 @@
 
 #include "framework/dataform.h"
 
+#include <QPoint>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -70,6 +71,8 @@ private:
     void editComposition();
     void deleteComposition();
     void compositionToArticle();
+    // The pop-up of the lines list: copy the line, paste it before the chosen line or after the last.
+    void lineMenu(const QPoint& at);
     [[nodiscard]] bool hasComposition() const;
 
     std::unique_ptr<framework::DocumentBody> body_;

@@ -5,11 +5,13 @@
 
 #include "driver.h"
 
+#include "framework/detailgrid.h"
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 #include "printing/config.h"
 #include "quotes/module.h"
 #include "quotes/quoteform.h"
@@ -24,8 +26,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -294,6 +298,69 @@ TEST_P(QuoteStory, AQuoteOfThreeRubricsPricedAndPrintedByKeys)
     for (const char* figure :
          {"OFFRE DE PRIX", "Kit de douche", "24,40", "48,80", "10,00", "4,40", "150,00", "110,00", "308,80"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(figure))) << figure << "\n" << printed.toStdString();
+}
+
+// The entry of the lines list's pop-up with that caption, chosen with the mouse.
+void choose(QWidget& view, const char* caption)
+{
+    QMetaObject::invokeMethod(&view, "customContextMenuRequested", Q_ARG(QPoint, QPoint(20, 10)));
+    test::Driver::settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "no pop-up";
+    for (QAction* a : menu->actions())
+        if (a->text() == QString::fromLatin1(caption)) {
+            ASSERT_TRUE(a->isEnabled()) << caption;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+            test::Driver::settle();
+            return;
+        }
+    menu->close();
+    ADD_FAILURE() << "no entry " << caption;
+}
+
+TEST_P(QuoteStory, CopiesOfCompositionsGoWithTheirLinesAndRubrics)
+{
+    quotes::QuoteForm& f = open();
+    newQuote(f);
+    toPage(f, "rubrieken");
+    rubric(f, "Sanitair");
+    rubric(f, "Reserve");
+    toPage(f, "detail");
+    fill(f, "offerterubriek", QStringLiteral("Sanitair"));
+    fill(f, "od_grc", QStringLiteral("SAN"));
+    fill(f, "od_art", QStringLiteral("DOUCHE"));
+    fill(f, "od_aant", QStringLiteral("1"));
+    const QString copy = text::trim(f.line()[f_ofdpx.od_link]);
+
+    // Copied and pasted after the last line: the pasted line owns a copy of its own.
+    QWidget& view = *f.lines().grid()->view();
+    choose(view, "Copieren  lijn");
+    choose(view, "Toevoegen lijn");
+    const QString pasted = text::trim(f.line()[f_ofdpx.od_link]);
+    EXPECT_FALSE(pasted.isEmpty());
+    EXPECT_NE(pasted, copy);
+    EXPECT_EQ(count(f_sarpx), 6);
+
+    // The pasted line deleted: its copy goes, the first line's stays.
+    drive.expectMessage(QStringLiteral("Wilt u zeker deze detaillijn schrappen"), ui::AnswerYes);
+    drive.key(f, Qt::Key_Delete, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(count(f_sarpx), 4);
+    EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), pasted).size(), 0u);
+
+    // The rubric deleted: its line and that line's copy go with it.
+    toPage(f, "rubrieken");
+    drive.key(f, Qt::Key_Up, Qt::ControlModifier);
+    drive.expectMessage(QStringLiteral("Wilt u zeker deze detaillijn schrappen"), ui::AnswerYes);
+    drive.key(f, Qt::Key_Delete, Qt::ControlModifier);
+    drive.verifyMessages();
+    EXPECT_EQ(count(f_ofrpx), 1);
+    EXPECT_EQ(count(f_ofdpx), 0);
+    EXPECT_EQ(count(f_sarpx), 2);
+    // A new rubric under the code of the deleted one shows no lines of it.
+    rubric(f, "Nieuw");
+    toPage(f, "detail");
+    EXPECT_TRUE(f.lines().controller().lines().eof() || text::trim(f.line()[f_ofdpx.od_oms]).isEmpty());
 }
 
 TEST_P(QuoteStory, AnUndoneNewQuoteLeavesNothingBehind)
