@@ -9,6 +9,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "quotes/oldorders.h"
+#include "quotes/quoteprintform.h"
 #include "routines/numbering.h"
 #include "routines/scoped.h"
 #include "schema/customers.h"
@@ -223,6 +224,7 @@ bool PickNotePrint::ok()
         if (rows.empty())
             continue; // a number without order prints nothing
         values.insert(QStringLiteral("FakNr"), Value(number));
+        routines = textsIn(rows.front().language);
         position(session(), f_hopx, f_hopx.code, number);
         const QString customer = text::trim(session().find(f_hopx.name())->current()[f_hopx.ho_klt]);
         position(session(), klpx, klpx.code, customer);

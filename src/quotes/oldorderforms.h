@@ -41,11 +41,12 @@ public:
     PickNotePrint();
     QString vanbon;
     QString totbon;
+    // Prints every order from the first number to the last (the first alone when the last is below it).
+    bool ok() override;
 
 protected:
     bool init() override;
     ui::layout::Node selections() override;
-    bool ok() override;
 };
 
 } // namespace orv::quotes

@@ -43,6 +43,17 @@ std::vector<ui::RowSource::Item> quoteList(data::Database& db)
 
 } // namespace
 
+report::ScriptEvaluator::Routines textsIn(const QString& language)
+{
+    return [language](const QString& name, std::span<const Value> args) -> std::optional<Value> {
+        if (name.compare(u"kt", Qt::CaseInsensitive) != 0 || args.empty())
+            return std::nullopt;
+        const size_t at = language == u"F" ? 1 : language == u"E" ? 2 : language == u"D" ? 3 : 0;
+        const QString t = at < args.size() ? args[at].text() : QString();
+        return Value(t.isEmpty() ? args[0].text() : t);
+    };
+}
+
 QuotePrintForm::QuotePrintForm() : PrintForm(QStringLiteral("prtofferte")), choices(quotePrintFields())
 {
     setCaption(QStringLiteral("Afdruk offertes"));
@@ -96,14 +107,7 @@ bool QuotePrintForm::ok()
         = session().addCursor(quoteCursor(session(), quote, choices[vars.datum], rows, QStringLiteral("offerte2")));
     const QString language
         = cursor.eof() ? QString() : text::trim(cursor.current().value(QStringLiteral("OF_TAAL")).text());
-    // Kt(Dutch, French, English, German): the text in the quote's language, Dutch when it has none.
-    routines = [language](const QString& name, std::span<const Value> args) -> std::optional<Value> {
-        if (name.compare(u"kt", Qt::CaseInsensitive) != 0 || args.empty())
-            return std::nullopt;
-        const size_t at = language == u"F" ? 1 : language == u"E" ? 2 : language == u"D" ? 3 : 0;
-        const QString t = at < args.size() ? args[at].text() : QString();
-        return Value(t.isEmpty() ? args[0].text() : t);
-    };
+    routines = textsIn(language);
     values.insert(QStringLiteral("MntDec"), Value(Decimal(decimals.header)));
     documentName = QStringLiteral("offerte_") + quote;
     const bool made = printRun(cursor);

@@ -14,6 +14,10 @@ struct QuotePrintFields : data::TableDef {
 };
 const QuotePrintFields& quotePrintFields();
 
+// The routine Kt(Dutch, French, English, German) of the layouts: the text in the language (N, F, E, D),
+// the Dutch one when the language has none.
+report::ScriptEvaluator::Routines textsIn(const QString& language);
+
 class QuotePrintForm : public printing::PrintForm {
 public:
     QuotePrintForm();

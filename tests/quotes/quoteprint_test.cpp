@@ -5,8 +5,10 @@
 #include "platform/data/workarea.h"
 #include "printing/config.h"
 #include "quotes/module.h"
+#include "quotes/oldorderforms.h"
 #include "quotes/quoteprint.h"
 #include "schema/articles.h"
+#include "schema/customers.h"
 #include "schema/quotes.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
@@ -57,6 +59,7 @@ protected:
                     {"firm_vat", Value("BE 0456.789.133")},
                     {"firm_iban", Value("BE73 7350 1234 5660")}};
         c.openFile = [](const QString&) { return true; };
+        c.chooseFile = [this](const QString&, const QString&) { return dir.filePath(QStringLiteral("gekozen.pdf")); };
         quotes::registerForms();
 
         // Hand figures: labour 30 an hour and 10 km at 1.00 make a rate of 50.
@@ -176,6 +179,39 @@ TEST_P(QuotePrintTest, TheQuotePrintsInTheCustomersLanguageWithItsTotals)
     EXPECT_TRUE(page.contains(u"145,00"));
     EXPECT_TRUE(page.contains(u"-14,50"));
     EXPECT_TRUE(page.contains(u"130,50"));
+}
+
+// The pick note of an older order, opened with its number: a last number below the first prints the first alone.
+TEST_P(QuotePrintTest, APickNotePrintsTheOrderInItsCustomersLanguage)
+{
+    add(klpx, {{"kl_cod", "000003"}, {"kl_nam", "Chauffage Lambert srl"}, {"kl_t", "F"}});
+    add(f_hopx, {{"ho_nr", "00000003"}, {"ho_klt", "000003"}, {"ho_dat", QDate(2026, 3, 2)}, {"ho_ref", "Chantier"}});
+    add(f_ropx, {{"ro_nr", "00000003"}, {"ro_rnr", "000020"}, {"ro_oms", "Robinetterie"}, {"ro_afdhf", true}});
+    add(f_dopx,
+        {{"do_nr", "00000003"},
+         {"do_rnr", "000020"},
+         {"do_det", "000020"},
+         {"do_grc", "KRA"},
+         {"do_art", "EH-200"},
+         {"do_oms", "Mitigeur évier"},
+         {"do_aant", d("2")},
+         {"do_vke", "pc"}});
+    const QString file = dir.filePath(QStringLiteral("gekozen.pdf"));
+    auto* form = ui::FormRegistry::instance().open(QStringLiteral("prtmag"), {Value(QStringLiteral("3"))});
+    ASSERT_NE(form, nullptr);
+    auto* print = dynamic_cast<quotes::PickNotePrint*>(form);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->vanbon, QStringLiteral("00000003"));
+    print->totbon = QStringLiteral("00000001");
+    print->output_type = printing::FileOutput;
+    print->sel_outputtype = QStringLiteral("PDF");
+    print->sel_outputdestination = QStringLiteral("B");
+    drive.expectMessage(QStringLiteral("Bestand aangemaakt"));
+    EXPECT_TRUE(print->ok());
+    drive.verifyMessages();
+    const QString page = pdfText(file);
+    for (const char* text : {"BON DE PRÉPARATION", "00000003", "Lambert srl", "Robinetterie", "Mitigeur évier"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QuotePrintTest, ::testing::ValuesIn(test::engines()));
