@@ -15,6 +15,8 @@
 #include "routines/numbering.h"
 #include "routines/registry.h"
 #include "routines/scoped.h"
+#include "sales/delivery/deliveryform.h"
+#include "sales/invoice/invoiceform.h"
 #include "schema/documents.h"
 #include "schema/quotes.h"
 
@@ -76,6 +78,12 @@ void registerForms()
     r.add(QStringLiteral("prtofferte"), [] { return std::make_unique<QuotePrintForm>(); });
 
     documents::registerEntryUndo(schema::f_ofhpx.name(), undoEntry);
+    // A new delivery note or invoice that took older orders over and is undone gives them back.
+    const auto giveBack = [](data::DataSession& session, const std::vector<data::Record>& lines) {
+        OlderOrders(session).giveBack(lines);
+    };
+    sales::InvoiceForm::ordersUndone = giveBack;
+    sales::DeliveryNoteForm::ordersUndone = giveBack;
 
     auto& routines = routines::registry();
     routines.add(

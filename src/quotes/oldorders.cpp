@@ -266,6 +266,38 @@ QStringList OlderOrders::takeOver(const TargetDocument& target, const QStringLis
     return taken;
 }
 
+void OlderOrders::giveBack(const std::vector<Record>& documentLines)
+{
+    QStringList orders;
+    routines::PrivateArea headers(session_, f_hopx);
+    headers->setOrder(f_hopx.code.index);
+    const bool showing = session_.showDeleted();
+    session_.setShowDeleted(true);
+    data::Database& db = session_.database();
+    for (const Record& l : documentLines) {
+        const QString p = l.table()->name() == f_dfpx.name() ? QStringLiteral("df_") : QStringLiteral("dl_");
+        const QString order = text::trim(l.value(p + QStringLiteral("ordernr")).text());
+        if (order.isEmpty())
+            continue;
+        if (!orders.contains(order)) {
+            orders << order;
+            if (headers->seek(order, true) && headers->current().deleted())
+                db.setDeleted(f_hopx, headers->recno(), false);
+        }
+        const QString article = text::trim(l.value(p + QStringLiteral("art")).text());
+        if (article.isEmpty())
+            continue;
+        const bool weight = l.value(p + QStringLiteral("hoev")).logical();
+        routines::StockMovement m;
+        m.article = l.value(p + QStringLiteral("grc")).text().leftJustified(3, u' ', true) + article;
+        m.quantity = (weight ? l.value(p + QStringLiteral("stuks")) : l.value(p + QStringLiteral("aant"))).number();
+        m.type = QStringLiteral("O");
+        m.customer = text::trim(headers->current()[f_hopx.ho_klt]);
+        routines::UpdVrr(session_, m, stockSettings());
+    }
+    session_.setShowDeleted(showing);
+}
+
 std::optional<QString> OlderOrders::convert(const QString& order, bool invoice)
 {
     const QString question = invoice ? QStringLiteral("Wenst u zeken een factuur aan te maken uit dit order ?")

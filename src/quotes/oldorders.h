@@ -59,6 +59,11 @@ public:
     // message. Gives the orders taken over.
     QStringList takeOver(const TargetDocument& target, const QStringList& orders);
 
+    // A new document into which orders were taken over is undone: the orders its lines came from (their
+    // order number) are older orders again, and their goods are reserved for them again. The lines' own stock
+    // goes back with the document.
+    void giveBack(const std::vector<data::Record>& documentLines);
+
     // A new delivery note (invoice false) or invoice from the order's quantities to deliver now, after the
     // question. Gives the new document's number, or nothing when none was made.
     std::optional<QString> convert(const QString& order, bool invoice);

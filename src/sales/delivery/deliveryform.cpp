@@ -236,6 +236,12 @@ void DeliveryNoteForm::beforeUndo()
     // A new note that is undone goes with everything booked for its lines.
     try {
         data::Transaction tx(dataSession().database());
+        std::vector<Record> ordered;
+        for (const Record& l : core_->storedLines())
+            if (!text::trim(l[f_dlpx.dl_ordernr]).isEmpty())
+                ordered.push_back(l);
+        if (!ordered.empty() && ordersUndone)
+            ordersUndone(dataSession(), ordered);
         core_->deleteDocument(true);
         tx.commit();
     } catch (const Error& e) {
