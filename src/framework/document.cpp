@@ -238,12 +238,11 @@ void DocumentBody::linkToDocument(LineController& c, const data::TextField& code
 {
     c.offline = false;
     c.ordered = true;
-    c.detail = code.name();
-    QStringList link;
+    c.codeField(code);
     if (documents::present(kindField))
-        link << kindField.name();
-    link << numberField.name();
-    c.link(link, [this] { return key(); });
+        c.link({kindField, numberField}, [this] { return key(); });
+    else
+        c.link({numberField}, [this] { return key(); });
 }
 
 void DocumentBody::setupSections()
@@ -295,7 +294,7 @@ void DocumentBody::setupLines()
     LineController& lc = lines_->controller();
     linkToDocument(lc, f_.code, f_.kind, f_.number);
     if (documents::present(f_.section)) {
-        lc.rubriekcode = f_.section.name();
+        lc.sectionField(f_.section);
         lc.rubriek = [this] { return Value(currentSection()); };
     }
     if (documents::present(f_.group))
@@ -331,7 +330,7 @@ DetailGrid& DocumentBody::addSectionGrid(const QString& name, const QString& sec
     lineGrids_.push_back(&g);
     LineController& c = g.controller();
     linkToDocument(c, f_.code, f_.kind, f_.number);
-    c.rubriekcode = f_.section.name();
+    c.sectionField(f_.section);
     c.rubriek = [section] { return Value(section); };
     bookWrites(c);
     c.liveWriter = [this](const Record& line, const std::function<void()>& write) {
