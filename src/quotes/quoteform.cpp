@@ -88,6 +88,17 @@ const QString linesPageName = QStringLiteral("detail");
 
 } // namespace
 
+// The current line as a record of the line table, to hand to the rules.
+namespace {
+Record lineRecord(const Record& shown)
+{
+    Record r(f_ofdpx);
+    for (int i = 0; i < f_ofdpx.fieldCount(); ++i)
+        r.load(i, shown.value(i));
+    return r;
+}
+} // namespace
+
 QuoteForm::QuoteForm() : DataForm(QStringLiteral("offerte"), f_ofhpx, f_ofhpx.ofcod)
 {
     setCaption(QStringLiteral("Offertes"));
@@ -519,11 +530,6 @@ void QuoteForm::setupLines()
             routines::LinkDel(dataSession(), link);
         pendingLinks_.clear();
     };
-    // A pasted line gets a copy of its own of the composition.
-    c.bufferupdate = [this](int, bool reading, Record& l) {
-        if (!reading)
-            ownComposition(dataSession(), masterdata::compositionSettings(), l);
-    };
     // The next line starts at its group when it has no article, else at its article.
     g.downAfter = [this] {
         const bool article = !text::trim(line()[f_ofdpx.od_art]).isEmpty();
@@ -646,17 +652,6 @@ void QuoteForm::putLine(const Record& changed)
         grid->refreshGrid();
 }
 
-// The current line as a record of the line table, to hand to the rules.
-namespace {
-Record lineRecord(const Record& shown)
-{
-    Record r(f_ofdpx);
-    for (int i = 0; i < f_ofdpx.fieldCount(); ++i)
-        r.load(i, shown.value(i));
-    return r;
-}
-} // namespace
-
 void QuoteForm::recompute()
 {
     if (lines().controller().lines().eof())
@@ -750,13 +745,24 @@ void QuoteForm::lineMenu(const QPoint& at)
     const bool editing = state() == ui::FormState::Edit;
     QAction* copy = menu->addAction(QStringLiteral("Copieren  lijn"), [&c] { c.copyLines(); });
     copy->setEnabled(!c.lines().eof());
-    QAction* before = menu->addAction(QStringLiteral("Invoegen  lijn"), [this, &c] {
-        if (!noRubric())
-            c.pasteLine();
+    // A pasted line gets a copy of its own of the composition it points at.
+    const auto owned = [this] {
+        Record l = lineRecord(line());
+        ownComposition(dataSession(), masterdata::compositionSettings(), l);
+        putLine(l);
+        lines().controller().flushLine();
+    };
+    QAction* before = menu->addAction(QStringLiteral("Invoegen  lijn"), [this, &c, owned] {
+        if (noRubric())
+            return;
+        c.pasteLine();
+        owned();
     });
-    QAction* after = menu->addAction(QStringLiteral("Toevoegen lijn"), [this, &c] {
-        if (!noRubric())
-            c.pasteLineNew();
+    QAction* after = menu->addAction(QStringLiteral("Toevoegen lijn"), [this, &c, owned] {
+        if (noRubric())
+            return;
+        c.pasteLineNew();
+        owned();
     });
     before->setEnabled(editing && c.bufferOk());
     after->setEnabled(editing && c.bufferOk());
