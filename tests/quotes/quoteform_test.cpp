@@ -363,6 +363,60 @@ TEST_P(QuoteStory, CopiesOfCompositionsGoWithTheirLinesAndRubrics)
     EXPECT_TRUE(f.lines().controller().lines().eof() || text::trim(f.line()[f_ofdpx.od_oms]).isEmpty());
 }
 
+// The composition editor as a clerk uses it here: one component of 7.50 with 4 minutes, twice, is added to the
+// composition it is opened on.
+class ComponentAdder : public ui::FormWindow {
+public:
+    ComponentAdder() : FormWindow(QStringLiteral("artdetl")) { }
+
+protected:
+    bool init() override
+    {
+        data::Record r(f_sarpx);
+        r.set(f_sarpx.sar_cod, parameter(0).text());
+        r.set(f_sarpx.sar_lnr, QStringLiteral("000900"));
+        r.set(f_sarpx.sar_omn, QStringLiteral("Extra"));
+        r.set(f_sarpx.sar_aant, Decimal(2));
+        r.set(f_sarpx.sar_akp, Decimal::of("7.50"));
+        r.set(f_sarpx.sar_mon, Decimal(4));
+        session::app().database().insertRow(f_sarpx, r);
+        return false; // done at once
+    }
+};
+
+TEST_P(QuoteStory, AnEditedCompositionGivesItsLineItsCosts)
+{
+    ui::FormRegistry::instance().add(QStringLiteral("artdetl"), [] { return std::make_unique<ComponentAdder>(); });
+    quotes::QuoteForm& f = open();
+    newQuote(f);
+    fill(f, "oh_afst", QStringLiteral("10"));
+    toPage(f, "rubrieken");
+    rubric(f, "Sanitair");
+    toPage(f, "detail");
+    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(f, "od_oms", QStringLiteral("Maatwerk"));
+    fill(f, "od_aant", QStringLiteral("1"));
+    fill(f, "od_akp", QStringLiteral("3"));
+    // A line without composition gets an empty one, its print flags off, and then the editor's costs.
+    drive.click(f, QStringLiteral("samenstelling"));
+    EXPECT_FALSE(text::trim(f.line()[f_ofdpx.od_link]).isEmpty());
+    EXPECT_FALSE(f.line()[f_ofdpx.od_afd]);
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_akp]), d("15"));
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_mont]), d("8"));
+    // 15.00 of material and 8 minutes at 50 an hour, without mark-ups.
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_vkp]), d("21.67"));
+    EXPECT_FALSE(f.control(QStringLiteral("od_akp"))->editable()) << "the composition gives the costs";
+
+    // Deleted: the costs stay and may be typed again.
+    drive.expectMessage(QStringLiteral("Wilt u zeker de detailrecords te schrappen"), ui::AnswerYes);
+    drive.click(f, QStringLiteral("schrapsamenstelling"));
+    drive.verifyMessages();
+    EXPECT_TRUE(text::trim(f.line()[f_ofdpx.od_link]).isEmpty());
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_akp]), d("15"));
+    EXPECT_TRUE(f.control(QStringLiteral("od_akp"))->editable());
+    EXPECT_EQ(count(f_sarpx), 2);
+}
+
 TEST_P(QuoteStory, AnUndoneNewQuoteLeavesNothingBehind)
 {
     quotes::QuoteForm& f = open();
