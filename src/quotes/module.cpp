@@ -19,6 +19,7 @@
 #include "sales/invoice/invoiceform.h"
 #include "schema/documents.h"
 #include "schema/quotes.h"
+#include "schema/sales.h"
 
 namespace orv::quotes {
 

@@ -339,6 +339,68 @@ struct FFhpx : data::TableDef {
     data::Tag klant = tag("klant", {fh_klt, fh_dat});
 };
 
+// Headers of the older, article-based customer orders, which are taken over into delivery notes and
+// invoices; a customer that still has one cannot be deleted.
+struct FHopx : data::TableDef {
+    FHopx() : TableDef("f_hopx", "Klantenorders") { }
+    data::TextField ho_nr = text("ho_nr", 8, "Nummer");
+    data::TextField ho_klt = text("ho_klt", 6, "Klant");
+    data::TextField ho_naam = text("ho_naam", 50, "Naam");
+    data::DateField ho_dat = date("ho_dat", "Datum");
+    data::TextField ho_ref = text("ho_ref", 30, "Referentie");
+    data::TextField ho_mnt = text("ho_mnt", 6, "Munt");
+    data::NumField ho_omr = number("ho_omr", 14, 6, "Koers");
+    data::TextField ho_bvw = text("ho_bvw", 6, "Betaling");
+    data::TextField ho_lvw = text("ho_lvw", 6, "Levering");
+    data::NumField ho_kkon = number("ho_kkon", 5, 2, "% korting kontant");
+    data::NumField ho_glkort = number("ho_glkort", 5, 2, "% globale korting");
+    data::TextField ho_agent = text("ho_agent", 6, "Agent");
+    data::NumField ho_agcom = number("ho_agcom", 6, 2, "Kommissie");
+    data::TextField ho_taal = text("ho_taal", 1, "Taal");
+    data::TextField ho_bh = text("ho_bh", 30, "Boekhouding");
+    data::TextField ho_stbtw = text("ho_stbtw", 1, "Standaard btw");
+    data::TextField ho_stimp = text("ho_stimp", 6, "Standaard rekening");
+    data::NumField ho_stkom = number("ho_stkom", 6, 2, "Standaard kommissie");
+    data::BoolField ho_fisk = logical("ho_fisk", "Fiskale vertegenwoordiging");
+    data::NumField ho_fiskbtw = number("ho_fiskbtw", 5, 2, "Fiskaal btw");
+    data::TextField ho_pj = text("ho_pj", 8, "Project");
+    data::TextField ho_levad = text("ho_levad", 6, "Leveradres");
+    data::TextField ho_eigendom = text("ho_eigendom", 6, "Eigendomsclausule");
+
+    data::Tag code = tag("code", {ho_nr});
+    data::Tag klcod = tag("klcod", {ho_klt});
+};
+
+// The lines of the older customer orders. The ordered quantity is do_stuks on a weight line, else do_aant;
+// a line written off (do_afboekcode "J") is no longer reserved.
+struct FDopx : data::TableDef {
+    FDopx() : TableDef("f_dopx", "Lijnen klantenorders") { }
+    data::TextField do_nr = text("do_nr", 8, "Nummer");
+    data::TextField do_rnr = text("do_rnr", 6, "Rubriek");
+    data::TextField do_det = text("do_det", 6, "Lijn");
+    data::TextField do_grc = text("do_grc", 3, "Groep");
+    data::TextField do_art = text("do_art", 25, "Artikel");
+    data::TextField do_oms = text("do_oms", 100, "Omschrijving");
+    data::NumField do_aant = number("do_aant", 12, 3, "Aantal");
+    data::BoolField do_hoev = logical("do_hoev", "Gewichtslijn");
+    data::NumField do_stuks = number("do_stuks", 12, 3, "Stuks");
+    data::TextField do_vke = text("do_vke", 6, "Eenheid");
+    data::NumField do_vkp = number("do_vkp", 14, 4, "Eenheidsprijs");
+    data::NumField do_kort = number("do_kort", 6, 2, "Korting");
+    data::TextField do_btw = text("do_btw", 1, "BTW");
+    data::TextField do_imp = text("do_imp", 6, "Rekening");
+    data::TextField do_mc = text("do_mc", 20, "Mc");
+    data::NumField do_kom = number("do_kom", 5, 2, "Kommissie");
+    data::BoolField do_afddet = logical("do_afddet", "Afdruk detail");
+    data::NumField do_nulev = number("do_nulev", 12, 3, "Nu te leveren");
+    data::NumField do_gelev = number("do_gelev", 12, 3, "Geleverd");
+    data::BoolField do_afboek = logical("do_afboek", "Afgesloten");
+    data::TextField do_afboekcode = text("do_afboekcode", 1, "Afgeboekt");
+
+    data::Tag code = primaryTag("code", {do_nr, do_rnr, do_det});
+    data::Tag artikel = tag("artikel", {do_grc, do_art});
+};
+
 extern const FHfpx& f_hfpx;
 extern const FRfpx& f_rfpx;
 extern const FDfpx& f_dfpx;
@@ -347,5 +409,7 @@ extern const FRlpx& f_rlpx;
 extern const FDlpx& f_dlpx;
 extern const FFhhpx& f_fhhpx;
 extern const FFhpx& f_fhpx;
+extern const FHopx& f_hopx;
+extern const FDopx& f_dopx;
 
 } // namespace orv::schema

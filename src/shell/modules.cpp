@@ -7,6 +7,7 @@
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
+#include "lists/module.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
 #include "messaging/module.h"
@@ -133,6 +134,7 @@ void registerModules()
     masterdata::registerForms();
     sales::registerForms();
     quotes::registerForms();
+    lists::registerForms();
     exchange::registerForms();
     archive::registerForms();
     messaging::registerForms();

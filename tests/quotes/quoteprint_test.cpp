@@ -10,6 +10,7 @@
 #include "schema/articles.h"
 #include "schema/customers.h"
 #include "schema/quotes.h"
+#include "schema/sales.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
 

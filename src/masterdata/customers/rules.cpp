@@ -10,7 +10,6 @@
 #include "schema/bookkeeping.h"
 #include "schema/customers.h"
 #include "schema/projects.h"
-#include "schema/quotes.h"
 #include "schema/sales.h"
 
 #include <map>

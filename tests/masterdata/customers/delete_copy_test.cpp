@@ -4,7 +4,6 @@
 #include "fixture.h"
 
 #include "schema/bookkeeping.h"
-#include "schema/quotes.h"
 #include "schema/sales.h"
 #include "session/systemsettings.h"
 #include "session/sysvar.h"

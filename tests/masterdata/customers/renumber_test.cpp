@@ -6,7 +6,6 @@
 #include "masterdata/customers/rules.h"
 #include "platform/data/workarea.h"
 #include "schema/projects.h"
-#include "schema/quotes.h"
 #include "schema/sales.h"
 
 #include <QProgressBar>
