@@ -34,6 +34,7 @@
 #include "shell/admin/module.h"
 #include "shell/maintenanceforms.h"
 #include "shell/properties.h"
+#include "stock/module.h"
 
 #include <QApplication>
 
@@ -132,6 +133,7 @@ void registerModules()
     controls::registerForms();
     printing::registerForms();
     masterdata::registerForms();
+    stock::registerForms();
     sales::registerForms();
     quotes::registerForms();
     lists::registerForms();
