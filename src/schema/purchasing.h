@@ -6,7 +6,11 @@
 namespace orv::schema {
 
 struct FBshpx : data::TableDef {
-    FBshpx() : TableDef("f_bshpx", "Bestellingen") { }
+    FBshpx() : TableDef("f_bshpx", "Bestellingen")
+    {
+        // Only the purchase orders made for a customer order: a blank order number matches nothing.
+        where(OrderNr, bh_ordernr, data::TagCondition::Op::NotEqual, QString());
+    }
     data::TextField bh_nr = text("bh_nr", 8, "Bestelling");
     data::TextField bh_lev = text("bh_lev", 6, "Leverancier");
     data::TextField bh_levnaam = text("bh_levnaam", 50, "Naam leverancier");
@@ -39,10 +43,12 @@ struct FBshpx : data::TableDef {
     data::BoolField bh_detail = logical("bh_detail", "Heeft lijnen");
     data::TextField bh_interv = text("bh_interv", 8, "Interventie");
     data::TextField bh_klacht = text("bh_klacht", 8, "Klacht");
+    data::TextField bh_ordernr = text("bh_ordernr", 8, "Klantorder");
 
     data::Tag bhnr = primaryTag("bhnr", {bh_nr});
     data::Tag levnaam = tag("levnaam", {bh_levnaam});
     data::Tag lev = tag("lev", {bh_lev});
+    data::Tag OrderNr = tag("ordernr", {bh_ordernr, bh_nr});
 };
 
 // Purchase-order lines; an order's lines are stored again as a whole set when it is saved.

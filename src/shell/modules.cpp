@@ -12,6 +12,7 @@
 #include "masterdata/module.h"
 #include "messaging/module.h"
 #include "office/module.h"
+#include "orders/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
@@ -136,6 +137,7 @@ void registerModules()
     stock::registerForms();
     sales::registerForms();
     quotes::registerForms();
+    orders::registerForms();
     lists::registerForms();
     exchange::registerForms();
     archive::registerForms();

@@ -642,7 +642,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const GridColumn& c = column(index.column());
-    if (c.editable && c.field >= 0 && !c.compute) {
+    if (c.editable && c.field >= 0 && !c.compute && (!c.editableIf || c.editableIf(record(index.row())))) {
         if (c.def && c.def->type == FieldType::Logical)
             f |= Qt::ItemIsUserCheckable;
         else

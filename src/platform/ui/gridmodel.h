@@ -30,6 +30,7 @@ struct GridColumn {
     bool editable = false; // the cell edits the field of its row
     int order = -1; // tag of the area that orders by this column; -1: not searchable
     std::function<Value(const data::Record&)> compute; // a computed column's value
+    std::function<bool(const data::Record&)> editableIf; // an editable column's cells that may be edited
     Qt::Alignment alignment {}; // from the type when not set
     int background = -1; // the column's colour as 0xRRGGBB; -1: the grid's
     const data::FieldDef* def = nullptr; // the field's definition (set by the model for field columns)
@@ -55,6 +56,13 @@ struct GridColumn {
     GridColumn& edit(bool on = true)
     {
         editable = on;
+        return *this;
+    }
+    // Edited only in the rows for which `f` holds.
+    GridColumn& editOnlyIf(std::function<bool(const data::Record&)> f)
+    {
+        editable = true;
+        editableIf = std::move(f);
         return *this;
     }
 };
