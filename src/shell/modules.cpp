@@ -20,6 +20,7 @@
 #include "platform/ui/theme.h"
 #include "printing/config.h"
 #include "printing/module.h"
+#include "purchasing/module.h"
 #include "quotes/module.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
@@ -138,6 +139,7 @@ void registerModules()
     sales::registerForms();
     quotes::registerForms();
     orders::registerForms();
+    purchasing::registerForms();
     lists::registerForms();
     exchange::registerForms();
     archive::registerForms();
