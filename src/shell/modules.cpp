@@ -21,6 +21,7 @@
 #include "printing/config.h"
 #include "printing/module.h"
 #include "purchasing/module.h"
+#include "quotes/module.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
 #include "routines/register.h"
@@ -136,6 +137,7 @@ void registerModules()
     masterdata::registerForms();
     stock::registerForms();
     sales::registerForms();
+    quotes::registerForms();
     orders::registerForms();
     purchasing::registerForms();
     lists::registerForms();

@@ -132,7 +132,7 @@ void NoteConversion::write(const QString& step)
         beforeWrite(step);
 }
 
-std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* print)
+std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* print, bool older)
 {
     if (print)
         *print = false;
@@ -189,8 +189,10 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
         f.set(f_hfpx.hf_dat, clock::today());
         f.set(f_hfpx.hf_oms, QStringLiteral("FACTUUR VAN LEVERINGSNOTA ") + withoutLeadingZeros(h[f_hlpx.hl_nrl]));
         f.set(f_hfpx.hf_bonnr, h[f_hlpx.hl_nrl]);
-        f.set(f_hfpx.hf_order, h[f_hlpx.hl_bonnr]);
-        f.set(f_hfpx.hf_keyboard, h[f_hlpx.hl_keyboard]);
+        if (!older) {
+            f.set(f_hfpx.hf_order, h[f_hlpx.hl_bonnr]);
+            f.set(f_hfpx.hf_keyboard, h[f_hlpx.hl_keyboard]);
+        }
         f.set(f_hfpx.hf_detail, true);
         // The header fields the invoice takes over from the note.
         const std::pair<int, int> same[] = {
@@ -248,11 +250,13 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
             else
                 d.set(f_dfpx.df_stuks, n[f_dlpx.dl_stuks]);
             d.set(f_dfpx.df_afddet, n[f_dlpx.dl_afddet]);
-            d.set(f_dfpx.df_collis, n[f_dlpx.dl_collis]);
-            d.set(f_dfpx.df_gewicht, n[f_dlpx.dl_gewicht]);
-            d.set(f_dfpx.df_keyboard, n[f_dlpx.dl_keyboard]);
-            d.set(f_dfpx.df_order, n[f_dlpx.dl_order]);
-            d.set(f_dfpx.df_artype, n[f_dlpx.dl_artype]);
+            if (!older) {
+                d.set(f_dfpx.df_collis, n[f_dlpx.dl_collis]);
+                d.set(f_dfpx.df_gewicht, n[f_dlpx.dl_gewicht]);
+                d.set(f_dfpx.df_keyboard, n[f_dlpx.dl_keyboard]);
+                d.set(f_dfpx.df_order, n[f_dlpx.dl_order]);
+                d.set(f_dfpx.df_artype, n[f_dlpx.dl_artype]);
+            }
             write(QStringLiteral("lijn"));
             out->appendRecord(d);
         }
@@ -260,7 +264,10 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
         write(QStringLiteral("leveringsbon"));
         if (!notes->goTo(noteRecno))
             throw Error(ErrorKind::Missing, QStringLiteral("De leveringsbon is verdwenen"));
-        notes->set(f_hlpx.hl_fakt, true);
+        if (older)
+            session_.database().setDeleted(f_hlpx, noteRecno, true);
+        else
+            notes->set(f_hlpx.hl_fakt, true);
         transaction.commit();
     } catch (const Error& e) {
         session::Dsp_Message(

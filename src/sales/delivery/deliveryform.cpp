@@ -238,6 +238,12 @@ void DeliveryNoteForm::beforeUndo()
     // A new note that is undone goes with everything booked for its lines.
     try {
         data::Transaction tx(dataSession().database());
+        std::vector<Record> ordered;
+        for (const Record& l : core_->storedLines())
+            if (!text::trim(l[f_dlpx.dl_ordernr]).isEmpty())
+                ordered.push_back(l);
+        if (!ordered.empty() && ordersUndone)
+            ordersUndone(dataSession(), ordered);
         core_->deleteDocument(true);
         tx.commit();
     } catch (const Error& e) {
@@ -252,7 +258,7 @@ void DeliveryNoteForm::requeryDetail(bool force)
     core_->keepCurrentSection();
 }
 
-void DeliveryNoteForm::createInvoice()
+void DeliveryNoteForm::createInvoice(bool older)
 {
     if (state() != ui::FormState::Browse || area().eof())
         return;
@@ -264,7 +270,7 @@ void DeliveryNoteForm::createInvoice()
     bool print = false;
     std::optional<QString> invoice;
     try {
-        invoice = conversion.createInvoice(note, &print);
+        invoice = conversion.createInvoice(note, &print, older);
     } catch (const Error& e) {
         ui::showMessage(e.message(), ui::MessageType::Warning);
         return;

@@ -352,6 +352,12 @@ void InvoiceForm::beforeUndo()
                 copied.push_back(l);
         if (!copied.empty() && takeOverUndone)
             takeOverUndone(dataSession(), copied);
+        std::vector<Record> ordered;
+        for (const Record& l : core_->storedLines())
+            if (!fromNote(l) && !text::trim(l[f_dfpx.df_ordernr]).isEmpty())
+                ordered.push_back(l);
+        if (!ordered.empty() && ordersUndone)
+            ordersUndone(dataSession(), ordered);
         core_->deleteDocument(true, fromNote);
         tx.commit();
     } catch (const Error& e) {

@@ -160,6 +160,22 @@ TEST_P(ConvertTest, ANoteBecomesANewInvoiceOnce)
     EXPECT_EQ(count(f_hfpx), 1);
 }
 
+// The older conversion: the note's header goes, its lines stay, and the invoice carries no order or product.
+TEST_P(ConvertTest, TheOlderConversionDeletesTheNotesHeader)
+{
+    note("00000123");
+    ASSERT_TRUE(conversion().createInvoice(QStringLiteral("00000123"), nullptr, true));
+    EXPECT_EQ(lines("F", "00000001").size(), 7);
+    const data::Record h = header(f_hfpx, QStringLiteral("F00000001"));
+    EXPECT_EQ(h[f_hfpx.hf_bonnr], QStringLiteral("00000123"));
+    EXPECT_TRUE(h[f_hfpx.hf_order].isEmpty());
+    EXPECT_TRUE(header(f_hlpx, QStringLiteral("00000123"))[f_hlpx.hl_nrl].isEmpty());
+    EXPECT_EQ(count(f_dlpx), 4);
+    // Gone, it is invoiced no second time.
+    EXPECT_FALSE(conversion().createInvoice(QStringLiteral("00000123"), nullptr, true));
+    EXPECT_EQ(count(f_hfpx), 1);
+}
+
 TEST_P(ConvertTest, AFrenchNoteGetsFrenchTextsAndNoAnswerChangesNothing)
 {
     note("00000007", "F", "");
