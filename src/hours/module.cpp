@@ -1,0 +1,7 @@
+#include "hours/module.h"
+
+namespace orv::hours {
+
+void registerModule() { }
+
+} // namespace orv::hours

@@ -1,0 +1,8 @@
+// Registers the personnel and hours forms.
+#pragma once
+
+namespace orv::hours {
+
+void registerModule();
+
+} // namespace orv::hours
