@@ -3,6 +3,6 @@
 
 namespace orv::hours {
 
-void registerModule();
+void registerForms();
 
 } // namespace orv::hours

@@ -642,7 +642,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const GridColumn& c = column(index.column());
-    if (c.editable && c.field >= 0 && !c.compute) {
+    if (c.editable && c.field >= 0 && !c.compute && (!c.editableIf || c.editableIf(record(index.row())))) {
         if (c.def && c.def->type == FieldType::Logical)
             f |= Qt::ItemIsUserCheckable;
         else
@@ -697,6 +697,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     try {
         moveArea(index.row());
         area_->setValue(c.field, v);
+        if (written)
+            written(index.column());
     } catch (const Error& e) {
         showMessage(e.message(), MessageType::Warning);
         refreshRow(index.row());

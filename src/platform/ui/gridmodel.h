@@ -28,6 +28,7 @@ struct GridColumn {
     QString caption; // the field's caption by default
     int width = 0; // characters; 0: from the field
     bool editable = false; // the cell edits the field of its row
+    std::function<bool(const data::Record&)> editableIf; // when set, an editable cell only on rows it holds for
     int order = -1; // tag of the area that orders by this column; -1: not searchable
     std::function<Value(const data::Record&)> compute; // a computed column's value
     Qt::Alignment alignment {}; // from the type when not set
@@ -140,6 +141,8 @@ public:
 
     // A colour per row (the selected rows of a list); invalid: the default.
     std::function<QVariant(const data::Record&)> background;
+    // After a cell's value was written to the area's current row (the row's own rules, its durations).
+    std::function<void(int column)> written;
 
 private:
     // The fields a page reads: those of the columns, or every field when a column or the colour of a row
