@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 namespace orv::hours {
 
@@ -88,7 +89,12 @@ ConsultationForm::ConsultationForm()
     });
 }
 
-ConsultationForm::~ConsultationForm() = default;
+// The grid reads its area until it is gone: it goes before the form's data session.
+ConsultationForm::~ConsultationForm()
+{
+    grid_->onRowColChange = {};
+    delete grid_;
+}
 
 bool ConsultationForm::init()
 {
@@ -262,7 +268,12 @@ MaterialForm::MaterialForm()
     });
 }
 
-MaterialForm::~MaterialForm() = default;
+MaterialForm::~MaterialForm()
+{
+    modules_->onRowColChange = {};
+    delete modules_;
+    delete lines_;
+}
 
 bool MaterialForm::init()
 {
@@ -408,8 +419,9 @@ void MaterialLineDialog::articleChanged()
         description.clear();
     }
     refreshControls();
+    // After the key that left the article has moved on.
     if (!code.isEmpty())
-        focusControl(control(QStringLiteral("aantal")));
+        QTimer::singleShot(0, this, [this] { focusControl(control(QStringLiteral("aantal"))); });
 }
 
 void MaterialLineDialog::append()

@@ -7,12 +7,28 @@
 #include "hours/timeboxes.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "routines/dates.h"
 #include "schema/projects.h"
 
 namespace orv::hours {
 
 using namespace ui::layout;
 using schema::f_pjhpx;
+
+namespace {
+
+// The layouts of the hours turn times into minutes and back: Uur2Min("hh:mm") and Min2Uur(minutes, .T.).
+std::optional<Value> hourRoutines(const QString& name, std::span<const Value> args)
+{
+    const QString n = name.toLower();
+    if (n == u"uur2min" && !args.empty())
+        return Value(routines::Uur2Min(args[0].text()));
+    if (n == u"min2uur" && !args.empty())
+        return Value(routines::Min2Uur(args[0].number(), args.size() > 1 && args[1].logical()));
+    return std::nullopt;
+}
+
+} // namespace
 
 // --- the hours list ---
 
@@ -21,6 +37,7 @@ HoursPrint::HoursPrint()
 {
     setCaption(QStringLiteral("Afdrukken prestatielijst arbeiders"));
     rapport = QStringLiteral("uren");
+    routines = hourRoutines;
 }
 
 Node HoursPrint::selections()
@@ -79,6 +96,7 @@ ProjectPrint::ProjectPrint() : ListPrintForm(QStringLiteral("prtpj"))
 {
     setCaption(QStringLiteral("Afdrukken projecten"));
     rapport = QStringLiteral("Nac");
+    routines = hourRoutines;
     bestandscode = QStringLiteral("LST");
     listTypes = {{QStringLiteral("Nacalculatielijst"),
                   Form {{"Project",
