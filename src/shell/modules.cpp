@@ -8,6 +8,7 @@
 #include "framework/keyinput.h"
 #include "framework/properties.h"
 #include "hours/module.h"
+#include "lists/module.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
 #include "messaging/module.h"
@@ -33,6 +34,7 @@
 #include "shell/admin/module.h"
 #include "shell/maintenanceforms.h"
 #include "shell/properties.h"
+#include "stock/module.h"
 
 #include <QApplication>
 
@@ -131,7 +133,9 @@ void registerModules()
     controls::registerForms();
     printing::registerForms();
     masterdata::registerForms();
+    stock::registerForms();
     sales::registerForms();
+    lists::registerForms();
     exchange::registerForms();
     archive::registerForms();
     messaging::registerForms();
