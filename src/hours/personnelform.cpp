@@ -32,11 +32,12 @@ PersonnelForm::PersonnelForm() : DataForm(QStringLiteral("personeel"), f_pnpx, f
         Form {
             {"In dienst", ui::date(f_pnpx.pn_indienst)},
             {"Uit dienst", ui::date(f_pnpx.pn_uitdienst)},
-            {"Badge Nr", ui::text(f_pnpx.pn_batch).upper().onLeave([this] {
+            {"Badge Nr", ui::text(f_pnpx.pn_batch).upper().onChange([this] {
                  const QString typed = record()[f_pnpx.pn_batch];
                  if (!text::trim(typed).isEmpty() && padBadge(typed) != typed) {
                      record().set(f_pnpx.pn_batch, padBadge(typed));
-                     refreshControls();
+                     if (ui::Control* box = control(f_pnpx.pn_batch.name()))
+                         box->load();
                  }
              })},
             {"beginuur",
