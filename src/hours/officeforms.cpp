@@ -115,7 +115,7 @@ bool ConsultationForm::init()
         columns[static_cast<size_t>(c)].editableIf = times;
     columns[6].editableIf = cumulated;
     grid_->setSource(rg, columns);
-    grid_->model()->written = [this](int column) { cellWritten(column); };
+    grid_->model()->written = [this](int column, const Value& before) { cellWritten(column, before); };
     grid_->onRowColChange = [this] { moved(); };
     projectChosen();
     return true;
@@ -139,7 +139,7 @@ void ConsultationForm::projectChosen()
     moved();
 }
 
-void ConsultationForm::cellWritten(int column)
+void ConsultationForm::cellWritten(int column, const Value& before)
 {
     data::Area& rg = *grid_->area();
     if (column == 6) {
@@ -153,7 +153,7 @@ void ConsultationForm::cellWritten(int column)
     const std::optional<QString> time = parseTime(rg[field]);
     if (!time) {
         ui::showMessage(QStringLiteral("Geef een uur als uu:mm"), ui::MessageType::Warning);
-        rg.set(field, rg.original()[field]);
+        rg.setValue(field.index, before);
         return;
     }
     if (*time != rg[field])

@@ -31,7 +31,7 @@ protected:
 
 private:
     void projectChosen();
-    void cellWritten(int column);
+    void cellWritten(int column, const Value& before);
     void moved();
 
     std::unique_ptr<data::DataSession> session_;

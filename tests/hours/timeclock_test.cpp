@@ -1,13 +1,19 @@
+#include "hours/module.h"
 #include "hours/registrations.h"
+#include "hours/terminalforms.h"
 #include "hours/timeclock.h"
 
+#include "driver.h"
 #include "hoursfixture.h"
 #include "pty.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 
 using namespace orv;
@@ -27,6 +33,7 @@ struct PlayedTerminal {
     bool silent = false;
     bool garbleNext = false;
     bool reportOffLine = false; // the next on-line read answers "NS"
+    bool timeRecord = false; // the next on-line read answers with a time record
 
     static QByteArray frame(const QByteArray& body)
     {
@@ -44,6 +51,10 @@ struct PlayedTerminal {
             if (reportOffLine) {
                 reportOffLine = false;
                 return frame("NS");
+            }
+            if (timeRecord) {
+                timeRecord = false;
+                return frame("XAT");
             }
             return cards.empty() ? frame("A-") : card(cards.front());
         }
@@ -89,6 +100,17 @@ struct PlayedTerminal {
             std::count_if(received.begin(), received.end(), [&](const QByteArray& f) { return f.startsWith(prefix); }));
     }
 };
+
+void press(QWidget& form, const QString& text)
+{
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->text().remove(QLatin1Char('&')) == text) {
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b, Qt::Key_Space);
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
 
 constexpr TimeClockClient::Timing fast {60, 80, 600000};
 
@@ -160,6 +182,14 @@ TEST(TimeClock, GarbledFramesAreIgnoredButCountAsSignsOfLife)
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(terminal.count("*01AR"), 1);
     EXPECT_EQ(client.retries(), 5);
+
+    // A time record is acknowledged too, but registers no badge, not even the last one again.
+    terminal.timeRecord = true;
+    terminal.run(1000, [&] { return terminal.count("*01AR") == 2; });
+    terminal.run(200);
+    EXPECT_EQ(terminal.count("*01AR"), 2);
+    EXPECT_EQ(actions, 1);
+    EXPECT_FALSE(client.waitingForAck());
 
     // Noise before a frame is dropped; a "*" inside a frame begins a new one.
     terminal.silent = true;
@@ -237,23 +267,32 @@ TEST(TimeClock, WithoutLoggingNoLogIsWritten)
 }
 
 // A day at the terminal: forty badges presented, two of nobody, the line broken for a while and restored, a
-// garbled frame. Every known badge gets exactly one attendance.
+// garbled frame. The communication window opens the registration screen for every badge it registers; the
+// worker closes it with OK. Every known badge gets exactly one attendance.
 class TerminalLine : public test::HoursTest { };
 
 TEST_P(TerminalLine, EveryKnownBadgeIsRegisteredExactlyOnce)
 {
+    dossier->db->updateAll();
+    hours::registerForms();
     for (int i = 1; i <= 38; ++i)
         worker(QStringLiteral("W%1").arg(i), QStringLiteral("WERKNEMER %1").arg(i), QString::number(i), "30");
     test::PtyDevice line;
     PlayedTerminal terminal(line);
-    TimeClockClient client(line.portName(), {10, 40, 600000});
-    int unknown = 0;
-    client.action = [&] {
-        TerminalDay day(s(), {});
-        if (!day.open(client.batch()))
-            ++unknown;
-    };
-    client.start();
+    CommunicationWindow::portOverride() = line.portName();
+    CommunicationWindow::timing() = {10, 40, 600000};
+    int screens = 0;
+    test::ModalScript script([&](ui::FormWindow& f) {
+        ++screens;
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK")) {
+                b->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(b, Qt::Key_Space);
+            }
+    });
+    CommunicationWindow window;
+    ASSERT_TRUE(window.start());
+    TimeClockClient& client = *window.client();
     auto present = [&](int from, int to) {
         for (int i = from; i <= to; ++i)
             terminal.cards.push_back(QByteArray::number(i).rightJustified(6, '0'));
@@ -263,25 +302,27 @@ TEST_P(TerminalLine, EveryKnownBadgeIsRegisteredExactlyOnce)
     terminal.run(5000, [&] { return terminal.cards.empty(); });
     terminal.silent = true; // the line breaks while badges are read
     present(16, 25);
-    bool lost = false;
-    client.lostLine = [&] { lost = true; };
-    terminal.run(3000, [&] { return lost; });
-    ASSERT_TRUE(lost);
+    terminal.run(3000, [&] { return client.statusText() == QLatin1String("Off-Line"); });
+    ASSERT_EQ(client.statusText(), QStringLiteral("Off-Line"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("ErrorMes"))->text(),
+              QStringLiteral("Off-Line, Communicatie verbroken .."));
     terminal.silent = false;
-    client.restart();
+    press(window, QStringLiteral("Herstart Communicatie"));
     terminal.garbleNext = true;
     present(902, 902);
     present(26, 38);
     terminal.run(8000, [&] { return terminal.cards.empty(); });
     terminal.run(100);
     ASSERT_TRUE(terminal.cards.empty());
-    EXPECT_EQ(unknown, 2);
+    EXPECT_EQ(screens, 38); // the two unknown badges open nothing
     std::map<QString, int> attendances;
     for (const auto& r : rows(schema::f_rgpx))
         ++attendances[r[schema::f_rgpx.rg_wkn]];
     EXPECT_EQ(attendances.size(), 38U);
     for (const auto& [worker, n] : attendances)
         EXPECT_EQ(n, 1) << worker.toStdString();
+    CommunicationWindow::portOverride().clear();
+    CommunicationWindow::timing() = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalLine, ::testing::ValuesIn(test::dossierEngines()),
