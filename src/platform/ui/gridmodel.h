@@ -28,7 +28,6 @@ struct GridColumn {
     QString caption; // the field's caption by default
     int width = 0; // characters; 0: from the field
     bool editable = false; // the cell edits the field of its row
-    std::function<bool(const data::Record&)> editableIf; // when set, an editable cell only on rows it holds for
     int order = -1; // tag of the area that orders by this column; -1: not searchable
     std::function<Value(const data::Record&)> compute; // a computed column's value
     std::function<bool(const data::Record&)> editableIf; // an editable column's cells that may be edited
