@@ -96,6 +96,7 @@ bool CommunicationWindow::init()
         port = portName(session::msys()[session::ms.ms_commbatch].toInt());
     client_ = std::make_unique<TimeClockClient>(port, timing());
     client_->logFile = QDir::current().filePath(QStringLiteral("commlog.txt"));
+    client_->logging = session::msys()[session::ms.ms_commlog];
     client_->changed = [this] { show(); };
     client_->lostLine = [this] { lineLost(); };
     client_->action = [this] { registerBadge(); };
