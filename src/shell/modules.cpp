@@ -7,6 +7,7 @@
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
+#include "hours/module.h"
 #include "lists/module.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
@@ -147,6 +148,7 @@ void registerModules()
     masterdata::customers::registerCustomerForms();
     office::registerForms();
     devices::registerForms();
+    hours::registerForms();
     admin::registerForms();
     registerMaintenance();
 }
