@@ -68,6 +68,7 @@ void saveFieldMap(data::DataSession& session, const FieldMap& rows)
     data::Transaction tx(session.database(), data::Transaction::Whole);
     for (area.goTop(); !area.eof(); area.goTop())
         area.remove();
+    session.database().pack(im);
     int position = 0;
     for (const FieldMapRow& row : rows) {
         data::Record r(im);
