@@ -121,6 +121,7 @@ std::optional<data::Record> relation(data::DataSession& session, const QString& 
 QString splitReply(const QString& path, const QString& text, std::vector<ReplyRecord>& records)
 {
     records.clear();
+    const QString trailer = QString(QChar(18)) + QChar(19);
     QString content = text;
     if (!path.isEmpty()) {
         QFile f(path);
@@ -129,7 +130,7 @@ QString splitReply(const QString& path, const QString& text, std::vector<ReplyRe
         if (!f.open(QIODevice::ReadOnly))
             return QStringLiteral("Bestand bestaat niet : ") + path;
         content = QString::fromLatin1(f.readAll()) + crlf;
-        if (!content.contains(QString(QChar(18)) + QChar(19)))
+        if (!content.contains(trailer))
             return QStringLiteral("Bestand is corrupt");
     } else {
         records.push_back({QStringLiteral("S"), 9, {}, {}, {}});
@@ -141,7 +142,11 @@ QString splitReply(const QString& path, const QString& text, std::vector<ReplyRe
         if (end < 0)
             end = content.size();
         const QString line = content.mid(at, end - at);
+        const bool last = end + 2 >= content.size();
         at = end + 2;
+        // The trailer line, and the line end added after the file's last line, belong to no record.
+        if (line.contains(trailer) || (last && line.isEmpty() && !path.isEmpty()))
+            continue;
         if (line.contains(QLatin1String("@HL@"))) {
             ReplyRecord r;
             r.lijstnr = line.mid(2, 2).trimmed().toInt();

@@ -1,5 +1,7 @@
 #include "claims.h"
 
+#include "claims/dispatcher.h"
+#include "claims/outgoing.h"
 #include "claims/reply.h"
 #include "schema/claims.h"
 
@@ -393,6 +395,170 @@ TEST_P(ReplyTest, TheDryRunListsWhatTheRecordHoldsAndStoresNothing)
     EXPECT_TRUE(fields.contains(QStringLiteral("20=ag")));
     EXPECT_TRUE(rows(schema::dossiers).empty());
 }
+
+class DispatchTest : public ReplyTest {
+protected:
+    claims::ReplyReader reader()
+    {
+        claims::ReplyReader r(*session, map, dossierFolder);
+        r.photoRoot = QDir(dossierFolder).filePath(QStringLiteral("fotos"));
+        r.user = QStringLiteral("JP");
+        r.decoder().today = QDate(2026, 6, 1);
+        r.letters = [this](office::EventQueue& queue, office::ClaimsLink* link) {
+            for (const auto& e : queue.events)
+                letters.push_back(e.event + QLatin1Char(' ') + e.dossier);
+            // The letters of a dossier take its lists along.
+            for (int n = 1; auto read = link->getrecord(n);) {
+                if (read->dossier.isEmpty()) {
+                    ++n;
+                    continue;
+                }
+                link->printlist(read->data, true, true);
+                link->removerecord(n);
+            }
+            link->printlist({}, false, true);
+            queue.events.clear();
+        };
+        r.printLists = [this](const std::vector<claims::ListLine>& lines, int, bool) {
+            QStringList pageLines;
+            for (const auto& l : lines)
+                pageLines.push_back(QString::number(l.page) + QLatin1Char(':') + l.line);
+            printed.push_back(pageLines);
+        };
+        return r;
+    }
+    QStringList letters;
+    std::vector<QStringList> printed;
+};
+
+TEST_P(DispatchTest, ADossierIsSentAndItsRepliesAreReadWithPhotosLettersAndLists)
+{
+    // The client's transfer program answers with the platform's reply and the photos of order 4711.
+    claims::LinkSettings s;
+    s.bemiddelaar = QStringLiteral("123456789");
+    s.paswoord = QStringLiteral("pw123");
+    s.goedkNr = QStringLiteral("077");
+    s.stationNr = QStringLiteral("0012");
+    s.bestand = QDir(clientFolder).filePath(QStringLiteral("INFEXP.TXT"));
+    s.importBestand = QDir(clientFolder).filePath(QStringLiteral("reply/INFIMP.TXT"));
+    const QString prepared
+        = replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N")), QStringLiteral("prepared.txt"));
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        writeFile(QDir(clientFolder).filePath(QStringLiteral("answer/0004711.X01/")) + QString::fromUtf8(name), name);
+    writeFile(QDir(clientFolder).filePath(QStringLiteral("JCL")), "JOB\r\n");
+    const QString script = QDir(clientFolder).filePath(QStringLiteral("WinfTRF.exe"));
+    writeFile(script, "#!/bin/sh\nmkdir -p reply && cp -r answer/* reply/ && cp prepared.txt reply/INFIMP.TXT\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+
+    claim(QStringLiteral("000007"), {{"ds_uinformopdrnr", 4711}, {"ds_ibstexp", "E"}, {"ds_bschlnaam", "JANSEN"}});
+    claims::ClaimRecord dossier;
+    {
+        auto& d1 = session->select(schema::dossiers);
+        auto& d2 = session->select(schema::dossiers2);
+        ASSERT_TRUE(d1.seek(schema::dossiers.code, QStringLiteral("000007"), true));
+        ASSERT_TRUE(d2.seek(schema::dossiers2.code, QStringLiteral("000007"), true));
+        dossier = claims::ClaimRecord(d1.current(), d2.current());
+    }
+    claims::Outgoing out(*session, s, dossierFolder, {exported(QStringLiteral("10"), QStringLiteral(".ds_bschlnaam"))});
+    out.waitQuestionMs = 100000;
+    ASSERT_EQ(out.makeDossierMessage(dossier, false), QString());
+    ASSERT_EQ(out.write(), QString());
+    ASSERT_TRUE(out.send());
+    (void)prepared;
+
+    auto r = reader();
+    r.importFile = s.importBestand;
+    r.printCalculation = true;
+    r.decode(false, false, {}, {}, 1);
+    EXPECT_TRUE(r.shown().isEmpty()) << r.shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(letters.contains(QStringLiteral("XWZ 000007")));
+    EXPECT_TRUE(letters.contains(QStringLiteral("XOF 000007")));
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed[0], (QStringList {QStringLiteral("1:BEREKENING 4711"), QStringLiteral("2:INF504 VERWERKT")}));
+    EXPECT_EQ(rows(schema::dosauxgb).size(), 3U);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        EXPECT_EQ(readFile(QDir(dossierFolder).filePath(QStringLiteral("fotos/A000007/Informex/01/"))
+                           + QString::fromUtf8(name)),
+                  QByteArray(name));
+    const QStringList received
+        = QDir(dossierFolder + QStringLiteral("/Informex/Receive")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(received.size(), 1);
+    ASSERT_FALSE(r.changes().empty());
+    EXPECT_EQ(r.changes()[0].dossier, QStringLiteral("000007"));
+
+    // A second reply for the same dossier updates it; the dossier's platform log holds both.
+    writeFile(QDir(clientFolder).filePath(QStringLiteral("prepared.txt")),
+              readFile(replyFile(dossierLines(QStringLiteral("PEETERS"), QStringLiteral("N")),
+                                 QStringLiteral("second.txt"))));
+    writeFile(s.bestand, "A@504@");
+    ASSERT_TRUE(out.send());
+    letters.clear();
+    auto again = reader();
+    again.importFile = s.importBestand;
+    again.decode(false, false, {}, {}, 1);
+    EXPECT_TRUE(letters.contains(QStringLiteral("XWZ 000007")));
+    auto& d1 = session->select(schema::dossiers);
+    ASSERT_TRUE(d1.seek(schema::dossiers.code, QStringLiteral("000007"), true));
+    EXPECT_EQ(d1[schema::dossiers.ds_bschlnaam], QStringLiteral("PEETERS"));
+    int reads = 0;
+    for (const auto& row : rows(schema::dosinf))
+        reads += row[schema::dosinf.di_dossier].trimmed() == QLatin1String("000007")
+                && row[schema::dosinf.di_type].trimmed() == QLatin1String("READ")
+            ? 1
+            : 0;
+    EXPECT_EQ(reads, 2);
+}
+
+TEST_P(DispatchTest, ListsAreKeptOrDroppedByTheirKindAndPagedByFormFeeds)
+{
+    auto r = reader();
+    r.letters = nullptr;
+    QStringList file {QStringLiteral("HD09S@HL@"), QStringLiteral("INFORMEX 12"),  QStringLiteral("HD09S@HL@"),
+                      QStringLiteral("CALC 1"),    QStringLiteral("\fCALC 2"),     QStringLiteral("CALC 3"),
+                      QStringLiteral("HD07L@HL@"), QStringLiteral("ANDERE LIJST"), kTrailer};
+    const QString path = QDir(clientFolder).filePath(QStringLiteral("lists.txt"));
+    writeFile(path, joinLines(file).toLatin1());
+
+    r.decode(false, true, path, {}, 1);
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed[0], (QStringList {QStringLiteral("1:ANDERE LIJST")}));
+
+    printed.clear();
+    r.decode(false, false, path, {}, 2);
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed[0],
+              (QStringList {QStringLiteral("1:CALC 1"), QStringLiteral("2:CALC 2"), QStringLiteral("2:CALC 3"),
+                            QStringLiteral("3:ANDERE LIJST")}));
+
+    // A record read by number, and dropped.
+    ASSERT_EQ(r.read(path), QString());
+    EXPECT_EQ(r.getrecord(2)->data.left(6), QStringLiteral("CALC 1"));
+    r.removerecord(2);
+    EXPECT_EQ(r.getrecord(2)->data, QStringLiteral("ANDERE LIJST\r\n"));
+    EXPECT_FALSE(r.getrecord(3).has_value());
+    EXPECT_FALSE(r.getrecord(0).has_value());
+}
+
+TEST_P(DispatchTest, ReceivedPhotosGoToTheirDossierAndCannotLeaveTheirFolder)
+{
+    claim(QStringLiteral("000045"), {{"ds_uinformopdrnr", 1234567}});
+    const QString reply = QDir(clientFolder).filePath(QStringLiteral("in/INFIMP.TXT"));
+    writeFile(reply, "x");
+    writeFile(QDir(clientFolder).filePath(QStringLiteral("in/1234567.X01/p.jpg")), "new");
+    writeFile(QDir(clientFolder).filePath(QStringLiteral("in/7654321.X02/q.jpg")), "q");
+    writeFile(QDir(clientFolder).filePath(QStringLiteral("in/7654321.X../r.jpg")), "r");
+    writeFile(QDir(dossierFolder).filePath(QStringLiteral("fotos/A000045/Informex/01/p.jpg")), "old");
+    auto r = reader();
+    r.decodePhotos(reply);
+    EXPECT_EQ(readFile(QDir(dossierFolder).filePath(QStringLiteral("fotos/A000045/Informex/01/p.jpg"))),
+              QByteArray("new"));
+    EXPECT_EQ(readFile(QDir(dossierFolder).filePath(QStringLiteral("fotos/I7654321/Informex/02/q.jpg"))),
+              QByteArray("q"));
+    EXPECT_FALSE(QFile::exists(QDir(dossierFolder).filePath(QStringLiteral("fotos/I7654321/r.jpg"))));
+    EXPECT_FALSE(QFile::exists(QDir(dossierFolder).filePath(QStringLiteral("fotos/r.jpg"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DispatchTest, ::testing::ValuesIn(engines()));
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReplyTest, ::testing::ValuesIn(engines()));
 
