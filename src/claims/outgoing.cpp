@@ -174,21 +174,24 @@ bool Outgoing::checkFields(const ClaimRecord& dossier)
     return true;
 }
 
-QString Outgoing::calculation(const ClaimRecord& dossier)
+QString calculationItems(data::DataSession& session, const QString& code, QChar separator)
 {
-    const QString code = dossier.code();
+    const auto amount = [separator](const QString& value) {
+        QString v = value.trimmed();
+        return v.replace(QLatin1Char('.'), separator);
+    };
     QString out;
     const schema::Dosauxgb& gb = schema::dosauxgb;
-    for (const data::Record& r : rowsOf(session_, gb, gb.code, code))
+    for (const data::Record& r : rowsOf(session, gb, gb.code, code))
         if (!r[gb.au_code].trimmed().isEmpty())
-            out += item(QStringLiteral("M5"), pad(r[gb.au_code], 2) + r[gb.au_waarde].trimmed());
+            out += item(QStringLiteral("M5"), pad(r[gb.au_code], 2) + amount(r[gb.au_waarde]));
     const auto units
         = [](const QString& ae, const QString& empty) { return ae.trimmed().isEmpty() ? empty : pad(ae.trimmed(), 4); };
     const auto wear = [](const QString& sleet) {
         return sleet.trimmed().isEmpty() ? QStringLiteral("  0") : pad(sleet.trimmed(), 3);
     };
     const schema::Dosauxst& st = schema::dosauxst;
-    for (const data::Record& r : rowsOf(session_, st, st.code, code)) {
+    for (const data::Record& r : rowsOf(session, st, st.code, code)) {
         if (r[st.au_bewerking].trimmed().isEmpty() || r[st.au_index].trimmed().isEmpty())
             continue;
         const QString ae = r[st.au_ae];
@@ -196,18 +199,18 @@ QString Outgoing::calculation(const ClaimRecord& dossier)
                     pad(r[st.au_bewerking], 3) + pad(r[st.au_index], 4) + units(ae, QStringLiteral("    "))
                         + QLatin1Char(' ') + wear(r[st.au_sleet]));
         if (!r[st.au_prond].trimmed().isEmpty())
-            out += item(QStringLiteral("N3"), r[st.au_prond].trimmed());
+            out += item(QStringLiteral("N3"), amount(r[st.au_prond]));
         if (!r[st.au_prperc].trimmed().isEmpty())
-            out += item(QStringLiteral("N4"), r[st.au_prperc].trimmed());
+            out += item(QStringLiteral("N4"), amount(r[st.au_prperc]));
         if (ae.trimmed().isEmpty() && !r[st.au_prae].trimmed().isEmpty())
-            out += item(QStringLiteral("N5"), r[st.au_prae].trimmed());
+            out += item(QStringLiteral("N5"), amount(r[st.au_prae]));
     }
     const schema::Dosauxns& ns = schema::dosauxns;
-    for (const data::Record& r : rowsOf(session_, ns, ns.code, code)) {
+    for (const data::Record& r : rowsOf(session, ns, ns.code, code)) {
         if (r[ns.au_bewerking].trimmed().isEmpty() || r[ns.au_index].trimmed().isEmpty())
             continue;
         out += item(QStringLiteral("P1"),
-                    pad(r[ns.au_bewerking], 3) + pad(r[ns.au_index], 4) + pad(r[ns.au_prijs].trimmed(), 8));
+                    pad(r[ns.au_bewerking], 3) + pad(r[ns.au_index], 4) + pad(amount(r[ns.au_prijs]), 8));
         out += item(QStringLiteral("P2"), r[ns.au_oms].trimmed().toUpper());
         out += item(QStringLiteral("P4"), pad(r[ns.au_ref], 15));
         out += item(QStringLiteral("P5"),
@@ -257,7 +260,7 @@ QString Outgoing::makeDossierMessage(const ClaimRecord& dossier, bool fromDossie
         text += item(row.informnr.trimmed(), value);
     }
     if (dossier.text(QStringLiteral("ds_iaudatex")) == QLatin1String("J"))
-        text += calculation(dossier);
+        text += calculationItems(session_, dossier.code());
     batch_ += text;
     return {};
 }

@@ -30,6 +30,10 @@ QString batchHeader(const LinkSettings& s, const QString& station, long long sen
 // The batch cut into lines of 80 characters, every one but the last followed by CR LF.
 QString messageLines(const QString& batch);
 
+// The calculation items of a dossier: "M5" global codes, "N1" standard operations with "N3", "N4" and "N5",
+// "P1" non-standard operations with "P2", "P4" and "P5". `separator` is the decimal sign of the amounts.
+QString calculationItems(data::DataSession& session, const QString& dossier, QChar separator = QLatin1Char('.'));
+
 // The whole outgoing side of one link; the owner builds messages into the batch, writes it, sends it.
 class Outgoing {
 public:
@@ -73,7 +77,6 @@ public:
 
 private:
     QString key(const ClaimRecord& dossier, bool withRepertory) const;
-    QString calculation(const ClaimRecord& dossier);
     bool writeFile(const QString& path, const QString& text, bool ask);
     void show(const QString& text);
     bool runProgram(const QString& program, const QStringList& arguments, bool waitForEnd, QString* error);
