@@ -12,6 +12,7 @@
 #include "masterdata/module.h"
 #include "messaging/module.h"
 #include "office/module.h"
+#include "orders/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/theme.h"
 #include "printing/config.h"
 #include "printing/module.h"
+#include "purchasing/module.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
 #include "routines/register.h"
@@ -134,6 +136,8 @@ void registerModules()
     masterdata::registerForms();
     stock::registerForms();
     sales::registerForms();
+    orders::registerForms();
+    purchasing::registerForms();
     lists::registerForms();
     exchange::registerForms();
     archive::registerForms();

@@ -29,7 +29,7 @@ GridColumn GridColumn::of(const FieldRef& f)
     return c;
 }
 
-QString cellText(const data::FieldDef* def, const Value& v)
+QString cellText(const data::FieldDef* def, const Value& v, bool thousands)
 {
     switch (v.type()) {
     case ValueType::Number: {
@@ -38,7 +38,7 @@ QString cellText(const data::FieldDef* def, const Value& v)
             decimals = 0;
         if (!def)
             decimals = std::max(0, static_cast<int>(v.number().toString().section(QLatin1Char('.'), 1).size()));
-        return formatNumber(v.number(), decimals);
+        return formatNumber(v.number(), decimals, thousands);
     }
     case ValueType::Date:
         // Day/month/two-digit year, as the date boxes show and take it.
@@ -587,7 +587,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole: {
         const Value v = value(index.row(), index.column());
-        return cellText(c.def, v);
+        return cellText(c.def, v, c.thousands);
     }
     case Qt::CheckStateRole: {
         const Value v = value(index.row(), index.column());
@@ -642,7 +642,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const GridColumn& c = column(index.column());
-    if (c.editable && c.field >= 0 && !c.compute) {
+    if (c.editable && c.field >= 0 && !c.compute && (!c.editableIf || c.editableIf(record(index.row())))) {
         if (c.def && c.def->type == FieldType::Logical)
             f |= Qt::ItemIsUserCheckable;
         else

@@ -6,6 +6,7 @@
 #include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/data/workarea.h"
+#include "routines/currency.h"
 #include "routines/numbering.h"
 #include "routines/scoped.h"
 #include "routines/translation.h"
@@ -198,6 +199,8 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
               "agent", "agcom", "bh",  "stbtw", "stimp", "stkom", "fisk", "fiskbtw", "pj",  "transp"})
             f.setValue(QStringLiteral("hf_") + QLatin1StringView(name),
                        h.value(QStringLiteral("hl_") + QLatin1StringView(name)));
+        // A note made from orders carries no rate.
+        f.set(f_hfpx.hf_omr, routines::documentRate(routines::systemCurrencySettings(), h[f_hlpx.hl_omr]));
         invoices->appendRecord(f);
 
         write(QStringLiteral("rubriek"));
