@@ -1,10 +1,13 @@
 #include "claims/fieldmapeditor.h"
 
+#include "platform/data/session.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
 #include "schema/claims.h"
+#include "session/app.h"
 
 #include "platform/base/error.h"
 
@@ -168,6 +171,13 @@ bool editFieldMapRow(FieldMapRow& row, const QStringList& fields)
     return true;
 }
 
+FieldMapList::FieldMapList() : FieldMapList(*new data::DataSession(session::app().databasePtr()))
+{
+    own_.reset(&session_);
+}
+
+FieldMapList::~FieldMapList() = default;
+
 FieldMapList::FieldMapList(data::DataSession& session) : Dialog(QStringLiteral("kivinformexdefine")), session_(session)
 {
     setCaption(QStringLiteral("Definitie Informex exportvelden"));
@@ -300,6 +310,12 @@ void FieldMapList::save()
     }
     result = Value(true);
     requestClose();
+}
+
+void registerForms()
+{
+    ui::FormRegistry::instance().add(QStringLiteral("kivinformexdefine"),
+                                     [] { return std::make_unique<FieldMapList>(); });
 }
 
 } // namespace orv::claims

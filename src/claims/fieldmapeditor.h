@@ -39,6 +39,9 @@ QStringList dossierFieldNames();
 class FieldMapList : public ui::Dialog {
 public:
     explicit FieldMapList(data::DataSession& session);
+    // On the open dossier, in a data session of its own.
+    FieldMapList();
+    ~FieldMapList() override;
 
     [[nodiscard]] QTreeWidget* list() const { return list_; }
     // The rows in the list's order.
@@ -56,9 +59,13 @@ private:
     void addItem(int index);
     void refresh(int index);
 
+    std::unique_ptr<data::DataSession> own_;
     data::DataSession& session_;
     QTreeWidget* list_ = nullptr;
     std::vector<FieldMapRow> rows_; // by the index each list item carries
 };
+
+// Registers the editor by its name, for the screens that offer it.
+void registerForms();
 
 } // namespace orv::claims

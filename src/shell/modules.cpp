@@ -1,6 +1,7 @@
 #include "shell/modules.h"
 
 #include "archive/module.h"
+#include "claims/fieldmapeditor.h"
 #include "controls/module.h"
 #include "devices/module.h"
 #include "exchange/module.h"
@@ -144,6 +145,7 @@ void registerModules()
     messaging::registerForms();
     masterdata::customers::registerCustomerForms();
     office::registerForms();
+    claims::registerForms();
     devices::registerForms();
     admin::registerForms();
     registerMaintenance();
