@@ -35,9 +35,15 @@ bool safeName(const QString& name)
 
 void printListPages(const std::vector<ListLine>& lines, QPagedPaintDevice& device)
 {
+    device.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
     QPainter painter(&device);
+    // The platform's lines are up to 132 characters wide: the type is as large as lets them fit the page.
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(8);
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    const qreal wide = painter.fontMetrics().horizontalAdvance(QString(132, QLatin1Char('M')));
+    if (wide > painter.viewport().width())
+        font.setPointSizeF(10 * painter.viewport().width() / wide);
     painter.setFont(font);
     const int height = painter.fontMetrics().lineSpacing();
     const int bottom = painter.viewport().height() - height;

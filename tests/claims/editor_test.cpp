@@ -1,9 +1,11 @@
 #include "claims.h"
 
+#include "claims/dispatcher.h"
 #include "claims/fieldmapeditor.h"
 #include "driver.h"
 #include "schema/claims.h"
 
+#include <QPdfWriter>
 #include <QTreeWidget>
 
 namespace orv::test {
@@ -90,6 +92,31 @@ TEST_P(FieldMapEditorTest, TheRowDialogOffersTheDossierFields)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FieldMapEditorTest, ::testing::ValuesIn(engines()));
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST(ListPrint, EveryPageOfTheListsIsAPrintedPage)
+{
+    QTemporaryDir dir;
+    const QString shots = qEnvironmentVariable("ORV_SHOTS");
+    const QString path = (shots.isEmpty() ? dir.path() : shots) + QStringLiteral("/lists.pdf");
+    {
+        QPdfWriter pdf(path);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        claims::printListPages({{1, QStringLiteral("BEREKENING 4711   ONDERDELEN      125,50")},
+                                {1, QStringLiteral("                  LONEN            80,00")},
+                                {2, QStringLiteral("INF504 VERWERKT")}},
+                               pdf);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // One page object per list page.
+    EXPECT_EQ(f.readAll().count("/Type /Page\n"), 2);
+}
 
 } // namespace
 } // namespace orv::test
