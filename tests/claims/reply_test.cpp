@@ -539,6 +539,32 @@ TEST_P(DispatchTest, ListsAreKeptOrDroppedByTheirKindAndPagedByFormFeeds)
     EXPECT_FALSE(r.getrecord(0).has_value());
 }
 
+TEST_P(DispatchTest, AWaitingReplyChosenToBeReadMakesItsDossierAndLeavesTheWaitingList)
+{
+    auto d = decoder();
+    std::vector<ReplyRecord> records;
+    ASSERT_EQ(claims::splitReply(replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N"))), {}, records),
+              QString());
+    ASSERT_EQ(d.decode(records[1], false, joinLines({"1", "2", "3", "4", "5"}), {}, false), QStringLiteral("-1"));
+    auto& waiting = session->select(schema::dossiers_wacht);
+    waiting.setOrder(-1);
+    waiting.goTop();
+    ASSERT_FALSE(waiting.eof());
+    EXPECT_TRUE(waiting[schema::dossiers_wacht.dw_list9SOk]);
+    waiting.set(schema::dossiers_wacht.dw_read, true);
+
+    auto r = reader();
+    r.readWaiting();
+    ASSERT_EQ(r.records().size(), 2U);
+    EXPECT_EQ(r.records()[0].type, QStringLiteral("S"));
+    ReplyRecord& record = r.records()[1];
+    EXPECT_FALSE(record.id.isEmpty());
+    EXPECT_EQ(r.decoder().decode(record, true, r.records()[0].data, {}, false), QStringLiteral("000001"));
+    EXPECT_TRUE(r.decoder().shown().isEmpty()) << r.decoder().shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rows(schema::dossiers_wacht).empty());
+    EXPECT_EQ(rows(schema::dossiers).size(), 1U);
+}
+
 TEST_P(DispatchTest, ReceivedPhotosGoToTheirDossierAndCannotLeaveTheirFolder)
 {
     claim(QStringLiteral("000045"), {{"ds_uinformopdrnr", 1234567}});
