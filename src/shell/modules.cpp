@@ -1,6 +1,7 @@
 #include "shell/modules.h"
 
 #include "archive/module.h"
+#include "claims/fieldmapeditor.h"
 #include "controls/module.h"
 #include "devices/module.h"
 #include "exchange/module.h"
@@ -147,6 +148,7 @@ void registerModules()
     messaging::registerForms();
     masterdata::customers::registerCustomerForms();
     office::registerForms();
+    claims::registerForms();
     devices::registerForms();
     hours::registerForms();
     admin::registerForms();
