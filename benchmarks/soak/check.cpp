@@ -376,7 +376,8 @@ void Checker::locks()
     }
     if (db_->connection().dialect() == data::Dialect::Postgres) {
         auto st = db_->connection().prepare(QStringLiteral(
-            "SELECT (SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid NOT IN"
+            "SELECT (SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"
+            " AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) AND pid NOT IN"
             " (SELECT pid FROM pg_stat_activity WHERE application_name = ?)),"
             " (SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND application_name <> ?)"));
         st->execute({kCheckerName, kCheckerName});

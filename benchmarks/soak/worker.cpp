@@ -2,6 +2,7 @@
 
 #include "documents/entries.h"
 #include "firm.h"
+#include "framework/dataform.h"
 #include "framework/pageframe.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <exception>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -195,6 +197,29 @@ void Worker::step()
         transfer();
 }
 
+// A clerk told that something went wrong undoes the document he was entering before he leaves its form, so
+// that its number goes back at once.
+class UndoOnError {
+public:
+    explicit UndoOnError(framework::DataForm& form) : form_(form) { }
+    UndoOnError(const UndoOnError&) = delete;
+    UndoOnError& operator=(const UndoOnError&) = delete;
+    ~UndoOnError()
+    {
+        if (std::uncaught_exceptions() <= exceptions_ || form_.state() != ui::FormState::Edit)
+            return;
+        try {
+            form_.nvundo(false);
+        } catch (const Error&) {
+            // What is left is undone at the next start.
+        }
+    }
+
+private:
+    framework::DataForm& form_;
+    int exceptions_ = std::uncaught_exceptions();
+};
+
 void Worker::note()
 {
     auto f = std::make_unique<sales::DeliveryNoteForm>();
@@ -202,6 +227,7 @@ void Worker::note()
         throw Error(ErrorKind::Invalid, QStringLiteral("the delivery-note form did not start"));
     f->resize(1200, 700);
     activate(*f);
+    const UndoOnError undo(*f);
     key(*f, Qt::Key_F5);
     const QString number = shown(*f, QStringLiteral("hl_nrl"));
     key(*f, Qt::Key_Return);
@@ -233,6 +259,7 @@ void Worker::invoice()
         throw Error(ErrorKind::Invalid, QStringLiteral("the invoice form did not start"));
     f->resize(1200, 700);
     activate(*f);
+    const UndoOnError undo(*f);
     key(*f, Qt::Key_F5);
     const QString number = shown(*f, QStringLiteral("hf_nr"));
     key(*f, Qt::Key_Return);
@@ -349,8 +376,12 @@ int work(QApplication& app, const QString& target, int id, const QString& logPat
     session::app().user = QStringLiteral("W%1").arg(id);
     session::app().workstation = QStringLiteral("SOAK%1#W%1").arg(id);
     applySettings();
-    // As the program does at its start: what a killed workstation was entering is undone.
-    documents::recoverEntries(session::app().data());
+    // As the program does at its start: what a killed workstation was entering is undone; a failure is told.
+    try {
+        documents::recoverEntries(session::app().data());
+    } catch (const Error& e) {
+        std::fprintf(stderr, "worker %d: error: %s\n", id, e.message().toUtf8().constData());
+    }
 
     Worker worker(logPath, QRandomGenerator::global()->generate());
     while (!QFile::exists(stopFile)) {

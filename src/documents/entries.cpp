@@ -7,6 +7,7 @@
 #include "session/app.h"
 
 #include <map>
+#include <optional>
 
 namespace orv::documents {
 
@@ -14,6 +15,15 @@ using data::Record;
 using schema::docentry;
 
 namespace {
+// The row under a note's record number may be a newer note's: a removed row's number can be handed out again.
+bool sameEntry(const Record& a, const Record& b)
+{
+    for (const auto* f : {&docentry.de_table, &docentry.de_kind, &docentry.de_number, &docentry.de_series})
+        if (text::trim(a[*f]) != text::trim(b[*f]))
+            return false;
+    return true;
+}
+
 std::map<QString, EntryUndo>& undos()
 {
     static std::map<QString, EntryUndo> all;
@@ -115,8 +125,15 @@ int recoverEntries(data::DataSession& session)
         // A note whose lock is held belongs to a workstation that is still entering.
         if (db.isLockedBy(&session, docentry, note.recno()) || !db.tryLockRecord(&session, docentry, note.recno()))
             continue;
+        // Read again under the lock: a start elsewhere may have undone it since the notes were read, and its
+        // number may be in use again.
+        const std::optional<Record> current = db.readRow(docentry, note.recno());
+        if (!current || current->deleted() || !sameEntry(*current, note)) {
+            db.unlockRecord(&session, docentry, note.recno());
+            continue;
+        }
         try {
-            it->second(session, note, [&db, &note] { db.deleteRowForGood(docentry, note.recno()); });
+            it->second(session, *current, [&db, &note] { db.deleteRowForGood(docentry, note.recno()); });
             ++undone;
         } catch (...) {
             db.unlockRecord(&session, docentry, note.recno());

@@ -888,9 +888,10 @@ bool DataForm::nvundo(bool ask)
     area_->revert();
     if (secondTable_)
         secondTable_->undone();
-    session_->database().releaseAll(session_.get());
+    // The drawn number goes back while the record's locks still say that it is being entered.
     if (wasNew && !drawnKey_.isEmpty())
         giveBackKey(drawnKey_);
+    session_->database().releaseAll(session_.get());
     drawnKey_.clear();
     creatie_ = false;
     newRec_ = false;

@@ -112,15 +112,19 @@ bool LastNumber::save()
     if (!loaded() || !commit())
         return false;
     const qint64 typed = binding().read().number().toInt();
+    // In a transaction taken before the master row's lock, as the numbering draws: the lock is let go for the
+    // others once the number is stored, and nobody waits to store while holding it.
+    data::Transaction tx(session_->database());
     if (!findMaster())
         return false;
     auto& a = session_->select(nrpx);
-    // Under the master row's lock, as the numbering draws; a short wait for a workstation that draws.
+    // A short wait for a workstation that draws.
     auto lock = a.lockWaiting([](int attempts) {
         QThread::msleep(10);
         return attempts < 300;
     });
     if (!lock) {
+        tx.rollback(); // nobody is told anything while the transaction is open
         ui::showMessage(QStringLiteral("De nummering %1 is in gebruik, probeer later opnieuw").arg(series_),
                         ui::MessageType::Warning);
         return false;
@@ -128,6 +132,8 @@ bool LastNumber::save()
     const qint64 now = a[nrpx.nr_laatste].toInt();
     if (now != loadedNumber_) {
         // Numbers were drawn meanwhile: writing the old value would hand them out again.
+        lock.release();
+        tx.rollback();
         loadedNumber_ = now;
         binding().write(Value(Decimal(now)));
         load();
@@ -139,6 +145,7 @@ bool LastNumber::save()
         return false;
     }
     a.set(nrpx.nr_laatste, Decimal(typed));
+    tx.commit();
     loadedNumber_ = typed;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "schema/numbering.h"
 
 #include <QThread>
+#include <type_traits>
 
 namespace orv::routines {
 
@@ -140,9 +141,7 @@ int fieldNamed(const data::TableDef& t, const char* name)
     return i;
 }
 
-} // namespace
-
-qint64 NieuwNummer(data::DataSession& session, const QString& series)
+qint64 draw(data::DataSession& session, const QString& series)
 {
     const QString code = seriesCode(series);
     PrivateArea a(session, nrpx);
@@ -179,6 +178,28 @@ qint64 NieuwNummer(data::DataSession& session, const QString& series)
     }
 }
 
+// Runs a change of a series in a transaction that is open before the series' row is locked: the lock is let go
+// for other programs only once the change is stored, and no program waits to store while it holds the lock.
+template <class F> auto inTransaction(data::DataSession& session, F&& change)
+{
+    data::Transaction tx(session.database());
+    if constexpr (std::is_void_v<decltype(change())>) {
+        change();
+        tx.commit();
+    } else {
+        auto result = change();
+        tx.commit();
+        return result;
+    }
+}
+
+} // namespace
+
+qint64 NieuwNummer(data::DataSession& session, const QString& series)
+{
+    return inTransaction(session, [&] { return draw(session, series); });
+}
+
 qint64 NieuwNummer(const QString& series)
 {
     return NieuwNummer(defaultSession(), series);
@@ -186,39 +207,43 @@ qint64 NieuwNummer(const QString& series)
 
 void NieuwReturn(data::DataSession& session, const QString& series, qint64 number)
 {
-    const QString code = seriesCode(series);
-    PrivateArea a(session, nrpx);
-    a->setOrder(nrpx.NrCod);
-    bool created = false;
-    auto lock = lockMaster(*a, code, std::nullopt, &created);
-    if (lock && numberOf(*a) == number)
-        a->set(nrpx.nr_laatste, Decimal(number - 1));
+    inTransaction(session, [&] {
+        const QString code = seriesCode(series);
+        PrivateArea a(session, nrpx);
+        a->setOrder(nrpx.NrCod);
+        bool created = false;
+        auto lock = lockMaster(*a, code, std::nullopt, &created);
+        if (lock && numberOf(*a) == number)
+            a->set(nrpx.nr_laatste, Decimal(number - 1));
+    });
 }
 
 void ReturnNumber(data::DataSession& session, const QString& series, qint64 number)
 {
-    const QString code = seriesCode(series);
-    PrivateArea a(session, nrpx);
-    a->setOrder(nrpx.NrCod);
-    bool created = false;
-    auto lock = lockMaster(*a, code, std::nullopt, &created);
-    if (!lock || number <= 0 || number > numberOf(*a))
-        return;
-    if (numberOf(*a) == number) {
-        a->set(nrpx.nr_laatste, Decimal(number - 1));
-        return;
-    }
-    // Once: a number already returned is not handed out twice.
-    const qint64 master = a->recno();
-    for (a->skip(1); !a->eof() && isSeries(*a, code); a->skip(1))
-        if (!a->current()[nrpx.nr_master] && numberOf(*a) == number)
+    inTransaction(session, [&] {
+        const QString code = seriesCode(series);
+        PrivateArea a(session, nrpx);
+        a->setOrder(nrpx.NrCod);
+        bool created = false;
+        auto lock = lockMaster(*a, code, std::nullopt, &created);
+        if (!lock || number <= 0 || number > numberOf(*a))
             return;
-    a->goTo(master);
-    data::Record row(nrpx);
-    row.set(nrpx.nr_cod, code);
-    row.set(nrpx.nr_master, false);
-    row.set(nrpx.nr_laatste, Decimal(number));
-    a->appendRecord(row);
+        if (numberOf(*a) == number) {
+            a->set(nrpx.nr_laatste, Decimal(number - 1));
+            return;
+        }
+        // Once: a number already returned is not handed out twice.
+        const qint64 master = a->recno();
+        for (a->skip(1); !a->eof() && isSeries(*a, code); a->skip(1))
+            if (!a->current()[nrpx.nr_master] && numberOf(*a) == number)
+                return;
+        a->goTo(master);
+        data::Record row(nrpx);
+        row.set(nrpx.nr_cod, code);
+        row.set(nrpx.nr_master, false);
+        row.set(nrpx.nr_laatste, Decimal(number));
+        a->appendRecord(row);
+    });
 }
 
 void NieuwReturn(const QString& series, qint64 number)
@@ -228,13 +253,15 @@ void NieuwReturn(const QString& series, qint64 number)
 
 void RegisterKey(data::DataSession& session, const QString& series, qint64 number)
 {
-    const QString code = seriesCode(series);
-    PrivateArea a(session, nrpx);
-    a->setOrder(nrpx.NrCod);
-    bool created = false;
-    auto lock = lockMaster(*a, code, number, &created);
-    if (lock)
-        a->set(nrpx.nr_laatste, Decimal(number));
+    inTransaction(session, [&] {
+        const QString code = seriesCode(series);
+        PrivateArea a(session, nrpx);
+        a->setOrder(nrpx.NrCod);
+        bool created = false;
+        auto lock = lockMaster(*a, code, number, &created);
+        if (lock)
+            a->set(nrpx.nr_laatste, Decimal(number));
+    });
 }
 
 void RegisterKey(const QString& series, qint64 number)
@@ -260,11 +287,11 @@ void DeleteKey(const QString& series, qint64 number)
 void ResetNummer(data::DataSession& session, const QString& series)
 {
     const QString code = seriesCode(series);
+    data::Transaction tx(session.database());
     PrivateArea a(session, nrpx);
     a->setOrder(nrpx.NrCod);
     bool created = false;
     auto lock = lockMaster(*a, code, std::nullopt, &created);
-    data::Transaction tx(session.database());
     if (lock) {
         const qint64 master = a->recno();
         a->set(nrpx.nr_laatste, Decimal(0));

@@ -1,6 +1,7 @@
 #include "sales/module.h"
 
 #include "platform/ui/form.h"
+#include "routines/registry.h"
 #include "sales/convert/convert.h"
 #include "sales/convert/takeoverform.h"
 #include "sales/delivery/deliveryform.h"
@@ -29,6 +30,17 @@ void registerForms()
         NoteConversion(session).giveBackLines(lines);
     };
     r.add(QStringLiteral("levbon"), [] { return std::make_unique<DeliveryNoteForm>(); });
+    // The note shown on the delivery-note form as an invoice, its header deleted (a personal menu's command).
+    routines::registry().add(
+        QStringLiteral("LevFakt"),
+        [](std::span<const Value>) {
+            auto* form = dynamic_cast<DeliveryNoteForm*>(ui::FormRegistry::instance().find(QStringLiteral("levbon")));
+            if (!form)
+                return Value(false);
+            form->createInvoice(true);
+            return Value(true);
+        },
+        routines::Effect::Changes);
     registerEntryUndos();
 }
 

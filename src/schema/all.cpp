@@ -16,6 +16,7 @@
 #include "schema/printing.h"
 #include "schema/projects.h"
 #include "schema/purchasing.h"
+#include "schema/quotes.h"
 #include "schema/sales.h"
 #include "schema/shell.h"
 #include "schema/sms.h"
@@ -29,8 +30,9 @@ const data::Dictionary& allTables()
 {
     // Naming one table of each file is enough to link the file, and with it all of its tables.
     static const data::TableDef* const anchors[] = {
-        &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx,  &ldpx,   &f_arpx,   &lvpx,     &klpx,   &f_hfpx,  &f_bshpx,
-        &rkpx, &f_pjhpx,  &prtdef,  &f_brief,   &f_ordpx, &expimp, &dossiers, &docentry, &badges, &sms_out, &f_khpx,
+        &nrpx,   &f_sysvar, &vertaal,  &register_, &f_bvpx,  &ldpx,   &f_arpx,  &lvpx,
+        &klpx,   &f_hfpx,   &f_bshpx,  &rkpx,      &f_pjhpx, &prtdef, &f_brief, &f_ordpx,
+        &expimp, &dossiers, &docentry, &badges,    &sms_out, &f_khpx, &f_ofhpx,
     };
     (void)anchors;
     return data::Dictionary::program();

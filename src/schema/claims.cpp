@@ -13,5 +13,6 @@ const Dosschadegv& dosschadegv = data::declareTable<Dosschadegv>();
 const Wrakopk& wrakopk = data::declareTable<Wrakopk>();
 const Relaties& relaties = data::declareTable<Relaties>();
 const Doslog& doslog = data::declareTable<Doslog>();
+const Informex& informex = data::declareTable<Informex>();
 
 } // namespace orv::schema

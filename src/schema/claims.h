@@ -252,6 +252,39 @@ struct Doslog : data::TableDef {
     data::Tag dosdet = tag("dosdet", {dl_dossier, dl_det});
 };
 
+// The claims platform's field map: which dossier value goes out under which platform field number, and
+// where in an incoming block line a value stands and into which field it is read. Rows keep the list order
+// of the last save in if_volgorde.
+struct Informex : data::TableDef {
+    Informex() : TableDef("informex", "Veldendefinitie schadeplatform") { }
+    data::TextField if_oms = text("if_oms", 60, "Omschrijving");
+    data::TextField if_expr = text("if_expr", 200, "Expressie");
+    data::TextField if_informnr = text("if_informnr", 4, "Platformnummer");
+    data::NumField if_maxlen = number("if_maxlen", 4, 0, "Maximale lengte");
+    data::BoolField if_export = logical("if_export", "Exporteren");
+    data::BoolField if_verplicht = logical("if_verplicht", "Verplicht");
+    data::NumField if_blok = number("if_blok", 4, 0, "Bloknummer");
+    data::NumField if_vanpos = number("if_vanpos", 4, 0, "Eerste positie");
+    data::NumField if_totpos = number("if_totpos", 4, 0, "Laatste positie");
+    data::BoolField if_import = logical("if_import", "Importeren");
+    data::TextField if_impfunctie = text("if_impfunctie", 254, "Functie");
+    data::TextField if_impveld = text("if_impveld", 200, "Importveld");
+    // A flag ("J"/"N") in the claim-dossier edition, a relation letter in the repair-project edition.
+    data::TextField if_infrelatie = text("if_infrelatie", 1, "Platformnummer is relatie");
+    data::TextField if_expiff = text("if_expiff", 254, "Exporteren als");
+    data::BoolField if_doorsturenleeg = logical("if_doorsturenleeg", "Ook doorsturen indien leeg");
+    data::TextField if_infrelatienaam = text("if_infrelatienaam", 200, "Naam relatie");
+    data::BoolField if_audatex = logical("if_audatex", "Berekeningsveld");
+    data::BoolField if_infupdleeg = logical("if_infupdleeg", "Inlezen indien leeg");
+    data::TextField if_impiff = text("if_impiff", 254, "Importeren als");
+    data::BoolField if_datum_jjmmdd = logical("if_datum_jjmmdd", "Datum JJMMDD");
+    data::NumField if_volgorde = number("if_volgorde", 6, 0, "Volgorde");
+    data::BoolField if_mldleeg = logical("if_mldleeg", "Melden indien leeg");
+
+    data::Tag informNr = tag("informnr", {if_informnr});
+    data::Tag volgorde = tag("volgorde", {if_volgorde});
+};
+
 extern const Dossiers& dossiers;
 extern const Dossiers2& dossiers2;
 extern const DossiersWacht& dossiers_wacht;
@@ -263,5 +296,6 @@ extern const Dosschadegv& dosschadegv;
 extern const Wrakopk& wrakopk;
 extern const Relaties& relaties;
 extern const Doslog& doslog;
+extern const Informex& informex;
 
 } // namespace orv::schema

@@ -1,5 +1,5 @@
-// Projects and hours: project headers and the register of closed projects, project modules, planned
-// material, personnel, hour kinds and hour registrations.
+// Projects and hours: project headers and the register of closed projects, project modules and lines,
+// material used and planned, personnel, hour kinds and hour registrations.
 #pragma once
 
 #include "platform/data/dictionary.h"
@@ -58,6 +58,52 @@ struct FPjkpx : data::TableDef {
     data::Tag project = tag("project", {pk_pj});
 };
 
+// The lines of a project: what is to be delivered and priced, with its composition and labour.
+struct FPjdpx : data::TableDef {
+    FPjdpx() : TableDef("f_pjdpx", "Projectlijnen") { }
+    data::TextField pd_nr = text("pd_nr", 8, "Project");
+    data::TextField pd_rnr = text("pd_rnr", 6, "Rubriek");
+    data::TextField pd_lnr = text("pd_lnr", 6, "Lijn");
+    data::TextField pd_grc = text("pd_grc", 3, "Groep");
+    data::TextField pd_art = text("pd_art", 25, "Artikel");
+    data::TextField pd_oms = text("pd_oms", 100, "Omschrijving");
+    data::TextField pd_vke = text("pd_vke", 6, "Eenheid");
+    data::NumField pd_aant = number("pd_aant", 12, 3, "Te leveren");
+    data::NumField pd_nulev = number("pd_nulev", 12, 3, "Nu leveren");
+    data::BoolField pd_levtot = logical("pd_levtot", "Alles leveren");
+    data::BoolField pd_annul = logical("pd_annul", "Rest annuleren");
+    data::NumField pd_gelev = number("pd_gelev", 12, 3, "Geleverd");
+    data::BoolField pd_uitgelev = logical("pd_uitgelev", "Uitgeleverd");
+    data::NumField pd_akp = number("pd_akp", 14, 4, "Aankoopprijs");
+    data::NumField pd_mont = number("pd_mont", 10, 2, "Montageminuten");
+    data::NumField pd_toeb = number("pd_toeb", 14, 4, "Toebehoren");
+    data::NumField pd_verhtoe = number("pd_verhtoe", 6, 2, "Verhoging toebehoren");
+    data::NumField pd_verhwer = number("pd_verhwer", 6, 2, "Verhoging werkuren");
+    data::TextField pd_link = text("pd_link", 20, "Samenstelling");
+    data::BoolField pd_prijzen = logical("pd_prijzen", "Afdruk prijzen onderdelen");
+    data::TextField pd_mat = text("pd_mat", 3, "Materiaal");
+    data::TextField pd_matoms = text("pd_matoms", 254, "Omschrijving materiaal");
+
+    data::Tag code = tag("code", {pd_nr, pd_rnr, pd_lnr});
+};
+
+// Material used on a project module.
+struct FMvpx : data::TableDef {
+    FMvpx() : TableDef("f_mvpx", "Materiaalverbruik") { }
+    data::TextField mv_pj = text("mv_pj", 8, "Project");
+    data::TextField mv_mod = text("mv_mod", 6, "Module");
+    data::DateField mv_dat = date("mv_dat", "Datum");
+    data::TextField mv_grc = text("mv_grc", 3, "Groep");
+    data::TextField mv_art = text("mv_art", 25, "Artikel");
+    data::TextField mv_oms = text("mv_oms", 42, "Omschrijving");
+    data::NumField mv_aant = number("mv_aant", 12, 2, "Aantal");
+    data::TextField mv_vke = text("mv_vke", 4, "Per");
+    data::NumField mv_kp = number("mv_kp", 12, 2, "Prijs");
+    data::TextField mv_nrfak = text("mv_nrfak", 8, "Faktuurnr");
+
+    data::Tag mod = tag("mod", {mv_pj, mv_mod});
+};
+
 // Material planned for a project.
 struct FVbrpx : data::TableDef {
     FVbrpx() : TableDef("f_vbrpx", "Voorzien materiaal") { }
@@ -103,6 +149,8 @@ struct FPnpx : data::TableDef {
     data::BoolField pn_heenterug = logical("pn_heenterug", "Heen en terug");
     data::TextField pn_kwalif = text("pn_kwalif", 1, "Kwalificatie");
     data::NumField pn_uurkost = number("pn_uurkost", 14, 2, "Kostprijs per uur");
+    data::TextField pn_pensioen = text("pn_pensioen", 34, "Nr pensioenrekening");
+    data::TextField pn_bank = text("pn_bank", 34, "Nr bankrekening");
 
     data::Tag code = primaryTag("code", {pn_code});
     data::Tag Perscode = tag("perscode", {pn_code});
@@ -154,6 +202,8 @@ struct FRgpx : data::TableDef {
 extern const FPjhpx& f_pjhpx;
 extern const FPjreg& f_pjreg;
 extern const FPjkpx& f_pjkpx;
+extern const FPjdpx& f_pjdpx;
+extern const FMvpx& f_mvpx;
 extern const FVbrpx& f_vbrpx;
 extern const FPnpx& f_pnpx;
 extern const FUspx& f_uspx;

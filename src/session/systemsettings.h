@@ -181,6 +181,7 @@ struct MsDef : SettingsDef {
     SettingRange<QString> ms_ur = texts("ms_ur", 5); // "Type 1" to "Type 5", see MsDef()
     NumSetting ms_maxpj = number("ms_maxpj", 1);
     NumSetting ms_commbatch = number("ms_commbatch", 0);
+    BoolSetting ms_commlog = logical("ms_commlog"); // the badge terminal's frames logged in commlog.txt
     BoolSetting ms_bellen = logical("ms_bellen");
     NumSetting ms_comm = number("ms_comm", 0);
     TextSetting ms_zone = text("ms_zone");

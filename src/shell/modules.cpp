@@ -1,12 +1,14 @@
 #include "shell/modules.h"
 
 #include "archive/module.h"
+#include "claims/fieldmapeditor.h"
 #include "controls/module.h"
 #include "devices/module.h"
 #include "exchange/module.h"
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
+#include "hours/module.h"
 #include "lists/module.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
@@ -22,6 +24,7 @@
 #include "printing/module.h"
 #include "production/module.h"
 #include "purchasing/module.h"
+#include "quotes/module.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
 #include "routines/register.h"
@@ -137,6 +140,7 @@ void registerModules()
     masterdata::registerForms();
     stock::registerForms();
     sales::registerForms();
+    quotes::registerForms();
     orders::registerForms();
     production::registerForms();
     purchasing::registerForms();
@@ -146,7 +150,9 @@ void registerModules()
     messaging::registerForms();
     masterdata::customers::registerCustomerForms();
     office::registerForms();
+    claims::registerForms();
     devices::registerForms();
+    hours::registerForms();
     admin::registerForms();
     registerMaintenance();
 }

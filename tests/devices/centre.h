@@ -5,6 +5,7 @@
 
 #include "devices/badge.h"
 #include "devices/weighbridge.h"
+#include "pty.h"
 
 #include <QByteArray>
 #include <QSerialPort>
@@ -13,25 +14,6 @@
 #include <memory>
 
 namespace orv::test {
-
-// The device end of a pseudo-terminal pair; the centre opens the other end as a serial port.
-class PtyDevice {
-public:
-    PtyDevice();
-    ~PtyDevice();
-    PtyDevice(const PtyDevice&) = delete;
-    PtyDevice& operator=(const PtyDevice&) = delete;
-
-    [[nodiscard]] QString portName() const { return name_; }
-    // Reads one frame up to and with `end`, waiting at most `ms`; empty on a time-out.
-    QByteArray readFrame(char end, int ms);
-    void write(const QByteArray& bytes);
-
-private:
-    int master_ = -1, slave_ = -1;
-    QString name_;
-    QByteArray pending_;
-};
 
 // A bus of badge readers and IO modules: answers each frame it receives, as the modules do.
 struct SimulatedModules {

@@ -11,6 +11,7 @@
 #include "shell/properties.h"
 
 #include <QHeaderView>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTableView>
@@ -27,7 +28,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         dict.add(proper);
-        QString target = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("dossier.db"));
+        target = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("dossier.db"));
         if (GetParam() == "postgres") {
             const QString base = qEnvironmentVariable("ORV_TEST_PG");
             pgDatabase = QStringLiteral("orvpr_%1").arg(QRandomGenerator::global()->generate64() % 100000000000ULL);
@@ -60,6 +61,7 @@ protected:
     data::DataSession& data() { return session::app().data(); }
 
     QTemporaryDir dir;
+    QString target;
     data::Dictionary dict;
     std::shared_ptr<data::Database> db;
     QString pgDatabase;
@@ -100,6 +102,31 @@ TEST_P(PropertiesTest, ARowHeldByAnotherSessionKeepsItsValueWithoutAMessage)
     shell::userpropertyWrite(data(), QStringLiteral("Height"), QStringLiteral("500"), QStringLiteral("KLANTEN"));
     EXPECT_EQ(shell::userpropertyRead(data(), QStringLiteral("Height"), QStringLiteral("KLANTEN")),
               QStringLiteral("500"));
+}
+
+// Two programs under one workstation name and user store the size of the same window at the same moment,
+// for many windows: each size is stored once, and neither program meets an error.
+TEST_P(PropertiesTest, TwoProgramsOfOneWorkstationStoreTheSameSizeAtOnce)
+{
+    QProcess other;
+    other.start(QStringLiteral(ORV_PROPERTY_WRITER), {target, QStringLiteral("2")});
+    ASSERT_TRUE(other.waitForReadyRead(20000)) << other.readAllStandardError().constData();
+    ASSERT_EQ(other.readLine().trimmed(), "ready");
+    constexpr int kWindows = 300;
+    for (int i = 0; i < kWindows; ++i) {
+        const QString window = QStringLiteral("FORM%1").arg(i);
+        other.write((window + QLatin1Char('\n')).toUtf8());
+        other.waitForBytesWritten(1000);
+        EXPECT_NO_THROW(shell::userpropertyWrite(data(), QStringLiteral("Height"), QStringLiteral("1"), window));
+        while (!other.canReadLine() && other.waitForReadyRead(20000)) { }
+        ASSERT_EQ(other.readLine().trimmed(), "stored") << window.toStdString();
+        const QString stored = shell::userpropertyRead(data(), QStringLiteral("Height"), window);
+        EXPECT_TRUE(stored == QLatin1String("1") || stored == QLatin1String("2")) << stored.toStdString();
+    }
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(20000));
+    EXPECT_EQ(other.exitCode(), 0);
+    EXPECT_EQ(data().select(proper).count(), kWindows);
 }
 
 TEST_P(PropertiesTest, ASwitchBecomesTheOppositeOfWhatWasShownAndTwiceIsAsBefore)

@@ -4,6 +4,7 @@
 #include "platform/data/storage.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace orv::data {
 
@@ -150,6 +151,7 @@ void Database::commit()
     if (depth_ == 0 && spoiled_) {
         whole_ = spoiled_ = false;
         connection_->rollback();
+        releaseAtEnd();
         throw Error(ErrorKind::Internal,
                     QStringLiteral("De wijziging is niet bewaard: een deel ervan werd teruggedraaid"));
     }
@@ -161,8 +163,10 @@ void Database::commit()
             try {
                 connection_->rollback();
             } catch (...) { }
+            releaseAtEnd();
             throw;
         }
+        releaseAtEnd();
     } else if (!whole_) {
         connection_->exec(QStringLiteral("RELEASE SAVEPOINT orv_sp%1").arg(depth_));
     }
@@ -178,7 +182,13 @@ void Database::rollback()
     keptRows_.clear();
     if (depth_ == 0) {
         whole_ = spoiled_ = false;
-        connection_->rollback();
+        try {
+            connection_->rollback();
+        } catch (...) {
+            releaseAtEnd();
+            throw;
+        }
+        releaseAtEnd();
     } else if (whole_) {
         spoiled_ = true;
     } else {
@@ -696,6 +706,39 @@ qint64 Database::lockKey(const TableDef& table, qint64 recno)
     return (tableNumber(table) << 40) | (recno & ((qint64(1) << 40) - 1));
 }
 
+bool Database::takeKey(qint64 key, bool exclusive)
+{
+    // Let go earlier in this transaction and still held for the others: this program has it already.
+    if (auto same = releasedAtEnd_.find({key, exclusive}); same != releasedAtEnd_.end()) {
+        if (--same->second <= 0)
+            releasedAtEnd_.erase(same);
+        return true;
+    }
+    // Held in the other way: that hold goes first, as it would have without the transaction.
+    if (auto other = releasedAtEnd_.find({key, !exclusive}); other != releasedAtEnd_.end()) {
+        for (int i = 0; i < other->second; ++i)
+            connection_->locks().unlock(key, !exclusive);
+        releasedAtEnd_.erase(other);
+    }
+    return connection_->locks().tryLock(key, exclusive);
+}
+
+void Database::releaseKey(qint64 key, bool exclusive)
+{
+    if (depth_ > 0)
+        ++releasedAtEnd_[{key, exclusive}];
+    else
+        connection_->locks().unlock(key, exclusive);
+}
+
+void Database::releaseAtEnd()
+{
+    const auto held = std::exchange(releasedAtEnd_, {});
+    for (const auto& [key, times] : held)
+        for (int i = 0; i < times; ++i)
+            connection_->locks().unlock(key.first, key.second);
+}
+
 bool Database::tryLockRecord(LockOwner owner, const TableDef& table, qint64 recno)
 {
     const qint64 key = lockKey(table, recno);
@@ -712,10 +755,15 @@ bool Database::tryLockRecord(LockOwner owner, const TableDef& table, qint64 recn
         return false;
     auto& shares = tableShares_[tkey];
     const bool haveTableShare = !shares.empty() || tl != tableLocks_.end();
-    if (!haveTableShare && !connection_->locks().tryLock(tkey, false))
+    const bool shareHeld = releasedAtEnd_.count({tkey, false}) > 0;
+    if (!haveTableShare && !takeKey(tkey, false))
         return false;
-    if (!connection_->locks().tryLock(key, true)) {
-        if (!haveTableShare)
+    if (!takeKey(key, true)) {
+        // A share taken for this attempt alone goes at once: a program that waits for the row must not keep
+        // the table from one that locks it whole.
+        if (!haveTableShare && shareHeld)
+            releaseKey(tkey, false);
+        else if (!haveTableShare)
             connection_->locks().unlock(tkey, false);
         if (shares.empty())
             tableShares_.erase(tkey);
@@ -736,14 +784,14 @@ void Database::unlockRecord(LockOwner owner, const TableDef& table, qint64 recno
     if (--held->second.count > 0)
         return;
     recordLocks_.erase(held);
-    connection_->locks().unlock(key, true);
+    releaseKey(key, true);
     auto& shares = tableShares_[tkey];
     if (--shares[owner] <= 0)
         shares.erase(owner);
     if (shares.empty()) {
         tableShares_.erase(tkey);
         if (!tableLocks_.count(tkey))
-            connection_->locks().unlock(tkey, false);
+            releaseKey(tkey, false);
     }
 }
 
@@ -777,7 +825,7 @@ bool Database::tryLockTable(LockOwner owner, const TableDef& table)
             connection_->locks().tryLock(tkey, false);
             return false;
         }
-    } else if (!connection_->locks().tryLock(tkey, true)) {
+    } else if (!takeKey(tkey, true)) {
         return false;
     }
     tableLocks_[tkey] = {owner, 1};
@@ -793,9 +841,13 @@ void Database::unlockTable(LockOwner owner, const TableDef& table)
     if (--tl->second.count > 0)
         return;
     tableLocks_.erase(tl);
-    connection_->locks().unlock(tkey, true);
-    if (tableShares_.count(tkey))
+    if (tableShares_.count(tkey)) {
+        // Record locks of this program still hold the table shared.
+        connection_->locks().unlock(tkey, true);
         connection_->locks().tryLock(tkey, false);
+    } else {
+        releaseKey(tkey, true);
+    }
 }
 
 void Database::releaseAll(LockOwner owner)
@@ -806,14 +858,14 @@ void Database::releaseAll(LockOwner owner)
             keys.push_back(k);
     for (qint64 k : keys) {
         recordLocks_.erase(k);
-        connection_->locks().unlock(k, true);
+        releaseKey(k, true);
         const qint64 tkey = k & ~((qint64(1) << 40) - 1);
         auto& shares = tableShares_[tkey];
         shares.erase(owner);
         if (shares.empty()) {
             tableShares_.erase(tkey);
             if (!tableLocks_.count(tkey))
-                connection_->locks().unlock(tkey, false);
+                releaseKey(tkey, false);
         }
     }
     std::vector<qint64> tables;
@@ -822,9 +874,12 @@ void Database::releaseAll(LockOwner owner)
             tables.push_back(k);
     for (qint64 k : tables) {
         tableLocks_.erase(k);
-        connection_->locks().unlock(k, true);
-        if (tableShares_.count(k))
+        if (tableShares_.count(k)) {
+            connection_->locks().unlock(k, true);
             connection_->locks().tryLock(k, false);
+        } else {
+            releaseKey(k, true);
+        }
     }
 }
 

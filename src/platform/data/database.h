@@ -114,6 +114,9 @@ public:
     qint64 tableNumber(const TableDef& table);
 
     // --- locks ---
+    // A record or table lock let go while a transaction is open is let go for other programs only when the
+    // transaction ends: until then they would read the row as it was before and write over what this one
+    // wrote under the lock. Other sessions of this program, which share the transaction, may take it at once.
     bool tryLockRecord(LockOwner owner, const TableDef& table, qint64 recno);
     void unlockRecord(LockOwner owner, const TableDef& table, qint64 recno);
     [[nodiscard]] bool isLockedBy(LockOwner owner, const TableDef& table, qint64 recno) const;
@@ -189,6 +192,10 @@ private:
     QString indexSql(const TableDef& table, const TagDef& tag) const;
     void writeMeta(const TableDef& table);
     qint64 lockKey(const TableDef& table, qint64 recno);
+    // The engine's lock on a key, taken or let go; one let go inside a transaction is held until it ends.
+    bool takeKey(qint64 key, bool exclusive);
+    void releaseKey(qint64 key, bool exclusive);
+    void releaseAtEnd();
 
     struct Held {
         LockOwner owner;
@@ -221,6 +228,7 @@ private:
     std::map<qint64, std::map<LockOwner, int>> tableShares_; // table key -> owners holding record locks
     std::map<qint64, Held> tableLocks_;
     std::map<LockOwner, DossierHold> dossierHolds_;
+    std::map<std::pair<qint64, bool>, int> releasedAtEnd_; // (key, exclusive) -> times let go in the transaction
     std::unordered_map<const TableDef*, quint64> writes_;
     void wrote(const TableDef& table)
     {

@@ -914,7 +914,12 @@ bool WorkArea::isLocked() const
 
 bool WorkArea::tryLockTable()
 {
-    return db_->tryLockTable(session_, *table_);
+    if (!db_->tryLockTable(session_, *table_))
+        return false;
+    // What is sought under the table's lock is read afresh: another program may have written it until now,
+    // and what this turn sought before the lock does not show that.
+    db_->noteChanged(*table_);
+    return true;
 }
 
 void WorkArea::unlockTable()

@@ -696,7 +696,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     }
     try {
         moveArea(index.row());
+        const Value before = area_->value(c.field);
         area_->setValue(c.field, v);
+        if (written)
+            written(index.column(), before);
     } catch (const Error& e) {
         showMessage(e.message(), MessageType::Warning);
         refreshRow(index.row());

@@ -149,6 +149,9 @@ public:
 
     // A colour per row (the selected rows of a list); invalid: the default.
     std::function<QVariant(const data::Record&)> background;
+    // After a cell's value was written to the area's current row (the row's own rules, its durations), with
+    // the value the cell held before.
+    std::function<void(int column, const Value& before)> written;
 
 private:
     // The fields a page reads: those of the columns, or every field when a column or the colour of a row

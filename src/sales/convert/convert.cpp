@@ -132,7 +132,7 @@ void NoteConversion::write(const QString& step)
         beforeWrite(step);
 }
 
-std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* print)
+std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* print, bool older)
 {
     if (print)
         *print = false;
@@ -165,22 +165,21 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
     const qint64 noteRecno = notes->recno();
     const std::vector<Record> lines = noteLines(session_, h[f_hlpx.hl_nrl]);
 
-    // A number that no invoice holds, drawn before the transaction: the draw waits for the series while
-    // another workstation holds it, and a waiting write transaction would keep that one from storing its
-    // number (on SQLite both then wait until one gives up). A conversion that fails gives it back.
     QString number;
     routines::PrivateArea invoices(session_, f_hfpx);
     invoices->setOrder(f_hfpx.code.index);
-    {
-        const bool showing = session_.showDeleted();
-        session_.setShowDeleted(true);
-        do {
-            number = routines::NullLead(QString::number(routines::NieuwNummer(session_, QStringLiteral("FAK"))), 8);
-        } while (invoices->seek(QStringLiteral("F") + number, true));
-        session_.setShowDeleted(showing);
-    }
-    data::Transaction transaction(session_.database());
     try {
+        // The number is drawn in the invoice's own transaction: a conversion that fails or dies on the way
+        // leaves it to the series, as it was.
+        data::Transaction transaction(session_.database());
+        {
+            const bool showing = session_.showDeleted();
+            session_.setShowDeleted(true);
+            do {
+                number = routines::NullLead(QString::number(routines::NieuwNummer(session_, QStringLiteral("FAK"))), 8);
+            } while (invoices->seek(QStringLiteral("F") + number, true));
+            session_.setShowDeleted(showing);
+        }
         routines::CleanDoc(session_, QStringLiteral("F"), number);
 
         write(QStringLiteral("factuur"));
@@ -190,15 +189,27 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
         f.set(f_hfpx.hf_dat, clock::today());
         f.set(f_hfpx.hf_oms, QStringLiteral("FACTUUR VAN LEVERINGSNOTA ") + withoutLeadingZeros(h[f_hlpx.hl_nrl]));
         f.set(f_hfpx.hf_bonnr, h[f_hlpx.hl_nrl]);
-        f.set(f_hfpx.hf_order, h[f_hlpx.hl_bonnr]);
-        f.set(f_hfpx.hf_keyboard, h[f_hlpx.hl_keyboard]);
+        if (!older) {
+            f.set(f_hfpx.hf_order, h[f_hlpx.hl_bonnr]);
+            f.set(f_hfpx.hf_keyboard, h[f_hlpx.hl_keyboard]);
+        }
         f.set(f_hfpx.hf_detail, true);
-        // The fields of the same name.
-        for (const char* name :
-             {"klt",   "naam",  "ref", "mnt",   "omr",   "taal",  "bvw",  "lvw",     "imp", "kkon",  "glkort",
-              "agent", "agcom", "bh",  "stbtw", "stimp", "stkom", "fisk", "fiskbtw", "pj",  "transp"})
-            f.setValue(QStringLiteral("hf_") + QLatin1StringView(name),
-                       h.value(QStringLiteral("hl_") + QLatin1StringView(name)));
+        // The header fields the invoice takes over from the note.
+        const std::pair<int, int> same[] = {
+            {f_hfpx.hf_klt.index, f_hlpx.hl_klt.index},         {f_hfpx.hf_naam.index, f_hlpx.hl_naam.index},
+            {f_hfpx.hf_ref.index, f_hlpx.hl_ref.index},         {f_hfpx.hf_mnt.index, f_hlpx.hl_mnt.index},
+            {f_hfpx.hf_omr.index, f_hlpx.hl_omr.index},         {f_hfpx.hf_taal.index, f_hlpx.hl_taal.index},
+            {f_hfpx.hf_bvw.index, f_hlpx.hl_bvw.index},         {f_hfpx.hf_lvw.index, f_hlpx.hl_lvw.index},
+            {f_hfpx.hf_imp.index, f_hlpx.hl_imp.index},         {f_hfpx.hf_kkon.index, f_hlpx.hl_kkon.index},
+            {f_hfpx.hf_glkort.index, f_hlpx.hl_glkort.index},   {f_hfpx.hf_agent.index, f_hlpx.hl_agent.index},
+            {f_hfpx.hf_agcom.index, f_hlpx.hl_agcom.index},     {f_hfpx.hf_bh.index, f_hlpx.hl_bh.index},
+            {f_hfpx.hf_stbtw.index, f_hlpx.hl_stbtw.index},     {f_hfpx.hf_stimp.index, f_hlpx.hl_stimp.index},
+            {f_hfpx.hf_stkom.index, f_hlpx.hl_stkom.index},     {f_hfpx.hf_fisk.index, f_hlpx.hl_fisk.index},
+            {f_hfpx.hf_fiskbtw.index, f_hlpx.hl_fiskbtw.index}, {f_hfpx.hf_pj.index, f_hlpx.hl_pj.index},
+            {f_hfpx.hf_transp.index, f_hlpx.hl_transp.index},
+        };
+        for (const auto& [to, from] : same)
+            f.setValue(to, h.value(from));
         // A note made from orders carries no rate.
         f.set(f_hfpx.hf_omr, routines::documentRate(routines::systemCurrencySettings(), h[f_hlpx.hl_omr]));
         invoices->appendRecord(f);
@@ -239,11 +250,13 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
             else
                 d.set(f_dfpx.df_stuks, n[f_dlpx.dl_stuks]);
             d.set(f_dfpx.df_afddet, n[f_dlpx.dl_afddet]);
-            d.set(f_dfpx.df_collis, n[f_dlpx.dl_collis]);
-            d.set(f_dfpx.df_gewicht, n[f_dlpx.dl_gewicht]);
-            d.set(f_dfpx.df_keyboard, n[f_dlpx.dl_keyboard]);
-            d.set(f_dfpx.df_order, n[f_dlpx.dl_order]);
-            d.set(f_dfpx.df_artype, n[f_dlpx.dl_artype]);
+            if (!older) {
+                d.set(f_dfpx.df_collis, n[f_dlpx.dl_collis]);
+                d.set(f_dfpx.df_gewicht, n[f_dlpx.dl_gewicht]);
+                d.set(f_dfpx.df_keyboard, n[f_dlpx.dl_keyboard]);
+                d.set(f_dfpx.df_order, n[f_dlpx.dl_order]);
+                d.set(f_dfpx.df_artype, n[f_dlpx.dl_artype]);
+            }
             write(QStringLiteral("lijn"));
             out->appendRecord(d);
         }
@@ -251,15 +264,12 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
         write(QStringLiteral("leveringsbon"));
         if (!notes->goTo(noteRecno))
             throw Error(ErrorKind::Missing, QStringLiteral("De leveringsbon is verdwenen"));
-        notes->set(f_hlpx.hl_fakt, true);
+        if (older)
+            session_.database().setDeleted(f_hlpx, noteRecno, true);
+        else
+            notes->set(f_hlpx.hl_fakt, true);
         transaction.commit();
     } catch (const Error& e) {
-        transaction.rollback();
-        try {
-            routines::NieuwReturn(session_, QStringLiteral("FAK"), number.toLongLong());
-        } catch (const Error&) {
-            // The number stays drawn: the series has a gap.
-        }
         session::Dsp_Message(
             QStringLiteral("Leveringsbon %1 werd niet gefaktureerd: %2").arg(text::trim(note), e.message()), 2);
         return std::nullopt;

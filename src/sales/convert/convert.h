@@ -56,7 +56,9 @@ public:
     // The note as a new invoice. Gives the invoice's number, or nothing when no invoice was made (the note
     // was invoiced already, is held by another workstation, or the user said no). `print` gets the answer to
     // the print question.
-    std::optional<QString> createInvoice(const QString& note, bool* print = nullptr);
+    // `older`: the note's header goes instead of being flagged, and the invoice takes neither the note's orders
+    // and finished products nor its lines' parcels, weights and invoicing types.
+    std::optional<QString> createInvoice(const QString& note, bool* print = nullptr, bool older = false);
 
     // The notes of a customer that the take-over lists: same currency, fiscal VAT percentage and agent, not
     // invoiced yet, in number order.

@@ -43,7 +43,7 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
     printAfterSave();
     printDoc = true;
     allowCopy = false;
-    firstFieldFocus = QStringLiteral("hl_klt");
+    firstFieldFocus = f_hlpx.hl_klt.name();
 
     core_ = std::make_unique<DocumentCore>(*this, deliverySections(), deliveryLines());
     DocumentCore& c = *core_;
@@ -162,9 +162,11 @@ QString DeliveryNoteForm::drawKey()
 
 void DeliveryNoteForm::giveBackKey(const QString& key)
 {
-    // A drawn number goes back with its note; the series takes it back when it is still its last.
+    // A drawn number goes back with its note, to be handed out again before the next: the series keeps no
+    // gap, whatever was drawn after it.
     data::Transaction tx(dataSession().database());
-    DataForm::giveBackKey(key);
+    if (const qint64 n = text::trim(key).toLongLong(); n > 0 && !keyInput()->series.isEmpty())
+        routines::ReturnNumber(dataSession(), keyInput()->series, n);
     core_->entry().drop();
     tx.commit();
     core_->entry().released();
@@ -236,6 +238,12 @@ void DeliveryNoteForm::beforeUndo()
     // A new note that is undone goes with everything booked for its lines.
     try {
         data::Transaction tx(dataSession().database());
+        std::vector<Record> ordered;
+        for (const Record& l : core_->storedLines())
+            if (!text::trim(l[f_dlpx.dl_ordernr]).isEmpty())
+                ordered.push_back(l);
+        if (!ordered.empty() && ordersUndone)
+            ordersUndone(dataSession(), ordered);
         core_->deleteDocument(true);
         tx.commit();
     } catch (const Error& e) {
@@ -250,7 +258,7 @@ void DeliveryNoteForm::requeryDetail(bool force)
     core_->keepCurrentSection();
 }
 
-void DeliveryNoteForm::createInvoice()
+void DeliveryNoteForm::createInvoice(bool older)
 {
     if (state() != ui::FormState::Browse || area().eof())
         return;
@@ -262,7 +270,7 @@ void DeliveryNoteForm::createInvoice()
     bool print = false;
     std::optional<QString> invoice;
     try {
-        invoice = conversion.createInvoice(note, &print);
+        invoice = conversion.createInvoice(note, &print, older);
     } catch (const Error& e) {
         ui::showMessage(e.message(), ui::MessageType::Warning);
         return;

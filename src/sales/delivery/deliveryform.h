@@ -30,7 +30,11 @@ public:
     // Shows a page by its name ("klant", "rubrieken", "detail", "leeggoed").
     void showPage(const QString& name);
     // "Aanmaken factuur": the note shown becomes an invoice, which the invoice form then shows.
-    void createInvoice();
+    // "Aanmaken factuur": the note shown becomes an invoice and is flagged; `older`: its header goes instead.
+    // Undoing a new note after older customer orders were taken over into it: the lines that came from them
+    // (their dl_ordernr), so that the orders come back.
+    static inline std::function<void(data::DataSession& session, const std::vector<data::Record>& lines)> ordersUndone;
+    void createInvoice(bool older = false);
 
 protected:
     // Opened with (number [, modal]), or with ("L", number [, print]) as documents are opened by kind.

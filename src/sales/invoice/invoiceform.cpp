@@ -236,9 +236,11 @@ QString InvoiceForm::drawKey()
 
 void InvoiceForm::giveBackKey(const QString& key)
 {
-    // A drawn number goes back with its note; the series takes it back when it is still its last.
+    // A drawn number goes back with its note, to be handed out again before the next: the series keeps no
+    // gap, whatever was drawn after it.
     data::Transaction tx(dataSession().database());
-    DataForm::giveBackKey(key);
+    if (const qint64 n = text::trim(key).toLongLong(); n > 0 && !keyInput()->series.isEmpty())
+        routines::ReturnNumber(dataSession(), keyInput()->series, n);
     core_->entry().drop();
     tx.commit();
     core_->entry().released();
@@ -350,6 +352,12 @@ void InvoiceForm::beforeUndo()
                 copied.push_back(l);
         if (!copied.empty() && takeOverUndone)
             takeOverUndone(dataSession(), copied);
+        std::vector<Record> ordered;
+        for (const Record& l : core_->storedLines())
+            if (!fromNote(l) && !text::trim(l[f_dfpx.df_ordernr]).isEmpty())
+                ordered.push_back(l);
+        if (!ordered.empty() && ordersUndone)
+            ordersUndone(dataSession(), ordered);
         core_->deleteDocument(true, fromNote);
         tx.commit();
     } catch (const Error& e) {

@@ -302,6 +302,55 @@ TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies
     EXPECT_TRUE(tryFor([&] { return k.tryLock(); }));
 }
 
+// A lock let go inside a transaction stays held for other programs until the transaction ends: they would
+// read the row as it was before and write over what was written under the lock. Other sessions of this
+// program share the transaction and may take it at once.
+TEST_P(EngineAgreementTest, ALockLetGoInsideATransactionIsFreedForOtherProgramsWhenItEnds)
+{
+    const qint64 recno = addKlant(*session, "000010", "Bakker");
+    const auto elsewhere = openDb(); // another program
+    DataSession there(elsewhere);
+    DataSession beside(db);
+    const LockOwner mine = session.get();
+    const struct {
+        const char* way;
+        std::function<void()> take, letGo;
+        bool commit;
+    } cases[] = {
+        {"record, unlocked", [&] { ASSERT_TRUE(db->tryLockRecord(mine, klant(), recno)); },
+         [&] { db->unlockRecord(mine, klant(), recno); }, true},
+        {"record, all released", [&] { ASSERT_TRUE(db->tryLockRecord(mine, klant(), recno)); },
+         [&] { db->releaseAll(mine); }, false},
+        {"table", [&] { ASSERT_TRUE(db->tryLockTable(mine, klant())); }, [&] { db->unlockTable(mine, klant()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        {
+            Transaction tx(*db);
+            c.take();
+            c.letGo();
+            EXPECT_FALSE(elsewhere->tryLockRecord(&there, klant(), recno));
+            EXPECT_FALSE(elsewhere->tryLockTable(&there, klant()));
+            ASSERT_TRUE(db->tryLockRecord(&beside, klant(), recno));
+            db->unlockRecord(&beside, klant(), recno);
+            EXPECT_FALSE(elsewhere->tryLockRecord(&there, klant(), recno)) << "let go again inside";
+            if (c.commit)
+                tx.commit();
+            else
+                tx.rollback();
+        }
+        EXPECT_TRUE(elsewhere->tryLockRecord(&there, klant(), recno));
+        elsewhere->unlockRecord(&there, klant(), recno);
+        EXPECT_TRUE(elsewhere->tryLockTable(&there, klant()));
+        elsewhere->unlockTable(&there, klant());
+    }
+    // Outside a transaction a lock is let go at once.
+    ASSERT_TRUE(db->tryLockRecord(mine, klant(), recno));
+    db->unlockRecord(mine, klant(), recno);
+    EXPECT_TRUE(elsewhere->tryLockRecord(&there, klant(), recno));
+    elsewhere->unlockRecord(&there, klant(), recno);
+}
+
 // The dossier is used shared by every session and alone by one: within the program as between programs.
 TEST_P(EngineAgreementTest, DossierUseIsSharedByAllOrExclusiveToOne)
 {

@@ -291,6 +291,23 @@ TEST_P(WorkAreaTest, RowBufferingKeepsChangesUntilCommitAndChecksConflicts)
     EXPECT_EQ(k[klant().naam], QStringLiteral("Delhaize"));
 }
 
+// Within a turn a code sought twice is read once; under the table's lock it is read afresh: another program may
+// have stored it meanwhile, and a program that then adds it as missing would store it twice.
+TEST_P(WorkAreaTest, WhatIsSoughtUnderTheTablesLockIsReadAfresh)
+{
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    const Turn turn;
+    EXPECT_FALSE(k.seek(QStringLiteral("000077"), true));
+    const auto elsewhere = openDb(); // another program
+    DataSession there(elsewhere);
+    addKlant(there, "000077", "Colruyt");
+    EXPECT_FALSE(k.seek(QStringLiteral("000077"), true)) << "read once within the turn";
+    ASSERT_TRUE(k.tryLockTable());
+    EXPECT_TRUE(k.seek(QStringLiteral("000077"), true));
+    k.unlockTable();
+}
+
 TEST_P(WorkAreaTest, RecordLocksAreSeenByOtherSessionsAndReleased)
 {
     fill();

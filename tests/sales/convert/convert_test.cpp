@@ -160,6 +160,22 @@ TEST_P(ConvertTest, ANoteBecomesANewInvoiceOnce)
     EXPECT_EQ(count(f_hfpx), 1);
 }
 
+// The older conversion: the note's header goes, its lines stay, and the invoice carries no order or product.
+TEST_P(ConvertTest, TheOlderConversionDeletesTheNotesHeader)
+{
+    note("00000123");
+    ASSERT_TRUE(conversion().createInvoice(QStringLiteral("00000123"), nullptr, true));
+    EXPECT_EQ(lines("F", "00000001").size(), 7);
+    const data::Record h = header(f_hfpx, QStringLiteral("F00000001"));
+    EXPECT_EQ(h[f_hfpx.hf_bonnr], QStringLiteral("00000123"));
+    EXPECT_TRUE(h[f_hfpx.hf_order].isEmpty());
+    EXPECT_TRUE(header(f_hlpx, QStringLiteral("00000123"))[f_hlpx.hl_nrl].isEmpty());
+    EXPECT_EQ(count(f_dlpx), 4);
+    // Gone, it is invoiced no second time.
+    EXPECT_FALSE(conversion().createInvoice(QStringLiteral("00000123"), nullptr, true));
+    EXPECT_EQ(count(f_hfpx), 1);
+}
+
 TEST_P(ConvertTest, AFrenchNoteGetsFrenchTextsAndNoAnswerChangesNothing)
 {
     note("00000007", "F", "");
@@ -228,31 +244,28 @@ TEST_P(ConvertTest, TakeOverFlagsTheLinesOfTheNoteTakenAndNoOthers)
     EXPECT_EQ(conversion().openNotes(QStringLiteral("000001"), QStringLiteral("EUR"), Decimal(), QString()).size(), 1u);
 }
 
-TEST_P(ConvertTest, AConversionWaitingForTheInvoiceSeriesKeepsNoOtherWorkstationFromWriting)
+// Another workstation draws an invoice number and keeps its transaction open a moment, as a form does while it
+// notes the entry of the number: the conversion waits for it without keeping it from writing, and takes the
+// next number, not the one the other drew.
+TEST_P(ConvertTest, AConversionWhileAnotherWorkstationDrawsTakesTheNextNumber)
 {
     note("00000123");
     EXPECT_EQ(routines::NieuwNummer(*session, QStringLiteral("FAK")), 1);
-    // Another workstation holds the series, as it does while it draws a number.
     auto otherDb = data::Database::open(target(), dictionary());
     data::DataSession other(otherDb);
-    auto& series = other.select(nrpx);
-    series.goTop();
-    ASSERT_TRUE(series.tryLock());
+    std::optional<data::Transaction> drawing;
+    drawing.emplace(*otherDb);
+    EXPECT_EQ(routines::NieuwNummer(other, QStringLiteral("FAK")), 2);
     std::optional<QString> made;
     std::thread converting([&] { made = conversion().createInvoice(QStringLiteral("00000123")); });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    // It stores what it drew while the conversion waits.
     QElapsedTimer took;
     took.start();
-    EXPECT_NO_THROW({
-        data::Transaction tx(*otherDb);
-        series.set(nrpx.nr_laatste, Decimal(1));
-        tx.commit();
-    });
+    EXPECT_NO_THROW(routines::NieuwNummer(other, QStringLiteral("LVB")));
     EXPECT_LT(took.elapsed(), 3000);
-    series.unlock();
+    drawing->commit();
     converting.join();
-    EXPECT_EQ(made, QStringLiteral("00000002"));
+    EXPECT_EQ(made, QStringLiteral("00000003"));
 }
 
 // A conversion whose n-th write fails, for n = 1, 2, ... until one goes through: each failure leaves the note

@@ -772,33 +772,29 @@ TEST_P(TransferTest, TwoProcessesReinvoicingTheSameRangeWriteEachLineOnce)
     EXPECT_EQ(marked, invoices);
 }
 
-TEST_P(TransferTest, ATransferWaitingForTheMatchingSeriesKeepsNoOtherWorkstationFromWriting)
+// Another workstation draws a matching code and keeps its transaction open a moment: the transfer waits for it
+// without keeping it from writing, and takes the next code, not the one the other drew.
+TEST_P(TransferTest, ATransferWhileAnotherWorkstationDrawsAMatchingCodeTakesTheNext)
 {
     document("F", "00000001");
     line("F", "00000001", "000020", "3", "700000", "1", "10");
     EXPECT_EQ(routines::NieuwNummer(*session, QStringLiteral("AFP")), 1);
-    // Another workstation holds the series, as it does while it draws a code.
     auto otherDb = openAgain();
     data::DataSession other(otherDb);
-    auto& series = other.select(nrpx);
-    series.goTop();
-    ASSERT_TRUE(series.tryLock());
+    std::optional<data::Transaction> drawing;
+    drawing.emplace(*otherDb);
+    EXPECT_EQ(routines::NieuwNummer(other, QStringLiteral("AFP")), 2);
     InvoiceTransfer::Outcome outcome = InvoiceTransfer::Outcome::Passed;
     std::thread transferring([&] { outcome = transfer("F", "00000001"); });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    // It stores what it drew while the transfer waits.
     QElapsedTimer took;
     took.start();
-    EXPECT_NO_THROW({
-        data::Transaction tx(*otherDb);
-        series.set(nrpx.nr_laatste, Decimal(1));
-        tx.commit();
-    });
+    EXPECT_NO_THROW(routines::NieuwNummer(other, QStringLiteral("LVB")));
     EXPECT_LT(took.elapsed(), 3000);
-    series.unlock();
+    drawing->commit();
     transferring.join();
     EXPECT_EQ(outcome, InvoiceTransfer::Outcome::Transferred);
-    EXPECT_EQ(routines::NieuwNummer(*session, QStringLiteral("AFP")), 3) << "the transfer drew 2";
+    EXPECT_EQ(routines::NieuwNummer(*session, QStringLiteral("AFP")), 4) << "the transfer drew 3";
 }
 
 TEST_P(TransferTest, ReinvoicingWritesTheSisterFirmsFileOnceAndRefusesAFirmThatIsNoFolder)

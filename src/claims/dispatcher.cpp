@@ -1,0 +1,274 @@
+#include "claims/dispatcher.h"
+
+#include "claims/link.h"
+#include "office/letterform.h"
+#include "platform/data/session.h"
+#include "routines/host.h"
+#include "schema/claims.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPrinter>
+
+namespace orv::claims {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+bool isRecord(const ReplyRecord& r, int list, const char* type)
+{
+    return r.lijstnr == list && r.type == QLatin1String(type);
+}
+
+// A name taken from outside that stays inside its folder: no separators, no "." or "..".
+bool safeName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+}
+
+} // namespace
+
+void printListPages(const std::vector<ListLine>& lines, QPagedPaintDevice& device)
+{
+    device.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    QPainter painter(&device);
+    // The platform's lines are up to 132 characters wide: the type is as large as lets them fit the page.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    const qreal wide = painter.fontMetrics().horizontalAdvance(QString(132, QLatin1Char('M')));
+    if (wide > painter.viewport().width())
+        font.setPointSizeF(10 * painter.viewport().width() / wide);
+    painter.setFont(font);
+    const int height = painter.fontMetrics().lineSpacing();
+    const int bottom = painter.viewport().height() - height;
+    int page = lines.empty() ? 1 : lines.front().page;
+    int y = height;
+    for (const ListLine& l : lines) {
+        if (l.page != page || y > bottom) {
+            device.newPage();
+            page = l.page;
+            y = height;
+        }
+        painter.drawText(0, y, l.line);
+        y += height;
+    }
+}
+
+ReplyReader::ReplyReader(data::DataSession& session, FieldMap map, QString dossierFolder)
+    : session_(session), dossierFolder_(std::move(dossierFolder)), decoder_(session, std::move(map), events_)
+{
+    letters = [](office::EventQueue& queue, office::ClaimsLink* link) { office::runClaimEvents(queue, link); };
+    printLists = [](const std::vector<ListLine>& lines, int, bool direct) {
+        QPrinter printer;
+        (void)direct;
+        printListPages(lines, printer);
+    };
+}
+
+void ReplyReader::show(const QString& text)
+{
+    shown_.push_back(text);
+    routines::message(text, 1);
+}
+
+QString ReplyReader::read(const QString& path, const QString& text)
+{
+    const QString result = splitReply(path, text, records_);
+    if (!result.isEmpty() || path.isEmpty())
+        return result;
+    QFile f(path);
+    QString content;
+    if (f.open(QIODevice::ReadOnly))
+        content = QString::fromLatin1(f.readAll());
+    const schema::Dosinf& di = schema::dosinf;
+    data::Record r(di);
+    r.set(di.di_type, QStringLiteral("READ"));
+    r.set(di.di_data, content);
+    r.set(di.di_upddat, QDate::currentDate());
+    r.set(di.di_updtijd, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    r.set(di.di_upduser, user);
+    session_.select(di).appendRecord(r);
+    return {};
+}
+
+void ReplyReader::readWaiting()
+{
+    records_.clear();
+    const schema::DossiersWacht& dw = schema::dossiers_wacht;
+    auto& area = session_.open(dw, QStringLiteral("_claims_waiting"));
+    area.setOrder(-1);
+    for (area.goTop(); !area.eof(); area.skip()) {
+        const data::Record& r = area.current();
+        if (!r[dw.dw_read])
+            continue;
+        if (!r[dw.dw_list9s].isEmpty())
+            records_.push_back({QStringLiteral("S"), 9, r[dw.dw_list9s], {}, {}});
+        records_.push_back({QStringLiteral("R"), 9, r[dw.dw_record], {}, r[dw.dw_id].trimmed()});
+    }
+    session_.close(QStringLiteral("_claims_waiting"));
+}
+
+std::optional<office::ClaimsLink::Read> ReplyReader::getrecord(int n)
+{
+    if (n < 1 || n > static_cast<int>(records_.size()))
+        return std::nullopt;
+    const ReplyRecord& r = records_[static_cast<size_t>(n - 1)];
+    return Read {r.dossier, r.data};
+}
+
+void ReplyReader::removerecord(int n)
+{
+    if (n >= 1 && n <= static_cast<int>(records_.size()))
+        records_.erase(records_.begin() + (n - 1));
+}
+
+void ReplyReader::printlist(const QString& text, bool add, bool direct)
+{
+    int page = nextPage_;
+    int last = page;
+    QStringList lines = text.split(crlf);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString line : lines) {
+        if (line.startsWith(QChar(12))) {
+            ++page;
+            line.remove(0, 1);
+        }
+        lists_.push_back({page, line.left(250)});
+        last = page;
+    }
+    if (add) {
+        nextPage_ = last + 1;
+        return;
+    }
+    if (!lists_.empty() && printLists)
+        printLists(lists_, output, direct);
+    // What was printed is not printed again with the next lists.
+    lists_.clear();
+    nextPage_ = 1;
+}
+
+void ReplyReader::moveChanges()
+{
+    const auto& found = decoder_.changes();
+    changes_.insert(changes_.end(), found.begin(), found.end());
+}
+
+void ReplyReader::decodePhotos(const QString& replyPath)
+{
+    const QDir folder = QFileInfo(replyPath).absoluteDir();
+    const QDir root(photoRoot);
+    auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_claims_photos"));
+    d2.setOrder(schema::dossiers2.Inform);
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const qsizetype point = name.indexOf(QLatin1Char('.'));
+        const long long order = name.left(point < 0 ? name.size() : point).toLongLong();
+        const QString type = point < 0 ? QString() : name.mid(point + 2);
+        if (!type.isEmpty() && !safeName(type))
+            continue;
+        QString target;
+        data::Record key(schema::dossiers2);
+        key.set(schema::dossiers2.ds_uinformopdrnr, order);
+        if (order != 0 && d2.seek(d2.keyOf(schema::dossiers2.Inform, key), true))
+            target = QStringLiteral("A") + d2.current()[schema::dossiers2.ds_code].trimmed();
+        else
+            target = QStringLiteral("I") + QString::number(order);
+        QString into = root.filePath(target + QStringLiteral("/Informex"));
+        if (!type.isEmpty())
+            into += QLatin1Char('/') + type;
+        QDir().mkpath(into);
+        const QDir source(folder.filePath(name));
+        for (const QString& photo : source.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
+            const QString to = QDir(into).filePath(QFileInfo(photo).fileName());
+            QFile::remove(to);
+            if (!QFile::copy(source.filePath(photo), to))
+                show(QStringLiteral("Probleem bij kopieren van ") + QDir::toNativeSeparators(source.filePath(photo))
+                     + QStringLiteral(" naar ") + QDir::toNativeSeparators(to));
+        }
+    }
+    session_.close(QStringLiteral("_claims_photos"));
+}
+
+void ReplyReader::decode(bool vin, bool noCalculation, const QString& path, const QString& dossierCode, int out)
+{
+    output = out;
+    routines::notice(QStringLiteral("Bezig met inlezen informex"));
+    const QString file = path.isEmpty() ? importFile : path;
+    if (file.isEmpty() || !QFile::exists(file)) {
+        show(QStringLiteral("Bestand niet gevonden"));
+        return;
+    }
+    const QString stamp = makeStampFolder(QDir(dossierFolder_).filePath(QStringLiteral("Informex/Receive")),
+                                          QDateTime::currentDateTime());
+    if (!stamp.isEmpty())
+        QFile::copy(file, QDir(stamp).filePath(QFileInfo(file).fileName()));
+    if (const QString bad = read(file); !bad.isEmpty()) {
+        show(bad);
+        return;
+    }
+    changes_.clear();
+    decoder_.user = user;
+    decoder_.photoRoot = photoRoot;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        ReplyRecord& r = records_[i];
+        if (isRecord(r, 9, "S") && i + 1 < records_.size() && isRecord(records_[i + 1], 9, "R")) {
+            ReplyRecord* processing = nullptr;
+            for (size_t j = i + 2; j < records_.size(); ++j) {
+                if (records_[j].type == QLatin1String("R") || records_[j].lijstnr <= 9)
+                    break;
+                if (isRecord(records_[j], 99, "L") && records_[j].data.contains(QLatin1String("INF504"))) {
+                    processing = &records_[j];
+                    break;
+                }
+            }
+            QString code = dossierCode;
+            if (code.isEmpty())
+                code = decoder_.decode(records_[i + 1], false, r.data, processing ? processing->data : QString(), vin);
+            if (code.toLongLong() > 0) {
+                r.dossier = code;
+                records_[i + 1].dossier = code;
+                if (processing)
+                    processing->dossier = code;
+            }
+            moveChanges();
+            ++i;
+        } else if (isRecord(r, 9, "R")) {
+            decoder_.decode(r, false, {}, {}, vin);
+            moveChanges();
+        }
+        routines::notice(QStringLiteral("Bezig met inlezen informex (%1 %)").arg((i + 1) * 100 / records_.size()));
+    }
+    const bool printCalc = output == 2 || (printCalculation && !noCalculation);
+    for (size_t i = 0; i < records_.size();) {
+        const ReplyRecord& r = records_[i];
+        const bool calc = isRecord(r, 9, "S");
+        const bool identificationOnly = calc
+            && (r.data.startsWith(QLatin1String("INFORMEX")) || r.data.mid(1).startsWith(QLatin1String("INFORMEX")))
+            && r.data.count(crlf) <= 2;
+        if (r.type == QLatin1String("R") || (calc && !printCalc) || (calc && identificationOnly))
+            records_.erase(records_.begin() + static_cast<qsizetype>(i));
+        else
+            ++i;
+    }
+    if (vin)
+        return;
+    decodePhotos(file);
+    events_.logWordDocs = true;
+    if (letters)
+        letters(events_, this);
+    bool any = false;
+    for (const ReplyRecord& r : records_) {
+        printlist(r.data, true, true);
+        any = true;
+    }
+    if (any)
+        printlist({}, false, true);
+}
+
+} // namespace orv::claims

@@ -1,0 +1,76 @@
+// The reading of a whole reply file: its dated copy, the records read, every dossier record decoded with
+// the calculation and processing lists that belong to it, the received photos filed under their dossiers,
+// the letters of the events and the print of the lists that are left.
+#pragma once
+
+#include "claims/reply.h"
+#include "office/letters.h"
+
+#include <QPagedPaintDevice>
+#include <functional>
+#include <vector>
+
+namespace orv::data {
+class DataSession;
+}
+
+namespace orv::claims {
+
+// One printed line of the platform's lists, with its page.
+struct ListLine {
+    int page = 1;
+    QString line;
+};
+
+// Prints the collected lines, one page per page number, in a fixed-width font.
+void printListPages(const std::vector<ListLine>& lines, QPagedPaintDevice& device);
+
+class ReplyReader : public office::ClaimsLink {
+public:
+    ReplyReader(data::DataSession& session, FieldMap map, QString dossierFolder);
+
+    // Reads a file (or, without a path, the given text) into the records; an empty text or why not.
+    QString read(const QString& path, const QString& text = {});
+    // Fills the records from the waiting replies chosen to be read.
+    void readWaiting();
+    // The whole reading of a reply file (the setting's file when `path` is empty). `output` 2 is the screen.
+    void decode(bool vin, bool noCalculation, const QString& path, const QString& dossierCode, int output);
+    // Files the photos in the folders beside the reply file under their dossiers.
+    void decodePhotos(const QString& replyPath);
+
+    std::optional<Read> getrecord(int n) override;
+    void removerecord(int n) override;
+    void printlist(const QString& text, bool add, bool direct) override;
+
+    [[nodiscard]] std::vector<ReplyRecord>& records() { return records_; }
+    [[nodiscard]] const std::vector<Change>& changes() const { return changes_; }
+    [[nodiscard]] const QStringList& shown() const { return shown_; }
+    [[nodiscard]] office::EventQueue& events() { return events_; }
+    [[nodiscard]] DossierDecoder& decoder() { return decoder_; }
+
+    QString importFile; // the reply file the transfer leaves
+    bool printCalculation = false; // print the calculation list of a reply
+    QString photoRoot; // the root of dossier photos
+    QString user;
+    int output = 1;
+    // The letters of the queued events; by default the claim-dossier letters' event run.
+    std::function<void(office::EventQueue&, office::ClaimsLink*)> letters;
+    // Prints the collected lists (output 2 the screen, else the printer, direct or after the print dialog).
+    std::function<void(const std::vector<ListLine>& lines, int output, bool direct)> printLists;
+
+private:
+    void show(const QString& text);
+    void moveChanges();
+
+    data::DataSession& session_;
+    QString dossierFolder_;
+    office::EventQueue events_;
+    DossierDecoder decoder_;
+    std::vector<ReplyRecord> records_;
+    std::vector<Change> changes_;
+    std::vector<ListLine> lists_;
+    int nextPage_ = 1;
+    QStringList shown_;
+};
+
+} // namespace orv::claims

@@ -1,0 +1,111 @@
+#include "claims/record.h"
+
+#include "platform/base/error.h"
+#include "platform/script/expression.h"
+#include "platform/script/memory_context.h"
+#include "schema/claims.h"
+
+#include <QRegularExpression>
+
+namespace orv::claims {
+
+namespace {
+
+const QString kObject = QStringLiteral("dossier");
+
+// ".ds_vplaat" becomes "dossier.ds_vplaat"; the logical and operator words between points stay.
+QString withObject(const QString& expression)
+{
+    static const QRegularExpression leading(
+        QStringLiteral(R"((^|[^A-Za-z0-9_.\]\)])\.(?!(?:t|f|y|n|and|or|not|null)\.)([A-Za-z_]))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = expression;
+    out.replace(leading, QStringLiteral("\\1") + kObject + QStringLiteral(".\\2"));
+    return out;
+}
+
+} // namespace
+
+ClaimRecord::ClaimRecord() : main_(schema::dossiers), expertise_(schema::dossiers2) { }
+
+ClaimRecord::ClaimRecord(data::Record main, data::Record expertise)
+    : main_(std::move(main)), expertise_(std::move(expertise))
+{ }
+
+bool ClaimRecord::has(const QString& field) const
+{
+    const QString name = field.toLower();
+    return main_.table()->fieldIndex(name) >= 0 || expertise_.table()->fieldIndex(name) >= 0;
+}
+
+Value ClaimRecord::value(const QString& field) const
+{
+    const QString name = field.toLower();
+    if (const int i = main_.table()->fieldIndex(name); i >= 0)
+        return main_.value(i);
+    if (const int i = expertise_.table()->fieldIndex(name); i >= 0)
+        return expertise_.value(i);
+    return {};
+}
+
+bool ClaimRecord::setValue(const QString& field, const Value& v)
+{
+    const QString name = field.toLower();
+    bool any = false;
+    // The code stands in both rows.
+    if (const int i = main_.table()->fieldIndex(name); i >= 0) {
+        main_.setValue(i, v);
+        any = true;
+    }
+    if (const int i = expertise_.table()->fieldIndex(name); i >= 0) {
+        expertise_.setValue(i, v);
+        any = true;
+    }
+    return any;
+}
+
+void Evaluator::addRoutine(const QString& name, Routine routine)
+{
+    routines_.emplace_back(name, std::move(routine));
+}
+
+Value Evaluator::evaluate(const QString& expression)
+{
+    script::MemoryContext context;
+    for (const data::Record* r : {&record_.main(), &record_.expertise()}) {
+        const auto& fields = r->table()->fields();
+        for (size_t i = 0; i < fields.size(); ++i)
+            context.defineProperty(kObject + QLatin1Char('.') + fields[i].name, r->value(static_cast<int>(i)));
+    }
+    for (const auto& [name, routine] : routines_)
+        context.addRoutine(name, routine);
+    return script::Expression::parse(withObject(expression)).evaluate(context);
+}
+
+bool Evaluator::holds(const QString& condition)
+{
+    if (condition.trimmed().isEmpty())
+        return true;
+    const Value v = evaluate(condition);
+    return v.type() == ValueType::Logical && v.logical();
+}
+
+QString fieldOfTarget(const QString& target)
+{
+    QString name = target.trimmed().toLower();
+    if (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    else if (name.startsWith(kObject + QLatin1Char('.')))
+        name.remove(0, kObject.size() + 1);
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    return plain.match(name).hasMatch() ? name : QString();
+}
+
+void Evaluator::assign(const QString& target, const Value& v)
+{
+    const QString field = fieldOfTarget(target);
+    if (field.isEmpty() || !record_.setValue(field, v))
+        throw Error(ErrorKind::Missing, QStringLiteral("Veld onbekend : ") + target.trimmed());
+}
+
+} // namespace orv::claims

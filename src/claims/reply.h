@@ -1,0 +1,113 @@
+// The incoming side of the claims link: the reply file split into records, the fixed-width values of a
+// dossier record, and the decoder that reads a dossier record into the claim dossier: its fields through
+// the field map, the vehicle's registration, its calculation lines, previous claims and wreck offers, the
+// changes it made and the events from which letters are printed.
+#pragma once
+
+#include "claims/fieldmap.h"
+#include "claims/record.h"
+#include "office/letters.h"
+#include "platform/base/decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace orv::data {
+class DataSession;
+}
+
+namespace orv::claims {
+
+// One record of a reply: type "S", "R" or "L", its list number, its lines (each ending in CR LF), the dossier
+// it was decoded for ("-1" for one that waits) and the waiting row it was made from.
+struct ReplyRecord {
+    QString type;
+    int lijstnr = 0;
+    QString data;
+    QString dossier;
+    QString id;
+};
+
+// Splits a reply into records. With a path the file is read (and must hold the trailer characters 18 and
+// 19); without one `text` is read as a calculation list followed by whatever records it holds. Returns an
+// empty text or the reason nothing was read.
+QString splitReply(const QString& path, const QString& text, std::vector<ReplyRecord>& records);
+
+// A six-digit date YYMMDD (or eight digits YYYYMMDD); the century puts the year at most ten years after
+// `today`'s. An impossible date gives a null date.
+QDate replyDate(const QString& raw, const QDate& today);
+// A number with an optional trailing sign ("000125-" is -125); `decimals` implied decimals. Null when empty.
+std::optional<Decimal> replyNumber(const QString& raw, int decimals = 0);
+// The working line of line `i` for the field map: the line padded to 132, then the next line from its third
+// column padded to 132 when it carries the next block number, else 132 blanks.
+QString fieldLine(const QStringList& lines, qsizetype i);
+// The remark codes kept from pairs of two digits above zero.
+QString checkaanmerk(const QString& codes);
+
+// The codes of the other dossiers of a plate, each followed by a blank; empty for no plate or "GEEN".
+QString previousDossiers(data::DataSession& session, const QString& plate, const QString& code);
+
+// A field a reply changed in an existing dossier, or a relation number that was not found.
+struct Change {
+    QString dossier;
+    QString oms;
+    QString oldValue;
+    QString newValue;
+    bool error = false;
+    QString informex;
+};
+
+class DossierDecoder {
+public:
+    DossierDecoder(data::DataSession& session, FieldMap map, office::EventQueue& events);
+
+    // Decodes a dossier record: the dossier code, "-1" when it waits, or an empty text when nothing was done.
+    QString decode(ReplyRecord& record, bool create, const QString& calculationList, const QString& processingList,
+                   bool vin);
+    // The dry run: what the record holds, as change rows with an empty old value; nothing is stored.
+    std::vector<Change> simulate(const QString& recordText);
+
+    [[nodiscard]] const std::vector<Change>& changes() const { return changes_; }
+    [[nodiscard]] const QStringList& shown() const { return shown_; }
+    [[nodiscard]] const ClaimRecord& record() const { return record_; }
+
+    QString standaardExpert;
+    QString user; // the user's initials, in the log rows
+    QString photoRoot; // the root of dossier photos: A<dossier>, I<order number>
+    QDate today = QDate::currentDate();
+
+private:
+    struct Lookup {
+        QString code;
+        bool isNew = true;
+        bool estimate = false;
+    };
+    Lookup find(const QString& text, bool create, bool vin);
+    bool readDossier(const QString& code);
+    void firstPass(const QStringList& lines, bool vin, bool existing, bool confirmation);
+    void raise(const QString& event, const QString& info = {});
+    void show(const QString& text);
+    void secondPass(const QStringList& lines, const QString& code, bool existing, bool confirmation, bool estimate,
+                    bool vin);
+    void writeWaiting(const ReplyRecord& reply, const QString& calculationList, const QString& processingList);
+    void logRead(const QString& code, const QString& type, const QString& data);
+    bool movePhotos(long long order, const QString& code);
+    void searchList(long long order, const QString& code);
+
+    data::DataSession& session_;
+    FieldMap map_;
+    office::EventQueue& events_;
+    ClaimRecord record_;
+    std::vector<Change> changes_;
+    QStringList shown_;
+    size_t firstEvent_ = 0;
+    // What the fixed blocks brought.
+    QString block12_;
+    QString plate13_;
+    QString model61_;
+    QString versions62_;
+};
+
+} // namespace orv::claims

@@ -1,0 +1,20 @@
+// Times of day as "hh:mm", and boxes of a screen's own values.
+#pragma once
+
+#include "platform/ui/layout.h"
+
+#include <QDate>
+#include <optional>
+
+namespace orv::hours {
+
+// The time with two hour digits, or nullopt when it is no time ("7:5", "24:00"); "" stays empty.
+std::optional<QString> parseTime(const QString& typed);
+
+// Boxes on a value of the screen's own, always editable.
+ui::ControlSpec dateOn(const QString& name, QDate& target);
+ui::ControlSpec textOn(const QString& name, QString& target, int width);
+ui::ControlSpec checkOn(const QString& name, bool& target, const QString& caption);
+ui::ControlSpec comboOn(const QString& name, QString& target, std::function<std::vector<ui::ComboBox::Item>()> items);
+
+} // namespace orv::hours
