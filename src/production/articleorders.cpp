@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
@@ -162,6 +163,42 @@ void ArticleOrdersForm::openPurchase()
 {
     if (const ArticleOrderRow* r = selected(); r && !r->purchaseOrder.isEmpty())
         ui::FormRegistry::instance().openModal(QStringLiteral("bestel"), {Value(r->purchaseOrder), Value(true)});
+}
+
+} // namespace orv::production
+
+namespace orv::production {
+
+ArticleProductsForm::ArticleProductsForm() : Dialog(QStringLiteral("artkb"))
+{
+    setCaption(QStringLiteral("Artikel Keyboards"));
+    build(Column {
+        Widget([this](QWidget* p) {
+            list_ = new QListWidget(p);
+            list_->setObjectName(QStringLiteral("keyboards"));
+            list_->setMinimumSize(260, 300);
+            return list_;
+        }),
+        Widget([this](QWidget* p) {
+            auto* ok = new QPushButton(QStringLiteral("&Ok"), p);
+            ok->setObjectName(QStringLiteral("ok"));
+            connect(ok, &QPushButton::clicked, this, [this] { close(); });
+            return ok;
+        }),
+    });
+}
+
+bool ArticleProductsForm::init()
+{
+    QStringList products;
+    {
+        ui::Progress wait(QStringLiteral("Even geduld, bezig met zoeken .."), 0);
+        products = productsOfArticle(session::app().data(), parameter(0).text());
+    }
+    list_->addItems(products);
+    if (list_->count() > 0)
+        list_->setCurrentRow(0);
+    return true;
 }
 
 } // namespace orv::production

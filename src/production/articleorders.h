@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 namespace orv::data {
@@ -41,6 +42,22 @@ private:
     ui::Grid* grid_ = nullptr;
     QPushButton* toggle_ = nullptr;
     QLabel* totals_ = nullptr;
+};
+
+} // namespace orv::production
+
+namespace orv::production {
+
+// The finished products whose component list holds an article.
+class ArticleProductsForm : public ui::Dialog {
+public:
+    ArticleProductsForm();
+
+protected:
+    bool init() override;
+
+private:
+    QListWidget* list_ = nullptr;
 };
 
 } // namespace orv::production

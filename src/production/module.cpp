@@ -105,6 +105,7 @@ void registerForms()
 {
     auto& r = ui::FormRegistry::instance();
     r.add(QStringLiteral("eindfab"), [] { return std::make_unique<ProductForm>(); });
+    r.add(QStringLiteral("artkb"), [] { return std::make_unique<ArticleProductsForm>(); });
     r.add(QStringLiteral("artord"), [] { return std::make_unique<ArticleOrdersForm>(); });
     r.add(QStringLiteral("ordplan"), [] { return std::make_unique<PlanningForm>(); });
     r.add(QStringLiteral("serkb"), [] { return std::make_unique<controls::LookupForm>(productLookup()); });

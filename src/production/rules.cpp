@@ -181,6 +181,21 @@ QString articleKey(const QString& group, const QString& code)
 
 } // namespace
 
+QStringList productsOfArticle(data::DataSession& session, const QString& article)
+{
+    const QString wanted = text::trimRight(article);
+    QStringList out;
+    routines::PrivateArea lines(session, f_kbdpx);
+    for (lines->goTop(); !lines->eof(); lines->skip()) {
+        const Record& r = lines->current();
+        const QString product = text::trim(r[f_kbdpx.kbd_cod]);
+        if (articleKey(r[f_kbdpx.kbd_grc], r[f_kbdpx.kbd_art]) == wanted && !out.contains(product))
+            out << product;
+    }
+    out.sort();
+    return out;
+}
+
 ArticleOrders articleOrders(data::DataSession& session, const QString& article, bool openOnly)
 {
     ArticleOrders out;

@@ -54,6 +54,10 @@ struct ComponentCopy {
 ComponentCopy copyComponents(data::DataSession& session, const QString& product,
                              const std::function<bool(const QString&)>& ask);
 
+// The finished products whose component list holds the article (group in three places, then the code),
+// each once, in code order; the lines of deleted products count too.
+QStringList productsOfArticle(data::DataSession& session, const QString& article);
+
 // The customer orders that use an article as a component, with what was ordered at suppliers.
 struct ArticleOrderRow {
     QString order;

@@ -271,6 +271,15 @@ TEST_P(ProductionTest, TheOrdersOfAnArticleWithWhatSuppliersStillOwe)
     EXPECT_TRUE(production::articleOrders(*session, QStringLiteral("KRAKOG-15"), false).rows.empty());
 }
 
+TEST_P(ProductionTest, AnArticleNamesEachProductThatUsesItOnce)
+{
+    add(f_kbdpx, {{"kbd_cod", "DS 01 0100"}, {"kbd_det", "000060"}, {"kbd_grc", "KRA"}, {"kbd_art", "ART-000020"}});
+    add(f_kbdpx, {{"kbd_cod", "AA 01 0001"}, {"kbd_det", "000020"}, {"kbd_grc", "KRA"}, {"kbd_art", "ART-000020"}});
+    EXPECT_EQ(production::productsOfArticle(*session, QStringLiteral("KRAART-000020")),
+              (QStringList {QStringLiteral("AA 01 0001"), QStringLiteral("DS 01 0100")}));
+    EXPECT_TRUE(production::productsOfArticle(*session, QStringLiteral("KRAART-0000")).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ProductionTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace
