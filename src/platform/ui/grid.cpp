@@ -430,8 +430,11 @@ void Grid::standOn(int row, int column, bool center)
     adjusting_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         const QModelIndex at = model_->index(row, std::min(column, std::max(0, model_->columnCount() - 1)));
-        view_->setCurrentIndex(at);
-        view_->scrollTo(at, center ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
+        // Set or scrolled to again, the same current cell is painted again.
+        if (view_->currentIndex() != at)
+            view_->setCurrentIndex(at);
+        if (center || !view_->viewport()->rect().contains(view_->visualRect(at)))
+            view_->scrollTo(at, center ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
     } else {
         view_->setCurrentIndex({});
     }
@@ -451,7 +454,9 @@ void Grid::refreshGrid()
     // A view on the screen reads about its own rows; one that is not laid out yet a page.
     const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
     model_->shownRows = view_->isVisible() && view_->viewport()->height() >= 2 * rowHeight ? visibleRows() : 0;
-    standOn(model_->reload(), column, true);
+    const int row = model_->reload();
+    // Rows that stayed in place are not scrolled to the middle: the clerk keeps the view they had.
+    standOn(row, column, !model_->keptRows());
 }
 
 void Grid::refreshCurrentRow()
