@@ -29,6 +29,13 @@ int screenDecimals(const QString& abbreviation)
     return abbreviation.trimmed() == QLatin1StringView("BEF") ? 0 : 2;
 }
 
+Decimal goodsAmount(const routines::PriceSettings& prices, const LineFigures& line, int decimals)
+{
+    return routines::MinPercent(routines::ZeroIsOne(line.quantity) * routines::PrEH(prices, line.price, line.unit),
+                                line.discount)
+        .round(decimals);
+}
+
 Decimal screenLineAmount(const routines::PriceSettings& prices, const LineFigures& line, int decimals)
 {
     const Decimal count = routines::ZeroIsOne(line.quantity) * routines::ZeroIsOne(line.empties);

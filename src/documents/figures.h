@@ -57,6 +57,10 @@ struct LineFigures {
 // currency that is not found.
 int screenDecimals(const QString& abbreviation);
 
+// The goods of the line's quantity (its empties count aside) after the line discount, rounded: what the
+// intrastat declaration counts.
+Decimal goodsAmount(const routines::PriceSettings& prices, const LineFigures& line, int decimals);
+
 // The line's amount on the invoice's closing page: the goods after the line discount, rounded, plus the
 // deposits, not rounded.
 Decimal screenLineAmount(const routines::PriceSettings& prices, const LineFigures& line, int decimals);

@@ -186,6 +186,27 @@ bool Ledger::bookingChanges(const Record& line) const
     return stock(was) != stock(now) || was.emptiesCode != now.emptiesCode || was.emptiesCount != now.emptiesCount;
 }
 
+std::vector<data::WorkArea::RowLock> Ledger::lockArticlesOf(const std::vector<Record>& lines) const
+{
+    QStringList articles;
+    const auto add = [&articles](const QString& a) {
+        if (!text::trim(a).isEmpty() && !articles.contains(a))
+            articles << a;
+    };
+    for (const Record& l : lines)
+        for (const Booked& b : {booked(storedRecno(l)), says(l)}) {
+            add(b.article);
+            if (!b.link.isEmpty())
+                for (const QString& c : routines::componentsOf(*session_, b.link))
+                    add(c);
+        }
+    auto locks = routines::lockArticles(*session_, articles, terms.ask);
+    // Given up: nothing is written, so that the lines and the stock keep agreeing.
+    if (!locks)
+        throw Error(ErrorKind::Locked, QStringLiteral("Artikel in gebruik: de lijn is niet bewaard"));
+    return std::move(*locks);
+}
+
 void Ledger::writeAndBook(const Record& line, const std::function<void()>& write)
 {
     data::Database& db = session_->database();
@@ -200,26 +221,10 @@ void Ledger::writeAndBook(const Record& line, const std::function<void()>& write
     }
     const Booked was = booked(storedRecno(line));
     const Booked now = says(line);
-    if (!was.link.isEmpty() || !now.link.isEmpty()) {
-        // The components' locks are taken by the booking itself, one article at a time.
-        writeAlone();
-        Keep keep(*this);
-        reconcile(line);
-        keep.keep();
-        return;
-    }
-    // The articles' and balances' locks first, as the booking takes them, then one transaction for the line
-    // and its booking: waiting for a lock inside it would keep every other workstation from writing.
-    QStringList articles;
-    for (const QString& a : {was.article, now.article})
-        if (!a.isEmpty() && !articles.contains(a))
-            articles << a;
-    const auto locks = routines::lockArticles(*session_, articles, terms.ask);
-    if (!locks) {
-        // Given up: the line is written, and its booking asks again when it is reconciled.
-        writeAlone();
-        return;
-    }
+    // The articles' (a composition's components included) and balances' locks first, as the booking takes
+    // them, then one transaction for the line and its booking: waiting for a lock inside it would keep every
+    // other workstation from writing.
+    const auto locks = lockArticlesOf({line});
     std::vector<data::WorkArea::RowLock> balances;
     const QString holder = emptiesHolder();
     for (const QString& code : {was.emptiesCode, now.emptiesCode})

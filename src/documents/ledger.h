@@ -16,6 +16,7 @@
 #pragma once
 
 #include "documents/fields.h"
+#include "platform/data/workarea.h"
 #include "routines/ask.h"
 
 #include <functional>
@@ -99,10 +100,14 @@ public:
     void event(const data::Record& line);
     // Whether writing the line changes what it books (the stock part), so that it wants the articles' locks.
     [[nodiscard]] bool bookingChanges(const data::Record& line) const;
-    // Writes a changed line and books it in one transaction, the articles' locks taken first, so that the
-    // stored line and the stock never part. A line of a composition books its components too, whose locks
-    // are not taken here: then the line is written and booked each on its own.
+    // Writes a changed line and books it in one transaction, the locks of its articles (a composition's
+    // components included) and empties balances taken first, so that the stored line and the stock never
+    // part. When the user gives up waiting for an article, nothing is written (an Error of kind Locked).
     void writeAndBook(const data::Record& line, const std::function<void()>& write);
+    // The locks that booking these lines takes: of their articles as stored and as they say, a composition's
+    // components included, taken now and waiting as a booking waits. The user who gives up waiting gets an
+    // Error of kind Locked, and the caller writes nothing.
+    [[nodiscard]] std::vector<data::WorkArea::RowLock> lockArticlesOf(const std::vector<data::Record>& lines) const;
 
     // How a deleted line is reversed: its stock goes back unless told not to, its empties always.
     struct Reversal {

@@ -46,21 +46,10 @@ std::vector<Record> LineStore::lines(const QString& kind, const QString& number)
     return storedLines(ledger_->session().database(), ledger_->fields(), kind, number);
 }
 
-std::optional<std::vector<data::WorkArea::RowLock>> LineStore::lockFor(const std::vector<Record>& lines)
-{
-    QStringList articles;
-    for (const Record& l : lines) {
-        for (const QString& a : {articleKey(l, ledger_->fields()), ledger_->booked(storedRecno(l)).article})
-            if (!a.isEmpty() && !articles.contains(a))
-                articles << a;
-    }
-    return routines::lockArticles(ledger_->session(), articles, ledger_->terms.ask);
-}
-
 qint64 LineStore::insert(const Record& line)
 {
     data::Database& db = ledger_->session().database();
-    const auto locks = lockFor({line});
+    const auto locks = ledger_->lockArticlesOf({line});
     Ledger::Keep keep(*ledger_);
     data::Transaction tx(db);
     Record row = line;
@@ -82,7 +71,7 @@ void LineStore::update(const Record& line)
 void LineStore::remove(const Record& line, const Ledger::Reversal& how)
 {
     data::Database& db = ledger_->session().database();
-    const auto locks = lockFor({line});
+    const auto locks = ledger_->lockArticlesOf({line});
     Ledger::Keep keep(*ledger_);
     data::Transaction tx(db);
     db.setDeleted(*ledger_->fields().table, line.recno(), true);
@@ -96,7 +85,7 @@ void LineStore::removeAll(const QString& kind, const QString& number, const Ledg
 {
     const std::vector<Record> all = lines(kind, number);
     data::Database& db = ledger_->session().database();
-    const auto locks = lockFor(all);
+    const auto locks = ledger_->lockArticlesOf(all);
     Ledger::Keep keep(*ledger_);
     data::Transaction tx(db);
     for (const Record& l : all) {
@@ -112,7 +101,7 @@ void LineStore::removeAll(const QString& kind, const QString& number, const Ledg
 void LineStore::arrived(const std::vector<Record>& lines)
 {
     data::Database& db = ledger_->session().database();
-    const auto locks = lockFor(lines);
+    const auto locks = ledger_->lockArticlesOf(lines);
     const LineFields& f = ledger_->fields();
     Ledger::Keep keep(*ledger_);
     data::Transaction tx(db);

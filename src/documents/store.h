@@ -47,8 +47,6 @@ public:
     void arrived(const std::vector<data::Record>& lines);
 
 private:
-    [[nodiscard]] std::optional<std::vector<data::WorkArea::RowLock>> lockFor(const std::vector<data::Record>& lines);
-
     Ledger* ledger_;
 };
 

@@ -166,9 +166,10 @@ void DetailGrid::attach(DataForm& form)
 
 void DetailGrid::refresh()
 {
-    const int st = form_->status();
+    const ui::FormState st = form_->state();
     // Not while search values are typed: the lines are no search values.
-    const bool on = (st == 2 && !form_->setFilter) || st == 0;
+    const bool edit = st == ui::FormState::Edit && !form_->setFilter;
+    const bool on = edit || st == ui::FormState::Free;
     for (auto [b, flag] : {std::pair {btNew_, allownew}, {btDel_, allowdelete}, {btIns_, allowinsert}}) {
         if (!b)
             continue;
@@ -177,8 +178,8 @@ void DetailGrid::refresh()
     }
     for (QPushButton* b : {btUp_, btDown_})
         if (b)
-            b->setEnabled(st == 2 && !form_->setFilter);
-    if (st != 2)
+            b->setEnabled(edit);
+    if (st != ui::FormState::Edit)
         firstLineOffered_ = false;
 }
 
@@ -231,7 +232,7 @@ void DetailGrid::okEntered()
         return;
     QPointer<QWidget> button = ok_->widget();
     QTimer::singleShot(0, button, [this, button] {
-        if (!button || !button->hasFocus() || form_->status() != 2)
+        if (!button || !button->hasFocus() || form_->state() != ui::FormState::Edit)
             return;
         try {
             nextLine();

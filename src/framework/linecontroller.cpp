@@ -89,6 +89,14 @@ void LineController::link(QStringList fields, std::function<std::vector<Value>()
     masterfield = std::move(key);
 }
 
+void LineController::link(std::initializer_list<data::TextField> fields, std::function<std::vector<Value>()> key)
+{
+    QStringList names;
+    for (const data::TextField& f : fields)
+        names << f.name();
+    link(names, std::move(key));
+}
+
 // ---------------------------------------------------------------- small helpers
 
 int LineController::field(const QString& name) const
@@ -306,6 +314,13 @@ void LineController::prepareNew(Record& line, long long code)
         line.setValue(d, codeText(code));
     if (const int s = field(rubriekcode); s >= 0 && !viewparrubriek_.isNull() && !viewparrubriek_.isEmpty())
         line.setValue(s, viewparrubriek_);
+    // A line belongs to its header: it takes the header's key in the linked fields.
+    if (masterfield) {
+        const std::vector<Value> key = masterfield();
+        for (int i = 0; i < hoofd.size() && i < static_cast<int>(key.size()); ++i)
+            if (const int k = field(hoofd[i]); k >= 0)
+                line.setValue(k, key[static_cast<size_t>(i)]);
+    }
     if (setkey)
         setkey(line);
 }
@@ -696,8 +711,6 @@ void LineController::copyLines(const std::vector<qint64>& recnos)
             if (r.table()->field(i).type == data::FieldType::Memo)
                 r.load(i, r.table()->field(i).blank());
         b.lines.push_back(r);
-        if (bufferupdate)
-            bufferupdate(static_cast<int>(b.lines.size()), true, b.lines.back());
     }
     b.ok = true;
 }
@@ -726,8 +739,6 @@ void LineController::pasteLine()
         }
         Record line = fromBuffer(entries[static_cast<size_t>(e)]);
         prepareNew(line, *code);
-        if (bufferupdate)
-            bufferupdate(e + 1, false, line);
         appendLine(line);
         if (offline) {
             rebuildInCodeOrder();
@@ -755,8 +766,6 @@ void LineController::pasteLineNew()
         base += kCodeStep;
         Record line = fromBuffer(entries[e]);
         prepareNew(line, base);
-        if (bufferupdate)
-            bufferupdate(static_cast<int>(e) + 1, false, line);
         appendLine(line);
     }
     showLines();
@@ -890,8 +899,6 @@ void LineController::requery(bool force)
         else
             cursor_->goTop();
     }
-    if (afterrequery)
-        afterrequery();
     showLines();
 }
 
@@ -1047,7 +1054,6 @@ void LineController::storeSteps(const std::vector<Value>& key, bool deleteAll, b
 void LineController::deleteStoredLines(const std::vector<Value>& key)
 {
     data::Database& db = session_->database();
-    const data::LockOwner owner = session_;
     data::Query q(db);
     auto t = q.from(*basefile_);
     for (int i = 0; i < hoofd.size() && i < static_cast<int>(key.size()); ++i)
@@ -1056,14 +1062,7 @@ void LineController::deleteStoredLines(const std::vector<Value>& key)
     const int recCol = stored->table().fieldIndex(QStringLiteral("_rec_") + t.alias());
     for (const Record& r : stored->rows()) {
         const qint64 recno = r.value(recCol).number().toInt();
-        if (deletewithscan) {
-            if (!db.tryLockRecord(owner, *basefile_, recno))
-                throw Error(ErrorKind::Locked, QStringLiteral("StoreView, delete : Lijn is in gebruik"));
-            db.setDeleted(*basefile_, recno, true);
-            db.unlockRecord(owner, *basefile_, recno);
-        } else {
-            db.setDeleted(*basefile_, recno, true);
-        }
+        db.setDeleted(*basefile_, recno, true);
     }
 }
 
@@ -1078,7 +1077,7 @@ void LineController::bringBackOtherSections()
     replaceRows(all);
 }
 
-// The last line or the lines that the filters name are not stored.
+// A last line that the filter names is not stored.
 void LineController::dropFilteredLines()
 {
     auto drop = [this](qint64 index) {
@@ -1091,10 +1090,6 @@ void LineController::dropFilteredLines()
         if (!live.empty() && lastlinefilter(cursor_->rows()[static_cast<size_t>(live.back())]))
             drop(live.back());
     }
-    if (linefilter)
-        for (qint64 i : liveRows())
-            if (linefilter(cursor_->rows()[static_cast<size_t>(i)]))
-                drop(i);
 }
 
 // The quantity and record hooks: every change of a line against the line as loaded.
@@ -1217,8 +1212,6 @@ void LineController::writeChangedLines()
             throw Error(ErrorKind::Locked, QStringLiteral("lijn in gebruik - Storeview() : delete lijn : ") + k);
         Lock lock {db, owner, *basefile_, *recno};
         Record stored = *db.readRow(*basefile_, *recno);
-        if (beforedelete)
-            beforedelete(stored);
         const int d = storedField(QStringLiteral("deleted"));
         const int du = storedField(QStringLiteral("deleted_user"));
         if (d >= 0 || du >= 0) {

@@ -16,9 +16,9 @@
 // midpoint of its neighbours; there is no renumbering, and no code beyond 999999.
 //
 //     auto& lines = addDetail<LineController>(dataSession(), f_dfpx);
-//     lines.detail = "df_det";
-//     lines.link({"df_nr"}, [this] { return std::vector<Value>{record()[f_hfpx.hf_nr]}; });
-//     lines.updatefield = "df_aant";
+//     lines.codeField(f_dfpx.df_det);
+//     lines.link({f_dfpx.df_nr}, [this] { return std::vector<Value>{record()[f_hfpx.hf_nr]}; });
+//     lines.quantityField(f_dfpx.df_aant);
 //     lines.updatefieldproc = [](const Decimal& change, const data::Record& line) { book(line, change); };
 #pragma once
 
@@ -73,6 +73,11 @@ public:
     bool offline = true; // working copy (see above)
     // The header key: the fields of the stored lines that hold it and how to get it from the header.
     void link(QStringList fields, std::function<std::vector<Value>()> key);
+    void link(std::initializer_list<data::TextField> fields, std::function<std::vector<Value>()> key);
+    // The same options named through the schema's fields.
+    template <class T> void codeField(const data::Field<T>& f) { detail = f.name(); }
+    template <class T> void sectionField(const data::Field<T>& f) { rubriekcode = f.name(); }
+    template <class T> void quantityField(const data::Field<T>& f) { updatefield = f.name(); }
     QStringList hoofd;
     std::function<std::vector<Value>()> masterfield;
     // Sets the header's has-lines flag; called when the first line of a header is created.
@@ -86,9 +91,7 @@ public:
     bool sqlupdate = false; // per-line storing; off: delete all stored lines and insert them again
     bool sqlupdatenewfields = false; // with sqlupdate: write only the fields that changed
     QString detmainindex; // tag of the stored table that finds a stored line; empty: by record number
-    bool deletewithscan = false; // delete-and-insert: delete the stored lines one by one under a lock
     std::function<bool(const data::Record&)> lastlinefilter; // a last line that satisfies it is dropped
-    std::function<bool(const data::Record&)> linefilter; // every line that satisfies it is dropped
     bool requeryGobottom = false; // start on the last line after loading another header
 
     // --- sections: the line table holds the lines of one section, the others wait aside ---
@@ -119,17 +122,12 @@ public:
     std::function<void(const QString& code)> afterdelete;
     // At the start of nextLine(); false cancels the move.
     std::function<bool()> downBefore;
-    // copyLines (entry, true) after each copied line; paste (entry, false) before each pasted line.
-    std::function<void(int entry, bool reading, data::Record& line)> bufferupdate;
-    std::function<void()> afterrequery;
     std::function<void()> save;
     std::function<void()> changeline;
     // Storing: every change of quantity with the line; documents book stock with it.
     std::function<void(const Decimal& change, const data::Record& line)> updatefieldproc;
     // Storing: the line (may be changed: answer true) and the line as loaded (blank for a new line).
     std::function<bool(data::Record& line, const data::Record& loaded)> updaterecproc;
-    // Per-line storing: before a stored line is deleted.
-    std::function<void(const data::Record& stored)> beforedelete;
 
     // --- what the screen around the controller provides ---
     std::function<bool()> pushActive; // stores what the focused control shows; false: refused

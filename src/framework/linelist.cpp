@@ -184,8 +184,8 @@ void LineList::mark(const std::vector<int>& rows)
 bool LineList::editing() const
 {
     // Lines change only while the record is edited under its lock (or on a form without records).
-    const int st = form_->status();
-    return (st == 2 && !form_->setFilter) || st == 0;
+    const ui::FormState st = form_->state();
+    return (st == ui::FormState::Edit && !form_->setFilter) || st == ui::FormState::Free;
 }
 
 void LineList::deleteSelected()

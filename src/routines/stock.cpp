@@ -282,6 +282,29 @@ bool UpdVrr(DataSession& session, const StockMovement& movement, const StockSett
     return booking.book(movement);
 }
 
+QStringList componentsOf(DataSession& session, const QString& link)
+{
+    detail::CallerArea caller(session);
+    QStringList out;
+    QStringList seen;
+    std::function<void(const QString&)> walk = [&](const QString& code) {
+        const QString key = text::trimRight(code);
+        if (key.isEmpty() || seen.contains(key))
+            return;
+        seen << key;
+        const auto lines = detail::rowsFrom(detail::ownArea(session, f_sarpx), f_sarpx.code,
+                                            text::padRight(key, f_sarpx.sar_cod.def().width));
+        for (const Record& l : lines) {
+            const QString article = text::padRight(l[f_sarpx.sar_grc], 3) + l[f_sarpx.sar_art];
+            if (!text::trim(article).isEmpty() && !out.contains(article))
+                out << article;
+            walk(l[f_sarpx.sar_link]);
+        }
+    };
+    walk(link);
+    return out;
+}
+
 std::optional<std::vector<data::WorkArea::RowLock>> lockArticles(DataSession& session, const QStringList& articles,
                                                                  const LockQuestion& ask)
 {

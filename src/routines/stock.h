@@ -65,6 +65,10 @@ bool UpdVrr(data::DataSession& session, const StockMovement& movement, const Sto
 std::optional<std::vector<data::WorkArea::RowLock>>
 lockArticles(data::DataSession& session, const QStringList& articles, const LockQuestion& ask = {});
 
+// The articles (group (3) + code) that a booking of a composition moves: those of its lines and, through
+// their own compositions, theirs; each once, a composition that names itself again passed over.
+[[nodiscard]] QStringList componentsOf(data::DataSession& session, const QString& link);
+
 // The warehouse-stock hook of a booking without composition; it has no effect.
 void SamUpdVrr(const QString& article);
 

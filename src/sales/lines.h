@@ -8,7 +8,10 @@
 
 namespace orv::sales {
 
-// The pages of a document form that show its sections, lines and empties.
+// The pages of a document form: its header's customer, its sections, lines and empties, and the closing
+// page of an invoice.
+inline const QString kCustomerPage = QStringLiteral("klant");
+inline const QString kClosingPage = QStringLiteral("afsluiting");
 inline const QString kSectionsPage = QStringLiteral("rubrieken");
 inline const QString kLinesPage = QStringLiteral("detail");
 inline const QString kEmptiesPage = QStringLiteral("leeggoed");
@@ -29,6 +32,7 @@ const documents::LineFields& historyLines();
 // The figures and the summary of the document layer, as sales code names them.
 using documents::figuresOf;
 using documents::fiscalRateText;
+using documents::goodsAmount;
 using documents::LineFigures;
 using documents::NewGroups;
 using documents::PrintDecimals;

@@ -153,7 +153,7 @@ struct TestScript::Impl {
             }
         } else if (what == QLatin1String("state")) {
             for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
-                log(QStringLiteral("state: %1 %2").arg(f->name()).arg(f->status()));
+                log(QStringLiteral("state: %1 %2").arg(f->name()).arg(ui::toNumber(f->state())));
         } else if (what == QLatin1String("exit")) {
             const QString way = l->value(1);
             if (way == QLatin1String("menu")) {

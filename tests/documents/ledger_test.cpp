@@ -4,6 +4,7 @@
 #include "documents/store.h"
 #include "platform/base/clock.h"
 #include "platform/data/fixture.h"
+#include "routines/stock.h"
 #include "schema/articles.h"
 #include "schema/customers.h"
 #include "schema/stock.h"
@@ -270,6 +271,51 @@ TEST_P(LedgerTest, WhatIsBookedEqualsWhatTheStoredLinesSayWhateverIsDoneToThem)
     }
     store.removeAll({}, QStringLiteral("00000007"));
     expected.check(*this, store, customer, "deleted");
+}
+
+TEST_P(LedgerTest, ACompositionLineIsWrittenWithEveryComponentBookedOrNotAtAll)
+{
+    // SET1 holds two screws and a cabinet.
+    for (auto [line, article, quantity] : {std::tuple {"000020", "AAAVIJS", 2}, {"000040", "BBBKAST", 1}}) {
+        Record c(schema::f_sarpx);
+        c.set(schema::f_sarpx.sar_cod, QStringLiteral("SET1"));
+        c.set(schema::f_sarpx.sar_lnr, QString::fromLatin1(line));
+        c.set(schema::f_sarpx.sar_grc, QString::fromLatin1(article).left(3));
+        c.set(schema::f_sarpx.sar_art, QString::fromLatin1(article).mid(3));
+        c.set(schema::f_sarpx.sar_aant, Decimal(quantity));
+        db->insertRow(schema::f_sarpx, c);
+    }
+    auto ledger = saleLedger();
+    QStringList asked;
+    ledger->terms.ask = [&asked](const QString& q) {
+        asked << q;
+        return false;
+    };
+    LineStore store(*ledger);
+    Record line = saleLine("000020", "000020", QStringLiteral("AAAPLAAT"), 3);
+    line.set(sale().link, QStringLiteral("SET1"));
+
+    // Another workstation holds the cabinet: the user gives up, and neither the line nor any stock moves.
+    data::DataSession other(db);
+    auto held = routines::lockArticles(other, {QStringLiteral("BBBKAST")});
+    ASSERT_TRUE(held && held->size() == 1);
+    try {
+        store.insert(line);
+        ADD_FAILURE() << "a line whose component stayed locked was written";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Locked);
+    }
+    EXPECT_EQ(asked, QStringList {QStringLiteral("Artikel BBBKAST in gebruik, Opnieuw proberen ?")});
+    EXPECT_TRUE(store.lines({}, QStringLiteral("00000007")).empty());
+    for (const QString& a : kArticles)
+        EXPECT_EQ(stock(a), kStart) << a.toStdString();
+
+    held.reset();
+    store.insert(line);
+    EXPECT_EQ(store.lines({}, QStringLiteral("00000007")).size(), 1u);
+    EXPECT_EQ(stock(QStringLiteral("AAAPLAAT")), kStart - Decimal(3));
+    EXPECT_EQ(stock(QStringLiteral("AAAVIJS")), kStart - Decimal(6));
+    EXPECT_EQ(stock(QStringLiteral("BBBKAST")), kStart - Decimal(3));
 }
 
 TEST_P(LedgerTest, AReceiptBooksWhenItsGoodsArriveAndAQuoteNever)

@@ -271,10 +271,6 @@ TEST_F(LineControllerTest, ARefusedLockedOrMissingLineStoresNothingAndKeepsTheLi
              setCurrent(docLine().aant, 2);
          },
          "Een detaillijn kon niet worden weggeschreven : \nbasisbestand : tst_lijn detailcode   : 000040"},
-        {"locked line, delete and insert one by one", [](LineController& l) { l.deletewithscan = true; },
-         [&](LineController&, qint64 recno) { d.db->tryLockRecord(stranger, docLine(), recno); },
-         [&](qint64 recno) { d.db->unlockRecord(stranger, docLine(), recno); },
-         "StoreView, delete : Lijn is in gebruik"},
         {"locked line, per line", [](LineController& l) { l.sqlupdate = true; },
          [&](LineController&, qint64 recno) { d.db->tryLockRecord(stranger, docLine(), recno); },
          [&](qint64 recno) { d.db->unlockRecord(stranger, docLine(), recno); },
@@ -512,7 +508,6 @@ TEST_P(StockScenario, StockAgreesWithTheStoredLines)
     QString section = sections[0];
 
     auto& lines = make(mode != 3);
-    lines.deletewithscan = mode == 0;
     lines.sqlupdate = mode == 1 || mode == 2;
     lines.sqlupdatenewfields = mode == 2;
     lines.detmainindex = mode == 2 ? QStringLiteral("code") : QString();

@@ -149,8 +149,8 @@ ArticlesForm::ArticlesForm() : DataForm(QStringLiteral("artikels"), f_arpx, f_ar
     lc.offline = false;
     lc.ordered = false;
     lc.copylast = true;
-    lc.detail = QStringLiteral("lar_det");
-    lc.link({QStringLiteral("lar_grc"), QStringLiteral("lar_cod")}, [this] {
+    lc.codeField(f_larpx.lar_det);
+    lc.link({f_larpx.lar_grc, f_larpx.lar_cod}, [this] {
         return std::vector<Value> {record()[f_arpx.ar_grc], record()[f_arpx.ar_cod]};
     });
     lc.setkey = [this](data::Record& r) {

@@ -97,8 +97,8 @@ CompositionEditor::CompositionEditor()
     auto& l = *lines_;
     l.offline = true;
     l.ordered = true;
-    l.detail = QStringLiteral("sar_lnr");
-    l.link({QStringLiteral("sar_cod")}, [this] { return std::vector<Value> {Value(code_)}; });
+    l.codeField(f_sarpx.sar_lnr);
+    l.link({f_sarpx.sar_cod}, [this] { return std::vector<Value> {Value(code_)}; });
     l.setkey = [this](data::Record& r) { r.set(f_sarpx.sar_cod, code_); };
     l.pushActive = [this] { return writebuffer(); };
     l.focusFirstInput = [this] { focusLine(); };

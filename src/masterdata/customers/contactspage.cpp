@@ -37,8 +37,8 @@ public:
         lines_->allowinsert = false;
         lines_->automaticEnter = false;
         auto& c = lines_->controller();
-        c.detail = QStringLiteral("kp_cod");
-        c.link({QStringLiteral("kp_ref")}, [&f] { return std::vector<Value> {Value(f.code())}; });
+        c.codeField(f_kppx.kp_cod);
+        c.link({f_kppx.kp_ref}, [&f] { return std::vector<Value> {Value(f.code())}; });
         c.setkey = [&f](data::Record& r) { r.set(f_kppx.kp_ref, f.code()); };
     }
 

@@ -33,8 +33,8 @@ public:
         lines_->allowinsert = false;
         lines_->automaticEnter = false;
         auto& c = lines_->controller();
-        c.detail = QStringLiteral("ka_cod");
-        c.link({QStringLiteral("ka_ref")}, [&f] { return std::vector<Value> {Value(f.code())}; });
+        c.codeField(f_kapx.ka_cod);
+        c.link({f_kapx.ka_ref}, [&f] { return std::vector<Value> {Value(f.code())}; });
         c.setkey = [&f](data::Record& r) { r.set(f_kapx.ka_ref, f.code()); };
         // Row by row: deleted rows deleted, changed fields written, new rows inserted.
         c.sqlupdate = true;

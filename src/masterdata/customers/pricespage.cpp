@@ -54,7 +54,7 @@ public:
         lines_->allowinsert = false;
         lines_->automaticEnter = false;
         auto& c = lines_->controller();
-        c.link({QStringLiteral("op_klt")}, [&f] { return std::vector<Value> {Value(f.code())}; });
+        c.link({f_oprpx.op_klt}, [&f] { return std::vector<Value> {Value(f.code())}; });
         c.setkey = [&f](data::Record& r) {
             r.set(f_oprpx.op_klt, f.code());
             r.set(f_oprpx.op_dat, clock::today());

@@ -51,9 +51,9 @@ public:
         lines_->allowinsert = false;
         lines_->automaticEnter = false;
         auto& c = lines_->controller();
-        c.detail = QStringLiteral("bz_det");
+        c.codeField(bezoeken.bz_det);
         c.ordered = true;
-        c.link({QStringLiteral("bz_klant")}, [&f] { return std::vector<Value> {Value(f.code())}; });
+        c.link({bezoeken.bz_klant}, [&f] { return std::vector<Value> {Value(f.code())}; });
         c.setkey = [&f](data::Record& r) {
             r.set(bezoeken.bz_klant, f.code());
             r.set(bezoeken.bz_datum, clock::today());

@@ -101,8 +101,8 @@ SupplierForm::SupplierForm(Options options) : DataForm(QStringLiteral("leveran")
     contacts_->allowinsert = false;
     contacts_->automaticEnter = false;
     auto& kc = contacts_->controller();
-    kc.detail = QStringLiteral("kp_cod");
-    kc.link({QStringLiteral("kp_ref")}, [this] { return std::vector<Value> {record()[lvpx.lv_cod]}; });
+    kc.codeField(f_kplvpx.kp_cod);
+    kc.link({f_kplvpx.kp_ref}, [this] { return std::vector<Value> {record()[lvpx.lv_cod]}; });
     kc.setkey = [this](data::Record& r) { r.set(f_kplvpx.kp_ref, record()[lvpx.lv_cod]); };
 
     if (options_.showLogging) {

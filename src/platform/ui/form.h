@@ -26,8 +26,6 @@ public:
     // What the form is doing (FormState): browsing, editing, typing a new key, closing, or free.
     [[nodiscard]] FormState state() const { return state_; }
     void setState(FormState s);
-    // The state as its stored number, for the line code that still compares numbers; new code reads state().
-    [[nodiscard]] int status() const { return toNumber(state_); }
     // True while a new record is being created (editOnCreate controls).
     [[nodiscard]] virtual bool creating() const { return false; }
     // True while the criteria of a search by example are typed: text boxes and spinners take compare marks.

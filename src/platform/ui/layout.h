@@ -102,8 +102,6 @@ public:
         editWhen_ = when;
         return *this;
     }
-    // The same as a number, for the line code that still speaks numbers; new code says editWhen.
-    ControlSpec& editState(int s) { return editWhen(editWhenFromNumber(s)); }
     ControlSpec& readOnly() { return editWhen(EditWhen::Never); }
     ControlSpec& upper()
     {

@@ -340,7 +340,7 @@ MainWindow::MenuState MainWindow::menuState() const
     const FormWindow* f = activeForm();
     s.form = f;
     if (f) {
-        s.status = f->status();
+        s.state = f->state();
         s.creating = f->creating();
     }
     s.nav = navStateOf(f).enabled;

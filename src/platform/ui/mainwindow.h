@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/base/value.h"
+#include "platform/ui/formstate.h"
 #include "platform/ui/navigation.h"
 
 #include <QKeySequence>
@@ -87,7 +88,7 @@ private:
     // computed again when it changed (and before a menu opens, and a key asks its entry anew).
     struct MenuState {
         const FormWindow* form = nullptr;
-        int status = -1;
+        std::optional<FormState> state;
         bool creating = false;
         decltype(NavState::enabled) nav {};
         bool operator==(const MenuState&) const = default;

@@ -68,7 +68,7 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
             Stretch(),
         },
         Pages {
-            Page(QStringLiteral("Klant"), customerPage(), QStringLiteral("klant")),
+            Page(QStringLiteral("Klant"), customerPage(), kCustomerPage),
             Page(QStringLiteral("Rubrieken"), sectionsPage(), kSectionsPage),
             Page(QStringLiteral("Detail"), linesPage(), kLinesPage),
             Page(QStringLiteral("Leeggoed"), emptiesPage(), kEmptiesPage),
@@ -178,7 +178,7 @@ void DeliveryNoteForm::onCreate()
     core_->createSections(setting(ms.ms_leeggoed));
     core_->reread();
     core_->setCurrentSection(kStandardSection);
-    showPage(QStringLiteral("klant"));
+    showPage(kCustomerPage);
 }
 
 bool DeliveryNoteForm::storeViews()

@@ -21,7 +21,6 @@
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -50,33 +49,28 @@ QString call(const std::function<QString()>& f)
 
 DocumentCore::DocumentCore(framework::DataForm& form, const documents::SectionFields& sections,
                            const documents::LineFields& lines)
-    : entry_(form.dataSession(), form.table().name()), form_(&form), s_(sections), f_(lines),
-      ledger_(form.dataSession(), lines, documents::Booking::onEveryChange)
+    : DocumentBody(form, &sections, lines, documents::Booking::onEveryChange)
 {
-    sections_ = &form.addDetail<DetailGrid>(form, *s_.table, QStringLiteral("rubrieken"));
-    lines_ = &form.addDetail<DetailGrid>(form, *f_.table, QStringLiteral("lijnen"));
-    empties_ = &form.addDetail<DetailGrid>(form, *f_.table, QStringLiteral("leeggoed"));
-    // The empties are lines of their own section: the line grid loads, stores and deletes them.
-    form.keepFromStore(*empties_);
+    standardSection = kStandardSection;
+    sectionsOn = [] { return on(ms.ms_rub); };
+    // The empties are lines of their own section, in a grid of their own.
+    empties_ = &addSectionGrid(QStringLiteral("leeggoed"), kEmptiesSection);
     emptiesItem = [this](const QString& code) { return storedEmptiesItem(code); };
     emptiesDefaults = [this](Record& l) { setEmptiesDefaults(l); };
-    documents::LedgerTerms& t = ledger_.terms;
-    t.movementType = [this] { return movementType ? movementType() : QString(); };
-    t.number = [this] { return number ? number() : QString(); };
-    t.customer = [this] { return customer ? customer() : QString(); };
-    t.project = [this] { return project ? project() : QString(); };
-    t.emptiesHolder = [this] { return emptiesCustomer ? emptiesCustomer() : (customer ? customer() : QString()); };
+    isBlank = [f = fields()](const Record& l) {
+        using documents::numberOf;
+        using documents::textOf;
+        return textOf(l, f.article).isEmpty() && textOf(l, f.description).isEmpty() && numberOf(l, f.quantity).isZero()
+            && numberOf(l, f.salePrice).isZero() && textOf(l, f.emptiesCode).isEmpty()
+            && numberOf(l, f.emptiesCount).isZero();
+    };
+    documents::LedgerTerms& t = ledger().terms;
+    t.emptiesHolder = [this] { return emptiesCustomer ? emptiesCustomer() : call(customer); };
     t.emptiesType = [this] { return emptiesType ? emptiesType() : QStringLiteral("O"); };
     t.emptiesNegated = [this] { return emptiesNegated && emptiesNegated(); };
     t.emptiesOn = [this] { return emptiesOn && emptiesOn(); };
     t.weightsInPieces = [this] { return weightsInPieces && weightsInPieces(); };
-    t.stockOn = [] { return static_cast<bool>(session::sysvar()[session::sv.updvoor]); };
-    t.user = session::app().user;
-    t.ask = [](const QString& q) { return ui::ask(q); };
     t.emptiesSection = kEmptiesSection;
-    setupSections();
-    setupLines();
-    setupEmpties();
 }
 
 DocumentCore::~DocumentCore() = default;
@@ -84,7 +78,7 @@ DocumentCore::~DocumentCore() = default;
 void DocumentCore::bindHeader(const documents::HeaderFields& h)
 {
     using documents::textOf;
-    const auto field = [this](const data::TextField& f) { return [this, f] { return textOf(form_->record(), f); }; };
+    const auto field = [this](const data::TextField& f) { return [this, f] { return textOf(form().record(), f); }; };
     number = field(h.number);
     customer = field(h.customer);
     project = field(h.project);
@@ -92,287 +86,25 @@ void DocumentCore::bindHeader(const documents::HeaderFields& h)
     language = field(h.language);
     defaultVat = field(h.defaultVat);
     defaultAccount = field(h.defaultAccount);
-    date = [this, f = h.date] { return form_->record()[f]; };
-    fiscal = [this, f = h.fiscal] { return documents::flagOf(form_->record(), f); };
+    date = [this, f = h.date] { return form().record()[f]; };
+    fiscal = [this, f = h.fiscal] { return documents::flagOf(form().record(), f); };
 }
 
 void DocumentCore::framePages(framework::PageFrame& pages, std::function<void()> showLinesPage)
 {
-    pages.page(kSectionsPage).lines(*sections_).enabledWhen([] { return on(ms.ms_rub); });
-    pages.page(kLinesPage).lines(*lines_);
+    DocumentBody::framePages(pages, {.sections = kSectionsPage, .lines = kLinesPage}, std::move(showLinesPage));
     pages.page(kEmptiesPage).lines(*empties_, true).enabledWhen([] { return on(ms.ms_leeggoed); });
-    pages.page(kSectionsPage).shown = [this] { sections_->controller().requery(true); };
-    pages.page(kLinesPage).shown = std::move(showLinesPage);
     pages.page(kEmptiesPage).shown = [this] {
         empties_->controller().requery(true);
         adoptStoredLines(false);
     };
 }
 
-// ---------------------------------------------------------------- small helpers
-
-std::vector<Value> DocumentCore::key() const
-{
-    std::vector<Value> k;
-    if (documents::present(f_.kind))
-        k.emplace_back(kind ? kind() : QString());
-    k.emplace_back(number ? number() : QString());
-    return k;
-}
-
-void DocumentCore::changed()
-{
-    if (linesChanged)
-        linesChanged();
-}
-
-void DocumentCore::setIn(DetailGrid* grid, int field, const Value& v)
-{
-    auto& c = grid->controller().lines();
-    if (!c.eof() && field >= 0)
-        c.setValue(field, v);
-}
-
-ui::Control* DocumentCore::control(const data::FieldDef& field) const
-{
-    return form_->control(field.name);
-}
-
-void DocumentCore::setCurrentSection(const QString& code)
-{
-    section_ = code.isEmpty() ? kStandardSection : code;
-    lines_->controller().requeryrubriek(false);
-}
-
-std::vector<std::pair<QString, QString>> DocumentCore::storedSections() const
-{
-    std::vector<std::pair<QString, QString>> out;
-    const auto k = key();
-    if (text::trim(k.back().text()).isEmpty())
-        return out;
-    sections_->controller().flushLine();
-    data::Query q(form_->dataSession().database());
-    auto s = q.from(*s_.table);
-    if (documents::present(s_.kind))
-        q.where(s.col(s_.kind) == k.front());
-    q.where(s.col(s_.number) == k.back());
-    q.orderBy(s.col(s_.code));
-    auto result = q.run(QStringLiteral("_sections"));
-    for (const Record& r : result->rows())
-        out.emplace_back(documents::textOf(r, s_.code), text::trimRight(r[s_.title]));
-    return out;
-}
-
-std::vector<Record> DocumentCore::storedLines() const
-{
-    const auto k = key();
-    if (text::trim(k.back().text()).isEmpty())
-        return {};
-    // What the grids hold of their lines is part of the document.
-    lines_->controller().flushLine();
-    empties_->controller().flushLine();
-    const QString kindOf = documents::present(f_.kind) ? k.front().text() : QString();
-    return documents::storedLines(form_->dataSession().database(), f_, kindOf, k.back().text());
-}
-
-void DocumentCore::beginEntry(const QString& number, const QString& series)
-{
-    if (!text::trim(number).isEmpty())
-        entry_.begin(kind ? kind() : QString(), number, series, customer ? customer() : QString());
-}
-
-void DocumentCore::endEntry()
-{
-    entry_.end();
-}
-
-void DocumentCore::beginLineTurn()
-{
-    const qint64 recno = documents::storedRecno(line());
-    if (lineTurn_ && lineTurnRecno_ == recno)
-        return;
-    lineTurn_.reset();
-    lineTurn_.emplace();
-    lineTurnRecno_ = recno;
-}
-
-void DocumentCore::endLineTurn()
-{
-    lineTurn_.reset();
-    lineTurnRecno_ = 0;
-}
-
-void DocumentCore::flushLines()
-{
-    endLineTurn();
-    sections_->controller().flushLine();
-    lines_->controller().flushLine();
-    empties_->controller().flushLine();
-}
-
-// ---------------------------------------------------------------- the three grids
-
-// A grid's rows belong to the document: written as they are left, kept in order of their code, linked by the
-// document's kind (when the table has one) and number.
-void DocumentCore::linkToDocument(LineController& c, const data::TextField& code, const data::TextField& kindField,
-                                  const data::TextField& numberField)
-{
-    c.offline = false;
-    c.ordered = true;
-    c.detail = code.name();
-    QStringList link;
-    if (documents::present(kindField))
-        link << kindField.name();
-    link << numberField.name();
-    c.link(link, [this] { return key(); });
-}
-
-void DocumentCore::setupSections()
-{
-    LineController& sc = sections_->controller();
-    linkToDocument(sc, s_.code, s_.kind, s_.number);
-    sc.setkey = [this](Record& r) {
-        const auto k = key();
-        documents::put(r, s_.kind, k.front());
-        r.set(s_.number, k.back());
-    };
-    // A section goes with its lines; the goods of those lines go back to stock when the user says so.
-    sc.deleteBefore = [this](const Record& section) {
-        const QString code = documents::textOf(section, s_.code);
-        bool stock = false;
-        for (const Record& l : storedLines())
-            if (documents::textOf(l, f_.section) == code && !ledger_.booked(l.recno()).quantity.isZero())
-                stock = true;
-        reversal_ = documents::Ledger::Reversal {};
-        if (stock)
-            reversal_.stock = askStockBack && askStockBack();
-        lines_->controller().requery(true);
-        return true;
-    };
-    sc.afterdelete = [this](const QString& code) {
-        lines_->controller().deleteLinesWhere(
-            [this, code](const Record& l) { return documents::textOf(l, f_.section) == code; });
-        reversal_ = documents::Ledger::Reversal {};
-        empties_->controller().requery(true);
-        if (section_ == code) {
-            const auto all = storedSections();
-            setCurrentSection(all.empty() ? kStandardSection : all.front().first);
-        }
-        changed();
-    };
-}
-
-void DocumentCore::setupLines()
-{
-    LineController& lc = lines_->controller();
-    linkToDocument(lc, f_.code, f_.kind, f_.number);
-    lc.rubriekcode = f_.section.name();
-    lc.rubriek = [this] { return Value(section_); };
-    lc.copyfields = {f_.group.name()};
-    lc.upddel = [this] { ledger_.reverse(lines_->controller().line(), reversal_); };
-    lc.liveWriter = [this](const Record& line, const std::function<void()>& write) {
-        // A line written without a booking is being left: its turn ends.
-        if (!ledger_.bookingChanges(line))
-            endLineTurn();
-        // The note of a new document knows whose empties its lines book.
-        entry_.setCustomer(ledger_.emptiesHolder());
-        ledger_.writeAndBook(line, write);
-        changed();
-    };
-    lc.writeBooks = [this](const Record& line) { return ledger_.bookingChanges(line); };
-    lc.deleteBefore = [this](const Record& line) {
-        reversal_ = documents::Ledger::Reversal {};
-        const qint64 recno = documents::storedRecno(line);
-        const Decimal booked = ledger_.knows(recno) ? ledger_.booked(recno).quantity : ledger_.says(line).quantity;
-        if (!booked.isZero())
-            reversal_.stock = askStockBack && askStockBack();
-        return true;
-    };
-    lc.afterdelete = [this](const QString&) {
-        reversal_ = documents::Ledger::Reversal {};
-        changed();
-    };
-}
-
-void DocumentCore::setupEmpties()
-{
-    LineController& ec = empties_->controller();
-    linkToDocument(ec, f_.code, f_.kind, f_.number);
-    ec.rubriekcode = f_.section.name();
-    ec.rubriek = [] { return Value(kEmptiesSection); };
-    ec.upddel = [this] { ledger_.reverse(empties_->controller().line(), reversal_); };
-    ec.liveWriter = [this](const Record& line, const std::function<void()>& write) {
-        entry_.setCustomer(ledger_.emptiesHolder());
-        ledger_.writeAndBook(line, write);
-        changed();
-    };
-    ec.writeBooks = [this](const Record& line) { return ledger_.bookingChanges(line); };
-    ec.afterdelete = [this](const QString&) { changed(); };
-}
-
-void DocumentCore::dropBlankLines()
-{
-    using documents::numberOf;
-    using documents::textOf;
-    std::vector<qint64> blank;
-    for (const Record& l : storedLines())
-        if (textOf(l, f_.article).isEmpty() && textOf(l, f_.description).isEmpty() && numberOf(l, f_.quantity).isZero()
-            && numberOf(l, f_.salePrice).isZero() && textOf(l, f_.emptiesCode).isEmpty()
-            && numberOf(l, f_.emptiesCount).isZero())
-            blank.push_back(l.recno());
-    if (blank.empty())
-        return;
-    data::Database& db = form_->dataSession().database();
-    data::Transaction tx(db);
-    for (qint64 recno : blank) {
-        db.setDeleted(*f_.table, recno, true);
-        ledger_.forget(recno);
-    }
-    tx.commit();
-    lines_->controller().requery(true);
-    empties_->controller().requery(true);
-}
-
-void DocumentCore::reread()
-{
-    sections_->controller().requery(true);
-    lines_->controller().requery(true);
-    empties_->controller().requery(true);
-    adoptStoredLines(false);
-}
-
 // ---------------------------------------------------------------- bookings
-
-Decimal DocumentCore::bookedQuantity(const Record& line) const
-{
-    return ledger_.bookedQuantity(line);
-}
-
-void DocumentCore::adoptStoredLines(bool forget)
-{
-    ledger_.adopt(storedLines(), forget);
-}
-
-void DocumentCore::reconcile(const Record& line)
-{
-    // The grids hold a line's changes until it is left; changes that book are written now, with their
-    // booking in one transaction. What is left to book (a booking given up while an article was locked) is
-    // booked now.
-    for (DetailGrid* g : {lines_, empties_}) {
-        LineController& c = g->controller();
-        if (const Record* held = c.heldLine(); held && ledger_.bookingChanges(*held))
-            c.flushLine();
-    }
-    if (documents::storedRecno(line) <= 0)
-        return;
-    if (!lines_->controller().heldLine() && !empties_->controller().heldLine())
-        ledger_.reconcile(line);
-    changed();
-}
 
 Decimal DocumentCore::articleEmptiesBooked(const Record& line) const
 {
-    return ledger_.lineEmpties(documents::storedRecno(line));
+    return ledger().lineEmpties(documents::storedRecno(line));
 }
 
 void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& before)
@@ -380,60 +112,60 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
     using documents::numberOf;
     using documents::textOf;
     const qint64 recno = documents::storedRecno(line);
-    const QString code = textOf(line, f_.emptiesCode).toUpper();
-    const Decimal now = numberOf(line, f_.emptiesCount);
+    const QString code = textOf(line, fields().emptiesCode).toUpper();
+    const Decimal now = numberOf(line, fields().emptiesCount);
     if (recno <= 0 || code.isEmpty() || now == before || !emptiesOn()
-        || (weightsInPieces() && documents::flagOf(line, f_.weightLine)))
+        || (weightsInPieces() && documents::flagOf(line, fields().weightLine)))
         return;
-    data::Database& db = form_->dataSession().database();
+    data::Database& db = form().dataSession().database();
     const std::vector<Record> stored = storedLines();
-    const QString who = ledger_.emptiesHolder();
+    const QString who = ledger().emptiesHolder();
     // The customer's balance is locked first, as its booking locks it: waiting for it inside the transaction
     // would keep the workstation that holds it from writing (on SQLite both would wait until one gave up).
-    const auto balanceLock = routines::lockBalance(form_->dataSession(), code, who);
-    documents::Ledger::Keep keep(ledger_);
-    ledger_.setLineEmpties(recno, now);
+    const auto balanceLock = routines::lockBalance(form().dataSession(), code, who);
+    documents::Ledger::Keep keep(ledger());
+    ledger().setLineEmpties(recno, now);
     data::Transaction tx(db);
     if (before.isZero()) {
         long long last = 0;
         for (const Record& l : stored)
-            if (textOf(l, f_.section) == kEmptiesSection)
-                last = std::max(last, textOf(l, f_.code).toLongLong());
-        Record row(*f_.table);
+            if (textOf(l, fields().section) == kEmptiesSection)
+                last = std::max(last, textOf(l, fields().code).toLongLong());
+        Record row(*fields().table);
         const auto k = key();
-        documents::put(row, f_.kind, k.front());
-        row.set(f_.number, k.back());
-        row.set(f_.section, kEmptiesSection);
-        row.set(f_.code, LineController::codeText(last + 20));
+        documents::put(row, fields().kind, k.front());
+        row.set(fields().number, k.back());
+        row.set(fields().section, kEmptiesSection);
+        row.set(fields().code, LineController::codeText(last + 20));
         if (emptiesDefaults)
             emptiesDefaults(row);
-        row.set(f_.emptiesCode, code);
-        row.set(f_.emptiesCount, now);
+        row.set(fields().emptiesCode, code);
+        row.set(fields().emptiesCount, now);
         if (emptiesItem)
             if (const auto item = emptiesItem(code)) {
-                row.set(f_.description, item->first);
-                row.set(f_.emptiesPrice, item->second);
+                row.set(fields().description, item->first);
+                row.set(fields().emptiesPrice, item->second);
             }
-        const qint64 added = db.insertRow(*f_.table, row);
+        const qint64 added = db.insertRow(*fields().table, row);
         row.setRecno(added);
-        ledger_.added(added);
-        ledger_.reconcile(row);
+        ledger().added(added);
+        ledger().reconcile(row);
     } else {
         // The first empties line of the code that holds the former count follows; without one the
         // balance stays, so that it keeps agreeing with the empties lines.
         for (const Record& l : stored) {
-            if (textOf(l, f_.section) != kEmptiesSection || textOf(l, f_.emptiesCode).toUpper() != code
-                || numberOf(l, f_.emptiesCount) != before)
+            if (textOf(l, fields().section) != kEmptiesSection || textOf(l, fields().emptiesCode).toUpper() != code
+                || numberOf(l, fields().emptiesCount) != before)
                 continue;
             if (now.isZero()) {
-                db.setDeleted(*f_.table, l.recno(), true);
-                ledger_.forget(l.recno());
-                ledger_.bookEmpties(code, who, now - before);
+                db.setDeleted(*fields().table, l.recno(), true);
+                ledger().forget(l.recno());
+                ledger().bookEmpties(code, who, now - before);
             } else {
                 Record row = l;
-                row.set(f_.emptiesCount, now);
-                db.updateRow(*f_.table, row, nullptr, true);
-                ledger_.reconcile(row);
+                row.set(fields().emptiesCount, now);
+                db.updateRow(*fields().table, row, nullptr, true);
+                ledger().reconcile(row);
             }
             break;
         }
@@ -446,35 +178,20 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
 
 void DocumentCore::customerChanged(const QString& former, const QString& now)
 {
-    entry_.setCustomer(now);
+    entry().setCustomer(now);
     const std::vector<Record> stored = storedLines();
     // The balances are locked first, as their bookings lock them, then both customers move in one transaction.
     std::vector<data::WorkArea::RowLock> balances;
     if (former != now && emptiesOn())
         for (const Record& l : stored)
-            if (const auto b = ledger_.booked(documents::storedRecno(l)); !b.emptiesCode.isEmpty())
+            if (const auto b = ledger().booked(documents::storedRecno(l)); !b.emptiesCode.isEmpty())
                 for (const QString& who : {former, now})
-                    balances.push_back(routines::lockBalance(form_->dataSession(), b.emptiesCode, who));
-    documents::Ledger::Keep keep(ledger_);
-    data::Transaction tx(form_->dataSession().database());
-    ledger_.customerChanged(stored, former, now);
+                    balances.push_back(routines::lockBalance(form().dataSession(), b.emptiesCode, who));
+    documents::Ledger::Keep keep(ledger());
+    data::Transaction tx(form().dataSession().database());
+    ledger().customerChanged(stored, former, now);
     tx.commit();
     keep.keep();
-}
-
-void DocumentCore::deleteDocument(bool reverse, std::function<bool(const Record& line)> keepStock)
-{
-    reversal_ = documents::Ledger::Reversal {reverse, reverse, std::move(keepStock)};
-    try {
-        lines_->controller().deleteAll(!reverse);
-        sections_->controller().deleteAll(true);
-    } catch (...) {
-        reversal_ = documents::Ledger::Reversal {};
-        throw;
-    }
-    reversal_ = documents::Ledger::Reversal {};
-    ledger_.forgetAll();
-    empties_->controller().requery(true);
 }
 
 // ---------------------------------------------------------------- what the document forms share
@@ -502,13 +219,13 @@ void DocumentCore::setupGrids(std::function<void()> firstLine, std::function<boo
 {
     auto add = [this] { return mayAddLines(); };
 
-    DetailGrid& s = *sections_;
-    s.columns = {ui::GridColumn::of(s_.title).withCaption(QStringLiteral("Rubriek")).withWidth(30)};
+    DetailGrid& s = sections();
+    s.columns = {ui::GridColumn::of(sectionFields().title).withCaption(QStringLiteral("Rubriek")).withWidth(30)};
     s.gridRows = 8;
     s.stretchColumn = 0;
     s.automaticEnter = false;
 
-    DetailGrid& l = *lines_;
+    DetailGrid& l = lines();
     l.gridRows = 6;
     l.moveButtons = true;
     l.autocreatefirstline = true;
@@ -516,18 +233,18 @@ void DocumentCore::setupGrids(std::function<void()> firstLine, std::function<boo
     l.insertBefore = add;
     // The checks of the line's own OK; moving down by the line commands passes over them.
     l.downBefore = [this] {
-        const ui::Control* ok = lines_->okButton();
-        return okLine(ok && form_->isFocusedControl(ok));
+        const ui::Control* ok = lines().okButton();
+        return okLine(ok && form().isFocusedControl(ok));
     };
     l.controller().setkey = [this, printDetail](Record& r) { setLineDefaults(r, printDetail && printDetail()); };
     l.controller().hoofddetail = firstLine;
 
     DetailGrid& e = *empties_;
     e.columns = {
-        ui::GridColumn::of(f_.emptiesCode).withCaption(emptiesCaption),
-        ui::GridColumn::of(f_.description).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
-        ui::GridColumn::of(f_.emptiesCount).withCaption(QStringLiteral("Aantal")),
-        ui::GridColumn::of(f_.emptiesPrice).withCaption(QStringLiteral("Prijs")),
+        ui::GridColumn::of(fields().emptiesCode).withCaption(emptiesCaption),
+        ui::GridColumn::of(fields().description).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
+        ui::GridColumn::of(fields().emptiesCount).withCaption(QStringLiteral("Aantal")),
+        ui::GridColumn::of(fields().emptiesPrice).withCaption(QStringLiteral("Prijs")),
     };
     e.gridRows = 8;
     e.moveButtons = true;
@@ -547,30 +264,30 @@ void DocumentCore::setupGrids(std::function<void()> firstLine, std::function<boo
 void DocumentCore::setLineDefaults(Record& l, bool printDetail) const
 {
     const auto k = key();
-    documents::put(l, f_.kind, k.front());
-    l.set(f_.number, k.back());
-    if (documents::textOf(l, f_.section).isEmpty())
-        l.set(f_.section, section_);
-    documents::put(l, f_.printDetail, printDetail);
+    documents::put(l, fields().kind, k.front());
+    l.set(fields().number, k.back());
+    if (documents::textOf(l, fields().section).isEmpty())
+        l.set(fields().section, currentSection());
+    documents::put(l, fields().printDetail, printDetail);
     if (on(ms.ms_kommissie))
-        documents::put(l, f_.commission, msys()[ms.ms_kom]);
-    l.set(f_.vat, fiscal && fiscal() ? QStringLiteral("B") : call(defaultVat));
-    l.set(f_.account, on(ms.ms_vastimp) ? QString(msys()[ms.ms_imp]) : call(defaultAccount));
+        documents::put(l, fields().commission, msys()[ms.ms_kom]);
+    l.set(fields().vat, fiscal && fiscal() ? QStringLiteral("B") : call(defaultVat));
+    l.set(fields().account, on(ms.ms_vastimp) ? QString(msys()[ms.ms_imp]) : call(defaultAccount));
 }
 
 void DocumentCore::setEmptiesDefaults(Record& l) const
 {
     const auto k = key();
-    documents::put(l, f_.kind, k.front());
-    l.set(f_.number, k.back());
-    l.set(f_.vat, QStringLiteral("L"));
+    documents::put(l, fields().kind, k.front());
+    l.set(fields().number, k.back());
+    l.set(fields().vat, QStringLiteral("L"));
     const QString account = text::trim(msys()[ms.ms_lgimp]);
-    l.set(f_.account, account.isEmpty() ? call(defaultAccount) : account);
+    l.set(fields().account, account.isEmpty() ? call(defaultAccount) : account);
 }
 
 std::optional<std::pair<QString, Decimal>> DocumentCore::storedEmptiesItem(const QString& code) const
 {
-    data::DataSession& session = form_->dataSession();
+    data::DataSession& session = form().dataSession();
     auto& a = session.select(schema::f_lgpx);
     a.setOrder(schema::f_lgpx.code);
     if (!a.seek(code, true))
@@ -583,29 +300,10 @@ std::optional<std::pair<QString, Decimal>> DocumentCore::storedEmptiesItem(const
 
 void DocumentCore::createSections(bool empties)
 {
-    const auto k = key();
-    data::Database& db = form_->dataSession().database();
-    auto section = [&](const QString& code, const QString& title) {
-        Record s(*s_.table);
-        documents::put(s, s_.kind, k.front());
-        s.set(s_.number, k.back());
-        s.set(s_.code, code);
-        s.set(s_.title, title);
-        documents::put(s, s_.printPrices, true);
-        documents::put(s, s_.printDetail, true);
-        documents::put(s, s_.printTitle, false);
-        db.insertRow(*s_.table, s);
-    };
-    data::Transaction tx(db);
-    section(kStandardSection, QStringLiteral("Standaardrubriek"));
+    std::vector<std::pair<QString, QString>> sections {{kStandardSection, QStringLiteral("Standaardrubriek")}};
     if (empties)
-        section(kEmptiesSection, QStringLiteral("Leeggoed"));
-    tx.commit();
-}
-
-const Record& DocumentCore::line() const
-{
-    return lines_->controller().line();
+        sections.emplace_back(kEmptiesSection, QStringLiteral("Leeggoed"));
+    DocumentBody::createSections(sections);
 }
 
 const Record& DocumentCore::emptiesLine() const
@@ -618,9 +316,9 @@ void DocumentCore::chooseArticle(const ArticleRules& rules)
     beginLineTurn();
     using schema::f_arpx;
     const Record l = line();
-    const QString group = documents::textOf(l, f_.group);
-    const QString code = documents::textOf(l, f_.article);
-    data::DataSession& session = form_->dataSession();
+    const QString group = documents::textOf(l, fields().group);
+    const QString code = documents::textOf(l, fields().article);
+    data::DataSession& session = form().dataSession();
     auto& a = session.select(f_arpx);
     a.setOrder(f_arpx.arcod);
     const bool found = !code.isEmpty() && a.seek(text::padRight(group, 3) + code, true);
@@ -644,71 +342,72 @@ void DocumentCore::chooseArticle(const ArticleRules& rules)
             name = text::trimRight(art[f_arpx.ar_omn]);
         if (unit.isEmpty())
             unit = text::trimRight(art[f_arpx.ar_nve]);
-        setLine(f_.articleType, art[f_arpx.ar_artype]);
-        if (!rules.keepTypedDescription || documents::textOf(l, f_.description).isEmpty())
-            setLine(f_.description, name);
-        setLine(f_.unit, unit);
+        setLine(fields().articleType, art[f_arpx.ar_artype]);
+        if (!rules.keepTypedDescription || documents::textOf(l, fields().description).isEmpty())
+            setLine(fields().description, name);
+        setLine(fields().unit, unit);
         if (!text::trim(art[f_arpx.ar_imp]).isEmpty())
-            setLine(f_.account, art[f_arpx.ar_imp]);
+            setLine(fields().account, art[f_arpx.ar_imp]);
         // A rate code on the header lets the article choose its rate; a regime or fiscal representation
         // keeps the code the line was given.
         if (stbtw.toInt() != 0 && !(fiscal && fiscal())) {
             const QString own = text::trim(art[f_arpx.ar_btw]);
-            setLine(f_.vat, own.isEmpty() ? stbtw : own);
+            setLine(fields().vat, own.isEmpty() ? stbtw : own);
         }
         const routines::PriceSettings prices = priceSettings();
         const Decimal base = routines::KlPrijsArt(session, prices, call(customer), text::padRight(group, 3) + code);
         const auto price = routines::PrMunt(session, prices.currency, date ? date() : QDate(), call(currency), base);
-        setLine(f_.salePrice, price.value_or(Decimal(0)));
-        setLine(f_.weightLine, art[f_arpx.ar_hoev]);
-        setLine(f_.emptiesCode, art[f_arpx.ar_leeg]);
+        setLine(fields().salePrice, price.value_or(Decimal(0)));
+        setLine(fields().weightLine, art[f_arpx.ar_hoev]);
+        setLine(fields().emptiesCode, art[f_arpx.ar_leeg]);
     } else {
-        setLine(f_.description, QString());
-        setLine(f_.link, QString());
-        setLine(f_.unit, QString());
+        setLine(fields().description, QString());
+        setLine(fields().link, QString());
+        setLine(fields().unit, QString());
         if (!on(ms.ms_vastimp))
-            setLine(f_.account, call(defaultAccount));
-        setLine(f_.vat, stbtw);
-        setLine(f_.weightLine, false);
+            setLine(fields().account, call(defaultAccount));
+        setLine(fields().vat, stbtw);
+        setLine(fields().weightLine, false);
         if (rules.clearEmptiesCode)
-            setLine(f_.emptiesCode, QString());
-        setLine(f_.articleType, QString());
+            setLine(fields().emptiesCode, QString());
+        setLine(fields().articleType, QString());
     }
     // A quantity typed before the article is booked now that the article is known.
     reconcile(line());
-    lines_->grid()->refreshGrid();
-    form_->refreshControls();
+    lines().grid()->refreshGrid();
+    form().refreshControls();
     if (found && on(ms.ms_nwoms))
-        if (ui::Control* q = control(f_.quantity.def()))
-            form_->focusControl(q);
+        if (ui::Control* q = control(fields().quantity.def()))
+            form().focusControl(q);
 }
 
 void DocumentCore::priceChanged()
 {
     const Record l = line();
-    const QString article = text::padRight(documents::textOf(l, f_.group), 3) + documents::textOf(l, f_.article);
+    const QString article
+        = text::padRight(documents::textOf(l, fields().group), 3) + documents::textOf(l, fields().article);
     if (text::trim(article).size() > 3)
-        routines::UpdKlPrijs(form_->dataSession(), priceSettings(), call(customer), article,
-                             documents::numberOf(l, f_.salePrice), call(currency));
-    lines_->grid()->refreshGrid();
+        routines::UpdKlPrijs(form().dataSession(), priceSettings(), call(customer), article,
+                             documents::numberOf(l, fields().salePrice), call(currency));
+    lines().grid()->refreshGrid();
 }
 
 void DocumentCore::emptiesCodeChanged()
 {
-    const QString code = documents::textOf(emptiesLine(), f_.emptiesCode).toUpper();
+    const QString code = documents::textOf(emptiesLine(), fields().emptiesCode).toUpper();
     const auto item = code.isEmpty() || !emptiesItem ? std::nullopt : emptiesItem(code);
     if (item) {
-        setEmptiesLine(f_.description, item->first);
-        setEmptiesLine(f_.emptiesPrice, item->second);
+        setEmptiesLine(fields().description, item->first);
+        setEmptiesLine(fields().emptiesPrice, item->second);
     } else {
-        setEmptiesLine(f_.description, QString());
-        setEmptiesLine(f_.emptiesCount, Decimal(0));
-        setEmptiesLine(f_.emptiesPrice, Decimal(0));
+        setEmptiesLine(fields().description, QString());
+        setEmptiesLine(fields().emptiesCount, Decimal(0));
+        setEmptiesLine(fields().emptiesPrice, Decimal(0));
     }
     // The count leaves the former code and, when it stays, goes onto the new one.
     reconcile(emptiesLine());
     empties_->grid()->refreshGrid();
-    form_->refreshControls();
+    form().refreshControls();
 }
 
 void DocumentCore::emptiesCountChanged()
@@ -721,19 +420,20 @@ bool DocumentCore::okLine(bool checks)
 {
     // The line's own OK stops at the first of the shown VAT code, account and commission that is empty.
     auto shownAndEmpty = [this](const QString& name, bool zeroEmpty) -> ui::Control* {
-        ui::Control* c = form_->control(name);
+        ui::Control* c = form().control(name);
         if (!c || !c->shown())
             return nullptr;
         const Value v = c->binding().read();
         const bool empty = zeroEmpty ? v.number().isZero() : text::trim(v.text()).isEmpty();
         return empty ? c : nullptr;
     };
-    auto& lc = lines_->controller();
+    auto& lc = lines().controller();
     if (!lc.lines().eof() && checks)
-        for (const auto& [name, zero] :
-             {std::pair {f_.vat.name(), false}, {f_.account.name(), false}, {f_.commission.name(), true}})
+        for (const auto& [name, zero] : {std::pair {fields().vat.name(), false},
+                                         {fields().account.name(), false},
+                                         {fields().commission.name(), true}})
             if (ui::Control* c = shownAndEmpty(name, zero)) {
-                form_->focusControl(c);
+                form().focusControl(c);
                 return false;
             }
     // Past the last line a new one is added: only with a customer and a currency.
@@ -745,100 +445,40 @@ bool DocumentCore::okLine(bool checks)
 void DocumentCore::leftForOk(OkBox box)
 {
     // Leaving the last of the VAT code, account and commission boxes by the keyboard ends the line.
-    const int key = form_->lastKey();
+    const int key = form().lastKey();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!enter && key != Qt::Key_Tab)
         return;
     auto shown = [this](const QString& name) {
-        const ui::Control* c = form_->control(name);
+        const ui::Control* c = form().control(name);
         return c && c->shown();
     };
-    const QString account = f_.account.name();
-    const QString commission = f_.commission.name();
+    const QString account = fields().account.name();
+    const QString commission = fields().commission.name();
     const bool press = box == OkBox::commission || enter || (box == OkBox::vat && !shown(account) && !shown(commission))
         || (box == OkBox::account && !shown(commission));
     if (!press)
         return;
     // Once: the line's own OK (reached by that Tab) may have ended it already.
-    QPointer<framework::DataForm> self(form_);
+    QPointer<framework::DataForm> self(&form());
     const qint64 leftLine = documents::storedRecno(line());
-    QTimer::singleShot(0, form_, [this, self, leftLine] {
-        if (!self || self->status() != 2 || documents::storedRecno(line()) != leftLine)
+    QTimer::singleShot(0, &form(), [this, self, leftLine] {
+        if (!self || self->state() != ui::FormState::Edit || documents::storedRecno(line()) != leftLine)
             return;
-        if (!okLine(true) || !lines_->nextLine())
+        if (!okLine(true) || !lines().nextLine())
             return;
         // The next line starts at its group when it has no article, else at its description.
-        const bool article = !documents::textOf(line(), f_.article).isEmpty();
-        if (ui::Control* c = self->control(article ? f_.description.name() : f_.group.name()))
+        const bool article = !documents::textOf(line(), fields().article).isEmpty();
+        if (ui::Control* c = self->control(article ? fields().description.name() : fields().group.name()))
             self->focusControl(c);
     });
 }
 
-ui::ControlSpec DocumentCore::sectionChoice(const ui::FieldRef& field, std::function<void()> chosen)
-{
-    return ui::combo(field, std::vector<ui::ComboBox::Item> {})
-        .factory([this](ui::FormWindow& form, QWidget* parent,
-                        const ui::ControlSpec& spec) -> std::unique_ptr<ui::Control> {
-            auto box
-                = std::make_unique<ui::ComboBox>(form, spec.controlName(),
-                                                 std::make_unique<ui::FunctionBinding>(
-                                                     [this] { return Value(sectionChoice_); },
-                                                     [this](const Value& v) { sectionChoice_ = text::trim(v.text()); }),
-                                                 parent, std::vector<ui::ComboBox::Item> {});
-            sectionList_ = box.get();
-            return box;
-        })
-        .name(QStringLiteral("rubriek"))
-        .editState(0)
-        .showOnlyIf([] { return on(ms.ms_rub); })
-        .configure(
-            [](ui::Control& c) { c.widget()->setMinimumWidth(c.widget()->fontMetrics().averageCharWidth() * 30 + 40); })
-        .onEnter([this] { refreshSectionList(); })
-        .onChange([this, chosen = std::move(chosen)] {
-            setCurrentSection(sectionChoice_);
-            if (chosen)
-                chosen();
-        });
-}
-
-void DocumentCore::refreshSectionList()
-{
-    if (!sectionList_)
-        return;
-    std::vector<ui::ComboBox::Item> items;
-    for (const auto& [code, title] : storedSections())
-        items.push_back({title.left(30), Value(code)});
-    sectionList_->setItems(items);
-    sectionChoice_ = section_;
-    sectionList_->load();
-}
-
-void DocumentCore::keepCurrentSection()
-{
-    const auto sections = storedSections();
-    bool present = false;
-    for (const auto& s : sections)
-        present = present || s.first == section_;
-    if (!present || !on(ms.ms_rub))
-        setCurrentSection(sections.empty() ? kStandardSection : sections.front().first);
-    sectionChoice_ = section_;
-}
-
 void DocumentCore::showLines()
 {
-    // Another screen may have written lines into the document: the page reads them again.
-    sections_->controller().requery(true);
-    const auto sections = storedSections();
-    bool present = false;
-    for (const auto& s : sections)
-        present = present || s.first == section_;
-    if (!present || !on(ms.ms_rub))
-        setCurrentSection(sections.empty() ? kStandardSection : sections.front().first);
-    lines_->controller().requery(true);
-    adoptStoredLines(false);
-    refreshSectionList();
+    DocumentBody::showLines();
     // The units in the document's language.
-    if (auto* unit = dynamic_cast<ui::ComboBox*>(control(f_.unit.def()))) {
+    if (auto* unit = dynamic_cast<ui::ComboBox*>(control(fields().unit.def()))) {
         const QString lang = call(language);
         const auto& u = schema::f_ehpx;
         const int name = lang == QLatin1String("F") ? u.eh_omf.index
@@ -846,7 +486,7 @@ void DocumentCore::showLines()
             : lang == QLatin1String("D")            ? u.eh_omd.index
                                                     : u.eh_omn.index;
         QStringList names;
-        auto& a = form_->dataSession().select(u);
+        auto& a = form().dataSession().select(u);
         for (a.goTop(); !a.eof(); a.skip())
             if (const QString n = text::trimRight(a.current().value(name).text()); !n.isEmpty())
                 names << n;
@@ -857,7 +497,7 @@ void DocumentCore::showLines()
             items.push_back({n, Value(n)});
         unit->setItems(items);
     }
-    form_->refreshControls();
+    form().refreshControls();
 }
 
 ui::layout::Node DocumentCore::emptiesLayout(const ui::layout::Node& emptiesControls)
@@ -876,88 +516,7 @@ ui::layout::Node DocumentCore::emptiesLayout(const ui::layout::Node& emptiesCont
 
 bool DocumentCore::bindsEmpties(const ui::FieldRef& field) const
 {
-    return bindEmpties_ && field.table == f_.table;
-}
-
-// ---------------------------------------------------------------- the page frame
-
-void showPage(framework::PageFrame& pages, const QString& name)
-{
-    QTabWidget* tabs = pages.tabs();
-    for (int i = 0; tabs && i < tabs->count(); ++i)
-        if (tabs->widget(i)->objectName() == name)
-            tabs->setCurrentIndex(i);
-}
-
-void focusPage(ui::FormWindow& form, framework::PageFrame& pages)
-{
-    QTabWidget* tabs = pages.tabs();
-    if (!tabs)
-        return;
-    // The control that stands first on the page, top to bottom and left to right.
-    QWidget* pageWidget = tabs->currentWidget();
-    ui::Control* first = nullptr;
-    QPoint best;
-    for (const auto& c : form.controls()) {
-        QWidget* w = c->widget();
-        if (!w || !pageWidget->isAncestorOf(w) || !c->editable() || !c->shown())
-            continue;
-        const QPoint at = w->mapTo(pageWidget, QPoint(0, 0));
-        if (!first || at.y() < best.y() - 4 || (std::abs(at.y() - best.y()) <= 4 && at.x() < best.x())) {
-            first = c.get();
-            best = at;
-        }
-    }
-    if (first)
-        form.focusControl(first);
-}
-
-bool cyclePages(framework::DataForm& form, framework::PageFrame& pages, int key, Qt::KeyboardModifiers mods)
-{
-    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-    QTabWidget* tabs = pages.tabs();
-    if (!ctrl || !tabs || form.status() == 3 || (key != Qt::Key_Tab && key != Qt::Key_Backtab))
-        return false;
-    if (!form.writebuffer())
-        return true;
-    const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
-    const int n = tabs->count();
-    for (int i = 1; i < n; ++i) {
-        const int next = ((tabs->currentIndex() + step * i) % n + n) % n;
-        if (tabs->isTabEnabled(next)) {
-            tabs->setCurrentIndex(next);
-            focusPage(form, pages);
-            break;
-        }
-    }
-    return true;
-}
-
-ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper)
-{
-    return ui::RowSource::query([shown, bound, upper](const std::vector<Value>&) {
-        data::Query q(session::app().database());
-        auto t = q.from(*shown.table);
-        data::Col text {t.alias(), shown.table, shown.index};
-        if (upper)
-            text = text.upperCased();
-        q.select(text, QStringLiteral("shown")).select(data::Col {t.alias(), bound.table, bound.index});
-        q.orderBy(text);
-        return q.run(QStringLiteral("_list"));
-    });
-}
-
-ui::layout::Node documentTitle(const QString& title)
-{
-    return ui::layout::Widget([title](QWidget* parent) {
-        auto* label = new QLabel(title, parent);
-        label->setObjectName(QStringLiteral("titel"));
-        QFont f = label->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.3);
-        label->setFont(f);
-        return label;
-    });
+    return bindEmpties_ && field.table == fields().table;
 }
 
 } // namespace orv::sales

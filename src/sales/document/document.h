@@ -1,9 +1,8 @@
-// The body of a sales document on its form: its sections, its lines and its empties, edited in three detail
-// grids, and the stock and empties bookings that follow every change of a line. Invoices and credit notes
-// use it over f_rfpx/f_dfpx, delivery notes over f_rlpx/f_dlpx, each through its typed mapping
-// (`sales/lines.h`). What is booked is the document layer's ledger (`documents/ledger.h`): what is booked for
-// a document equals what its stored lines say. A line's changes are held by its grid until the quantity or
-// the line is left, then written with their booking in one short transaction.
+// The body of a sales document on its form: the framework's document body (sections, lines and their
+// bookings) with what sales adds: the empties, each a line of the empties section in a grid of its own, the
+// header's currency, date, language, VAT code, account and fiscal representation, the customer's price of an
+// article and the checks of a line. Invoices and credit notes use it over f_rfpx/f_dfpx, delivery notes over
+// f_rlpx/f_dlpx, each through its typed mapping (`sales/lines.h`).
 //
 //     core = std::make_unique<DocumentCore>(*this, invoiceSections(), invoiceLines());
 //     core->bindHeader(invoiceHeader());              // number, customer, currency ... from the form's record
@@ -11,47 +10,26 @@
 //     core->framePages(*pages_, [this] { showLines(); });
 #pragma once
 
-#include "documents/entries.h"
-#include "documents/ledger.h"
-#include "framework/detailgrid.h"
-#include "platform/base/decimal.h"
-#include "platform/data/session.h"
-#include "platform/ui/grid.h" // the grids of the three detail blocks are complete types for their owners
-#include "platform/ui/layout.h"
+#include "framework/document.h"
 #include "sales/lines.h"
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 #include <functional>
-#include <map>
 #include <optional>
-#include <vector>
 
-namespace orv::framework {
-class DataForm;
-class PageFrame;
-} // namespace orv::framework
 namespace orv::ui {
 class Binding;
-class ComboBox;
-class FormWindow;
 } // namespace orv::ui
 
 namespace orv::sales {
 
-class DocumentCore {
+class DocumentCore : public framework::DocumentBody {
 public:
     DocumentCore(framework::DataForm& form, const documents::SectionFields& sections,
                  const documents::LineFields& lines);
-    ~DocumentCore();
-    DocumentCore(const DocumentCore&) = delete;
-    DocumentCore& operator=(const DocumentCore&) = delete;
+    ~DocumentCore() override;
 
-    [[nodiscard]] const documents::LineFields& fields() const { return f_; }
-    [[nodiscard]] documents::Ledger& ledger() { return ledger_; }
-    [[nodiscard]] framework::DetailGrid& sections() const { return *sections_; }
-    [[nodiscard]] framework::DetailGrid& lines() const { return *lines_; }
     [[nodiscard]] framework::DetailGrid& empties() const { return *empties_; }
 
     // Reads the header's number, customer, project, currency, date, language, default VAT code and account
@@ -61,27 +39,16 @@ public:
     // chosen, and what is read again when they show (`showLines` for the line page).
     void framePages(framework::PageFrame& pages, std::function<void()> showLinesPage);
 
-    // --- the entry of a new document: its drawn number is noted until it is saved or undone, so that a
-    // workstation that dies while entering leaves nothing behind (documents/entries.h) ---
-    void beginEntry(const QString& number, const QString& series);
-    void endEntry();
-    [[nodiscard]] documents::Entry& entry() { return entry_; }
-
-    // --- what the form tells the core about its header ---
-    std::function<QString()> kind; // the document kind ("F", "K"); empty for documents without one
-    std::function<QString()> number;
-    std::function<QString()> customer;
+    // --- what the form tells the core about its header, beside the body's ---
     // The customer whose empties balance holds the document's empties (null: `customer`): a form whose
     // customer code may be emptied while editing keeps the balance on the last customer chosen.
     std::function<QString()> emptiesCustomer;
-    std::function<QString()> project;
     std::function<QString()> currency;
     std::function<QDate()> date;
     std::function<QString()> language; // N, F, E or D
     std::function<QString()> defaultVat; // the header's VAT code of new lines
     std::function<QString()> defaultAccount; // the header's account of new lines
     std::function<bool()> fiscal; // fiscal representation: new lines take "B"
-    std::function<QString()> movementType; // the stock movement of the lines: "F", "K", "L"
     std::function<QString()> emptiesType = [] { return QStringLiteral("O"); }; // the UpdLG kind
     std::function<bool()> emptiesNegated = [] { return false; }; // credit notes give empties back
     std::function<bool()> weightsInPieces = [] { return false; }; // ms_hoev
@@ -92,46 +59,14 @@ public:
     // The values of an empties line that the core adds for an article line (VAT code, account); by
     // default those of `setEmptiesDefaults`.
     std::function<void(data::Record& line)> emptiesDefaults;
-    // A section or line was added, changed or deleted: the header's totals are no longer those stored.
-    std::function<void()> linesChanged;
 
-    // The section whose lines the line grid shows.
-    [[nodiscard]] const QString& currentSection() const { return section_; }
-    void setCurrentSection(const QString& code);
-    // The document's sections (code, title), in code order, as stored.
-    [[nodiscard]] std::vector<std::pair<QString, QString>> storedSections() const;
-
-    // --- bookings ---
-    // Takes the stored lines of the document as booked (after loading another document, or after another
-    // screen wrote lines into it); lines already known keep what was booked for them.
-    void adoptStoredLines(bool forget);
-    // Writes what the line's grid holds of the line and books the difference between the line as stored
-    // now and what was booked for it, in one transaction.
-    void reconcile(const data::Record& line);
-    // Writes the changes the grids hold of their current lines, with their bookings.
-    void flushLines();
-    // The quantity a line books: its pieces for a weight line counted in pieces, else its quantity; none
-    // for a line without an article.
-    [[nodiscard]] Decimal bookedQuantity(const data::Record& line) const;
+    // --- empties ---
     // The empties count of an article line changed from `before`: the empties line of its code follows and
     // the customer's balance moves.
     void articleEmptiesChanged(const data::Record& line, const Decimal& before);
     [[nodiscard]] Decimal articleEmptiesBooked(const data::Record& line) const;
     // The customer changed: the empties of the document move from the former customer to the new one.
     void customerChanged(const QString& former, const QString& now);
-    // Deletes every section and line of the document, reversing stock and empties unless told not to;
-    // the lines that `keepStock` names keep their stock (goods another document booked).
-    void deleteDocument(bool reverse, std::function<bool(const data::Record& line)> keepStock = {});
-    // The rows of the document's lines as stored.
-    [[nodiscard]] std::vector<data::Record> storedLines() const;
-    // Removes the stored lines that hold nothing at all (no article, text, quantity, price or empties):
-    // a line added and left blank is not part of the document.
-    void dropBlankLines();
-    // Reads the three grids again from the stored tables.
-    void reread();
-
-    // Asked once before lines with stock are deleted ("Artikels terug in voorraad brengen ?").
-    std::function<bool()> askStockBack;
 
     // --- what the document forms share ---
     // The header's own checks at save: a customer and a currency.
@@ -151,13 +86,11 @@ public:
     void setupGrids(std::function<void()> firstLine, std::function<bool()> printDetail, const QString& emptiesCaption);
     // Inserts the standard section, and the empties section with `empties`, into the new document.
     void createSections(bool empties);
-    // The current line of the line grid and of the empties grid, and setting one of its fields.
-    [[nodiscard]] const data::Record& line() const;
+    // The current line of the empties grid, and setting one of its fields.
     [[nodiscard]] const data::Record& emptiesLine() const;
-    template <class T> void setLine(const data::Field<T>& field, const Value& v) { setIn(lines_, field.index, v); }
     template <class T> void setEmptiesLine(const data::Field<T>& field, const Value& v)
     {
-        setIn(empties_, field.index, v);
+        setIn(*empties_, field.index, v);
     }
 
     // The article of the current line changed: found, the line takes its text and unit in the document's
@@ -182,15 +115,8 @@ public:
     enum class OkBox { vat, account, commission };
     void leftForOk(OkBox box);
 
-    // The section drop-down of the line page (first 30 characters of the titles); `chosen` runs when the
-    // user chooses another section.
-    [[nodiscard]] ui::ControlSpec sectionChoice(const ui::FieldRef& field, std::function<void()> chosen);
-    void refreshSectionList();
-    // After the document was read: the current section stays when the document has it (and sections are
-    // in use), else the first section becomes current.
-    void keepCurrentSection();
-    // Showing the line page: the sections and the lines are read again (another screen may have written
-    // into the document), the current section is kept, and the units are listed in the document's language.
+    // Showing the line page: the body's (sections and lines read again, the current section kept), and the
+    // units listed in the document's language.
     void showLines();
 
     // The controls made inside `emptiesControls` bind to the empties grid, not to the line grid; the form's
@@ -200,48 +126,16 @@ public:
 
 private:
     [[nodiscard]] std::optional<std::pair<QString, Decimal>> storedEmptiesItem(const QString& code) const;
-    void linkToDocument(framework::LineController& c, const data::TextField& code, const data::TextField& kind,
-                        const data::TextField& number);
-    void setupSections();
-    void setupLines();
-    void setupEmpties();
-    [[nodiscard]] std::vector<Value> key() const;
-    void setIn(framework::DetailGrid* grid, int field, const Value& v);
-    [[nodiscard]] ui::Control* control(const data::FieldDef& field) const;
-    void changed();
 
-    // The typing of the current line is one turn of work: its article, its customer's price and its code
-    // tables are read once (see data::Turn).
-    void beginLineTurn();
-    void endLineTurn();
-    std::optional<data::Turn> lineTurn_;
-    documents::Entry entry_;
-    qint64 lineTurnRecno_ = 0;
-
-    framework::DataForm* form_;
-    documents::SectionFields s_;
-    documents::LineFields f_;
-    documents::Ledger ledger_;
-    framework::DetailGrid* sections_ = nullptr;
-    framework::DetailGrid* lines_ = nullptr;
     framework::DetailGrid* empties_ = nullptr;
-    QString section_ = kStandardSection;
-    ui::ComboBox* sectionList_ = nullptr;
-    QString sectionChoice_;
     bool bindEmpties_ = false;
-    documents::Ledger::Reversal reversal_;
 };
 
-// --- the page frame of a document form ---
-// Shows a page by its name.
-void showPage(framework::PageFrame& pages, const QString& name);
-// The first control of the page shown that takes input gets the focus.
-void focusPage(ui::FormWindow& form, framework::PageFrame& pages);
-// Ctrl+Tab and Ctrl+Shift+Tab: the next and the previous page that is enabled. True when the key was one.
-bool cyclePages(framework::DataForm& form, framework::PageFrame& pages, int key, Qt::KeyboardModifiers mods);
-// The rows of a code table for a header or line list, sorted by the text shown (upper-cased when asked).
-[[nodiscard]] ui::RowSource sortedList(ui::FieldRef shown, ui::FieldRef bound, bool upper = false);
-// The title above the pages ("Factuur", "Levering"), named "titel".
-[[nodiscard]] ui::layout::Node documentTitle(const QString& title);
+// The page helpers of document forms, as sales code names them.
+using framework::cyclePages;
+using framework::documentTitle;
+using framework::focusPage;
+using framework::showPage;
+using framework::sortedList;
 
 } // namespace orv::sales

@@ -69,8 +69,8 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
 
     pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
     c.framePages(*pages_, [this] { showLines(); });
-    pages_->page(QStringLiteral("afsluiting")).enabledWhen([this] { return state() == ui::FormState::Edit; });
-    pages_->page(QStringLiteral("afsluiting")).shown = [this] { showClosing(); };
+    pages_->page(kClosingPage).enabledWhen([this] { return state() == ui::FormState::Edit; });
+    pages_->page(kClosingPage).shown = [this] { showClosing(); };
 
     build(Column {
         Row {
@@ -80,11 +80,11 @@ InvoiceForm::InvoiceForm() : DataForm(QStringLiteral("factuur"), f_hfpx, f_hfpx.
             Form {{"Tarief regie", ui::readOnlyText(f_hfpx.hf_regie)}},
         },
         Pages {
-            Page(QStringLiteral("Klant"), customerPage(), QStringLiteral("klant")),
+            Page(QStringLiteral("Klant"), customerPage(), kCustomerPage),
             Page(QStringLiteral("Rubrieken"), sectionsPage(), kSectionsPage),
             Page(QStringLiteral("Detail"), linesPage(), kLinesPage),
             Page(QStringLiteral("Leeggoed"), emptiesPage(), kEmptiesPage),
-            Page(QStringLiteral("Afsluiting"), closingPage(), QStringLiteral("afsluiting")),
+            Page(QStringLiteral("Afsluiting"), closingPage(), kClosingPage),
         },
     });
     keyInput()->zeroFill = 8;
@@ -221,7 +221,7 @@ void InvoiceForm::initValues()
 void InvoiceForm::afterNew()
 {
     // The number is typed with the header in view.
-    showPage(QStringLiteral("klant"));
+    showPage(kCustomerPage);
 }
 
 QString InvoiceForm::drawKey()
@@ -255,7 +255,7 @@ void InvoiceForm::onCreate()
     linesChanged_ = false;
     linesPrint_.clear();
     emptiesHolder_.clear();
-    showPage(QStringLiteral("klant"));
+    showPage(kCustomerPage);
 }
 
 void InvoiceForm::afterEdit()

@@ -755,12 +755,9 @@ void InvoiceTransfer::writeIntrastat(Document& d)
         .orderBy(a.col(f_arpx.ar_intra))
         .orderBy(l.col(f_dfpx.df_rnr))
         .orderBy(l.col(f_dfpx.df_det))
+        .select(l.all())
         .select(a.col(f_arpx.ar_intra), QStringLiteral("code"))
-        .select(a.col(f_arpx.ar_gew), QStringLiteral("gew"))
-        .select(l.col(f_dfpx.df_aant), QStringLiteral("aant"))
-        .select(l.col(f_dfpx.df_vkp), QStringLiteral("vkp"))
-        .select(l.col(f_dfpx.df_vke), QStringLiteral("vke"))
-        .select(l.col(f_dfpx.df_kort), QStringLiteral("kort"));
+        .select(a.col(f_arpx.ar_gew), QStringLiteral("gew"));
     auto rows = q.run(QStringLiteral("tr_intrastat"));
 
     const bool invoice = isInvoice(d.kind);
@@ -814,14 +811,11 @@ void InvoiceTransfer::writeIntrastat(Document& d)
         }
         code = c;
         any = true;
-        const Decimal q1 = routines::ZeroIsOne(r.value(QStringLiteral("aant")).number());
+        const LineFigures f = figuresOf(r, invoiceLines());
+        const Decimal q1 = routines::ZeroIsOne(f.quantity);
         quantity += q1;
         mass += (q1 * r.value(QStringLiteral("gew")).number()).round(2);
-        amount += routines::MinPercent(q1
-                                           * routines::PrEH(settings_.prices, r.value(QStringLiteral("vkp")).number(),
-                                                            r.value(QStringLiteral("vke")).text()),
-                                       r.value(QStringLiteral("kort")).number())
-                      .round(d.decimals);
+        amount += goodsAmount(settings_.prices, f, d.decimals);
     }
     if (any && !amount.isZero())
         writeCode(code, quantity, mass, amount);

@@ -4,9 +4,11 @@
 
 #include "platform/data/connection.h"
 #include "sales/delivery/deliveryform.h"
+#include "session/app.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <iostream>
 #include <random>
 
 using namespace orv;
@@ -617,6 +619,50 @@ TEST_P(DeliveryNoteTest, AQuantityIsStoredWithItsStockBookingOrNotAtAll)
     fill(*f, "dl_aant", QStringLiteral("7"));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(93));
     agrees("after the next change");
+}
+
+// What a typed line of a note costs the database, counted from the key that starts it to its last box, the
+// first line (which also marks the note as having lines) included.
+TEST_P(DeliveryNoteTest, ATypedLineRunsFewStatementsAndCommits)
+{
+    auto f = openNote();
+    newNote(*f);
+    toPage(*f, "detail");
+    data::Connection& c = f->dataSession().database().connection();
+    data::Connection& app = session::app().database().connection();
+    const bool shared = &c == &app;
+    auto now = [&] {
+        std::pair<qint64, qint64> n {c.activity.statements, c.activity.durableCommits};
+        if (!shared) {
+            n.first += app.activity.statements;
+            n.second += app.activity.durableCommits;
+        }
+        return n;
+    };
+    const char* articles[] = {"BIER", "COLA", "BIER", "COLA", "BIER"};
+    const qint64 most = db->dialect() == data::Dialect::Sqlite ? 20 : 24;
+    for (int i = 0; i < 5; ++i) {
+        const auto before = now();
+        if (i > 0)
+            drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+        else
+            fill(*f, "dl_grc", QStringLiteral("D"));
+        fill(*f, "dl_art", QString::fromLatin1(articles[i]));
+        fill(*f, "dl_aant", QStringLiteral("3"));
+        fill(*f, "dl_vkp", QStringLiteral("2,10"));
+        const auto after = now();
+        // The first line also creates the note's has-lines mark: a few statements more.
+        EXPECT_LE(after.first - before.first, i == 0 ? most + 8 : most) << "line " << i + 1;
+        EXPECT_LE(after.second - before.second, 2) << "line " << i + 1;
+        if (i == 4)
+            std::cout << "a typed note line: " << after.first - before.first << " statements, "
+                      << after.second - before.second << " durable commits\n";
+    }
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
+    agrees("after the save");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryNoteTest, ::testing::ValuesIn(test::engines()));
