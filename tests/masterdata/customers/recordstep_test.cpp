@@ -112,7 +112,7 @@ TEST_P(RecordStep, AStepToTheNextCustomerStaysWithinItsStatementsAndPaints)
     next(*f, 1); // what is read once, the first time
 
     const Work front = next(*f, 4);
-    EXPECT_LE(front.statements, 16) << "statements a step, first page in front";
+    EXPECT_LE(front.statements, 10) << "statements a step, first page in front";
     EXPECT_LE(front.paints, 24) << "paint events a step, first page in front";
     EXPECT_EQ(total(*f), QStringLiteral("Totaal: 0,00")) << "the hidden history was not read";
 
