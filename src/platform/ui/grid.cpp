@@ -285,6 +285,11 @@ void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
     }
     auto model = std::make_unique<GridModel>(area);
     model->setColumns(std::move(columns));
+    model->onScreen = [view = view_] {
+        const int first = std::max(0, view->rowAt(0));
+        const int last = view->rowAt(view->viewport()->height() - 1);
+        return std::pair {first, last < 0 ? view->model()->rowCount() - 1 : last};
+    };
     view_->setModel(model.get());
     model_ = std::move(model);
     setSelectField(selectField_);

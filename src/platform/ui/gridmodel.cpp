@@ -237,8 +237,14 @@ void GridModel::repaintChanged()
 {
     const int rows = std::min(rowCount(), static_cast<int>(given_.size()));
     const int columns = columnCount();
+    // A row off the screen is read again when it comes on it: what the view read of it is forgotten.
+    const auto [first, last] = onScreen ? onScreen() : std::pair {0, rows - 1};
     for (int r = 0; r < rows; ++r) {
         Given& g = given_[static_cast<size_t>(r)];
+        if (r < first || r > last) {
+            g = Given {};
+            continue;
+        }
         if (g.colour && background && background(record(r)) != *g.colour) {
             g.colour.reset();
             emit dataChanged(index(r, 0), index(r, columns - 1));

@@ -143,6 +143,8 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+    // The first and last rows the view shows (unset: all rows count as shown).
+    std::function<std::pair<int, int>()> onScreen;
     // A colour per row (the selected rows of a list); invalid: the default.
     std::function<QVariant(const data::Record&)> background;
 

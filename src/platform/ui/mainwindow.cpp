@@ -90,7 +90,8 @@ private:
     void takePicture()
     {
         queued_ = false;
-        if (!isVisible() || upToDate())
+        // Only the frame in front keeps a picture: the others are seldom painted.
+        if (!isVisible() || upToDate() || !(windowState() & Qt::WindowActive))
             return;
         const qreal scale = devicePixelRatioF();
         QPixmap picture(size() * scale);

@@ -9,33 +9,12 @@
 #include "schema/sales.h"
 #include "session/app.h"
 
-#include <QApplication>
 #include <QLabel>
 
 using namespace orv;
 using masterdata::customers::CustomerForm;
 
 namespace {
-
-// Counts the paint events of the widgets of one window.
-class Paints : public QObject {
-public:
-    explicit Paints(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
-    ~Paints() override { qApp->removeEventFilter(this); }
-    Paints(const Paints&) = delete;
-    Paints& operator=(const Paints&) = delete;
-    int count = 0;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            if (auto* w = qobject_cast<QWidget*>(o); w && (w == &window_ || window_.isAncestorOf(w)))
-                ++count;
-        return false;
-    }
-
-private:
-    QWidget& window_;
-};
 
 class RecordStep : public test::CustomerDossier {
 protected:
@@ -86,7 +65,7 @@ protected:
     // The mean work of `steps` steps to the next customer, each with the events that follow it.
     Work next(CustomerForm& f, int steps)
     {
-        Paints paints(f);
+        test::Paints paints(f);
         const qint64 before = db->connection().activity.statements;
         for (int i = 0; i < steps; ++i) {
             f.nvgonext();
