@@ -6,6 +6,7 @@
 //     bench_firm --folder <program folder> --program <orvanda> [--runs <n>] [--only <part>,...]
 #include "controls/articlelookup.h"
 #include "framework/pageframe.h"
+#include "lists/forms.h"
 #include "masterdata/customers/customerform.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "printing/config.h"
 #include "sales/invoice/invoiceform.h"
 #include "sales/module.h"
 #include "sales/transfer/transfer.h"
@@ -25,6 +27,7 @@
 #include "schema/bookkeeping.h"
 #include "schema/customers.h"
 #include "schema/sales.h"
+#include "schema/stock.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
 #include "shell/application.h"
@@ -38,6 +41,7 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -59,7 +63,7 @@ struct Options {
     QString folder;
     QString program;
     int runs = 7;
-    QStringList only; // the parts to run (start open next lookup invoice long pdf transfer seek); empty: all
+    QStringList only; // the parts to run (start open next lookup invoice long pdf transfer seek lists); empty: all
     [[nodiscard]] bool wants(const char* part) const { return only.isEmpty() || only.contains(QLatin1String(part)); }
 };
 
@@ -92,6 +96,13 @@ constexpr Goal kGoals[] = {
     {"transfer_ms", 5, true},
     {"seek_ratio", 1.5, false},
     {"rss_mib", 80, false},
+    {"list_stat_customer_ms", 1000, true},
+    {"list_stat_article_ms", 1000, true},
+    {"list_articles_ms", 1000, true},
+    {"list_history_ms", 1000, true},
+    {"list_movements_ms", 1000, true},
+    {"list_analysis_ms", 1000, true},
+    {"list_consult_ms", 1000, true},
 };
 
 // How far the median of three runs strays from the median of all: the spread of the three samples in the
@@ -363,6 +374,8 @@ public:
             transfer();
         if (opt_.wants("seek"))
             seek();
+        if (opt_.wants("lists"))
+            lists();
     }
 
 private:
@@ -672,6 +685,148 @@ private:
                 times.push_back(e);
         }
         put(QStringLiteral("pdf_ms"), times);
+    }
+
+    // The office's lists as a clerk asks for them: each opened, printed to a PDF file and closed again.
+    void lists()
+    {
+        QTemporaryDir dir;
+        // A customer who bought in the year of the statistic, and an article that has movements.
+        QString customer;
+        Article moved = articles_.front();
+        {
+            auto& db = session::app().database();
+            data::Query q(db);
+            auto h = q.from(schema::f_fhpx);
+            q.where(h.col(schema::f_fhpx.fh_dat) >= Value(QDate(2025, 1, 1))
+                    && h.col(schema::f_fhpx.fh_dat) <= Value(QDate(2025, 12, 31)))
+                .select(h.col(schema::f_fhpx.fh_klt))
+                .limit(1);
+            auto c = q.run(QStringLiteral("_customer"));
+            c->goTop();
+            if (!c->eof())
+                customer = text::trim(c->value(schema::f_fhpx.fh_klt.name()).text());
+            data::Query m(db);
+            auto b = m.from(schema::f_bvpx);
+            m.select(b.col(schema::f_bvpx.bv_grc)).select(b.col(schema::f_bvpx.bv_art)).limit(1);
+            auto r = m.run(QStringLiteral("_moved"));
+            r->goTop();
+            if (!r->eof())
+                moved = {text::trim(r->value(schema::f_bvpx.bv_grc.name()).text()),
+                         text::trim(r->value(schema::f_bvpx.bv_art.name()).text())};
+        }
+        const Article first = articles_.front();
+        QString file;
+        printing::config().chooseFile = [&file](const QString&, const QString&) { return file; };
+        using Choose = std::function<void(ui::FormWindow&)>;
+        const auto print = [](ui::FormWindow& f) {
+            auto& p = dynamic_cast<printing::PrintForm&>(f);
+            p.sluiten = false;
+            p.output_type = printing::FileOutput;
+            p.sel_outputtype = QStringLiteral("PDF");
+            p.sel_outputdestination = QStringLiteral("B");
+            p.ok();
+        };
+        const std::vector<std::tuple<QString, std::vector<Value>, Choose, QString>> cases {
+            {QStringLiteral("prtstat2"),
+             {},
+             [&](ui::FormWindow& f) {
+                 auto& s = dynamic_cast<lists::SalesStatisticsPrint&>(f);
+                 s.chooseList(3);
+                 // Choosing the list went to its page; the choices go in after it is left again.
+                 if (auto* ok = f.findChild<QPushButton*>(QStringLiteral("Command1")))
+                     ok->setFocus(Qt::TabFocusReason);
+                 settle();
+                 s.sel_dat = QDate(2025, 1, 1);
+                 s.sel_klt = customer;
+                 print(f);
+             },
+             QStringLiteral("list_stat_customer_ms")},
+            {QStringLiteral("prtstat2"),
+             {},
+             [&](ui::FormWindow& f) {
+                 auto& s = dynamic_cast<lists::SalesStatisticsPrint&>(f);
+                 s.sel_dat = QDate(2025, 1, 1);
+                 s.sel_grc = first.group;
+                 s.sel_art = first.code;
+                 print(f);
+             },
+             QStringLiteral("list_stat_article_ms")},
+            {QStringLiteral("prtart2"),
+             {},
+             [&](ui::FormWindow& f) {
+                 auto& a = dynamic_cast<lists::ArticleListPrint&>(f);
+                 a.sgroep = first.group;
+                 a.sel_artikel = first.code.left(5);
+                 print(f);
+             },
+             QStringLiteral("list_articles_ms")},
+            {QStringLiteral("prthist"),
+             {},
+             [&](ui::FormWindow& f) {
+                 auto& h = dynamic_cast<lists::InvoiceHistoryPrint&>(f);
+                 h.sel_dat = QDate(2023, 1, 1);
+                 h.sel_klt = customer;
+                 print(f);
+             },
+             QStringLiteral("list_history_ms")},
+            {QStringLiteral("prtbew2"),
+             {},
+             [&](ui::FormWindow& f) {
+                 auto& m = dynamic_cast<lists::MovementListPrint&>(f);
+                 m.PV_GRC = moved.group;
+                 m.PV_ART = moved.code;
+                 print(f);
+             },
+             QStringLiteral("list_movements_ms")},
+            {QStringLiteral("prtartst"),
+             {},
+             [&](ui::FormWindow& f) {
+                 auto& a = dynamic_cast<lists::ArticleAnalysisPrint&>(f);
+                 a.datum = 3;
+                 a.van = QDate(2023, 1, 2);
+                 a.tot = QDate(2023, 1, 5);
+                 a.groep = first.group;
+                 print(f);
+             },
+             QStringLiteral("list_analysis_ms")},
+            {QStringLiteral("confact"),
+             {Value(QStringLiteral("K")), Value(customer)},
+             {},
+             QStringLiteral("list_consult_ms")},
+        };
+        for (const auto& [name, args, choose, key] : cases) {
+            std::vector<double> times;
+            for (int i = 0; i < opt_.runs + 1; ++i) {
+                file = dir.filePath(QStringLiteral("%1%2").arg(key).arg(i));
+                QElapsedTimer t;
+                t.start();
+                ui::FormWindow* f = ui::FormRegistry::instance().open(name, args);
+                if (!f) {
+                    note(QStringLiteral("%1 did not open").arg(name));
+                    break;
+                }
+                paint(*f);
+                if (choose) {
+                    // The clerk's choices go in after the first field is left.
+                    if (auto* ok = f->findChild<QPushButton*>(QStringLiteral("Command1")))
+                        ok->setFocus(Qt::TabFocusReason);
+                    settle();
+                    choose(*f);
+                    f->refreshControls();
+                }
+                const double e = ms(t);
+                closeForm(f);
+                if (choose && !QFile::exists(file + QStringLiteral(".pdf")) && !QFile::exists(file)) {
+                    note(QStringLiteral("%1 printed nothing").arg(key));
+                    continue;
+                }
+                if (i > 0)
+                    times.push_back(e);
+            }
+            put(key, times);
+        }
+        printing::config().chooseFile = {};
     }
 
     // A thousand copies of the typed invoice, each transferred on its own as the transfer's run does.

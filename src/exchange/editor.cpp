@@ -225,45 +225,53 @@ ImportExportEditor::ImportExportEditor() : Dialog(QStringLiteral("importexport")
     build(Column {
         Form {{"Bestandsomschrijving", always(ui::text(f.oms), "oms")}},
         Pages {
-            Page {"Export Instellingen",
-                  Column {
-                      Form {
-                          {"Exportbestand",
-                           Row {always(ui::text(f.export_), "export").editOnlyIf(exportOn),
-                                ui::button(QStringLiteral("..."), [this] { chooseExportFolder(); })
-                                    .name(QStringLiteral("cmdexport"))
-                                    .editWhen(ui::EditWhen::Always)
-                                    .editOnlyIf(exportOn)}},
-                          {"Type",
-                           always(ui::combo(f.exporttype, typeItems()), "exporttype")
-                               .editOnlyIf(exportOn)
-                               .onChange([this] { set_pageframes(); })},
-                          {"Exportfilter", always(ui::text(f.exportfilter), "exportfilter").editOnlyIf(exportOn)},
-                          {"Na export", always(ui::text(f.naexport), "naexport").editOnlyIf(exportOn)},
-                          {"Seperator", always(ui::text(f.seperator), "seperator").editOnlyIf(exportOn)},
-                          {"Filterform", always(ui::text(f.userfilter), "userfilter").editOnlyIf(exportOn)},
-                          {"",
-                           always(ui::button(QStringLiteral("Deze code uitvoeren per record"),
-                                             [this] {
-                                                 editHook(QStringLiteral("Export"),
-                                                          hookScriptPath({}, table_, definitie_).mid(1));
-                                             }),
-                                  "cmdexportcode")
-                               .editOnlyIf(exportOn)},
-                          {"",
-                           always(ui::check(f.addexp, QStringLiteral("Toevoegen op exportbestand")), "addexp")
-                               .showOnlyIf(exportOn)},
-                          {"",
-                           always(ui::check(f.stexp, QStringLiteral("Standaard voorstellen bij 'Exporteren'")), "stexp")
-                               .editOnlyIf(exportOn)},
-                          {"",
-                           always(ui::check(f.kolomhoofden, QStringLiteral("Kolomhoofden exporteren (CSV)")),
-                                  "kolomhoofden")
-                               .editOnlyIf(exportOn)},
-                      },
-                      Stretch {},
-                  },
-                  QStringLiteral("pagexport")},
+            Page {
+                "Export Instellingen",
+                Column {
+                    Form {
+                        {"Exportbestand",
+                         Row {always(ui::text(f.export_), "export").editOnlyIf(exportOn),
+                              ui::button(QStringLiteral("..."), [this] { chooseExportFolder(); })
+                                  .name(QStringLiteral("cmdexport"))
+                                  .editWhen(ui::EditWhen::Always)
+                                  .editOnlyIf(exportOn)}},
+                        {"Type",
+                         always(ui::combo(f.exporttype, typeItems()), "exporttype")
+                             .editOnlyIf(exportOn)
+                             .onChange([this] { set_pageframes(); })},
+                        {"Exportfilter", always(ui::text(f.exportfilter), "exportfilter").editOnlyIf(exportOn)},
+                        {"Na export", always(ui::text(f.naexport), "naexport").editOnlyIf(exportOn)},
+                        {"Seperator",
+                         always(ui::text(f.seperator), "seperator").editOnlyIf(exportOn).configure([](ui::Control& c) {
+                             c.widget()->setToolTip(QStringLiteral("Gebruik 'C' voor een carriage return"));
+                         })},
+                        {"Filterform", always(ui::text(f.userfilter), "userfilter").editOnlyIf(exportOn)},
+                        {"",
+                         always(ui::button(QStringLiteral("Deze code uitvoeren per record"),
+                                           [this] {
+                                               editHook(QStringLiteral("Export"),
+                                                        hookScriptPath({}, table_, definitie_).mid(1));
+                                           }),
+                                "cmdexportcode")
+                             .editOnlyIf(exportOn)
+                             .configure([](ui::Control& c) {
+                                 c.widget()->setToolTip(
+                                     QStringLiteral("Deze code wordt uitgevoerd per record ipv de export definities"));
+                             })},
+                        {"",
+                         always(ui::check(f.addexp, QStringLiteral("Toevoegen op exportbestand")), "addexp")
+                             .showOnlyIf(exportOn)},
+                        {"",
+                         always(ui::check(f.stexp, QStringLiteral("Standaard voorstellen bij 'Exporteren'")), "stexp")
+                             .editOnlyIf(exportOn)},
+                        {"",
+                         always(ui::check(f.kolomhoofden, QStringLiteral("Kolomhoofden exporteren (CSV)")),
+                                "kolomhoofden")
+                             .editOnlyIf(exportOn)},
+                    },
+                    Stretch {},
+                },
+                QStringLiteral("pagexport")},
             Page {"Export Definities",
                   Column {
                       listWidget(exportOwner_, exportList_,

@@ -9,33 +9,6 @@
 
 namespace orv::messaging {
 
-void FtpJobs::setlogin(const QString& site, const QString& user, const QString& password, int port)
-{
-    userftp = site.trimmed();
-    username = user.trimmed();
-    userpw = password.trimmed();
-    userport = port;
-}
-
-bool FtpJobs::addjob(const QString& type, const QString& source, const QString& destination, int port)
-{
-    if (jobcount >= maxJobs || (type != QLatin1String("U") && type != QLatin1String("D")))
-        return false;
-    Jobs.push_back(FtpJob {type, source, destination, port});
-    jobcount = static_cast<int>(Jobs.size());
-    return true;
-}
-
-net::FtpServer FtpJobs::server() const
-{
-    net::FtpServer s;
-    s.host = userftp;
-    s.port = userport > 0 ? userport : 21;
-    s.user = username;
-    s.password = userpw;
-    return s;
-}
-
 QString shownName(const QString& name)
 {
     QString out;
@@ -78,8 +51,11 @@ FtpRunOutcome runFtpJobs(const FtpJobs& jobs, const std::function<void(const QSt
             say(QStringLiteral("Downloading ") + job.source + QStringLiteral(" ..."));
             r = net::ftpDownload(server, job.source, job.destination);
         }
-        if (!r)
+        if (!r) {
+            if (out.failedSources.isEmpty())
+                out.jobError = r.error.isEmpty() ? QStringLiteral("onbekende fout") : r.error;
             out.failedSources << job.source;
+        }
     }
     return out;
 }

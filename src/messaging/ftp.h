@@ -1,11 +1,11 @@
 // FTP work for other parts of the program, without windows:
-// - a job list: a server log-in and up to ten uploads or downloads, carried out in order by the runner
-//   (runFtpJobs here, shown by the form "ftpconnect");
+// - the runner of a job list (routines/ftpjobs.h): runFtpJobs here, shown by the form "ftpconnect";
 // - a transfer object that pushes queued local files to a server, or moves every file of a server folder
 //   to a local folder, and reports its outcome in its properties instead of messages.
 #pragma once
 
 #include "platform/net/ftp.h"
+#include "routines/ftpjobs.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,31 +14,8 @@
 
 namespace orv::messaging {
 
-struct FtpJob {
-    QString type; // "U" upload (local source, name on the server), "D" download (name on the server, local path)
-    QString source;
-    QString destination;
-    int port = 0; // kept; every job runs on the log-in's port
-};
-
-class FtpJobs {
-public:
-    static constexpr int maxJobs = 10;
-    QString userftp;
-    QString username;
-    QString userpw;
-    int userport = 21;
-    int jobcount = 0;
-    std::vector<FtpJob> Jobs;
-
-    // Site, user and password trimmed; the port as given.
-    void setlogin(const QString& site, const QString& user, const QString& password, int port);
-    // False (and nothing added) for an eleventh job or a type other than "U" or "D".
-    bool addjob(const QString& type, const QString& source, const QString& destination, int port);
-
-    // The log-in as the transfer layer takes it.
-    [[nodiscard]] net::FtpServer server() const;
-};
+using routines::FtpJob;
+using routines::FtpJobs;
 
 // What a run of a job list came to.
 struct FtpRunOutcome {
@@ -51,6 +28,7 @@ struct FtpRunOutcome {
     QString error; // of the connection or the log-in
     QStringList listed; // the server's file names as shown
     QStringList failedSources; // the jobs that did not complete, by source
+    QString jobError; // why the first of them failed
 };
 
 // A listed name as the runner shows it: every character outside "." to "z" dropped, except blanks, trimmed.

@@ -66,6 +66,11 @@ FtpConnectForm::FtpConnectForm(FtpJobs jobs) : FormWindow(QStringLiteral("ftpcon
 
 bool FtpConnectForm::init()
 {
+    // Opened by name, the job list comes as the arguments.
+    if (!parameters.empty())
+        jobs_ = FtpJobs::fromArguments(parameters);
+    // What the caller gets back: empty when every job was carried out, else why not.
+    result = Value(QStringLiteral("De bestandsoverdracht werd niet uitgevoerd"));
     site_->setText(jobs_.userftp);
     user_->setText(jobs_.username);
     password_->setText(QString(jobs_.userpw.size(), QLatin1Char('*')));
@@ -111,6 +116,7 @@ void FtpConnectForm::run()
     });
     files_->clear();
     files_->addItems(outcome_.listed);
+    result = Value(outcome_.stage != FtpRunOutcome::Ran ? outcome_.error : outcome_.jobError);
     switch (outcome_.stage) {
     case FtpRunOutcome::Unreachable:
         ui::showMessage(QStringLiteral("Kan geen verbinding maken met de server\n") + outcome_.error,

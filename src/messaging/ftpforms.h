@@ -1,6 +1,7 @@
 // The FTP windows: "ftpconnect", the runner of a job list, which connects one second after it opens,
-// lists the server, carries out the jobs and tells how it went; and "kivftptransfer", the small window
-// that shows the server, source and destination while an FtpTransfer works.
+// lists the server, carries out the jobs and tells how it went (opened by name, it takes the list as its
+// arguments and gives back an empty text when every job was carried out, else the reason); and "kivftptransfer", the
+// small window that shows the server, source and destination while an FtpTransfer works.
 #pragma once
 
 #include "messaging/ftp.h"

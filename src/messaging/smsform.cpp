@@ -103,6 +103,8 @@ void SmsForm::takeCustomer()
         sel.set(f.sel_klantnaam, text::trimRight(a[klpx.kl_nam]));
         sel.set(f.sel_gsm, text::trim(a[klpx.kl_gsm]));
     } else {
+        // No customer: neither a name nor a number of the one before stays on the form.
+        sel.set(f.sel_klantnaam, QString());
         sel.set(f.sel_gsm, QString());
     }
     refreshControls();

@@ -723,20 +723,26 @@ bool LetterBook::editLetter(const QString& dataSource, const QString& code)
     const auto answer = ask.definition(QString(), QString(), *d, folder);
     if (!answer)
         return false;
+    data::Record r = answer->record;
+    // The document takes its new name first; where it cannot, the letter keeps the name of its document.
+    const QString oldName = (*d)[autodocs.ad_file].trimmed();
+    const QString newName = r[autodocs.ad_file].trimmed();
+    const QString document = letterDocument(folder, oldName);
+    if (oldName.toLower() != newName.toLower() && QFileInfo::exists(document)
+        && !QFile::rename(document, QDir(folder).filePath(newName + letterExtensionOf(document)))) {
+        routines::message(QStringLiteral("Het document kan niet worden hernoemd naar %1; de brief houdt de naam %2")
+                              .arg(newName, oldName),
+                          1);
+        r.set(autodocs.ad_file, (*d)[autodocs.ad_file]);
+    }
     auto& a = session_->open(autodocs, QStringLiteral("_letters_edit"));
     a.setOrder(autodocs.code);
     if (a.seek(code.trimmed(), true)) {
-        const data::Record& r = answer->record;
         for (int i = 0; i < autodocs.fieldCount(); ++i)
             if (i != autodocs.ad_code.index)
                 a.setValue(i, r.value(i));
     }
     session_->close(QStringLiteral("_letters_edit"));
-    const QString oldName = (*d)[autodocs.ad_file].trimmed();
-    const QString newName = answer->record[autodocs.ad_file].trimmed();
-    if (oldName.toLower() != newName.toLower())
-        QFile::rename(letterDocument(folder, oldName),
-                      QDir(folder).filePath(newName + letterExtensionOf(letterDocument(folder, oldName))));
     return true;
 }
 

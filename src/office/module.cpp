@@ -9,6 +9,7 @@
 #include "platform/ui/form.h"
 #include "printing/email.h"
 #include "routines/host.h"
+#include "session/sysvar.h"
 
 namespace orv::office {
 
@@ -29,19 +30,27 @@ bool printDocument(const QString& path, int copies)
     return true;
 }
 
+} // namespace
+
 bool mailDocument(const MergeServices::Mail& m)
 {
     printing::EmailSender sender;
     if (m.send)
-        return sender.sendmail_cdo(m.subject, m.body, QString(), m.to, m.cc, m.attachment);
+        return sender.sendmail_cdo(m.subject, m.body, QString(), m.to, m.cc, m.bcc, m.attachment);
     sender.to = m.to;
+    sender.cc = m.cc;
+    sender.bcc = m.bcc;
     sender.subject = m.subject;
     sender.body = m.body;
     sender.showdlg = true;
+    // The mail program shows its draft itself; over the mail server the clerk sees the mail before it goes.
+    if (!session::sysvar()[session::sv.email_outlook]) {
+        const auto& dialog = printing::EmailSender::composeDialog();
+        if (dialog && !dialog(sender))
+            return false;
+    }
     return sender.sendmail(m.attachment);
 }
-
-} // namespace
 
 void registerForms()
 {

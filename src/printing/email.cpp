@@ -163,6 +163,8 @@ void EmailSender::reset()
     klt.clear();
     lev.clear();
     to.clear();
+    cc.clear();
+    bcc.clear();
     emailnaam.clear();
     subject.clear();
     body.clear();
@@ -355,14 +357,17 @@ bool EmailSender::signon()
 }
 
 bool EmailSender::deliver(const QString& subjectText, const QString& bodyText, const QString& from,
-                          const QString& toList, const QString& cc, const QStringList& files)
+                          const QString& toList, const QString& ccList, const QString& bccList,
+                          const QStringList& files)
 {
     lastError_.clear();
     net::MailMessage m;
     m.from = mailLine(trimmed(from.isEmpty() ? sysvar()[sv.email_cdo_from] : from));
     m.to = {mailLine(text::lower(addressPieces(toList).join(u';')))};
-    if (!trimmed(cc).isEmpty())
-        m.cc = {mailLine(text::lower(addressPieces(cc).join(u';')))};
+    if (!addressPieces(ccList).isEmpty())
+        m.cc = {mailLine(text::lower(addressPieces(ccList).join(u';')))};
+    if (!addressPieces(bccList).isEmpty())
+        m.bcc = {mailLine(text::lower(addressPieces(bccList).join(u';')))};
     m.subject = mailLine(trimmed(subjectText));
     m.body = trimmed(bodyText);
     try {
@@ -379,14 +384,15 @@ bool EmailSender::deliver(const QString& subjectText, const QString& bodyText, c
 }
 
 bool EmailSender::sendmail_cdo(const QString& subjectText, const QString& bodyText, const QString& from,
-                               const QString& toList, const QString& cc, const QString& file1, const QString& file2)
+                               const QString& toList, const QString& ccList, const QString& bccList,
+                               const QString& file1, const QString& file2)
 {
     QStringList files;
     for (const QString& f : {file1, file2}) {
         if (!trimmed(f).isEmpty())
             files << trimmed(f);
     }
-    if (deliver(subjectText, bodyText, from, toList, cc, files))
+    if (deliver(subjectText, bodyText, from, toList, ccList, bccList, files))
         return true;
     log_error(Error(ErrorKind::Io, lastError_));
     return false;
@@ -400,6 +406,8 @@ bool EmailSender::writeDraft(const QStringList& files)
     const QString from = mailLine(trimmed(sysvar()[sv.email_cdo_from]));
     m.from = from.isEmpty() ? QStringLiteral("concept@localhost") : from;
     m.to = {mailLine(addressPieces(to).join(u';'))};
+    if (!addressPieces(cc).isEmpty())
+        m.cc = {mailLine(addressPieces(cc).join(u';'))};
     m.subject = mailLine(trimmed(subject));
     m.body = body;
     try {
@@ -412,7 +420,10 @@ bool EmailSender::writeDraft(const QStringList& files)
         const QString name = files.isEmpty() ? routines::UniqueFileName(QStringLiteral("mail"))
                                              : QFileInfo(files.front()).completeBaseName();
         const QString path = QDir(tempFolder()).filePath(name + QStringLiteral(".eml"));
-        os::writeFile(path, "X-Unsent: 1\r\n" + message);
+        QByteArray head = "X-Unsent: 1\r\n";
+        if (!addressPieces(bcc).isEmpty())
+            head += "Bcc: " + mailLine(addressPieces(bcc).join(QStringLiteral(", "))).toUtf8() + "\r\n";
+        os::writeFile(path, head + message);
         const auto& open = config().openFile;
         if (!open || !open(path)) {
             lastError_ = QStringLiteral("geen e-mailprogramma voor ") + path;
@@ -463,7 +474,7 @@ bool EmailSender::sendmail(const QString& file)
             return writeDraft(files) || refused();
         if (!signon())
             return false;
-        return deliver(subject, body, {}, to, {}, files) || refused();
+        return deliver(subject, body, {}, to, cc, bcc, files) || refused();
     }
 
     // 5. Straight to the server, with the one file.
@@ -475,7 +486,7 @@ bool EmailSender::sendmail(const QString& file)
         ui::showMessage(QStringLiteral("Bestand bestaat niet : ") + file, ui::MessageType::Information);
         return false;
     }
-    return deliver(subject, body, {}, to, {}, {file}) || refused();
+    return deliver(subject, body, {}, to, cc, bcc, {file}) || refused();
 }
 
 } // namespace orv::printing

@@ -42,6 +42,8 @@ public:
     QString lev; // supplier code, used when klt is empty; cleared when there is no such supplier
     QString contact; // contact code within that customer or supplier
     QString to; // addresses separated by ";"
+    QString cc; // copies, addresses separated by ";"
+    QString bcc; // blind copies: on the envelope only, never in the mail's headers
     QString emailnaam; // the addressee's name, shown in the compose dialog's caption
     QString subject;
     QString body;
@@ -67,14 +69,14 @@ public:
     // when nothing was sent: after a cancelled compose dialog (silently), when the file never came, when
     // the server could not be reached or refused the mail. A draft shown to the user counts as sent.
     bool sendmail(const QString& file);
-    // Clears klt, lev, to, emailnaam, subject and body, before the next addressee.
+    // Clears klt, lev, to, cc, bcc, emailnaam, subject and body, before the next addressee.
     void reset();
     // Whether the mail server can be used: the settings name one. Tells the user when they do not.
     bool signon();
     // One mail over SMTP with up to two attachments: true when the server took it. `from` empty: the
     // settings' sender. A failure goes to log_error; the text is in lastError().
     bool sendmail_cdo(const QString& subject, const QString& body, const QString& from, const QString& to,
-                      const QString& cc, const QString& file1 = {}, const QString& file2 = {});
+                      const QString& cc, const QString& bcc, const QString& file1 = {}, const QString& file2 = {});
 
     // Whether the last getemail ended in a cancelled compose dialog.
     [[nodiscard]] bool cancelled() const { return cancelled_; }
@@ -98,9 +100,10 @@ private:
     [[nodiscard]] net::MailServer server() const;
     // Sends; false with the reason in lastError_.
     bool deliver(const QString& subject, const QString& body, const QString& from, const QString& to, const QString& cc,
-                 const QStringList& files);
+                 const QString& bcc, const QStringList& files);
     // The mail as a draft (.eml) in the temporary folder, named after the attachment, opened with the
-    // mail program (the print configuration's openFile).
+    // mail program (the print configuration's openFile). The blind copies go in its Bcc header, which the
+    // mail program takes off when it sends.
     bool writeDraft(const QStringList& files);
 
     bool cancelled_ = false;

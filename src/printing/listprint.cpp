@@ -90,7 +90,8 @@ ui::layout::Node ListPrintForm::selections()
             mr->showOnlyIf = [] { return session::app().modifyReport; };
             mr->widget()->setToolTip(QStringLiteral("Het rapport wijzigen in plaats van af te drukken"));
             l->addWidget(new QLabel(french ? QStringLiteral("Type liste") : QStringLiteral("Type lijst"), row));
-            l->addWidget(type->widget(), 1);
+            // The kinds of list have the longer names.
+            l->addWidget(type->widget(), 2);
             l->addSpacing(16);
             auto* orderLabel = new QLabel(french ? QStringLiteral("Ordre") : QStringLiteral("Afdrukvolgorde"), row);
             l->addWidget(orderLabel);

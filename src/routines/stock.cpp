@@ -19,6 +19,12 @@ using schema::f_sarpx;
 
 namespace {
 
+std::function<void(const StockMovement&)>& openCentralStock()
+{
+    static std::function<void(const StockMovement&)> hook;
+    return hook;
+}
+
 // What a movement type does to the counters: each change is a multiple of the quantity q, the cancelled
 // quantity c or the ordered quantity o.
 struct Counters {
@@ -243,6 +249,8 @@ bool Booking::book(const StockMovement& m)
 {
     if (settings_.centralStock)
         settings_.centralStock(m);
+    else if (openCentralStock())
+        openCentralStock()(m);
     const QString type = text::trim(m.type);
     bool booked = bookArticle(m, type);
 
@@ -320,6 +328,11 @@ std::optional<std::vector<data::WorkArea::RowLock>> lockArticles(DataSession& se
         locks.push_back(std::move(lock));
     }
     return locks;
+}
+
+void setCentralStock(std::function<void(const StockMovement&)> hook)
+{
+    openCentralStock() = std::move(hook);
 }
 
 void SamUpdVrr(const QString& /*article*/) { }

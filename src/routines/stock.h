@@ -65,6 +65,11 @@ bool UpdVrr(data::DataSession& session, const StockMovement& movement, const Sto
 std::optional<std::vector<data::WorkArea::RowLock>>
 lockArticles(data::DataSession& session, const QStringList& articles, const LockQuestion& ask = {});
 
+// The central stock of the open dossier, when the installation keeps one: a booking whose settings name no
+// central stock of their own hands its movements to this one. Set after the dossier is opened; an empty
+// hook when it closes.
+void setCentralStock(std::function<void(const StockMovement&)> hook);
+
 // The articles (group (3) + code) that a booking of a composition moves: those of its lines and, through
 // their own compositions, theirs; each once, a composition that names itself again passed over.
 [[nodiscard]] QStringList componentsOf(data::DataSession& session, const QString& link);

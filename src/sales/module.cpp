@@ -16,6 +16,7 @@ void registerForms()
 {
     auto& r = ui::FormRegistry::instance();
     r.add(QStringLiteral("updboek"), [] { return std::make_unique<TransferForm>(); });
+    r.add(QStringLiteral("updboekold"), [] { return std::make_unique<TransferForm>(true); });
     r.add(QStringLiteral("faktvzn"), [] { return std::make_unique<TakeOverForm>(); });
     r.add(QStringLiteral("prtopvzn"), [] { return std::make_unique<OpenNotesPrint>(); });
     r.add(QStringLiteral("prtlvbop"), [] { return std::make_unique<NoteListPrint>(); });

@@ -11,5 +11,6 @@ const FDlpx& f_dlpx = data::declareTable<FDlpx>();
 const FFhhpx& f_fhhpx = data::declareTable<FFhhpx>();
 const FFhpx& f_fhpx = data::declareTable<FFhpx>();
 const FHopx& f_hopx = data::declareTable<FHopx>();
+const FDopx& f_dopx = data::declareTable<FDopx>();
 
 } // namespace orv::schema

@@ -371,6 +371,36 @@ struct FHopx : data::TableDef {
     data::Tag klcod = tag("klcod", {ho_klt});
 };
 
+// The lines of the older customer orders. The ordered quantity is do_stuks on a weight line, else do_aant;
+// a line written off (do_afboekcode "J") is no longer reserved.
+struct FDopx : data::TableDef {
+    FDopx() : TableDef("f_dopx", "Lijnen klantenorders") { }
+    data::TextField do_nr = text("do_nr", 8, "Nummer");
+    data::TextField do_rnr = text("do_rnr", 6, "Rubriek");
+    data::TextField do_det = text("do_det", 6, "Lijn");
+    data::TextField do_grc = text("do_grc", 3, "Groep");
+    data::TextField do_art = text("do_art", 25, "Artikel");
+    data::TextField do_oms = text("do_oms", 100, "Omschrijving");
+    data::NumField do_aant = number("do_aant", 12, 3, "Aantal");
+    data::BoolField do_hoev = logical("do_hoev", "Gewichtslijn");
+    data::NumField do_stuks = number("do_stuks", 12, 3, "Stuks");
+    data::TextField do_vke = text("do_vke", 6, "Eenheid");
+    data::NumField do_vkp = number("do_vkp", 14, 4, "Eenheidsprijs");
+    data::NumField do_kort = number("do_kort", 6, 2, "Korting");
+    data::TextField do_btw = text("do_btw", 1, "BTW");
+    data::TextField do_imp = text("do_imp", 6, "Rekening");
+    data::TextField do_mc = text("do_mc", 20, "Mc");
+    data::NumField do_kom = number("do_kom", 5, 2, "Kommissie");
+    data::BoolField do_afddet = logical("do_afddet", "Afdruk detail");
+    data::NumField do_nulev = number("do_nulev", 12, 3, "Nu te leveren");
+    data::NumField do_gelev = number("do_gelev", 12, 3, "Geleverd");
+    data::BoolField do_afboek = logical("do_afboek", "Afgesloten");
+    data::TextField do_afboekcode = text("do_afboekcode", 1, "Afgeboekt");
+
+    data::Tag code = primaryTag("code", {do_nr, do_rnr, do_det});
+    data::Tag artikel = tag("artikel", {do_grc, do_art});
+};
+
 extern const FHfpx& f_hfpx;
 extern const FRfpx& f_rfpx;
 extern const FDfpx& f_dfpx;
@@ -380,5 +410,6 @@ extern const FDlpx& f_dlpx;
 extern const FFhhpx& f_fhhpx;
 extern const FFhpx& f_fhpx;
 extern const FHopx& f_hopx;
+extern const FDopx& f_dopx;
 
 } // namespace orv::schema

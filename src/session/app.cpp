@@ -51,6 +51,8 @@ const std::vector<PropertyName>& propertyNames()
         {"messagedossier", &App::messageDossier},
         {"sql_connectionstring", &App::sqlConnectionString},
         {"sql_connectionstringquorvel", &App::sqlConnectionStringQuorvel},
+        {"voorraad_dossiers", &App::stockDossiers},
+        {"voorraad_dossier_stock", &App::stockDossier},
         {"kiv", &App::maker},
         {"permissions", &App::permissions},
         {"loadproperties", &App::loadProperties},

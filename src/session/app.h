@@ -47,6 +47,10 @@ public:
     // relative file lying in the program folder beside the dossiers). The store's own one wins when both are set.
     QString sqlConnectionString;
     QString sqlConnectionStringQuorvel;
+    // The central stock: the participating dossiers ("A;B:2", options after ":") and the stock dossier; both
+    // filled, the dossiers share the book stock of their central article groups.
+    QString stockDossiers;
+    QString stockDossier;
 
     // Start-up and session.
     int logType = 1; // login type 1 to 5

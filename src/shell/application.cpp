@@ -1,6 +1,7 @@
 #include "shell/application.h"
 #include "shell/admin/mainmenu.h"
 #include "shell/admin/userlog.h"
+#include "shell/centralstock.h"
 #include "shell/modules.h"
 
 #include "documents/entries.h"
@@ -144,6 +145,7 @@ int Application::run(const QStringList& arguments)
     }
     if (stockTerminal_) {
         app.parameters = arguments.at(0);
+        startCentralStock();
         doMain();
         destroy();
         return 0;
@@ -159,6 +161,7 @@ int Application::run(const QStringList& arguments)
         session::logError(QString::fromUtf8(e.what()));
     }
     checkSettingsFile();
+    startCentralStock();
     recoverEntries();
     if (session::msys()[session::ms.ms_eendos] && !singleInstance()) {
         // Another copy runs this dossier for this user: it comes forward, this one ends.
@@ -400,6 +403,7 @@ bool Application::destroy()
         shutdownTimer_->disable();
     if (loopRunning_)
         QCoreApplication::exit(0);
+    stopCentralStock();
     if (startup_)
         startup_->release();
     ui::clearNotice();

@@ -7,6 +7,7 @@
 #include "framework/codecombo.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
+#include "lists/module.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
 #include "messaging/module.h"
@@ -131,6 +132,7 @@ void registerModules()
     printing::registerForms();
     masterdata::registerForms();
     sales::registerForms();
+    lists::registerForms();
     exchange::registerForms();
     archive::registerForms();
     messaging::registerForms();

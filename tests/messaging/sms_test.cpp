@@ -263,6 +263,16 @@ TEST_P(SmsDossier, FormSendsAndStoresTheNumber)
     EXPECT_TRUE(form->closed());
     EXPECT_EQ(logged(), QStringList {"00000002|Uw wagen staat klaar.|+32475999999||"});
 
+    // A cleared customer key takes the name and the number with it.
+    auto* cleared = new SmsForm;
+    cleared->parameters = {Value(), Value("Garage Peeters"), Value("123")};
+    ASSERT_TRUE(cleared->start());
+    cleared->sel_klant.clear();
+    cleared->takeCustomer();
+    EXPECT_EQ(cleared->sel[f.sel_klantnaam], QString());
+    EXPECT_EQ(cleared->sel[f.sel_gsm], QString());
+    cleared->requestClose();
+
     auto* empty = new SmsForm;
     ASSERT_TRUE(empty->start());
     drive.expectMessage("Geleive een klant te selecteren !");

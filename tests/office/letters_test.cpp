@@ -1,14 +1,22 @@
 #include "office.h"
 
 #include "office/letters.h"
+#include "office/module.h"
 #include "platform/files/worddoc.h"
+#include "platform/net/servers.h"
 #include "platform/script/data_context.h"
+#include "printing/email.h"
 #include "schema/claims.h"
 #include "schema/letters.h"
+#include "session/app.h"
+#include "session/sysvar.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace orv;
 using office::LetterBook;
@@ -224,6 +232,61 @@ TEST_P(LettersTest, TheListShowsTheLettersOfTheDossiersLanguageWhoseDocumentExis
     EXPECT_EQ(codes(), (QStringList {"BASIS=", "ALLE=", "NL=", "FR=Bevestiging"}));
     EXPECT_EQ(searchable(), (QStringList {"ALLE", "BASIS", "FR", "NL", "WEG"}));
     EXPECT_EQ(book->dataSources(), QStringList {"Dossier"});
+}
+
+TEST_P(LettersTest, AMailedLetterReachesItsCopiesAndBlindCopies)
+{
+    orv::testing::PythonServer server(QStringLiteral("smtp_server.py"),
+                                      {QStringLiteral("--mode"), QStringLiteral("plain")});
+    auto& v = session::sysvar();
+    std::vector<Value> saved;
+    for (int i = 0; i < v.definitions().count(); ++i)
+        saved.push_back(v.value(i));
+    v.set(session::sv.email_cdo_server, QStringLiteral("127.0.0.1"));
+    v.set(session::sv.email_cdo_port, server.port());
+    v.set(session::sv.email_cdo_from, QStringLiteral("schade@firma.be"));
+    v.set(session::sv.email_cdo_secure, false);
+    v.set(session::sv.smtp_plaintext_hosts, QStringLiteral("127.0.0.1"));
+    v.set(session::sv.email_outlook, false);
+    office::mergeServices().mail = office::mailDocument;
+    session::app().setDatabase(db); // the mail is sent from the program's own session
+    QStringList shown;
+    const auto dialog = printing::EmailSender::composeDialog();
+    printing::EmailSender::composeDialog() = [&](printing::EmailSender& s) {
+        shown << s.to + u'|' + s.cc + u'|' + s.bcc;
+        return true;
+    };
+
+    letter(QStringLiteral("EXPERT"), QStringLiteral("Verslag"), {{"ad_emailprofiel", "EXP"}});
+    document(QStringLiteral("Verslag"));
+    add(schema::email_profielen,
+        {{"ep_code", "EXP"},
+         {"ep_to", "expert@example.be"},
+         {"ep_cc", "Dossier@Firma.be"},
+         {"ep_bcc", "archief@firma.be;boekhouding@firma.be"},
+         {"ep_subject", "Verslag"}});
+    // Sent at once, and shown first: both reach every addressee; the blind copies are in no header.
+    EXPECT_TRUE(book->opendoc(office::MergeAndSendMail, QStringLiteral("EXPERT"), QStringLiteral("verzonden"), true));
+    EXPECT_TRUE(book->opendoc(office::MergeAndShowMail, QStringLiteral("EXPERT"), QStringLiteral("getoond"), true));
+    EXPECT_EQ(shown, QStringList {"expert@example.be|Dossier@Firma.be|archief@firma.be;boekhouding@firma.be"});
+    std::vector<QJsonObject> mails;
+    for (const QString& name : QDir(server.dir()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(QDir(server.dir()).filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            mails.push_back(QJsonDocument::fromJson(f.readAll()).object());
+    }
+    ASSERT_EQ(mails.size(), 2U) << server.log().toStdString();
+    for (const QJsonObject& m : mails) {
+        EXPECT_EQ(m[QStringLiteral("rcpt")].toArray().toVariantList(),
+                  (QVariantList {"expert@example.be", "dossier@firma.be", "archief@firma.be", "boekhouding@firma.be"}));
+        EXPECT_EQ(m[QStringLiteral("cc")].toString(), QStringLiteral("dossier@firma.be"));
+        EXPECT_EQ(m[QStringLiteral("bcc")].toString(), QString());
+    }
+
+    printing::EmailSender::composeDialog() = dialog;
+    session::app().closeDatabase();
+    for (size_t i = 0; i < saved.size(); ++i)
+        v.setValue(static_cast<int>(i), saved[i]);
 }
 
 TEST_P(LettersTest, RemindersDueArePrintedMailedOrDroppedAndKeptWhenTheLetterFails)
@@ -472,6 +535,20 @@ TEST_P(LettersTest, TheLibraryIsKeptFromTheForm)
     answers = {6};
     ASSERT_TRUE(book->newLetter(QStringLiteral("Dossier")));
     EXPECT_EQ(QFileInfo(kept).size(), keptSize);
+    // A definition renamed where its document cannot follow keeps the document's name, and says so.
+    letter(QStringLiteral("HERNOEM"), QStringLiteral("Oud"));
+    WordDocumentBuilder().line(QStringLiteral("oud")).save(sourceFolder + QStringLiteral("/Oud.docx"));
+    QDir().mkpath(sourceFolder + QStringLiteral("/Bezet.docx"));
+    book->ask.definition = [](const QString&, const QString&, const data::Record& r, const QString&) {
+        data::Record out = r;
+        out.set(schema::autodocs.ad_file, QStringLiteral("Bezet"));
+        return std::optional<LetterBook::Questions::Definition>({out, QString()});
+    };
+    ASSERT_TRUE(book->editLetter(QStringLiteral("Dossier"), QStringLiteral("HERNOEM")));
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Het document kan niet worden hernoemd naar Bezet")));
+    EXPECT_EQ((*book->definition(QStringLiteral("HERNOEM")))[schema::autodocs.ad_file], QStringLiteral("Oud"));
+    EXPECT_TRUE(QFileInfo::exists(sourceFolder + QStringLiteral("/Oud.docx")));
+
     // A new source needs a name that can be a folder.
     EXPECT_FALSE(book->newSource(QStringLiteral("a/b")));
     EXPECT_EQ(messages.last(), QStringLiteral("Bestandsnaam ongeldig"));

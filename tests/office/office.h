@@ -4,16 +4,12 @@
 
 #include "office/mailmerge.h"
 #include "platform/data/fixture.h"
+#include "platform/net/servers.h" // the loopback mail server; readable texts in failure messages
 
 #include <QStringList>
 #include <deque>
 #include <initializer_list>
 #include <utility>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace orv::test {
 

@@ -201,25 +201,30 @@ TEST_F(Email, SecureMailNeverFallsBackToPlainText)
     // sendmail_cdo reports to the form's error log instead.
     QStringList logged;
     sender.log_error = [&](const Error& e) { logged << e.message(); };
-    EXPECT_FALSE(sender.sendmail_cdo(QStringLiteral("s"), QStringLiteral("b"), {}, QStringLiteral("a@b.be"), {}));
+    EXPECT_FALSE(sender.sendmail_cdo(QStringLiteral("s"), QStringLiteral("b"), {}, QStringLiteral("a@b.be"), {}, {}));
     EXPECT_EQ(logged.size(), 1);
     // Not secure, but the host not let go without TLS by the administrator: still refused.
     session::sysvar().set(sv.email_cdo_secure, false);
     session::sysvar().set(sv.smtp_plaintext_hosts, QStringLiteral("mail.elders.be; 127.0.0.2"));
-    EXPECT_FALSE(sender.sendmail_cdo(QStringLiteral("s"), QStringLiteral("b"), {}, QStringLiteral("a@b.be"), {}));
+    EXPECT_FALSE(sender.sendmail_cdo(QStringLiteral("s"), QStringLiteral("b"), {}, QStringLiteral("a@b.be"), {}, {}));
     EXPECT_EQ(logged.size(), 2);
     EXPECT_TRUE(received(plain).empty());
     // Let go, without authentication: sent in the clear, no user name given.
     session::sysvar().set(sv.smtp_plaintext_hosts, QStringLiteral("mail.elders.be;127.0.0.1"));
     session::sysvar().set(sv.email_cdo_user, QStringLiteral("kassa"));
     EXPECT_TRUE(sender.sendmail_cdo(QStringLiteral("s"), QStringLiteral("b"), {}, QStringLiteral("MAILTO:A@B.be"),
-                                    QStringLiteral("C@d.be"), file));
+                                    QStringLiteral("C@d.be"), QStringLiteral("Boekhouding@firma.be"), file));
     ASSERT_EQ(received(plain).size(), 1u);
     const QJsonObject m = received(plain).front();
     EXPECT_FALSE(m[QStringLiteral("tls")].toBool());
     EXPECT_TRUE(m[QStringLiteral("user")].isNull());
     EXPECT_EQ(m[QStringLiteral("to")].toString(), QStringLiteral("a@b.be"));
     EXPECT_EQ(m[QStringLiteral("cc")].toString(), QStringLiteral("c@d.be"));
+    // The blind copy travels on the envelope only.
+    EXPECT_EQ(
+        m[QStringLiteral("rcpt")].toArray().toVariantList(),
+        (QVariantList {QStringLiteral("a@b.be"), QStringLiteral("c@d.be"), QStringLiteral("boekhouding@firma.be")}));
+    EXPECT_EQ(m[QStringLiteral("bcc")].toString(), QString());
 }
 
 TEST_F(Email, MissingFilesAndAMissingServerSendNothing)
@@ -260,6 +265,8 @@ TEST_F(Email, TheMailProgramRouteShowsAnIncompleteMailAsADraft)
     sender.klt = QStringLiteral("999999"); // no address: the mail program shows it, no compose dialog here
     sender.getemail();
     EXPECT_TRUE(sender.to.isEmpty());
+    sender.cc = QStringLiteral("verkoop@firma.be");
+    sender.bcc = QStringLiteral("archief@firma.be; MAILTO:boekhouding@firma.be");
     ASSERT_TRUE(sender.sendmail(pdf)) << sender.lastError().toStdString();
     ASSERT_FALSE(opened.isEmpty());
     EXPECT_TRUE(opened.endsWith(QStringLiteral("/factuur.eml")));
@@ -272,15 +279,23 @@ TEST_F(Email, TheMailProgramRouteShowsAnIncompleteMailAsADraft)
     EXPECT_TRUE(draft.contains("voorwaarden.txt"));
     EXPECT_FALSE(draft.contains("ontbreekt.txt"));
     EXPECT_FALSE(draft.contains("Message-ID"));
+    EXPECT_TRUE(draft.contains("\r\nCc: verkoop@firma.be\r\n"));
+    EXPECT_TRUE(draft.contains("\r\nBcc: archief@firma.be, boekhouding@firma.be\r\n"));
 
-    // Complete and not to be shown: sent at once, with both attachments.
+    // Complete and not to be shown: sent at once, with both attachments, the copy and the blind copies.
     opened.clear();
     sender.klt = QStringLiteral("000001");
     sender.getemail();
     ASSERT_TRUE(sender.sendmail(pdf)) << sender.lastError().toStdString();
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(received(plain).size(), 1u);
-    EXPECT_EQ(received(plain).front()[QStringLiteral("attachments")].toArray().size(), 2);
+    const QJsonObject m = received(plain).front();
+    EXPECT_EQ(m[QStringLiteral("attachments")].toArray().size(), 2);
+    EXPECT_EQ(m[QStringLiteral("rcpt")].toArray().toVariantList(),
+              (QVariantList {QStringLiteral("info@bakkerij.be"), QStringLiteral("verkoop@firma.be"),
+                             QStringLiteral("archief@firma.be"), QStringLiteral("boekhouding@firma.be")}));
+    EXPECT_EQ(m[QStringLiteral("cc")].toString(), QStringLiteral("verkoop@firma.be"));
+    EXPECT_EQ(m[QStringLiteral("bcc")].toString(), QString());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "schema/numbering.h"
 #include "schema/projects.h"
 #include "schema/purchasing.h"
+#include "schema/sales.h"
 #include "schema/stock.h"
 #include "schema/suppliers.h"
 
@@ -38,6 +39,8 @@ const data::Dictionary& firmDictionary()
                                                                                      &f_lgpx,
                                                                                      &f_lgklpx,
                                                                                      &f_lglvpx,
+                                                                                     &f_hopx,
+                                                                                     &f_dopx,
                                                                                      &f_bshpx,
                                                                                      &f_bsdpx,
                                                                                      &f_papx,

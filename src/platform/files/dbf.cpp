@@ -868,4 +868,75 @@ void Writer::close()
     d_->closed = true;
 }
 
+qint64 Writer::appendTo(const QString& given, const std::vector<std::vector<Value>>& records, WriteOptions options)
+{
+    const QString path = findIgnoringCase(given);
+    if (path.isEmpty())
+        throw Error(ErrorKind::Missing,
+                    QStringLiteral("Tabelbestand %1 bestaat niet").arg(QDir::toNativeSeparators(given)));
+    Impl layout;
+    layout.path = path;
+    layout.options = options;
+    {
+        const Reader reader(path);
+        layout.fields = reader.fields();
+    }
+    for (const Field& f : layout.fields)
+        if (f.type == FieldType::Memo)
+            throw Error(ErrorKind::Invalid,
+                        QStringLiteral("Tabelbestand %1 heeft memovelden: er wordt niets aan "
+                                       "toegevoegd")
+                            .arg(QDir::toNativeSeparators(path)));
+    layout.checkStructure();
+
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throw Error(ErrorKind::Io,
+                    QStringLiteral("Tabelbestand %1 kan niet geopend worden: %2")
+                        .arg(QDir::toNativeSeparators(path), f.errorString()));
+    const QByteArray head = f.read(32);
+    if (head.size() < 32)
+        corrupt(path, QStringLiteral("de hoofding is te kort"));
+    const qint64 count = le32(head.constData() + 4);
+    const int headerLength = le16(head.constData() + 8);
+    if (le16(head.constData() + 10) != layout.recordLength)
+        throw Error(ErrorKind::Invalid,
+                    QStringLiteral("Tabelbestand %1 heeft een recordindeling die hier niet "
+                                   "gekend is: er wordt niets aan toegevoegd")
+                        .arg(QDir::toNativeSeparators(path)));
+    if (count + static_cast<qint64>(records.size()) > 0xFFFFFFFFLL)
+        throw Error(ErrorKind::Overflow, QStringLiteral("Te veel records"));
+
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(records.size()) * layout.recordLength + 1);
+    for (const std::vector<Value>& values : records) {
+        if (values.size() != layout.fields.size())
+            throw Error(ErrorKind::Invalid,
+                        QStringLiteral("%1 waarden voor %2 velden").arg(values.size()).arg(layout.fields.size()));
+        QByteArray rec(layout.recordLength, ' ');
+        for (size_t i = 0; i < values.size(); ++i) {
+            QByteArray memoText;
+            layout.encode(values[i], static_cast<int>(i), rec.data() + layout.offsets[i], memoText);
+        }
+        out += rec;
+    }
+    out += '\x1A';
+    const auto failed = [&] {
+        throw Error(
+            ErrorKind::Io,
+            QStringLiteral("Schrijven naar %1 mislukt: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    };
+    if (!f.seek(headerLength + count * layout.recordLength) || f.write(out) != out.size() || !f.flush())
+        failed();
+    QByteArray stamp(7, '\0');
+    const QDate today = clock::today();
+    stamp[0] = static_cast<char>(std::clamp(today.year() - 1900, 0, 255));
+    stamp[1] = static_cast<char>(today.month());
+    stamp[2] = static_cast<char>(today.day());
+    putLe(stamp.data() + 3, static_cast<quint64>(count + static_cast<qint64>(records.size())), 4);
+    if (!f.seek(1) || f.write(stamp) != stamp.size() || !f.flush())
+        failed();
+    return count;
+}
+
 } // namespace orv::dbf

@@ -99,6 +99,14 @@ public:
     // in place. Throws orv::Error (ErrorKind::Io) when the disk refuses.
     void close();
 
+    // Appends records to an existing table file in place, after its last record: its own records and
+    // structure stay byte for byte. The records are written first and the header's count last, so a failure
+    // before that leaves a table that reads as it was. Every value is checked before anything is written.
+    // A table with memo fields, or whose records this layer would lay out otherwise, is refused
+    // (ErrorKind::Invalid). Gives the number of records the table had.
+    static qint64 appendTo(const QString& path, const std::vector<std::vector<Value>>& records,
+                           WriteOptions options = {});
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;

@@ -18,6 +18,7 @@
 #include "routines/records.h"
 #include "sales/lines.h"
 #include "sales/settings.h"
+#include "sales/transfer/olderbooking.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
 #include "schema/codes.h"
@@ -90,6 +91,10 @@ TransferSettings TransferSettings::fromSession()
     s.standardAbbreviation = text::trim(m[session::ms.ms_muntafk]);
     s.bookYear = text::trim(m[session::ms.ms_lbj]);
     s.olderPackage = text::trim(m[session::ms.ms_dirbh]);
+    s.levy = m[session::ms.ms_vetk];
+    s.levyPerKg = m[session::ms.ms_vetkper];
+    s.levyUnit = text::trim(m[session::ms.ms_ivkeh]);
+    s.levyAccount = text::trim(m[session::ms.ms_impivk]);
     s.vatOnDiscounted = m[session::ms.ms_btwber];
     s.pricesInclVat = m[session::ms.ms_fakinc];
     s.empties = m[session::ms.ms_leeggoed];
@@ -113,10 +118,9 @@ NumberRange normalizedRange(const NumberRange& range)
     return r;
 }
 
-BookPeriod findPeriod(data::DataSession& session, const QDate& date)
+BookPeriod searchPeriod(data::DataSession& session, const QDate& date, int fromYear, int downToYear, int walk)
 {
-    const int year = date.year();
-    for (int y = year + 1; y >= year - 2; --y) {
+    for (int y = fromYear; y >= downToYear; --y) {
         Query q(session.database());
         auto p = q.from(pepx);
         q.where(p.col(pepx.pe_bkj) >= Value(y)).orderBy(p.col(pepx.pe_bkj)).orderBy(p.col(pepx.pe_per));
@@ -125,21 +129,26 @@ BookPeriod findPeriod(data::DataSession& session, const QDate& date)
         rows->goTop();
         if (rows->eof() || rows->current()[pepx.pe_bkj].toInt() != y || rows->current()[pepx.pe_per].toInt() != 1)
             continue; // the year has no period 1
-        for (int n = 1; n <= 24 && !rows->eof(); ++n, rows->skip()) {
+        for (int n = 1; n <= walk && !rows->eof(); ++n, rows->skip()) {
             const Record& r = rows->current();
             if (r[pepx.pe_bda] <= date && r[pepx.pe_eda] >= date)
                 return {y, n};
         }
     }
-    return {year - 3, 0};
+    return {0, 0};
 }
 
-JournalTables JournalTables::compute(const std::vector<JournalLine>& lines, const JournalTerms& terms,
-                                     const TransferSettings& settings,
-                                     const std::function<QString(const QString&)>& rateText)
+BookPeriod findPeriod(data::DataSession& session, const QDate& date)
+{
+    const int year = date.year();
+    const BookPeriod found = searchPeriod(session, date, year + 1, year - 2, 24);
+    return found.period ? found : BookPeriod {year - 3, 0};
+}
+
+JournalTables JournalTables::runsOf(const std::vector<JournalLine>& lines, const JournalTerms& terms,
+                                    const std::function<QString(const QString&)>& rateText)
 {
     JournalTables t;
-    const int r = terms.decimals;
 
     // Consecutive lines of one code and account form a run; a run summing to 0 adds nothing.
     auto addRun = [&](const QString& code, const QString& account, const Decimal& sum) {
@@ -187,16 +196,46 @@ JournalTables JournalTables::compute(const std::vector<JournalLine>& lines, cons
         for (const BookedVat& v : t.vat)
             if (v.code == a.code)
                 a.rateText = v.rateText;
+    return t;
+}
 
-    // The global discount, but not on returnable empties.
-    if (terms.globalDiscount > Decimal()) {
-        for (BookedVat& v : t.vat)
-            if (v.code != emptiesCode)
-                v.goods -= (v.goods * terms.globalDiscount / Decimal(100)).round(r);
-        for (BookedAccount& a : t.accounts)
-            if (a.code != emptiesCode)
-                a.amount -= (a.amount * terms.globalDiscount / Decimal(100)).round(r);
+std::vector<std::pair<QString, Decimal>> JournalTables::revenueOf(const BookedVat& v) const
+{
+    std::vector<const BookedAccount*> ofCode;
+    for (const BookedAccount& a : accounts)
+        if (a.code == v.code)
+            ofCode.push_back(&a);
+    std::vector<std::pair<QString, Decimal>> out;
+    Decimal given;
+    for (size_t i = 0; i < ofCode.size(); ++i) {
+        const Decimal amount = i + 1 < ofCode.size() ? ofCode[i]->amountBook : v.basisBook - given;
+        given += amount;
+        if (!amount.isZero())
+            out.emplace_back(ofCode[i]->account, amount);
     }
+    return out;
+}
+
+void JournalTables::takeGlobalDiscount(const Decimal& percent, int decimals, bool emptiesToo)
+{
+    if (percent <= Decimal())
+        return;
+    for (BookedVat& v : vat)
+        if (emptiesToo || v.code != emptiesCode)
+            v.goods -= (v.goods * percent / Decimal(100)).round(decimals);
+    for (BookedAccount& a : accounts)
+        if (emptiesToo || a.code != emptiesCode)
+            a.amount -= (a.amount * percent / Decimal(100)).round(decimals);
+}
+
+JournalTables JournalTables::compute(const std::vector<JournalLine>& lines, const JournalTerms& terms,
+                                     const TransferSettings& settings,
+                                     const std::function<QString(const QString&)>& rateText)
+{
+    JournalTables t = runsOf(lines, terms, rateText);
+    const int r = terms.decimals;
+    // The global discount, but not on returnable empties.
+    t.takeGlobalDiscount(terms.globalDiscount, r, false);
 
     const Decimal c = terms.coefficient;
     for (BookedVat& v : t.vat) {
@@ -224,21 +263,6 @@ JournalTables JournalTables::compute(const std::vector<JournalLine>& lines, cons
     }
     return t;
 }
-
-// What the transfer knows of the document it works on.
-struct InvoiceTransfer::Document {
-    QString kind;
-    QString number;
-    Record header;
-    Record customer;
-    int decimals = 2;
-    bool sameCurrency = false;
-    QString currencyAbbreviation;
-    BookPeriod period;
-    Decimal coefficient = 1;
-    QString journal;
-    qint64 matching = 0; // the matching code of the customer's row and its payment
-};
 
 InvoiceTransfer::InvoiceTransfer(data::DataSession& session, TransferSettings settings)
     : session_(session), settings_(std::move(settings))
@@ -292,36 +316,43 @@ bool InvoiceTransfer::run(const NumberRange& invoicesIn, const NumberRange& cred
     bookAbbreviation_ = abbreviationOf(session_, settings_.bookCurrency).value_or(QString());
     const NumberRange invoices = normalizedRange(invoicesIn);
     const NumberRange credits = normalizedRange(creditsIn);
+    const bool package = olderScreen || !settings_.olderPackage.isEmpty();
     const QString standard = settings_.standardAbbreviation;
-    if (standard != QLatin1StringView("BEF") && standard != QLatin1StringView("EUR")) {
+    if (!olderScreen && standard != QLatin1StringView("BEF") && standard != QLatin1StringView("EUR")) {
         tell(QStringLiteral("Code standaardmunt ongelijk aan BEF of EUR, geen overboeking mogelijk !!!"));
         return false;
     }
-    if (!settings_.olderPackage.isEmpty()) {
-        tell(QStringLiteral("Dit programma boekt enkel in de boekhouding van het dossier zelf: maak de map van het "
-                            "oudere boekhoudpakket (ms_dirbh) leeg, geen overboeking mogelijk !!!"));
+    if (package && settings_.olderPackage.isEmpty()) {
+        tell(QStringLiteral("De map van het oudere boekhoudpakket is niet ingesteld (ms_dirbh), geen overboeking "
+                            "mogelijk !!!"));
+        return false;
+    }
+    if (package && PackageTable(settings_.olderPackage, QStringLiteral("hiWinPx")).path().isEmpty()) {
+        tell(QStringLiteral("Het journaal hiWinPx.dbf van het oudere boekhoudpakket staat niet in %1, geen overboeking "
+                            "mogelijk !!!")
+                 .arg(QDir::toNativeSeparators(settings_.olderPackage)));
         return false;
     }
     transferred_.clear();
     refused_.clear();
     notPrinted_.clear();
     notReinvoiced_.clear();
-    if (settings_.reinvoice)
+    if (settings_.reinvoice && !olderScreen)
         notReinvoiced_ = reinvoice(invoices);
-    for (const QString& n : numbersIn(QStringLiteral("F"), invoices)) {
-        if (notReinvoiced_.count(n))
-            continue;
+    const auto one = [&](const QString& kind, const QString& n) {
         if (onDocument)
-            onDocument(QStringLiteral("F"), n);
-        if (transfer(QStringLiteral("F"), n) == Outcome::Refused)
-            refused_.push_back({QStringLiteral("F") + n, lastRefusal_});
-    }
-    for (const QString& n : numbersIn(QStringLiteral("K"), credits)) {
-        if (onDocument)
-            onDocument(QStringLiteral("K"), n);
-        if (transfer(QStringLiteral("K"), n) == Outcome::Refused)
-            refused_.push_back({QStringLiteral("K") + n, lastRefusal_});
-    }
+            onDocument(kind, n);
+        const Outcome outcome = transfer(kind, n);
+        if (outcome == Outcome::Refused)
+            refused_.push_back({kind + n, lastRefusal_});
+    };
+    for (const QString& n : numbersIn(QStringLiteral("F"), invoices))
+        if (!notReinvoiced_.count(n))
+            one(QStringLiteral("F"), n);
+    for (const QString& n : numbersIn(QStringLiteral("K"), credits))
+        one(QStringLiteral("K"), n);
+    if (package)
+        copyMastersToPackage();
     return true;
 }
 
@@ -351,6 +382,8 @@ QString InvoiceTransfer::summary() const
 
 InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QString& number)
 {
+    if (olderScreen || !settings_.olderPackage.isEmpty())
+        return transferToPackage(kind, number);
     lastRefusal_.clear();
     if (bookAbbreviation_.isEmpty())
         bookAbbreviation_ = abbreviationOf(session_, settings_.bookCurrency).value_or(QString());
@@ -612,17 +645,8 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
     Decimal revenue;
     int revenueLine = 21;
     for (const BookedVat& v : t.vat) {
-        std::vector<const BookedAccount*> ofCode;
-        for (const BookedAccount& a : t.accounts)
-            if (a.code == v.code)
-                ofCode.push_back(&a);
-        Decimal given;
-        for (size_t i = 0; i < ofCode.size(); ++i) {
-            const Decimal amount = i + 1 < ofCode.size() ? ofCode[i]->amountBook : v.basisBook - given;
-            given += amount;
-            if (amount.isZero())
-                continue;
-            accountRow(ofCode[i]->account, revenueLine++, routines::Conversie_Btw_code(v.code), -sign * amount, true);
+        for (const auto& [account, amount] : t.revenueOf(v)) {
+            accountRow(account, revenueLine++, routines::Conversie_Btw_code(v.code), -sign * amount, true);
             revenue += amount;
         }
     }
@@ -821,9 +845,8 @@ void InvoiceTransfer::writeIntrastat(Document& d)
         writeCode(code, quantity, mass, amount);
 }
 
-void InvoiceTransfer::writeHistory(Document& d)
+void InvoiceTransfer::writeHistoryHeader(Document& d)
 {
-    write(QStringLiteral("historiek"));
     const Record& h = d.header;
     const QDate date = h[f_hfpx.hf_dat];
     Record hh(f_fhhpx);
@@ -855,6 +878,15 @@ void InvoiceTransfer::writeHistory(Document& d)
     hh.set(f_fhhpx.fhh_keyboard, h[f_hfpx.hf_keyboard]);
     hh.set(f_fhhpx.fhh_order, h[f_hfpx.hf_order]);
     area(f_fhhpx).appendRecord(hh);
+}
+
+void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
+{
+    write(QStringLiteral("historiek"));
+    const Record& h = d.header;
+    const QDate date = h[f_hfpx.hf_dat];
+    if (!linesOnly)
+        writeHistoryHeader(d);
 
     // Lines already in the history are passed over.
     std::set<QString> known;
@@ -893,7 +925,7 @@ void InvoiceTransfer::writeHistory(Document& d)
             ak.set(f_arpx.ar_grc, r[f_dfpx.df_grc]);
             ak.set(f_arpx.ar_cod, r[f_dfpx.df_art]);
             if (articles.seek(articles.keyOf(f_arpx.arcod, ak), true)) {
-                purchase = articles[f_arpx.ar_akp];
+                purchase = linesOnly ? articles[f_arpx.ar_nakp] : articles[f_arpx.ar_akp];
                 // An article that has the date already is left alone (no lock, no write); one that another
                 // workstation is editing keeps its date.
                 if (articles.current()[f_arpx.ar_datv] != date && articles.tryLock()) {
@@ -903,8 +935,10 @@ void InvoiceTransfer::writeHistory(Document& d)
             }
         }
         const Decimal price = r[f_dfpx.df_vkp];
-        const Decimal converted
-            = routines::PrMunt(session_, currency, rate, lineCurrency, price, true).value_or(Decimal()).round(4);
+        // The older screen converts at the document's own rate, into the older package's currency.
+        const Decimal converted = linesOnly
+            ? (price * d.coefficient).round(2)
+            : routines::PrMunt(session_, currency, rate, lineCurrency, price, true).value_or(Decimal()).round(4);
         Record fh(f_fhpx);
         fh.set(f_fhpx.fh_dok, d.kind);
         fh.set(f_fhpx.fh_nrf, d.number);
@@ -924,16 +958,18 @@ void InvoiceTransfer::writeHistory(Document& d)
         fh.set(f_fhpx.fh_mnt, h[f_hfpx.hf_mnt]);
         fh.set(f_fhpx.fh_omr, h[f_hfpx.hf_omr]);
         fh.set(f_fhpx.fh_prkk, h[f_hfpx.hf_kkon]);
-        fh.set(f_fhpx.fh_glkort, h[f_hfpx.hf_glkort]);
         fh.set(f_fhpx.fh_agent, h[f_hfpx.hf_agent]);
         fh.set(f_fhpx.fh_agcom, r[f_dfpx.df_kom]);
         fh.set(f_fhpx.fh_akp, purchase);
         fh.set(f_fhpx.fh_hoev, r[f_dfpx.df_hoev]);
         fh.set(f_fhpx.fh_stuks, r[f_dfpx.df_stuks]);
-        fh.set(f_fhpx.fh_afddet, r[f_dfpx.df_afddet]);
-        fh.set(f_fhpx.fh_collis, r[f_dfpx.df_collis]);
-        fh.set(f_fhpx.fh_gewicht, r[f_dfpx.df_gewicht]);
-        fh.set(f_fhpx.fh_artype, r[f_dfpx.df_artype]);
+        if (!linesOnly) {
+            fh.set(f_fhpx.fh_glkort, h[f_hfpx.hf_glkort]);
+            fh.set(f_fhpx.fh_afddet, r[f_dfpx.df_afddet]);
+            fh.set(f_fhpx.fh_collis, r[f_dfpx.df_collis]);
+            fh.set(f_fhpx.fh_gewicht, r[f_dfpx.df_gewicht]);
+            fh.set(f_fhpx.fh_artype, r[f_dfpx.df_artype]);
+        }
         fh.set(f_fhpx.fh_alg, r[f_dfpx.df_alg]);
         fh.set(f_fhpx.fh_blg, r[f_dfpx.df_blg]);
         history.appendRecord(fh);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/base/decimal.h"
+#include "platform/data/record.h"
 #include "routines/prices.h"
 #include "sales/locks.h"
 
@@ -40,7 +41,11 @@ struct TransferSettings {
     QString bookCurrency; // ms_muntbh: the code of the bookkeeping's currency
     QString standardAbbreviation; // ms_muntafk
     QString bookYear; // ms_lbj: empty lets every year pass
-    QString olderPackage; // ms_dirbh: folder of the older bookkeeping package
+    QString olderPackage; // ms_dirbh: folder of the older bookkeeping package; set, documents are booked there
+    bool levy = false; // ms_vetk: the meat levy (older package only)
+    Decimal levyPerKg; // ms_vetkper
+    QString levyUnit; // ms_ivkeh: the sales unit whose quantities are kilograms
+    QString levyAccount; // ms_impivk
     bool vatOnDiscounted = false; // ms_btwber
     bool pricesInclVat = false; // ms_fakinc
     bool empties = false; // ms_leeggoed
@@ -109,6 +114,21 @@ struct JournalTables {
     static JournalTables compute(const std::vector<JournalLine>& lines, const JournalTerms& terms,
                                  const TransferSettings& settings,
                                  const std::function<QString(const QString&)>& rateText);
+    // Only the runs: the lines summed per VAT code and per code and account, in order of first appearance.
+    static JournalTables runsOf(const std::vector<JournalLine>& lines, const JournalTerms& terms,
+                                const std::function<QString(const QString&)>& rateText);
+    // Takes the global discount per cent off every row, rounded to the decimals; the returnable empties
+    // ("L") keep their full amount unless `emptiesToo`.
+    void takeGlobalDiscount(const Decimal& percent, int decimals, bool emptiesToo);
+    // The revenue of a VAT row per account, in the bookkeeping's currency: the last account of the code
+    // takes what makes the code's base exact. Accounts that come to 0 are left out.
+    [[nodiscard]] std::vector<std::pair<QString, Decimal>> revenueOf(const BookedVat& vat) const;
+};
+
+// A book year and a 1-based period in it.
+struct BookPeriod {
+    int year = 0;
+    int period = 0; // 0: not found
 };
 
 class InvoiceTransfer {
@@ -126,7 +146,8 @@ public:
         Passed, // not printed, blocked, held by another workstation or gone: no message
         Refused, // a check failed or a write broke off: the message has been shown
     };
-    // One document: the checks, then in one transaction its journal, history and removal.
+    // One document: the checks, then in one transaction its journal, history and removal. With the older
+    // package's folder set (or on the older screen) the journal is that package's.
     Outcome transfer(const QString& kind, const QString& number);
 
     // The re-invoicing pass over the printed invoices of the range: the lines of articles owned by a sister
@@ -146,14 +167,37 @@ public:
     std::function<void(const QString& write)> beforeWrite;
     // Called by the run before each document with its kind and number, for a progress display.
     std::function<void(const QString& kind, const QString& number)> onDocument;
+    // The older transfer screen: books into the older package whatever the settings, with its own rules
+    // (no currency checks, printed documents only, whole units, the global discount on empties too, the
+    // history without header row, the sections left in place).
+    bool olderScreen = false;
 
 private:
-    struct Document;
+    // What the transfer knows of the document it works on.
+    struct Document {
+        QString kind;
+        QString number;
+        data::Record header;
+        data::Record customer;
+        int decimals = 2;
+        bool sameCurrency = false;
+        QString currencyAbbreviation;
+        BookPeriod period;
+        Decimal coefficient = 1;
+        QString journal;
+        qint64 matching = 0; // the matching code of the customer's row and its payment
+    };
     // Transferred when every check passed.
     Outcome check(Document& d);
     void book(Document& d, std::optional<HeldLock>& journalLock);
     void writeIntrastat(Document& d);
-    void writeHistory(Document& d);
+    // The history of the document's lines, and of its header unless `linesOnly` (the older screen's way).
+    // On the older screen the line prices are converted at d.coefficient, the document's own rate.
+    void writeHistory(Document& d, bool linesOnly = false);
+    void writeHistoryHeader(Document& d);
+    // The booking into the older package: the document, and at the end of the run the master tables.
+    Outcome transferToPackage(const QString& kind, const QString& number);
+    void copyMastersToPackage();
     void write(const QString& step);
     // Shows why the document stays, and keeps it for the summary.
     void refuse(const QString& text);
@@ -175,10 +219,10 @@ NumberRange normalizedRange(const NumberRange& range);
 
 // The period of the date: the book year and the 1-based period, searched from the year after the date's
 // down to two years before it. The year is the date's year less three when none has a period for it.
-struct BookPeriod {
-    int year = 0;
-    int period = 0; // 0: not found
-};
 BookPeriod findPeriod(data::DataSession& session, const QDate& date);
+// The period of the date searched from `fromYear` down to `downToYear`: the first year whose period 1
+// exists and one of whose first `walk` periods (in their order, running on into the next year's) holds
+// the date. Period 0 when none does.
+BookPeriod searchPeriod(data::DataSession& session, const QDate& date, int fromYear, int downToYear, int walk);
 
 } // namespace orv::sales

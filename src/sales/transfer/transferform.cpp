@@ -13,10 +13,13 @@ using namespace ui::layout;
 using framework::keyBox;
 using schema::f_hfpx;
 
-TransferForm::TransferForm() : Dialog(QStringLiteral("updboek"))
+TransferForm::TransferForm(bool older)
+    : Dialog(older ? QStringLiteral("updboekold") : QStringLiteral("updboek")), older_(older)
 {
-    setCaption(QStringLiteral("Overdracht naar boekhouding"));
-    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Overdracht naar boekhouding")) * 2);
+    const QString caption = older ? QStringLiteral("Overdracht dokumenten naar boekhouding")
+                                  : QStringLiteral("Overdracht naar boekhouding");
+    setCaption(caption);
+    setMinimumWidth(fontMetrics().horizontalAdvance(caption) * 2);
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     // The boxes take existing documents of their kind only; F2 lists those documents.
     auto number = [this](QString& value, const data::Tag& kind, const char* letter, const char* name) {
@@ -30,12 +33,15 @@ TransferForm::TransferForm() : Dialog(QStringLiteral("updboek"))
             })
             .name(QString::fromLatin1(name));
     };
+    const char* labels[2][4] = {{"Van nr faktuur", "Tot nr faktuur", "Van nr creditnota", "Tot nr creditnota"},
+                                {"Van nr. faktuur ", "Tot nr faktuur", "Van nr kredietnota", "Tot nr kredietnota"}};
+    const auto& label = labels[older ? 1 : 0];
     build(Column {
         Form {
-            {"Van nr faktuur", number(invoiceFrom_, f_hfpx.FactNr, "F", "vanfak")},
-            {"Tot nr faktuur", number(invoiceTo_, f_hfpx.FactNr, "F", "totfak")},
-            {"Van nr creditnota", number(creditFrom_, f_hfpx.Krediet, "K", "vankn")},
-            {"Tot nr creditnota", number(creditTo_, f_hfpx.Krediet, "K", "totkn")},
+            {label[0], number(invoiceFrom_, f_hfpx.FactNr, "F", "vanfak")},
+            {label[1], number(invoiceTo_, f_hfpx.FactNr, "F", "totfak")},
+            {label[2], number(creditFrom_, f_hfpx.Krediet, "K", "vankn")},
+            {label[3], number(creditTo_, f_hfpx.Krediet, "K", "totkn")},
         },
         okCancel(),
     });
@@ -45,7 +51,7 @@ TransferForm::~TransferForm() = default;
 
 bool TransferForm::init()
 {
-    if (ui::FormRegistry::instance().isOpen(QStringLiteral("factuur"))) {
+    if (!older_ && ui::FormRegistry::instance().isOpen(QStringLiteral("factuur"))) {
         ui::showMessage(QStringLiteral("sluit eerst het factuurscherm af"), ui::MessageType::Information);
         return false;
     }
@@ -66,6 +72,7 @@ void TransferForm::showEvent(QShowEvent* e)
 void TransferForm::accept()
 {
     InvoiceTransfer transfer(*session_, TransferSettings::fromSession());
+    transfer.olderScreen = older_;
     bool ran = false;
     {
         ui::Progress progress(QStringLiteral("Overboeken facturen naar de boekhouding ..."));

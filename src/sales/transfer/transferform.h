@@ -1,5 +1,6 @@
 // "Overdracht naar boekhouding": the ranges of invoice and credit-note numbers whose printed documents go
-// to the bookkeeping.
+// to the bookkeeping. Its older form "Overdracht dokumenten naar boekhouding" always books into the older
+// bookkeeping package, with that package's rules, and may open beside the invoice screen.
 #pragma once
 
 #include "platform/data/session.h"
@@ -9,7 +10,7 @@ namespace orv::sales {
 
 class TransferForm : public ui::Dialog {
 public:
-    TransferForm();
+    explicit TransferForm(bool older = false);
     ~TransferForm() override;
 
     void accept() override;
@@ -19,6 +20,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    bool older_ = false;
     std::unique_ptr<data::DataSession> session_;
     QString invoiceFrom_, invoiceTo_, creditFrom_, creditTo_;
 };

@@ -19,29 +19,50 @@ using namespace ui::layout;
 using session::sv;
 using session::sysvar;
 
-QString fetchUpdate(const net::FtpServer& server, const QString& downloadFolder, const net::TransferProgress& progress)
+namespace {
+
+struct UpdateFiles {
+    QString archive, signature, newArchive, newSignature;
+    explicit UpdateFiles(const QString& folder)
+        : archive(os::resolvePath(folder, QStringLiteral("meta.zip"))),
+          signature(os::resolvePath(folder, QStringLiteral("meta.zip.sig"))),
+          newArchive(archive + QStringLiteral(".new")), newSignature(signature + QStringLiteral(".new"))
+    { }
+};
+
+} // namespace
+
+routines::FtpJobs updateJobs(const net::FtpServer& server, const QString& downloadFolder)
 {
-    const QString archive = os::resolvePath(downloadFolder, QStringLiteral("meta.zip"));
-    const QString signature = os::resolvePath(downloadFolder, QStringLiteral("meta.zip.sig"));
-    const QString newArchive = archive + QStringLiteral(".new");
-    const QString newSignature = signature + QStringLiteral(".new");
-    const auto discard = [&] {
-        QFile::remove(newArchive);
-        QFile::remove(newSignature);
-    };
-    net::TransferResult r = net::ftpDownload(server, QStringLiteral("meta.zip.sig"), newSignature, progress);
-    if (r)
-        r = net::ftpDownload(server, QStringLiteral("meta.zip"), newArchive, progress);
-    if (!r) {
-        discard();
-        return r.error.isEmpty() ? QStringLiteral("onbekende fout") : r.error;
+    const UpdateFiles f(downloadFolder);
+    routines::FtpJobs jobs;
+    jobs.setlogin(server.host, server.user, server.password, server.port);
+    jobs.security = server.security;
+    jobs.addjob(QStringLiteral("D"), QStringLiteral("meta.zip.sig"), f.newSignature, server.port);
+    jobs.addjob(QStringLiteral("D"), QStringLiteral("meta.zip"), f.newArchive, server.port);
+    return jobs;
+}
+
+void discardUpdate(const QString& downloadFolder)
+{
+    const UpdateFiles f(downloadFolder);
+    QFile::remove(f.newArchive);
+    QFile::remove(f.newSignature);
+}
+
+QString placeUpdate(const QString& downloadFolder)
+{
+    const UpdateFiles f(downloadFolder);
+    if (!QFileInfo::exists(f.newArchive) || !QFileInfo::exists(f.newSignature)) {
+        discardUpdate(downloadFolder);
+        return QStringLiteral("de nieuwe versie is niet volledig aangekomen");
     }
     // The archive takes its name last: until then no new archive waits.
-    QFile::remove(archive);
-    QFile::remove(signature);
-    if (!QFile::rename(newSignature, signature) || !QFile::rename(newArchive, archive)) {
-        discard();
-        QFile::remove(archive);
+    QFile::remove(f.archive);
+    QFile::remove(f.signature);
+    if (!QFile::rename(f.newSignature, f.signature) || !QFile::rename(f.newArchive, f.archive)) {
+        discardUpdate(downloadFolder);
+        QFile::remove(f.archive);
         return QStringLiteral("het bestand kon niet worden geplaatst in ") + downloadFolder;
     }
     return {};
@@ -137,13 +158,16 @@ void DownloadDialog::download()
         ui::showMessage(QStringLiteral("Log-on informatie is ongeldig"));
         return;
     }
-    const QString error = [&] {
-        Busy busy(*this);
-        ui::notice(QStringLiteral("Downloaden van ") + server.host + QStringLiteral(" ..."));
-        const QString e = fetchUpdate(server, download);
-        ui::clearNotice();
-        return e;
-    }();
+    // Nothing of an earlier broken download may pass for this one.
+    discardUpdate(download);
+    const Value ran = ui::FormRegistry::instance().openModal(QStringLiteral("ftpconnect"),
+                                                             updateJobs(server, download).arguments());
+    QString error
+        = ran.type() == ValueType::Text ? ran.text() : QStringLiteral("de bestandsoverdracht kon niet starten");
+    if (error.isEmpty())
+        error = placeUpdate(download);
+    else
+        discardUpdate(download);
     if (error.isEmpty())
         ui::showMessage(QStringLiteral("De nieuwe versie is gedownload; ze wordt bij de volgende start geïnstalleerd."),
                         ui::MessageType::Information);

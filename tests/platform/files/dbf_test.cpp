@@ -410,3 +410,58 @@ TEST(Dbf, WriterRefusesAnUnfitStructure)
         }
     }
 }
+
+// Records appended in place follow the table's own, which stay byte for byte; a value that does not fit
+// appends nothing, and a table with memo fields is not appended to.
+TEST(Dbf, AppendingInPlaceKeepsTheTablesOwnRecords)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("JOURNAAL.DBF"));
+    {
+        dbf::Writer w(path,
+                      {{QStringLiteral("NAAM"), FieldType::Character, 8},
+                       {QStringLiteral("BEDRAG"), FieldType::Numeric, 8, 2},
+                       {QStringLiteral("DATUM"), FieldType::Date},
+                       {QStringLiteral("OK"), FieldType::Logical}});
+        w.append({QStringLiteral("eerste"), Value(), Value(), true}); // a blank number stays blank
+        w.append({QStringLiteral("tweede"), Decimal::of("-1.5"), QDate(2026, 3, 14), false}, true);
+        w.close();
+    }
+    const QByteArray before = load(path);
+    EXPECT_EQ(dbf::Writer::appendTo(dir.filePath(QStringLiteral("journaal.dbf")),
+                                    {{QStringLiteral("derde"), Decimal::of("12.345"), QDate(2026, 3, 15), true},
+                                     {QStringLiteral("vierde"), 7, Value(), Value()}}),
+              2);
+    const QByteArray after = load(path);
+    EXPECT_EQ(after.mid(32, before.size() - 33), before.mid(32, before.size() - 33)) << "structure and records";
+    EXPECT_EQ(after.size(), before.size() + 2 * 26); // records of 1 + 8 + 8 + 8 + 1 bytes
+    EXPECT_EQ(after.back(), '\x1A');
+    const auto all = readAll(path);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_TRUE(all[1].deleted);
+    EXPECT_EQ(all[2].values,
+              (std::vector<Value> {QStringLiteral("derde"), Decimal::of("12.35"), QDate(2026, 3, 15), true}));
+    EXPECT_EQ(all[3].values[1], Value(Decimal::of("7.00")));
+    EXPECT_EQ(readWithDbfread(path).size(), 4);
+
+    const QByteArray whole = load(path);
+    EXPECT_THROW(
+        dbf::Writer::appendTo(
+            path, {{QStringLiteral("vijfde"), 1, Value(), true}, {QStringLiteral("veel te lang"), 1, Value(), true}}),
+        Error);
+    EXPECT_EQ(load(path), whole) << "nothing of a refused append";
+
+    const QString memo = dir.filePath(QStringLiteral("notes.dbf"));
+    {
+        dbf::Writer w(memo, {{QStringLiteral("NOTA"), FieldType::Memo}});
+        w.append({Value::memo(QStringLiteral("tekst"))});
+        w.close();
+    }
+    try {
+        dbf::Writer::appendTo(memo, {{Value::memo(QStringLiteral("meer"))}});
+        ADD_FAILURE() << "a memo table was appended to";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Invalid);
+    }
+    EXPECT_EQ(readAll(memo).size(), 1u);
+}

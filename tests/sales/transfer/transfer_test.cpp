@@ -40,21 +40,7 @@ namespace {
 
 using test::d;
 
-// One journal row as the tests compare it.
-struct Row {
-    int line;
-    QString kind;
-    QString account;
-    QString vat;
-    Decimal amount;
-    bool operator==(const Row&) const = default;
-};
-
-void PrintTo(const Row& r, std::ostream* os)
-{
-    *os << r.line << " " << r.kind.toStdString() << " " << r.account.toStdString() << " " << r.vat.toStdString() << " "
-        << r.amount.toStdString();
-}
+using test::Row;
 
 class TransferTest : public test::SalesDatabase {
 protected:
@@ -185,36 +171,9 @@ protected:
         return said;
     }
 
-    // Every write of the transfer's tables counts down one fault counter in the database itself; the write
-    // that brings it to 0 fails as a full disk would, on either engine.
-    void installFaults()
-    {
-        auto& c = db->connection();
-        c.exec(QStringLiteral("CREATE TABLE orv_fault (n BIGINT)"));
-        c.exec(QStringLiteral("INSERT INTO orv_fault VALUES (-1)"));
-        const bool pg = db->dialect() == data::Dialect::Postgres;
-        if (pg)
-            c.exec(QStringLiteral("CREATE FUNCTION orv_fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                  "UPDATE orv_fault SET n = n - 1; "
-                                  "IF (SELECT n FROM orv_fault) = 0 THEN RAISE EXCEPTION 'schijf vol'; END IF; "
-                                  "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$"));
-        for (const data::TableDef* t : test::transferDictionary().tables()) {
-            const QString table = t->name();
-            if (pg) {
-                c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1 BEFORE INSERT OR UPDATE OR DELETE ON %1 "
-                                      "FOR EACH ROW EXECUTE FUNCTION orv_fault()")
-                           .arg(table));
-                continue;
-            }
-            for (const char* op : {"INSERT", "UPDATE", "DELETE"})
-                c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1_%2 BEFORE %2 ON %1 BEGIN "
-                                      "UPDATE orv_fault SET n = n - 1; "
-                                      "SELECT RAISE(ABORT, 'schijf vol') WHERE (SELECT n FROM orv_fault) = 0; END")
-                           .arg(table, QString::fromLatin1(op)));
-        }
-    }
+    void installFaults() { test::installFaults(*db, test::transferDictionary()); }
     // The n-th write from now fails; -1: none does.
-    void failWrite(int n) { db->connection().exec(QStringLiteral("UPDATE orv_fault SET n = %1").arg(n)); }
+    void failWrite(int n) { test::failWrite(*db, n); }
     // Every stored row of the transfer's tables, deleted ones included, as text; without the counters when asked.
     QString snapshot(bool counters = true)
     {

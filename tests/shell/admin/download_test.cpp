@@ -1,7 +1,9 @@
-// The update download over real FTP on loopback: the archive and its signature arrive whole in the download
-// folder; a broken transfer leaves no archive waiting; the folder and the log-on data are checked first.
+// The update download over real FTP on loopback, as a job list carried out by the FTP runner: the archive
+// and its signature arrive whole in the download folder; a broken transfer leaves no archive waiting; the
+// folder and the log-on data are checked first.
 #include "fixture.h"
 
+#include "messaging/ftpforms.h"
 #include "platform/net/servers.h"
 #include "platform/ui/controls.h"
 #include "session/app.h"
@@ -15,7 +17,6 @@
 
 using namespace orv;
 using orv::shell::admin::DownloadDialog;
-using orv::shell::admin::fetchUpdate;
 using session::sv;
 
 namespace {
@@ -60,30 +61,45 @@ protected:
         // The test server speaks plain FTP: the administrator let it go without TLS.
         s.set(sv.ftp_plaintext_hosts, QStringLiteral("127.0.0.1"));
     }
+    // "Nieuwe versie downloaden van internet", with the runner carrying out its jobs at once; a runner that
+    // stays open (a refused log-in) is closed as the user would.
     void press()
     {
+        ui::FormRegistry::instance().add(QStringLiteral("ftpconnect"),
+                                         [] { return std::make_unique<messaging::FtpConnectForm>(); });
+        test::ModalScript script([&](ui::FormWindow& f) {
+            auto* runner = dynamic_cast<messaging::FtpConnectForm*>(&f);
+            if (!runner)
+                return;
+            jobs = runner->parameters;
+            runner->run();
+            status = runner->statusText();
+            if (!f.closed())
+                f.requestClose();
+        });
         auto* d = dynamic_cast<DownloadDialog*>(ui::FormRegistry::instance().open(QStringLiteral("kivdownload")));
         ASSERT_TRUE(d);
         d->download();
         test::Driver::settle();
+        runners = script.seen.count(QStringLiteral("ftpconnect"));
     }
-    net::FtpServer login() const
-    {
-        net::FtpServer l;
-        l.host = QStringLiteral("127.0.0.1");
-        l.port = server.port();
-        l.user = QStringLiteral("klant");
-        l.password = QStringLiteral("geheim");
-        l.timeoutMs = 5000;
-        return l;
-    }
+    std::vector<Value> jobs; // the runner's arguments
+    QString status; // what the runner's status showed at the end
+    qsizetype runners = 0;
 };
 
-TEST_F(DownloadTest, TheNewVersionArrivesWholeAndTheFolderLosesItsBlanks)
+TEST_F(DownloadTest, TheNewVersionArrivesWholeThroughTheRunnerAndTheFolderLosesItsBlanks)
 {
+    drive.expectMessage(QStringLiteral("Bestandsoverdracht is voltooid."));
     drive.expectMessage(QStringLiteral("De nieuwe versie is gedownload"));
     press();
     drive.verifyMessages();
+    EXPECT_EQ(runners, 1);
+    const routines::FtpJobs list = routines::FtpJobs::fromArguments(jobs);
+    EXPECT_EQ(list.userftp, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(list.userport, server.port());
+    ASSERT_EQ(list.jobcount, 2);
+    EXPECT_EQ(list.Jobs[1].source, QStringLiteral("meta.zip"));
     EXPECT_EQ(get(download + QStringLiteral("/meta.zip")), QByteArray(300000, 'z'));
     EXPECT_EQ(get(download + QStringLiteral("/meta.zip.sig")), QByteArray(64, 's'));
     EXPECT_EQ(QDir(download).entryList(QDir::Files).size(), 2) << "no temporary file is left";
@@ -97,6 +113,7 @@ TEST_F(DownloadTest, APlainServerIsRefusedUnlessTheAdministratorLetItGoWithoutTl
     drive.expectMessage(QStringLiteral("Downloaden mislukt : De server biedt geen beveiligde verbinding aan"));
     press();
     drive.verifyMessages();
+    EXPECT_EQ(status, QStringLiteral("Login failed to 127.0.0.1"));
     ASSERT_FALSE(drive.shown().isEmpty());
     EXPECT_TRUE(drive.shown().back().contains(QStringLiteral("ftp_plaintext_hosts")));
     EXPECT_EQ(get(download + QStringLiteral("/meta.zip")), QByteArray("<missing>"));
@@ -111,15 +128,17 @@ TEST_F(DownloadTest, ABrokenTransferLeavesNoArchiveWaitingAndKeepsTheOneBefore)
                                           QStringLiteral("--half"), QStringLiteral("meta.zip")}};
     put(breaking.dir() + QStringLiteral("/root/meta.zip"), QByteArray(300000, 'n'));
     put(breaking.dir() + QStringLiteral("/root/meta.zip.sig"), QByteArray(64, 'n'));
-    net::FtpServer l = login();
-    l.port = breaking.port();
-    EXPECT_FALSE(fetchUpdate(l, download).isEmpty());
+    session::sysvar().set(sv.ftpport, Decimal(breaking.port()));
+    drive.expectMessage(QStringLiteral("Bestandsoverdracht is mislukt : meta.zip"));
+    drive.expectMessage(QStringLiteral("Downloaden mislukt"));
+    press();
+    drive.verifyMessages();
     EXPECT_TRUE(QDir(download).entryList(QDir::Files).isEmpty()) << QDir(download).entryList().join(',').toStdString();
 
     // An archive that waited before stays as it was when the next download breaks.
     put(download + QStringLiteral("/meta.zip"), "old");
     put(download + QStringLiteral("/meta.zip.sig"), "oldsig");
-    session::sysvar().set(sv.ftpport, Decimal(breaking.port()));
+    drive.expectMessage(QStringLiteral("Bestandsoverdracht is mislukt : meta.zip"));
     drive.expectMessage(QStringLiteral("Downloaden mislukt"));
     press();
     drive.verifyMessages();
@@ -129,9 +148,13 @@ TEST_F(DownloadTest, ABrokenTransferLeavesNoArchiveWaitingAndKeepsTheOneBefore)
 
     // A server without the archive: the signature that came first does not stay either.
     QFile::remove(root + QStringLiteral("/meta.zip"));
-    l.port = server.port();
-    EXPECT_FALSE(fetchUpdate(l, download).isEmpty());
+    session::sysvar().set(sv.ftpport, Decimal(server.port()));
+    drive.expectMessage(QStringLiteral("Bestandsoverdracht is mislukt : meta.zip"));
+    drive.expectMessage(QStringLiteral("Downloaden mislukt"));
+    press();
+    drive.verifyMessages();
     EXPECT_EQ(get(download + QStringLiteral("/meta.zip.sig")), QByteArray("oldsig"));
+    EXPECT_EQ(QDir(download).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(DownloadTest, TheFolderAndTheLogOnAreCheckedFirst)
