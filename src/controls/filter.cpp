@@ -145,7 +145,7 @@ void registerFilterForms()
          row("&Groepscode", "upper(ar_grc)")});
     add("filtpj", {row("&Klantnaam", "ph_naam"), row("&Omschrijving", "ph_oms")});
     add("filtbs",
-        {row("&Nummer", "bh_nr"), row("&Leverancier", "upper(bh_levnaam)"), row("&Referentie", "upper(bh_ref)")});
+        {row("&Naam Lev", "upper(bh_levnaam)"), row("&Referentie", "upper(bh_ref)"), row("&Nummer", "bh_nr")});
 }
 
 } // namespace orv::controls

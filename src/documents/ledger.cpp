@@ -115,7 +115,10 @@ void Ledger::book(const QString& article, const QString& link, const Decimal& qu
     routines::StockSettings s;
     s.updvoor = !terms.stockOn || terms.stockOn();
     s.user = terms.user;
-    routines::UpdVrr(*session_, m, s, terms.ask);
+    // A booking that gave up waiting for an article books nothing of the line: the caller's transaction
+    // goes back whole, so that the line and the stock keep agreeing.
+    if (!routines::UpdVrr(*session_, m, s, terms.ask))
+        throw Error(ErrorKind::Locked, QStringLiteral("Artikel in gebruik: de lijn is niet bewaard"));
 }
 
 void Ledger::bookEmpties(const QString& code, const QString& holder, const Decimal& count)
@@ -210,6 +213,14 @@ std::vector<data::WorkArea::RowLock> Ledger::lockArticlesOf(const std::vector<Re
 void Ledger::writeAndBook(const Record& line, const std::function<void()>& write)
 {
     data::Database& db = session_->database();
+    // What arrived of a line is kept with the line under its article: a line whose goods arrived keeps it.
+    if (policy_ == Booking::onEvent) {
+        const Booked was = booked(storedRecno(line));
+        if (!was.quantity.isZero() && (articleKey(line, f_) != was.article || textOf(line, f_.link) != was.link))
+            throw Error(ErrorKind::RuleRefused,
+                        QStringLiteral("Er zijn al goederen van deze lijn ontvangen: het artikel kan niet meer "
+                                       "gewijzigd worden"));
+    }
     const auto writeAlone = [&] {
         data::SingleWrite tx(db);
         write();
@@ -234,6 +245,25 @@ void Ledger::writeAndBook(const Record& line, const std::function<void()>& write
     data::Transaction tx(db);
     write();
     reconcile(line);
+    tx.commit();
+    keep.keep();
+}
+
+void Ledger::removeAndReverse(const std::vector<Record>& lines, const Reversal& how,
+                              const std::function<void()>& remove)
+{
+    data::Database& db = session_->database();
+    const auto locks = lockArticlesOf(lines);
+    std::vector<data::WorkArea::RowLock> balances;
+    const QString holder = emptiesHolder();
+    for (const Record& l : lines)
+        if (const QString code = booked(storedRecno(l)).emptiesCode; !code.isEmpty())
+            balances.push_back(routines::lockBalance(*session_, code, holder));
+    Keep keep(*this);
+    data::Transaction tx(db);
+    for (const Record& l : lines)
+        reverse(l, how);
+    remove();
     tx.commit();
     keep.keep();
 }

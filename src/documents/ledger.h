@@ -117,6 +117,11 @@ public:
     };
     // Reverses what the line booked; the ledger forgets it.
     void reverse(const data::Record& line, const Reversal& how);
+    // Deletes lines (`remove` writes the deletion) and reverses what they booked, in one transaction, the
+    // articles' and balances' locks taken first; the user who gives up waiting for one gets an Error of kind
+    // Locked, and nothing is deleted or reversed.
+    void removeAndReverse(const std::vector<data::Record>& lines, const Reversal& how,
+                          const std::function<void()>& remove);
     // The ledger forgets the line without booking (a row dropped that booked nothing).
     void forget(qint64 recno) { booked_.erase(recno); }
     void forgetAll() { booked_.clear(); }

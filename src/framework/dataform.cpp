@@ -406,10 +406,13 @@ bool DataForm::goTo(const QString& key)
 bool DataForm::nvedit()
 {
     undoing_ = false;
-    if (!allowEdit || !beforeEdit()) {
+    if (!allowEdit) {
         noRights();
         return false;
     }
+    // A form that refuses to edit its record has told the user why.
+    if (!beforeEdit())
+        return false;
     if (!permisEdit.isEmpty() && session::app().perUser && !session::app().perUser(permisEdit, true)) {
         noRights();
         return false;

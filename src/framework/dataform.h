@@ -220,6 +220,7 @@ protected:
     KeySpec key(ui::FieldRef field, const data::Tag& keyTag);
 
     // --- hooks; those without a body allow ---
+    // Before editing starts; false refuses it (the hook shows its own message).
     virtual bool beforeEdit() { return true; }
     virtual void afterEdit() { }
     virtual void initValues() { }

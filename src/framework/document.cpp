@@ -267,13 +267,24 @@ void DocumentBody::setupSections()
         lines_->controller().requery(true);
         return true;
     };
+    // The section's row and its lines are deleted together, and what the lines booked goes back with them.
+    sc.liveRemover = [this](const Record& section, const std::function<void()>& remove) {
+        const QString code = documents::textOf(section, s_->code);
+        std::vector<Record> lines;
+        for (const Record& l : storedLines())
+            if (documents::textOf(l, f_.section) == code)
+                lines.push_back(l);
+        data::Database& db = form_->dataSession().database();
+        ledger_.removeAndReverse(lines, reversal_, [&] {
+            for (const Record& l : lines)
+                db.setDeleted(*f_.table, l.recno(), true);
+            remove();
+        });
+    };
     sc.afterdelete = [this](const QString& code) {
-        lines_->controller().deleteLinesWhere(
-            [this, code](const Record& l) { return documents::textOf(l, f_.section) == code; });
         reversal_ = documents::Ledger::Reversal {};
         for (DetailGrid* g : lineGrids_)
-            if (g != lines_)
-                g->controller().requery(true);
+            g->controller().requery(true);
         if (currentSection() == code) {
             const auto all = storedSections();
             setCurrentSection(all.empty() ? standardSection : all.front().first);
@@ -286,6 +297,10 @@ void DocumentBody::setupSections()
 void DocumentBody::bookWrites(LineController& c)
 {
     c.upddel = [this, &c] { ledger_.reverse(c.line(), reversal_); };
+    c.liveRemover = [this](const Record& line, const std::function<void()>& remove) {
+        ledger_.removeAndReverse({line}, reversal_, remove);
+        changed();
+    };
     c.writeBooks = [this](const Record& line) { return ledger_.bookingChanges(line); };
 }
 
@@ -389,8 +404,14 @@ void DocumentBody::reconcile(const Record& line)
     }
     if (documents::storedRecno(line) <= 0)
         return;
-    if (!held)
+    if (!held && ledger_.bookingChanges(line)) {
+        const auto locks = ledger_.lockArticlesOf({line});
+        documents::Ledger::Keep keep(ledger_);
+        data::Transaction tx(form_->dataSession().database());
         ledger_.reconcile(line);
+        tx.commit();
+        keep.keep();
+    }
     changed();
 }
 
@@ -406,6 +427,8 @@ void DocumentBody::arrived()
 void DocumentBody::deleteDocument(bool reverse, std::function<bool(const Record& line)> keepStock)
 {
     reversal_ = documents::Ledger::Reversal {reverse, reverse, std::move(keepStock)};
+    // The articles' locks before any row goes, so that the deletion does not wait for them half-way.
+    const auto locks = reverse ? ledger_.lockArticlesOf(storedLines()) : std::vector<data::WorkArea::RowLock> {};
     try {
         lines_->controller().deleteAll(!reverse);
         if (sections_)

@@ -460,7 +460,8 @@ bool LineController::deleteLine(bool quiet)
         }
     }
     writeDeleteHistory();
-    if (upddel) {
+    const qint64 stored = offline ? 0 : line.value(recordField_).number().toInt();
+    if (upddel && !(stored > 0 && liveRemover)) {
         data::SavedState keep(*cursor_);
         upddel();
     }
@@ -479,14 +480,8 @@ bool LineController::deleteLine(bool quiet)
     {
         Flag writing(selfWriting_);
         cursor_->goTo(here);
-        if (!offline) {
-            const qint64 recno = line.value(recordField_).number().toInt();
-            if (recno > 0) {
-                data::Transaction tx(session_->database());
-                session_->database().setDeleted(*basefile_, recno, true);
-                tx.commit();
-            }
-        }
+        if (stored > 0)
+            removeStored(line, {stored});
         cursor_->remove();
     }
     if (!detail.isEmpty() && afterdelete)
@@ -510,20 +505,15 @@ void LineController::deleteRows(const std::vector<qint64>& recnos)
             continue;
         const Record line = cursor_->rows()[static_cast<size_t>(recno - 1)];
         cursor_->goTo(recno);
-        if (upddel) {
+        const qint64 stored = offline ? 0 : line.value(recordField_).number().toInt();
+        if (upddel && !(stored > 0 && liveRemover)) {
             data::SavedState keep(*cursor_);
             upddel();
         }
         Flag writing(selfWriting_);
         cursor_->goTo(recno);
-        if (!offline) {
-            const qint64 stored = line.value(recordField_).number().toInt();
-            if (stored > 0) {
-                data::Transaction tx(session_->database());
-                session_->database().setDeleted(*basefile_, stored, true);
-                tx.commit();
-            }
-        }
+        if (stored > 0)
+            removeStored(line, {stored});
         cursor_->remove();
     }
     // The line that was current stays so; when it went, the next one, or the last.
@@ -568,6 +558,25 @@ void LineController::deleteLinesWhere(const std::function<bool(const Record&)>& 
         cursor_->goTop();
     showLines();
     changed();
+}
+
+void LineController::removeStored(const Record& line, const std::vector<qint64>& recnos,
+                                  const std::function<void()>& alongside)
+{
+    data::Database& db = session_->database();
+    const auto remove = [&] {
+        for (qint64 recno : recnos)
+            db.setDeleted(*basefile_, recno, true);
+        if (alongside)
+            alongside();
+    };
+    if (liveRemover) {
+        liveRemover(line, remove);
+        return;
+    }
+    data::Transaction tx(db);
+    remove();
+    tx.commit();
 }
 
 void LineController::writeDeleteHistory()
@@ -667,21 +676,21 @@ void LineController::reenterLine()
         line.load(recordField_, old.value(recordField_));
         putValues(cursor_->recno() - 1, line);
     } else {
-        // The stored line gives way to a blank one; its booking is reversed first.
-        if (upddel) {
+        // The stored line gives way to a blank one, its booking reversed with it.
+        if (upddel && !liveRemover) {
             data::SavedState keep(*cursor_);
             upddel();
         }
         Flag writing(selfWriting_);
-        data::Transaction tx(session_->database());
+        std::vector<qint64> gone;
         for (qint64 i : liveRows()) {
             const Record& r = cursor_->rows()[static_cast<size_t>(i)];
             const qint64 recno = r.value(recordField_).number().toInt();
             if (codeOf(r) == code && recno > 0)
-                session_->database().setDeleted(*basefile_, recno, true);
+                gone.push_back(recno);
         }
-        session_->database().insertRow(*basefile_, asStored(line));
-        tx.commit();
+        const Record blank = asStored(line);
+        removeStored(old, gone, [&] { session_->database().insertRow(*basefile_, blank); });
         reloadLive(code);
     }
     showLines();

@@ -113,6 +113,10 @@ public:
     // Live mode: writes a line that was changed (`write` stores it). A live document runs the write and the
     // stock booking that follows from it in one transaction; without a hook the line is written alone.
     std::function<void(const data::Record& line, const std::function<void()>& write)> liveWriter;
+    // Live mode: deletes a stored line (`remove` writes the deletion) and reverses what it booked, in one
+    // transaction; when set, `upddel` is not called for stored lines. Without it the deletion is written alone,
+    // after `upddel`.
+    std::function<void(const data::Record& line, const std::function<void()>& remove)> liveRemover;
     // Live mode: whether writing the line books something (and so takes locks of its own before it writes).
     std::function<bool(const data::Record& line)> writeBooks;
     // The held changes of the current line, as it stands now (null when none are held).
@@ -210,6 +214,10 @@ public:
     static const QString ignoreMark;
 
 private:
+    // Writes the deletion of a live line's stored rows (and what goes `alongside`), through `liveRemover` when
+    // set, else in a transaction of its own.
+    void removeStored(const data::Record& line, const std::vector<qint64>& recnos,
+                      const std::function<void()>& alongside = {});
     struct Buffer {
         std::vector<data::Record> lines;
         bool ok = false;

@@ -28,6 +28,11 @@ CurrencySettings systemCurrencySettings()
     return c;
 }
 
+Decimal documentRate(const CurrencySettings& settings, const Decimal& rate)
+{
+    return rate.isZero() && settings.euro ? Decimal(1) : rate;
+}
+
 using data::DataSession;
 using schema::koersen;
 using schema::mntpx;

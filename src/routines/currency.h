@@ -34,6 +34,10 @@ struct RateRow {
 // The settings as the system settings hold them (the euro as standard currency).
 CurrencySettings systemCurrencySettings();
 
+// A document's stored rate as its readers take it: a document made without a rate (0) counts 1 where the
+// euro is the standard currency.
+Decimal documentRate(const CurrencySettings& settings, const Decimal& rate);
+
 // The row valid on the date: the latest on or before it, else the currency's earliest. None when the
 // currency has no rows.
 std::optional<RateRow> findRate(data::DataSession& session, const QDate& date, const QString& currency);

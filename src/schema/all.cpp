@@ -4,6 +4,7 @@
 #include "schema/bookkeeping.h"
 #include "schema/claims.h"
 #include "schema/codes.h"
+#include "schema/counter.h"
 #include "schema/customers.h"
 #include "schema/devices.h"
 #include "schema/documents.h"
@@ -29,7 +30,7 @@ const data::Dictionary& allTables()
     // Naming one table of each file is enough to link the file, and with it all of its tables.
     static const data::TableDef* const anchors[] = {
         &nrpx, &f_sysvar, &vertaal, &register_, &f_bvpx,  &ldpx,   &f_arpx,   &lvpx,     &klpx,   &f_hfpx,  &f_bshpx,
-        &rkpx, &f_pjhpx,  &prtdef,  &f_brief,   &f_ordpx, &expimp, &dossiers, &docentry, &badges, &sms_out,
+        &rkpx, &f_pjhpx,  &prtdef,  &f_brief,   &f_ordpx, &expimp, &dossiers, &docentry, &badges, &sms_out, &f_khpx,
     };
     (void)anchors;
     return data::Dictionary::program();

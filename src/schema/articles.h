@@ -111,7 +111,7 @@ struct FArpx : data::TableDef {
     data::NumField ar_ibo = number("ar_ibo", 12, 3, "In order");
     data::NumField ar_min = number("ar_min", 12, 3, "Min Vrr");
     data::NumField ar_max = number("ar_max", 12, 3, "Max Vrr");
-    data::NumField ar_actvr = number("ar_actvr", 7, 0, "Actuele voorraad");
+    data::NumField ar_actvr = number("ar_actvr", 10, 2, "Actuele voorraad");
     data::NumField ar_gwvr = number("ar_gwvr", 7, 0, "Gewenste voorraad");
     data::BoolField ar_updstock = logical("ar_updstock", "Voorraad bijhouden");
     data::BoolField ar_bvkp = logical("ar_bvkp", "Samengesteld");

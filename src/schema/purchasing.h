@@ -1,4 +1,4 @@
-// Purchasing: purchase orders with their lines, and the price requests of projects and quotes.
+// Purchasing: purchase orders with their lines, the purchase proposal, and the price requests of projects and quotes.
 #pragma once
 
 #include "platform/data/dictionary.h"
@@ -6,7 +6,11 @@
 namespace orv::schema {
 
 struct FBshpx : data::TableDef {
-    FBshpx() : TableDef("f_bshpx", "Bestellingen") { }
+    FBshpx() : TableDef("f_bshpx", "Bestellingen")
+    {
+        // Only the purchase orders made for a customer order: a blank order number matches nothing.
+        where(OrderNr, bh_ordernr, data::TagCondition::Op::NotEqual, QString());
+    }
     data::TextField bh_nr = text("bh_nr", 8, "Bestelling");
     data::TextField bh_lev = text("bh_lev", 6, "Leverancier");
     data::TextField bh_levnaam = text("bh_levnaam", 50, "Naam leverancier");
@@ -39,10 +43,12 @@ struct FBshpx : data::TableDef {
     data::BoolField bh_detail = logical("bh_detail", "Heeft lijnen");
     data::TextField bh_interv = text("bh_interv", 8, "Interventie");
     data::TextField bh_klacht = text("bh_klacht", 8, "Klacht");
+    data::TextField bh_ordernr = text("bh_ordernr", 8, "Klantorder");
 
     data::Tag bhnr = primaryTag("bhnr", {bh_nr});
     data::Tag levnaam = tag("levnaam", {bh_levnaam});
     data::Tag lev = tag("lev", {bh_lev});
+    data::Tag OrderNr = tag("ordernr", {bh_ordernr, bh_nr});
 };
 
 // Purchase-order lines; an order's lines are stored again as a whole set when it is saved.
@@ -92,6 +98,42 @@ struct FBsdpx : data::TableDef {
     data::Tag OrderNr = tag("ordernr", {bd_ordernr, bd_orderdet});
 };
 
+// The purchase proposal: one head per supplier, filled from minimum stock and from customer orders, turned into
+// purchase orders. A head's lines go with it.
+struct FBvshpx : data::TableDef {
+    FBvshpx() : TableDef("f_bvshpx", "Bestelvoorstel") { }
+    data::TextField vh_lev = text("vh_lev", 6, "Leverancier");
+    data::TextField vh_levnaam = text("vh_levnaam", 50, "Naam leverancier");
+    data::TextField vh_munt = text("vh_munt", 6, "Munt");
+
+    data::Tag code = tag("code", {vh_lev});
+    data::Tag naam = tag("naam", {upper(vh_levnaam)});
+};
+
+struct FBvsdpx : data::TableDef {
+    FBvsdpx() : TableDef("f_bvsdpx", "Lijnen bestelvoorstel") { }
+    data::TextField vd_lev = text("vd_lev", 6, "Leverancier");
+    data::TextField vd_det = text("vd_det", 6, "Lijn");
+    data::TextField vd_grc = text("vd_grc", 3, "Groep");
+    data::TextField vd_art = text("vd_art", 25, "Artikel");
+    data::TextField vd_oms = text("vd_oms", 100, "Omschrijving");
+    data::NumField vd_aant = number("vd_aant", 12, 3, "Aantal");
+    data::TextField vd_ake = text("vd_ake", 6, "Eenheid");
+    data::NumField vd_prijs = number("vd_prijs", 14, 4, "Prijs");
+    data::NumField vd_kort = number("vd_kort", 5, 2, "Korting");
+    data::TextField vd_ord = text("vd_ord", 8, "Klantorder");
+    data::TextField vd_orddet = text("vd_orddet", 6, "Lijn klantorder");
+    data::TextField vd_keyb = text("vd_keyb", 20, "Eindprodukt");
+    data::TextField vd_order = text("vd_order", 8, "Afroeporder");
+    data::BoolField vd_afroepparent = logical("vd_afroepparent", "Afroepbestelling");
+    data::BoolField vd_afroepchild = logical("vd_afroepchild", "Afroep");
+    data::TextField vd_afroepbst = text("vd_afroepbst", 8, "Afroepbestelling");
+
+    data::Tag lev = tag("lev", {vd_lev, vd_det});
+    // One supplier's lines together, and within them the lines of one order group side by side.
+    data::Tag order = tag("order", {vd_lev, vd_order, vd_afroepbst, vd_det});
+};
+
 // Articles to request prices for, per project (or quote).
 struct FPapx : data::TableDef {
     FPapx() : TableDef("f_papx", "Prijsaanvragen") { }
@@ -113,5 +155,7 @@ struct FPapx : data::TableDef {
 extern const FBshpx& f_bshpx;
 extern const FBsdpx& f_bsdpx;
 extern const FPapx& f_papx;
+extern const FBvshpx& f_bvshpx;
+extern const FBvsdpx& f_bvsdpx;
 
 } // namespace orv::schema

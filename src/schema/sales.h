@@ -60,8 +60,8 @@ struct FHfpx : data::TableDef {
     data::NumField hf_totbtw = number("hf_totbtw", 14, 2, "BTW");
     data::NumField hf_totin = number("hf_totin", 14, 2, "Totaal incl.");
     data::TextField hf_bonnr = text("hf_bonnr", 8, "Leveringsbon");
-    data::TextField hf_order = text("hf_order", 254, "Order");
-    data::TextField hf_keyboard = text("hf_keyboard", 254, "Eindprodukt");
+    data::TextField hf_order = memo("hf_order", "Order");
+    data::TextField hf_keyboard = memo("hf_keyboard", "Eindprodukt");
     data::TextField hf_beheer = text("hf_beheer", 3, "Behandeld door");
     data::TextField hf_dagboek = text("hf_dagboek", 10, "Dagboek");
     data::BoolField hf_doorfact = logical("hf_doorfact", "Doorgefactureerd");
@@ -171,8 +171,8 @@ struct FHlpx : data::TableDef {
     data::TextField hl_pj = text("hl_pj", 8, "Project");
     data::TextField hl_imp = text("hl_imp", 6, "Rekening bron");
     data::TextField hl_oms = text("hl_oms", 100, "Omschrijving");
-    data::TextField hl_bonnr = text("hl_bonnr", 254, "Orders");
-    data::TextField hl_keyboard = text("hl_keyboard", 254, "Eindprodukten");
+    data::TextField hl_bonnr = memo("hl_bonnr", "Orders");
+    data::TextField hl_keyboard = memo("hl_keyboard", "Eindprodukten");
     data::TextField hl_klnaam = text("hl_klnaam", 50, "Klantnaam order");
     data::NumField hl_agcom = number("hl_agcom", 6, 2, "Kommissie agent");
     data::BoolField hl_detail = logical("hl_detail", "Heeft lijnen");
@@ -282,8 +282,8 @@ struct FFhhpx : data::TableDef {
     data::TextField fhh_afd = text("fhh_afd", 1, "Afgedrukt");
     data::TextField fhh_trans = text("fhh_trans", 6, "Transporteur");
     data::TextField fhh_eigendom = text("fhh_eigendom", 6, "Eigendomsclausule");
-    data::TextField fhh_keyboard = text("fhh_keyboard", 254, "Eindprodukten");
-    data::TextField fhh_order = text("fhh_order", 254, "Orders");
+    data::TextField fhh_keyboard = memo("fhh_keyboard", "Eindprodukten");
+    data::TextField fhh_order = memo("fhh_order", "Orders");
     data::TextField fhh_levad = text("fhh_levad", 6, "Leveringsadres");
     data::NumField fhh_port = number("fhh_port", 14, 2, "Portkosten");
     data::TextField fhh_stbtw = text("fhh_stbtw", 1, "BTW");

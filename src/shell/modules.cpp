@@ -12,6 +12,7 @@
 #include "masterdata/module.h"
 #include "messaging/module.h"
 #include "office/module.h"
+#include "orders/module.h"
 #include "platform/os/process.h"
 #include "platform/script/context.h"
 #include "platform/ui/messages.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/theme.h"
 #include "printing/config.h"
 #include "printing/module.h"
+#include "purchasing/module.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
 #include "routines/register.h"
@@ -33,6 +35,7 @@
 #include "shell/admin/module.h"
 #include "shell/maintenanceforms.h"
 #include "shell/properties.h"
+#include "stock/module.h"
 
 #include <QApplication>
 
@@ -131,7 +134,10 @@ void registerModules()
     controls::registerForms();
     printing::registerForms();
     masterdata::registerForms();
+    stock::registerForms();
     sales::registerForms();
+    orders::registerForms();
+    purchasing::registerForms();
     lists::registerForms();
     exchange::registerForms();
     archive::registerForms();

@@ -19,6 +19,7 @@ using data::Record;
 using documents::Booking;
 using documents::Ledger;
 using documents::LineStore;
+using documents::textOf;
 
 namespace {
 
@@ -271,6 +272,43 @@ TEST_P(LedgerTest, WhatIsBookedEqualsWhatTheStoredLinesSayWhateverIsDoneToThem)
     }
     store.removeAll({}, QStringLiteral("00000007"));
     expected.check(*this, store, customer, "deleted");
+}
+
+TEST_P(LedgerTest, AnArrivedLineKeepsItsArticleSoThatWhatArrivedGoesBackWithIt)
+{
+    Ledger ledger(*session, receiptFields(), Booking::onEvent);
+    ledger.terms.movementType = [] { return QStringLiteral("A"); };
+    ledger.terms.number = [] { return QStringLiteral("00000012"); };
+    LineStore store(ledger);
+    Record r = store.blank(QStringLiteral("A"), QStringLiteral("00000012"));
+    r.set(receipt().det, QStringLiteral("000020"));
+    r.set(receipt().grc, QStringLiteral("AAA"));
+    r.set(receipt().art, QStringLiteral("PLAAT"));
+    r.set(receipt().aant, Decimal(5));
+    store.insert(r);
+    store.arrived(store.lines(QStringLiteral("A"), QStringLiteral("00000012")));
+    ASSERT_EQ(stock(QStringLiteral("AAAPLAAT")), kStart + Decimal(5));
+
+    // Another article on a line whose plates arrived is refused: what arrived is kept under its article.
+    Record l = store.lines(QStringLiteral("A"), QStringLiteral("00000012")).front();
+    l.set(receipt().art, QStringLiteral("VIJS"));
+    try {
+        store.update(l);
+        ADD_FAILURE() << "the article of an arrived line changed";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::RuleRefused);
+    }
+    EXPECT_EQ(textOf(store.lines(QStringLiteral("A"), QStringLiteral("00000012")).front(), receiptFields().article),
+              QStringLiteral("PLAAT"));
+
+    // Read again the next day and deleted: the plates that arrived go out again, the screws never moved.
+    Ledger again(*session, receiptFields(), Booking::onEvent);
+    again.terms = ledger.terms;
+    LineStore reread(again);
+    again.adopt(reread.lines(QStringLiteral("A"), QStringLiteral("00000012")), true);
+    reread.removeAll(QStringLiteral("A"), QStringLiteral("00000012"));
+    EXPECT_EQ(stock(QStringLiteral("AAAPLAAT")), kStart);
+    EXPECT_EQ(stock(QStringLiteral("AAAVIJS")), kStart);
 }
 
 TEST_P(LedgerTest, ACompositionLineIsWrittenWithEveryComponentBookedOrNotAtAll)

@@ -8,6 +8,7 @@
 #include "framework/document.h"
 #include "framework/keyinput.h"
 #include "platform/data/query.h"
+#include "routines/stock.h"
 #include "schema/articles.h"
 #include "schema/customers.h"
 #include "schema/stock.h"
@@ -206,6 +207,54 @@ TEST_F(DocumentBodyTest, AReceiptTypedByKeysBooksItsGoodsWhenTheyArriveOnceAndGi
     EXPECT_EQ(stock("AAAPLAAT"), Decimal(100));
     EXPECT_EQ(stock("AAAVIJS"), Decimal(103));
     EXPECT_EQ(f->body->storedLines().size(), 1u);
+}
+
+// A line deleted while another workstation holds its article, the clerk giving up waiting: the line stays, and
+// so does what arrived of it.
+TEST_F(DocumentBodyTest, ALineDeletedWhileItsArticleIsHeldStaysWithItsStock)
+{
+    auto f = open();
+    drive.key(*f, Qt::Key_F5);
+    drive.type(*f, QStringLiteral("4"));
+    drive.key(*f, Qt::Key_Return);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
+    typeField(*f, "L01");
+    typeField(*f, "AAA");
+    typeField(*f, "PLAAT");
+    drive.type(*f, QStringLiteral("5"));
+    drive.key(*f, Qt::Key_Tab);
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+    f->body->arrived();
+    ASSERT_EQ(stock("AAAPLAAT"), Decimal(105));
+    drive.key(*f, Qt::Key_Escape);
+
+    f = open();
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
+    for (int i = 0; i < 4 && drive.focused(*f) != QStringLiteral("ol_grc"); ++i)
+        drive.key(*f, Qt::Key_Tab);
+    ASSERT_EQ(drive.text(*f, "ol_art"), QStringLiteral("PLAAT"));
+    data::DataSession other(session::app().databasePtr());
+    auto held = routines::lockArticles(other, {QStringLiteral("AAAPLAAT")});
+    ASSERT_TRUE(held && held->size() == 1);
+    drive.expectMessage(QStringLiteral("Wilt u zeker deze detaillijn schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Goederen terug uit voorraad halen ?"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikel AAAPLAAT in gebruik, Opnieuw proberen ?"), ui::AnswerNo);
+    EXPECT_THROW(f->body->lines().controller().deleteLine(false), Error);
+    drive.verifyMessages();
+    EXPECT_EQ(f->body->storedLines().size(), 1u);
+    EXPECT_EQ(stock("AAAPLAAT"), Decimal(105));
+
+    // Free again, the delete goes through with its stock.
+    held.reset();
+    drive.expectMessage(QStringLiteral("Wilt u zeker deze detaillijn schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Goederen terug uit voorraad halen ?"), ui::AnswerYes);
+    EXPECT_TRUE(f->body->lines().controller().deleteLine(false));
+    drive.verifyMessages();
+    EXPECT_TRUE(f->body->storedLines().empty());
+    EXPECT_EQ(stock("AAAPLAAT"), Decimal(100));
+    drive.key(*f, Qt::Key_PageDown);
 }
 
 } // namespace

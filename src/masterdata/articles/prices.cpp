@@ -10,6 +10,7 @@
 #include "schema/codes.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
+#include "session/sysvar.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -138,6 +139,27 @@ std::vector<std::pair<qint64, bool>> articlesOf(DataSession& session, const QStr
 routines::CurrencySettings currencySettings()
 {
     return routines::systemCurrencySettings();
+}
+
+routines::PriceSettings priceSettings()
+{
+    const auto& m = session::msys();
+    const auto& v = session::sysvar();
+    routines::PriceSettings p;
+    p.klprgroep = m[session::ms.ms_klprgroep];
+    p.princl = m[session::ms.ms_princl];
+    p.prtdec = static_cast<int>(m[session::ms.ms_prtdec].toInt());
+    p.zelfdeprijs = m[session::ms.ms_zelfdeprijs];
+    p.aant = m[session::ms.ms_aant];
+    p.prijsPromoties = v[session::sv.prijs_promoties];
+    p.kortmatrix = v[session::sv.kortmatrix];
+    p.laatsteprijs = v[session::sv.laatsteprijs];
+    std::vector<Decimal> rates;
+    for (int n = 1; n <= session::ms.ms_btw.count; ++n)
+        rates.push_back(m[session::ms.ms_btw(n)]);
+    p.vat = routines::VatTable::fromRates(rates);
+    p.currency = currencySettings();
+    return p;
 }
 
 QString newCompositionCode(DataSession& session, const std::function<QString()>& draw)

@@ -6,6 +6,7 @@
 #include "platform/data/session.h"
 #include "routines/compositions.h"
 #include "routines/currency.h"
+#include "routines/prices.h"
 
 #include <functional>
 #include <optional>
@@ -14,6 +15,8 @@ namespace orv::masterdata {
 
 // The currency settings of the dossier's system settings.
 routines::CurrencySettings currencySettings();
+// The settings of the price routines as the dossier's system settings and the settings object hold them.
+routines::PriceSettings priceSettings();
 
 // A new composition code: "_" and nine letters or digits, drawn again while a composition line holds it.
 // `draw` replaces the random part (tests).

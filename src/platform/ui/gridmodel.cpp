@@ -29,7 +29,7 @@ GridColumn GridColumn::of(const FieldRef& f)
     return c;
 }
 
-QString cellText(const data::FieldDef* def, const Value& v)
+QString cellText(const data::FieldDef* def, const Value& v, bool thousands)
 {
     switch (v.type()) {
     case ValueType::Number: {
@@ -38,7 +38,7 @@ QString cellText(const data::FieldDef* def, const Value& v)
             decimals = 0;
         if (!def)
             decimals = std::max(0, static_cast<int>(v.number().toString().section(QLatin1Char('.'), 1).size()));
-        return formatNumber(v.number(), decimals);
+        return formatNumber(v.number(), decimals, thousands);
     }
     case ValueType::Date:
         // Day/month/two-digit year, as the date boxes show and take it.
@@ -229,8 +229,9 @@ QString shownAs(const Value& v, const QString& text)
 
 QString GridModel::shown(int row, int column) const
 {
+    const GridColumn& c = this->column(column);
     const Value v = value(row, column);
-    return shownAs(v, cellText(this->column(column).def, v));
+    return shownAs(v, cellText(c.def, v, c.thousands));
 }
 
 void GridModel::repaintChanged()
@@ -689,7 +690,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole: {
         const Value v = value(index.row(), index.column());
-        QString text = cellText(c.def, v);
+        QString text = cellText(c.def, v, c.thousands);
         if (role == Qt::DisplayRole)
             given(index.row()).cells[static_cast<size_t>(index.column())] = shownAs(v, text);
         return text;
@@ -748,7 +749,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const GridColumn& c = column(index.column());
-    if (c.editable && c.field >= 0 && !c.compute) {
+    if (c.editable && c.field >= 0 && !c.compute && (!c.editableIf || c.editableIf(record(index.row())))) {
         if (c.def && c.def->type == FieldType::Logical)
             f |= Qt::ItemIsUserCheckable;
         else

@@ -31,8 +31,10 @@ struct GridColumn {
     bool editable = false; // the cell edits the field of its row
     int order = -1; // tag of the area that orders by this column; -1: not searchable
     std::function<Value(const data::Record&)> compute; // a computed column's value
+    std::function<bool(const data::Record&)> editableIf; // an editable column's cells that may be edited
     Qt::Alignment alignment {}; // from the type when not set
     int background = -1; // the column's colour as 0xRRGGBB; -1: the grid's
+    bool thousands = true; // a number shows thousands separators; off for numbers that are codes (a year)
     const data::FieldDef* def = nullptr; // the field's definition (set by the model for field columns)
 
     // A column of a field of the table; captions, width and alignment follow the field.
@@ -58,11 +60,18 @@ struct GridColumn {
         editable = on;
         return *this;
     }
+    // Edited only in the rows for which `f` holds.
+    GridColumn& editOnlyIf(std::function<bool(const data::Record&)> f)
+    {
+        editable = true;
+        editableIf = std::move(f);
+        return *this;
+    }
 };
 
 // The text a grid cell shows for a value of a field: numbers as the text box shows them (1.234,56),
 // dates as day/month/two-digit year (the date boxes' form), texts without trailing blanks.
-QString cellText(const data::FieldDef* def, const Value& v);
+QString cellText(const data::FieldDef* def, const Value& v, bool thousands = true);
 // The display width in characters of a field: the width for texts, 10 for numbers, the date text (8) for dates, 8 else.
 int displayWidth(const data::FieldDef& def);
 

@@ -6,6 +6,7 @@
 #include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/data/workarea.h"
+#include "routines/currency.h"
 #include "routines/numbering.h"
 #include "routines/scoped.h"
 #include "routines/translation.h"
@@ -192,12 +193,24 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
         f.set(f_hfpx.hf_order, h[f_hlpx.hl_bonnr]);
         f.set(f_hfpx.hf_keyboard, h[f_hlpx.hl_keyboard]);
         f.set(f_hfpx.hf_detail, true);
-        // The fields of the same name.
-        for (const char* name :
-             {"klt",   "naam",  "ref", "mnt",   "omr",   "taal",  "bvw",  "lvw",     "imp", "kkon",  "glkort",
-              "agent", "agcom", "bh",  "stbtw", "stimp", "stkom", "fisk", "fiskbtw", "pj",  "transp"})
-            f.setValue(QStringLiteral("hf_") + QLatin1StringView(name),
-                       h.value(QStringLiteral("hl_") + QLatin1StringView(name)));
+        // The header fields the invoice takes over from the note.
+        const std::pair<int, int> same[] = {
+            {f_hfpx.hf_klt.index, f_hlpx.hl_klt.index},         {f_hfpx.hf_naam.index, f_hlpx.hl_naam.index},
+            {f_hfpx.hf_ref.index, f_hlpx.hl_ref.index},         {f_hfpx.hf_mnt.index, f_hlpx.hl_mnt.index},
+            {f_hfpx.hf_omr.index, f_hlpx.hl_omr.index},         {f_hfpx.hf_taal.index, f_hlpx.hl_taal.index},
+            {f_hfpx.hf_bvw.index, f_hlpx.hl_bvw.index},         {f_hfpx.hf_lvw.index, f_hlpx.hl_lvw.index},
+            {f_hfpx.hf_imp.index, f_hlpx.hl_imp.index},         {f_hfpx.hf_kkon.index, f_hlpx.hl_kkon.index},
+            {f_hfpx.hf_glkort.index, f_hlpx.hl_glkort.index},   {f_hfpx.hf_agent.index, f_hlpx.hl_agent.index},
+            {f_hfpx.hf_agcom.index, f_hlpx.hl_agcom.index},     {f_hfpx.hf_bh.index, f_hlpx.hl_bh.index},
+            {f_hfpx.hf_stbtw.index, f_hlpx.hl_stbtw.index},     {f_hfpx.hf_stimp.index, f_hlpx.hl_stimp.index},
+            {f_hfpx.hf_stkom.index, f_hlpx.hl_stkom.index},     {f_hfpx.hf_fisk.index, f_hlpx.hl_fisk.index},
+            {f_hfpx.hf_fiskbtw.index, f_hlpx.hl_fiskbtw.index}, {f_hfpx.hf_pj.index, f_hlpx.hl_pj.index},
+            {f_hfpx.hf_transp.index, f_hlpx.hl_transp.index},
+        };
+        for (const auto& [to, from] : same)
+            f.setValue(to, h.value(from));
+        // A note made from orders carries no rate.
+        f.set(f_hfpx.hf_omr, routines::documentRate(routines::systemCurrencySettings(), h[f_hlpx.hl_omr]));
         invoices->appendRecord(f);
 
         write(QStringLiteral("rubriek"));

@@ -43,7 +43,7 @@ DeliveryNoteForm::DeliveryNoteForm() : DataForm(QStringLiteral("levbon"), f_hlpx
     printAfterSave();
     printDoc = true;
     allowCopy = false;
-    firstFieldFocus = QStringLiteral("hl_klt");
+    firstFieldFocus = f_hlpx.hl_klt.name();
 
     core_ = std::make_unique<DocumentCore>(*this, deliverySections(), deliveryLines());
     DocumentCore& c = *core_;

@@ -860,7 +860,7 @@ void InvoiceTransfer::writeHistoryHeader(Document& d)
     hh.set(f_fhhpx.fhh_lvw, h[f_hfpx.hf_lvw]);
     hh.set(f_fhhpx.fhh_ref, h[f_hfpx.hf_ref]);
     hh.set(f_fhhpx.fhh_mnt, h[f_hfpx.hf_mnt]);
-    hh.set(f_fhhpx.fhh_omr, h[f_hfpx.hf_omr]);
+    hh.set(f_fhhpx.fhh_omr, routines::documentRate(settings_.prices.currency, h[f_hfpx.hf_omr]));
     hh.set(f_fhhpx.fhh_imp, h[f_hfpx.hf_imp]);
     hh.set(f_fhhpx.fhh_kor, h[f_hfpx.hf_kor]);
     hh.set(f_fhhpx.fhh_kkon, h[f_hfpx.hf_kkon]);
@@ -956,7 +956,7 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
         fh.set(f_fhpx.fh_kor, r[f_dfpx.df_kort]);
         fh.set(f_fhpx.fh_btw, r[f_dfpx.df_btw]);
         fh.set(f_fhpx.fh_mnt, h[f_hfpx.hf_mnt]);
-        fh.set(f_fhpx.fh_omr, h[f_hfpx.hf_omr]);
+        fh.set(f_fhpx.fh_omr, routines::documentRate(currency, h[f_hfpx.hf_omr]));
         fh.set(f_fhpx.fh_prkk, h[f_hfpx.hf_kkon]);
         fh.set(f_fhpx.fh_agent, h[f_hfpx.hf_agent]);
         fh.set(f_fhpx.fh_agcom, r[f_dfpx.df_kom]);

@@ -159,8 +159,12 @@ TEST_F(GridTest, ShowsFiguresAndDatesAsTheBoxesDoAndEditsTheCurrentRow)
     }
     cursor->goTop();
     const auto& t = cursor->table();
+    // The figure of row A is not to be edited.
     grid->setSource(*cursor,
-                    {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, 2}).edit(), ui::GridColumn::of({&t, 3})});
+                    {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, 2}).editOnlyIf([](const data::Record& r) {
+                         return r.value(0).text().trimmed() != QLatin1String("A");
+                     }),
+                     ui::GridColumn::of({&t, 3})});
     EXPECT_FALSE(grid->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly)->isVisible());
     EXPECT_EQ(grid->visibleTexts(), (QStringList {"A | 1.234,50 | 01/03/26", "B | -7,00 | "}));
     auto* m = grid->model();
@@ -169,6 +173,8 @@ TEST_F(GridTest, ShowsFiguresAndDatesAsTheBoxesDoAndEditsTheCurrentRow)
     EXPECT_EQ(m->data(m->index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
               Qt::AlignLeft);
     EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Saldo"));
+    EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
 
     // Down, then typing in the figure column edits that row of the cursor.
     press(Qt::Key_Down);

@@ -141,6 +141,7 @@ TEST_P(ConvertTest, ANoteBecomesANewInvoiceOnce)
     EXPECT_EQ(h[f_hfpx.hf_kkon], d("2"));
     EXPECT_EQ(h[f_hfpx.hf_bonnr], QStringLiteral("00000123"));
     EXPECT_EQ(h[f_hfpx.hf_order], QStringLiteral("ORD1;"));
+    EXPECT_EQ(h[f_hfpx.hf_omr], d("1")) << "a note without a rate gives an invoice at 1";
     EXPECT_EQ(h[f_hfpx.hf_dat], QDate(2026, 3, 20));
     EXPECT_TRUE(h[f_hfpx.hf_detail]);
     // The deposit shown on the note is invoiced.

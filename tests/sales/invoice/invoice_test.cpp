@@ -1053,8 +1053,9 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can be
     // caught; SQLite undoes a failed statement by itself.
     const qint64 most = db->dialect() == data::Dialect::Sqlite ? 20 : 24;
-    for (size_t i = 1; i < perLine.size(); ++i) {
-        EXPECT_LE(perLine[i].statements, most) << "line " << i + 1;
+    // The first line also marks the invoice as having lines: a few statements more.
+    for (size_t i = 0; i < perLine.size(); ++i) {
+        EXPECT_LE(perLine[i].statements, i == 0 ? most + 8 : most) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
         // Each key paints the box it changed and the panels under it (some six widgets), never the whole form.
         EXPECT_LE(perLine[i].paints, 360) << "line " << i + 1;

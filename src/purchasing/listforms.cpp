@@ -1,0 +1,694 @@
+#include "purchasing/listforms.h"
+
+#include "framework/descriptionbox.h"
+#include "framework/keyinput.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/ui/control.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridmodel.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/messages.h"
+#include "purchasing/rules.h"
+#include "schema/articles.h"
+#include "schema/orders.h"
+#include "schema/projects.h"
+#include "schema/purchasing.h"
+#include "schema/suppliers.h"
+#include "session/app.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace orv::purchasing {
+
+using namespace ui::layout;
+using schema::f_arpx;
+using schema::f_bsdpx;
+using schema::f_bshpx;
+using schema::lvpx;
+
+std::unique_ptr<ui::Binding> ScreenValues::bind(const ui::FieldRef& field)
+{
+    if (field.table != table_)
+        return nullptr;
+    const int index = field.index;
+    return std::make_unique<ui::FunctionBinding>([this, index] { return values_.value(index); },
+                                                 [this, index](const Value& v) { values_.setValue(index, v); },
+                                                 &field.def());
+}
+
+void fitColumns(ui::Grid& grid)
+{
+    QHeaderView* header = grid.view()->horizontalHeader();
+    int width = grid.view()->verticalHeader()->isVisible() ? grid.view()->verticalHeader()->width() : 0;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            width += header->sectionSize(c);
+    width += grid.view()->verticalScrollBar()->sizeHint().width() + 2 * grid.view()->frameWidth() + 2;
+    grid.view()->setMinimumWidth(std::min(width, 1280));
+    if (QWidget* w = grid.window(); w && w->width() < w->minimumSizeHint().width())
+        w->resize(w->minimumSizeHint().width(), w->height());
+}
+
+ui::ControlSpec orderDropDown(const ui::FieldRef& field, std::function<QString()> supplier,
+                              std::function<QString()> project, bool withoutBlanketOrders)
+{
+    auto source = ui::RowSource::query(
+        [withoutBlanketOrders](const std::vector<Value>& p) {
+            return orderChoices(session::app().database(), p.at(0).text(), p.at(1).text(), withoutBlanketOrders);
+        },
+        {[supplier] { return Value(supplier()); }, [project] { return Value(project ? project() : QString()); }});
+    return ui::combo(field, std::move(source)).allowEmpty().editWhen(ui::EditWhen::Always);
+}
+
+namespace {
+
+// A column of a query's cursor, by the schema's field.
+template <class T>
+ui::GridColumn column(const data::Cursor& rows, const data::Field<T>& f, const char* caption, int width = 0)
+{
+    const data::TableDef& t = rows.table();
+    auto c = ui::GridColumn::of({&t, t.fieldIndex(f.def().name)}).withCaption(QString::fromLatin1(caption));
+    if (width > 0)
+        c.withWidth(width);
+    return c;
+}
+
+ui::GridColumn year(ui::GridColumn c)
+{
+    c.thousands = false;
+    return c;
+}
+
+template <class T> Value cell(const data::Record& r, const data::Field<T>& f)
+{
+    return r.value(f.def().name);
+}
+
+void noThousands(ui::Control& c)
+{
+    if (auto* box = dynamic_cast<ui::TextBox*>(&c))
+        box->thousands = false;
+}
+
+// A supplier key that shows the supplier's name in the description box of that name.
+framework::KeySpec supplierKey(data::DataSession& session, QString& value,
+                               const QString& nameBox = QStringLiteral("lv_nam"))
+{
+    auto k = framework::keyBox(lvpx.lv_cod, lvpx.code, session, value);
+    k.describe(nameBox, QStringLiteral("lv_nam"));
+    k.zeroFill(6)
+        .lookup(QStringLiteral("serlev"))
+        .filterForm(QStringLiteral("filtlev"))
+        .dataForm(QStringLiteral("leveran"));
+    k.with([](framework::KeyInput& i) { i.upperCase = true; });
+    return k;
+}
+
+framework::KeySpec projectKey(data::DataSession& session, QString& value)
+{
+    auto k = framework::keyBox(schema::f_pjhpx.ph_nr, schema::f_pjhpx.pjcod, session, value);
+    k.describe(QStringLiteral("ph_oms"), QStringLiteral("ph_oms"));
+    k.zeroFill(8).lookup(QStringLiteral("serpj")).filterForm(QStringLiteral("filtpj"));
+    k.with([](framework::KeyInput& i) { i.upperCase = true; });
+    return k;
+}
+
+framework::KeySpec orderKey(data::DataSession& session, QString& value)
+{
+    auto k = framework::keyBox(f_bshpx.bh_nr, f_bshpx.bhnr, session, value);
+    k.zeroFill(8).lookup(QStringLiteral("serbst")).dataForm(QStringLiteral("bestel"));
+    return k;
+}
+
+// A key with the description box beside it.
+ui::layout::Node described(ui::ControlSpec key, const ui::FieldRef& field, const QString& box)
+{
+    return ui::layout::Row {key, framework::description(field).name(box)};
+}
+
+ui::ControlSpec keyNamed(framework::KeySpec k, const char* name, std::function<void()> changed)
+{
+    return ui::ControlSpec(k).name(QString::fromLatin1(name)).onChange(std::move(changed));
+}
+
+struct ConsultFields : data::TableDef {
+    ConsultFields() : TableDef("bestcon", "Consulatie openstaande bestellingen") { }
+    data::BoolField annul = logical("annul", "Visualiseren ook reedsuitgeleverde lijnen");
+    data::TextField order = text("order", 8, "Bestelbon");
+};
+const ConsultFields& consultFields()
+{
+    static const ConsultFields f;
+    return f;
+}
+
+struct TermFields : data::TableDef {
+    TermFields() : TableDef("bstterm", "Leveringstermijnen van bestellingen") { }
+    data::NumField gevww = number("gevww", 2, 0, "Gevraagd week");
+    data::NumField gevjj = number("gevjj", 4, 0, "Gevraagd jaar");
+    data::NumField bevww = number("bevww", 2, 0, "Beloofd week");
+    data::NumField bevjj = number("bevjj", 4, 0, "Beloofd jaar");
+    data::TextField ordernr = text("ordernr", 10, "OrderNr");
+    data::TextField order = text("order", 8, "Bestelling");
+};
+const TermFields& termFields()
+{
+    static const TermFields f;
+    return f;
+}
+
+struct OverdueFields : data::TableDef {
+    OverdueFields() : TableDef("prtbterm", "Afdrukken leveringstermijnen") { }
+    data::BoolField later = logical("later", "Bevestigde leveringstermijn is groter dan gevraagde");
+    data::BoolField overdue = logical("overdue", "Selectie op overschreiding leverlingstermijn");
+    data::NumField which = number("which", 1, 0, "Termijn");
+    data::NumField weeks = number("weeks", 3, 0, "Aantal weken overschreden");
+};
+const OverdueFields& overdueFields()
+{
+    static const OverdueFields f;
+    return f;
+}
+
+struct PeriodFields : data::TableDef {
+    PeriodFields() : TableDef("prtopbst2", "Lijst openstaande bestellingen") { }
+    data::DateField van = date("van", "Van");
+    data::DateField tot = date("tot", "Tot");
+};
+const PeriodFields& periodFields()
+{
+    static const PeriodFields f;
+    return f;
+}
+
+} // namespace
+
+// --- the purchase history ---
+
+HistoryForm::HistoryForm() : Dialog(QStringLiteral("besthis"))
+{
+    setCaption(QStringLiteral("Historiek bestellingen"));
+    session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
+    auto group = framework::keyBox(schema::f_grpx.gr_cod, schema::f_grpx.grcod, *session_, group_);
+    group.lookup(QStringLiteral("sergrp")).with([](framework::KeyInput& k) { k.upperCase = true; });
+    auto article = framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article_);
+    article.lookup(QStringLiteral("serart")).filterForm(QStringLiteral("filtart")).with([this](framework::KeyInput& k) {
+        k.upperCase = true;
+        k.tableGroep = [this] { return group_; };
+        k.setGroep = [this](const QString& g) { group_ = g; };
+        k.retGroep = true;
+    });
+    build(Column {
+        Row {
+            Form {
+                {"Leverancier",
+                 described(ui::ControlSpec(supplierKey(*session_, supplier_)).name(QStringLiteral("leverancier")),
+                           lvpx.lv_nam, QStringLiteral("lv_nam"))},
+                {"Bestelbon", ui::ControlSpec(orderKey(*session_, order_)).name(QStringLiteral("bestelbon"))},
+                {"Artikel",
+                 Row {ui::ControlSpec(group).name(QStringLiteral("groep")).editOnlyIf([this] {
+                          return text::trim(article_).isEmpty();
+                      }),
+                      ui::ControlSpec(article).name(QStringLiteral("artikel"))}},
+            },
+            Stretch(),
+            ui::button(QStringLiteral("&Zoeken"), [this] { search(); }).name(QStringLiteral("zoeken")),
+        },
+        Widget([this](QWidget* p) {
+            grid_ = new ui::Grid(p);
+            grid_->setObjectName(QStringLiteral("historiek"));
+            grid_->rowsHint = 14;
+            return grid_;
+        }),
+        Row {Stretch(), ui::button(QStringLiteral("Sluiten"), [this] { requestClose(); })},
+    });
+}
+
+HistoryForm::~HistoryForm()
+{
+    delete grid_;
+}
+
+void HistoryForm::search()
+{
+    if (!writebuffer())
+        return;
+    auto fresh = purchaseHistory(*session_, supplier_, order_, group_, article_);
+    fresh->goTop();
+    grid_->setSource(*fresh,
+                     {column(*fresh, f_bshpx.bh_nr, "Bestelbon"), column(*fresh, f_bshpx.bh_dat, "Datum"),
+                      column(*fresh, f_bsdpx.bd_grc, "Groep"), column(*fresh, f_bsdpx.bd_art, "Artikel", 14),
+                      column(*fresh, f_bsdpx.bd_oms, "Omschrijving", 34), column(*fresh, f_bsdpx.bd_aant, "Aantal")});
+    fitColumns(*grid_);
+    rows_ = std::move(fresh);
+}
+
+// --- the consultation ---
+
+ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs_(consultFields())
+{
+    setCaption(QStringLiteral("Consulatie openstaande bestellingen"));
+    session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
+    auto product = framework::keyBox(schema::f_kbpx.kb_cod, schema::f_kbpx.code, *session_, choice_.product);
+    product.lookup(QStringLiteral("serkb"))
+        .describe(QStringLiteral("kb_swtoms"), QStringLiteral("kb_swtoms"))
+        .with([](framework::KeyInput& k) { k.upperCase = true; });
+    auto customerOrder
+        = framework::keyBox(schema::f_ordpx.or_cod, schema::f_ordpx.code, *session_, choice_.customerOrder);
+    customerOrder.zeroFill(8).lookup(QStringLiteral("serord"));
+    const auto again = [this] { rebuild(); };
+    build(Column {
+        Row {
+            Form {
+                {"Leverancier",
+                 described(keyNamed(supplierKey(*session_, choice_.supplier), "leverancier",
+                                    [this] {
+                                        choice_.order.clear();
+                                        inputs_.values().set(consultFields().order, QString());
+                                        if (auto* c = control(QStringLiteral("bestelbon")))
+                                            c->load();
+                                        rebuild();
+                                    }),
+                           lvpx.lv_nam, QStringLiteral("lv_nam"))},
+                {"Projectnr",
+                 described(keyNamed(projectKey(*session_, choice_.project), "project", again), schema::f_pjhpx.ph_oms,
+                           QStringLiteral("ph_oms"))},
+                {"Bestelbon",
+                 orderDropDown(
+                     consultFields().order, [this] { return choice_.supplier; }, [this] { return choice_.project; },
+                     false)
+                     .name(QStringLiteral("bestelbon"))
+                     .onChange([this] {
+                         choice_.order = text::trim(inputs_.values()[consultFields().order]);
+                         rebuild();
+                     })},
+            },
+            Form {
+                {"Keyboard",
+                 described(keyNamed(product, "keyboard", again), schema::f_kbpx.kb_swtoms,
+                           QStringLiteral("kb_swtoms"))},
+                {"Order", keyNamed(customerOrder, "order", again)},
+                {"",
+                 ui::check(consultFields().annul, QStringLiteral("Visualiseren ook reedsuitgeleverde lijnen"))
+                     .name(QStringLiteral("annul"))
+                     .editWhen(ui::EditWhen::Always)
+                     .onChange([this] {
+                         choice_.closedToo = inputs_.values()[consultFields().annul];
+                         rebuild();
+                     })},
+            },
+            Stretch(),
+        },
+        Widget([this](QWidget* p) {
+            grid_ = new ui::Grid(p);
+            grid_->setObjectName(QStringLiteral("lijnen"));
+            grid_->rowsHint = 12;
+            grid_->onRowColChange = [this] { showDetails(); };
+            return grid_;
+        }),
+        Widget([this](QWidget* p) {
+            details_ = new QLabel(p);
+            details_->setObjectName(QStringLiteral("details"));
+            details_->setWordWrap(true);
+            return details_;
+        }),
+        Row {
+            ui::button(QStringLiteral("Afdrukken"),
+                       [] { ui::FormRegistry::instance().open(QStringLiteral("prtbscon")); })
+                .name(QStringLiteral("afdrukken"))
+                .configure([](ui::Control& c) { c.widget()->setToolTip(QStringLiteral("Lijst afdrukken")); }),
+            Stretch(),
+            ui::button(QStringLiteral("Sluiten"), [this] { requestClose(); }),
+        },
+    });
+}
+
+ConsultationForm::~ConsultationForm()
+{
+    delete grid_;
+}
+
+std::unique_ptr<ui::Binding> ConsultationForm::bind(const ui::FieldRef& field)
+{
+    auto b = inputs_.bind(field);
+    return b ? std::move(b) : Dialog::bind(field);
+}
+
+bool ConsultationForm::init()
+{
+    rebuild();
+    return true;
+}
+
+void ConsultationForm::rebuild()
+{
+    auto fresh = openLines(*session_, choice_);
+    grid_->setSource(*fresh,
+                     {column(*fresh, f_bshpx.bh_nr, "BstNr"), column(*fresh, f_bshpx.bh_datc, "Datum"),
+                      column(*fresh, f_bsdpx.bd_oms, "Omschrijving", 40),
+                      ui::GridColumn::of({&fresh->table(), fresh->table().fieldIndex(balanceColumn)})
+                          .withCaption(QStringLiteral("Saldo"))});
+    fitColumns(*grid_);
+    rows_ = std::move(fresh);
+    showDetails();
+}
+
+void ConsultationForm::showDetails()
+{
+    if (!rows_ || rows_->eof()) {
+        details_->clear();
+        return;
+    }
+    const data::Record& r = rows_->current();
+    details_->setText(
+        QStringLiteral("Leverancier %1   Besteld %2   Geleverd %3   Artikel %4 %5   Voorr %6   Orders %7\n%8")
+            .arg(text::trim(cell(r, f_bshpx.bh_levnaam).text()),
+                 ui::cellText(nullptr, Value(cell(r, f_bsdpx.bd_aant).number())),
+                 ui::cellText(nullptr, Value(cell(r, f_bsdpx.bd_gelev).number())),
+                 text::trim(cell(r, f_bsdpx.bd_grc).text()), text::trim(cell(r, f_bsdpx.bd_art).text()),
+                 ui::cellText(nullptr, Value(cell(r, f_arpx.ar_vor).number())),
+                 ui::cellText(nullptr, Value(cell(r, f_arpx.ar_ibo).number())),
+                 text::trim(cell(r, f_bsdpx.bd_oms).text())));
+}
+
+ConsultationPrint::ConsultationPrint() : ListPrintForm(QStringLiteral("prtbscon"))
+{
+    setCaption(QStringLiteral("Lijst openstaande bestellingen"));
+    rapport = QStringLiteral("bstcon");
+    listTypes = {{QStringLiteral("Geselecteerde bestellijnen")}};
+    sortOrders = {QStringLiteral("Bestelnr")};
+}
+
+bool ConsultationPrint::ok()
+{
+    // The lines as the consultation shows them.
+    auto* screen = dynamic_cast<ConsultationForm*>(ui::FormRegistry::instance().find(QStringLiteral("bestcon")));
+    const OpenLineChoice choice = screen ? screen->choice() : OpenLineChoice {};
+    data::Cursor& rows = session().addCursor(openLines(session(), choice));
+    rows.goTop();
+    const bool printed = listRun();
+    session().close(rows.alias());
+    return printed;
+}
+
+// --- the delivery terms ---
+
+TermsForm::TermsForm() : Dialog(QStringLiteral("bstterm")), inputs_(termFields())
+{
+    setCaption(QStringLiteral("Leveringstermijnen van bestellingen"));
+    session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
+    const auto& f = termFields();
+    const auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
+    build(Column {
+        Row {
+            Form {
+                {"Leverancier",
+                 described(keyNamed(supplierKey(*session_, supplier_), "leverancier", [this] { rerun(); }), lvpx.lv_nam,
+                           QStringLiteral("lv_nam"))},
+                {"Projectnr",
+                 described(keyNamed(projectKey(*session_, project_), "project", [this] { rerun(); }),
+                           schema::f_pjhpx.ph_oms, QStringLiteral("ph_oms"))},
+                {"Bestelling",
+                 orderDropDown(
+                     termFields().order, [this] { return supplier_; }, [this] { return project_; }, false)
+                     .name(QStringLiteral("bestelbon"))
+                     .onChange([this] {
+                         order_ = text::trim(inputs_.values()[termFields().order]);
+                         rerun();
+                     })},
+            },
+            Form {
+                {"Gevraagd",
+                 Row {always(ui::number(f.gevww)).name(QStringLiteral("gevww")),
+                      always(ui::number(f.gevjj)).configure(noThousands).name(QStringLiteral("gevjj"))}},
+                {"Beloofd",
+                 Row {always(ui::number(f.bevww)).name(QStringLiteral("bevww")),
+                      always(ui::number(f.bevjj)).configure(noThousands).name(QStringLiteral("bevjj"))}},
+                {"OrderNr", always(ui::text(f.ordernr)).upper().name(QStringLiteral("ordernr"))},
+            },
+            Column {
+                ui::button(QStringLiteral("ZET  &LIJN"), [this] { setLine(); }).name(QStringLiteral("zetlijn")),
+                ui::button(QStringLiteral("ZET  &ALLES"), [this] { setAll(); }).name(QStringLiteral("zetalles")),
+            },
+            Stretch(),
+        },
+        Widget([this](QWidget* p) {
+            grid_ = new ui::Grid(p);
+            grid_->setObjectName(QStringLiteral("termijnen"));
+            grid_->rowsHint = 12;
+            grid_->onRowColChange = [this] {
+                if (!rows_ || rows_->eof()) {
+                    details_->clear();
+                    return;
+                }
+                const data::Record& r = rows_->current();
+                details_->setText(QStringLiteral("Nr bestelling %1   Datum bestelling %2   %3")
+                                      .arg(cell(r, f_bsdpx.bd_nr).text(),
+                                           cell(r, f_bshpx.bh_dat).date().toString(QStringLiteral("dd/MM/yy")),
+                                           text::trim(cell(r, f_bsdpx.bd_oms).text())));
+            };
+            return grid_;
+        }),
+        Widget([this](QWidget* p) {
+            details_ = new QLabel(p);
+            details_->setObjectName(QStringLiteral("details"));
+            return details_;
+        }),
+        Row {
+            ui::button(QStringLiteral("Afdrukken"),
+                       [] { ui::FormRegistry::instance().open(QStringLiteral("prtbterm")); })
+                .name(QStringLiteral("afdrukken")),
+            Stretch(),
+            ui::button(QStringLiteral("OK"), [this] { requestClose(); }).name(QStringLiteral("ok")),
+        },
+    });
+}
+
+TermsForm::~TermsForm()
+{
+    delete grid_;
+}
+
+std::unique_ptr<ui::Binding> TermsForm::bind(const ui::FieldRef& field)
+{
+    auto b = inputs_.bind(field);
+    return b ? std::move(b) : Dialog::bind(field);
+}
+
+void TermsForm::rerun()
+{
+    auto fresh = termLines(*session_, supplier_, project_, order_);
+    // A changed term is a change of its stored line, written at once with its history.
+    fresh->onChange = [this](const data::Record& before, const data::Record& after) { changed(before, after); };
+    const auto editable = [&](ui::GridColumn c) { return c.edit(); };
+    grid_->setSource(
+        *fresh,
+        {column(*fresh, f_bsdpx.bd_oms, "Omschrijving", 30), editable(column(*fresh, f_bsdpx.bd_gevww, "Gevr.Wk", 5)),
+         editable(year(column(*fresh, f_bsdpx.bd_gevjj, "Gevr.Jr", 6))),
+         editable(column(*fresh, f_bsdpx.bd_bevww, "Bel.Wk", 5)),
+         editable(year(column(*fresh, f_bsdpx.bd_bevjj, "Bel.Jr", 6))), column(*fresh, f_bsdpx.bd_bevww2, "OBW", 4),
+         year(column(*fresh, f_bsdpx.bd_bevjj2, "OBJ", 5)),
+         editable(column(*fresh, f_bsdpx.bd_levorder, "OrderNr Lev.", 12)), column(*fresh, f_bsdpx.bd_aant, "Besteld"),
+         column(*fresh, f_bsdpx.bd_gelev, "Geleverd"), editable(column(*fresh, f_bsdpx.bd_comment, "Kommentaar", 30))});
+    fitColumns(*grid_);
+    rows_ = std::move(fresh);
+}
+
+void TermsForm::changed(const data::Record& before, const data::Record& after)
+{
+    if (writing_)
+        return;
+    data::Record line = after;
+    // The week and year as they were, so that a changed promise moves its former value into the history.
+    line.setValue(f_bsdpx.bd_bevww.def().name, cell(before, f_bsdpx.bd_bevww));
+    line.setValue(f_bsdpx.bd_bevjj.def().name, cell(before, f_bsdpx.bd_bevjj));
+    promiseWeek(line, static_cast<int>(cell(after, f_bsdpx.bd_bevww).number().toInt()));
+    promiseYear(line, static_cast<int>(cell(after, f_bsdpx.bd_bevjj).number().toInt()));
+    writing_ = true;
+    for (const data::NumField* field : {&f_bsdpx.bd_bevww2, &f_bsdpx.bd_bevjj2})
+        rows_->setValue(field->def().name, cell(line, *field));
+    writing_ = false;
+    storeTerms(*session_, line);
+    grid_->refreshCurrentRow();
+}
+
+BulkTerms TermsForm::bulk()
+{
+    const auto& f = termFields();
+    auto& v = inputs_.values();
+    BulkTerms t;
+    t.requestedWeek = static_cast<int>(v[f.gevww].toInt());
+    t.requestedYear = static_cast<int>(v[f.gevjj].toInt());
+    t.promisedWeek = static_cast<int>(v[f.bevww].toInt());
+    t.promisedYear = static_cast<int>(v[f.bevjj].toInt());
+    t.supplierOrder = v[f.ordernr];
+    return t;
+}
+
+void TermsForm::setLine()
+{
+    if (!writebuffer() || !rows_ || rows_->eof())
+        return;
+    data::Record line = rows_->current();
+    applyTerms(line, bulk());
+    writing_ = true;
+    for (int i = 0; i < rows_->table().fieldCount(); ++i)
+        rows_->setValue(i, line.value(i));
+    writing_ = false;
+    storeTerms(*session_, line);
+    grid_->refreshCurrentRow();
+    grid_->setFocus();
+}
+
+void TermsForm::setAll()
+{
+    if (!writebuffer() || !rows_ || rows_->rowCount() == 0)
+        return;
+    if (!ui::ask(QStringLiteral("Wenst u zeker deze termijnen te gebruiken voor alle lijnen")))
+        return;
+    const BulkTerms terms = bulk();
+    writing_ = true;
+    for (rows_->goTop(); !rows_->eof(); rows_->skip()) {
+        data::Record line = rows_->current();
+        applyTerms(line, terms);
+        for (int i = 0; i < rows_->table().fieldCount(); ++i)
+            rows_->setValue(i, line.value(i));
+        storeTerms(*session_, line);
+    }
+    writing_ = false;
+    rows_->goTop();
+    grid_->refreshGrid();
+}
+
+TermsPrint::TermsPrint() : ListPrintForm(QStringLiteral("prtbterm")), inputs_(overdueFields())
+{
+    setCaption(QStringLiteral("Afdrukken leveringstermijnen"));
+    rapport = QStringLiteral("bestterm");
+    const auto& f = overdueFields();
+    inputs_.values().set(f.which, Decimal(1));
+    const auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
+    listTypes = {
+        {QStringLiteral("Lijst leveringstermijnen"),
+         Column {Form {
+                     {"",
+                      always(ui::check(f.later, QStringLiteral("Bevestigde leveringstermijn is groter dan gevraagde")))
+                          .name(QStringLiteral("later"))},
+                     {"",
+                      always(ui::check(f.overdue, QStringLiteral("Selectie op overschreiding leverlingstermijn")))
+                          .name(QStringLiteral("overdue"))},
+                     {"",
+                      always(ui::optionGroup(f.which,
+                                             {{QStringLiteral("Gevraagde"), Value(Decimal(1))},
+                                              {QStringLiteral("Bevestigde"), Value(Decimal(2))}}))
+                          .name(QStringLiteral("which"))},
+                     {"Aantal weken overschreden", always(ui::number(f.weeks)).name(QStringLiteral("weeks"))},
+                 },
+                 Stretch()}}};
+}
+
+std::unique_ptr<ui::Binding> TermsPrint::bind(const ui::FieldRef& field)
+{
+    auto b = inputs_.bind(field);
+    return b ? std::move(b) : ListPrintForm::bind(field);
+}
+
+bool TermsPrint::ok()
+{
+    if (!writebuffer())
+        return false;
+    const auto& f = overdueFields();
+    auto& v = inputs_.values();
+    OverdueChoice choice;
+    choice.promisedLater = v[f.later];
+    choice.overdue = v[f.overdue];
+    choice.promised = v[f.which].toInt() == 2;
+    choice.weeks = static_cast<int>(v[f.weeks].toInt());
+    data::Cursor& rows = session().addCursor(overdueTerms(session(), choice));
+    rows.goTop();
+    const bool printed = listRun();
+    session().close(rows.alias());
+    return printed;
+}
+
+// --- the lists per supplier ---
+
+OrderListsPrint::OrderListsPrint() : ListPrintForm(QStringLiteral("prtopbst2")), inputs_(periodFields())
+{
+    setCaption(QStringLiteral("Lijst openstaande bestellingen"));
+    rapport = QStringLiteral("opbst");
+    vandatum = totdatum = clock::today();
+    inputs_.values().set(periodFields().van, vandatum);
+    inputs_.values().set(periodFields().tot, totdatum);
+    const auto supplier = [this](const char* name) {
+        return Form {
+            {"Leverancier",
+             Row {ui::ControlSpec(supplierKey(session(), lev, QString::fromLatin1(name) + QStringLiteral("naam")))
+                      .name(QString::fromLatin1(name)),
+                  framework::description(lvpx.lv_nam).name(QString::fromLatin1(name) + QStringLiteral("naam"))}}};
+    };
+    const auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
+    listTypes = {{QStringLiteral("lijst openstaande bestellingen"), Column {supplier("lev1"), Stretch()}},
+                 {QStringLiteral("Niet bevestigde levertermijnen"), Column {supplier("lev2"), Stretch()}},
+                 {QStringLiteral("Geleverde bestellingen"),
+                  Column {Form {{"Periode levering",
+                                 Row {always(ui::date(periodFields().van)).name(QStringLiteral("vandatum")),
+                                      ui::label(QStringLiteral("-")),
+                                      always(ui::date(periodFields().tot)).name(QStringLiteral("totdatum"))}}},
+                          supplier("lev3"), Stretch()}}};
+}
+
+std::unique_ptr<ui::Binding> OrderListsPrint::bind(const ui::FieldRef& field)
+{
+    auto b = inputs_.bind(field);
+    return b ? std::move(b) : ListPrintForm::bind(field);
+}
+
+bool OrderListsPrint::ok()
+{
+    if (!writebuffer())
+        return false;
+    vandatum = inputs_.values()[periodFields().van];
+    totdatum = inputs_.values()[periodFields().tot];
+    const OrderList kind = lijst == 2 ? OrderList::unconfirmed : lijst == 3 ? OrderList::delivered : OrderList::open;
+    rapport = lijst == 2 ? QStringLiteral("termnb") : lijst == 3 ? QStringLiteral("bstgelev") : QStringLiteral("opbst");
+    values.insert(
+        QStringLiteral("buffer1"),
+        Value(QStringLiteral("geleverd tussen (%1 - %2)")
+                  .arg(vandatum.toString(QStringLiteral("dd/MM/yy")), totdatum.toString(QStringLiteral("dd/MM/yy")))));
+    data::Cursor& rows = session().addCursor(orderList(session(), kind, lev, vandatum, totdatum));
+    rows.goTop();
+    const bool printed = listRun();
+    session().close(rows.alias());
+    return printed;
+}
+
+OpenOrdersPrint::OpenOrdersPrint() : PrintForm(QStringLiteral("prtopbst"))
+{
+    setCaption(QStringLiteral("Afdrukken openstaande bestellingen"));
+    rapport = QStringLiteral("opbst");
+}
+
+ui::layout::Node OpenOrdersPrint::selections()
+{
+    return Form {{"Leverancier",
+                  described(ui::ControlSpec(supplierKey(session(), pv_lev)).name(QStringLiteral("pv_lev")), lvpx.lv_nam,
+                            QStringLiteral("lv_nam"))}};
+}
+
+bool OpenOrdersPrint::ok()
+{
+    if (!writebuffer())
+        return false;
+    data::Cursor& rows = session().addCursor(orderList(session(), OrderList::openAll, pv_lev));
+    rows.goTop();
+    const bool printed = printRun(rows);
+    session().close(rows.alias());
+    return printed;
+}
+
+} // namespace orv::purchasing

@@ -1,0 +1,154 @@
+#include "stock/inventory.h"
+
+#include "platform/base/text.h"
+#include "platform/data/query.h"
+#include "routines/prices.h"
+#include "routines/scoped.h"
+#include "schema/articles.h"
+#include "schema/counter.h"
+#include "stock/warehouse.h"
+
+namespace orv::stock {
+
+using data::Query;
+using data::Record;
+using namespace orv::schema;
+
+QString inventoryLink(const QDateTime& moment)
+{
+    const QString digits = QString::number(moment.toMSecsSinceEpoch(), 36).toUpper();
+    return QLatin1Char('_') + digits.rightJustified(9, QLatin1Char('0')).right(9);
+}
+
+QString createInventory(data::DataSession& session, const routines::CurrencySettings& currency, const QDateTime& moment)
+{
+    data::Database& db = session.database();
+    // Two inventories made in the same moment still get keys of their own.
+    QString link;
+    QDateTime at = moment;
+    {
+        routines::PrivateArea headers(session, f_ivhpx);
+        headers->setOrder(f_ivhpx.link.index);
+        do {
+            link = inventoryLink(at);
+            at = at.addMSecs(1);
+        } while (headers->seek(link, true));
+    }
+
+    Query q(db);
+    auto a = q.from(f_arpx);
+    q.where(a.col(f_arpx.ar_voorraad) == Value(true)).where(a.col(f_arpx.ar_vor) > Value(Decimal()));
+    q.orderBy(a.col(f_arpx.ar_grc)).orderBy(a.col(f_arpx.ar_cod));
+    const auto articles = q.run(QStringLiteral("_inv_artikels"));
+
+    data::Transaction tx(db);
+    Record h(f_ivhpx);
+    h.set(f_ivhpx.ivh_dat, moment.date());
+    h.set(f_ivhpx.ivh_tijd, moment.time().toString(QStringLiteral("HH:mm:ss")));
+    h.set(f_ivhpx.ivh_link, link);
+    db.insertRow(f_ivhpx, h);
+    for (const Record& r : articles->rows()) {
+        const Decimal base = routines::PrMunt(session, currency, moment.date(), text::trim(r[f_arpx.ar_munt]),
+                                              r[f_arpx.ar_akpvv], true)
+                                 .value_or(Decimal());
+        const Decimal price = routines::MinPercent(base, r[f_arpx.ar_kort]);
+        Record l(f_ivdpx);
+        l.set(f_ivdpx.ivd_link, link);
+        l.set(f_ivdpx.ivd_grc, r[f_arpx.ar_grc]);
+        l.set(f_ivdpx.ivd_art, r[f_arpx.ar_cod]);
+        l.set(f_ivdpx.ivd_oms, text::trim(r[f_arpx.ar_omn]).left(42));
+        l.set(f_ivdpx.ivd_mer, text::trim(r[f_arpx.ar_mer]).left(20));
+        l.set(f_ivdpx.ivd_aant, r[f_arpx.ar_vor]);
+        l.set(f_ivdpx.ivd_waant, r[f_arpx.ar_vor]);
+        l.set(f_ivdpx.ivd_akp, price);
+        l.set(f_ivdpx.ivd_wakp, price);
+        db.insertRow(f_ivdpx, l);
+    }
+    tx.commit();
+    return link;
+}
+
+void deleteInventory(data::Database& db, const QString& link)
+{
+    const QString key = text::trim(link);
+    if (key.isEmpty())
+        return;
+    data::Transaction tx(db);
+    for (const auto* table :
+         {static_cast<const data::TableDef*>(&f_ivdpx), static_cast<const data::TableDef*>(&f_ivhpx)}) {
+        Query q(db);
+        auto t = q.from(*table);
+        const int field = table == &f_ivdpx ? f_ivdpx.ivd_link.index : f_ivhpx.ivh_link.index;
+        q.where(data::Col {t.alias(), table, field} == Value(key));
+        const auto rows = q.run(QStringLiteral("_inv_weg"));
+        const int recCol = rows->table().fieldIndex(QStringLiteral("_rec_") + t.alias());
+        for (const Record& r : rows->rows())
+            db.setDeleted(*table, r.value(recCol).number().toInt(), true);
+    }
+    tx.commit();
+}
+
+InventoryProposal proposeLine(data::DataSession& session, const QString& group, const QString& code)
+{
+    InventoryProposal p;
+    if (text::trim(code).isEmpty())
+        return p;
+    routines::PrivateArea articles(session, f_arpx);
+    articles->setOrder(f_arpx.arcod.index);
+    if (!articles->seek(warehouseKey(group, code), true))
+        return p;
+    const Record& a = articles->current();
+    p.description = text::trim(a[f_arpx.ar_omn]).left(42);
+    p.brand = text::trim(a[f_arpx.ar_mer]).left(20);
+    const Decimal average = a[f_arpx.ar_gak];
+    p.price = a[f_arpx.ar_voorraad] && !average.isZero() ? average : a[f_arpx.ar_akp];
+    return p;
+}
+
+bool holdsArticle(data::Database& db, const QString& link, const QString& group, const QString& code)
+{
+    Query q(db);
+    auto l = q.from(f_ivdpx);
+    q.select(l.col(f_ivdpx.ivd_link));
+    q.where(l.col(f_ivdpx.ivd_link) == Value(text::trim(link)))
+        .where(l.col(f_ivdpx.ivd_grc) == Value(text::trim(group)))
+        .where(l.col(f_ivdpx.ivd_art) == Value(text::trim(code)))
+        .limit(1);
+    return q.run(QStringLiteral("_inv_dubbel"))->rowCount() > 0;
+}
+
+qint64 addInventoryLine(data::Database& db, const QString& link, const InventoryLine& line)
+{
+    Record l(f_ivdpx);
+    l.set(f_ivdpx.ivd_link, text::trim(link));
+    l.set(f_ivdpx.ivd_grc, text::trim(line.group));
+    l.set(f_ivdpx.ivd_art, text::trim(line.code));
+    l.set(f_ivdpx.ivd_oms, line.description);
+    l.set(f_ivdpx.ivd_mer, line.brand);
+    l.set(f_ivdpx.ivd_aant, line.quantity);
+    l.set(f_ivdpx.ivd_akp, line.price);
+    l.set(f_ivdpx.ivd_waant, line.quantity);
+    l.set(f_ivdpx.ivd_wakp, line.price);
+    return db.insertRow(f_ivdpx, l);
+}
+
+std::unique_ptr<data::Cursor> inventoryPrintRows(data::Database& db, const QString& link, bool byDescription,
+                                                 const QString& cursorName)
+{
+    Query q(db);
+    auto l = q.from(f_ivdpx);
+    auto g = q.leftJoin(f_grpx, Query::TableRef(&f_grpx, f_grpx.name()).col(f_grpx.gr_cod) == l.col(f_ivdpx.ivd_grc));
+    const data::Col oms = l.col(f_ivdpx.ivd_oms).upperCased();
+    q.select(oms, QStringLiteral("oms")).select(l.all()).select(g.all());
+    q.where(l.col(f_ivdpx.ivd_link) == Value(text::trim(link)));
+    q.orderBy(l.col(f_ivdpx.ivd_grc));
+    if (byDescription)
+        q.orderBy(oms);
+    else
+        q.orderBy(l.col(f_ivdpx.ivd_art));
+    auto rows = q.run(cursorName);
+    rows->goTop();
+    return rows;
+}
+
+} // namespace orv::stock

@@ -1,0 +1,284 @@
+// A purchase order typed by keys: the wanted week, the price of each quantity band, the start-up cost line,
+// the total, the quantities on order as the order is saved and a line deleted, the order closed for editing
+// once goods arrived, and a receipt refused while another workstation edits the order.
+#include "office.h"
+
+#include "framework/dataform.h"
+#include "framework/detailgrid.h"
+#include "framework/keyinput.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "purchasing/module.h"
+#include "purchasing/orderform.h"
+#include "purchasing/rules.h"
+#include "routines/numbering.h"
+#include "schema/articles.h"
+#include "schema/codes.h"
+#include "schema/numbering.h"
+#include "schema/purchasing.h"
+#include "schema/stock.h"
+#include "schema/suppliers.h"
+#include "session/app.h"
+#include "session/systemsettings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace orv;
+using namespace orv::schema;
+using test::d;
+
+namespace {
+
+class OrderEntry : public test::PurchasingOffice {
+protected:
+    void SetUp() override
+    {
+        PurchasingOffice::SetUp();
+        add(nrpx, {{"nr_cod", "BST"}, {"nr_master", true}, {"nr_tekst", Value::memo(QStringLiteral("Franco werf"))}});
+        add(ltpx, {{"lt_cod", "STD"}, {"lt_oms", "Standaard"}});
+        add(lvpx,
+            {{"lv_cod", "000001"},
+             {"lv_nam", "Houthandel Peeters"},
+             {"lv_mnt", "EUR"},
+             {"lv_t", "N"},
+             {"lv_typ", "STD"}});
+        add(f_grpx, {{"gr_cod", "HOU"}, {"gr_oms", "Hout"}});
+        add(f_arpx,
+            {{"ar_grc", "HOU"},
+             {"ar_cod", "STAF"},
+             {"ar_omn", "Plaat per staffel"},
+             {"ar_nve", "ST"},
+             {"ar_ake", "ST"},
+             {"ar_munt", "EUR"},
+             {"ar_goed", true},
+             {"ar_vanaf1", 1},
+             {"ar_akp1", d("10")},
+             {"ar_vanaf2", 10},
+             {"ar_akp2", d("9")},
+             {"ar_vanaf3", 50},
+             {"ar_akp3", d("8")}});
+        add(f_arpx,
+            {{"ar_grc", "HOU"},
+             {"ar_cod", "OPST"},
+             {"ar_omn", "Gefreesde plaat"},
+             {"ar_nve", "ST"},
+             {"ar_ake", "ST"},
+             {"ar_munt", "EUR"},
+             {"ar_goed", true},
+             {"ar_vanaf1", 1},
+             {"ar_akp1", d("5")},
+             {"ar_opstart", d("50")}});
+    }
+    // A new line of the article and quantity; the price it takes as the box shows it.
+    QString orderLine(ui::FormWindow& f, const char* article, const char* quantity)
+    {
+        if (!text::trim(drive.text(f, QStringLiteral("bd_art"))).isEmpty())
+            drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+        fill(f, "bd_grc", QStringLiteral("HOU"));
+        fill(f, "bd_art", QString::fromLatin1(article));
+        fill(f, "bd_aant", QString::fromLatin1(quantity));
+        return drive.text(f, QStringLiteral("bd_prijs"));
+    }
+    Decimal onOrder(const char* code) const
+    {
+        return first(f_arpx, [&](const auto& t) {
+            return t.col(f_arpx.ar_cod) == Value(QString::fromLatin1(code));
+        })[f_arpx.ar_ilb];
+    }
+    std::vector<data::Record> lines() const
+    {
+        return rows(f_bsdpx, QStringLiteral("bd_nr"), QStringLiteral("00000001"));
+    }
+};
+
+TEST_P(OrderEntry, AnOrderIsTypedPricedByBandAndBookedOnOrderAsItIsSaved)
+{
+    ui::FormWindow& f = open(QStringLiteral("bestel"));
+    auto& form = dynamic_cast<framework::DataForm&>(f);
+    drive.key(f, Qt::Key_F5);
+    drive.key(f, Qt::Key_Return);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
+    EXPECT_EQ(form.record()[f_bshpx.bh_gevww], Decimal(11));
+    EXPECT_EQ(form.record()[f_bshpx.bh_gevjj], Decimal(2026));
+    fill(f, "bh_lev", QStringLiteral("1"));
+    EXPECT_EQ(text::trim(form.record()[f_bshpx.bh_levnaam]), QStringLiteral("Houthandel Peeters"));
+
+    // The quantity bands from 1, 10 and 50, each at its edges.
+    toPage(f, "detail");
+    struct Band {
+        const char* quantity;
+        const char* price;
+    } bands[] = {{"9", "10,0000"}, {"10", "9,0000"}, {"49,99", "9,0000"}, {"50", "8,0000"}};
+    for (const Band& b : bands)
+        EXPECT_EQ(orderLine(f, "STAF", b.quantity), QString::fromLatin1(b.price)) << b.quantity;
+    // A start-up cost goes on a line of its own above the article's line.
+    orderLine(f, "OPST", "3");
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+
+    auto stored = lines();
+    ASSERT_EQ(stored.size(), 6U);
+    EXPECT_EQ(stored[4][f_bsdpx.bd_oms], QStringLiteral("Opstartkosten"));
+    EXPECT_EQ(stored[4][f_bsdpx.bd_prijs], d("50"));
+    EXPECT_TRUE(text::trim(stored[4][f_bsdpx.bd_art]).isEmpty());
+    EXPECT_EQ(stored[5][f_bsdpx.bd_art], QStringLiteral("OPST"));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_gevww], Decimal(11));
+    // On order: 9 + 10 + 49.99 + 50 of the staffel plate, 3 of the milled one.
+    EXPECT_EQ(onOrder("STAF"), d("118.99"));
+    EXPECT_EQ(onOrder("OPST"), d("3"));
+    // 9 x 10 + 10 x 9 + 49.99 x 9 + 50 x 8 + 50 + 3 x 5 = 1094.91, in whole units.
+    toPage(f, "totalen");
+    auto* total = f.findChild<QLabel*>(QStringLiteral("totaal"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), QStringLiteral("1095"));
+
+    // The line of 50 deleted: its quantity goes off order when the order is saved.
+    drive.key(f, Qt::Key_F6);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
+    toPage(f, "detail");
+    ui::Grid* grid = dynamic_cast<purchasing::OrderForm&>(f).lines().grid();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    grid->goTop();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(grid->view(), Qt::Key_Down);
+    test::Driver::settle();
+    ASSERT_EQ(drive.text(f, QStringLiteral("bd_aant")), QStringLiteral("50,000"));
+    drive.expectMessage(QStringLiteral("Wilt u zeker deze detaillijn schrappen"), ui::AnswerYes);
+    drive.key(f, Qt::Key_Delete, Qt::ControlModifier);
+    drive.verifyMessages();
+    drive.click(f, QStringLiteral("bd_oms"));
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+    EXPECT_EQ(lines().size(), 5U);
+    EXPECT_EQ(onOrder("STAF"), d("68.99"));
+
+    // Goods arrived: the order can no longer be edited.
+    ASSERT_EQ(
+        purchasing::bookReceipt(*session, {QStringLiteral("00000001"), stored[0][f_bsdpx.bd_det], d("9"), false, {}}),
+        purchasing::ReceiptResult::booked);
+    form.refreshControls();
+    drive.expectMessage(
+        QStringLiteral("Er werd reeds afgeboekt op deze bestelbon. U kunt deze bon niet meer wijzigen !"));
+    drive.key(f, Qt::Key_F6);
+    drive.verifyMessages();
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
+}
+
+TEST_P(OrderEntry, ASaveKeepsWhatTheFormDoesNotShowAndADeleteTakesTheLinesAlong)
+{
+    add(f_bshpx,
+        {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}, {"bh_munt", "EUR"}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"},
+         {"bd_det", "000020"},
+         {"bd_grc", "HOU"},
+         {"bd_art", "STAF"},
+         {"bd_aant", d("10")},
+         {"bd_gelev", d("4")},
+         {"bd_prijs", d("9")},
+         {"bd_ordernr", "00000050"},
+         {"bd_orderdet", "000040"},
+         {"bd_keyb", "KB1"},
+         {"bd_levorder", "LV-1"},
+         {"bd_comment", "Dringend"},
+         {"bd_bevww", 12},
+         {"bd_bevjj", 2026},
+         {"bd_afbdat", QDate(2026, 3, 3)},
+         {"bd_levdat", QDate(2026, 3, 2)}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"},
+         {"bd_det", "000040"},
+         {"bd_oms", "Transport"},
+         {"bd_aant", d("1")},
+         {"bd_prijs", d("35")}});
+    auto& a = session->open(f_arpx, QStringLiteral("_a"));
+    for (a.goTop(); !a.eof(); a.skip())
+        if (text::trim(a[f_arpx.ar_cod]) == QLatin1String("STAF"))
+            a.set(f_arpx.ar_ilb, Decimal(6));
+    session->close(QStringLiteral("_a"));
+
+    ui::FormWindow& f = open(QStringLiteral("bestel"), {Value(QStringLiteral("00000001"))});
+    drive.key(f, Qt::Key_F6);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
+    toPage(f, "detail");
+    ui::Grid* grid = dynamic_cast<purchasing::OrderForm&>(f).lines().grid();
+    grid->setFocus();
+    grid->goTop();
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    test::Driver::settle();
+    // The transport line has no article: a new quantity keeps its price.
+    fill(f, "bd_aant", QStringLiteral("2"));
+    EXPECT_EQ(drive.text(f, QStringLiteral("bd_prijs")), QStringLiteral("35,0000"));
+    drive.click(f, QStringLiteral("bd_oms"));
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+    const auto stored = lines();
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(stored[0][f_bsdpx.bd_orderdet], QStringLiteral("000040"));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_keyb], QStringLiteral("KB1"));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_levorder], QStringLiteral("LV-1"));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_comment], QStringLiteral("Dringend"));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_bevww], Decimal(12));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_afbdat], QDate(2026, 3, 3));
+    EXPECT_EQ(stored[0][f_bsdpx.bd_gelev], d("4"));
+    EXPECT_EQ(stored[1][f_bsdpx.bd_aant], d("2"));
+    EXPECT_EQ(stored[1][f_bsdpx.bd_prijs], d("35"));
+    EXPECT_EQ(onOrder("STAF"), d("6"));
+
+    // Deleted: the open 6 go off order and the lines go with the header.
+    drive.expectMessage(QStringLiteral("Wilt u zeker dit record schrappen"), ui::AnswerYes);
+    drive.key(f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(rows(f_bshpx, QStringLiteral("bh_nr"), QStringLiteral("00000001")).empty());
+    EXPECT_EQ(onOrder("STAF"), d("0"));
+}
+
+TEST_P(OrderEntry, AReceiptWaitsWhileAnotherWorkstationEditsTheOrder)
+{
+    add(f_bshpx, {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"}, {"bd_det", "000020"}, {"bd_grc", "HOU"}, {"bd_art", "STAF"}, {"bd_aant", d("10")}});
+    // The other workstation holds the order in editing.
+    auto otherDb = openAgain();
+    data::DataSession other(otherDb);
+    auto& held = other.open(f_bshpx, QStringLiteral("bestel"));
+    held.setOrder(f_bshpx.bhnr);
+    ASSERT_TRUE(held.seek(QStringLiteral("00000001"), true));
+    ASSERT_TRUE(held.tryLock());
+
+    ui::FormWindow& screen = open(QStringLiteral("afboek"), {Value(QStringLiteral("00000001"))});
+    int attempts = 0;
+    test::ModalScript dialog([&](ui::FormWindow& f) {
+        drive.type(f, QStringLiteral("4"));
+        drive.expectMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+        drive.key(f, Qt::Key_Return);
+        drive.verifyMessages();
+        ++attempts;
+        // The dialog stays open; once the order is free the same OK books it.
+        EXPECT_TRUE(f.isVisible());
+        held.unlock();
+        drive.key(f, Qt::Key_Return);
+    });
+    auto* grid = screen.findChild<ui::Grid*>(QStringLiteral("lijnen"));
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    drive.key(screen, Qt::Key_Return);
+    EXPECT_EQ(attempts, 1);
+    const auto line = rows(f_bsdpx, QStringLiteral("bd_nr"), QStringLiteral("00000001"));
+    ASSERT_EQ(line.size(), 1U);
+    EXPECT_EQ(line[0][f_bsdpx.bd_gelev], d("4"));
+    EXPECT_EQ(rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB")).size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderEntry, ::testing::ValuesIn(test::engines()));
+
+} // namespace

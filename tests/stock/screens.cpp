@@ -1,0 +1,142 @@
+#include "screens.h"
+
+#include "framework/keyinput.h"
+#include "platform/report/output.h"
+#include "platform/ui/controls.h"
+#include "routines/numbering.h"
+#include "session/app.h"
+#include "session/messages.h"
+#include "stock/module.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+namespace orv::test {
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class ScreenTest::FilePrinter : public printing::Printers {
+public:
+    explicit FilePrinter(QString folder) : folder_(std::move(folder)) { }
+    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Toonbank")}; }
+    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Toonbank"); }
+    [[nodiscard]] int defaultTray(const QString&) const override { return 1; }
+    [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
+    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override
+    {
+        const QString file = QDir(folder_).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
+        report::PdfOutput pdf(file);
+        if (!pdf.write(document)) {
+            *error = pdf.errorText();
+            return false;
+        }
+        jobs << file;
+        return true;
+    }
+    QStringList jobs;
+
+private:
+    QString folder_;
+};
+
+void ScreenTest::SetUp()
+{
+    CounterDatabase::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkpath(QStringLiteral("tmp"));
+    auto& app = session::app();
+    app.dossierFolder = dir.path();
+    app.programFolder = dir.path();
+    app.language = QStringLiteral("N");
+    app.maker = true;
+    framework::KeyInput::drawNumber = routines::drawKey;
+    framework::KeyInput::giveBackNumber = routines::giveBackKey;
+    framework::KeyInput::registerNumber = routines::registerTypedKey;
+    // The routines' messages reach the clerk's screen, where the driver answers them.
+    session::setMessageHook([](const session::MessageRequest& r) {
+        return ui::showMessage(r.text, static_cast<ui::MessageType>(r.type), r.caption);
+    });
+    saved_ = printing::config();
+    auto& c = printing::config();
+    c.tempDir = dir.filePath(QStringLiteral("tmp"));
+    c.layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
+    c.values = {{"firm_name", Value("Buurtwinkel De Hoek")}, {"firm_vat", Value("BE 0456.789.133")}};
+    c.openFile = [](const QString&) { return true; };
+    auto owned = std::make_unique<FilePrinter>(dir.path());
+    printer_ = owned.get();
+    previous_ = printing::setPrinters(std::move(owned));
+    stock::registerForms();
+}
+
+void ScreenTest::TearDown()
+{
+    for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
+        delete f;
+    Driver::settle();
+    drive.verifyMessages();
+    printing::setPrinters(std::move(previous_));
+    printing::config() = saved_;
+    framework::KeyInput::drawNumber = {};
+    framework::KeyInput::giveBackNumber = {};
+    framework::KeyInput::registerNumber = {};
+    session::app().maker = false;
+    session::app().closeDatabase();
+    CounterDatabase::TearDown();
+}
+
+ui::FormWindow& ScreenTest::open(const char* name, std::vector<Value> args)
+{
+    ui::FormWindow* f = ui::FormRegistry::instance().open(QString::fromLatin1(name), std::move(args));
+    EXPECT_NE(f, nullptr) << name;
+    f->resize(1100, 650);
+    Driver::activate(*f);
+    return *f;
+}
+
+ui::FormWindow* ScreenTest::find(const char* name) const
+{
+    return ui::FormRegistry::instance().find(QString::fromLatin1(name));
+}
+
+void ScreenTest::fill(ui::FormWindow& f, const char* control, const QString& text)
+{
+    ui::Control* c = f.control(QString::fromLatin1(control));
+    ASSERT_TRUE(c) << control;
+    if (dynamic_cast<ui::ComboBox*>(c)) {
+        if (!c->focusWidget()->hasFocus())
+            f.focusControl(c);
+        QTest::qWait(QApplication::keyboardInputInterval() + 20);
+    } else {
+        drive.click(f, QString::fromLatin1(control));
+        drive.key(f, Qt::Key_A, Qt::ControlModifier);
+    }
+    drive.type(f, text);
+    drive.key(f, Qt::Key_Tab);
+}
+
+void ScreenTest::press(QWidget& w, const QString& caption)
+{
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text().remove(u'&').compare(caption, Qt::CaseInsensitive) == 0) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            Driver::settle();
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption.toStdString();
+}
+
+QStringList ScreenTest::printed() const
+{
+    return printer_->jobs;
+}
+
+} // namespace orv::test
