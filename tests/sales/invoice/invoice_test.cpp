@@ -1057,8 +1057,9 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     for (size_t i = 0; i < perLine.size(); ++i) {
         EXPECT_LE(perLine[i].statements, i == 0 ? most + 8 : most) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
-        // Each key paints the box it changed and the panels under it (some six widgets), never the whole form.
-        EXPECT_LE(perLine[i].paints, 360) << "line " << i + 1;
+        // Each key paints the box it changed and the panels under it (some six widgets), never the whole form;
+        // the first line also types its group and shows the grid's first row.
+        EXPECT_LE(perLine[i].paints, i == 0 ? 500 : 360) << "line " << i + 1;
     }
     std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
               << " durable commits, " << perLine.back().paints << " paint events\n";
