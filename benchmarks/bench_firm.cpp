@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaEnum>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -235,14 +236,20 @@ int answer(const ui::Message& m)
     }
 }
 
-// With ORV_BENCH_PAINTS set: the paint events of each kind of widget, printed at the end.
+// With ORV_BENCH_PAINTS set: the paint events of each kind of widget, printed at the end; with ORV_BENCH_EVENTS
+// as well, every other event a widget gets, by its type (what lays out, polishes or creates widgets).
 class PaintCounter : public QObject {
 public:
     std::map<QString, int> counts;
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        static const bool all = qEnvironmentVariableIsSet("ORV_BENCH_EVENTS");
         if (e->type() == QEvent::Paint)
             ++counts[QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()];
+        else if (all && o->isWidgetType() && e->type() != QEvent::MetaCall && e->type() != QEvent::Timer)
+            ++counts[QStringLiteral("event %1 ")
+                         .arg(QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(e->type())))
+                     + QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()];
         return false;
     }
 };
@@ -1008,7 +1015,7 @@ int main(int argc, char** argv)
     for (const auto& [what, n] : paints.counts)
         painted.emplace_back(n, what);
     std::sort(painted.rbegin(), painted.rend());
-    for (size_t i = 0; i < painted.size() && i < 25; ++i)
+    for (size_t i = 0; i < painted.size() && i < 60; ++i)
         note(QStringLiteral("painted x%1: %2").arg(painted[i].first).arg(painted[i].second));
     for (const auto& [text, n] : messages)
         note(QStringLiteral("message x%1: %2").arg(n).arg(text));

@@ -71,13 +71,7 @@ void LineStore::update(const Record& line)
 void LineStore::remove(const Record& line, const Ledger::Reversal& how)
 {
     data::Database& db = ledger_->session().database();
-    const auto locks = ledger_->lockArticlesOf({line});
-    Ledger::Keep keep(*ledger_);
-    data::Transaction tx(db);
-    db.setDeleted(*ledger_->fields().table, line.recno(), true);
-    ledger_->reverse(line, how);
-    tx.commit();
-    keep.keep();
+    ledger_->removeAndReverse({line}, how, [&] { db.setDeleted(*ledger_->fields().table, line.recno(), true); });
 }
 
 void LineStore::removeAll(const QString& kind, const QString& number, const Ledger::Reversal& how,
@@ -85,17 +79,12 @@ void LineStore::removeAll(const QString& kind, const QString& number, const Ledg
 {
     const std::vector<Record> all = lines(kind, number);
     data::Database& db = ledger_->session().database();
-    const auto locks = ledger_->lockArticlesOf(all);
-    Ledger::Keep keep(*ledger_);
-    data::Transaction tx(db);
-    for (const Record& l : all) {
-        db.setDeleted(*ledger_->fields().table, l.recno(), true);
-        ledger_->reverse(l, how);
-    }
-    if (alongside)
-        alongside();
-    tx.commit();
-    keep.keep();
+    ledger_->removeAndReverse(all, how, [&] {
+        for (const Record& l : all)
+            db.setDeleted(*ledger_->fields().table, l.recno(), true);
+        if (alongside)
+            alongside();
+    });
 }
 
 void LineStore::arrived(const std::vector<Record>& lines)

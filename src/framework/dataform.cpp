@@ -10,6 +10,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/data/workarea.h"
 #include "platform/script/expression.h"
 #include "platform/ui/messages.h"
 #include "session/app.h"
@@ -253,7 +254,7 @@ void DataForm::setNavOrder()
         area_->setOrder(order);
 }
 
-void DataForm::updateEnds()
+void DataForm::updateEnds(Ends known)
 {
     // Whether there is a row before and after the current one, in the navigation order.
     if (area_->eof()) {
@@ -262,6 +263,14 @@ void DataForm::updateEnds()
         return;
     }
     nvTableEmpty_ = false;
+    // A table in the navigation order is asked for the row beside the current one, without moving.
+    const int order = navIndex >= 0 ? navIndex : mainIndex_.index;
+    if (auto* w = dynamic_cast<data::WorkArea*>(area_); w && w->order() == order) {
+        const data::Record here = w->current();
+        nvBof_ = known.bof ? *known.bof : w->fetch(&here, 1, false, {0}).empty();
+        nvEof_ = known.eof ? *known.eof : w->fetch(&here, 1, true, {0}).empty();
+        return;
+    }
     const qint64 here = area_->recno();
     data::SavedState keep(*area_);
     // The ends in the order the form moves in, whatever order the last seek used.
@@ -275,6 +284,11 @@ void DataForm::updateEnds()
 
 void DataForm::nvreread()
 {
+    showCurrent(false, {});
+}
+
+void DataForm::showCurrent(bool justRead, Ends known)
+{
     if (directSearch_)
         directSearch_->clearText();
     if (oldCaption_) {
@@ -286,13 +300,13 @@ void DataForm::nvreread()
     if (area_->eof()) {
         record_ = data::Record(*table_);
     } else {
-        if (!area_->hasPending())
+        if (!justRead && !area_->hasPending())
             area_->skip(0); // the freshest values
         record_ = area_->current();
     }
     if (secondTable_)
         secondTable_->load();
-    updateEnds();
+    updateEnds(known);
     // After an undo the lines are read again, even for the same record.
     requeryDetail(undoing_);
     refreshAll();
@@ -308,13 +322,15 @@ void DataForm::refreshAll()
     stateChanged();
 }
 
-bool DataForm::position()
+bool DataForm::position(bool reread)
 {
     if (state() != ui::FormState::Browse || area_->eof())
         return true;
     // The shown row read again: it may have gone meanwhile. A row deleted elsewhere is still found; the action
-    // tells the user itself.
+    // tells the user itself. A step from a row still current goes on from its key, gone or not.
     const qint64 shown = record_.recno();
+    if (!reread && shown > 0 && area_->recno() == shown)
+        return true;
     if (shown > 0 && area_->goTo(shown))
         return true;
     const QString key = keyOf(record_);
@@ -329,36 +345,46 @@ void DataForm::nvgofirst()
 {
     setNavOrder();
     area_->goTop();
-    nvreread();
+    showCurrent(true, {true, std::nullopt});
 }
 
 void DataForm::nvgolast()
 {
     setNavOrder();
     area_->goBottom();
-    nvreread();
+    showCurrent(true, {std::nullopt, true});
 }
 
 void DataForm::nvgonext()
 {
     setNavOrder();
-    if (!position())
+    if (!position(false))
         return;
     area_->skip(1);
-    if (area_->eof())
+    if (area_->eof()) {
         area_->goBottom();
-    nvreread();
+        showCurrent(true, {std::nullopt, true});
+        return;
+    }
+    showCurrent(true, {false, std::nullopt});
 }
 
 void DataForm::nvgoprev()
 {
     setNavOrder();
-    if (!position())
+    if (!position(false))
         return;
     area_->skip(-1);
-    if (area_->bof() && area_->eof())
+    if (area_->bof() && area_->eof()) {
         area_->goTop();
-    nvreread();
+        showCurrent(true, {true, std::nullopt});
+        return;
+    }
+    // Before the first row the area stands on the first one; else the row it came from follows.
+    if (area_->bof())
+        showCurrent(true, {true, std::nullopt});
+    else
+        showCurrent(true, {std::nullopt, false});
 }
 
 bool DataForm::goTo(const QString& key)

@@ -262,8 +262,17 @@ protected:
 private:
     friend class KeyInput;
     void setNavOrder();
-    void updateEnds();
-    bool position();
+    // Which of the ends of the navigation order the current row stands at. A move that knows one end
+    // already (a step forwards has a row before it) passes it.
+    struct Ends {
+        std::optional<bool> bof, eof;
+    };
+    void updateEnds(Ends known = {});
+    // Puts the area on the shown row again (after something else moved it). `reread`: also when it still
+    // stands there, so that a row gone meanwhile is noticed.
+    bool position(bool reread = true);
+    // Shows the area's current row, its ends and lines; `justRead`: the move read the row itself.
+    void showCurrent(bool justRead, Ends known);
     void refreshAll();
     void setupActions();
     void updateActions();

@@ -244,9 +244,24 @@ void DetailGrid::okEntered()
 
 void DetailGrid::requery(bool force)
 {
+    // Stepping through records behind a hidden page reads nothing; an edit or undo (forced) reads at once.
+    if (readWhenShown && !force && form_->state() == ui::FormState::Browse && grid_ && grid_->window()
+        && !grid_->isVisibleTo(grid_->window())) {
+        putOff_ = true;
+        return;
+    }
+    putOff_ = false;
     lines_.requery(force);
     if (changeline)
         changeline();
+}
+
+void DetailGrid::pageShown()
+{
+    if (!putOff_)
+        return;
+    requery(false);
+    refreshView();
 }
 
 void DetailGrid::upddeleteall()

@@ -55,6 +55,11 @@ public:
     bool automaticEnter = true;
     // Buttons for the previous and the next line beside those that add, delete and insert.
     bool moveButtons = false;
+    // Lines shown only on their own page, and read by nothing else while browsing: a record shown while
+    // the page is hidden has its lines read when the page comes to the front (an edit reads them always).
+    bool readWhenShown = false;
+    // The page came to the front: the lines of the record shown are read if they were put off.
+    void pageShown();
 
     // --- hooks (the line table's own are on controller()) ---
     std::function<bool()> newBefore; // false: no new line
@@ -101,6 +106,7 @@ private:
     ui::Control* firstInput_ = nullptr;
     bool noFocus_ = false;
     bool firstLineOffered_ = false;
+    bool putOff_ = false; // the lines of the record shown are still to be read
 };
 
 } // namespace orv::framework

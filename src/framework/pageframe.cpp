@@ -63,6 +63,8 @@ void PageFrame::activated(int index)
     form_->setPageControl(nullptr);
     active_ = index;
     PageDef* d = defOf(index);
+    if (d && d->detail)
+        d->detail->pageShown();
     if (d && d->shown)
         d->shown();
     if (!d || !d->detail)

@@ -247,12 +247,16 @@ bool Booking::bookArticle(const StockMovement& m, const QString& type)
 
 bool Booking::book(const StockMovement& m)
 {
-    if (settings_.centralStock)
-        settings_.centralStock(m);
-    else if (openCentralStock())
-        openCentralStock()(m);
     const QString type = text::trim(m.type);
     bool booked = bookArticle(m, type);
+    // The central stock hears of the movement once the dossier's own booking stands: a booking given up here
+    // moves nothing there, and a retry does not move it twice.
+    if (booked) {
+        if (settings_.centralStock)
+            settings_.centralStock(m);
+        else if (openCentralStock())
+            openCentralStock()(m);
+    }
 
     const QString link = text::trimRight(m.link);
     if (link.isEmpty()) {

@@ -42,7 +42,7 @@ struct StockSettings {
     bool magvoor = false; // magvoor: warehouse stock (its hook has no effect)
     QString user; // the logged-in user's code, the default information of a movement row
     // The central stock shared by several dossiers: set when it exists and is switched on; it receives
-    // every movement (the component bookings included) before it is booked here.
+    // every movement (the component bookings included) once it is booked here.
     std::function<void(const StockMovement&)> centralStock;
 };
 

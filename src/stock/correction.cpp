@@ -94,8 +94,9 @@ bool CorrectionForm::init()
 
 void CorrectionForm::articleChosen()
 {
-    const QString group = text::trim(sel[f.groep]);
-    const QString code = text::trim(article);
+    // Only trailing blanks go: a code may begin with one.
+    const QString group = text::trimRight(sel[f.groep]);
+    const QString code = text::trimRight(article);
     routines::PrivateArea articles(*session_, f_arpx);
     articles->setOrder(f_arpx.arcod.index);
     if (code.isEmpty() || !articles->seek(warehouseKey(group, code), true))

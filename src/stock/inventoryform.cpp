@@ -336,8 +336,9 @@ bool InventoryLineDialog::eventFilter(QObject* watched, QEvent* e)
 
 void InventoryLineDialog::articleChosen()
 {
-    const QString group = text::trim(sel[f.groep]);
-    const QString code = text::trim(article);
+    // Only trailing blanks go: a code may begin with one.
+    const QString group = text::trimRight(sel[f.groep]);
+    const QString code = text::trimRight(article);
     if (code.isEmpty())
         return;
     if (!looked_ && holdsArticle(session_->database(), link_, group, code)) {

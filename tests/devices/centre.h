@@ -5,7 +5,7 @@
 
 #include "devices/badge.h"
 #include "devices/weighbridge.h"
-#include "pty.h"
+#include "pseudoterminal.h"
 
 #include <QByteArray>
 #include <QSerialPort>

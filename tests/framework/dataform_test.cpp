@@ -2,6 +2,7 @@
 
 #include "framework/dataform.h"
 #include "framework/keyinput.h"
+#include "platform/data/connection.h"
 #include "platform/data/session.h"
 #include "session/app.h"
 
@@ -274,6 +275,45 @@ TEST_P(DataFormTest, ARecordChangedOrGoneElsewhereIsNeverEditedInItsPlace)
     EXPECT_EQ(f->state(), ui::FormState::Browse);
     EXPECT_NE(drive.text(*f, "ln_cod"), QStringLiteral("BE"));
     drive.verifyMessages();
+}
+
+// A step shows the next row with the ends of the order right for the buttons, reading the table twice: the
+// row it steps to and whether another follows (at an end, the last row again). A row gone elsewhere meanwhile
+// is stepped over.
+TEST_P(DataFormTest, AStepShowsTheNextRowAndItsEndsInTwoReads)
+{
+    auto f = open();
+    f->nvgofirst();
+    struct Step {
+        void (DataForm::*move)();
+        const char* code;
+        bool previous, next;
+        int reads;
+    };
+    for (const Step& s :
+         {Step {&DataForm::nvgonext, "FR", true, true, 2}, Step {&DataForm::nvgonext, "NL", true, false, 2},
+          Step {&DataForm::nvgonext, "NL", true, false, 3}, Step {&DataForm::nvgoprev, "FR", true, true, 2},
+          Step {&DataForm::nvgoprev, "BE", false, true, 2}, Step {&DataForm::nvgoprev, "BE", false, true, 3}}) {
+        const qint64 before = db->connection().activity.statements;
+        (f.get()->*s.move)();
+        EXPECT_LE(db->connection().activity.statements - before, s.reads) << s.code;
+        EXPECT_EQ(drive.text(*f, "ln_cod"), QString::fromLatin1(s.code));
+        EXPECT_EQ(f->navState()[ui::NavAction::Previous], s.previous) << s.code;
+        EXPECT_EQ(f->navState()[ui::NavAction::Next], s.next) << s.code;
+    }
+    {
+        data::DataSession s(db);
+        auto& a = s.select(land());
+        a.setOrder(land().byCode);
+        ASSERT_TRUE(a.seek(QStringLiteral("FR"), true));
+        a.remove();
+        a.commit();
+    }
+    f->nvgonext();
+    EXPECT_EQ(drive.text(*f, "ln_cod"), QStringLiteral("NL"));
+    f->nvgoprev();
+    EXPECT_EQ(drive.text(*f, "ln_cod"), QStringLiteral("BE"));
+    EXPECT_FALSE(f->navState()[ui::NavAction::Previous]);
 }
 
 TEST_P(DataFormTest, TwoWorkstationsMakingTheSameNewCodeStoreItOnce)

@@ -5,7 +5,7 @@
 
 #include "driver.h"
 #include "hoursfixture.h"
-#include "pty.h"
+#include "pseudoterminal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -294,6 +294,32 @@ TEST_P(CentralStockTest, ALockedCentralArticleIsAskedForAndGivingUpWritesNothing
     EXPECT_EQ(movements, stock);
 }
 
+TEST_P(CentralStockTest, ABookingGivenUpInTheDossierMovesNothingCentrally)
+{
+    auto inB = centralFor(QStringLiteral("B"), *b);
+    ASSERT_TRUE(inB->update_voorraad(sale("F", "3")));
+    StockSettings settings;
+    settings.user = QStringLiteral("JV");
+    settings.centralStock = [&](const StockMovement& m) { inB->update_voorraad(m); };
+    // Another workstation of B holds B's own article, and the clerk gives up waiting.
+    data::DataSession other(second);
+    auto& holder = other.select(f_arpx);
+    ASSERT_TRUE(holder.seek(f_arpx.artikel, QStringLiteral("BOUPLAAT"), true));
+    ASSERT_TRUE(holder.tryLock());
+    EXPECT_FALSE(UpdVrr(*b, sale("F", "4"), settings, [](const QString&) { return false; }));
+    EXPECT_EQ(num(all(*b, f_arpx).front(), "ar_vor"), Decimal(40));
+    auto [stock, movements] = centralFigures();
+    EXPECT_EQ(stock, Decimal(-3)) << "the central stock moved for a booking the dossier gave up";
+    EXPECT_EQ(movements, stock);
+    // Booked once it is free: both move, once.
+    holder.unlock();
+    ASSERT_TRUE(UpdVrr(*b, sale("F", "4"), settings));
+    EXPECT_EQ(num(all(*b, f_arpx).front(), "ar_vor"), Decimal(36));
+    std::tie(stock, movements) = centralFigures();
+    EXPECT_EQ(stock, Decimal(-7));
+    EXPECT_EQ(movements, stock);
+}
+
 TEST_P(CentralStockTest, AFaultAtTheCentralWriteLeavesStockAndRowsTogether)
 {
     auto inB = centralFor(QStringLiteral("B"), *b);

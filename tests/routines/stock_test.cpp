@@ -335,7 +335,7 @@ TEST_P(StockTest, ArticlesLockedBeforeATransactionAreHeldByItsBookingsAndByNobod
     EXPECT_TRUE(UpdVrr(third, move("AAAPLAAT", "L", "1"), settings, no));
 }
 
-TEST_P(StockTest, TheCentralStockSeesEveryMovementFirstAndTheCallerKeepsItsArea)
+TEST_P(StockTest, TheCentralStockSeesEveryMovementItsOwnBookingMadeAndTheCallerKeepsItsArea)
 {
     line("_KAST", "AAAPLAAT", "2");
     QStringList seen;

@@ -148,4 +148,22 @@ ModalScript::~ModalScript()
     ui::setModalHandler(std::move(previous_));
 }
 
+Paints::Paints(QWidget& window) : window_(window)
+{
+    qApp->installEventFilter(this);
+}
+
+Paints::~Paints()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool Paints::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Paint)
+        if (auto* w = qobject_cast<QWidget*>(o); w && (w == &window_ || window_.isAncestorOf(w)))
+            ++count;
+    return false;
+}
+
 } // namespace orv::test

@@ -73,4 +73,18 @@ private:
     ui::ModalHandler previous_;
 };
 
+// Counts the paint events of the widgets of one window while it lives.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget& window);
+    ~Paints() override;
+    Paints(const Paints&) = delete;
+    Paints& operator=(const Paints&) = delete;
+    int count = 0;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QWidget& window_;
+};
+
 } // namespace orv::test

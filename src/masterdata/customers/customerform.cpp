@@ -160,8 +160,11 @@ void CustomerForm::buildForm()
         const QString name = QString::fromLatin1(entry.name);
         std::unique_ptr<CustomerPage> p = entry.make(*this);
         pages.children.push_back(Page(QString::fromUtf8(entry.caption), p->layout(), name));
-        if (framework::DetailGrid* lines = p->lines())
+        // A page's lines are its own: stepping through customers behind another page reads none of them.
+        if (framework::DetailGrid* lines = p->lines()) {
+            lines->readWhenShown = true;
             frame_->page(name).lines(*lines);
+        }
         pages_.emplace_back(name, std::move(p));
     }
 

@@ -141,6 +141,7 @@ TextBox::TextBox(FormWindow& form, QString name, std::unique_ptr<Binding> bindin
 {
     auto* edit = new KeyLineEdit(parent);
     edit_ = edit;
+    edit_->setProperty("box", true);
     edit->onKey = [this](QKeyEvent* e) { return keyPressed(e); };
     edit->onDoubleClick = [this] { doubleClicked(); };
     setWidget(edit_);
@@ -239,8 +240,7 @@ void TextBox::applyEditable(bool editable)
     if (edit_->isReadOnly() == editable)
         edit_->setReadOnly(!editable);
     edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
-    theme::setStyleProperty(edit_, "editable", editable);
-    theme::setStyleProperty(edit_, "mandatory", mandatory && editable);
+    theme::setStyleProperty(edit_, "mandatory", mandatory);
     showCompareMark(edit_);
     if (priceDecimals && edit_->alignment() != (Qt::AlignRight | Qt::AlignVCenter))
         edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -136,6 +136,9 @@ FormWindow::FormWindow(QString name, QWidget* parent) : QWidget(parent), name_(s
     setObjectName(name_);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
+    // The form paints its own background: a change inside it is painted from the form up, not from the
+    // window frame around it.
+    setAutoFillBackground(true);
     FocusManager::instance();
 }
 

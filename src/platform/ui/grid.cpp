@@ -285,6 +285,11 @@ void Grid::setSource(data::Area& area, std::vector<GridColumn> columns)
     }
     auto model = std::make_unique<GridModel>(area);
     model->setColumns(std::move(columns));
+    model->onScreen = [view = view_] {
+        const int first = std::max(0, view->rowAt(0));
+        const int last = view->rowAt(view->viewport()->height() - 1);
+        return std::pair {first, last < 0 ? view->model()->rowCount() - 1 : last};
+    };
     view_->setModel(model.get());
     model_ = std::move(model);
     setSelectField(selectField_);
@@ -430,8 +435,11 @@ void Grid::standOn(int row, int column, bool center)
     adjusting_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         const QModelIndex at = model_->index(row, std::min(column, std::max(0, model_->columnCount() - 1)));
-        view_->setCurrentIndex(at);
-        view_->scrollTo(at, center ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
+        // Set or scrolled to again, the same current cell is painted again.
+        if (view_->currentIndex() != at)
+            view_->setCurrentIndex(at);
+        if (center || !view_->viewport()->rect().contains(view_->visualRect(at)))
+            view_->scrollTo(at, center ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
     } else {
         view_->setCurrentIndex({});
     }
@@ -451,7 +459,9 @@ void Grid::refreshGrid()
     // A view on the screen reads about its own rows; one that is not laid out yet a page.
     const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
     model_->shownRows = view_->isVisible() && view_->viewport()->height() >= 2 * rowHeight ? visibleRows() : 0;
-    standOn(model_->reload(), column, true);
+    const int row = model_->reload();
+    // Rows that stayed in place are not scrolled to the middle: the clerk keeps the view they had.
+    standOn(row, column, !model_->keptRows());
 }
 
 void Grid::refreshCurrentRow()

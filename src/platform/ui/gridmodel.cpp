@@ -81,7 +81,21 @@ int displayWidth(const data::FieldDef& def)
 GridModel::GridModel(data::Area& area, QObject* parent)
     : QAbstractTableModel(parent), area_(&area), work_(dynamic_cast<data::WorkArea*>(&area)),
       cursor_(dynamic_cast<data::Cursor*>(&area))
-{ }
+{
+    // What the view read follows its rows: a reset or a new order forgets it, since the view reads again.
+    auto forget = [this] { given_.clear(); };
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, forget);
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
+    connect(this, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (static_cast<size_t>(first) <= given_.size())
+            given_.insert(given_.begin() + first, static_cast<size_t>(last - first + 1), Given {});
+    });
+    connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        const auto end = std::min(given_.size(), static_cast<size_t>(last) + 1);
+        if (static_cast<size_t>(first) < end)
+            given_.erase(given_.begin() + first, given_.begin() + static_cast<long>(end));
+    });
+}
 
 GridModel::~GridModel() = default;
 
@@ -171,6 +185,17 @@ void GridModel::note()
 
 void GridModel::setRows(std::deque<data::Record> rows, bool atStart, bool atEnd)
 {
+    // The same rows read again keep their place in the view: only what changed in them is painted.
+    keptRows_ = rows.size() == rows_.size()
+        && std::equal(rows.begin(), rows.end(), rows_.begin(),
+                      [](const data::Record& a, const data::Record& b) { return a.recno() == b.recno(); });
+    if (keptRows_) {
+        rows_ = std::move(rows);
+        atStart_ = atStart;
+        atEnd_ = atEnd;
+        repaintChanged();
+        return;
+    }
     beginResetModel();
     rows_ = std::move(rows);
     atStart_ = atStart;
@@ -179,11 +204,70 @@ void GridModel::setRows(std::deque<data::Record> rows, bool atStart, bool atEnd)
     note();
 }
 
+GridModel::Given& GridModel::given(int row) const
+{
+    const auto at = static_cast<size_t>(row);
+    if (given_.size() <= at)
+        given_.resize(at + 1);
+    Given& g = given_[at];
+    if (g.cells.size() < columns_.size())
+        g.cells.resize(columns_.size());
+    return g;
+}
+
+namespace {
+
+// What a cell shows of a value: the text, or for a logical value the tick.
+QString shownAs(const Value& v, const QString& text)
+{
+    if (v.type() == ValueType::Logical)
+        return v.logical() ? QStringLiteral("\x01") : QStringLiteral("\x02");
+    return text;
+}
+
+} // namespace
+
+QString GridModel::shown(int row, int column) const
+{
+    const GridColumn& c = this->column(column);
+    const Value v = value(row, column);
+    return shownAs(v, cellText(c.def, v, c.thousands));
+}
+
+void GridModel::repaintChanged()
+{
+    const int rows = std::min(rowCount(), static_cast<int>(given_.size()));
+    const int columns = columnCount();
+    // A row off the screen is read again when it comes on it: what the view read of it is forgotten.
+    const auto [first, last] = onScreen ? onScreen() : std::pair {0, rows - 1};
+    for (int r = 0; r < rows; ++r) {
+        Given& g = given_[static_cast<size_t>(r)];
+        if (r < first || r > last) {
+            g = Given {};
+            continue;
+        }
+        if (g.colour && background && background(record(r)) != *g.colour) {
+            g.colour.reset();
+            emit dataChanged(index(r, 0), index(r, columns - 1));
+            continue;
+        }
+        for (int c = 0; c < columns && c < static_cast<int>(g.cells.size()); ++c) {
+            auto& cell = g.cells[static_cast<size_t>(c)];
+            if (!cell)
+                continue; // not read by the view: not on the screen
+            if (shown(r, c) == *cell)
+                continue;
+            cell.reset();
+            emit dataChanged(index(r, c), index(r, c));
+        }
+    }
+}
+
 int GridModel::reload()
 {
     if (cursor_) {
         const qint64 current = cursor_->eof() ? 0 : cursor_->recno();
-        beginResetModel();
+        std::vector<qint64> before = std::move(index_);
         index_.clear();
         {
             data::SavedState keep(*cursor_);
@@ -191,7 +275,26 @@ int GridModel::reload()
                 index_.push_back(cursor_->recno());
         }
         applySort();
-        endResetModel();
+        // The rows held before still in their places: those after them are added, the cells that changed
+        // are painted again. Anything else shows the rows anew.
+        keptRows_ = index_.size() >= before.size() && std::equal(before.begin(), before.end(), index_.begin());
+        if (keptRows_) {
+            if (index_.size() > before.size()) {
+                std::vector<qint64> added(index_.begin() + static_cast<long>(before.size()), index_.end());
+                index_.resize(before.size());
+                beginInsertRows({}, static_cast<int>(before.size()),
+                                static_cast<int>(before.size() + added.size()) - 1);
+                index_.insert(index_.end(), added.begin(), added.end());
+                endInsertRows();
+            }
+            repaintChanged();
+        } else {
+            std::vector<qint64> now = std::move(index_);
+            index_ = std::move(before);
+            beginResetModel();
+            index_ = std::move(now);
+            endResetModel();
+        }
         note();
         return current ? rowOf(current) : -1;
     }
@@ -587,7 +690,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole: {
         const Value v = value(index.row(), index.column());
-        return cellText(c.def, v, c.thousands);
+        QString text = cellText(c.def, v, c.thousands);
+        if (role == Qt::DisplayRole)
+            given(index.row()).cells[static_cast<size_t>(index.column())] = shownAs(v, text);
+        return text;
     }
     case Qt::CheckStateRole: {
         const Value v = value(index.row(), index.column());
@@ -605,6 +711,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole: {
         if (background) {
             QVariant v = background(record(index.row()));
+            given(index.row()).colour = v;
             if (v.isValid())
                 return v;
         }

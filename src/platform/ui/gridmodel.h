@@ -11,6 +11,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orv::data {
@@ -101,8 +102,12 @@ public:
     [[nodiscard]] qint64 recno(int row) const { return record(row).recno(); }
     // The row of a record number among the rows held; -1 when it is not held.
     [[nodiscard]] int rowOf(qint64 recno) const;
-    // Reads the rows again around the area's current row; returns that row (-1 at end of file).
+    // Reads the rows again around the area's current row; returns that row (-1 at end of file). When the
+    // same rows come back (or rows were only added after the last), the rows stay and only the cells whose
+    // value changed since the view last read them are repainted.
     int reload();
+    // True when the last reload kept the rows (no reset of the view).
+    [[nodiscard]] bool keptRows() const { return keptRows_; }
     // The first rows, or the last: the row to stand on.
     int top();
     int bottom();
@@ -147,6 +152,8 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+    // The first and last rows the view shows (unset: all rows count as shown).
+    std::function<std::pair<int, int>()> onScreen;
     // A colour per row (the selected rows of a list); invalid: the default.
     std::function<QVariant(const data::Record&)> background;
     // After a cell's value was written to the area's current row (the row's own rules, its durations), with
@@ -158,6 +165,16 @@ private:
     // is computed from the whole row.
     [[nodiscard]] std::vector<int> pageFields() const;
     void setRows(std::deque<data::Record> rows, bool atStart, bool atEnd);
+    // The cells of the rows held that no longer show what the view last read: repainted, one by one.
+    void repaintChanged();
+    // What the view last read of each row held (by row): the cells' values and the row's colour.
+    struct Given {
+        std::vector<std::optional<QString>> cells;
+        std::optional<QVariant> colour;
+    };
+    Given& given(int row) const;
+    // What a cell shows: its text, and for a logical value whether it is ticked.
+    [[nodiscard]] QString shown(int row, int column) const;
     void trimFront();
     void trimBack();
     void note();
@@ -179,6 +196,8 @@ private:
     bool atStart_ = true;
     bool atEnd_ = true;
     int peak_ = 0;
+    bool keptRows_ = false;
+    mutable std::vector<Given> given_;
     // The keys of the first and last rows, for the approximate position.
     QString firstKey_, lastKey_;
     // What the ends were read for (order, filter, range and the table's writes); empty: read them again.

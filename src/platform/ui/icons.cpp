@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <map>
+#include <tuple>
 
 namespace orv::ui {
 namespace {
@@ -127,25 +128,35 @@ QByteArray render(const Drawing& d, QIcon::Mode mode)
 class SvgEngine final : public QIconEngine {
 public:
     explicit SvgEngine(const Drawing& d) : drawing_(d) { }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    // An icon is drawn from the picture once per size and mode; every paint after that copies the pixels
+    // (a window frame or a tool bar paints its icons again at every focus change).
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        auto& r = renderers_[mode];
-        if (!r)
-            r = std::make_shared<QSvgRenderer>(render(drawing_, mode));
-        r->render(painter, QRectF(rect));
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         return scaledPixmap(size, mode, state, 1.0);
     }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
+        const auto key = std::make_tuple(size.width(), size.height(), static_cast<int>(mode), qRound(scale * 100));
+        if (auto it = pixmaps_.find(key); it != pixmaps_.end())
+            return it->second;
         QPixmap pm(size * scale);
         pm.fill(Qt::transparent);
         pm.setDevicePixelRatio(scale);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            auto& r = renderers_[mode];
+            if (!r)
+                r = std::make_shared<QSvgRenderer>(render(drawing_, mode));
+            r->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        if (pixmaps_.size() < 16)
+            pixmaps_[key] = pm;
         return pm;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
@@ -155,6 +166,7 @@ public:
 private:
     Drawing drawing_;
     std::map<QIcon::Mode, std::shared_ptr<QSvgRenderer>> renderers_;
+    std::map<std::tuple<int, int, int, int>, QPixmap> pixmaps_;
 };
 
 const char* nameOf(NavAction a)

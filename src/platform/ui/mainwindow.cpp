@@ -15,9 +15,106 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace orv::ui {
+
+namespace {
+
+// The frame of a form in the work area. The frame paints its title bar again at every change of focus
+// inside the form, although it looks the same: it keeps its picture and copies it, drawing it anew only
+// after something it shows changed (size, title, state, the mouse over it, the style).
+class FormFrame final : public QMdiSubWindow {
+public:
+    explicit FormFrame(QWidget* parent = nullptr) : QMdiSubWindow(parent) { }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::StyleChange:
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        case QEvent::WindowIconChange:
+        case QEvent::WindowTitleChange:
+        case QEvent::WindowStateChange:
+        case QEvent::ModifiedChange:
+        case QEvent::EnabledChange:
+        case QEvent::ActivationChange:
+        case QEvent::Resize:
+            picture_ = QPixmap();
+            break;
+        default:
+            break;
+        }
+        return QMdiSubWindow::event(e);
+    }
+
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!upToDate()) {
+            picture_ = QPixmap();
+            QMdiSubWindow::paintEvent(e);
+            if (!drawing_ && !queued_) {
+                // The picture is taken after this paint, outside it.
+                queued_ = true;
+                QTimer::singleShot(0, this, [this] { takePicture(); });
+            }
+            return;
+        }
+        QPainter p(this);
+        p.setClipRegion(e->region());
+        p.drawPixmap(0, 0, picture_);
+    }
+
+private:
+    [[nodiscard]] bool upToDate() const
+    {
+        return !drawing_ && !picture_.isNull() && drawnSize_ == size() && drawnStates_ == windowState()
+            && drawnTitle_ == windowTitle() && qFuzzyCompare(picture_.devicePixelRatio(), devicePixelRatioF());
+    }
+
+    void takePicture()
+    {
+        queued_ = false;
+        // Only the frame in front keeps a picture: the others are seldom painted.
+        if (!isVisible() || upToDate() || !(windowState() & Qt::WindowActive))
+            return;
+        const qreal scale = devicePixelRatioF();
+        QPixmap picture(size() * scale);
+        picture.setDevicePixelRatio(scale);
+        picture.fill(Qt::transparent);
+        drawing_ = true;
+        render(&picture, QPoint(), QRegion(rect()), QWidget::DrawWindowBackground);
+        drawing_ = false;
+        picture_ = picture;
+        drawnSize_ = size();
+        drawnStates_ = windowState();
+        drawnTitle_ = windowTitle();
+    }
+
+    QPixmap picture_;
+    QSize drawnSize_;
+    Qt::WindowStates drawnStates_;
+    QString drawnTitle_;
+    bool drawing_ = false;
+    bool queued_ = false;
+};
+
+} // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -88,7 +185,9 @@ FormWindow* MainWindow::activeForm() const
 
 QMdiSubWindow* MainWindow::addForm(FormWindow& form)
 {
-    QMdiSubWindow* sub = area_->addSubWindow(&form);
+    auto* frame = new FormFrame;
+    frame->setWidget(&form);
+    QMdiSubWindow* sub = area_->addSubWindow(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(icon(QStringLiteral("form")));
     sub->setMinimumSize(sub->minimumSizeHint());

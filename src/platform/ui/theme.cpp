@@ -54,6 +54,8 @@ QLineEdit[editable="false"], QPlainTextEdit[editable="false"] {
 QLineEdit[editable="false"]:focus, QPlainTextEdit[editable="false"]:focus { border: 1px solid #9fb3cc; }
 QLineEdit[mandatory="true"], QPlainTextEdit[mandatory="true"] { background: MANDATORY; border: 1px solid MBORDER; }
 QLineEdit[mandatory="true"]:focus, QPlainTextEdit[mandatory="true"]:focus { border: 1px solid ACCENT; }
+QLineEdit[box="true"]:read-only { background: BFIELD; border: 1px solid BBORDER; color: TEXT; }
+QLineEdit[box="true"]:read-only:focus { border: 1px solid #9fb3cc; }
 QLineEdit[link="true"] { color: ACCENT; }
 QAbstractSpinBox[editable="false"] {
     background: BFIELD; color: TEXT; border: 1px solid BBORDER; border-radius: 3px; padding: 3px 5px;

@@ -1,7 +1,8 @@
 // The program's one look: a light palette, one style sheet, one font. Fields show whether they can be
 // typed in: browsing shows flat grey values, editing white boxes, a mandatory field a tinted box. The
 // controls mark their editors with the dynamic properties "editable" and "mandatory"; the style sheet
-// draws from those.
+// draws from those. A text box is marked "box" once and shows its state by being read-only: the sheet
+// draws that state as the box is painted, without polishing the box again at every change.
 #pragma once
 
 #include <QColor>

@@ -5,37 +5,18 @@
 #include "fixture.h"
 
 #include "platform/data/connection.h"
+#include "platform/ui/grid.h"
 #include "routines/register.h"
+#include "schema/customers.h"
 #include "schema/sales.h"
 #include "session/app.h"
 
-#include <QApplication>
 #include <QLabel>
 
 using namespace orv;
 using masterdata::customers::CustomerForm;
 
 namespace {
-
-// Counts the paint events of the widgets of one window.
-class Paints : public QObject {
-public:
-    explicit Paints(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
-    ~Paints() override { qApp->removeEventFilter(this); }
-    Paints(const Paints&) = delete;
-    Paints& operator=(const Paints&) = delete;
-    int count = 0;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            if (auto* w = qobject_cast<QWidget*>(o); w && (w == &window_ || window_.isAncestorOf(w)))
-                ++count;
-        return false;
-    }
-
-private:
-    QWidget& window_;
-};
 
 class RecordStep : public test::CustomerDossier {
 protected:
@@ -52,6 +33,11 @@ protected:
             customer(code.constData(), QByteArray("KLANT ").append(code).constData());
             for (int l = 1; l <= 3; ++l)
                 history(QString::fromLatin1(code), c * 10 + l, QString::number(c));
+            data::Record contact(schema::f_kppx);
+            contact.set(schema::f_kppx.kp_ref, QString::fromLatin1(code));
+            contact.set(schema::f_kppx.kp_cod, QStringLiteral("000020"));
+            contact.set(schema::f_kppx.kp_nam, QStringLiteral("Contact ") + QString::fromLatin1(code));
+            db->insertRow(schema::f_kppx, contact);
         }
     }
 
@@ -86,13 +72,20 @@ protected:
     // The mean work of `steps` steps to the next customer, each with the events that follow it.
     Work next(CustomerForm& f, int steps)
     {
-        Paints paints(f);
+        test::Paints paints(f);
         const qint64 before = db->connection().activity.statements;
         for (int i = 0; i < steps; ++i) {
             f.nvgonext();
             test::Driver::settle();
         }
         return {double(db->connection().activity.statements - before) / steps, double(paints.count) / steps};
+    }
+
+    // The contacts the contacts page shows.
+    static QStringList contacts(CustomerForm& f)
+    {
+        auto* g = f.findChild<ui::Grid*>(QStringLiteral("vwkpersoon_grid"));
+        return g ? g->visibleTexts() : QStringList {QStringLiteral("<no grid>")};
     }
 
     static QString total(CustomerForm& f)
@@ -112,9 +105,14 @@ TEST_P(RecordStep, AStepToTheNextCustomerStaysWithinItsStatementsAndPaints)
     next(*f, 1); // what is read once, the first time
 
     const Work front = next(*f, 4);
-    EXPECT_LE(front.statements, 16) << "statements a step, first page in front";
+    EXPECT_LE(front.statements, 6) << "statements a step, first page in front";
     EXPECT_LE(front.paints, 24) << "paint events a step, first page in front";
     EXPECT_EQ(total(*f), QStringLiteral("Totaal: 0,00")) << "the hidden history was not read";
+    // The contacts behind their hidden page are read when it comes to the front, for the customer shown.
+    page(*f, "kontakt");
+    test::Driver::settle();
+    EXPECT_EQ(contacts(*f), (QStringList {QStringLiteral("Contact ") + f->code()}));
+    page(*f, "Page1");
 
     // The history page shows the lines of the customer in front, also after steps made behind it.
     page(*f, "Page12");
@@ -126,6 +124,12 @@ TEST_P(RecordStep, AStepToTheNextCustomerStaysWithinItsStatementsAndPaints)
     EXPECT_EQ(total(*f), QStringLiteral("Totaal: 30,00"));
     EXPECT_LE(history.statements, front.statements + 4) << "the history costs its own few statements";
     EXPECT_LE(history.paints, 50) << "paint events a step, history in front";
+    // An edit reads the contacts at once, their page hidden or not: what is stored is this customer's.
+    f->nvgonext(); // behind the history page
+    ASSERT_TRUE(f->nvedit());
+    page(*f, "kontakt");
+    EXPECT_EQ(contacts(*f), (QStringList {QStringLiteral("Contact ") + f->code()}));
+    f->nvundo(false);
     RecordProperty("statements_front", QString::number(front.statements).toStdString());
     RecordProperty("paints_front", QString::number(front.paints).toStdString());
     RecordProperty("statements_history", QString::number(history.statements).toStdString());

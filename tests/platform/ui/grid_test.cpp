@@ -11,10 +11,12 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 // Readable texts in the failures.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -302,3 +304,91 @@ TEST_F(GridTest, ListRowsAreSelectedByClickAndPlus)
 }
 
 } // namespace
+
+namespace {
+
+// The part of a widget painted since the last look.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* w) { w->installEventFilter(this); }
+    QRegion region;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(e)->region();
+            ++paints;
+        }
+        return false;
+    }
+    QRegion take()
+    {
+        // The view paints some changes a moment later.
+        QTest::qWait(30);
+        Driver::settle();
+        return std::exchange(region, QRegion());
+    }
+};
+
+} // namespace
+
+// A grid shown again after a change of its lines keeps its rows: only the cells that changed are painted,
+// a line added after the last is added, and what it shows is always what the lines hold.
+TEST_F(GridTest, AGridShownAgainPaintsOnlyTheCellsThatChanged)
+{
+    auto cursor = std::make_unique<data::Cursor>(data::CursorDef::like(klant(), QStringLiteral("c"), false),
+                                                 QStringLiteral("c"));
+    auto add = [&](const char* code, const char* naam) {
+        data::Record r(cursor->table());
+        r.setValue(0, Value(QString::fromLatin1(code)));
+        r.setValue(1, Value(QString::fromLatin1(naam)));
+        cursor->addRow(r);
+    };
+    add("1", "Peeters");
+    add("2", "Aerts");
+    add("3", "Maes");
+    cursor->goTop();
+    const auto& t = cursor->table();
+    grid->setSource(*cursor, {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, 1}), ui::GridColumn::of({&t, 2})});
+    PaintedArea painted(grid->view()->viewport());
+    int resets = 0;
+    QObject::connect(grid->view()->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    const auto names = [&] {
+        QStringList out;
+        for (const QString& row : grid->visibleTexts())
+            out << row.section(QStringLiteral(" | "), 1, 1);
+        return out;
+    };
+    painted.take();
+    const QRect cell = grid->view()->visualRect(grid->view()->model()->index(1, 1));
+
+    // One name changed: that cell alone (the grid stands on its row already).
+    cursor->goTo(2);
+    grid->refreshGrid();
+    painted.take();
+    cursor->setValue(1, Value(QStringLiteral("Janssens")));
+    grid->refreshGrid();
+    EXPECT_EQ(names(), (QStringList {"Peeters", "Janssens", "Maes"}));
+    EXPECT_EQ(painted.take().boundingRect(), cell);
+    // Nothing changed: nothing painted.
+    grid->refreshGrid();
+    EXPECT_TRUE(painted.take().isEmpty());
+    // Back to the name shown before: shown again, not taken for unchanged.
+    cursor->goTo(2);
+    cursor->setValue(1, Value(QStringLiteral("Aerts")));
+    grid->refreshGrid();
+    EXPECT_EQ(names(), (QStringList {"Peeters", "Aerts", "Maes"}));
+    EXPECT_TRUE(painted.take().contains(cell.center()));
+    // A line after the last is added to the rows.
+    add("4", "Claes");
+    grid->refreshGrid();
+    EXPECT_EQ(names(), (QStringList {"Peeters", "Aerts", "Maes", "Claes"}));
+    EXPECT_EQ(resets, 0);
+    // A line gone: the rows are shown anew.
+    cursor->goTo(1);
+    cursor->remove();
+    cursor->goTop();
+    grid->refreshGrid();
+    EXPECT_EQ(names(), (QStringList {"Aerts", "Maes", "Claes"}));
+    EXPECT_EQ(resets, 1);
+}

@@ -1019,9 +1019,11 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     struct Count {
         qint64 statements = 0;
         qint64 commits = 0;
+        qint64 paints = 0;
     };
+    test::Paints paints(*f);
     auto now = [&] {
-        Count n {c.activity.statements, c.activity.durableCommits};
+        Count n {c.activity.statements, c.activity.durableCommits, paints.count};
         if (!shared) {
             n.statements += app.activity.statements;
             n.commits += app.activity.durableCommits;
@@ -1043,7 +1045,8 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         field(*f, "df_vkp", QStringLiteral("2,10"));
         field(*f, "df_kort", QStringLiteral("5"));
         const Count after = now();
-        perLine.push_back({after.statements - before.statements, after.commits - before.commits});
+        perLine.push_back(
+            {after.statements - before.statements, after.commits - before.commits, after.paints - before.paints});
     }
     drive.key(*f, Qt::Key_PageDown);
     ASSERT_EQ(f->state(), ui::FormState::Browse);
@@ -1054,9 +1057,12 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     for (size_t i = 0; i < perLine.size(); ++i) {
         EXPECT_LE(perLine[i].statements, i == 0 ? most + 8 : most) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
+        // Each key paints the box it changed and the panels under it (some six widgets), never the whole form;
+        // the first line also types its group and shows the grid's first row.
+        EXPECT_LE(perLine[i].paints, i == 0 ? 500 : 360) << "line " << i + 1;
     }
     std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
-              << " durable commits\n";
+              << " durable commits, " << perLine.back().paints << " paint events\n";
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
