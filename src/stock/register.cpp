@@ -362,9 +362,10 @@ void CashRegister::recomputeChange()
     const TicketTerms terms = ticketTerms();
     const QString currency = text::trim(record()[f_khpx.kh_munt]);
     const TicketTotals totals = ticketTotals(dataSession(), terms, body_->storedLines(), currency);
+    // The total, its currency amount and the change shown together all follow the lines as they stand.
+    record().set(f_khpx.kh_totbef, totals.total);
     record().set(f_khpx.kh_totvv, totals.inCurrency);
-    if (const auto change
-        = ticketChange(dataSession(), terms, currency, record()[f_khpx.kh_ontvangen], record()[f_khpx.kh_totbef]))
+    if (const auto change = ticketChange(dataSession(), terms, currency, record()[f_khpx.kh_ontvangen], totals.total))
         record().set(f_khpx.kh_terug, *change);
     showCurrencies();
     refreshControls();

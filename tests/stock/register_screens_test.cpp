@@ -175,6 +175,10 @@ TEST_P(RegisterScreens, TheSaveTakesTheLinesAsTheyAreAndALineTypedAgainGivesBack
     form.perform(ui::NavAction::LineUp);
     fill(f, "kd_aant", QStringLiteral("3"));
     fill(f, "ontvangen", QStringLiteral("20"));
+    // What the screen shows agrees with itself before the save: the total, its currency amount and the change.
+    EXPECT_EQ(drive.text(f, "totbef"), "8,96");
+    EXPECT_EQ(drive.text(f, "totvv"), "8,96");
+    EXPECT_EQ(drive.text(f, "terug"), "11,04");
     drive.expectMessage("Ticket af te drukken", ui::AnswerNo);
     drive.key(f, Qt::Key_PageDown);
     ASSERT_EQ(f.state(), ui::FormState::Browse);
