@@ -393,8 +393,8 @@ void DocumentBody::adoptStoredLines(bool forget)
 void DocumentBody::reconcile(const Record& line)
 {
     // The grids hold a line's changes until it is left; changes that book are written now, with their
-    // booking in one transaction. What is left to book (a booking given up while an article was locked) is
-    // booked now.
+    // booking in one transaction. A stored line that still books a difference (another screen wrote it) is
+    // booked now, the same way: its locks first, nothing more to write.
     bool held = false;
     for (DetailGrid* g : lineGrids_) {
         LineController& c = g->controller();
@@ -404,14 +404,8 @@ void DocumentBody::reconcile(const Record& line)
     }
     if (documents::storedRecno(line) <= 0)
         return;
-    if (!held && ledger_.bookingChanges(line)) {
-        const auto locks = ledger_.lockArticlesOf({line});
-        documents::Ledger::Keep keep(ledger_);
-        data::Transaction tx(form_->dataSession().database());
-        ledger_.reconcile(line);
-        tx.commit();
-        keep.keep();
-    }
+    if (!held && ledger_.bookingChanges(line))
+        ledger_.writeAndBook(line, [] {});
     changed();
 }
 
