@@ -1,9 +1,9 @@
-#include "masterdata/customers/sheet.h"
+#include "platform/files/sheet.h"
 
 #include <QFile>
 #include <xlsxwriter.h>
 
-namespace orv::masterdata::customers {
+namespace orv::files {
 
 bool writeSheet(const QString& path, const QStringList& columns, const std::vector<std::vector<Value>>& rows)
 {
@@ -43,4 +43,4 @@ bool writeSheet(const QString& path, const QStringList& columns, const std::vect
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
-} // namespace orv::masterdata::customers
+} // namespace orv::files
