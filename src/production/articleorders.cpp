@@ -213,7 +213,6 @@ namespace orv::production {
 
 ArticleOrdersPrint::ArticleOrdersPrint() : ListPrintForm(QStringLiteral("prtarord"))
 {
-    setCaption(QStringLiteral("Afdrukken orders bij artikel"));
     rapport = QStringLiteral("arord");
     listTypes = {{QStringLiteral("Lijst orders van artikel")}};
     sortOrders = {QStringLiteral("Ordernr")};
@@ -222,7 +221,11 @@ ArticleOrdersPrint::ArticleOrdersPrint() : ListPrintForm(QStringLiteral("prtaror
 bool ArticleOrdersPrint::init()
 {
     cursor_ = text::trim(parameter(0).text());
-    return ListPrintForm::init();
+    if (!ListPrintForm::init())
+        return false;
+    // The list base names every list print alike; this one keeps its own caption.
+    setCaption(QStringLiteral("Afdrukken orders bij artikel"));
+    return true;
 }
 
 bool ArticleOrdersPrint::ok()

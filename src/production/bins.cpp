@@ -203,7 +203,6 @@ const BinChoices& binChoices()
 BinPrint::BinPrint() : ListPrintForm(QStringLiteral("prtbak")), choices(binChoices())
 {
     using namespace ui::layout;
-    setCaption(QStringLiteral("Afdrukken bakjes"));
     rapport = QStringLiteral("bak");
     Node contents = Column {
         Form {
@@ -234,7 +233,10 @@ BinPrint::BinPrint() : ListPrintForm(QStringLiteral("prtbak")), choices(binChoic
 bool BinPrint::init()
 {
     keyboard = text::trimRight(parameter(0).text());
-    return ListPrintForm::init();
+    if (!ListPrintForm::init())
+        return false;
+    setCaption(QStringLiteral("Afdrukken bakjes"));
+    return true;
 }
 
 std::unique_ptr<ui::Binding> BinPrint::bind(const ui::FieldRef& field)
