@@ -10,6 +10,7 @@
 #include "platform/data/session.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/messages.h"
 #include "production/rules.h"
 #include "routines/scoped.h"
 #include "schema/orders.h"
@@ -252,6 +253,14 @@ bool BinPrint::ok()
         rapport = QStringLiteral("bakjes");
         const BinValues valued = revalueBins(session());
         session().addCursor(binValueCursor(valued.rows, volgorde));
+        const bool printed = listRun();
+        // The list shows their values all the same; the clerk is told which were not stored.
+        if (!valued.locked.isEmpty())
+            ui::showMessage(QStringLiteral("De waarde van deze eindfabrikaten werd niet bewaard, ze worden "
+                                           "momenteel gewijzigd :\n")
+                                + valued.locked.join(QLatin1Char('\n')),
+                            ui::MessageType::Warning);
+        return printed;
     } else {
         rapport = QStringLiteral("bak");
         session().addCursor(binContents(session(), keyboard, choices[binChoices().nbewerking], volgorde));

@@ -7,6 +7,8 @@
 #include "orders/choices.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "platform/data/session.h"
+#include "platform/data/workarea.h"
 #include "platform/ui/form.h"
 #include "printing/config.h"
 #include "printing/listprint.h"
@@ -167,7 +169,7 @@ protected:
              {"bk_totaal", d(value)}});
     }
     // The print goes to a PDF file of that name in the test's folder; its text once printed.
-    QString printed(printing::ListPrintForm& f, const char* name)
+    QString printed(printing::ListPrintForm& f, const char* name, const QString& thenWarned = {})
     {
         const QString file = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
         f.output_type = printing::FileOutput;
@@ -175,6 +177,8 @@ protected:
         f.sel_outputdestination = QStringLiteral("B");
         printing::config().chooseFile = [file](const QString&, const QString&) { return file; };
         drive.expectMessage(QStringLiteral("Bestand aangemaakt"));
+        if (!thenWarned.isEmpty())
+            drive.expectMessage(thenWarned);
         EXPECT_TRUE(f.ok()) << name;
         drive.verifyMessages();
         return pdfText(file);
@@ -203,15 +207,22 @@ TEST_P(ProductionPrints, TheBinsPrintTheirContentsAndTheirValues)
                "44,96"});
     EXPECT_FALSE(one.contains(u"Frontjes")) << "only the product chosen";
 
+    // The value list while another workstation edits the panel: it is listed, not stored, and the clerk is told.
+    data::DataSession other(openAgain());
+    auto& held = other.select(f_kbpx);
+    held.setOrder(f_kbpx.code.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("DS 01 0100"), true));
+    ASSERT_TRUE(held.tryLock());
     production::BinPrint values;
     ASSERT_TRUE(values.start());
     values.chooseList(2);
     values.volgorde = production::ByBin;
-    const QString two = printed(values, "bakjes");
+    const QString two = printed(values, "bakjes", QStringLiteral("werd niet bewaard"));
     // By bin: B-03 (7 x 1.13 = 7.91 at 33.3333 % = 2.64) before B-17.
     expectAll(two, {"LIJST WAARDE BAKJES", "B-03", "KK 02 0200", "2,64", "7,91", "17,98", "11,24", "20,62"});
     EXPECT_LT(two.indexOf(u"B-03"), two.indexOf(u"B-17"));
     EXPECT_EQ(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("KK 02 0200"))[0][f_kbpx.kb_waarde], d("2.64"));
+    EXPECT_EQ(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("DS 01 0100"))[0][f_kbpx.kb_waarde], d("0"));
 }
 
 TEST_P(ProductionPrints, TheOrdersOfAnArticlePrintFromItsScreen)

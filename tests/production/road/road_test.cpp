@@ -296,6 +296,17 @@ protected:
         delete &screen;
     }
 
+    // The first row of the grid whose first column begins with the text; -1 when none.
+    static int firstRow(QTableView* view, const QString& text)
+    {
+        if (!view->model())
+            return -1;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            if (view->model()->index(r, 0).data().toString().startsWith(text))
+                return r;
+        return -1;
+    }
+
     // --- what the tables hold ---
     std::vector<data::Record> orderLines(const char* order) const
     {
@@ -417,6 +428,21 @@ TEST_P(ProductRoad, AProductIsOrderedTwicePlannedPurchasedAndFollowedUp)
     receive("00000001", 0, "6");
     receive("00000002", 0, "10");
 
+    // --- The accessories supplier confirms De Smet's hand showers for week 9, already past, and its wall
+    // brackets for week 11.
+    ui::FormWindow& terms = open("bstterm");
+    fill(terms, "leverancier", QStringLiteral("2"));
+    auto* termRows = terms.findChild<ui::Grid*>(QStringLiteral("termijnen"));
+    ASSERT_NE(termRows, nullptr);
+    for (const auto& [article, week] : {std::pair {"Handdouche chroom", "9"}, {"Wandhouder", "11"}}) {
+        const int row = firstRow(termRows->view(), QString::fromLatin1(article));
+        ASSERT_GE(row, 0) << article;
+        cell(termRows->view(), row, 3, QString::fromLatin1(week));
+        cell(termRows->view(), row, 4, QStringLiteral("2026"));
+    }
+    shot(terms, QStringLiteral("road-bstterm"));
+    delete &terms;
+
     // --- The follow-up of every line, received ones too.
     production::FollowUpSelection all;
     all.notReceived = false;
@@ -431,8 +457,8 @@ TEST_P(ProductRoad, AProductIsOrderedTwicePlannedPurchasedAndFollowedUp)
                   "00000001 Thermostatische douchekraan 00000001 6/10 O",
                   "00000001 Kogelkraan 1/2\" 00000001 0/20 O",
                   "00000001 Doucheslang 150 cm 00000002 10/10 O",
-                  "00000001 Handdouche chroom 00000002 0/10 O",
-                  "00000001 Wandhouder 00000002 0/20 O",
+                  "00000001 Handdouche chroom 00000002 0/10 V",
+                  "00000001 Wandhouder 00000002 0/20 ",
                   "00000001 Montageplaat  0/0 B",
                   "00000002 Thermostatische douchekraan 00000001 0/4 O",
                   "00000002 Kogelkraan 1/2\" 00000001 0/8 O",
@@ -442,11 +468,13 @@ TEST_P(ProductRoad, AProductIsOrderedTwicePlannedPurchasedAndFollowedUp)
                   "00000002 Montageplaat  0/0 B",
               }))
         << seen.join(u'\n').toStdString();
-    // What is still missing goes to the suppliers as reminders: the 4 mixers still due among them.
+    // What is still missing of the lines not confirmed or late goes to the suppliers as reminders: the 4
+    // mixers still due among them; the brackets confirmed in time are not chased.
     Decimal missing;
     for (const auto& r : found.reminders)
         missing += r.balance;
-    EXPECT_EQ(missing, d("82")); // 4 + 20 + 0 + 10 + 20 + 4 + 8 + 4 + 4 + 8
+    EXPECT_EQ(found.reminders.size(), 9U);
+    EXPECT_EQ(missing, d("62")); // 4 + 20 + 0 + 10 + 4 + 8 + 4 + 4 + 8
 
     // On paper, with the defaults: the lines that received nothing yet, and the plates never ordered; and the
     // reminders file beside it.
