@@ -15,6 +15,7 @@
 #include "routines/scoped.h"
 #include "schema/orders.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <map>
 
@@ -214,7 +215,13 @@ BinPrint::BinPrint() : ListPrintForm(QStringLiteral("prtbak")), choices(binChoic
                       .describe(QStringLiteral("kb_swtoms"), QStringLiteral("kb_swtoms"))
                       .with([](framework::KeyInput& k) { k.upperCase = true; })
                       .name(QStringLiteral("keyboard")),
-                  framework::description(f_kbpx.kb_swtoms).name(QStringLiteral("kb_swtoms"))}},
+                  framework::description(f_kbpx.kb_swtoms)
+                      .name(QStringLiteral("kb_swtoms"))
+                      .configure([](ui::Control& box) {
+                          // Wide enough for a product's whole switch description.
+                          if (QWidget* w = box.widget())
+                              w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 44);
+                      })}},
             {"",
              ui::check(binChoices().nbewerking, QStringLiteral("Goederen in bewerking niet afdrukken"))
                  .editWhen(ui::EditWhen::Always)
@@ -226,8 +233,7 @@ BinPrint::BinPrint() : ListPrintForm(QStringLiteral("prtbak")), choices(binChoic
         ui::label(QStringLiteral("De waarde van elk bakje wordt herberekend en bewaard.")),
         Stretch {},
     };
-    listTypes = {{QStringLiteral("Inhoud bakjes"), Group {QStringLiteral("Selecties"), contents}},
-                 {QStringLiteral("Lijst waarde bakjes"), Group {QStringLiteral("Selecties"), values}}};
+    listTypes = {{QStringLiteral("Inhoud bakjes"), contents}, {QStringLiteral("Lijst waarde bakjes"), values}};
     sortOrders = {QStringLiteral("Keyboard"), QStringLiteral("Baknr")};
 }
 
