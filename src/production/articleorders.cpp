@@ -232,7 +232,7 @@ bool ArticleOrdersPrint::ok()
 {
     data::Area* source = cursor_.isEmpty() ? nullptr : session::app().data().find(cursor_);
     if (!source) {
-        ui::showMessage(QStringLiteral("Geen gegevens om af te drukken"), ui::MessageType::Information);
+        ui::showMessage(QStringLiteral("Niets af te drukken"), ui::MessageType::Information);
         return false;
     }
     // A copy of the rows as they stand, so that the list on screen keeps its place.
