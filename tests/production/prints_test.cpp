@@ -217,6 +217,7 @@ TEST_P(ProductionPrints, TheBinsPrintTheirContentsAndTheirValues)
     ASSERT_TRUE(values.start());
     values.chooseList(2);
     values.volgorde = production::ByBin;
+    values.keyboard = QStringLiteral("DS 01 0100"); // the value list values every product all the same
     const QString two = printed(values, "bakjes", QStringLiteral("werd niet bewaard"));
     // By bin: B-03 (7 x 1.13 = 7.91 at 33.3333 % = 2.64) before B-17.
     expectAll(two, {"LIJST WAARDE BAKJES", "B-03", "KK 02 0200", "2,64", "7,91", "17,98", "11,24", "20,62"});
