@@ -460,7 +460,6 @@ TEST_P(DispatchTest, ADossierIsSentAndItsRepliesAreReadWithPhotosLettersAndLists
         dossier = claims::ClaimRecord(d1.current(), d2.current());
     }
     claims::Outgoing out(*session, s, dossierFolder, {exported(QStringLiteral("10"), QStringLiteral(".ds_bschlnaam"))});
-    out.waitQuestionMs = 100000;
     ASSERT_EQ(out.makeDossierMessage(dossier, false), QString());
     ASSERT_EQ(out.write(), QString());
     ASSERT_TRUE(out.send());
