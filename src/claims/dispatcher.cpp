@@ -86,14 +86,7 @@ QString ReplyReader::read(const QString& path, const QString& text)
     QString content;
     if (f.open(QIODevice::ReadOnly))
         content = QString::fromLatin1(f.readAll());
-    const schema::Dosinf& di = schema::dosinf;
-    data::Record r(di);
-    r.set(di.di_type, QStringLiteral("READ"));
-    r.set(di.di_data, content);
-    r.set(di.di_upddat, QDate::currentDate());
-    r.set(di.di_updtijd, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    r.set(di.di_upduser, user);
-    session_.select(di).appendRecord(r);
+    logRead(session_, {{}, QStringLiteral("READ"), content, QDateTime::currentDateTime(), user});
     return {};
 }
 

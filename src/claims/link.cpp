@@ -157,30 +157,36 @@ QString nextLogLine(data::DataSession& session, const QString& dossier)
     return QStringLiteral("%1").arg(last + 20, 6, 10, QLatin1Char('0'));
 }
 
-void logCalculationRequest(data::DataSession& session, const ClaimRecord& record, const QString& userName,
-                           const QDateTime& now)
+void logDossier(data::DataSession& session, const QString& dossier, const QString& type, const QString& text,
+                const QString& userName, const QDateTime& now)
 {
-    if (record.text(QStringLiteral("ds_iaudatex")) != QLatin1String("J"))
-        return;
     const schema::Doslog& dl = schema::doslog;
-    const QString dossier = record.code();
     data::Record r(dl);
     r.set(dl.dl_dossier, dossier);
-    r.set(dl.dl_type, QStringLiteral("A"));
+    r.set(dl.dl_type, type);
     r.set(dl.dl_typeinfo, QStringLiteral("I"));
     r.set(dl.dl_user, userName);
     r.set(dl.dl_datum, now);
     r.set(dl.dl_uur, now.toString(QStringLiteral("HH:mm")));
-    r.set(dl.dl_oms, QStringLiteral("Informex berekening aangevraagd"));
+    r.set(dl.dl_oms, text);
     r.set(dl.dl_det, nextLogLine(session, dossier));
     auto& area = session.open(dl, QStringLiteral("_claims_doslog"));
     area.appendRecord(r);
     session.close(QStringLiteral("_claims_doslog"));
 }
 
-QString makeStampFolder(const QString& parent, const QDateTime& when)
+void logCalculationRequest(data::DataSession& session, const ClaimRecord& record, const QString& userName,
+                           const QDateTime& now)
 {
-    const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd 'om' HH'h'mm'm'ss"));
+    if (record.text(QStringLiteral("ds_iaudatex")) != QLatin1String("J"))
+        return;
+    logDossier(session, record.code(), QStringLiteral("A"), QStringLiteral("Informex berekening aangevraagd"), userName,
+               now);
+}
+
+QString makeStampFolder(const QString& parent, const QDateTime& when, const QString& prefix)
+{
+    const QString stamp = prefix + when.toString(QStringLiteral("yyyy-MM-dd 'om' HH'h'mm'm'ss"));
     QDir dir(parent);
     if (!dir.mkpath(QStringLiteral(".")))
         return {};

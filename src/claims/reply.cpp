@@ -34,41 +34,9 @@ QString cols(const QString& line, int from, int to)
     return line.mid(from - 1, to - from + 1);
 }
 
-int blockOf(const QString& line)
-{
-    bool ok = false;
-    const int n = line.left(2).toInt(&ok);
-    return ok ? n : -1;
-}
-
-QStringList linesOf(const QString& text)
-{
-    QStringList lines = text.split(crlf);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 bool isEmptyValue(const Value& v)
 {
     return v.isNull() || v.isEmpty();
-}
-
-// A value as the change rows show it: dates short, numbers shortest, texts trimmed in lower case.
-QString shownValue(const Value& v)
-{
-    switch (v.type()) {
-    case ValueType::Date:
-        return v.date().isValid() ? v.date().toString(QStringLiteral("dd/MM/yy")) : QString();
-    case ValueType::Number:
-        return routines::xSTR(v.number());
-    case ValueType::Logical:
-        return v.logical() ? QStringLiteral("J") : QStringLiteral("N");
-    case ValueType::Null:
-        return {};
-    default:
-        return v.text().trimmed().toLower();
-    }
 }
 
 QString amount(const QString& raw, int decimals)
@@ -117,6 +85,51 @@ std::optional<data::Record> relation(data::DataSession& session, const QString& 
 }
 
 } // namespace
+
+int blockNumber(const QString& line)
+{
+    bool ok = false;
+    const int n = line.left(2).toInt(&ok);
+    return ok ? n : -1;
+}
+
+QStringList replyLines(const QString& text)
+{
+    QStringList lines = text.split(crlf);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString changeText(const Value& v)
+{
+    switch (v.type()) {
+    case ValueType::Date:
+        return v.date().isValid() ? v.date().toString(QStringLiteral("dd/MM/yy")) : QString();
+    case ValueType::Number:
+        return routines::xSTR(v.number());
+    case ValueType::Logical:
+        return v.logical() ? QStringLiteral("J") : QStringLiteral("N");
+    case ValueType::Null:
+        return {};
+    default:
+        return v.text().trimmed().toLower();
+    }
+}
+
+void logRead(data::DataSession& session, const ReadLog& entry)
+{
+    const schema::Dosinf& di = schema::dosinf;
+    data::Record r(di);
+    r.set(di.di_dossier, entry.dossier);
+    r.set(di.di_type, entry.type);
+    r.set(di.di_data, entry.data);
+    r.set(di.di_upddat, entry.when.date());
+    r.set(di.di_updtijd, entry.when.time().toString(QStringLiteral("HH:mm:ss")));
+    r.set(di.di_upduser, entry.user);
+    r.set(di.di_informex, entry.order);
+    session.select(di).appendRecord(r);
+}
 
 QString splitReply(const QString& path, const QString& text, std::vector<ReplyRecord>& records)
 {
@@ -221,7 +234,7 @@ std::optional<Decimal> replyNumber(const QString& raw, int decimals)
 QString fieldLine(const QStringList& lines, qsizetype i)
 {
     const QString line = pad(lines[i], kWidth);
-    if (i + 1 < lines.size() && blockOf(lines[i + 1]) == blockOf(lines[i]) + 1)
+    if (i + 1 < lines.size() && blockNumber(lines[i + 1]) == blockNumber(lines[i]) + 1)
         return line + pad(lines[i + 1].mid(2), kWidth);
     return line + QString(kWidth, QLatin1Char(' '));
 }
@@ -274,9 +287,9 @@ DossierDecoder::Lookup DossierDecoder::find(const QString& text, bool create, bo
         show(QStringLiteral("Informexnummer (ZZZZ) niet gedefineerd"));
         return result;
     }
-    const QStringList lines = linesOf(text);
+    const QStringList lines = replyLines(text);
     qsizetype at = 0;
-    while (at < lines.size() && blockOf(lines[at]) != zz->blok)
+    while (at < lines.size() && blockNumber(lines[at]) != zz->blok)
         ++at;
     if (at >= lines.size()) {
         show(QStringLiteral("Blok 01 niet gevonden (dossiernummer)"));
@@ -327,7 +340,7 @@ DossierDecoder::Lookup DossierDecoder::find(const QString& text, bool create, bo
         return {};
     }
     qsizetype e = at + 1;
-    while (e < lines.size() && blockOf(lines[e]) != e4->blok)
+    while (e < lines.size() && blockNumber(lines[e]) != e4->blok)
         ++e;
     if (e >= lines.size()) {
         show(QStringLiteral("Blok 02 niet gevonden (dossiernummer)"));
@@ -388,14 +401,14 @@ void DossierDecoder::firstPass(const QStringList& lines, bool vin, bool existing
                     [](std::span<const Value> a) { return Value(checkaanmerk(a.empty() ? QString() : a[0].text())); });
     const bool hasEstimate = record_.value(QStringLiteral("ds_wdbesteknr")).number().toInt() != 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int block = blockOf(lines[i]);
+        const int block = blockNumber(lines[i]);
         if (vin && !vinBlocks.contains(block))
             continue;
         const QString line = fieldLine(lines, i);
         const QString raw = pad(lines[i], kWidth);
         if (block == 12)
             block12_ = raw;
-        else if (block == 13 && i > 0 && blockOf(lines[i - 1]) == 12)
+        else if (block == 13 && i > 0 && blockNumber(lines[i - 1]) == 12)
             plate13_ = cols(raw, 119, 125).trimmed();
         else if (block == 61)
             model61_ = cols(raw, 3, 10).trimmed();
@@ -459,12 +472,12 @@ void DossierDecoder::firstPass(const QStringList& lines, bool vin, bool existing
                     }
                 }
                 const Value now = record_.value(field);
-                if (existing && shownValue(old) != shownValue(now)) {
+                if (existing && changeText(old) != changeText(now)) {
                     if (confirmation && !isEmptyValue(old))
                         eval.assign(target, old);
                     else
                         changes_.push_back(
-                            {{}, row.oms, shownValue(old), shownValue(now), false, row.informnr.trimmed()});
+                            {{}, row.oms, changeText(old), changeText(now), false, row.informnr.trimmed()});
                 }
             } catch (const std::exception& e) {
                 show(QStringLiteral("error in expressie : ") + target + QLatin1Char('/') + row.informnr.trimmed()
@@ -479,11 +492,11 @@ std::vector<Change> DossierDecoder::simulate(const QString& recordText)
     changes_.clear();
     record_ = ClaimRecord();
     Evaluator eval(record_);
-    const QStringList lines = linesOf(recordText);
+    const QStringList lines = replyLines(recordText);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = fieldLine(lines, i);
         for (const FieldMapRow& row : map_) {
-            if (row.blok != blockOf(lines[i]) || !row.importRow)
+            if (row.blok != blockNumber(lines[i]) || !row.importRow)
                 continue;
             const QString target = row.target();
             try {
@@ -509,7 +522,7 @@ std::vector<Change> DossierDecoder::simulate(const QString& recordText)
                     }
                 const Value now = record_.value(field);
                 if (!isEmptyValue(now))
-                    changes_.push_back({{}, row.oms, {}, shownValue(now), false, row.informnr.trimmed()});
+                    changes_.push_back({{}, row.oms, {}, changeText(now), false, row.informnr.trimmed()});
             } catch (const std::exception& e) {
                 show(QStringLiteral("error in expressie : ") + target + QLatin1Char('/') + row.informnr.trimmed()
                      + QStringLiteral("\r\r") + QString::fromUtf8(e.what()));
@@ -543,7 +556,7 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
         const QString raw = pad(lines[i], kWidth);
         const QString joined = raw + (i + 1 < lines.size() ? lines[i + 1].mid(2) : QString());
         const auto next = [&](int from, int to) { return cols(joined, 130 + from, 130 + to); };
-        switch (blockOf(lines[i])) {
+        switch (blockNumber(lines[i])) {
         case 19: {
             if (estimate)
                 break;
@@ -666,16 +679,9 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
 
 void DossierDecoder::logRead(const QString& code, const QString& type, const QString& data)
 {
-    const schema::Dosinf& di = schema::dosinf;
-    data::Record r(di);
-    r.set(di.di_dossier, code);
-    r.set(di.di_type, type);
-    r.set(di.di_data, data);
-    r.set(di.di_upddat, today);
-    r.set(di.di_updtijd, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    r.set(di.di_upduser, user);
-    r.set(di.di_informex, record_.value(QStringLiteral("ds_uinformopdrnr")).number());
-    session_.select(di).appendRecord(r);
+    claims::logRead(session_,
+                    {code, type, data, QDateTime(today, QTime::currentTime()), user,
+                     record_.value(QStringLiteral("ds_uinformopdrnr")).number().toInt()});
 }
 
 bool DossierDecoder::movePhotos(long long order, const QString& code)
@@ -783,7 +789,7 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
         raise(QStringLiteral("XBV"));
         confirmation = true;
     }
-    const QStringList lines = linesOf(reply.data);
+    const QStringList lines = replyLines(reply.data);
     // An estimate read onto an expertise dossier brings its calculation and offers, not its fields.
     if (!estimate)
         firstPass(lines, vin, existing, confirmation);
