@@ -2,6 +2,7 @@
 
 #include "claims/record.h"
 #include "platform/data/session.h"
+#include "routines/scoped.h"
 #include "schema/claims.h"
 
 #include <QCoreApplication>
@@ -147,13 +148,13 @@ long long nextSendingNumber(const QString& clientFolder, std::optional<long long
 QString nextLogLine(data::DataSession& session, const QString& dossier)
 {
     const schema::Doslog& dl = schema::doslog;
-    auto& area = session.open(dl, QStringLiteral("_claims_doslog_det"));
+    routines::PrivateArea own(session, dl);
+    auto& area = *own;
     area.setOrder(dl.dosdet);
     int last = 0;
     area.setRange(dossier.leftJustified(6), dossier.leftJustified(6));
     for (area.goTop(); !area.eof(); area.skip())
         last = std::max(last, area.current()[dl.dl_det].trimmed().toInt());
-    session.close(QStringLiteral("_claims_doslog_det"));
     return QStringLiteral("%1").arg(last + 20, 6, 10, QLatin1Char('0'));
 }
 
@@ -170,9 +171,9 @@ void logDossier(data::DataSession& session, const QString& dossier, const QStrin
     r.set(dl.dl_uur, now.toString(QStringLiteral("HH:mm")));
     r.set(dl.dl_oms, text);
     r.set(dl.dl_det, nextLogLine(session, dossier));
-    auto& area = session.open(dl, QStringLiteral("_claims_doslog"));
+    routines::PrivateArea own(session, dl);
+    auto& area = *own;
     area.appendRecord(r);
-    session.close(QStringLiteral("_claims_doslog"));
 }
 
 void logCalculationRequest(data::DataSession& session, const ClaimRecord& record, const QString& userName,

@@ -4,6 +4,7 @@
 #include "platform/data/session.h"
 #include "routines/files.h"
 #include "routines/host.h"
+#include "routines/scoped.h"
 #include "routines/text.h"
 #include "schema/claims.h"
 
@@ -36,15 +37,14 @@ QString pad(const QString& text, int width)
 std::vector<data::Record> rowsOf(data::DataSession& session, const data::TableDef& table, const data::Tag& tag,
                                  const QString& dossier)
 {
-    const QString alias = QStringLiteral("_claims_") + table.name();
-    auto& area = session.open(table, alias);
+    routines::PrivateArea own(session, table);
+    auto& area = *own;
     area.setOrder(tag.index);
     const QString key = pad(dossier, 6);
     area.setRange(key, key);
     std::vector<data::Record> rows;
     for (area.goTop(); !area.eof(); area.skip())
         rows.push_back(area.current());
-    session.close(alias);
     return rows;
 }
 

@@ -7,6 +7,7 @@
 #include "routines/files.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
+#include "routines/scoped.h"
 #include "routines/text.h"
 #include "schema/claims.h"
 
@@ -49,38 +50,38 @@ QString amount(const QString& raw, int decimals)
 QString nextDet(data::DataSession& session, const data::TableDef& table, const data::Tag& tag, int detField,
                 const QString& dossier)
 {
-    auto& area = session.open(table, QStringLiteral("_claims_det"));
+    routines::PrivateArea own(session, table);
+    auto& area = *own;
     area.setOrder(tag.index);
     const QString key = pad(dossier, 6);
     area.setRange(key, key);
     int last = 0;
     for (area.goTop(); !area.eof(); area.skip())
         last = std::max(last, area.current().value(detField).text().trimmed().toInt());
-    session.close(QStringLiteral("_claims_det"));
     return QStringLiteral("%1").arg(last + 20, 6, 10, QLatin1Char('0'));
 }
 
 void removeRows(data::DataSession& session, const data::TableDef& table, const data::Tag& tag, const QString& dossier)
 {
-    auto& area = session.open(table, QStringLiteral("_claims_remove"));
+    routines::PrivateArea own(session, table);
+    auto& area = *own;
     area.setOrder(tag.index);
     const QString key = pad(dossier, 6);
     area.setRange(key, key);
     for (area.goTop(); !area.eof(); area.goTop())
         area.remove();
-    session.close(QStringLiteral("_claims_remove"));
     // The new rows take the line codes of the old ones.
     session.database().pack(table);
 }
 
 std::optional<data::Record> relation(data::DataSession& session, const QString& number)
 {
-    auto& area = session.open(schema::relaties, QStringLiteral("_claims_relaties"));
+    routines::PrivateArea own(session, schema::relaties);
+    auto& area = *own;
     area.setOrder(schema::relaties.aansluitnr);
     std::optional<data::Record> found;
     if (!number.trimmed().isEmpty() && area.seek(pad(number.trimmed(), 9), true))
         found = area.current();
-    session.close(QStringLiteral("_claims_relaties"));
     return found;
 }
 
@@ -267,15 +268,15 @@ void DossierDecoder::raise(const QString& event, const QString& info)
 
 bool DossierDecoder::readDossier(const QString& code)
 {
-    auto& d1 = session_.open(schema::dossiers, QStringLiteral("_claims_d1"));
-    auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_claims_d2"));
+    routines::PrivateArea d1Area(session_, schema::dossiers);
+    auto& d1 = *d1Area;
+    routines::PrivateArea d2Area(session_, schema::dossiers2);
+    auto& d2 = *d2Area;
     d1.setOrder(schema::dossiers.code);
     d2.setOrder(schema::dossiers2.code);
     const bool found = d1.seek(pad(code, 6), true) && d2.seek(pad(code, 6), true);
     if (found)
         record_ = ClaimRecord(d1.current(), d2.current());
-    session_.close(QStringLiteral("_claims_d1"));
-    session_.close(QStringLiteral("_claims_d2"));
     return found;
 }
 
@@ -299,11 +300,8 @@ DossierDecoder::Lookup DossierDecoder::find(const QString& text, bool create, bo
     const long long order = cols(orderLine, zz->vanpos, zz->totpos).trimmed().toLongLong();
     const QString kind = cols(orderLine, 10, 10);
 
-    auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_claims_find"));
-    struct Closer {
-        data::DataSession& s;
-        ~Closer() { s.close(QStringLiteral("_claims_find")); }
-    } closer {session_};
+    routines::PrivateArea d2Area(session_, schema::dossiers2);
+    auto& d2 = *d2Area;
     if (order != 0) {
         QString code;
         d2.setOrder(schema::dossiers2.Inform);
@@ -366,14 +364,14 @@ DossierDecoder::Lookup DossierDecoder::find(const QString& text, bool create, bo
         }
     }
     if (create) {
-        auto& d1 = session_.open(schema::dossiers, QStringLiteral("_claims_new"));
+        routines::PrivateArea d1Area(session_, schema::dossiers);
+        auto& d1 = *d1Area;
         d1.setOrder(schema::dossiers.code);
         QString code;
         do
             code = QStringLiteral("%1").arg(routines::NieuwNummer(session_, QStringLiteral("DSA")), 6, 10,
                                             QLatin1Char('0'));
         while (d1.seek(code, true));
-        session_.close(QStringLiteral("_claims_new"));
         record_ = ClaimRecord();
         record_.setValue(QStringLiteral("ds_code"), code);
         result.code = code;
@@ -606,15 +604,14 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
             r.set(ok.ok_meld, next(128, 128));
             r.set(ok.ok_mge, next(129, 129));
             r.set(ok.ok_geldig, record_.value(QStringLiteral("ds_ioffgld")).date());
-            auto& area = session_.open(ok, QStringLiteral("_claims_offers"));
+            routines::PrivateArea own(session_, ok);
+            auto& area = *own;
             area.setOrder(ok.dosinf);
             if (area.seek(area.keyOf(ok.dosinf, r), true)) {
                 r.set(ok.ok_det, area.current()[ok.ok_det]);
                 area.gather(r);
                 area.commit();
-                session_.close(QStringLiteral("_claims_offers"));
             } else {
-                session_.close(QStringLiteral("_claims_offers"));
                 append(ok, ok.code, ok.ok_dossier.index, ok.ok_det.index, r);
                 newOffer = true;
             }
@@ -722,8 +719,10 @@ void DossierDecoder::writeWaiting(const ReplyRecord& reply, const QString& calcu
     if (!plate.isEmpty() && claimDate.isValid()) {
         QString open;
         QString ordered;
-        auto& d1 = session_.open(schema::dossiers, QStringLiteral("_claims_same"));
-        auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_claims_same2"));
+        routines::PrivateArea d1Area(session_, schema::dossiers);
+        auto& d1 = *d1Area;
+        routines::PrivateArea d2Area(session_, schema::dossiers2);
+        auto& d2 = *d2Area;
         d1.setOrder(schema::dossiers.code);
         d2.setOrder(schema::dossiers2.code);
         for (d1.goTop(); !d1.eof(); d1.skip()) {
@@ -739,8 +738,6 @@ void DossierDecoder::writeWaiting(const ReplyRecord& reply, const QString& calcu
             else if (hasOrder)
                 ordered = std::max(ordered, code);
         }
-        session_.close(QStringLiteral("_claims_same"));
-        session_.close(QStringLiteral("_claims_same2"));
         r.set(dw.dw_dossier, !open.isEmpty() ? open : ordered.isEmpty() ? QString() : QStringLiteral("#") + ordered);
     }
     r.set(dw.dw_datum, claimDate);
@@ -888,12 +885,12 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
                          previousDossiers(session_, record_.text(QStringLiteral("ds_vplaat")), code));
         raise(QStringLiteral("XOD"));
         if (const QString principal = record_.text(QStringLiteral("ds_lrelatie")); !principal.isEmpty()) {
-            auto& rel = session_.open(schema::relaties, QStringLiteral("_claims_principal"));
+            routines::PrivateArea relArea(session_, schema::relaties);
+            auto& rel = *relArea;
             rel.setOrder(schema::relaties.code);
             if (rel.seek(pad(principal, 6), true))
                 record_.setValue(QStringLiteral("ds_analyse_dossier"),
                                  rel.current()[schema::relaties.rl_statistiek_ethias]);
-            session_.close(QStringLiteral("_claims_principal"));
         }
         try {
             data::Transaction tx(session_.database(), data::Transaction::Whole);
@@ -906,7 +903,8 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
             if (!processingList.isEmpty())
                 logRead(code, QStringLiteral("LIST 99L"), processingList);
             if (!reply.id.isEmpty()) {
-                auto& dw = session_.open(schema::dossiers_wacht, QStringLiteral("_claims_wait"));
+                routines::PrivateArea dwArea(session_, schema::dossiers_wacht);
+                auto& dw = *dwArea;
                 dw.setOrder(schema::dossiers_wacht.Id);
                 if (dw.seek(pad(reply.id, 10), true) && dw.tryLock()) {
                     dw.remove();
@@ -914,7 +912,6 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
                 } else {
                     show(QStringLiteral("Record uit wachtbestand niet gevonden of ingebruik : ") + reply.id);
                 }
-                session_.close(QStringLiteral("_claims_wait"));
             }
             searchList(order, code);
             tx.commit();
@@ -929,16 +926,10 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
     }
 
     // An existing dossier: both rows are locked before anything is written.
-    auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_claims_store2"));
-    auto& d1 = session_.open(schema::dossiers, QStringLiteral("_claims_store1"));
-    struct Closer {
-        data::DataSession& s;
-        ~Closer()
-        {
-            s.close(QStringLiteral("_claims_store1"));
-            s.close(QStringLiteral("_claims_store2"));
-        }
-    } closer {session_};
+    routines::PrivateArea d2Area(session_, schema::dossiers2);
+    auto& d2 = *d2Area;
+    routines::PrivateArea d1Area(session_, schema::dossiers);
+    auto& d1 = *d1Area;
     d2.setOrder(schema::dossiers2.code);
     d1.setOrder(schema::dossiers.code);
     if (!d2.seek(pad(code, 6), true) || !d1.seek(pad(code, 6), true) || !d2.tryLock() || !d1.tryLock()) {
@@ -993,7 +984,8 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
     d1.unlock();
     d2.unlock();
     if (!reply.id.isEmpty()) {
-        auto& dw = session_.open(schema::dossiers_wacht, QStringLiteral("_claims_wait"));
+        routines::PrivateArea dwArea(session_, schema::dossiers_wacht);
+        auto& dw = *dwArea;
         dw.setOrder(schema::dossiers_wacht.Id);
         long long waitingOrder = order;
         if (dw.seek(pad(reply.id, 10), true) && dw.tryLock()) {
@@ -1003,7 +995,6 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
         } else {
             show(QStringLiteral("Record uit wachtbestand niet gevonden of ingebruik : ") + reply.id);
         }
-        session_.close(QStringLiteral("_claims_wait"));
         movePhotos(waitingOrder, code);
     } else {
         movePhotos(order, code);
@@ -1016,7 +1007,8 @@ void DossierDecoder::searchList(long long order, const QString& code)
     if (order == 0)
         return;
     const schema::Dosinf& di = schema::dosinf;
-    auto& area = session_.open(di, QStringLiteral("_claims_lists"));
+    routines::PrivateArea own(session_, di);
+    auto& area = *own;
     area.setOrder(di.dossier);
     area.setRange(QStringLiteral("999999"), QStringLiteral("999999"));
     for (area.goTop(); !area.eof(); area.skip()) {
@@ -1029,7 +1021,6 @@ void DossierDecoder::searchList(long long order, const QString& code)
         }
         break;
     }
-    session_.close(QStringLiteral("_claims_lists"));
 }
 
 QString previousDossiers(data::DataSession& session, const QString& plate, const QString& code)
@@ -1038,14 +1029,14 @@ QString previousDossiers(data::DataSession& session, const QString& plate, const
     if (plate.trimmed().isEmpty() || padded.contains(QLatin1String("GEEN")))
         return {};
     QString out;
-    auto& d1 = session.open(schema::dossiers, QStringLiteral("_claims_plates"));
+    routines::PrivateArea d1Area(session, schema::dossiers);
+    auto& d1 = *d1Area;
     d1.setOrder(schema::dossiers.code);
     for (d1.goTop(); !d1.eof(); d1.skip()) {
         const data::Record& r = d1.current();
         if (pad(r[schema::dossiers.ds_vplaat], 20) == padded && r[schema::dossiers.ds_code].trimmed() != code)
             out += r[schema::dossiers.ds_code].trimmed() + QLatin1Char(' ');
     }
-    session.close(QStringLiteral("_claims_plates"));
     return out;
 }
 
