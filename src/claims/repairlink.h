@@ -108,8 +108,6 @@ public:
     [[nodiscard]] office::EventQueue& events() { return events_; }
     [[nodiscard]] const QStringList& shown() const { return shown_; }
     [[nodiscard]] const ClaimRecord& record() const { return record_; }
-    // The folders the toolbox reads and writes.
-    [[nodiscard]] QString exchangeFolder(const QString& kind, const QString& way) const;
 
     QString user; // the user's code, in the log rows
     QString userName; // the user's name, in the dossier log
@@ -121,6 +119,8 @@ public:
     std::function<void(const std::vector<ListLine>& lines, bool direct, const QString& dossier)> printLists;
 
 private:
+    // A folder the toolbox reads or writes: Communicatie/<kind>/<way> under the communication folder.
+    [[nodiscard]] QString exchangeFolder(const QString& kind, const QString& way) const;
     QString takeLogin(const QString& intermediary);
     void stepCounter();
     bool runToolbox(const QString& archive, const QString& in, const QString& out);
