@@ -244,7 +244,7 @@ std::optional<QString> RepairLink::makeProjectMessage(const data::Record& projec
                                      : zeroPadded(number, 7) + QLatin1Char('N'))
         + QLatin1Char('@');
 
-    // The map's expressions may name the project's customer and vehicle.
+    // The map's expressions may name the stored project, its customer and its vehicle.
     routines::PrivateArea projects(session_, pj);
     projects->setOrder(pj.code);
     routines::PrivateArea customers(session_, schema::klpx);
@@ -263,6 +263,7 @@ std::optional<QString> RepairLink::makeProjectMessage(const data::Record& projec
         return refuse(QStringLiteral("Ongeldige wagen"));
     ClaimRecord record(datarecord_);
     Evaluator eval(record);
+    eval.addRow(QStringLiteral("f_pjhpx"), projects->current());
     eval.addRow(QStringLiteral("klpx"), customers->current());
     eval.addRow(QStringLiteral("f_plpx"), vehicles->current());
     for (const FieldMapRow& row : map_) {
