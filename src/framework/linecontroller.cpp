@@ -76,8 +76,12 @@ LineController::LineController(data::DataSession& session, const data::TableDef&
     recordField_ = def->add(QStringLiteral("_record"), data::FieldType::Integer);
     cursor_ = std::make_unique<data::Cursor>(std::move(def), alias);
     cursor_->onChange = [this](const Record& before, const Record& after) {
-        if (!offline && !selfWriting_)
+        if (selfWriting_)
+            return;
+        if (!offline)
             holdChange(before, after);
+        else if (lineEdited)
+            lineEdited();
     };
 }
 

@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -329,7 +330,13 @@ protected:
 
 TEST_P(StoredOrder, ASaveWhoseArticleStaysHeldWritesNothingAndTheSameSaveGoesThroughOnceFree)
 {
-    ui::FormWindow& f = editQuantity("14");
+    ui::FormWindow& f = editQuantity("10");
+    // The line's row is painted anew as it is typed, before the order is saved.
+    QTableView* view = dynamic_cast<purchasing::OrderForm&>(f).lines().grid()->view();
+    QSignalSpy repainted(view->model(), &QAbstractItemModel::dataChanged);
+    fill(f, "bd_aant", QStringLiteral("14"));
+    EXPECT_GE(repainted.count(), 1);
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("14,000"));
     data::DataSession other(openAgain());
     auto held = routines::lockArticles(other, {QStringLiteral("HOUSTAF")});
     ASSERT_TRUE(held && held->size() == 1);
