@@ -267,7 +267,7 @@ void DocumentBody::setupSections()
         const QString code = documents::textOf(section, s_->code);
         bool stock = false;
         for (const Record& l : storedLines())
-            if (documents::textOf(l, f_.section) == code && !ledger_.booked(l.recno()).quantity.isZero())
+            if (documents::textOf(l, f_.section) == code && !ledger_.bookedOrSaid(l).quantity.isZero())
                 stock = true;
         reversal_ = documents::Ledger::Reversal {};
         if (stock)
@@ -373,8 +373,7 @@ void DocumentBody::setupLines()
     };
     lc.deleteBefore = [this](const Record& line) {
         reversal_ = documents::Ledger::Reversal {};
-        const qint64 recno = documents::storedRecno(line);
-        const Decimal booked = ledger_.knows(recno) ? ledger_.booked(recno).quantity : ledger_.says(line).quantity;
+        const Decimal booked = ledger_.bookedOrSaid(line).quantity;
         if (!booked.isZero())
             reversal_.stock = askStockBack && askStockBack();
         return true;
