@@ -60,16 +60,18 @@ void Entry::begin(const QString& kind, const QString& number, const QString& ser
 
 void Entry::setCustomer(const QString& customer)
 {
-    if (!active() || customer_ == text::trim(customer))
+    const QString now = text::trim(customer);
+    if (!active() || customer_ == now)
         return;
-    customer_ = text::trim(customer);
     data::Database& db = session_->database();
     Record row(docentry);
     row.setRecno(recno_);
-    row.set(docentry.de_customer, text::trim(customer));
-    data::Transaction tx(db);
+    row.set(docentry.de_customer, now);
+    // Often inside the transaction of a line: the note knows the customer once that is committed.
+    data::SingleWrite tx(db);
     db.updateRow(docentry, row, nullptr, true);
     tx.commit();
+    db.afterCommit([this, now] { customer_ = now; });
 }
 
 void Entry::end()

@@ -366,9 +366,12 @@ void DocumentBody::setupLines()
         // A line written without a booking is being left: its turn ends.
         if (!ledger_.bookingChanges(line))
             endLineTurn();
-        // The note of a new document knows whose empties its lines book.
-        entry_.setCustomer(ledger_.emptiesHolder());
-        ledger_.writeAndBook(line, write);
+        // The note of a new document knows whose empties its lines book, written with the line.
+        const QString holder = ledger_.emptiesHolder();
+        ledger_.writeAndBook(line, [&] {
+            write();
+            entry_.setCustomer(holder);
+        });
         changed();
     };
     lc.deleteBefore = [this](const Record& line) {
@@ -398,8 +401,11 @@ DetailGrid& DocumentBody::addSectionGrid(const QString& name, const QString& sec
     if (mode_ == LineMode::workingCopy)
         return g;
     c.liveWriter = [this](const Record& line, const std::function<void()>& write) {
-        entry_.setCustomer(ledger_.emptiesHolder());
-        ledger_.writeAndBook(line, write);
+        const QString holder = ledger_.emptiesHolder();
+        ledger_.writeAndBook(line, [&] {
+            write();
+            entry_.setCustomer(holder);
+        });
         changed();
     };
     return g;
