@@ -233,7 +233,13 @@ void InterventionForm::flushLines()
 bool InterventionForm::beforeSave()
 {
     flushLines();
+    // A line added and left blank is not part of the sheet.
     body_->dropBlankLines();
+    data::Transaction tx(dataSession().database());
+    const int dropped = dropBlankHourLines(dataSession().database(), number());
+    tx.commit();
+    if (dropped > 0)
+        hours_->controller().requery(true);
     return true;
 }
 

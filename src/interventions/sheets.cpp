@@ -228,6 +228,36 @@ void computeHours(Record& l)
     l.set(f_inupx.inu_vpltijd, t.travel);
 }
 
+bool isBlankHourLine(const Record& l)
+{
+    for (const data::TextField* f : {&f_inupx.inu_wkn, &f_inupx.inu_vwpl, &f_inupx.inu_bw, &f_inupx.inu_ew,
+                                     &f_inupx.inu_awpl})
+        if (minutesOf(l[*f]) || (f == &f_inupx.inu_wkn && !text::trim(l[*f]).isEmpty()))
+            return false;
+    return Decimal(l[f_inupx.inu_km]).isZero();
+}
+
+int dropBlankHourLines(data::Database& db, const QString& number)
+{
+    data::Query q(db);
+    auto t = q.from(f_inupx);
+    q.select(t.all());
+    q.where(t.col(f_inupx.inu_nr) == Value(text::trim(number)));
+    const auto rows = q.run(QStringLiteral("_ficheuren"));
+    const int rec = rows->table().fieldIndex(QStringLiteral("_rec_") + t.alias());
+    int dropped = 0;
+    for (const Record& r : rows->rows()) {
+        Record l(f_inupx);
+        for (int i = 0; i < f_inupx.fieldCount(); ++i)
+            l.load(i, r.value(i));
+        if (isBlankHourLine(l)) {
+            db.setDeleted(f_inupx, r.value(rec).number().toInt(), true);
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
 void deleteSheetLines(data::Database& db, const QString& number)
 {
     const QString n = text::trim(number);

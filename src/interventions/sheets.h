@@ -62,6 +62,11 @@ struct HourTimes {
 // Writes the times of the hour line into its total, work and travel fields.
 void computeHours(data::Record& hourLine);
 
+// Whether an hour line holds nothing: no worker, time or distance (the date comes from the line before).
+[[nodiscard]] bool isBlankHourLine(const data::Record& hourLine);
+// Deletes the hour lines of the sheet that hold nothing (inside the caller's transaction); how many went.
+int dropBlankHourLines(data::Database& db, const QString& number);
+
 // Deletes every material and hour line of the sheet number (inside the caller's transaction).
 void deleteSheetLines(data::Database& db, const QString& number);
 
