@@ -172,8 +172,8 @@ InvoiceOutcome invoiceSheet(data::DataSession& session, const InvoicingSettings&
         h.set(f_hfpx.hf_bvw, terms.isEmpty() ? text::trim((*customer)[klpx.kl_bvw]) : terms);
         h.set(f_hfpx.hf_mnt, currency);
         // A foreign currency's invoice carries the day's rate, as every other invoice does.
-        h.set(f_hfpx.hf_omr, routines::PrMuntCoef(session, settings.currency, settings.today, currency)
-                                 .value_or(Decimal(1)));
+        h.set(f_hfpx.hf_omr,
+              routines::PrMuntCoef(session, settings.currency, settings.today, currency).value_or(Decimal(1)));
         h.set(f_hfpx.hf_imp, choice.account);
         h.set(f_hfpx.hf_stimp, choice.account);
         h.set(f_hfpx.hf_stbtw, choice.vat);
@@ -195,9 +195,10 @@ InvoiceOutcome invoiceSheet(data::DataSession& session, const InvoicingSettings&
         db.insertRow(f_rfpx, s);
 
         Record text = invoiceLine(number, 20, choice.vat, choice.account);
-        text.set(f_dfpx.df_oms, (french ? QStringLiteral("Facture du fiche de travail ")
-                                        : QStringLiteral("Fakturatie van interventiefiche "))
-                                    + sheetNumber);
+        text.set(f_dfpx.df_oms,
+                 (french ? QStringLiteral("Facture du fiche de travail ")
+                         : QStringLiteral("Fakturatie van interventiefiche "))
+                     + sheetNumber);
         db.insertRow(f_dfpx, text);
         db.insertRow(f_dfpx, invoiceLine(number, 40, choice.vat, choice.account));
         int code = 60;
@@ -211,9 +212,9 @@ InvoiceOutcome invoiceSheet(data::DataSession& session, const InvoicingSettings&
             l.set(f_dfpx.df_aant, m[f_invdpx.id_aant]);
             l.set(f_dfpx.df_oms, m[f_invdpx.id_oms]);
             l.set(f_dfpx.df_vke, m[f_invdpx.id_vke]);
-            l.set(f_dfpx.df_vkp, routines::PrMunt(session, settings.currency, rate, currency, m[f_invdpx.id_prijs],
-                                                  false)
-                                     .value_or(Decimal()));
+            l.set(f_dfpx.df_vkp,
+                  routines::PrMunt(session, settings.currency, rate, currency, m[f_invdpx.id_prijs], false)
+                      .value_or(Decimal()));
             db.insertRow(f_dfpx, l);
         }
 

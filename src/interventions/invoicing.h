@@ -54,8 +54,9 @@ InvoiceOutcome invoiceSheet(data::DataSession& session, const InvoicingSettings&
                             const InvoiceChoice& choice, const data::Record* edited = nullptr);
 
 // The texts of the refusals.
-inline const QString notClosedOut = QStringLiteral(
-    "Enkel interventiefiches die uitgeboekt, en niet gefactureerd zijn kunnen worden gefactureerd !");
-inline const QString sheetHeld = QStringLiteral("Deze interventiefiche wordt momenteel gewijzigd op een andere werkpost !");
+inline const QString notClosedOut
+    = QStringLiteral("Enkel interventiefiches die uitgeboekt, en niet gefactureerd zijn kunnen worden gefactureerd !");
+inline const QString sheetHeld
+    = QStringLiteral("Deze interventiefiche wordt momenteel gewijzigd op een andere werkpost !");
 
 } // namespace orv::interventions

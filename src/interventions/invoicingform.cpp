@@ -77,16 +77,20 @@ SheetInvoicingForm::SheetInvoicingForm() : Dialog(QStringLiteral("faktinv")), se
              always(ui::combo(c().bvw, framework::sortedList(schema::bwpx.bw_oms, schema::bwpx.bw_cod, true))
                         .allowEmpty()
                         .name(QStringLiteral("bvw")))},
-            {"Imputatienr", Node(framework::keyBox(schema::rkpx.rk_cod, schema::rkpx.code, *session_, account_)
-                                     .lookup(QStringLiteral("serimp"))
-                                     .with([](framework::KeyInput& k) { k.upperCase = true; })
-                                     .name(QStringLiteral("imp")))
-                                .when([accounts] { return accounts; })},
-            {"", always(ui::check(c().fisk, QStringLiteral("Fiskale vertegenwoordiging")).name(QStringLiteral("fisk")))},
+            {"Imputatienr",
+             Node(framework::keyBox(schema::rkpx.rk_cod, schema::rkpx.code, *session_, account_)
+                      .lookup(QStringLiteral("serimp"))
+                      .with([](framework::KeyInput& k) { k.upperCase = true; })
+                      .name(QStringLiteral("imp")))
+                 .when([accounts] { return accounts; })},
+            {"",
+             always(ui::check(c().fisk, QStringLiteral("Fiskale vertegenwoordiging")).name(QStringLiteral("fisk")))},
             {"% voor fisk. vtw",
-             Row {always(ui::spinner(c().fiskpct, Decimal(0), Decimal(99)).name(QStringLiteral("fiskpct"))), Stretch()}},
-            {"", always(ui::check(c().direct, QStringLiteral("Directe afdruk factuur na aanmaak"))
-                            .name(QStringLiteral("direct")))},
+             Row {always(ui::spinner(c().fiskpct, Decimal(0), Decimal(99)).name(QStringLiteral("fiskpct"))),
+                  Stretch()}},
+            {"",
+             always(ui::check(c().direct, QStringLiteral("Directe afdruk factuur na aanmaak"))
+                        .name(QStringLiteral("direct")))},
         },
         okCancel(false),
     });

@@ -83,8 +83,8 @@ void SheetLookup::showStatus(int status)
 
 // ---------------------------------------------------------------- the consultation
 
-std::unique_ptr<data::Cursor> matchingSheets(data::DataSession& session, const QString& project,
-                                             const QString& system, const QString& customer)
+std::unique_ptr<data::Cursor> matchingSheets(data::DataSession& session, const QString& project, const QString& system,
+                                             const QString& customer)
 {
     data::Query q(session.database());
     auto h = q.from(f_invpx);
@@ -136,37 +136,41 @@ SheetConsultation::SheetConsultation() : Dialog(QStringLiteral("coninf")), sel_(
         },
         {[this] { return Value(text::trim(project_)); }});
     auto shown = [](const data::TextField& f) {
-        return ui::readOnlyText(f).configure([](ui::Control& c) {
-            c.widget()->setMinimumWidth(c.widget()->fontMetrics().averageCharWidth() * 36);
-        });
+        return ui::readOnlyText(f).configure(
+            [](ui::Control& c) { c.widget()->setMinimumWidth(c.widget()->fontMetrics().averageCharWidth() * 36); });
     };
     build(Column {
         Row {
             Form {
-                {"Project", framework::keyBox(f_pjhpx.ph_nr, f_pjhpx.code, s, project_)
-                                .zeroFill(8)
-                                .lookup(QStringLiteral("serpj"))
-                                .filterForm(QStringLiteral("filtpj"))
-                                .with([](framework::KeyInput& k) { k.upperCase = true; })
-                                .name(QStringLiteral("project"))
-                                .onChange([this] {
-                                    sel_.set(cf().weeg, QString());
-                                    refreshControls();
-                                })},
-                {"Klant", framework::keyBox(klpx.kl_cod, klpx.code, s, customer_)
-                              .zeroFill(6)
-                              .lookup(QStringLiteral("serklt"))
-                              .filterForm(QStringLiteral("filtklant"))
-                              .dataForm(QStringLiteral("klanten"))
-                              .with([](framework::KeyInput& k) { k.upperCase = true; })
-                              .name(QStringLiteral("klant"))},
-                {"Weegsysteem", ui::combo(cf().weeg, std::move(systems))
-                                    .allowEmpty()
-                                    .editWhen(ui::EditWhen::Always)
-                                    .name(QStringLiteral("weegsysteem"))},
+                {"Project",
+                 framework::keyBox(f_pjhpx.ph_nr, f_pjhpx.code, s, project_)
+                     .zeroFill(8)
+                     .lookup(QStringLiteral("serpj"))
+                     .filterForm(QStringLiteral("filtpj"))
+                     .with([](framework::KeyInput& k) { k.upperCase = true; })
+                     .name(QStringLiteral("project"))
+                     .onChange([this] {
+                         sel_.set(cf().weeg, QString());
+                         refreshControls();
+                     })},
+                {"Klant",
+                 framework::keyBox(klpx.kl_cod, klpx.code, s, customer_)
+                     .zeroFill(6)
+                     .lookup(QStringLiteral("serklt"))
+                     .filterForm(QStringLiteral("filtklant"))
+                     .dataForm(QStringLiteral("klanten"))
+                     .with([](framework::KeyInput& k) { k.upperCase = true; })
+                     .name(QStringLiteral("klant"))},
+                {"Weegsysteem",
+                 ui::combo(cf().weeg, std::move(systems))
+                     .allowEmpty()
+                     .editWhen(ui::EditWhen::Always)
+                     .name(QStringLiteral("weegsysteem"))},
             },
-            Column {Stretch(), ui::button(QStringLiteral("&Zoeken"), [this] { search(); }).name(QStringLiteral("zoeken"))
-                                   .editWhen(ui::EditWhen::Always)},
+            Column {Stretch(),
+                    ui::button(QStringLiteral("&Zoeken"), [this] { search(); })
+                        .name(QStringLiteral("zoeken"))
+                        .editWhen(ui::EditWhen::Always)},
             Stretch(),
         },
         Widget([this](QWidget* p) {
@@ -214,14 +218,15 @@ void SheetConsultation::search()
         return;
     auto next = matchingSheets(*session_, project_, sel_[cf().weeg], customer_);
     next->goTop();
-    grid_->setSource(*next, {
-                                ui::GridColumn::of(f_invpx.if_nr).withCaption(QStringLiteral("FicheNr")),
-                                ui::GridColumn::of(f_invpx.if_pj).withCaption(QStringLiteral("Project Nr")),
-                                ui::GridColumn::of(f_invpx.if_klnam).withCaption(QStringLiteral("Klant")),
-                                ui::GridColumn::of(f_invpx.if_datstart).withCaption(QStringLiteral("StartDat")),
-                                ui::GridColumn::of(f_invpx.if_kalirap).withCaption(QStringLiteral("Kali. Rap.")),
-                                ui::GridColumn::of(f_invpx.if_status).withCaption(QStringLiteral("Status")),
-                            });
+    grid_->setSource(*next,
+                     {
+                         ui::GridColumn::of(f_invpx.if_nr).withCaption(QStringLiteral("FicheNr")),
+                         ui::GridColumn::of(f_invpx.if_pj).withCaption(QStringLiteral("Project Nr")),
+                         ui::GridColumn::of(f_invpx.if_klnam).withCaption(QStringLiteral("Klant")),
+                         ui::GridColumn::of(f_invpx.if_datstart).withCaption(QStringLiteral("StartDat")),
+                         ui::GridColumn::of(f_invpx.if_kalirap).withCaption(QStringLiteral("Kali. Rap.")),
+                         ui::GridColumn::of(f_invpx.if_status).withCaption(QStringLiteral("Status")),
+                     });
     found_ = std::move(next);
     showSelected();
 }
@@ -241,7 +246,8 @@ void SheetConsultation::showSelected()
 
 void SheetConsultation::accept()
 {
-    result = Value(found_ && !found_->eof() ? text::trim(found_->current().value(f_invpx.if_nr.index).text()) : QString());
+    result
+        = Value(found_ && !found_->eof() ? text::trim(found_->current().value(f_invpx.if_nr.index).text()) : QString());
     requestClose();
 }
 
@@ -261,8 +267,8 @@ controls::LookupDef repairLookup()
     d.table = QStringLiteral("f_herspx");
     d.returnKey = QStringLiteral("hs_code");
     d.regfrm = QStringLiteral("SRHER");
-    d.columns = {controls::lookupColumn("hs_oms", "oms", "Omschrijving"),
-                 controls::lookupColumn("hs_code", "code", "Code")};
+    d.columns
+        = {controls::lookupColumn("hs_oms", "oms", "Omschrijving"), controls::lookupColumn("hs_code", "code", "Code")};
     return d;
 }
 

@@ -36,8 +36,8 @@ private:
 
 // The sheets whose project, weighing system and customer equal those given; an empty criterion matches
 // every sheet. In number order.
-std::unique_ptr<data::Cursor> matchingSheets(data::DataSession& session, const QString& project,
-                                             const QString& system, const QString& customer);
+std::unique_ptr<data::Cursor> matchingSheets(data::DataSession& session, const QString& project, const QString& system,
+                                             const QString& customer);
 
 // "coninf": hands back the number of the sheet chosen, empty when cancelled.
 class SheetConsultation : public ui::Dialog {

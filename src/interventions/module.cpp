@@ -26,7 +26,8 @@ masterdata::CodeForm::Def repairCodes()
             .caption = QStringLiteral("Herstellingscodes"),
             .table = &f_herspx,
             .index = f_herspx.code,
-            .key = {.label = QStringLiteral("Code herstelling"), .field = f_herspx.hs_code, .mask = QStringLiteral("!!!")},
+            .key
+            = {.label = QStringLiteral("Code herstelling"), .field = f_herspx.hs_code, .mask = QStringLiteral("!!!")},
             .lookup = QStringLiteral("serherst"),
             .fields = {{"Omschrijving", ui::text(f_herspx.hs_oms).upper()}}};
 }

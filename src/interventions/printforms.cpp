@@ -102,12 +102,14 @@ Node SheetListPrint::selections()
     statuses.push_back({QStringLiteral("Alle"), Value(Decimal(allStatuses))});
     return Form {
         {"Vanaf datum ",
-         Row {ui::date(listFields().datvan).editWhen(ui::EditWhen::Always).name(QStringLiteral("sel_datvan")),
-              ui::combo(listFields().status, statuses).editWhen(ui::EditWhen::Always).name(QStringLiteral("sel_status")),
-              Stretch()}},
-        {"", ui::check(listFields().afdvb, QStringLiteral("Afdruk materiaalverbruik"))
-                 .editWhen(ui::EditWhen::Always)
-                 .name(QStringLiteral("sel_afdvb"))},
+         Row {
+             ui::date(listFields().datvan).editWhen(ui::EditWhen::Always).name(QStringLiteral("sel_datvan")),
+             ui::combo(listFields().status, statuses).editWhen(ui::EditWhen::Always).name(QStringLiteral("sel_status")),
+             Stretch()}},
+        {"",
+         ui::check(listFields().afdvb, QStringLiteral("Afdruk materiaalverbruik"))
+             .editWhen(ui::EditWhen::Always)
+             .name(QStringLiteral("sel_afdvb"))},
     };
 }
 
@@ -122,7 +124,8 @@ bool SheetListPrint::ok()
     values.insert(QStringLiteral("sel_statustekst"),
                   Value(sel[f.status].toInt() == allStatuses ? QStringLiteral("Alle")
                                                              : statusText(static_cast<int>(sel[f.status].toInt()))));
-    data::Cursor& cursor = session().addCursor(sheetList(session(), sel[f.datvan], static_cast<int>(sel[f.status].toInt())));
+    data::Cursor& cursor
+        = session().addCursor(sheetList(session(), sel[f.datvan], static_cast<int>(sel[f.status].toInt())));
     const bool printed = printRun(cursor);
     session().close(cursor.alias());
     return printed;

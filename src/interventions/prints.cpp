@@ -75,9 +75,9 @@ std::unique_ptr<data::Cursor> sheetPrint(data::DataSession& session, const QStri
         if (item.code.number() == s[f_invpx.if_kali])
             calibration = item.text;
     values.insert(QStringLiteral("kalitekst"), Value(calibration));
-    values.insert(QStringLiteral("kalidoornaam"),
-                  Value(text::trim(s[f_invpx.if_kalidoor]).isEmpty() ? QString()
-                                                                     : workerName(session, s[f_invpx.if_kalidoor])));
+    values.insert(
+        QStringLiteral("kalidoornaam"),
+        Value(text::trim(s[f_invpx.if_kalidoor]).isEmpty() ? QString() : workerName(session, s[f_invpx.if_kalidoor])));
 
     auto def = std::make_unique<data::CursorDef>(QStringLiteral("x"));
     def->add(QStringLiteral("soort"), FieldType::Char, 1);
@@ -97,7 +97,8 @@ std::unique_ptr<data::Cursor> sheetPrint(data::DataSession& session, const QStri
     def->add(QStringLiteral("vpltijd"), FieldType::Char, 7);
     auto out = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("x"));
     const data::TableDef& t = out->table();
-    auto put = [&](Record& r, const char* name, const Value& v) { r.setValue(t.fieldIndex(QString::fromLatin1(name)), v); };
+    auto put
+        = [&](Record& r, const char* name, const Value& v) { r.setValue(t.fieldIndex(QString::fromLatin1(name)), v); };
     data::Database& db = session.database();
     for (const Record& m : documents::storedLines(db, materialLines(), {}, n)) {
         Record r(t);
@@ -118,14 +119,15 @@ std::unique_ptr<data::Cursor> sheetPrint(data::DataSession& session, const QStri
     for (const Record& u : hours->rows()) {
         Record r(t);
         put(r, "soort", Value(QStringLiteral("U")));
-        put(r, "wkn", Value(text::trim(u.value(f_inupx.inu_wkn.index).text()).isEmpty()
-                               ? QString()
-                               : workerName(session, u.value(f_inupx.inu_wkn.index).text())));
+        put(r, "wkn",
+            Value(text::trim(u.value(f_inupx.inu_wkn.index).text()).isEmpty()
+                      ? QString()
+                      : workerName(session, u.value(f_inupx.inu_wkn.index).text())));
         put(r, "dat", u.value(f_inupx.inu_dat.index));
-        for (const auto& [name, field] : {std::pair {"vwpl", &f_inupx.inu_vwpl}, std::pair {"bw", &f_inupx.inu_bw},
-                                          std::pair {"ew", &f_inupx.inu_ew}, std::pair {"awpl", &f_inupx.inu_awpl},
-                                          std::pair {"tottijd", &f_inupx.inu_tottijd},
-                                          std::pair {"vpltijd", &f_inupx.inu_vpltijd}})
+        for (const auto& [name, field] :
+             {std::pair {"vwpl", &f_inupx.inu_vwpl}, std::pair {"bw", &f_inupx.inu_bw},
+              std::pair {"ew", &f_inupx.inu_ew}, std::pair {"awpl", &f_inupx.inu_awpl},
+              std::pair {"tottijd", &f_inupx.inu_tottijd}, std::pair {"vpltijd", &f_inupx.inu_vpltijd}})
             put(r, name, Value(text::trim(u.value(field->index).text())));
         put(r, "km", u.value(f_inupx.inu_km.index));
         out->addRow(r);

@@ -69,15 +69,15 @@ void lineButtons(DetailGrid& g)
 
 const data::TextField& repairCode(int row)
 {
-    const data::TextField* codes[] = {&f_invpx.if_wcod1, &f_invpx.if_wcod2, &f_invpx.if_wcod3, &f_invpx.if_wcod4,
-                                      &f_invpx.if_wcod5};
+    const data::TextField* codes[]
+        = {&f_invpx.if_wcod1, &f_invpx.if_wcod2, &f_invpx.if_wcod3, &f_invpx.if_wcod4, &f_invpx.if_wcod5};
     return *codes[row];
 }
 
 const data::TextField& repairWork(int row)
 {
-    const data::TextField* works[] = {&f_invpx.if_woms1, &f_invpx.if_woms2, &f_invpx.if_woms3, &f_invpx.if_woms4,
-                                      &f_invpx.if_woms5};
+    const data::TextField* works[]
+        = {&f_invpx.if_woms1, &f_invpx.if_woms2, &f_invpx.if_woms3, &f_invpx.if_woms4, &f_invpx.if_woms5};
     return *works[row];
 }
 
@@ -124,7 +124,8 @@ InterventionForm::InterventionForm() : DataForm(QStringLiteral("interv"), f_invp
 
     auto browsing = [this] { return state() != ui::FormState::Browse; };
     actions().addSeparator(browsing);
-    actions().add(QStringLiteral("Zoek fiche"), [this] { nvlocatealt(); }, browsing);
+    actions().add(
+        QStringLiteral("Zoek fiche"), [this] { nvlocatealt(); }, browsing);
     actions().addForm(
         QStringLiteral("Lijst fiches"), QStringLiteral("prtintv"), [] { return std::vector<Value> {}; }, browsing);
 }
@@ -366,12 +367,11 @@ Node InterventionForm::closeOutPage()
     Form works {};
     for (int row = 0; row < 5; ++row) {
         works.labels.push_back(row == 0 ? QStringLiteral("Code") : QString());
-        works.children.push_back(
-             Row {key(repairCode(row), f_herspx.code)
-                      .lookup(QStringLiteral("serherst"))
-                      .with([](framework::KeyInput& k) { k.upperCase = true; })
-                      .onChange([this, row] { repairChosen(row); }),
-                  ui::text(repairWork(row)).configure(wide(44))});
+        works.children.push_back(Row {key(repairCode(row), f_herspx.code)
+                                          .lookup(QStringLiteral("serherst"))
+                                          .with([](framework::KeyInput& k) { k.upperCase = true; })
+                                          .onChange([this, row] { repairChosen(row); }),
+                                      ui::text(repairWork(row)).configure(wide(44))});
     }
     return Row {
         Group(QStringLiteral("Uitgevoerde werken"), works),
@@ -383,8 +383,8 @@ Node InterventionForm::closeOutPage()
                       {"&Calibratie", ui::combo(f_invpx.if_kali, calibrationItems()).allowEmpty()},
                       {"&Status", ui::combo(f_invpx.if_status, statusItems()).name(QStringLiteral("status"))},
                   }),
-            Row {Stretch(), ui::button(QStringLiteral("Factureren"), [this] { invoice(); })
-                                .name(QStringLiteral("factureren"))},
+            Row {Stretch(),
+                 ui::button(QStringLiteral("Factureren"), [this] { invoice(); }).name(QStringLiteral("factureren"))},
             Stretch(),
         },
         Stretch(),
@@ -439,10 +439,11 @@ Node InterventionForm::materialPage()
     const bool fixedAccount = session::msys()[session::ms.ms_vastimp];
     return material().layout(Row {
         Form {
-            {"Groep", ui::combo(f_invdpx.id_grc, framework::sortedList(f_grpx.gr_oms, f_grpx.gr_cod, true))
-                          .allowEmpty()
-                          .editOnlyIf(noArticle)
-                          .configure(wide(20))},
+            {"Groep",
+             ui::combo(f_invdpx.id_grc, framework::sortedList(f_grpx.gr_oms, f_grpx.gr_cod, true))
+                 .allowEmpty()
+                 .editOnlyIf(noArticle)
+                 .configure(wide(20))},
             {"Artikel",
              key(f_invdpx.id_art, f_arpx.arcod)
                  .lookup(QStringLiteral("serart"))
@@ -461,10 +462,10 @@ Node InterventionForm::materialPage()
             {"Prijs", ui::number(f_invdpx.id_prijs)},
             {"Eenheid",
              ui::combo(f_invdpx.id_vke, framework::sortedList(f_ehpx.eh_omn, f_ehpx.eh_omn)).allowEmpty().allowInput()},
-            {"ImpNr", Node(key(f_invdpx.id_imp, rkpx.code)
-                               .lookup(QStringLiteral("serimp"))
-                               .with([](framework::KeyInput& k) { k.upperCase = true; }))
-                          .when([fixedAccount] { return !fixedAccount; })},
+            {"ImpNr",
+             Node(key(f_invdpx.id_imp, rkpx.code).lookup(QStringLiteral("serimp")).with([](framework::KeyInput& k) {
+                 k.upperCase = true;
+             })).when([fixedAccount] { return !fixedAccount; })},
             {"Km Afstand heen", ui::readOnlyText(f_invpx.if_km).name(QStringLiteral("km"))},
         },
     });
@@ -478,8 +479,7 @@ void InterventionForm::articleChosen()
     for (int i = 0; i < f_invdpx.fieldCount(); ++i)
         l.load(i, shown.value(i));
     takeArticle(dataSession(), ArticleTerms::fromSystem(), text::trim(record()[f_invpx.if_klt]), l);
-    for (const data::TextField* f :
-         {&f_invdpx.id_oms, &f_invdpx.id_vke, &f_invdpx.id_imp, &f_invdpx.id_btw})
+    for (const data::TextField* f : {&f_invdpx.id_oms, &f_invdpx.id_vke, &f_invdpx.id_imp, &f_invdpx.id_btw})
         body_->setLine(*f, l[*f]);
     body_->setLine(f_invdpx.id_prijs, Value(l[f_invdpx.id_prijs]));
     material().grid()->refreshGrid();

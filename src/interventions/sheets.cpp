@@ -230,8 +230,8 @@ void computeHours(Record& l)
 
 bool isBlankHourLine(const Record& l)
 {
-    for (const data::TextField* f : {&f_inupx.inu_wkn, &f_inupx.inu_vwpl, &f_inupx.inu_bw, &f_inupx.inu_ew,
-                                     &f_inupx.inu_awpl})
+    for (const data::TextField* f :
+         {&f_inupx.inu_wkn, &f_inupx.inu_vwpl, &f_inupx.inu_bw, &f_inupx.inu_ew, &f_inupx.inu_awpl})
         if (minutesOf(l[*f]) || (f == &f_inupx.inu_wkn && !text::trim(l[*f]).isEmpty()))
             return false;
     return Decimal(l[f_inupx.inu_km]).isZero();

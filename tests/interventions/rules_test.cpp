@@ -186,7 +186,8 @@ TEST_P(Rules, WhatIsRefusedWritesNothingAndDrawsNoNumber)
     sheet(QStringLiteral("00000013"), ClosedOut, QStringLiteral("000001"));
     const auto settings = InvoicingSettings::fromSystem();
     // Pounds have no rate: refused before a number is drawn.
-    const InvoiceOutcome pounds = invoiceSheet(*session, settings, QStringLiteral("00000010"), choiceFor(*session, "000003"));
+    const InvoiceOutcome pounds
+        = invoiceSheet(*session, settings, QStringLiteral("00000010"), choiceFor(*session, "000003"));
     EXPECT_FALSE(pounds.made());
     EXPECT_TRUE(pounds.refusal.contains(QStringLiteral("GBP"))) << pounds.refusal.toStdString();
     for (const char* n : {"00000011", "00000012"})

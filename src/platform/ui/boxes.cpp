@@ -9,12 +9,12 @@
 #include "platform/ui/theme.h"
 
 #include <QAbstractSpinBox>
-#include <algorithm>
 #include <QAction>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QUrl>
+#include <algorithm>
 
 namespace orv::ui {
 
