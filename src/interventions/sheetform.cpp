@@ -325,14 +325,16 @@ Node InterventionForm::intakePage()
     return Row {
         Form {
             {"Startdatum", ui::date(f_invpx.if_datstart)},
-            {"Opstelling", ui::text(f_invpx.if_naam).configure(wide(40))},
-            {"", ui::text(f_invpx.if_straat).configure(wide(40))},
-            {"", controls::postalCode(f_invpx.if_pnr, f_invpx.if_wpl)},
+            {"Opstelling",
+             Column {ui::text(f_invpx.if_naam).configure(wide(40)), ui::text(f_invpx.if_straat).configure(wide(40)),
+                     controls::postalCode(f_invpx.if_pnr, f_invpx.if_wpl)}
+                 .spacing(4)},
             {"Afdeling", ui::text(f_invpx.if_afdeling)},
             {"Contact", ui::text(f_invpx.if_aanvraag)},
-            {"Defect", ui::text(f_invpx.if_prob1).configure(wide(50))},
-            {"", ui::text(f_invpx.if_prob2).configure(wide(50))},
-            {"", ui::text(f_invpx.if_prob3).configure(wide(50))},
+            {"Defect",
+             Column {ui::text(f_invpx.if_prob1).configure(wide(50)), ui::text(f_invpx.if_prob2).configure(wide(50)),
+                     ui::text(f_invpx.if_prob3).configure(wide(50))}
+                 .spacing(4)},
         },
         Form {
             {"Project",
@@ -355,7 +357,7 @@ Node InterventionForm::intakePage()
                   ui::readOnlyText(f_invpx.if_klnam).configure(wide(28))}},
             {"Telefoon", ui::text(f_invpx.if_tel).configure(wide(20))},
             {"Weegsysteem", ui::combo(f_invpx.if_weeg, std::move(systems)).allowEmpty().configure(wide(28))},
-            {"Km afstand heen", ui::number(f_invpx.if_km)},
+            {"Km afstand heen", ui::readOnlyText(f_invpx.if_km).name(QStringLiteral("kmheen"))},
         },
         Stretch(),
     };
@@ -364,9 +366,8 @@ Node InterventionForm::intakePage()
 Node InterventionForm::closeOutPage()
 {
     data::DataSession& s = dataSession();
-    Form works {};
+    Column works {};
     for (int row = 0; row < 5; ++row) {
-        works.labels.push_back(row == 0 ? QStringLiteral("Code") : QString());
         works.children.push_back(Row {key(repairCode(row), f_herspx.code)
                                           .lookup(QStringLiteral("serherst"))
                                           .with([](framework::KeyInput& k) { k.upperCase = true; })
