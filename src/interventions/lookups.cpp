@@ -117,6 +117,19 @@ const ConsultationFields& cf()
     return f;
 }
 
+// The status of a sheet in words.
+ui::GridColumn statusColumn()
+{
+    ui::GridColumn c;
+    c.name = QStringLiteral("status");
+    c.caption = QStringLiteral("Status");
+    c.width = 12;
+    c.compute = [](const data::Record& r) {
+        return Value(statusText(static_cast<int>(r.value(f_invpx.if_status.index).number().toInt())));
+    };
+    return c;
+}
+
 } // namespace
 
 SheetConsultation::SheetConsultation() : Dialog(QStringLiteral("coninf")), sel_(cf())
@@ -180,7 +193,7 @@ SheetConsultation::SheetConsultation() : Dialog(QStringLiteral("coninf")), sel_(
             return grid_;
         }),
         Row {
-            Form {{"Opstelling", shown(cf().naam)}, {"", shown(cf().straat)}, {"", shown(cf().wpl)}},
+            Form {{"Opstelling", Column {shown(cf().naam), shown(cf().straat), shown(cf().wpl)}.spacing(4)}},
             Form {{"Status", shown(cf().statustekst)}},
             Stretch(),
         },
@@ -225,7 +238,7 @@ void SheetConsultation::search()
                          ui::GridColumn::of(f_invpx.if_klnam).withCaption(QStringLiteral("Klant")),
                          ui::GridColumn::of(f_invpx.if_datstart).withCaption(QStringLiteral("StartDat")),
                          ui::GridColumn::of(f_invpx.if_kalirap).withCaption(QStringLiteral("Kali. Rap.")),
-                         ui::GridColumn::of(f_invpx.if_status).withCaption(QStringLiteral("Status")),
+                         statusColumn(),
                      });
     found_ = std::move(next);
     showSelected();

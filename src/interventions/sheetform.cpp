@@ -24,6 +24,8 @@
 #include "session/app.h"
 #include "session/systemsettings.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -589,6 +591,12 @@ void InterventionForm::invoice()
         return;
     record().set(f_invpx.if_status, Decimal(Invoiced));
     nvsave();
+    // The new invoice is what the clerk works on next.
+    if (ui::FormWindow* made = ui::FormRegistry::instance().find(QStringLiteral("factuur"))) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(made->parentWidget()))
+            frame->mdiArea()->setActiveSubWindow(frame);
+        made->activateWindow();
+    }
 }
 
 } // namespace orv::interventions
