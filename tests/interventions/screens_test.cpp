@@ -280,6 +280,27 @@ TEST_P(SheetScreens, TwoWorkstationsInvoicingOneSheetMakeOneInvoice)
     EXPECT_EQ(invoiceLines(QStringLiteral("00000001")).size(), 3u);
 }
 
+TEST_P(SheetScreens, OnlyAClosedOutSheetIsInvoicedAndCancellingMakesNothing)
+{
+    sheet(QStringLiteral("00000006"), Warranty, QStringLiteral("000001"), {{"KABEL", "4", "2.75"}});
+    framework::DataForm& f = sheetForm();
+    ASSERT_TRUE(f.goTo(QStringLiteral("00000006")));
+    drive.key(f, Qt::Key_F6);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
+    drive.expectMessage(notClosedOut);
+    invoiceByKeys(f);
+    drive.verifyMessages();
+    fill(f, "status", QStringLiteral("Uitgeboekt"));
+    // Cancelled, the dialog leaves the sheet closed out and in editing.
+    test::ModalScript script([this](ui::FormWindow& m) { press(m, QStringLiteral("Annuleren")); });
+    press(f, QStringLiteral("Factureren"));
+    test::Driver::settle();
+    EXPECT_EQ(script.seen, QStringList {QStringLiteral("faktinv")});
+    EXPECT_EQ(f.state(), ui::FormState::Edit);
+    EXPECT_EQ(f.record()[f_invpx.if_status], Decimal(ClosedOut));
+    EXPECT_EQ(count(f_hfpx), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SheetScreens, ::testing::ValuesIn(test::engines()));
 
 } // namespace
