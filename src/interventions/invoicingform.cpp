@@ -1,6 +1,7 @@
 #include "interventions/invoicingform.h"
 
 #include "framework/codecombo.h"
+#include "framework/descriptionbox.h"
 #include "framework/document.h"
 #include "framework/keyinput.h"
 #include "framework/properties.h"
@@ -66,8 +67,14 @@ SheetInvoicingForm::SheetInvoicingForm() : Dialog(QStringLiteral("faktinv")), se
                       .filterForm(QStringLiteral("filtklant"))
                       .dataForm(QStringLiteral("klanten"))
                       .with([](framework::KeyInput& k) { k.upperCase = true; })
+                      .describe(QStringLiteral("klantnaam"), QStringLiteral("kl_nam"))
                       .name(QStringLiteral("klant"))
                       .onChange([this] { customerChosen(); }),
+                  framework::description(schema::klpx.kl_nam)
+                      .name(QStringLiteral("klantnaam"))
+                      .configure([](ui::Control& c) {
+                          c.widget()->setMinimumWidth(c.widget()->fontMetrics().averageCharWidth() * 30);
+                      }),
                   Stretch()}},
             {"Muntcode",
              always(ui::combo(c().munt, framework::sortedList(schema::mntpx.mt_oms, schema::mntpx.mt_cod))

@@ -590,7 +590,9 @@ void InterventionForm::invoice()
     if (!made.logical())
         return;
     record().set(f_invpx.if_status, Decimal(Invoiced));
-    nvsave();
+    // The invoice exists and the sheet is stored as invoiced: the form's save only ends the editing.
+    if (!nvsave())
+        nvsave(true);
     // The new invoice is what the clerk works on next.
     if (ui::FormWindow* made = ui::FormRegistry::instance().find(QStringLiteral("factuur"))) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(made->parentWidget()))

@@ -14,6 +14,8 @@
 #include "platform/ui/grid.h"
 #include "sales/module.h"
 #include "schema/bookkeeping.h"
+#include "schema/codes.h"
+#include "schema/documents.h"
 #include "schema/interventions.h"
 #include "schema/sales.h"
 #include "session/systemsettings.h"
@@ -299,6 +301,33 @@ TEST_P(SheetScreens, OnlyAClosedOutSheetIsInvoicedAndCancellingMakesNothing)
     EXPECT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_EQ(f.record()[f_invpx.if_status], Decimal(ClosedOut));
     EXPECT_EQ(count(f_hfpx), 0);
+}
+
+TEST_P(SheetScreens, ANewSheetIsInvoicedBeforeItWasEverSaved)
+{
+    framework::DataForm& f = sheetForm();
+    drive.key(f, Qt::Key_F5);
+    fill(f, "if_klt", QStringLiteral("2"));
+    EXPECT_EQ(f.record()[f_invpx.if_klnam], "Dupont");
+    EXPECT_EQ(f.record()[f_invpx.if_km], d("80"));
+    page(f, "materiaal");
+    newLine(f);
+    fill(f, "id_grc", QStringLiteral("Weegtechniek"));
+    fill(f, "id_art", QStringLiteral("LOADCELL"));
+    EXPECT_EQ(text::trim(material()->line()[f_invdpx.id_oms]), "Cellule de charge 20 t");
+    fill(f, "id_aant", QStringLiteral("1"));
+    page(f, "uitboeken");
+    fill(f, "status", QStringLiteral("Uitgeboekt"));
+    add(koersen, {{"ks_munt", "USD"}, {"ks_dat", QDate(2026, 3, 2)}, {"ks_coef2", d("1.20")}});
+    invoiceByKeys(f);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+    EXPECT_EQ(sheetRow(QStringLiteral("00000001"))[f_invpx.if_status], Decimal(Invoiced));
+    EXPECT_EQ(count(f_invpx), 1);
+    const auto lines = invoiceLines(QStringLiteral("00000001"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0][f_dfpx.df_oms], "Facture du fiche de travail 00000001");
+    EXPECT_EQ(lines[2][f_dfpx.df_vkp], d("540"));
+    EXPECT_EQ(count(docentry), 0); // the sheet's note of entry went with its save
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SheetScreens, ::testing::ValuesIn(test::engines()));
