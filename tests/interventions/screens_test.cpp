@@ -6,6 +6,7 @@
 #include "framework/dataform.h"
 #include "framework/detailgrid.h"
 #include "interventions/invoicing.h"
+#include "interventions/lookups.h"
 #include "interventions/sheetform.h"
 #include "interventions/sheets.h"
 #include "platform/base/text.h"
@@ -21,6 +22,7 @@
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -328,6 +330,51 @@ TEST_P(SheetScreens, ANewSheetIsInvoicedBeforeItWasEverSaved)
     EXPECT_EQ(lines[0][f_dfpx.df_oms], "Facture du fiche de travail 00000001");
     EXPECT_EQ(lines[2][f_dfpx.df_vkp], d("540"));
     EXPECT_EQ(count(docentry), 0); // the sheet's note of entry went with its save
+}
+
+TEST_P(SheetScreens, TheLookupOpensOnOpenSheetsAndTheConsultationFindsByProject)
+{
+    sheet(QStringLiteral("00000001"), Open, QStringLiteral("000001"));
+    sheet(QStringLiteral("00000002"), Invoiced, QStringLiteral("000002"));
+    sheet(QStringLiteral("00000003"), Warranty, QStringLiteral("000001"));
+    add(f_invpx,
+        {{"if_nr", "00000004"},
+         {"if_status", Decimal(Open)},
+         {"if_klt", "000001"},
+         {"if_pj", "00000101"},
+         {"if_weeg", "000040"},
+         {"if_naam", "Site Haven"}});
+    QStringList shown;
+    test::ModalScript lookup([&](ui::FormWindow& m) {
+        auto& l = dynamic_cast<SheetLookup&>(m);
+        shown << l.grid()->visibleTexts().join(u'/');
+        l.statusChoice()->setCurrentIndex(Warranty);
+        shown << l.grid()->visibleTexts().join(u'/');
+        l.statusChoice()->setCurrentIndex(0);
+        shown << QString::number(l.grid()->visibleTexts().size());
+        press(m, QStringLiteral("Annuleren"));
+    });
+    ui::FormRegistry::instance().openModal(QStringLiteral("serinvf"));
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("00000001")) && shown[0].contains(QStringLiteral("00000004")));
+    EXPECT_FALSE(shown[0].contains(QStringLiteral("00000002")) || shown[0].contains(QStringLiteral("00000003")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("00000003")) && !shown[1].contains(QStringLiteral("00000001")));
+    EXPECT_EQ(shown[2], "4");
+
+    QString status;
+    qsizetype all = 0;
+    test::ModalScript consultation([&](ui::FormWindow& m) {
+        auto& c = dynamic_cast<SheetConsultation&>(m);
+        all = c.found()->rowCount();
+        fill(m, "project", QStringLiteral("101"));
+        press(m, QStringLiteral("Zoeken"));
+        status = drive.text(m, QStringLiteral("statustekst"));
+        press(m, QStringLiteral("OK"));
+    });
+    const Value chosen = ui::FormRegistry::instance().openModal(QStringLiteral("coninf"));
+    EXPECT_EQ(all, 4);
+    EXPECT_EQ(status, "Openstaand");
+    EXPECT_EQ(chosen.text(), "00000004");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SheetScreens, ::testing::ValuesIn(test::engines()));
