@@ -262,11 +262,7 @@ void InterventionForm::afterSave()
 
 bool InterventionForm::beforeUndo()
 {
-    try {
-        flushLines();
-    } catch (const Error& e) {
-        ui::showMessage(e.message(), ui::MessageType::Warning);
-    }
+    flushLines();
     undone_ = creating() ? number() : QString();
     return true;
 }

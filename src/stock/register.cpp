@@ -429,16 +429,9 @@ bool CashRegister::beforeUndo()
 {
     if (!creating())
         return true;
-    // An abandoned ticket gives back everything its lines booked, and its lines go with it.
-    try {
-        data::Transaction tx(dataSession().database());
-        body_->deleteDocument(true);
-        tx.commit();
-    } catch (const Error& e) {
-        // Nothing was undone: the ticket stays, with its lines and what they booked.
-        ui::showMessage(e.message(), ui::MessageType::Warning);
-        return false;
-    }
+    // An abandoned ticket gives back everything its lines booked, and its lines go with it, in the undo's
+    // transaction.
+    body_->deleteDocument(true);
     return true;
 }
 

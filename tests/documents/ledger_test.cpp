@@ -434,7 +434,7 @@ protected:
         for (const data::TableDef* t : dictionary().tables()) {
             for (const Record& r : rowsOf(*t)) {
                 for (int i = 0; i < t->fieldCount(); ++i)
-                    out += r.value(i).text() + u'|';
+                    out += r.value(i).debugText() + u'|';
                 out += u'\n';
             }
         }

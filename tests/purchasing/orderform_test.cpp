@@ -322,7 +322,7 @@ protected:
             auto c = q.run(QStringLiteral("_snapshot"));
             for (c->goTop(); !c->eof(); c->skip())
                 for (int i = 0; i < c->table().fieldCount(); ++i)
-                    out += c->current().value(i).text() + u'|';
+                    out += c->current().value(i).debugText() + u'|';
         }
         return out;
     }

@@ -235,22 +235,14 @@ bool DeliveryNoteForm::beforeUndo()
 {
     if (!creating())
         return true;
-    // A new note that is undone goes with everything booked for its lines.
-    try {
-        data::Transaction tx(dataSession().database());
-        std::vector<Record> ordered;
-        for (const Record& l : core_->storedLines())
-            if (!text::trim(l[f_dlpx.dl_ordernr]).isEmpty())
-                ordered.push_back(l);
-        if (!ordered.empty() && ordersUndone)
-            ordersUndone(dataSession(), ordered);
-        core_->deleteDocument(true);
-        tx.commit();
-    } catch (const Error& e) {
-        // Nothing was undone: the note stays, with its lines and what they booked.
-        ui::showMessage(e.message(), ui::MessageType::Warning);
-        return false;
-    }
+    // A new note that is undone goes with everything booked for its lines, in the undo's transaction.
+    std::vector<Record> ordered;
+    for (const Record& l : core_->storedLines())
+        if (!text::trim(l[f_dlpx.dl_ordernr]).isEmpty())
+            ordered.push_back(l);
+    if (!ordered.empty() && ordersUndone)
+        ordersUndone(dataSession(), ordered);
+    core_->deleteDocument(true);
     return true;
 }
 
