@@ -103,6 +103,8 @@ constexpr Goal kGoals[] = {
     {"list_movements_ms", 1000, true},
     {"list_analysis_ms", 1000, true},
     {"list_consult_ms", 1000, true},
+    {"list_margins_ms", 1000, true},
+    {"list_variants_ms", 1000, true},
 };
 
 // How far the median of three runs strays from the median of all: the spread of the three samples in the
