@@ -294,8 +294,20 @@ TEST_F(OrderPrints, AnOrderIsMarkedPrintedOnlyAfterItsRunReachedThePrinter)
     // By number: printed again although it was printed before. Without a choice: what is left unprinted.
     EXPECT_TRUE(toPrinter({Value(QStringLiteral("11"))}));
     EXPECT_EQ(paper->jobs, 3);
+    // An order another workstation holds is printed but cannot be marked: the clerk is told, and it stays to
+    // be printed again.
+    data::DataSession other(db);
+    auto& held = other.select(f_ordpx);
+    held.setOrder(f_ordpx.code.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("00000012"), true));
+    ASSERT_TRUE(held.tryLock());
+    drive.expectMessage("Order 12 werd afgedrukt maar niet als afgedrukt gemerkt");
     EXPECT_TRUE(toPrinter({}));
     EXPECT_EQ(paper->jobs, 4);
+    EXPECT_EQ(printedMark("00000012"), QString());
+    held.unlock();
+    EXPECT_TRUE(toPrinter({}));
+    EXPECT_EQ(paper->jobs, 5);
     EXPECT_EQ(printedMark("00000012"), QStringLiteral("*"));
     printing::setPrinters(std::move(previous));
 }
