@@ -12,6 +12,7 @@
 #include "quotes/quoteprintform.h"
 #include "routines/numbering.h"
 #include "routines/scoped.h"
+#include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/quotes.h"
 #include "schema/sales.h"
@@ -218,6 +219,7 @@ bool PickNotePrint::ok()
         standOn(f_hopx, f_hopx.code, number);
         const QString customer = text::trim(session().find(f_hopx.name())->current()[f_hopx.ho_klt]);
         standOn(klpx, klpx.code, customer);
+        standOn(ldpx, ldpx.ldcod, text::trim(session().find(klpx.name())->current()[klpx.kl_lnd]));
         auto def = std::make_unique<data::CursorDef>(QStringLiteral("fakt2"));
         using data::FieldType;
         def->add(QStringLiteral("FK_RNR"), FieldType::Char, 6);
