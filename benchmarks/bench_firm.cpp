@@ -103,6 +103,8 @@ constexpr Goal kGoals[] = {
     {"list_movements_ms", 1000, true},
     {"list_analysis_ms", 1000, true},
     {"list_consult_ms", 1000, true},
+    {"list_margins_ms", 1000, true},
+    {"list_variants_ms", 1000, true},
 };
 
 // How far the median of three runs strays from the median of all: the spread of the three samples in the
@@ -761,6 +763,26 @@ private:
                  print(f);
              },
              QStringLiteral("list_articles_ms")},
+            {QStringLiteral("prtart2"),
+             {},
+             [&](ui::FormWindow& f) {
+                 auto& a = dynamic_cast<lists::ArticleListPrint&>(f);
+                 a.chooseList(3);
+                 if (auto* ok = f.findChild<QPushButton*>(QStringLiteral("Command1")))
+                     ok->setFocus(Qt::TabFocusReason);
+                 settle();
+                 a.sgroep = first.group;
+                 a.sel_artikel = first.code.left(5);
+                 print(f);
+             },
+             QStringLiteral("list_margins_ms")},
+            {QStringLiteral("prtprijs"),
+             {},
+             [&](ui::FormWindow& f) {
+                 dynamic_cast<lists::VariantPricePrint&>(f).prijsgroep = QStringLiteral("1");
+                 print(f);
+             },
+             QStringLiteral("list_variants_ms")},
             {QStringLiteral("prthist"),
              {},
              [&](ui::FormWindow& f) {

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "platform/base/text.h"
 #include "platform/data/record.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
@@ -237,6 +238,13 @@ public:
     KeySpec& required()
     {
         return with([](KeyInput& k) { k.allowBlank = false; });
+    }
+    // Typed through a mask of "!" places and fixed characters (text::throughMask): stored as the mask shapes it.
+    KeySpec& mask(const char* mask)
+    {
+        return with([m = QString::fromLatin1(mask)](KeyInput& k) {
+            k.shape = [m](const QString& typed) { return text::throughMask(m, typed); };
+        });
     }
 
 private:

@@ -433,6 +433,12 @@ public:
         if (running_ || e->type() != QEvent::ContextMenu)
             return false;
         const QPoint where = static_cast<QContextMenuEvent*>(e)->globalPos();
+        // A form that keeps its surface quiet leaves a click there to its widgets; its controls are served.
+        if (ui::FormWindow* f = formOf(o); f && !f->surfaceRightClick) {
+            QWidget* under = f->childAt(f->mapFromGlobal(where));
+            if (!controlOf(*f, under ? under : qobject_cast<QWidget*>(o)))
+                return false;
+        }
         return letters(o, where) || properties(o, where) || translation(o, where);
     }
 

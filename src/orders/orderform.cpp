@@ -180,6 +180,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
         Form {
             {"Keyboardnummer",
              Row {key(o.or_keyboard, f_kbpx.code)
+                      .mask(f_kbpx.codeMask)
                       .lookup(QStringLiteral("serkb"))
                       .dataForm(QStringLiteral("eindfab"))
                       .upper()

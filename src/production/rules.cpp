@@ -46,23 +46,6 @@ struct OrderOfProduct {
 
 } // namespace
 
-QString productCode(const QString& typed)
-{
-    static const QString mask = QStringLiteral("!! !! !!!!");
-    QString out;
-    qsizetype at = 0;
-    for (const QChar m : mask) {
-        if (m == QLatin1Char(' ')) {
-            if (at < typed.size() && typed.at(at) == QLatin1Char(' '))
-                ++at;
-            out += QLatin1Char(' ');
-            continue;
-        }
-        out += at < typed.size() ? typed.at(at++).toUpper() : QLatin1Char(' ');
-    }
-    return out.trimmed().isEmpty() ? QString() : out;
-}
-
 QString weekText(int week, int year)
 {
     if (week == 0)

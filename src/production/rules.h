@@ -18,10 +18,6 @@ class DataSession;
 
 namespace orv::production {
 
-// The product code typed through its mask "!! !! !!!!": two characters, a space, two characters, a space,
-// four characters, letters in upper case. The spaces are stored; typed without them they are put in.
-QString productCode(const QString& typed);
-
 // A week and year as the lists write it: the week right-aligned in two places, "/", the year in four;
 // empty for week 0.
 QString weekText(int week, int year);

@@ -22,7 +22,6 @@
 #include "stock/warehouse.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 
 namespace orv::stock {
@@ -188,20 +187,6 @@ CashRegister::CashRegister() : DataForm(QStringLiteral("kassa"), f_khpx, f_khpx.
               }),
     });
     keyInput()->acceptDrawn = true; // the number is drawn, never typed
-    // The line buttons are for the mouse; the keys do the same (Ctrl+PgUp, Ctrl+Del, Ctrl+Ins).
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        const QString caption = button->text().remove(QLatin1Char('&'));
-        const char* tip = caption == QLatin1String("Toevoegen") ? "Nieuw lijn toevoegen (CTRL - PgUp)"
-            : caption == QLatin1String("Verwijderen")           ? "Schrap deze lijn (CTRL - DEL)"
-            : caption == QLatin1String("Invoegen")              ? "Nieuw lijn tussenvoegen (CTRL - INS)"
-            : caption == QLatin1String("Omhoog")                ? "Eén lijn omhoog"
-            : caption == QLatin1String("Omlaag")                ? "Eén lijn omlaag"
-                                                                : nullptr;
-        if (tip) {
-            button->setToolTip(QString::fromUtf8(tip));
-            button->setFocusPolicy(Qt::NoFocus);
-        }
-    }
     lookupForm.clear(); // tickets are reached by moving through them only
 
     actions().addSeparator([this] { return state() != ui::FormState::Browse; });

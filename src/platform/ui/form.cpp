@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLayout>
@@ -349,6 +350,15 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void FormWindow::contextMenuEvent(QContextMenuEvent* e)
+{
+    // What no widget of the form took goes on to the window around it, unless the form keeps its surface quiet.
+    if (surfaceRightClick)
+        e->ignore();
+    else
+        e->accept();
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* e)

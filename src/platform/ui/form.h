@@ -40,6 +40,10 @@ public:
     // translation of captions leaves it alone.
     bool ownCaptionTranslation = false;
     [[nodiscard]] QString caption() const { return windowTitle(); }
+    // A right click on the form's own surface, where no control is, opens what the program offers there (the
+    // property editor, the translation editor, the main window's shortcut menu). Off, it does nothing there;
+    // the controls keep their own right click.
+    bool surfaceRightClick = true;
 
     // The values the form was opened with (up to nine), and the value it hands back when it closes.
     std::vector<Value> parameters;
@@ -143,6 +147,7 @@ protected:
     virtual bool handleKey(int key, Qt::KeyboardModifiers mods);
 
     void closeEvent(QCloseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
