@@ -4,7 +4,7 @@
 // held article or a failing write leaving the order, its lines and what is on order as they were.
 #include "office.h"
 
-#include "faults.h"
+#include "platform/data/faults.h"
 
 #include "framework/dataform.h"
 #include "framework/detailgrid.h"
@@ -359,7 +359,7 @@ TEST_P(StoredOrder, ASaveWhoseArticleStaysHeldWritesNothingAndTheSameSaveGoesThr
 // were, the form keeps what was typed, and once the writes succeed the order is stored and booked once.
 TEST_P(StoredOrder, EachFailingWriteOfASaveLeavesTheOrderAndWhatIsOnOrderWhollyBefore)
 {
-    test::installWriteFaults(*db, {&f_bshpx, &f_bsdpx, &f_arpx});
+    test::installFaults(*db, {&f_bshpx, &f_bsdpx, &f_arpx});
     bool saved = false;
     int failed = 0;
     for (int n = 1; n < 30 && !saved; ++n) {

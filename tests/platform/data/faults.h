@@ -7,11 +7,13 @@
 #include "platform/data/database.h"
 #include "platform/data/dictionary.h"
 
+#include <vector>
+
 namespace orv::test {
 
-// Every write of the dictionary's tables counts down one fault counter in the database itself; the write
+// Every write of the tables counts down one fault counter in the database itself; the write
 // that brings it to 0 fails as a full disk would, on either engine.
-inline void installFaults(data::Database& db, const data::Dictionary& tables)
+inline void installFaults(data::Database& db, const std::vector<const data::TableDef*>& tables)
 {
     auto& c = db.connection();
     c.exec(QStringLiteral("CREATE TABLE orv_fault (n BIGINT)"));
@@ -22,7 +24,7 @@ inline void installFaults(data::Database& db, const data::Dictionary& tables)
                               "UPDATE orv_fault SET n = n - 1; "
                               "IF (SELECT n FROM orv_fault) = 0 THEN RAISE EXCEPTION 'schijf vol'; END IF; "
                               "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$"));
-    for (const data::TableDef* t : tables.tables()) {
+    for (const data::TableDef* t : tables) {
         const QString table = t->name();
         if (pg) {
             c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1 BEFORE INSERT OR UPDATE OR DELETE ON %1 "
@@ -36,6 +38,11 @@ inline void installFaults(data::Database& db, const data::Dictionary& tables)
                                   "SELECT RAISE(ABORT, 'schijf vol') WHERE (SELECT n FROM orv_fault) = 0; END")
                        .arg(table, QString::fromLatin1(op)));
     }
+}
+
+inline void installFaults(data::Database& db, const data::Dictionary& dictionary)
+{
+    installFaults(db, dictionary.tables());
 }
 
 // The n-th write from now fails; -1: none does.

@@ -1,7 +1,7 @@
 // The delivery-note form driven by keys: a clerk makes, edits, undoes and deletes delivery notes, and stock
 // and the customer's empties always agree with the stored lines. The firm is the one of the invoice form.
 #include "../invoice/fixture.h"
-#include "faults.h"
+#include "platform/data/faults.h"
 
 #include "platform/data/connection.h"
 #include "routines/stock.h"
@@ -719,7 +719,7 @@ TEST_P(DeliveryNoteTest, EachFailingWriteOfADeleteOrAnUndoLeavesTheNoteWhollyAsI
               ADD_FAILURE() << "never went through";
               return failed;
           };
-    test::installWriteFaults(*db, tables);
+    test::installFaults(*db, tables);
 
     auto f = openNote();
     newNote(*f);
