@@ -23,6 +23,7 @@
 #include "printing/config.h"
 #include "printing/module.h"
 #include "production/module.h"
+#include "projects/module.h"
 #include "purchasing/module.h"
 #include "quotes/module.h"
 #include "routines/host.h"
@@ -153,6 +154,7 @@ void registerModules()
     claims::registerForms();
     devices::registerForms();
     hours::registerForms();
+    projects::registerForms();
     admin::registerForms();
     registerMaintenance();
 }
