@@ -484,7 +484,7 @@ RequestPrint::RequestPrint() : PrintForm(QStringLiteral("prtpav")), choices(choi
     setCaption(QStringLiteral("Afdruk prijsaanvraag"));
     rapport = QStringLiteral("prijsav");
     bestandscode = QStringLiteral("LST");
-    printheader = true;
+    // Each supplier's request carries the letterhead at its head: the layout draws it per supplier.
     documentName = QStringLiteral("prijsaanvraag");
 }
 
