@@ -20,6 +20,7 @@
 #include "schema/suppliers.h"
 #include "session/app.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -151,8 +152,13 @@ RequestEditor::RequestEditor()
         Form {{"Prijsaanvraag",
                projectChoice(c)
                    .onChange([this] { chooseProject(choices_[choicesDef().project]); })
-                   .configure([](ui::Control& box) {
-                       // The mouse chooses the project; the keys stay with the lines.
+                   .configure([this](ui::Control& box) {
+                       // The mouse chooses the project, which is taken at once; the keys stay with the lines.
+                       auto& choice = static_cast<ui::ComboBox&>(box);
+                       QObject::connect(choice.combo(), &QComboBox::activated, choice.combo(), [this, &choice](int) {
+                           choice.writebuffer();
+                           chooseProject(choices_[choicesDef().project]);
+                       });
                        box.widget()->setFocusPolicy(Qt::ClickFocus);
                        box.widget()->setMinimumWidth(360);
                    })}},
@@ -333,6 +339,8 @@ bool RequestEditor::writeHeld()
 void RequestEditor::chooseProject(const QString& chosen)
 {
     const QString shown = area_ && area_->range() ? text::trim(area_->range()->first) : QString();
+    if (area_ && area_->range() && shown == text::trim(chosen))
+        return;
     if (!writeHeld()) {
         // The lines shown keep their changes: the choice goes back to their project.
         choices_.set(choicesDef().project, shown);
