@@ -134,7 +134,7 @@ RequestEditor::RequestEditor()
 {
     setCaption(QStringLiteral("Wijzigen prijsaanvraag"));
     const RequestChoices& c = choicesDef();
-    auto hasLine = [this] { return area_ && !area_->eof(); };
+    auto hasLine = [this] { return onLine(); };
     auto always = [&hasLine](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always).editOnlyIf(hasLine); };
     auto supplier = [&](const data::TextField& field, const data::TextField& name, const char* control) {
         return Row {framework::keyBox(field, lvpx.code, *session_)
@@ -183,7 +183,7 @@ RequestEditor::RequestEditor()
                                   k.tableGroep
                                       = [this] { return area_ ? text::trim((*area_)[f_papx.pa_grc]) : QString(); };
                                   k.setGroep = [this](const QString& g) {
-                                      if (area_ && !area_->eof())
+                                      if (onLine())
                                           area_->set(f_papx.pa_grc, g);
                                   };
                                   k.retGroep = true;
@@ -192,6 +192,8 @@ RequestEditor::RequestEditor()
                               .name(QStringLiteral("artikel"))
                               .onChange([this] {
                                   // The article's Dutch name, or nothing for a code that is no article.
+                                  if (!onLine())
+                                      return;
                                   QString name;
                                   const QString key = text::padRight(text::trimRight((*area_)[f_papx.pa_grc]), 3)
                                       + text::trimRight((*area_)[f_papx.pa_art]);
@@ -287,9 +289,9 @@ std::unique_ptr<ui::Binding> RequestEditor::bind(const ui::FieldRef& field)
                                                          refreshControls();
                                                      });
     return std::make_unique<ui::FunctionBinding>(
-        [this, which]() -> Value { return area_ && !area_->eof() ? area_->value(which) : f_papx.field(which).blank(); },
+        [this, which]() -> Value { return onLine() ? area_->value(which) : f_papx.field(which).blank(); },
         [this, which](const Value& v) {
-            if (area_ && !area_->eof())
+            if (onLine())
                 area_->setValue(which, v);
         },
         &f_papx.field(which));
@@ -297,12 +299,12 @@ std::unique_ptr<ui::Binding> RequestEditor::bind(const ui::FieldRef& field)
 
 QString RequestEditor::currentCode() const
 {
-    return area_ && !area_->eof() ? QString(area_->current()[f_papx.pa_code]) : QString();
+    return onLine() ? QString(area_->current()[f_papx.pa_code]) : QString();
 }
 
 QString RequestEditor::supplierName(int field) const
 {
-    if (!area_ || area_->eof())
+    if (!onLine())
         return {};
     const QString code = text::trim(area_->value(field).text());
     if (code.isEmpty())
@@ -361,7 +363,7 @@ void RequestEditor::requery(const QString& code)
     if (!area_)
         return;
     std::vector<ui::RowSource::Item> items;
-    {
+    if (!project().isEmpty()) {
         data::SavedState keep(*area_);
         for (area_->goTop(); !area_->eof(); area_->skip())
             items.push_back(
@@ -383,7 +385,13 @@ bool RequestEditor::allowNew() const
 
 bool RequestEditor::allowDelete() const
 {
-    return area_ && !area_->eof();
+    return onLine();
+}
+
+bool RequestEditor::onLine() const
+{
+    // Without a project chosen no line is shown, wherever the area stands.
+    return area_ && !project().isEmpty() && !area_->eof();
 }
 
 void RequestEditor::lineNew()

@@ -81,6 +81,8 @@ private:
     void requery(const QString& code);
     [[nodiscard]] QString currentCode() const;
     [[nodiscard]] QString supplierName(int field) const;
+    // A line of the project chosen is shown.
+    [[nodiscard]] bool onLine() const;
 
     std::unique_ptr<data::DataSession> session_;
     data::WorkArea* area_ = nullptr;

@@ -180,6 +180,15 @@ TEST_P(ProjectScreens, AProjectsPriceRequestsAreMadeEditedPerLineAndPrintedPerSu
     EXPECT_EQ(made[1][f_papx.pa_art], S("ML16"));
     EXPECT_EQ(Decimal(made[1][f_papx.pa_aant]), d("29")) << "25 and 2 kits of 2";
 
+    // Opened without a project, the screen shows no lines to edit.
+    {
+        projects::RequestEditor blank;
+        ASSERT_TRUE(blank.start());
+        EXPECT_TRUE(blank.lines()->texts().isEmpty());
+        EXPECT_FALSE(blank.allowDelete());
+        EXPECT_FALSE(blank.control(QStringLiteral("aantal"))->editable());
+    }
+
     // Edited: the pipe is asked of a second supplier too; a line is added with Ctrl+PgUp.
     ui::FormRegistry::instance().open(QStringLiteral("prijsupd"), {Value(S("00000102"))});
     auto* editor = dynamic_cast<projects::RequestEditor*>(find("prijsupd"));
