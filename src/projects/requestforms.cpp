@@ -164,6 +164,7 @@ RequestEditor::RequestEditor()
                    })}},
         Row {
             ui::listBox(f_papx.pa_code, ui::RowSource::values({}), 12)
+                .configure([](ui::Control& box) { box.widget()->setMinimumWidth(320); })
                 .name(QStringLiteral("lijnen"))
                 .editWhen(ui::EditWhen::Always)
                 .into(&lines_),
