@@ -15,6 +15,7 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 
 namespace orv::projects {
 
@@ -71,7 +72,15 @@ ProjectDeliveryForm::ProjectDeliveryForm()
                         .filterForm(QStringLiteral("filtklant"))
                         .with([](framework::KeyInput& k) { k.upperCase = true; })
                         .name(QStringLiteral("klant"))
-                        .onChange([this] { load(); }),
+                        .onChange([this] {
+                            load();
+                            // The clerk goes on in the list, after the key that left the customer has moved on.
+                            if (rows_->rowCount() > 0)
+                                QTimer::singleShot(0, grid_, [this] {
+                                    grid_->view()->setFocus(Qt::TabFocusReason);
+                                    grid_->view()->setCurrentIndex(grid_->view()->model()->index(0, 0));
+                                });
+                        }),
                     ui::readOnlyText(c.klnaam).name(QStringLiteral("naam")).configure([](ui::Control& box) {
                         box.widget()->setMinimumWidth(260);
                     }),

@@ -30,6 +30,7 @@ struct PriceDisplay : data::TableDef {
     data::NumField accessories = number("accessories", 12, 2, "Toebehoren");
     data::NumField labour = number("labour", 12, 2, "Werkuren");
     data::NumField selling = number("selling", 12, 2, "Verkoopprijs");
+    data::TextField project = text("project", 60, "Project");
 };
 const PriceDisplay& priceDisplay()
 {
@@ -54,6 +55,9 @@ ExtraWorkForm::ExtraWorkForm()
         = [](const data::NumField& f, const char* name) { return ui::readOnlyText(f).name(QString::fromLatin1(name)); };
     build(Column {
         Form {
+            {"Project", ui::readOnlyText(d.project).name(QStringLiteral("project")).configure([](ui::Control& c) {
+                 c.widget()->setMinimumWidth(380);
+             })},
             {"Artikel",
              Row {ui::combo(v.vd_grc, framework::sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true))
                       .allowEmpty()
@@ -65,7 +69,6 @@ ExtraWorkForm::ExtraWorkForm()
                       .filterForm(QStringLiteral("filtart"))
                       .with([this](framework::KeyInput& k) {
                           k.upperCase = true;
-                          k.allowInvalidInput = true; // an unknown code empties the line's article data
                           k.tableGroep = [this] { return text::trim(line[extraWorkLine().vd_grc]); };
                           k.setGroep = [this](const QString& g) { line.set(extraWorkLine().vd_grc, g); };
                           k.retGroep = true;
@@ -126,6 +129,13 @@ std::unique_ptr<ui::Binding> ExtraWorkForm::bind(const ui::FieldRef& field)
     if (field.table != &d)
         return Dialog::bind(field);
     const int which = field.index;
+    if (which == d.project.index)
+        return std::make_unique<ui::FunctionBinding>(
+            [this] {
+                return Value(text::trim(project[f_pjhpx.ph_nr]) + QStringLiteral("  ")
+                             + text::trim(project[f_pjhpx.ph_oms]));
+            },
+            [](const Value&) {}, &field.def());
     return std::make_unique<ui::FunctionBinding>(
         [this, which, &d] {
             const ExtraWorkPrice p = extraWorkPrice(line, project);

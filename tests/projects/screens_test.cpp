@@ -299,7 +299,13 @@ TEST_P(ProjectScreens, AnExtraWorkLineIsPricedFromItsThreeParts)
     form.parameters = {Value(S("00000102"))};
     ASSERT_TRUE(form.start());
     test::Driver::activate(form);
+    EXPECT_EQ(drive.text(form, "project"), S("00000102  Nieuwe badkamer Maes"));
     fill(form, "groep", S("KR"));
+    drive.expectMessage(S("Ongeldige invoer"));
+    drive.type(form, S("GEEN"));
+    drive.key(form, Qt::Key_Tab);
+    drive.verifyMessages();
+    drive.key(form, Qt::Key_A, Qt::ControlModifier);
     drive.type(form, S("TH"));
     drive.key(form, Qt::Key_Tab);
     EXPECT_EQ(drive.text(form, "oms"), S("Thermostatische douchekraan"));
@@ -337,6 +343,8 @@ TEST_P(ProjectScreens, ProjectLinesAreDeliveredOnANoteThatOpensInTheDeliveryNote
     ui::Grid& grid = *form.grid();
     QTableView* view = grid.view();
     ASSERT_EQ(view->model()->rowCount(), 4);
+    test::Driver::settle();
+    EXPECT_EQ(QApplication::focusWidget(), view) << "the customer's lines take the keys";
     auto cell = [&](int row, int column, const QString& value) {
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row, column));
