@@ -150,21 +150,40 @@ std::unique_ptr<ui::Binding> ExtraWorkForm::bind(const ui::FieldRef& field)
         [](const Value&) {}, &field.def());
 }
 
+void ExtraWorkForm::accept()
+{
+    if (!writebuffer())
+        return;
+    accepted_ = true;
+    requestClose();
+}
+
+bool ExtraWorkForm::handleKey(int key, Qt::KeyboardModifiers mods)
+{
+    if (key == Qt::Key_Escape && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        requestClose();
+        return true;
+    }
+    return Dialog::handleKey(key, mods);
+}
+
 void ExtraWorkForm::articleChosen()
 {
     takeExtraWorkArticle(*session_, masterdata::compositionSettings(), line, project);
     refreshControls();
 }
 
-void editExtraWork(data::Record& line, const data::Record& project)
+bool editExtraWork(data::Record& line, const data::Record& project)
 {
     ExtraWorkForm form;
     form.line = line;
     form.project = project;
     if (!form.start())
-        return;
+        return false;
     form.exec();
-    line = form.line;
+    if (form.accepted())
+        line = form.line;
+    return form.accepted();
 }
 
 } // namespace orv::projects

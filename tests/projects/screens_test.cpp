@@ -321,8 +321,21 @@ TEST_P(ProjectScreens, AnExtraWorkLineIsPricedFromItsThreeParts)
     shot(form, S("vstmw"));
     press(form, S("Ok"));
     EXPECT_TRUE(form.closed());
+    EXPECT_TRUE(form.accepted());
     EXPECT_EQ(Decimal(form.line[projects::extraWorkLine().vd_aant]), d("4"));
     EXPECT_EQ(Decimal(form.line[projects::extraWorkLine().vd_verhtoe]), d("50"));
+
+    // A caller's line left with Escape comes back as it went in.
+    data::Record line = form.line;
+    test::ModalScript script([&](ui::FormWindow& f) {
+        drive.click(f, S("aantal"));
+        drive.key(f, Qt::Key_A, Qt::ControlModifier);
+        drive.type(f, S("9"));
+        drive.key(f, Qt::Key_Tab);
+        drive.key(f, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(projects::editExtraWork(line, form.project));
+    EXPECT_EQ(Decimal(line[projects::extraWorkLine().vd_aant]), d("4"));
 }
 
 TEST_P(ProjectScreens, ProjectLinesAreDeliveredOnANoteThatOpensInTheDeliveryNoteForm)
