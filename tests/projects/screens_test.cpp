@@ -254,7 +254,7 @@ TEST_P(ProjectScreens, AProjectsPriceRequestsAreMadeEditedPerLineAndPrintedPerSu
 
     // Printed from the right click: one letter per supplier asked.
     editor->print();
-    auto* print = dynamic_cast<printing::PrintForm*>(find("prtpav"));
+    auto* print = dynamic_cast<projects::RequestPrint*>(find("prtpav"));
     ASSERT_NE(print, nullptr);
     test::Driver::activate(*print);
     shot(*print, S("prtpav"));
@@ -274,6 +274,11 @@ TEST_P(ProjectScreens, AProjectsPriceRequestsAreMadeEditedPerLineAndPrintedPerSu
         << letters[0].toStdString();
     EXPECT_TRUE(letters[1].contains(S("Buizenhandel Vlaanderen bv")) && letters[1].contains(S("ML-16-R50")));
     EXPECT_TRUE(letters[2].contains(S("Sanitair Centrale nv")) && letters[2].contains(S("PRIJSAANVRAAG")));
+    // A project without request lines has nothing to print.
+    print->choices.setValue(QStringLiteral("project"), Value(S("00000101")));
+    drive.expectMessage(S("Niets af te drukken"));
+    EXPECT_FALSE(print->ok());
+    drive.verifyMessages();
     if (!qEnvironmentVariableIsEmpty("ORV_SCREENSHOTS"))
         QFile::copy(target + S(".pdf"), QDir(qEnvironmentVariable("ORV_SCREENSHOTS")).filePath(S("prijsav.pdf")));
 }
