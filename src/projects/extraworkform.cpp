@@ -15,6 +15,8 @@
 #include "schema/projects.h"
 #include "session/app.h"
 
+#include <algorithm>
+
 namespace orv::projects {
 
 using namespace ui::layout;
@@ -169,21 +171,47 @@ bool ExtraWorkForm::handleKey(int key, Qt::KeyboardModifiers mods)
 
 void ExtraWorkForm::articleChosen()
 {
+    const QString before = text::trim(line[extraWorkLine().vd_link]);
     takeExtraWorkArticle(*session_, masterdata::compositionSettings(), line, project);
+    const QString after = text::trim(line[extraWorkLine().vd_link]);
+    // A copy this form made for an article chosen before is nobody's: it goes. A copy the line came with stays
+    // the caller's.
+    if (before != after) {
+        if (const auto made = std::find(copies_.begin(), copies_.end(), before); made != copies_.end()) {
+            routines::LinkDel(*session_, before);
+            copies_.erase(made);
+        }
+        if (!after.isEmpty())
+            copies_.push_back(after);
+    }
     refreshControls();
+}
+
+void ExtraWorkForm::closing()
+{
+    // Left with Escape, the line keeps its own composition and the copies made here are nobody's.
+    if (!accepted_)
+        for (const QString& code : copies_)
+            routines::LinkDel(*session_, code);
+    copies_.clear();
+    Dialog::closing();
 }
 
 bool editExtraWork(data::Record& line, const data::Record& project)
 {
-    ExtraWorkForm form;
-    form.line = line;
-    form.project = project;
-    if (!form.start())
+    // A form deletes itself once it has closed.
+    auto* form = new ExtraWorkForm;
+    form->line = line;
+    form->project = project;
+    if (!form->start()) {
+        delete form;
         return false;
-    form.exec();
-    if (form.accepted())
-        line = form.line;
-    return form.accepted();
+    }
+    form->exec();
+    const bool accepted = form->accepted();
+    if (accepted)
+        line = form->line;
+    return accepted;
 }
 
 } // namespace orv::projects

@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <memory>
+#include <vector>
 
 namespace orv::data {
 class DataSession;
@@ -29,11 +30,13 @@ public:
 protected:
     bool init() override;
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;
+    void closing() override;
     std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override;
 
 private:
     void articleChosen();
     bool accepted_ = false;
+    std::vector<QString> copies_; // the compositions copied here for the articles chosen
     std::unique_ptr<data::DataSession> session_;
 };
 

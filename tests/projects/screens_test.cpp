@@ -84,7 +84,8 @@ protected:
         projects::registerForms();
         sales::registerForms();
 
-        for (auto [code, name] : {std::pair {"SAN", "Sanitair"}, {"KRA", "Kranen"}, {"BUI", "Buizen"}}) {
+        for (auto [code, name] :
+             {std::pair {"SAN", "Sanitair"}, {"KRA", "Kranen"}, {"BUI", "Buizen"}, {"SET", "Pakketten"}}) {
             auto& g = s().select(f_grpx);
             g.append();
             g.set(f_grpx.gr_cod, S(code));
@@ -300,7 +301,9 @@ TEST_P(ProjectScreens, AnExtraWorkLineIsPricedFromItsThreeParts)
         a.set(f_arpx.ar_mont, d("30"));
         a.set(f_arpx.ar_nve, S("stuk"));
     }
-    projects::ExtraWorkForm form;
+    // A form deletes itself once it has closed.
+    auto* shown = new projects::ExtraWorkForm;
+    projects::ExtraWorkForm& form = *shown;
     form.parameters = {Value(S("00000102"))};
     ASSERT_TRUE(form.start());
     test::Driver::activate(form);
@@ -327,11 +330,12 @@ TEST_P(ProjectScreens, AnExtraWorkLineIsPricedFromItsThreeParts)
     press(form, S("Ok"));
     EXPECT_TRUE(form.closed());
     EXPECT_TRUE(form.accepted());
-    EXPECT_EQ(Decimal(form.line[projects::extraWorkLine().vd_aant]), d("4"));
-    EXPECT_EQ(Decimal(form.line[projects::extraWorkLine().vd_verhtoe]), d("50"));
+    data::Record line = form.line;
+    const data::Record project = form.project;
+    EXPECT_EQ(Decimal(line[projects::extraWorkLine().vd_aant]), d("4"));
+    EXPECT_EQ(Decimal(line[projects::extraWorkLine().vd_verhtoe]), d("50"));
 
     // A caller's line left with Escape comes back as it went in.
-    data::Record line = form.line;
     test::ModalScript script([&](ui::FormWindow& f) {
         drive.click(f, S("aantal"));
         drive.key(f, Qt::Key_A, Qt::ControlModifier);
@@ -339,8 +343,22 @@ TEST_P(ProjectScreens, AnExtraWorkLineIsPricedFromItsThreeParts)
         drive.key(f, Qt::Key_Tab);
         drive.key(f, Qt::Key_Escape);
     });
-    EXPECT_FALSE(projects::editExtraWork(line, form.project));
+    EXPECT_FALSE(projects::editExtraWork(line, project));
     EXPECT_EQ(Decimal(line[projects::extraWorkLine().vd_aant]), d("4"));
+
+    // A composite article chosen and given up leaves no copy of its composition behind.
+    const size_t compositions = rows(f_sarpx).size();
+    data::Record kit(projects::extraWorkLine());
+    test::ModalScript chooseKit([&](ui::FormWindow& f) {
+        fill(f, "groep", S("PAK"));
+        drive.type(f, S("KIT"));
+        drive.key(f, Qt::Key_Tab);
+        EXPECT_EQ(rows(f_sarpx).size(), compositions + 2) << "the line's own copy";
+        EXPECT_FALSE(f.control(QStringLiteral("prijs"))->editable());
+        drive.key(f, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(projects::editExtraWork(kit, project));
+    EXPECT_EQ(rows(f_sarpx).size(), compositions);
 }
 
 TEST_P(ProjectScreens, ProjectLinesAreDeliveredOnANoteThatOpensInTheDeliveryNoteForm)
