@@ -161,6 +161,22 @@ TEST_P(ProjectDelivery, MoreThanIsLeftIsRefusedAndNothingIsWritten)
     EXPECT_EQ(Decimal(projectLine(wc)[f_pjdpx.pd_aant]), d("1"));
 }
 
+TEST_P(ProjectDelivery, ALineThatAnotherWorkstationHoldsStopsTheDeliveryBeforeANumberIsDrawn)
+{
+    data::DataSession other(dossier->openAgain());
+    auto& held = other.select(f_pjdpx);
+    ASSERT_TRUE(held.goTo(pipe));
+    ASSERT_TRUE(held.tryLock());
+    const auto out = projects::deliverProjectLines(s(), {{wc, d("1"), false}, {pipe, d("4"), false}});
+    EXPECT_FALSE(out.done);
+    EXPECT_FALSE(out.message.isEmpty());
+    EXPECT_TRUE(rows(f_hlpx).empty());
+    EXPECT_EQ(Decimal(projectLine(wc)[f_pjdpx.pd_aant]), d("1"));
+    EXPECT_EQ(routines::NieuwNummer(s(), S("LVB")), 1) << "no note number was used up";
+    held.unlock();
+    EXPECT_TRUE(projects::deliverProjectLines(s(), {{pipe, d("4"), false}}).done);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ProjectDelivery, ::testing::ValuesIn(test::dossierEngines()));
 
 } // namespace
