@@ -132,13 +132,12 @@ int recoverEntries(data::DataSession& session)
             db.unlockRecord(&session, docentry, note.recno());
             continue;
         }
+        // One that cannot be undone now (an article held elsewhere) keeps its note for the next start; the
+        // others go on.
         try {
             it->second(session, *current, [&db, &note] { db.deleteRowForGood(docentry, note.recno()); });
             ++undone;
-        } catch (...) {
-            db.unlockRecord(&session, docentry, note.recno());
-            throw;
-        }
+        } catch (const Error&) { }
         db.unlockRecord(&session, docentry, note.recno());
     }
     return undone;

@@ -776,6 +776,7 @@ bool DataForm::nvsave(bool noCheck)
     eventSave();
     const bool wasNew = creatie_;
     try {
+        const auto locks = takeWriteLocks(Write::save);
         data::Transaction tx(session_->database());
         if (formfield_) {
             stamp(record_, creatie_);
@@ -888,9 +889,19 @@ bool DataForm::nvundo(bool ask)
             return false;
         }
     }
-    beforeUndo();
-    undoing_ = true;
     const bool wasNew = creatie_ || state() == ui::FormState::NewKey;
+    // What the undo of a new record books back, its locks first; given up, the record stays as it is.
+    std::vector<data::WorkArea::RowLock> locks;
+    try {
+        if (wasNew)
+            locks = takeWriteLocks(Write::undoNew);
+    } catch (const Error& e) {
+        showMessage(e.message(), MessageType::Warning);
+        return false;
+    }
+    if (!beforeUndo())
+        return false;
+    undoing_ = true;
     if (creatie_ && formfield_ && storedNew_ && editRec_ > 0) {
         // Stored before its save: removed for good, its key free again; the form's undo sees to its lines.
         try {
@@ -986,6 +997,7 @@ bool DataForm::nvdelete(bool noQuestion)
             != ui::AnswerYes;
     const qint64 recno = area_->recno();
     try {
+        const auto locks = takeWriteLocks(Write::remove);
         data::Transaction tx(session_->database());
         deleteDetails(noStock);
         area_->goTo(recno);
@@ -1223,6 +1235,15 @@ bool DataForm::storeViews()
         if (std::find(notStored_.begin(), notStored_.end(), d.get()) == notStored_.end())
             d->store();
     return true;
+}
+
+std::vector<data::WorkArea::RowLock> DataForm::takeWriteLocks(Write write) const
+{
+    std::vector<data::WorkArea::RowLock> locks;
+    for (const auto& take : writeLocks_)
+        for (auto& l : take(write))
+            locks.push_back(std::move(l));
+    return locks;
 }
 
 void DataForm::deleteDetails(bool noStockUpdate)

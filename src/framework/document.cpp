@@ -27,8 +27,8 @@ QString call(const std::function<QString()>& f)
 } // namespace
 
 DocumentBody::DocumentBody(DataForm& form, const documents::SectionFields* sections, const documents::LineFields& lines,
-                           documents::Booking booking)
-    : form_(&form), f_(lines), ledger_(form.dataSession(), lines, booking),
+                           documents::Booking booking, LineMode mode)
+    : form_(&form), mode_(mode), f_(lines), ledger_(form.dataSession(), lines, booking),
       entry_(form.dataSession(), form.table().name())
 {
     if (sections) {
@@ -56,6 +56,14 @@ DocumentBody::DocumentBody(DataForm& form, const documents::SectionFields* secti
     if (sections_)
         setupSections();
     setupLines();
+    // The articles and balances a write books are locked before its transaction: a working copy's at every
+    // write, a live document's (whose lines booked as they were typed) when it is deleted or a new one undone.
+    if (booking != documents::Booking::never)
+        form.lockBeforeWrite([this](DataForm::Write write) {
+            return mode_ == LineMode::workingCopy || write != DataForm::Write::save
+                ? lockForStore()
+                : std::vector<data::WorkArea::RowLock> {};
+        });
 }
 
 DocumentBody::~DocumentBody() = default;
@@ -236,7 +244,7 @@ void DocumentBody::refreshSectionList()
 void DocumentBody::linkToDocument(LineController& c, const data::TextField& code, const data::TextField& kindField,
                                   const data::TextField& numberField)
 {
-    c.offline = false;
+    c.offline = mode_ == LineMode::workingCopy;
     c.ordered = true;
     c.codeField(code);
     if (documents::present(kindField))
@@ -259,7 +267,7 @@ void DocumentBody::setupSections()
         const QString code = documents::textOf(section, s_->code);
         bool stock = false;
         for (const Record& l : storedLines())
-            if (documents::textOf(l, f_.section) == code && !ledger_.booked(l.recno()).quantity.isZero())
+            if (documents::textOf(l, f_.section) == code && !ledger_.bookedOrSaid(l).quantity.isZero())
                 stock = true;
         reversal_ = documents::Ledger::Reversal {};
         if (stock)
@@ -293,9 +301,44 @@ void DocumentBody::setupSections()
     };
 }
 
+// A working copy is written back in the save's transaction: what its stored lines say after less what they
+// said before is booked with it.
+void DocumentBody::bookAtStore(LineController& c)
+{
+    c.storeWriter = [this](const std::function<void()>& steps, bool books) {
+        const std::vector<Record> before = books ? storedLines() : std::vector<Record> {};
+        steps();
+        if (books)
+            ledger_.bookChange(before, storedLines());
+        changed();
+    };
+}
+
+// The locks of a write of the document: the articles of its stored lines (and of a working copy), and the
+// empties balances they name, taken before the write's transaction.
+std::vector<data::WorkArea::RowLock> DocumentBody::lockForStore() const
+{
+    std::vector<Record> lines = storedLines();
+    if (mode_ == LineMode::workingCopy)
+        for (const DetailGrid* g : lineGrids_)
+            for (Record& r : g->controller().workingRows())
+                lines.push_back(std::move(r));
+    auto locks = ledger_.lockArticlesOf(lines);
+    QStringList codes;
+    for (const Record& l : lines)
+        codes << ledger_.says(l).emptiesCode << ledger_.booked(documents::storedRecno(l)).emptiesCode;
+    for (auto& l : ledger_.lockBalances(codes, {ledger_.emptiesHolder()}))
+        locks.push_back(std::move(l));
+    return locks;
+}
+
 // A line grid writes its lines with their bookings, in one transaction; a held line is written when it books.
 void DocumentBody::bookWrites(LineController& c)
 {
+    if (mode_ == LineMode::workingCopy) {
+        bookAtStore(c);
+        return;
+    }
     c.upddel = [this, &c] { ledger_.reverse(c.line(), reversal_); };
     c.liveRemover = [this](const Record& line, const std::function<void()>& remove) {
         ledger_.removeAndReverse({line}, reversal_, remove);
@@ -315,6 +358,10 @@ void DocumentBody::setupLines()
     if (documents::present(f_.group))
         lc.copyfields = {f_.group.name()};
     bookWrites(lc);
+    if (mode_ == LineMode::workingCopy) {
+        lc.afterdelete = [this](const QString&) { changed(); };
+        return;
+    }
     lc.liveWriter = [this](const Record& line, const std::function<void()>& write) {
         // A line written without a booking is being left: its turn ends.
         if (!ledger_.bookingChanges(line))
@@ -326,8 +373,7 @@ void DocumentBody::setupLines()
     };
     lc.deleteBefore = [this](const Record& line) {
         reversal_ = documents::Ledger::Reversal {};
-        const qint64 recno = documents::storedRecno(line);
-        const Decimal booked = ledger_.knows(recno) ? ledger_.booked(recno).quantity : ledger_.says(line).quantity;
+        const Decimal booked = ledger_.bookedOrSaid(line).quantity;
         if (!booked.isZero())
             reversal_.stock = askStockBack && askStockBack();
         return true;
@@ -348,12 +394,14 @@ DetailGrid& DocumentBody::addSectionGrid(const QString& name, const QString& sec
     c.sectionField(f_.section);
     c.rubriek = [section] { return Value(section); };
     bookWrites(c);
+    c.afterdelete = [this](const QString&) { changed(); };
+    if (mode_ == LineMode::workingCopy)
+        return g;
     c.liveWriter = [this](const Record& line, const std::function<void()>& write) {
         entry_.setCustomer(ledger_.emptiesHolder());
         ledger_.writeAndBook(line, write);
         changed();
     };
-    c.afterdelete = [this](const QString&) { changed(); };
     return g;
 }
 
@@ -394,7 +442,9 @@ void DocumentBody::reconcile(const Record& line)
 {
     // The grids hold a line's changes until it is left; changes that book are written now, with their
     // booking in one transaction. A stored line that still books a difference (another screen wrote it) is
-    // booked now, the same way: its locks first, nothing more to write.
+    // booked now, the same way: its locks first, nothing more to write. A working copy books at the save.
+    if (mode_ == LineMode::workingCopy)
+        return;
     bool held = false;
     for (DetailGrid* g : lineGrids_) {
         LineController& c = g->controller();
@@ -459,6 +509,9 @@ void DocumentBody::dropBlankLines()
 
 void DocumentBody::reread()
 {
+    // A working copy is the document until it is saved.
+    if (mode_ == LineMode::workingCopy && form_->state() != ui::FormState::Browse)
+        return;
     if (sections_)
         sections_->controller().requery(true);
     for (DetailGrid* g : lineGrids_)
@@ -468,7 +521,12 @@ void DocumentBody::reread()
 
 void DocumentBody::showLines()
 {
-    // Another screen may have written lines into the document: the page reads them again.
+    // Another screen may have written lines into the document: the page reads them again. A working copy is
+    // the document until it is saved.
+    if (mode_ == LineMode::workingCopy && form_->state() != ui::FormState::Browse) {
+        refreshSectionList();
+        return;
+    }
     if (sections_)
         sections_->controller().requery(true);
     keepCurrentSection();
