@@ -256,5 +256,7 @@ private:
 //
 //     {"Van factuur", keyBox(f_hfpx.hf_nr, f_hfpx.code, session, from).zeroFill(8).lookup("serfact")},
 KeySpec keyBox(ui::FieldRef field, const data::Tag& keyTag, data::DataSession& session, QString& value);
+// The same on a field the dialog binds itself (FormWindow::bind): a field of the row it shows.
+KeySpec keyBox(ui::FieldRef field, const data::Tag& keyTag, data::DataSession& session);
 
 } // namespace orv::framework

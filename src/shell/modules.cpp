@@ -24,6 +24,7 @@
 #include "printing/config.h"
 #include "printing/module.h"
 #include "production/module.h"
+#include "projects/module.h"
 #include "purchasing/module.h"
 #include "quotes/module.h"
 #include "routines/host.h"
@@ -155,6 +156,7 @@ void registerModules()
     devices::registerForms();
     hours::registerForms();
     interventions::registerForms();
+    projects::registerForms();
     admin::registerForms();
     registerMaintenance();
 }
