@@ -80,7 +80,7 @@ LineController::LineController(data::DataSession& session, const data::TableDef&
             return;
         if (!offline)
             holdChange(before, after);
-        else if (lineEdited)
+        if (lineEdited)
             lineEdited();
     };
 }

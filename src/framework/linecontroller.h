@@ -143,7 +143,7 @@ public:
     std::function<bool()> pushActive; // stores what the focused control shows; false: refused
     std::function<void()> focusFirstInput;
     std::function<void()> refreshView;
-    // Working copy: a field of the current line was changed (its row on the screen shows it again).
+    // A field of the current line was changed, before it is written (its row on the screen shows it again).
     std::function<void()> lineEdited;
     std::function<bool()> stockQuestion; // the form asks whether deleted goods go back to stock
 
