@@ -364,7 +364,7 @@ bool InventoryLineDialog::append()
     l.brand = text::trim(sel[f.merk]);
     l.quantity = sel[f.invaant];
     l.price = sel[f.invakp];
-    addInventoryLine(session_->database(), link_, l);
+    addInventoryLine(*session_, link_, l);
     return true;
 }
 

@@ -90,9 +90,9 @@ TEST_P(Inventories, TypedLinesTakeTheArticlesProposalAndPrintInEitherOrder)
     EXPECT_EQ(stock::proposeLine(*session, "DRK", "NIETS").description, QString());
 
     stock::addInventoryLine(
-        *db, link,
+        *session, link,
         {.group = "DRK", .code = "DIENST", .description = "Levering", .quantity = d("3"), .price = d("0.80")});
-    stock::addInventoryLine(*db, link, {.description = "aardappelen", .quantity = d("7.5"), .price = d("1.25")});
+    stock::addInventoryLine(*session, link, {.description = "aardappelen", .quantity = d("7.5"), .price = d("1.25")});
     const auto l = lines(link);
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[3][f_ivdpx.ivd_waant], d("7.5"));
