@@ -95,24 +95,23 @@ QString createInventory(data::DataSession& session, const routines::CurrencySett
     return link;
 }
 
-void deleteInventory(data::Database& db, const QString& link)
+void deleteInventory(data::DataSession& session, const QString& link)
 {
     const QString key = text::trim(link);
     if (key.isEmpty())
         return;
-    data::Transaction tx(db);
-    for (const auto* table :
-         {static_cast<const data::TableDef*>(&f_ivdpx), static_cast<const data::TableDef*>(&f_ivhpx)}) {
+    documents::Ledger ledger(session, inventoryLines(), documents::Booking::never);
+    documents::LineStore store(ledger);
+    data::Database& db = session.database();
+    store.removeAll({}, key, {}, [&] {
         Query q(db);
-        auto t = q.from(*table);
-        const int field = table == &f_ivdpx ? f_ivdpx.ivd_link.index : f_ivhpx.ivh_link.index;
-        q.where(data::Col {t.alias(), table, field} == Value(key));
+        auto h = q.from(f_ivhpx);
+        q.where(h.col(f_ivhpx.ivh_link) == Value(key));
         const auto rows = q.run(QStringLiteral("_inv_weg"));
-        const int recCol = rows->table().fieldIndex(QStringLiteral("_rec_") + t.alias());
+        const int recCol = rows->table().fieldIndex(QStringLiteral("_rec_") + h.alias());
         for (const Record& r : rows->rows())
-            db.setDeleted(*table, r.value(recCol).number().toInt(), true);
-    }
-    tx.commit();
+            db.setDeleted(f_ivhpx, r.value(recCol).number().toInt(), true);
+    });
 }
 
 InventoryProposal proposeLine(data::DataSession& session, const QString& group, const QString& code)

@@ -27,7 +27,7 @@ QString createInventory(data::DataSession& session, const routines::CurrencySett
                         const QDateTime& moment);
 
 // Deletes the inventory's header and lines.
-void deleteInventory(data::Database& db, const QString& link);
+void deleteInventory(data::DataSession& session, const QString& link);
 
 // What an article proposes for a typed line.
 struct InventoryProposal {

@@ -245,7 +245,7 @@ void InventoryForm::deleteInventory()
     const QString link = currentLink();
     if (link.isEmpty() || !ui::ask(QStringLiteral("Wenst u zeker deze inventaris te schrappen")))
         return;
-    stock::deleteInventory(session_->database(), link);
+    stock::deleteInventory(*session_, link);
     data::Area& headers = *session_->find(QStringLiteral("inv_koppen"));
     headers.goTop();
     list_->refreshGrid();

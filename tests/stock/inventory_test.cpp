@@ -109,7 +109,7 @@ TEST_P(Inventories, TypedLinesTakeTheArticlesProposalAndPrintInEitherOrder)
     EXPECT_EQ(order(true), QStringList({"AARDAPPELEN", "BIER 33 CL", "LEVERING", "ZWARE ALE"}));
     EXPECT_EQ(stock::inventoryPrintRows(*db, link, false)->rows()[1].value(QStringLiteral("gr_oms")).text(), "Dranken");
 
-    stock::deleteInventory(*db, link);
+    stock::deleteInventory(*session, link);
     EXPECT_TRUE(lines(link).empty());
     EXPECT_TRUE(rows(f_ivhpx, "ivh_link", Value(link)).empty());
 }
