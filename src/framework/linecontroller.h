@@ -159,7 +159,7 @@ public:
     // for upddel; the current line stays current, or the next one when it went (a list's marked rows).
     void deleteRows(const std::vector<qint64>& recnos);
     // Deletes every line that satisfies the condition, in the line table and in the other sections,
-    // without questions (the lines of a deleted section).
+    // without questions (the lines of a deleted section), each as `deleteRows` deletes it.
     void deleteLinesWhere(const std::function<bool(const data::Record&)>& which);
     void saveLine() override;
     void previousLine() override;

@@ -129,6 +129,7 @@ void OrderTakeOverForm::accept()
                       text::trim(h[f_hlpx.hl_klt])};
         }
         OlderOrders older(document->dataSession());
+        older.ask = [](const QString& q) { return ui::ask(q); };
         const QStringList taken = older.takeOver(target, ticked);
         if (!taken.isEmpty()) {
             if (invoice)

@@ -133,7 +133,7 @@ std::optional<std::vector<TicketGroup>> groupsOf(data::DataSession& session, con
             groups.push_back(g);
             amount = Decimal();
         }
-        Decimal a = routines::MinPercent(routines::ZeroIsOne(l[f_kdpx.kd_aant]) * l[f_kdpx.kd_vkp], l[f_kdpx.kd_kort]);
+        Decimal a = lineAmount(l);
         if (const auto r = terms.vat.rate(vat))
             a = a / (Decimal(1) + *r / Decimal(100));
         if (!standard)
@@ -332,13 +332,13 @@ std::unique_ptr<data::Cursor> cashInvoiceRows(data::Database& db, const QDate& f
 
     auto out = std::make_unique<data::Cursor>(data::CursorDef::like(docs->table(), cursorName, false), cursorName);
     const data::TableDef& def = out->table();
-    const int kind = def.fieldIndex(QStringLiteral("hf_doc"));
-    const int nr = def.fieldIndex(QStringLiteral("hf_nr"));
-    const int date = def.fieldIndex(QStringLiteral("hf_dat"));
-    const int currency = def.fieldIndex(QStringLiteral("hf_mnt"));
-    const int payment = def.fieldIndex(QStringLiteral("hf_bet"));
-    const int kept = def.fieldIndex(QStringLiteral("hf_kas"));
-    const int total = def.fieldIndex(QStringLiteral("hf_totin"));
+    const int kind = def.fieldIndex(f_hfpx.hf_doc.name());
+    const int nr = def.fieldIndex(f_hfpx.hf_nr.name());
+    const int date = def.fieldIndex(f_hfpx.hf_dat.name());
+    const int currency = def.fieldIndex(f_hfpx.hf_mnt.name());
+    const int payment = def.fieldIndex(f_hfpx.hf_bet.name());
+    const int kept = def.fieldIndex(f_hfpx.hf_kas.name());
+    const int total = def.fieldIndex(f_hfpx.hf_totin.name());
     std::vector<int> currencyFields;
     for (int i = 0; i < mntpx.fieldCount(); ++i)
         currencyFields.push_back(def.fieldIndex(mntpx.field(i).name));

@@ -11,6 +11,7 @@
 #include "routines/numbering.h"
 #include "sales/convert/convert.h"
 #include "sales/settings.h"
+#include "sales/undone.h"
 #include "schema/sales.h"
 #include "schema/stock.h"
 #include "session/systemsettings.h"
@@ -240,8 +241,8 @@ bool DeliveryNoteForm::beforeUndo()
     for (const Record& l : core_->storedLines())
         if (!text::trim(l[f_dlpx.dl_ordernr]).isEmpty())
             ordered.push_back(l);
-    if (!ordered.empty() && ordersUndone)
-        ordersUndone(dataSession(), ordered);
+    if (!ordered.empty() && ordersUndone())
+        ordersUndone()(dataSession(), ordered);
     core_->deleteDocument(true);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "sales/lines.h"
 #include "sales/module.h"
 #include "sales/settings.h"
+#include "sales/undone.h"
 #include "schema/codes.h"
 #include "schema/sales.h"
 #include "schema/stock.h"
@@ -354,8 +355,8 @@ bool InvoiceForm::beforeUndo()
     for (const Record& l : core_->storedLines())
         if (!fromNote(l) && !text::trim(l[f_dfpx.df_ordernr]).isEmpty())
             ordered.push_back(l);
-    if (!ordered.empty() && ordersUndone)
-        ordersUndone(dataSession(), ordered);
+    if (!ordered.empty() && ordersUndone())
+        ordersUndone()(dataSession(), ordered);
     core_->deleteDocument(true, fromNote);
     return true;
 }
