@@ -28,13 +28,29 @@ namespace {
 // The frame of a form in the work area. The frame paints its title bar again at every change of focus
 // inside the form, although it looks the same: it keeps its picture and copies it, drawing it anew only
 // after something it shows changed (size, title, state, the mouse over it, the style).
+// Its icon is drawn in the title bar's own ink: the title bar of the frame in front has the accent's colour.
 class FormFrame final : public QMdiSubWindow {
 public:
-    explicit FormFrame(QWidget* parent = nullptr) : QMdiSubWindow(parent) { }
+    explicit FormFrame(QWidget* parent = nullptr)
+        : QMdiSubWindow(parent), icon_(icon(QStringLiteral("form"))),
+          iconInFront_(icon(QStringLiteral("form"), palette().color(QPalette::Active, QPalette::HighlightedText)))
+    {
+        setWindowIcon(icon_);
+    }
 
 protected:
     bool event(QEvent* e) override
     {
+        if (e->type() == QEvent::WindowStateChange) {
+            const bool handled = QMdiSubWindow::event(e);
+            const bool inFront = windowState() & Qt::WindowActive;
+            if (inFront != drawnInFront_) {
+                drawnInFront_ = inFront;
+                setWindowIcon(inFront ? iconInFront_ : icon_);
+            }
+            picture_ = QPixmap();
+            return handled;
+        }
         switch (e->type()) {
         case QEvent::Enter:
         case QEvent::Leave:
@@ -50,7 +66,6 @@ protected:
         case QEvent::FontChange:
         case QEvent::WindowIconChange:
         case QEvent::WindowTitleChange:
-        case QEvent::WindowStateChange:
         case QEvent::ModifiedChange:
         case QEvent::EnabledChange:
         case QEvent::ActivationChange:
@@ -106,6 +121,8 @@ private:
         drawnTitle_ = windowTitle();
     }
 
+    QIcon icon_, iconInFront_;
+    bool drawnInFront_ = false;
     QPixmap picture_;
     QSize drawnSize_;
     Qt::WindowStates drawnStates_;
@@ -189,7 +206,6 @@ QMdiSubWindow* MainWindow::addForm(FormWindow& form)
     frame->setWidget(&form);
     QMdiSubWindow* sub = area_->addSubWindow(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(icon(QStringLiteral("form")));
     sub->setMinimumSize(sub->minimumSizeHint());
     // As large as the form wants, within the work area; each next one a step further.
     const QSize room = area_->viewport()->size();

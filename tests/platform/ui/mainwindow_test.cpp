@@ -4,6 +4,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -192,6 +193,44 @@ TEST_F(MainWindowTest, NoticesGoToTheStatusBar)
 } // namespace
 
 namespace {
+
+// The ink of a frame's title-bar icon: the mean colour of its drawn pixels.
+QColor inkOf(const QMdiSubWindow& frame)
+{
+    const QImage image = frame.windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > 128) {
+                r += c.red();
+                g += c.green();
+                b += c.blue();
+                ++n;
+            }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+// The title bar of the frame in front has the accent's colour: its icon is drawn in the title's ink there,
+// and in its own colours again once another frame comes in front.
+TEST_F(MainWindowTest, EveryFrameShowsItsIconAgainstItsTitleBar)
+{
+    open();
+    open();
+    const auto frames = window->workArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 2);
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const QColor bar = frames[0]->palette().color(QPalette::Active, QPalette::Highlight);
+    for (QMdiSubWindow* front : {frames[1], frames[0]}) {
+        window->workArea()->setActiveSubWindow(front);
+        Driver::settle();
+        QMdiSubWindow* behind = front == frames[0] ? frames[1] : frames[0];
+        ASSERT_TRUE(inkOf(*front).isValid());
+        EXPECT_GT(distance(inkOf(*front), bar), 200);
+        EXPECT_NE(inkOf(*behind), inkOf(*front));
+    }
+}
 
 TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
 {
