@@ -613,6 +613,12 @@ private:
         phases_["5 save"].push_back(save.ms());
         if (f.state() != ui::FormState::Browse)
             note(QStringLiteral("the invoice was not saved (status %1)").arg(ui::toNumber(f.state())));
+        // The print form offered after the save: the clerk leaves it with Escape, back to the invoice.
+        if (ui::FormWindow* offered = ui::FormRegistry::instance().find(QStringLiteral("prtfak"))) {
+            key(*offered, Qt::Key_Escape);
+            closeForm(ui::FormRegistry::instance().find(QStringLiteral("prtfak")));
+        }
+        phases_["6 print form left"].push_back(save.ms());
         return text::trim(f.record()[schema::f_hfpx.hf_nr]);
     }
 
