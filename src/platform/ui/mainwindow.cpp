@@ -160,6 +160,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         else
             f.show();
     };
+    FormRegistry::instance().frame = [self]() -> QWidget* { return self ? self->newFrame() : nullptr; };
     FormRegistry::instance().changed = [self] {
         if (self)
             self->refresh();
@@ -188,6 +189,7 @@ MainWindow::~MainWindow()
     delete area_;
     area_ = nullptr;
     FormRegistry::instance().show = nullptr;
+    FormRegistry::instance().frame = nullptr;
     FormRegistry::instance().changed = nullptr;
     setNoticeSink(nullptr);
     if (messageParent() == this)
@@ -200,12 +202,24 @@ FormWindow* MainWindow::activeForm() const
     return s ? dynamic_cast<FormWindow*>(s->widget()) : nullptr;
 }
 
-QMdiSubWindow* MainWindow::addForm(FormWindow& form)
+QMdiSubWindow* MainWindow::newFrame()
 {
     auto* frame = new FormFrame;
-    frame->setWidget(&form);
-    QMdiSubWindow* sub = area_->addSubWindow(frame);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    area_->addSubWindow(frame);
+    return frame;
+}
+
+QMdiSubWindow* MainWindow::addForm(FormWindow& form)
+{
+    // The frame the form was built in, or a new one for a form built on its own.
+    auto* sub = dynamic_cast<FormFrame*>(form.parentWidget());
+    if (!sub || sub->widget() || sub->mdiArea() != area_)
+        sub = static_cast<FormFrame*>(newFrame());
+    // A form that made itself a window of its own (a dialog) is a part of its frame like any other.
+    else if (form.isWindow())
+        form.setParent(sub, form.windowFlags() & ~Qt::WindowType_Mask);
+    sub->setWidget(&form);
     sub->setMinimumSize(sub->minimumSizeHint());
     // As large as the form wants, within the work area; each next one a step further.
     const QSize room = area_->viewport()->size();
