@@ -517,6 +517,8 @@ bool DocRangePrintForm::printdoc()
         data.rows = &rows;
         data.alias = cursor->alias();
         data.values = runValues();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            data.values.insert(it.key(), it.value());
         data.values.insert(QStringLiteral("PV_LastRec"), Value(lastRecord));
         data.values.insert(QStringLiteral("PV_Copie"), Value(1));
         data.values.insert(QStringLiteral("PnPages"), Value(0));

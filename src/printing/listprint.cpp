@@ -57,7 +57,7 @@ ListPrintForm::ListPrintForm(QString name, QWidget* parent) : PrintForm(std::mov
 
 bool ListPrintForm::defaultInstance() const
 {
-    return name().compare(QStringLiteral("kivmultiprint1"), Qt::CaseInsensitive) == 0;
+    return !rememberChoices || name().compare(QStringLiteral("kivmultiprint1"), Qt::CaseInsensitive) == 0;
 }
 
 ui::layout::Node ListPrintForm::selections()

@@ -123,6 +123,14 @@ TEST_F(ListPrintTest, TheListTypeShowsItsPageAndTheChoicesAreStoredPerForm)
     EXPECT_EQ(unnamed.lijst, 1);
     EXPECT_EQ(unnamed.output_type, PrinterOutput);
     EXPECT_FALSE(unnamed.findChild<QPushButton*>(QStringLiteral("Kivbutton1"))->isVisibleTo(&unnamed));
+    // Nor does a form that keeps no choices, under the name that stored them.
+    CustomerList forgetful;
+    forgetful.rememberChoices = false;
+    ASSERT_TRUE(forgetful.start());
+    EXPECT_EQ(forgetful.lijst, 1);
+    EXPECT_EQ(forgetful.volgorde, 1);
+    EXPECT_EQ(forgetful.output_type, PrinterOutput);
+    EXPECT_FALSE(forgetful.findChild<QPushButton*>(QStringLiteral("Kivbutton1"))->isVisibleTo(&forgetful));
 }
 
 TEST_F(ListPrintTest, SummaryCurrentRecordPageCountAndTheListLetterhead)
