@@ -183,9 +183,9 @@ std::unique_ptr<data::Cursor> purchaseNumbers(data::DataSession& session, const 
         rows.setValue(nr, Value(order));
         rows.setValue(det, Value(line));
         rows.setValue(oms, Value(textOf(r, f_orddpx.ord_oms).left(40)));
-        if (const Record* p = links.line(order, line)) {
-            rows.setValue(bhnr, Value(textOf(*p, f_bsdpx.bd_nr)));
-            rows.setValue(bhdet, Value(textOf(*p, f_bsdpx.bd_det)));
+        if (const PurchaseLine* p = links.line(order, line)) {
+            rows.setValue(bhnr, Value(p->number));
+            rows.setValue(bhdet, Value(p->line));
         } else {
             rows.setValue(bhnr, Value(links.forOrder(order)));
         }
@@ -286,11 +286,10 @@ std::optional<std::unique_ptr<data::Cursor>> callOffs(data::DataSession& session
         rows->setValue(art, r.value(f_orddpx.ord_art.name()));
         rows->setValue(oms, Value(textOf(r, f_orddpx.ord_oms).left(30)));
         rows->setValue(quantity, r.value(f_orddpx.ord_aant.name()));
-        if (const Record* p = links.line(callOff, line)) {
-            const QString bought = textOf(*p, f_bsdpx.bd_nr);
-            rows->setValue(purchased, p->value(f_bsdpx.bd_aant.name()));
-            rows->setValue(purchase, Value(bought));
-            rows->setValue(supplier, Value(links.supplierName(bought).left(30)));
+        if (const PurchaseLine* p = links.line(callOff, line)) {
+            rows->setValue(purchased, Value(p->ordered));
+            rows->setValue(purchase, Value(p->number));
+            rows->setValue(supplier, Value(links.supplierName(p->number).left(30)));
         }
     }
     for (rows->goTop(); !rows->eof(); rows->skip())

@@ -164,10 +164,10 @@ void components(data::DataSession& session, data::Cursor& rows, const SheetField
         rows.setValue(f.toebprod, Value(textOf(r, f_artpg.ap_oms).left(20)));
         if (!r.value(f_orddpx.ord_besteld.name()).logical())
             continue;
-        if (const Record* p = links.line(number, textOf(r, f_orddpx.ord_det))) {
-            rows.setValue(f.bstnr, Value(textOf(*p, f_bsdpx.bd_nr)));
-            rows.setValue(f.levt, Value(confirmedWeek(intOf(*p, f_bsdpx.bd_bevww), intOf(*p, f_bsdpx.bd_bevjj))));
-            rows.setValue(f.gelev, p->value(f_bsdpx.bd_gelev.name()));
+        if (const PurchaseLine* p = links.line(number, textOf(r, f_orddpx.ord_det))) {
+            rows.setValue(f.bstnr, Value(p->number));
+            rows.setValue(f.levt, Value(confirmedWeek(p->confirmedWeek, p->confirmedYear)));
+            rows.setValue(f.gelev, Value(p->received));
         }
     }
 }

@@ -39,7 +39,13 @@ PurchaseLinks::PurchaseLinks(data::DataSession& session, const Options& options)
         for (const Record& r : rows->rows()) {
             const QString key = lineKey(textOf(r, f_bsdpx.bd_ordernr), textOf(r, f_bsdpx.bd_orderdet));
             if (!key.isEmpty() && !lines_.contains(key))
-                lines_.insert(key, r);
+                lines_.insert(key,
+                              {.number = textOf(r, f_bsdpx.bd_nr),
+                               .line = textOf(r, f_bsdpx.bd_det),
+                               .ordered = r.value(f_bsdpx.bd_aant.name()).number(),
+                               .received = r.value(f_bsdpx.bd_gelev.name()).number(),
+                               .confirmedWeek = static_cast<int>(r.value(f_bsdpx.bd_bevww.name()).number().toInt()),
+                               .confirmedYear = static_cast<int>(r.value(f_bsdpx.bd_bevjj.name()).number().toInt())});
         }
     }
     {
@@ -67,7 +73,7 @@ PurchaseLinks::PurchaseLinks(data::DataSession& session, const Options& options)
             supplier_.insert(nr, textOf(r, f_bshpx.bh_levnaam));
 }
 
-const Record* PurchaseLinks::line(const QString& order, const QString& line) const
+const PurchaseLine* PurchaseLinks::line(const QString& order, const QString& line) const
 {
     const auto it = lines_.constFind(lineKey(order, line));
     return it == lines_.cend() ? nullptr : &*it;

@@ -4,7 +4,7 @@
 // matches nothing.
 #pragma once
 
-#include "platform/data/record.h"
+#include "platform/base/decimal.h"
 
 #include <QHash>
 #include <QString>
@@ -15,6 +15,16 @@ class DataSession;
 
 namespace orv::production {
 
+// What a list shows of a purchase line.
+struct PurchaseLine {
+    QString number; // bd_nr
+    QString line; // bd_det
+    Decimal ordered;
+    Decimal received;
+    int confirmedWeek = 0;
+    int confirmedYear = 0;
+};
+
 class PurchaseLinks {
 public:
     struct Options {
@@ -24,14 +34,14 @@ public:
     PurchaseLinks(data::DataSession& session, const Options& options);
 
     // The purchase line of a component line; none when there is none.
-    [[nodiscard]] const data::Record* line(const QString& order, const QString& line) const;
+    [[nodiscard]] const PurchaseLine* line(const QString& order, const QString& line) const;
     // The purchase order made for the order as a whole; empty when none.
     [[nodiscard]] QString forOrder(const QString& order) const;
     // The supplier name of a purchase order (with `suppliers`); empty when it is not found.
     [[nodiscard]] QString supplierName(const QString& purchaseOrder) const;
 
 private:
-    QHash<QString, data::Record> lines_;
+    QHash<QString, PurchaseLine> lines_;
     QHash<QString, QString> wholeOrder_;
     QHash<QString, QString> supplier_;
 };
