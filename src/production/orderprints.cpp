@@ -30,6 +30,15 @@ void upper(framework::KeyInput& k)
     k.upperCase = true;
 }
 
+// A week or a year: a number without thousands separators.
+ui::ControlSpec plain(ui::FieldRef field)
+{
+    return ui::number(field).editWhen(ui::EditWhen::Always).configure([](ui::Control& box) {
+        if (auto* b = dynamic_cast<ui::TextBox*>(&box))
+            b->thousands = false;
+    });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- prtordls
@@ -43,10 +52,10 @@ OrderListPrint::OrderListPrint() : ListPrintForm(QStringLiteral("prtordls")), ch
 
     // One choice serves every list that reads it; each page shows its own boxes of it, named by the page.
     const auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
-    const auto planning = [always](int page) {
+    const auto planning = [](int page) {
         return Labeled("Tot planningsweek",
-                       Row {always(ui::number(c.week)).name(QStringLiteral("week%1").arg(page)),
-                            always(ui::number(c.jaar)).name(QStringLiteral("jaar%1").arg(page))});
+                       Row {plain(c.week).name(QStringLiteral("week%1").arg(page)),
+                            plain(c.jaar).name(QStringLiteral("jaar%1").arg(page))});
     };
     const auto tick = [always](const data::BoolField& field, int page) {
         return Labeled("", always(ui::check(field, field.def().caption)).name(field.name() + QString::number(page)));

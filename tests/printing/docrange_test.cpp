@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         dossier.writeReport(QStringLiteral("bon.rep"),
-                            QStringLiteral("report bon\ninclude \"common.sty\"\nband detail 8\n"
+                            QStringLiteral("report bon\ninclude \"common.sty\"\nband detail 14\n"
                                            "  text \"Document {nummer} voor {klant}\" at 0,0 size 150x6\n"
                                            "  text \"Datum {datum|dd/MM/yyyy}\" at 0,7 size 150x6\n"));
         auto& a = session::app().data().select(schema::f_hfpx);
