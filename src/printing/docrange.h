@@ -49,6 +49,7 @@ public:
     const data::TableDef* documents = nullptr; // the document table
     QString tablekey; // its tag on the number
     QString opzform; // the lookup form of the number boxes (F2)
+    QString dataform; // the document's own form, behind the Data button of the number boxes
     // Named values the layout reads beside the cursor (the document's own records), set by afdruk().
     QHash<QString, Value> values;
 

@@ -216,6 +216,7 @@ ProductionSheetPrint::ProductionSheetPrint() : DocRangePrintForm(QStringLiteral(
     docklant = f_ordpx.or_klnaam.name();
     tablekey = f_ordpx.code.name();
     opzform = QStringLiteral("serord");
+    dataform = QStringLiteral("order");
 }
 
 bool ProductionSheetPrint::afdruk(const QString& number)

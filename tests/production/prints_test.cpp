@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace orv;
 using namespace orv::schema;
@@ -287,6 +288,19 @@ TEST_P(ProductionPrints, TheProductionSheetIsReadInTheWorkshop)
     ui::FormWindow* sheet = action(order, QStringLiteral("Afdruk productiebon"), "prtprod2");
     ASSERT_NE(sheet, nullptr);
     shot(*sheet, QStringLiteral("prtprod2"));
+    // The Data button shows the order on its own form, which makes way for it.
+    {
+        QString shown;
+        test::ModalScript script([&](ui::FormWindow& f) {
+            shown = f.parameter(0).text();
+            f.requestClose();
+        });
+        QTest::mouseClick(sheet->findChild<QToolButton*>(QStringLiteral("vandocdata")), Qt::LeftButton);
+        test::Driver::settle();
+        EXPECT_EQ(script.seen, QStringList {QStringLiteral("order")});
+        EXPECT_EQ(shown, QStringLiteral("00000002"));
+    }
+    test::Driver::activate(*sheet);
     drive.click(*sheet, QStringLiteral("totdoc"));
     drive.key(*sheet, Qt::Key_A, Qt::ControlModifier);
     drive.type(*sheet, QStringLiteral("4"));
@@ -310,7 +324,6 @@ TEST_P(ProductionPrints, TheProductionSheetIsReadInTheWorkshop)
     EXPECT_TRUE(third.contains(QStringLiteral("zoals klant"))) << third.toStdString();
     EXPECT_FALSE(third.contains(QStringLiteral("Kaai 17"))) << "the address of the sheet before";
     EXPECT_EQ(scanned(printer->jobs[2]), QStringList {QStringLiteral("CODE-128:00000004")});
-    delete &order;
 
     // The older sheet, from a user's menu: a quarter part per product prints as 0,25.
     ui::FormWindow* older = ui::FormRegistry::instance().open(QStringLiteral("prtprod"), {Value("1")});
