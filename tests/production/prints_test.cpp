@@ -220,18 +220,23 @@ TEST_P(ProductionPrints, EachOrderListOpensFromTheOrderAndPrints)
 {
     const struct {
         int list;
+        bool prices; // ticks "Afdruk prijzen" on the list's page
         const char* title;
         QStringList shows;
         QStringList hides;
     } lists[] = {
-        {1, "ORDERLIJST", {"00000002", "00000003", "Tot planningsweek 55/2026"}, {"00000004", "00000005"}},
-        {2, "PLANNINGSLIJST", {"Zonder planningsweek", "Week 54 / 2026", "Paneel 4 toetsen"}, {"00000006"}},
-        {3, "ORDERLIJST PER KLANT", {"Bouwbedrijf Peeters", "Gentbrugge", "00000006"}, {"00000005"}},
-        {4, "BESTELNUMMERS ORDERS", {"00000101", "niet besteld", "Lijnen zonder bestelbon: 2"}, {"00000005"}},
-        {5, "UITGEBREIDE ORDERLIJST", {"Verpakken per 2", "Douchepaneel inox"}, {"00000004"}},
-        {6, "TE BESTELLEN COMPONENTEN", {"00000005", "Onderdeel DR-10"}, {"00000006"}},
-        {7, "CONTROLE OVRA ORDERS", {"Gecontroleerd door", "00000008"}, {"00000005"}},
-        {8, "AFROEPGEGEVENS", {"00000011", "Kraanland nv", "Nog af te roepen"}, {"00000012"}},
+        {1,
+         true,
+         "ORDERLIJST",
+         {"00000002", "00000003", "Tot planningsweek 55/2026", "28,75 + 80,00"},
+         {"00000004", "00000005"}},
+        {2, false, "PLANNINGSLIJST", {"Zonder planningsweek", "Week 54 / 2026", "Paneel 4 toetsen"}, {"00000006"}},
+        {3, false, "ORDERLIJST PER KLANT", {"Bouwbedrijf Peeters", "Gentbrugge", "00000006"}, {"00000005", "Opstart"}},
+        {4, false, "BESTELNUMMERS ORDERS", {"00000101", "niet besteld", "Lijnen zonder bestelbon: 2"}, {"00000005"}},
+        {5, false, "UITGEBREIDE ORDERLIJST", {"Verpakken per 2", "Douchepaneel inox"}, {"00000004"}},
+        {6, false, "TE BESTELLEN COMPONENTEN", {"00000005", "Onderdeel DR-10"}, {"00000006"}},
+        {7, true, "CONTROLE OVRA ORDERS", {"Gecontroleerd door", "00000008", "28,75"}, {"00000005"}},
+        {8, false, "AFROEPGEGEVENS", {"00000011", "Kraanland nv", "Nog af te roepen"}, {"00000012"}},
     };
     for (const auto& l : lists) {
         SCOPED_TRACE(l.title);
@@ -242,6 +247,8 @@ TEST_P(ProductionPrints, EachOrderListOpensFromTheOrderAndPrints)
             shot(*print, QStringLiteral("prtordls"));
         EXPECT_EQ(print->windowTitle(), QStringLiteral("Afdrukken oderlijst"));
         chooseList(*print, l.list);
+        if (l.prices)
+            drive.click(*print, QStringLiteral("sel_prijzen%1").arg(l.list));
         const int jobs = static_cast<int>(printer->jobs.size());
         press(*print, QStringLiteral("Ok"));
         ASSERT_EQ(printer->jobs.size(), jobs + 1);
