@@ -28,6 +28,8 @@ Decimal Ledger::bookedQuantity(const Record& line) const
 {
     if (textOf(line, f_.article).isEmpty())
         return Decimal(0);
+    if (terms.quantity)
+        return terms.quantity(line);
     const bool pieces = yes(terms.weightsInPieces) && flagOf(line, f_.weightLine);
     return numberOf(line, pieces ? f_.pieces : f_.quantity);
 }
@@ -102,8 +104,9 @@ void Ledger::book(const QString& article, const QString& link, const Decimal& qu
     routines::StockMovement m;
     m.article = article;
     m.link = link;
-    m.quantity = quantity;
-    m.type = call(terms.movementType);
+    const bool falls = terms.fallType && quantity < Decimal(0);
+    m.quantity = falls ? -quantity : quantity;
+    m.type = call(falls ? terms.fallType : terms.movementType);
     m.document = call(terms.number);
     m.project = call(terms.project);
     m.customer = call(terms.customer);
@@ -236,11 +239,7 @@ void Ledger::writeAndBook(const Record& line, const std::function<void()>& write
     // them, then one transaction for the line and its booking: waiting for a lock inside it would keep every
     // other workstation from writing.
     const auto locks = lockArticlesOf({line});
-    std::vector<data::WorkArea::RowLock> balances;
-    const QString holder = emptiesHolder();
-    for (const QString& code : {was.emptiesCode, now.emptiesCode})
-        if (!code.isEmpty())
-            balances.push_back(routines::lockBalance(*session_, code, holder));
+    const auto balances = lockBalances({was.emptiesCode, now.emptiesCode}, {emptiesHolder()});
     Keep keep(*this);
     data::Transaction tx(db);
     write();
@@ -254,11 +253,10 @@ void Ledger::removeAndReverse(const std::vector<Record>& lines, const Reversal& 
 {
     data::Database& db = session_->database();
     const auto locks = lockArticlesOf(lines);
-    std::vector<data::WorkArea::RowLock> balances;
-    const QString holder = emptiesHolder();
+    QStringList codes;
     for (const Record& l : lines)
-        if (const QString code = booked(storedRecno(l)).emptiesCode; !code.isEmpty())
-            balances.push_back(routines::lockBalance(*session_, code, holder));
+        codes << booked(storedRecno(l)).emptiesCode;
+    const auto balances = lockBalances(codes, {emptiesHolder()});
     Keep keep(*this);
     data::Transaction tx(db);
     for (const Record& l : lines)
@@ -281,13 +279,75 @@ void Ledger::reverse(const Record& line, const Reversal& how)
         booked_.erase(it);
 }
 
+std::vector<data::WorkArea::RowLock> Ledger::lockBalances(const QStringList& codes, const QStringList& holders) const
+{
+    std::vector<data::WorkArea::RowLock> locks;
+    QStringList taken;
+    for (const QString& code : codes)
+        for (const QString& holder : holders)
+            if (!code.isEmpty() && !taken.contains(code + QLatin1Char('|') + holder)) {
+                taken << code + QLatin1Char('|') + holder;
+                locks.push_back(routines::lockBalance(*session_, code, holder));
+            }
+    return locks;
+}
+
+void Ledger::bookChange(const std::vector<Record>& before, const std::vector<Record>& after)
+{
+    // Per article and composition, and per empties code, what the lines say after less what they said before;
+    // a line stands for the bookings of its key (its prices go with a movement).
+    std::map<std::pair<QString, QString>, std::pair<Decimal, Record>> stock;
+    std::map<QString, Decimal> empties;
+    const auto add = [&](const std::vector<Record>& lines, int sign) {
+        for (const Record& l : lines) {
+            if (l.deleted())
+                continue;
+            const Booked b = says(l);
+            if (!b.article.isEmpty()) {
+                auto& [quantity, line] = stock.try_emplace({b.article, b.link}, Decimal(0), l).first->second;
+                quantity += sign > 0 ? b.quantity : -b.quantity;
+            }
+            if (!b.emptiesCode.isEmpty())
+                empties[b.emptiesCode] += sign > 0 ? b.emptiesCount : -b.emptiesCount;
+        }
+    };
+    add(after, 1);
+    add(before, -1);
+    for (const auto& [key, change] : stock)
+        book(key.first, key.second, change.first, change.second);
+    const QString who = emptiesHolder();
+    for (const auto& [code, count] : empties)
+        bookEmpties(code, who, count);
+}
+
+Ledger::Booked Ledger::knownOrSaid(const Record& line) const
+{
+    const qint64 recno = storedRecno(line);
+    return knows(recno) || policy_ != Booking::onEveryChange ? booked(recno) : says(line);
+}
+
+void Ledger::changeCustomer(const std::vector<Record>& stored, const QString& former, const QString& now)
+{
+    if (former == now || !yes(terms.emptiesOn))
+        return;
+    // The balances are locked first, as their bookings lock them, then both holders move in one transaction.
+    QStringList codes;
+    for (const Record& l : stored)
+        codes << knownOrSaid(l).emptiesCode;
+    const auto balances = lockBalances(codes, {former, now});
+    Keep keep(*this);
+    data::Transaction tx(session_->database());
+    customerChanged(stored, former, now);
+    tx.commit();
+    keep.keep();
+}
+
 void Ledger::customerChanged(const std::vector<Record>& stored, const QString& former, const QString& now)
 {
     if (former == now || !yes(terms.emptiesOn))
         return;
     for (const Record& l : stored) {
-        const qint64 recno = storedRecno(l);
-        const Booked b = knows(recno) || policy_ != Booking::onEveryChange ? booked(recno) : says(l);
+        const Booked b = knownOrSaid(l);
         if (b.emptiesCount.isZero())
             continue;
         bookEmpties(b.emptiesCode, former, -b.emptiesCount);

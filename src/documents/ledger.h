@@ -12,6 +12,11 @@
 //     ledger.terms.movementType = [] { return QStringLiteral("F"); };
 //     ledger.reconcile(storedLine);
 //
+// A document whose lines are a working copy written back at its save (a purchase order) books there, per
+// article, the difference between what its stored lines said before and say after (`bookChange`); its kind
+// may compute what a line books (`LedgerTerms::quantity`: a purchase line's open quantity) and book a fall
+// under a movement of its own (`LedgerTerms::fallType`: "B" on order, "KB" off order).
+//
 // No widgets: the questions go through `terms.ask` and the caller's callbacks.
 #pragma once
 
@@ -19,6 +24,7 @@
 #include "platform/data/workarea.h"
 #include "routines/ask.h"
 
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <vector>
@@ -38,6 +44,12 @@ enum class Booking {
 // What the document's header says about its bookings.
 struct LedgerTerms {
     std::function<QString()> movementType; // the stock movement of the lines: "F", "K", "L", "A" ...
+    // Set: a booking that lowers the quantity is booked under this movement with the quantity's size ("KB"
+    // beside "B"); null: under `movementType` with a negative quantity.
+    std::function<QString()> fallType;
+    // Set: the quantity a line with an article books, as its kind computes it (ordered less received); null:
+    // its quantity, or its pieces for a weight line counted in pieces.
+    std::function<Decimal(const data::Record& line)> quantity;
     std::function<QString()> number;
     std::function<QString()> customer;
     std::function<QString()> supplier;
@@ -77,8 +89,8 @@ public:
     };
     // What the line says it books (under the policy `onEveryChange`).
     [[nodiscard]] Booked says(const data::Record& line) const;
-    // The quantity a line books: its pieces for a weight line counted in pieces, else its quantity; none for
-    // a line without an article.
+    // The quantity a line books: the kind's own (`terms.quantity`), else its pieces for a weight line counted
+    // in pieces, else its quantity; none for a line without an article.
     [[nodiscard]] Decimal bookedQuantity(const data::Record& line) const;
     // What a stored line has booked as it is stored: what it says (booking on every change), what it keeps as
     // booked (on an event), nothing (never).
@@ -122,11 +134,22 @@ public:
     // Locked, and nothing is deleted or reversed.
     void removeAndReverse(const std::vector<data::Record>& lines, const Reversal& how,
                           const std::function<void()>& remove);
+    // A working copy was written back: books per article (with its composition) and per empties code the
+    // difference between what the stored lines said before and what they say after, inside the caller's
+    // transaction, the locks taken before it (`lockArticlesOf` both, `lockBalances`). The ledger keeps no
+    // memory per line for it.
+    void bookChange(const std::vector<data::Record>& before, const std::vector<data::Record>& after);
+    // The locks of the empties balances of these codes for each holder, taken as their bookings take them.
+    [[nodiscard]] std::vector<data::WorkArea::RowLock> lockBalances(const QStringList& codes,
+                                                                    const QStringList& holders) const;
     // The ledger forgets the line without booking (a row dropped that booked nothing).
     void forget(qint64 recno) { booked_.erase(recno); }
     void forgetAll() { booked_.clear(); }
-    // The customer changed: the empties of the lines move from the former holder to the new one.
+    // The customer changed: the empties of the lines move from the former holder to the new one, inside the
+    // caller's transaction.
     void customerChanged(const std::vector<data::Record>& stored, const QString& former, const QString& now);
+    // The same in a transaction of its own, both holders' balances locked first.
+    void changeCustomer(const std::vector<data::Record>& stored, const QString& former, const QString& now);
     // The empties count of an article line as mirrored by the empties lines.
     [[nodiscard]] Decimal lineEmpties(qint64 recno) const;
     void setLineEmpties(qint64 recno, const Decimal& count) { booked_[recno].lineEmpties = count; }
@@ -155,6 +178,7 @@ public:
     [[nodiscard]] QString emptiesHolder() const;
 
 private:
+    [[nodiscard]] Booked knownOrSaid(const data::Record& line) const;
     void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line,
               bool reversal = false);
     void bookDifference(const data::Record& line);

@@ -776,6 +776,7 @@ bool DataForm::nvsave(bool noCheck)
     eventSave();
     const bool wasNew = creatie_;
     try {
+        const auto locks = takeWriteLocks();
         data::Transaction tx(session_->database());
         if (formfield_) {
             stamp(record_, creatie_);
@@ -903,6 +904,7 @@ bool DataForm::nvundo(bool ask)
     if (creatie_ && !formfield_ && editRec_ > 0) {
         // A row that was never saved is removed for good, so that its key can be used again.
         try {
+            const auto locks = takeWriteLocks();
             data::Transaction tx(session_->database());
             deleteDetails(false);
             session_->database().deleteRowForGood(*table_, editRec_);
@@ -986,6 +988,7 @@ bool DataForm::nvdelete(bool noQuestion)
             != ui::AnswerYes;
     const qint64 recno = area_->recno();
     try {
+        const auto locks = takeWriteLocks();
         data::Transaction tx(session_->database());
         deleteDetails(noStock);
         area_->goTo(recno);
@@ -1223,6 +1226,15 @@ bool DataForm::storeViews()
         if (std::find(notStored_.begin(), notStored_.end(), d.get()) == notStored_.end())
             d->store();
     return true;
+}
+
+std::vector<data::WorkArea::RowLock> DataForm::takeWriteLocks() const
+{
+    std::vector<data::WorkArea::RowLock> locks;
+    for (const auto& take : writeLocks_)
+        for (auto& l : take())
+            locks.push_back(std::move(l));
+    return locks;
 }
 
 void DataForm::deleteDetails(bool noStockUpdate)

@@ -204,6 +204,13 @@ public:
     void setPageControl(ui::DetailLines* lines);
     // A detail that is loaded with the record but neither stored nor deleted by the form.
     void keepFromStore(const Detail& d) { notStored_.push_back(&d); }
+    // Locks that a write of the record (save, delete, undo of a new record) needs for what its details book,
+    // taken before the write's transaction and held until it ends, so that nobody waits inside it. Taking
+    // them may throw an Error (Locked, when the user gave up waiting): the write is then not made.
+    void lockBeforeWrite(std::function<std::vector<data::WorkArea::RowLock>()> take)
+    {
+        writeLocks_.push_back(std::move(take));
+    }
     // The last key pressed on the form (a control that takes the focus tells Tab from a click).
     [[nodiscard]] int lastKey() const { return lastKey_; }
     // Stores what the focused control shows as if Enter were pressed in it (a key chosen in a lookup).
@@ -302,6 +309,8 @@ private:
     std::unique_ptr<data::DataSession> session_;
     std::vector<std::unique_ptr<Detail>> details_; // destroyed before the session they use
     std::vector<const Detail*> notStored_;
+    std::vector<std::function<std::vector<data::WorkArea::RowLock>()>> writeLocks_;
+    [[nodiscard]] std::vector<data::WorkArea::RowLock> takeWriteLocks() const;
     int lastKey_ = 0;
     data::WorkArea* area_ = nullptr;
     data::Record record_;

@@ -58,6 +58,10 @@ DetailGrid::DetailGrid(DataForm& form, const data::TableDef& basefile, const QSt
     lines_.pushActive = [this] { return form_->writebuffer(); };
     lines_.focusFirstInput = [this] { focusFirstInput(); };
     lines_.refreshView = [this] { refreshView(); };
+    lines_.lineEdited = [this] {
+        if (grid_)
+            grid_->refreshCurrentRow();
+    };
     lines_.stockQuestion = [this] { return form_->voorraadDelUpd; };
     lines_.changeline = [this] {
         if (changeline)

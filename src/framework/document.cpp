@@ -27,8 +27,8 @@ QString call(const std::function<QString()>& f)
 } // namespace
 
 DocumentBody::DocumentBody(DataForm& form, const documents::SectionFields* sections, const documents::LineFields& lines,
-                           documents::Booking booking)
-    : form_(&form), f_(lines), ledger_(form.dataSession(), lines, booking),
+                           documents::Booking booking, LineMode mode)
+    : form_(&form), mode_(mode), f_(lines), ledger_(form.dataSession(), lines, booking),
       entry_(form.dataSession(), form.table().name())
 {
     if (sections) {
@@ -56,6 +56,8 @@ DocumentBody::DocumentBody(DataForm& form, const documents::SectionFields* secti
     if (sections_)
         setupSections();
     setupLines();
+    if (mode_ == LineMode::workingCopy && booking != documents::Booking::never)
+        form.lockBeforeWrite([this] { return lockForStore(); });
 }
 
 DocumentBody::~DocumentBody() = default;
@@ -236,7 +238,7 @@ void DocumentBody::refreshSectionList()
 void DocumentBody::linkToDocument(LineController& c, const data::TextField& code, const data::TextField& kindField,
                                   const data::TextField& numberField)
 {
-    c.offline = false;
+    c.offline = mode_ == LineMode::workingCopy;
     c.ordered = true;
     c.codeField(code);
     if (documents::present(kindField))
@@ -293,9 +295,43 @@ void DocumentBody::setupSections()
     };
 }
 
+// A working copy is written back in the save's transaction: what its stored lines say after less what they
+// said before is booked with it.
+void DocumentBody::bookAtStore(LineController& c)
+{
+    c.storeWriter = [this](const std::function<void()>& steps, bool books) {
+        const std::vector<Record> before = books ? storedLines() : std::vector<Record> {};
+        steps();
+        if (books)
+            ledger_.bookChange(before, storedLines());
+        changed();
+    };
+}
+
+// The locks of a working copy's store: the articles of its stored lines and of the copy, and the empties
+// balances they name, taken before the save's transaction.
+std::vector<data::WorkArea::RowLock> DocumentBody::lockForStore() const
+{
+    std::vector<Record> lines = storedLines();
+    for (const DetailGrid* g : lineGrids_)
+        for (Record& r : g->controller().workingRows())
+            lines.push_back(std::move(r));
+    auto locks = ledger_.lockArticlesOf(lines);
+    QStringList codes;
+    for (const Record& l : lines)
+        codes << ledger_.says(l).emptiesCode;
+    for (auto& l : ledger_.lockBalances(codes, {ledger_.emptiesHolder()}))
+        locks.push_back(std::move(l));
+    return locks;
+}
+
 // A line grid writes its lines with their bookings, in one transaction; a held line is written when it books.
 void DocumentBody::bookWrites(LineController& c)
 {
+    if (mode_ == LineMode::workingCopy) {
+        bookAtStore(c);
+        return;
+    }
     c.upddel = [this, &c] { ledger_.reverse(c.line(), reversal_); };
     c.liveRemover = [this](const Record& line, const std::function<void()>& remove) {
         ledger_.removeAndReverse({line}, reversal_, remove);
@@ -315,6 +351,10 @@ void DocumentBody::setupLines()
     if (documents::present(f_.group))
         lc.copyfields = {f_.group.name()};
     bookWrites(lc);
+    if (mode_ == LineMode::workingCopy) {
+        lc.afterdelete = [this](const QString&) { changed(); };
+        return;
+    }
     lc.liveWriter = [this](const Record& line, const std::function<void()>& write) {
         // A line written without a booking is being left: its turn ends.
         if (!ledger_.bookingChanges(line))
@@ -348,12 +388,14 @@ DetailGrid& DocumentBody::addSectionGrid(const QString& name, const QString& sec
     c.sectionField(f_.section);
     c.rubriek = [section] { return Value(section); };
     bookWrites(c);
+    c.afterdelete = [this](const QString&) { changed(); };
+    if (mode_ == LineMode::workingCopy)
+        return g;
     c.liveWriter = [this](const Record& line, const std::function<void()>& write) {
         entry_.setCustomer(ledger_.emptiesHolder());
         ledger_.writeAndBook(line, write);
         changed();
     };
-    c.afterdelete = [this](const QString&) { changed(); };
     return g;
 }
 
@@ -394,7 +436,9 @@ void DocumentBody::reconcile(const Record& line)
 {
     // The grids hold a line's changes until it is left; changes that book are written now, with their
     // booking in one transaction. A stored line that still books a difference (another screen wrote it) is
-    // booked now, the same way: its locks first, nothing more to write.
+    // booked now, the same way: its locks first, nothing more to write. A working copy books at the save.
+    if (mode_ == LineMode::workingCopy)
+        return;
     bool held = false;
     for (DetailGrid* g : lineGrids_) {
         LineController& c = g->controller();
@@ -459,6 +503,9 @@ void DocumentBody::dropBlankLines()
 
 void DocumentBody::reread()
 {
+    // A working copy is the document until it is saved.
+    if (mode_ == LineMode::workingCopy && form_->state() != ui::FormState::Browse)
+        return;
     if (sections_)
         sections_->controller().requery(true);
     for (DetailGrid* g : lineGrids_)
@@ -468,7 +515,12 @@ void DocumentBody::reread()
 
 void DocumentBody::showLines()
 {
-    // Another screen may have written lines into the document: the page reads them again.
+    // Another screen may have written lines into the document: the page reads them again. A working copy is
+    // the document until it is saved.
+    if (mode_ == LineMode::workingCopy && form_->state() != ui::FormState::Browse) {
+        refreshSectionList();
+        return;
+    }
     if (sections_)
         sections_->controller().requery(true);
     keepCurrentSection();

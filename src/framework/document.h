@@ -14,6 +14,10 @@
 // A kind whose sections are not in use passes no section mapping: its lines then all stand in
 // `standardSection`. More grids over the line table, each of one section of its own (the empties of a sales
 // document), come with `addSectionGrid`.
+//
+// A kind whose lines are a working copy, written back only when the document is saved (a purchase order),
+// says `LineMode::workingCopy`: its grids hold the copy, and the save books, per article, what the stored
+// lines say after less what they said before, in the save's transaction, the articles' locks taken before it.
 #pragma once
 
 #include "documents/entries.h"
@@ -40,17 +44,22 @@ namespace orv::framework {
 class DataForm;
 class PageFrame;
 
+// How a document's lines reach their table: written as they are typed (invoices, notes, tickets, quotes), or
+// held in a working copy written back when the document is saved.
+enum class LineMode { live, workingCopy };
+
 class DocumentBody {
 public:
     // `sections` may be null: the kind has no sections of its own.
     DocumentBody(DataForm& form, const documents::SectionFields* sections, const documents::LineFields& lines,
-                 documents::Booking booking);
+                 documents::Booking booking, LineMode mode = LineMode::live);
     virtual ~DocumentBody();
     DocumentBody(const DocumentBody&) = delete;
     DocumentBody& operator=(const DocumentBody&) = delete;
 
     [[nodiscard]] const documents::LineFields& fields() const { return f_; }
     [[nodiscard]] bool hasSections() const { return sections_ != nullptr; }
+    [[nodiscard]] LineMode mode() const { return mode_; }
     [[nodiscard]] const documents::SectionFields& sectionFields() const { return *s_; }
     [[nodiscard]] documents::Ledger& ledger() { return ledger_; }
     [[nodiscard]] const documents::Ledger& ledger() const { return ledger_; }
@@ -162,6 +171,8 @@ protected:
     documents::Ledger::Reversal reversal_;
 
 private:
+    void bookAtStore(LineController& c);
+    [[nodiscard]] std::vector<data::WorkArea::RowLock> lockForStore() const;
     void linkToDocument(LineController& c, const data::TextField& code, const data::TextField& kind,
                         const data::TextField& number);
     void setupSections();
@@ -171,6 +182,7 @@ private:
     std::optional<data::Turn> lineTurn_;
     qint64 lineTurnRecno_ = 0;
     DataForm* form_;
+    LineMode mode_;
     std::optional<documents::SectionFields> s_;
     documents::LineFields f_;
     documents::Ledger ledger_;

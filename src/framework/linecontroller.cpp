@@ -76,8 +76,12 @@ LineController::LineController(data::DataSession& session, const data::TableDef&
     recordField_ = def->add(QStringLiteral("_record"), data::FieldType::Integer);
     cursor_ = std::make_unique<data::Cursor>(std::move(def), alias);
     cursor_->onChange = [this](const Record& before, const Record& after) {
-        if (!offline && !selfWriting_)
+        if (selfWriting_)
+            return;
+        if (!offline)
             holdChange(before, after);
+        else if (lineEdited)
+            lineEdited();
     };
 }
 
@@ -1020,7 +1024,11 @@ void LineController::store(bool deleteAll, bool noStockUpdate)
     const Saved saved = saveState();
     try {
         data::Transaction tx(session_->database());
-        storeSteps(key, deleteAll, noStockUpdate);
+        const auto steps = [&] { storeSteps(key, deleteAll, noStockUpdate); };
+        if (storeWriter)
+            storeWriter(steps, !noStockUpdate);
+        else
+            steps();
         tx.commit();
     } catch (...) {
         restoreState(saved);
@@ -1031,6 +1039,18 @@ void LineController::store(bool deleteAll, bool noStockUpdate)
     stale_ = true; // the next requery reads what was stored
     showLines();
     changed();
+}
+
+std::vector<Record> LineController::workingRows() const
+{
+    std::vector<Record> out;
+    for (const Record& r : cursor_->rows())
+        if (!r.deleted())
+            out.push_back(r);
+    for (const Record& r : others_)
+        if (!r.deleted())
+            out.push_back(r);
+    return out;
 }
 
 QString LineController::refusedText(const Record& row) const

@@ -117,6 +117,12 @@ public:
     // transaction; when set, `upddel` is not called for stored lines. Without it the deletion is written alone,
     // after `upddel`.
     std::function<void(const data::Record& line, const std::function<void()>& remove)> liveRemover;
+    // Working copy: writes the line table back (`steps` does it) inside the caller's transaction; a document
+    // books around it what the change of its stored lines books. `books` is false for a write that books
+    // nothing (a deletion whose goods stay). Without a hook the steps run alone.
+    std::function<void(const std::function<void()>& steps, bool books)> storeWriter;
+    // The rows of the working copy that are not deleted: the shown section's and the other sections'.
+    [[nodiscard]] std::vector<data::Record> workingRows() const;
     // Live mode: whether writing the line books something (and so takes locks of its own before it writes).
     std::function<bool(const data::Record& line)> writeBooks;
     // The held changes of the current line, as it stands now (null when none are held).
@@ -137,6 +143,8 @@ public:
     std::function<bool()> pushActive; // stores what the focused control shows; false: refused
     std::function<void()> focusFirstInput;
     std::function<void()> refreshView;
+    // Working copy: a field of the current line was changed (its row on the screen shows it again).
+    std::function<void()> lineEdited;
     std::function<bool()> stockQuestion; // the form asks whether deleted goods go back to stock
 
     // --- operations ---

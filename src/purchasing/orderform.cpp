@@ -89,9 +89,15 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
     printForm = QStringLiteral("prtbst");
     printDoc = true;
 
-    lines_ = &addDetail<framework::DetailGrid>(*this, f_bsdpx, QStringLiteral("lijnen"));
+    // The lines are a working copy, written back at the save; what they put on order is booked with them.
+    body_ = std::make_unique<framework::DocumentBody>(
+        *this, nullptr, orderLineFields(), documents::Booking::onEveryChange, framework::LineMode::workingCopy);
+    body_->number = [this] { return text::trim(record()[f_bshpx.bh_nr]); };
+    body_->supplier = [this] { return text::trim(record()[f_bshpx.bh_lev]); };
+    onOrderTerms(body_->ledger().terms);
+    lines_ = &body_->lines();
     pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
-    pages_->page(QStringLiteral("detail")).lines(*lines_);
+    body_->framePages(*pages_, {.lines = QStringLiteral("detail")});
     // The total is counted anew each time its page is shown.
     pages_->page(QStringLiteral("totalen")).shown = [this] {
         if (total_)
@@ -105,12 +111,8 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
     lines_->autocreatefirstline = true;
     lines_->moveButtons = true;
     auto& lc = lines_->controller();
-    lc.detail = QStringLiteral("bd_det");
-    lc.ordered = true;
-    lc.link({QStringLiteral("bd_nr")}, [this] { return std::vector<Value> {record()[f_bshpx.bh_nr]}; });
-    lc.copyfields = {QStringLiteral("bd_grc")};
+    // A new line takes the order's wanted delivery week.
     lc.setkey = [this](data::Record& r) {
-        r.set(f_bsdpx.bd_nr, record()[f_bshpx.bh_nr]);
         r.set(f_bsdpx.bd_gevww, record()[f_bshpx.bh_gevww]);
         r.set(f_bsdpx.bd_gevjj, record()[f_bshpx.bh_gevjj]);
     };
@@ -258,6 +260,8 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
     actions().addForm(QStringLiteral("Maak voorstel"), QStringLiteral("bstvst"), {}, browsing);
 }
 
+OrderForm::~OrderForm() = default;
+
 bool OrderForm::handleKey(int key, Qt::KeyboardModifiers mods)
 {
     return framework::cyclePages(*this, *pages_, key, mods) || DataForm::handleKey(key, mods);
@@ -352,26 +356,6 @@ bool OrderForm::beforeEdit()
         return false;
     }
     return true;
-}
-
-bool OrderForm::storeViews()
-{
-    // What the order books on order follows its stored lines: the difference is booked with them.
-    const QString number = text::trim(record()[f_bshpx.bh_nr]);
-    const auto before = orderLines(dataSession(), number);
-    if (!DataForm::storeViews())
-        return false;
-    bookOnOrder(dataSession(), number, text::trim(record()[f_bshpx.bh_lev]), before, orderLines(dataSession(), number));
-    return true;
-}
-
-void OrderForm::deleteDetails(bool noStockUpdate)
-{
-    const QString number = text::trim(record()[f_bshpx.bh_nr]);
-    const auto before = orderLines(dataSession(), number);
-    DataForm::deleteDetails(true);
-    if (!noStockUpdate)
-        bookOnOrder(dataSession(), number, text::trim(record()[f_bshpx.bh_lev]), before, {});
 }
 
 void OrderForm::supplierChosen()
@@ -494,16 +478,27 @@ void OrderForm::netPrice()
 
 void OrderForm::copyOrder()
 {
-    const QString number = text::trim(record()[f_bshpx.bh_nr]);
-    const QString copy = routines::CopyBest(
-        dataSession(), number, [](const QString& q) { return ui::ask(q); },
-        [this] { return routines::NieuwNummer(dataSession(), QStringLiteral("BST")); });
-    if (copy.isEmpty())
+    if (!ui::ask(QStringLiteral("Wenst u zeker deze bestelling te copieren")))
         return;
-    // The copy's lines are on order as soon as it exists.
-    routines::PrivateArea h(dataSession(), f_bshpx);
-    const QString supplier = h->seek(f_bshpx.bhnr, copy, true) ? h->current()[f_bshpx.bh_lev] : QString();
-    bookOnOrder(dataSession(), copy, text::trim(supplier), {}, orderLines(dataSession(), copy));
+    // The copy and what its lines put on order are one transaction; the articles are locked before it.
+    const QString number = text::trim(record()[f_bshpx.bh_nr]);
+    const QString supplier = text::trim(record()[f_bshpx.bh_lev]);
+    QString copy;
+    documents::Ledger ledger
+        = orderLedger(dataSession(), QString(), supplier, [](const QString& q) { return ui::ask(q); });
+    ledger.terms.number = [&copy] { return copy; };
+    try {
+        const auto locks = ledger.lockArticlesOf(orderLines(dataSession(), number));
+        data::Transaction tx(dataSession().database());
+        copy = routines::CopyBest(
+            dataSession(), number, [](const QString&) { return true; },
+            [this] { return routines::NieuwNummer(dataSession(), QStringLiteral("BST")); });
+        if (!copy.isEmpty())
+            ledger.bookChange({}, orderLines(dataSession(), copy));
+        tx.commit();
+    } catch (const Error& e) {
+        ui::showMessage(e.message());
+    }
 }
 
 } // namespace orv::purchasing

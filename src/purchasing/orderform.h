@@ -1,13 +1,16 @@
 // The purchase-order form: an order to one supplier with its header, its lines in a working copy written
-// back when the order is saved (with what the change books on order), and its total.
+// back when the order is saved (the document body books what the change puts on order), and its total.
 #pragma once
 
 #include "framework/dataform.h"
+
+#include <memory>
 
 class QLabel;
 
 namespace orv::framework {
 class DetailGrid;
+class DocumentBody;
 class PageFrame;
 } // namespace orv::framework
 
@@ -16,6 +19,7 @@ namespace orv::purchasing {
 class OrderForm : public framework::DataForm {
 public:
     OrderForm();
+    ~OrderForm() override;
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;
 
     [[nodiscard]] framework::DetailGrid& lines() const { return *lines_; }
@@ -24,8 +28,6 @@ protected:
     void initValues() override;
     Refusal controleData() override;
     bool beforeEdit() override;
-    bool storeViews() override;
-    void deleteDetails(bool noStockUpdate) override;
 
 private:
     [[nodiscard]] const data::Record& line() const;
@@ -40,6 +42,7 @@ private:
     void copyOrder();
     [[nodiscard]] std::vector<data::Record> workingLines() const;
 
+    std::unique_ptr<framework::DocumentBody> body_;
     framework::DetailGrid* lines_ = nullptr;
     framework::PageFrame* pages_ = nullptr;
     QLabel* total_ = nullptr;

@@ -254,9 +254,14 @@ void ProposalForm::makeOrders()
     if (!ui::ask(QStringLiteral("Wenst u zeker bestellingen aan te maken uit dit voorstel ?")))
         return;
     const WeekYear wanted {static_cast<int>(week_.number().toInt()), static_cast<int>(year_.number().toInt())};
-    const MadeOrders made = purchasing::makeOrders(*session_, wanted, session::app().user, [this] {
-        return routines::NieuwNummer(*session_, QStringLiteral("BST"));
-    });
+    MadeOrders made;
+    try {
+        made = purchasing::makeOrders(*session_, wanted, session::app().user,
+                                      [this] { return routines::NieuwNummer(*session_, QStringLiteral("BST")); });
+    } catch (const Error& e) {
+        ui::showMessage(e.message());
+        return;
+    }
     for (const QString& missing : made.missingSuppliers)
         ui::showMessage(QStringLiteral("Leverancier met code %1 werd niet meer teruggevonden !").arg(missing));
     requestClose();

@@ -54,13 +54,6 @@ Decimal fromStandard(DataSession& session, const QDate& date, const QString& cur
     return routines::PrMunt(session, routines::systemCurrencySettings(), date, currency, amount).value_or(Decimal());
 }
 
-routines::StockSettings stockSettings()
-{
-    routines::StockSettings s;
-    s.updvoor = static_cast<bool>(session::sysvar()[session::sv.updvoor]);
-    return s;
-}
-
 // The proposal is written by one workstation at a time: its heads' table lock is held while it changes.
 class ProposalLock {
 public:
@@ -204,34 +197,43 @@ Decimal orderTotal(const std::vector<Record>& lines)
 
 // --- stock on order ---
 
-std::map<QString, Decimal> openByArticle(const std::vector<Record>& lines)
+const documents::LineFields& orderLineFields()
 {
-    std::map<QString, Decimal> open;
-    for (const Record& l : lines) {
-        if (text::trim(l[f_bsdpx.bd_art]).isEmpty() || l[f_bsdpx.bd_annul])
-            continue;
-        open[keyOf(l[f_bsdpx.bd_grc], l[f_bsdpx.bd_art])] += l[f_bsdpx.bd_aant] - l[f_bsdpx.bd_gelev];
-    }
-    return open;
+    static const documents::LineFields fields {.table = &f_bsdpx,
+                                               .number = f_bsdpx.bd_nr,
+                                               .code = f_bsdpx.bd_det,
+                                               .group = f_bsdpx.bd_grc,
+                                               .article = f_bsdpx.bd_art,
+                                               .description = f_bsdpx.bd_oms,
+                                               .quantity = f_bsdpx.bd_aant,
+                                               .purchasePrice = f_bsdpx.bd_prijs,
+                                               .discount = f_bsdpx.bd_kort,
+                                               .unit = f_bsdpx.bd_ake};
+    return fields;
 }
 
-void bookOnOrder(DataSession& session, const QString& number, const QString& supplier,
-                 const std::vector<Record>& before, const std::vector<Record>& after, const routines::Ask& ask)
+Decimal openQuantity(const Record& line)
 {
-    std::map<QString, Decimal> change = openByArticle(after);
-    for (const auto& [article, open] : openByArticle(before))
-        change[article] -= open;
-    for (const auto& [article, delta] : change) {
-        if (delta.isZero())
-            continue;
-        routines::StockMovement m;
-        m.article = article;
-        m.quantity = delta.abs();
-        m.type = delta > Decimal(0) ? QStringLiteral("B") : QStringLiteral("KB");
-        m.document = text::trim(number);
-        m.supplier = supplier;
-        routines::UpdVrr(session, m, stockSettings(), ask);
-    }
+    return line[f_bsdpx.bd_annul] ? Decimal(0) : line[f_bsdpx.bd_aant] - line[f_bsdpx.bd_gelev];
+}
+
+void onOrderTerms(documents::LedgerTerms& terms)
+{
+    terms.movementType = [] { return QStringLiteral("B"); };
+    terms.fallType = [] { return QStringLiteral("KB"); };
+    terms.quantity = openQuantity;
+    terms.stockOn = [] { return static_cast<bool>(session::sysvar()[session::sv.updvoor]); };
+}
+
+documents::Ledger orderLedger(DataSession& session, const QString& number, const QString& supplier,
+                              const routines::Ask& ask)
+{
+    documents::Ledger ledger(session, orderLineFields(), documents::Booking::onEveryChange);
+    onOrderTerms(ledger.terms);
+    ledger.terms.number = [nr = text::trim(number)] { return nr; };
+    ledger.terms.supplier = [s = text::trim(supplier)] { return s; };
+    ledger.terms.ask = ask;
+    return ledger;
 }
 
 std::vector<Record> orderLines(DataSession& session, const QString& number)
@@ -248,8 +250,10 @@ void deleteOrder(DataSession& session, const QString& number, const routines::As
     auto& headers = ownArea(session, f_bshpx);
     const auto header = findRow(headers, f_bshpx.bhnr, nr);
     const QString supplier = header ? text::trim((*header)[f_bshpx.bh_lev]) : QString();
+    documents::Ledger ledger = orderLedger(session, nr, supplier, ask);
+    const auto locks = ledger.lockArticlesOf(lines);
     data::Transaction tx(session.database());
-    bookOnOrder(session, nr, supplier, lines, {}, ask);
+    ledger.bookChange(lines, {});
     removeRows(ownArea(session, f_bsdpx), lines);
     if (header && headers.goTo(header->recno()))
         headers.remove();
@@ -561,6 +565,15 @@ MadeOrders makeOrders(DataSession& session, const WeekYear& wanted, const QStrin
     const int decimals = printDecimals();
     MadeOrders made;
 
+    // The articles' locks before the transaction, as their bookings on order take them: nobody waits inside it.
+    QStringList articles;
+    for (const Record& l : rowsFrom(proposal, f_bvsdpx.lev, QString()))
+        if (!text::trim(l[f_bvsdpx.vd_art]).isEmpty())
+            articles << keyOf(l[f_bvsdpx.vd_grc], l[f_bvsdpx.vd_art]);
+    const auto locks = routines::lockArticles(session, articles);
+    if (!locks)
+        throw Error(ErrorKind::Locked, QStringLiteral("Artikel in gebruik: er werden geen bestellingen aangemaakt"));
+
     data::Transaction tx(session.database());
     const auto allHeads = rowsFrom(heads, f_bvshpx.code, QString());
     for (const Record& head : allHeads) {
@@ -649,7 +662,7 @@ MadeOrders makeOrders(DataSession& session, const WeekYear& wanted, const QStrin
                 orderLinesArea.appendRecord(l);
                 written.push_back(l);
             }
-            bookOnOrder(session, number, code, {}, written);
+            orderLedger(session, number, code).bookChange({}, written);
             made.numbers << number;
         }
     }

@@ -3,6 +3,7 @@
 // proposal and the orders made from it, and the purge of orders of which nothing is open any more.
 #pragma once
 
+#include "documents/ledger.h"
 #include "platform/base/decimal.h"
 #include "platform/data/record.h"
 #include "routines/ask.h"
@@ -57,18 +58,21 @@ Decimal orderTotal(const std::vector<data::Record>& lines);
 
 // --- stock on order ---
 
-// The open quantity per article (group (3) + code) of purchase-order lines: ordered less received, closed
-// lines and lines without an article giving nothing.
-std::map<QString, Decimal> openByArticle(const std::vector<data::Record>& lines);
-// Books the change of the open quantities from the stored lines to the new ones on the articles' quantity on
-// order: a rise as "B", a fall as "KB".
-void bookOnOrder(data::DataSession& session, const QString& number, const QString& supplier,
-                 const std::vector<data::Record>& before, const std::vector<data::Record>& after,
-                 const routines::Ask& ask = {});
+// The purchase-order lines as the document layer maps them.
+[[nodiscard]] const documents::LineFields& orderLineFields();
+// The quantity a purchase-order line has on order: ordered less received; nothing for a closed line.
+[[nodiscard]] Decimal openQuantity(const data::Record& line);
+// What an order's lines book: their open quantity on the articles' quantity on order, a rise as "B", a fall
+// as "KB" (the number and supplier are the caller's).
+void onOrderTerms(documents::LedgerTerms& terms);
+// The ledger of one order's lines, for the routines that write them without a form (`bookChange` from the
+// stored lines to the new ones, inside the caller's transaction).
+[[nodiscard]] documents::Ledger orderLedger(data::DataSession& session, const QString& number, const QString& supplier,
+                                            const routines::Ask& ask = {});
 // The stored lines of the order, in line order.
 std::vector<data::Record> orderLines(data::DataSession& session, const QString& number);
 // Deletes the order: its open quantities go off order ("KB"), then its lines and its header, in one
-// transaction.
+// transaction, the articles' locks taken before it.
 void deleteOrder(data::DataSession& session, const QString& number, const routines::Ask& ask = {});
 
 // --- receipts ---
@@ -127,7 +131,8 @@ struct MadeOrders {
     QStringList missingSuppliers; // heads whose supplier no longer exists
 };
 // Makes one purchase order per supplier and order group of the proposal, books every line on order ("B")
-// and deletes the whole proposal, in one transaction that holds the proposal against other writers.
+// and deletes the whole proposal, in one transaction that holds the proposal against other writers. The
+// articles are locked first; when one stays held by another, nothing is made (an Error of kind Locked).
 // `drawNumber` gives the next number of the series "BST".
 MadeOrders makeOrders(data::DataSession& session, const WeekYear& wanted, const QString& user,
                       const std::function<qint64()>& drawNumber);

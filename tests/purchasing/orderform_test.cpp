@@ -1,7 +1,10 @@
 // A purchase order typed by keys: the wanted week, the price of each quantity band, the start-up cost line,
 // the total, the quantities on order as the order is saved and a line deleted, the order closed for editing
-// once goods arrived, and a receipt refused while another workstation edits the order.
+// once goods arrived, a receipt refused while another workstation edits the order, and a save that meets a
+// held article or a failing write leaving the order, its lines and what is on order as they were.
 #include "office.h"
+
+#include "faults.h"
 
 #include "framework/dataform.h"
 #include "framework/detailgrid.h"
@@ -15,6 +18,7 @@
 #include "purchasing/orderform.h"
 #include "purchasing/rules.h"
 #include "routines/numbering.h"
+#include "routines/stock.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "schema/numbering.h"
@@ -26,6 +30,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -278,6 +283,111 @@ TEST_P(OrderEntry, AReceiptWaitsWhileAnotherWorkstationEditsTheOrder)
     EXPECT_EQ(line[0][f_bsdpx.bd_gelev], d("4"));
     EXPECT_EQ(rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB")).size(), 1U);
 }
+
+// An order of ten staffel plates on order, opened and put in edit, its first line's quantity typed anew.
+class StoredOrder : public OrderEntry {
+protected:
+    void SetUp() override
+    {
+        OrderEntry::SetUp();
+        add(f_bshpx, {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_munt", "EUR"}});
+        add(f_bsdpx,
+            {{"bd_nr", "00000001"},
+             {"bd_det", "000020"},
+             {"bd_grc", "HOU"},
+             {"bd_art", "STAF"},
+             {"bd_aant", d("10")},
+             {"bd_prijs", d("9")}});
+        auto& a = session->open(f_arpx, QStringLiteral("_a"));
+        for (a.goTop(); !a.eof(); a.skip())
+            if (text::trim(a[f_arpx.ar_cod]) == QLatin1String("STAF"))
+                a.set(f_arpx.ar_ilb, Decimal(10));
+        session->close(QStringLiteral("_a"));
+    }
+    ui::FormWindow& editQuantity(const char* quantity)
+    {
+        ui::FormWindow& f = open(QStringLiteral("bestel"), {Value(QStringLiteral("00000001"))});
+        drive.key(f, Qt::Key_F6);
+        EXPECT_EQ(f.state(), ui::FormState::Edit);
+        toPage(f, "detail");
+        fill(f, "bd_aant", QString::fromLatin1(quantity));
+        return f;
+    }
+    QString snapshot() const
+    {
+        QString out;
+        for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {&f_bshpx, &f_bsdpx, &f_arpx}) {
+            data::Query q(*db);
+            q.select(q.from(*t).all());
+            auto c = q.run(QStringLiteral("_snapshot"));
+            for (c->goTop(); !c->eof(); c->skip())
+                for (int i = 0; i < c->table().fieldCount(); ++i)
+                    out += c->current().value(i).text() + u'|';
+        }
+        return out;
+    }
+};
+
+TEST_P(StoredOrder, ASaveWhoseArticleStaysHeldWritesNothingAndTheSameSaveGoesThroughOnceFree)
+{
+    ui::FormWindow& f = editQuantity("10");
+    // The line's row is painted anew as it is typed, before the order is saved.
+    QTableView* view = dynamic_cast<purchasing::OrderForm&>(f).lines().grid()->view();
+    QSignalSpy repainted(view->model(), &QAbstractItemModel::dataChanged);
+    fill(f, "bd_aant", QStringLiteral("14"));
+    EXPECT_GE(repainted.count(), 1);
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("14,000"));
+    data::DataSession other(openAgain());
+    auto held = routines::lockArticles(other, {QStringLiteral("HOUSTAF")});
+    ASSERT_TRUE(held && held->size() == 1);
+    drive.expectMessage(QStringLiteral("Artikel HOUSTAF in gebruik, Opnieuw proberen ?"), ui::AnswerNo);
+    drive.expectMessage(QStringLiteral("Artikel in gebruik"));
+    drive.key(f, Qt::Key_PageDown);
+    drive.verifyMessages();
+    EXPECT_EQ(f.state(), ui::FormState::Edit);
+    EXPECT_EQ(lines().at(0)[f_bsdpx.bd_aant], d("10"));
+    EXPECT_EQ(onOrder("STAF"), d("10"));
+
+    held.reset();
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+    EXPECT_EQ(lines().at(0)[f_bsdpx.bd_aant], d("14"));
+    EXPECT_EQ(onOrder("STAF"), d("14"));
+}
+
+// Each write of the save fails in turn: the header, the lines and the quantity on order stay wholly as they
+// were, the form keeps what was typed, and once the writes succeed the order is stored and booked once.
+TEST_P(StoredOrder, EachFailingWriteOfASaveLeavesTheOrderAndWhatIsOnOrderWhollyBefore)
+{
+    test::installWriteFaults(*db, {&f_bshpx, &f_bsdpx, &f_arpx});
+    bool saved = false;
+    int failed = 0;
+    for (int n = 1; n < 30 && !saved; ++n) {
+        ui::FormWindow& f = editQuantity("6");
+        const QString before = snapshot();
+        test::failWrite(*db, n);
+        drive.expectMessage(QString()); // the failed write, in whatever words
+        drive.key(f, Qt::Key_PageDown);
+        test::failWrite(*db, -1);
+        saved = f.state() == ui::FormState::Browse;
+        EXPECT_EQ(drive.dropExpected(), saved ? 1 : 0) << "write " << n;
+        if (!saved) {
+            ++failed;
+            EXPECT_EQ(snapshot(), before) << "write " << n;
+            EXPECT_EQ(drive.text(f, QStringLiteral("bd_aant")), QStringLiteral("6,000")) << "write " << n;
+            dynamic_cast<framework::DataForm&>(f).nvundo(false);
+        }
+        drive.key(f, Qt::Key_Escape);
+        if (HasFailure())
+            return;
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_GE(failed, 3) << "the old line, the new line and the quantity on order";
+    EXPECT_EQ(lines().at(0)[f_bsdpx.bd_aant], d("6"));
+    EXPECT_EQ(onOrder("STAF"), d("6"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoredOrder, ::testing::ValuesIn(test::engines()));
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderEntry, ::testing::ValuesIn(test::engines()));
 

@@ -168,18 +168,19 @@ TEST_P(PurchasingRules, ChangedLinesBookTheirOpenQuantityOnOrder)
         r.set(f_bsdpx.bd_annul, closed);
         return r;
     };
-    bookOnOrder(*session, QStringLiteral("00000001"), QStringLiteral("000001"), {},
-                {lineOf("A", "10"), lineOf("A", "5"), lineOf("B", "3")});
+    orderLedger(*session, QStringLiteral("00000001"), QStringLiteral("000001"))
+        .bookChange({}, {lineOf("A", "10"), lineOf("A", "5"), lineOf("B", "3")});
     EXPECT_EQ(art("A")[f_arpx.ar_ilb], d("15"));
     EXPECT_EQ(art("B")[f_arpx.ar_ilb], d("3"));
     // A falls by 6 (10 with 4 received), B's line goes: "KB" for both.
-    bookOnOrder(*session, QStringLiteral("00000001"), QStringLiteral("000001"),
-                {lineOf("A", "10"), lineOf("A", "5"), lineOf("B", "3")}, {lineOf("A", "10", "4"), lineOf("A", "5")});
+    orderLedger(*session, QStringLiteral("00000001"), QStringLiteral("000001"))
+        .bookChange({lineOf("A", "10"), lineOf("A", "5"), lineOf("B", "3")},
+                    {lineOf("A", "10", "4"), lineOf("A", "5")});
     EXPECT_EQ(art("A")[f_arpx.ar_ilb], d("11"));
     EXPECT_EQ(art("B")[f_arpx.ar_ilb], d("0"));
     // Stored again as they are, the lines book nothing.
-    bookOnOrder(*session, QStringLiteral("00000001"), QStringLiteral("000001"), {lineOf("A", "10", "4")},
-                {lineOf("A", "10", "4")});
+    orderLedger(*session, QStringLiteral("00000001"), QStringLiteral("000001"))
+        .bookChange({lineOf("A", "10", "4")}, {lineOf("A", "10", "4")});
     EXPECT_EQ(art("A")[f_arpx.ar_ilb], d("11"));
 }
 

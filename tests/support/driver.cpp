@@ -43,6 +43,13 @@ void Driver::verifyMessages()
     expected_.clear();
 }
 
+int Driver::dropExpected()
+{
+    const int left = static_cast<int>(expected_.size());
+    expected_.clear();
+    return left;
+}
+
 void Driver::activate(QWidget& w)
 {
     w.show();

@@ -33,6 +33,9 @@ public:
     void expectMessage(const QString& text, int answer = ui::AnswerOk);
     // Every expected message was shown.
     void verifyMessages();
+    // Drops the expected messages that were not shown and says how many, for a step that shows one only when
+    // it fails.
+    int dropExpected();
     [[nodiscard]] const QStringList& shown() const { return shown_; }
 
     // Presses a key on the widget that has the focus in the form (the form's own window when none).

@@ -179,19 +179,7 @@ void DocumentCore::articleEmptiesChanged(const Record& line, const Decimal& befo
 void DocumentCore::customerChanged(const QString& former, const QString& now)
 {
     entry().setCustomer(now);
-    const std::vector<Record> stored = storedLines();
-    // The balances are locked first, as their bookings lock them, then both customers move in one transaction.
-    std::vector<data::WorkArea::RowLock> balances;
-    if (former != now && emptiesOn())
-        for (const Record& l : stored)
-            if (const auto b = ledger().booked(documents::storedRecno(l)); !b.emptiesCode.isEmpty())
-                for (const QString& who : {former, now})
-                    balances.push_back(routines::lockBalance(form().dataSession(), b.emptiesCode, who));
-    documents::Ledger::Keep keep(ledger());
-    data::Transaction tx(form().dataSession().database());
-    ledger().customerChanged(stored, former, now);
-    tx.commit();
-    keep.keep();
+    ledger().changeCustomer(storedLines(), former, now);
 }
 
 // ---------------------------------------------------------------- what the document forms share
