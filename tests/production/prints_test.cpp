@@ -262,6 +262,23 @@ TEST_P(ProductionPrints, EachOrderListOpensFromTheOrderAndPrints)
         delete &order;
     }
 
+    // A customer chosen on the order list's page holds for the planning list too, whose page does not show it.
+    {
+        ui::FormWindow& order = orderForm("00000010");
+        ui::FormWindow* print = action(order, QStringLiteral("Afdruk Lijst orders"), "prtordls");
+        ASSERT_NE(print, nullptr);
+        drive.click(*print, QStringLiteral("klantnr1"));
+        drive.type(*print, QStringLiteral("2"));
+        drive.key(*print, Qt::Key_Tab);
+        EXPECT_EQ(drive.text(*print, QStringLiteral("kl_nam1")), QStringLiteral("Bouwbedrijf Peeters"));
+        chooseList(*print, 2);
+        press(*print, QStringLiteral("Ok"));
+        const QString page = lastPage();
+        EXPECT_TRUE(page.contains(QStringLiteral("00000008"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("00000009")));
+        delete &order;
+    }
+
     // The call-offs of an order that is not a blanket order: nothing to print, and the dialog closes.
     ui::FormWindow& order = orderForm("00000001");
     ui::FormWindow* print = action(order, QStringLiteral("Afdruk Lijst orders"), "prtordls");
