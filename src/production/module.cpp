@@ -5,6 +5,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/layout.h"
 #include "production/articleorders.h"
+#include "production/bins.h"
 #include "production/orderprints.h"
 #include "production/planning.h"
 #include "production/productform.h"
@@ -108,6 +109,8 @@ void registerForms()
     r.add(QStringLiteral("eindfab"), [] { return std::make_unique<ProductForm>(); });
     r.add(QStringLiteral("artkb"), [] { return std::make_unique<ArticleProductsForm>(); });
     r.add(QStringLiteral("artord"), [] { return std::make_unique<ArticleOrdersForm>(); });
+    r.add(QStringLiteral("prtarord"), [] { return std::make_unique<ArticleOrdersPrint>(); });
+    r.add(QStringLiteral("prtbak"), [] { return std::make_unique<BinPrint>(); });
     r.add(QStringLiteral("ordplan"), [] { return std::make_unique<PlanningForm>(); });
     r.add(QStringLiteral("prtordls"), [] { return std::make_unique<OrderListPrint>(); });
     r.add(QStringLiteral("prtprod2"), [] { return std::make_unique<ProductionSheetPrint>(); });

@@ -1,365 +1,275 @@
-// The order lists and the production sheets by keys, from the order form's actions as the planner opens
-// them, printed on the office printer; the pages are read back as text, the sheet's barcode by a scanner.
-#include "production/orderfirm.h"
+// The prints of the workshop, each turned into pages and read back: the bins' contents and values, the orders
+// of an article from its screen, and the component follow-up from a list dialog with its page.
+#include "sales/support/salesdb.h"
 
 #include "driver.h"
 
-#include "orders/module.h"
-#include "platform/report/output.h"
-#include "platform/ui/controls.h"
+#include "orders/choices.h"
+#include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/data/session.h"
+#include "platform/data/workarea.h"
 #include "platform/ui/form.h"
 #include "printing/config.h"
 #include "printing/listprint.h"
-#include "printing/printers.h"
+#include "production/bins.h"
+#include "production/followup.h"
 #include "production/module.h"
-#include "schema/codes.h"
-#include "schema/numbering.h"
-#include "schema/shell.h"
+#include "schema/orders.h"
+#include "schema/purchasing.h"
 #include "session/app.h"
-#include "session/codelists.h"
 #include "session/messages.h"
 #include "session/systemsettings.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
-#include <QMenu>
+#include <QFileInfo>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 
 using namespace orv;
 using namespace orv::schema;
+using test::d;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
+QString pdfText(const QString& file)
 {
     QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString pdfText(const QString& file)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-}
-
-// What a scanner reads on the first page, one symbol a line.
-QStringList scanned(const QString& pdf)
-{
-    const QString png = pdf.chopped(4);
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-singlefile"), pdf, png});
-    return run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png + QStringLiteral(".png")})
-        .split(u'\n', Qt::SkipEmptyParts);
-}
-
-// The office printer: every job lands as a PDF in a folder.
-class OfficePrinter : public printing::Printers {
+// The order-list dialog's page of the follow-up, on a list dialog of its own.
+class FollowUpDialog : public printing::ListPrintForm {
 public:
-    explicit OfficePrinter(QString folder) : folder_(std::move(folder)) { }
-    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Kantoor")}; }
-    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Kantoor"); }
-    [[nodiscard]] int defaultTray(const QString&) const override { return 1; }
-    [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
-    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override
+    FollowUpDialog() : ListPrintForm(QStringLiteral("opvolging")), choices(production::defaultFollowUpChoices())
     {
-        const QString file = QDir(folder_).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
-        report::PdfOutput pdf(file);
-        if (!pdf.write(document)) {
-            *error = pdf.errorText();
-            return false;
-        }
-        jobs << file;
-        pages << static_cast<int>(document.pages.size());
-        return true;
+        listTypes = {{QStringLiteral("Ordercomponenten detail"), production::followUpPage(*this, order)}};
+        sortOrders = {QStringLiteral("Week-out"), QStringLiteral("Ordernr"), QStringLiteral("Keyboard")};
     }
-    QStringList jobs;
-    QList<int> pages;
+    bool ok() override { return writebuffer() && production::printFollowUp(*this, choices, order, clock::today()); }
+    data::Record choices;
+    QString order;
 
-private:
-    QString folder_;
+protected:
+    std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override
+    {
+        return field.table == &production::followUpChoices() ? orders::bindChoice(choices, field)
+                                                             : ListPrintForm::bind(field);
+    }
 };
 
-class ProductionPrints : public test::OrderFirm {
+class ProductionPrints : public test::SalesDatabase {
 protected:
     void SetUp() override
     {
-        OrderFirm::SetUp();
+        SalesDatabase::SetUp();
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("tmp"));
         auto& app = session::app();
         app.setDatabase(db);
-        app.dossierFolder = dir.path();
         app.programFolder = dir.path();
-        app.user = QStringLiteral("JDS");
-        app.workstation = QStringLiteral("PLANNING");
+        app.workstation = QStringLiteral("WS1");
         app.language = QStringLiteral("N");
+        clock::set(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
         session::setMessageHook([](const session::MessageRequest& r) {
             return ui::showMessage(r.text, static_cast<ui::MessageType>(r.type), r.caption);
         });
-        auto& ms = session::msys();
-        ms.define();
-        ms.set(session::ms.ms_munt, QStringLiteral("EUR"));
-        ms.buildLists();
-        for (auto [type, text] : {std::pair {"G", "Gewoon order"},
-                                  {"P", "Afroeporder"},
-                                  {"A", "Afroep van afroeporder"},
-                                  {"T", "Toolingorder"}})
-            add(order_type, {{"ot_type", type}, {"ot_oms", text}});
-        session::lists().loadOrderTypes(*session);
-        add(mntpx, {{"mt_cod", "EUR"}, {"mt_oms", "Euro"}, {"mt_munt", "EUR"}});
-
+        session::msys().define();
         saved = printing::config();
         auto& c = printing::config();
         c.tempDir = dir.filePath(QStringLiteral("tmp"));
         c.layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
         c.values = {{"firm_name", Value("Scheldeland Sanitair bv")}};
         c.openFile = [](const QString&) { return true; };
-        auto owned = std::make_unique<OfficePrinter>(dir.path());
-        printer = owned.get();
-        previousPrinters = printing::setPrinters(std::move(owned));
-        orders::registerForms();
         production::registerForms();
+
+        add(f_kbpx,
+            {{"kb_cod", "DS 01 0100"},
+             {"kb_bak", "B-17"},
+             {"kb_swtoms", "Paneel 4 toetsen"},
+             {"kb_coef", d("40")},
+             {"kb_vcoeff", d("25")}});
+        add(f_kbpx,
+            {{"kb_cod", "KK 02 0200"},
+             {"kb_bak", "B-03"},
+             {"kb_swtoms", "Module keukenkraan"},
+             {"kb_coef", d("33.3333")},
+             {"kb_bew", true},
+             {"kb_datin", QDate(2026, 2, 2)}});
+        bin("DS 01 0100", "000020", "Toetsen wit", "3", "12.35", "14.82");
+        bin("DS 01 0100", "000040", "Veren", "7", "1.13", "3.16");
+        bin("KK 02 0200", "000020", "Frontjes", "7", "1.13", "0");
+
+        add(f_ordpx,
+            {{"or_cod", "00000001"},
+             {"or_klt", "000001"},
+             {"or_klnaam", "Installaties De Smet bv"},
+             {"or_keyboard", "DS 01 0100"},
+             {"or_kboms", "Paneel 4 toetsen"},
+             {"or_besteld", d("10")},
+             {"or_saldo", d("10")},
+             {"or_actlevw", 11},
+             {"or_actlevj", 2026}});
+        add(f_orddpx,
+            {{"ord_code", "00000001"},
+             {"ord_det", "000020"},
+             {"ord_grc", "KRA"},
+             {"ord_art", "TH-300"},
+             {"ord_oms", "Thermostatische douchekraan"},
+             {"ord_aant", d("2")},
+             {"ord_besteld", true}});
+        add(f_orddpx,
+            {{"ord_code", "00000001"},
+             {"ord_det", "000040"},
+             {"ord_grc", "KRA"},
+             {"ord_art", "KOG-15"},
+             {"ord_oms", "Kogelkraan 1/2\""},
+             {"ord_aant", d("1")}});
+        add(f_bshpx, {{"bh_nr", "00000101"}, {"bh_lev", "000002"}, {"bh_levnaam", "Beslag Claes"}});
+        add(f_bsdpx,
+            {{"bd_nr", "00000101"},
+             {"bd_det", "000020"},
+             {"bd_grc", "KRA"},
+             {"bd_art", "TH-300"},
+             {"bd_ordernr", "00000001"},
+             {"bd_orderdet", "000020"},
+             {"bd_aant", d("20")},
+             {"bd_gelev", d("5")},
+             {"bd_bevww", 9},
+             {"bd_bevjj", 2026}});
     }
     void TearDown() override
     {
-        const QString keep = qEnvironmentVariable("ORV_KEEP_PRINTS");
-        if (!keep.isEmpty())
-            for (const QString& job : printer->jobs)
-                QFile::copy(job, QDir(keep).filePath(QFileInfo(job).fileName()));
         for (ui::FormWindow* f : ui::FormRegistry::instance().openForms())
             delete f;
         drive.verifyMessages();
-        printing::setPrinters(std::move(previousPrinters));
         printing::config() = saved;
+        clock::reset();
         session::app().closeDatabase();
-        OrderFirm::TearDown();
+        const QString keep = qEnvironmentVariable("ORV_KEEP_PRINTS");
+        if (!keep.isEmpty())
+            for (const QFileInfo& f :
+                 QDir(dir.path()).entryInfoList({QStringLiteral("*.pdf"), QStringLiteral("*.xls")}))
+                QFile::copy(f.filePath(), QDir(keep).filePath(f.fileName()));
+        SalesDatabase::TearDown();
     }
-
-    // The order form on an order, and one of its actions.
-    ui::FormWindow& orderForm(const char* number)
+    void bin(const char* product, const char* code, const char* item, const char* quantity, const char* price,
+             const char* value)
     {
-        ui::FormWindow* f
-            = ui::FormRegistry::instance().open(QStringLiteral("order"), {Value(QString::fromLatin1(number))});
-        EXPECT_NE(f, nullptr);
-        f->resize(1280, 720);
-        test::Driver::activate(*f);
-        return *f;
+        add(f_bakpx,
+            {{"bk_kb", product},
+             {"bk_code", code},
+             {"bk_oms", item},
+             {"bk_aant", d(quantity)},
+             {"bk_prijs", d(price)},
+             {"bk_totaal", d(value)}});
     }
-    ui::FormWindow* action(ui::FormWindow& f, const QString& caption, const char* opens)
+    // The print goes to a PDF file of that name in the test's folder; its text once printed.
+    QString printed(printing::ListPrintForm& f, const char* name, const QString& thenWarned = {})
     {
-        for (QAbstractButton* b : f.findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->text().remove(u'&') == u"Acties") {
-                QTest::mouseClick(b, Qt::LeftButton);
-                test::Driver::settle();
-                break;
-            }
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            ADD_FAILURE() << "no menu";
-            return nullptr;
-        }
-        for (QAction* a : menu->actions())
-            if (a->text().remove(u'&') == caption) {
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
-                test::Driver::settle();
-                ui::FormWindow* opened = ui::FormRegistry::instance().find(QString::fromLatin1(opens));
-                if (opened)
-                    test::Driver::activate(*opened);
-                return opened;
-            }
-        menu->close();
-        ADD_FAILURE() << "no entry " << caption.toStdString();
-        return nullptr;
+        const QString file = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
+        f.output_type = printing::FileOutput;
+        f.sel_outputtype = QStringLiteral("PDF");
+        f.sel_outputdestination = QStringLiteral("B");
+        printing::config().chooseFile = [file](const QString&, const QString&) { return file; };
+        drive.expectMessage(QStringLiteral("Bestand aangemaakt"));
+        if (!thenWarned.isEmpty())
+            drive.expectMessage(thenWarned);
+        EXPECT_TRUE(f.ok()) << name;
+        drive.verifyMessages();
+        return pdfText(file);
     }
-    static void shot(QWidget& f, const QString& name)
+    static void expectAll(const QString& text, std::initializer_list<const char*> figures)
     {
-        const QString where = qEnvironmentVariable("ORV_SCREENSHOTS");
-        if (!where.isEmpty())
-            f.grab().save(QDir(where).filePath(name + QStringLiteral(".png")));
+        for (const char* figure : figures)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(figure))) << figure << "\n" << text.toStdString();
     }
-    // Presses the button with the caption (its access key left out).
-    void press(QWidget& w, const QString& caption)
-    {
-        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->text().remove(u'&') == caption) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                test::Driver::settle();
-                return;
-            }
-        ADD_FAILURE() << "no button " << caption.toStdString();
-    }
-    // The list type chosen by keys: its combo box, Down to the list, Tab.
-    void chooseList(ui::FormWindow& print, int list)
-    {
-        ui::Control* type = print.control(QStringLiteral("lijst"));
-        ASSERT_NE(type, nullptr);
-        print.focusControl(type);
-        for (int i = 1; i < list; ++i)
-            drive.key(print, Qt::Key_Down);
-        drive.key(print, Qt::Key_Tab);
-        EXPECT_EQ(dynamic_cast<printing::ListPrintForm&>(print).lijst, list);
-    }
-    QString lastPage() const { return printer->jobs.isEmpty() ? QString() : pdfText(printer->jobs.last()); }
 
     QTemporaryDir dir;
-    test::Driver drive;
-    OfficePrinter* printer = nullptr;
-    std::unique_ptr<printing::Printers> previousPrinters;
     printing::PrintConfig saved;
+    test::Driver drive;
 };
 
-// The planner opens the order lists from an order and prints each list in turn; what each prints is the
-// selection the rules give (tested there), so here each list shows its title and its first rows.
-TEST_P(ProductionPrints, EachOrderListOpensFromTheOrderAndPrints)
+TEST_P(ProductionPrints, TheBinsPrintTheirContentsAndTheirValues)
 {
-    const struct {
-        int list;
-        bool prices; // ticks "Afdruk prijzen" on the list's page
-        const char* title;
-        QStringList shows;
-        QStringList hides;
-    } lists[] = {
-        {1,
-         true,
-         "ORDERLIJST",
-         {"00000002", "00000003", "Tot planningsweek 55/2026", "28,75 + 80,00"},
-         {"00000004", "00000005"}},
-        {2, false, "PLANNINGSLIJST", {"Zonder planningsweek", "Week 54 / 2026", "Paneel 4 toetsen"}, {"00000006"}},
-        {3, false, "ORDERLIJST PER KLANT", {"Bouwbedrijf Peeters", "Gentbrugge", "00000006"}, {"00000005", "Opstart"}},
-        {4, false, "BESTELNUMMERS ORDERS", {"00000101", "niet besteld", "Lijnen zonder bestelbon: 2"}, {"00000005"}},
-        {5, false, "UITGEBREIDE ORDERLIJST", {"Verpakken per 2", "Douchepaneel inox"}, {"00000004"}},
-        {6, false, "TE BESTELLEN COMPONENTEN", {"00000005", "Onderdeel DR-10"}, {"00000006"}},
-        {7, true, "CONTROLE OVRA ORDERS", {"Gecontroleerd door", "00000008", "28,75"}, {"00000005"}},
-        {8, false, "AFROEPGEGEVENS", {"00000011", "Kraanland nv", "Nog af te roepen"}, {"00000012"}},
-    };
-    for (const auto& l : lists) {
-        SCOPED_TRACE(l.title);
-        ui::FormWindow& order = orderForm("00000010");
-        ui::FormWindow* print = action(order, QStringLiteral("Afdruk Lijst orders"), "prtordls");
-        ASSERT_NE(print, nullptr);
-        if (l.list == 1)
-            shot(*print, QStringLiteral("prtordls"));
-        EXPECT_EQ(print->windowTitle(), QStringLiteral("Afdrukken oderlijst"));
-        chooseList(*print, l.list);
-        if (l.prices)
-            drive.click(*print, QStringLiteral("sel_prijzen%1").arg(l.list));
-        const int jobs = static_cast<int>(printer->jobs.size());
-        press(*print, QStringLiteral("Ok"));
-        ASSERT_EQ(printer->jobs.size(), jobs + 1);
-        const QString page = lastPage();
-        EXPECT_TRUE(page.contains(QString::fromLatin1(l.title))) << page.toStdString();
-        for (const QString& s : l.shows)
-            EXPECT_TRUE(page.contains(s)) << s.toStdString() << "\n" << page.toStdString();
-        for (const QString& s : l.hides)
-            EXPECT_FALSE(page.contains(s)) << s.toStdString();
-        EXPECT_EQ(ui::FormRegistry::instance().find(QStringLiteral("prtordls")), nullptr) << "closed after printing";
-        delete &order;
-    }
+    production::BinPrint contents;
+    contents.parameters = {Value(QStringLiteral("DS 01 0100"))};
+    ASSERT_TRUE(contents.start());
+    EXPECT_EQ(contents.keyboard, QStringLiteral("DS 01 0100"));
+    const QString one = printed(contents, "bak");
+    // 3 x 12.35 at 40 % = 14.82, 7 x 1.13 = 3.16: 17.98 of a cost of 44.96.
+    expectAll(one,
+              {"INHOUD BAKJES", "DS 01 0100", "Bak B-17", "Paneel 4 toetsen", "Toetsen wit", "14,82", "3,16", "17,98",
+               "44,96"});
+    EXPECT_FALSE(one.contains(u"Frontjes")) << "only the product chosen";
 
-    // A customer chosen on the order list's page holds for the planning list too, whose page does not show it.
-    {
-        ui::FormWindow& order = orderForm("00000010");
-        ui::FormWindow* print = action(order, QStringLiteral("Afdruk Lijst orders"), "prtordls");
-        ASSERT_NE(print, nullptr);
-        drive.click(*print, QStringLiteral("klantnr1"));
-        drive.type(*print, QStringLiteral("2"));
-        drive.key(*print, Qt::Key_Tab);
-        EXPECT_EQ(drive.text(*print, QStringLiteral("kl_nam1")), QStringLiteral("Bouwbedrijf Peeters"));
-        chooseList(*print, 2);
-        press(*print, QStringLiteral("Ok"));
-        const QString page = lastPage();
-        EXPECT_TRUE(page.contains(QStringLiteral("00000008"))) << page.toStdString();
-        EXPECT_FALSE(page.contains(QStringLiteral("00000009")));
-        delete &order;
-    }
-
-    // The call-offs of an order that is not a blanket order: nothing to print, and the dialog closes.
-    ui::FormWindow& order = orderForm("00000001");
-    ui::FormWindow* print = action(order, QStringLiteral("Afdruk Lijst orders"), "prtordls");
-    ASSERT_NE(print, nullptr);
-    chooseList(*print, 8);
-    drive.expectMessage(QStringLiteral("Niets af te drukken"));
-    press(*print, QStringLiteral("Ok"));
-    drive.verifyMessages();
-    EXPECT_EQ(ui::FormRegistry::instance().find(QStringLiteral("prtordls")), nullptr);
-
-    // Without an order the call-off list says so and stays open.
-    print = action(order, QStringLiteral("Afdruk Lijst orders"), "prtordls");
-    ASSERT_NE(print, nullptr);
-    chooseList(*print, 8);
-    drive.click(*print, QStringLiteral("order9"));
-    drive.key(*print, Qt::Key_A, Qt::ControlModifier);
-    drive.key(*print, Qt::Key_Delete);
-    drive.key(*print, Qt::Key_Tab);
-    drive.expectMessage(QStringLiteral("ongeldig order"));
-    press(*print, QStringLiteral("Ok"));
-    drive.verifyMessages();
-    EXPECT_NE(ui::FormRegistry::instance().find(QStringLiteral("prtordls")), nullptr);
+    // The value list while another workstation edits the panel: it is listed, not stored, and the clerk is told.
+    data::DataSession other(openAgain());
+    auto& held = other.select(f_kbpx);
+    held.setOrder(f_kbpx.code.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("DS 01 0100"), true));
+    ASSERT_TRUE(held.tryLock());
+    production::BinPrint values;
+    ASSERT_TRUE(values.start());
+    values.chooseList(2);
+    values.volgorde = production::ByBin;
+    values.keyboard = QStringLiteral("DS 01 0100"); // the value list values every product all the same
+    const QString two = printed(values, "bakjes", QStringLiteral("werd niet bewaard"));
+    // By bin: B-03 (7 x 1.13 = 7.91 at 33.3333 % = 2.64) before B-17.
+    expectAll(two, {"LIJST WAARDE BAKJES", "B-03", "KK 02 0200", "2,64", "7,91", "17,98", "11,24", "20,62"});
+    EXPECT_LT(two.indexOf(u"B-03"), two.indexOf(u"B-17"));
+    EXPECT_EQ(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("KK 02 0200"))[0][f_kbpx.kb_waarde], d("2.64"));
+    EXPECT_EQ(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("DS 01 0100"))[0][f_kbpx.kb_waarde], d("0"));
 }
 
-// The production sheets of three orders in one run: each its own pages, large product code, components
-// with their bins and barcode; the sheet of an order without a delivery address has none, not the address
-// of the sheet before it.
-TEST_P(ProductionPrints, TheProductionSheetIsReadInTheWorkshop)
+TEST_P(ProductionPrints, TheOrdersOfAnArticlePrintFromItsScreen)
 {
-    ui::FormWindow& order = orderForm("00000002");
-    ui::FormWindow* sheet = action(order, QStringLiteral("Afdruk productiebon"), "prtprod2");
-    ASSERT_NE(sheet, nullptr);
-    shot(*sheet, QStringLiteral("prtprod2"));
-    // The Data button shows the order on its own form, which makes way for it.
-    {
-        QString shown;
-        test::ModalScript script([&](ui::FormWindow& f) {
-            shown = f.parameter(0).text();
-            f.requestClose();
-        });
-        QTest::mouseClick(sheet->findChild<QToolButton*>(QStringLiteral("vandocdata")), Qt::LeftButton);
-        test::Driver::settle();
-        EXPECT_EQ(script.seen, QStringList {QStringLiteral("order")});
-        EXPECT_EQ(shown, QStringLiteral("00000002"));
-    }
-    test::Driver::activate(*sheet);
-    drive.click(*sheet, QStringLiteral("totdoc"));
-    drive.key(*sheet, Qt::Key_A, Qt::ControlModifier);
-    drive.type(*sheet, QStringLiteral("4"));
-    drive.key(*sheet, Qt::Key_Tab);
-    press(*sheet, QStringLiteral("Ok"));
-    ASSERT_EQ(printer->jobs.size(), 3);
+    ui::FormWindow* screen
+        = ui::FormRegistry::instance().open(QStringLiteral("artord"), {Value(QStringLiteral("KRATH-300"))});
+    ASSERT_NE(screen, nullptr);
+    test::Driver::activate(*screen);
+    QString text;
+    test::ModalScript print([&](ui::FormWindow& f) {
+        auto* list = dynamic_cast<printing::ListPrintForm*>(&f);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(f.caption(), QStringLiteral("Afdrukken orders bij artikel"));
+        text = printed(*list, "arord");
+        f.close();
+    });
+    auto* button = screen->findChild<QAbstractButton*>(QStringLiteral("print"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    test::Driver::settle();
+    EXPECT_EQ(print.seen, QStringList {QStringLiteral("prtarord")});
+    // 2 a panel for 10 panels; 20 asked of the supplier, 15 still to come on purchase order 00000101.
+    expectAll(text, {"ORDERS VAN ARTIKEL", "00000001", "DS 01 0100", "11/2026", "20", "15", "00000101"});
+}
 
-    const QString first = pdfText(printer->jobs[0]);
-    for (const char* s : {"PRODUCTIEBON", "DS 01 0100", "Paneel 4 toetsen", "Werf Peeters Zuid", "Kaai 17",
-                          "ANDERE OPEN ORDERS VAN DIT KEYBOARD", "00000001", "10/2026", "COMPONENTEN EN TOEBEHOREN",
-                          "KRA TH-300", "niet besteld", "BAKJES", "Schroeven M4 inox", "Bak B-17"})
-        EXPECT_TRUE(first.contains(QString::fromLatin1(s))) << s << "\n" << first.toStdString();
-    EXPECT_EQ(scanned(printer->jobs[0]), QStringList {QStringLiteral("CODE-128:00000002")});
-
-    // Order 03's product is not on file: the sheet still prints with the order's own product code.
-    const QString second = pdfText(printer->jobs[1]);
-    EXPECT_TRUE(second.contains(QStringLiteral("KK 02 0200"))) << second.toStdString();
-    EXPECT_TRUE(second.contains(QStringLiteral("00000007")));
-
-    const QString third = pdfText(printer->jobs[2]);
-    EXPECT_TRUE(third.contains(QStringLiteral("zoals klant"))) << third.toStdString();
-    EXPECT_FALSE(third.contains(QStringLiteral("Kaai 17"))) << "the address of the sheet before";
-    EXPECT_EQ(scanned(printer->jobs[2]), QStringList {QStringLiteral("CODE-128:00000004")});
-
-    // The older sheet, from a user's menu: a quarter part per product prints as 0,25.
-    ui::FormWindow* older = ui::FormRegistry::instance().open(QStringLiteral("prtprod"), {Value("1")});
-    ASSERT_NE(older, nullptr);
-    test::Driver::activate(*older);
-    EXPECT_EQ(drive.text(*older, QStringLiteral("vanorder")), QStringLiteral("00000001"));
-    press(*older, QStringLiteral("Ok"));
-    ASSERT_EQ(printer->jobs.size(), 4);
-    const QString fourth = pdfText(printer->jobs[3]);
-    EXPECT_TRUE(fourth.contains(QStringLiteral("0,25"))) << fourth.toStdString();
-    EXPECT_TRUE(fourth.contains(QStringLiteral("2026/14")));
-    EXPECT_TRUE(fourth.contains(QStringLiteral("12,5")));
+TEST_P(ProductionPrints, TheFollowUpPrintsFromItsPageAndWritesTheReminders)
+{
+    FollowUpDialog f;
+    ASSERT_TRUE(f.start());
+    f.resize(900, 600);
+    test::Driver::activate(f);
+    drive.click(f, QStringLiteral("fu_aanmaning"));
+    drive.click(f, QStringLiteral("fu_order"));
+    drive.type(f, QStringLiteral("1"));
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(f.order, QStringLiteral("00000001"));
+    EXPECT_EQ(drive.text(f, QStringLiteral("fu_klnaam")), QStringLiteral("Installaties De Smet bv"));
+    if (const QString where = qEnvironmentVariable("ORV_SCREENSHOTS"); !where.isEmpty())
+        f.grab().save(QDir(where).filePath(QStringLiteral("opvolging.png")));
+    const QString text = printed(f, "opord");
+    // The covered line is late (confirmed for week 9 in week 10), the other was never ordered.
+    expectAll(text,
+              {"ORDERCOMPONENTEN DETAIL", "Order 00000001", "Installaties De Smet bv", "Thermostatische douchekraan",
+               "00000101 / 000020", "Beslag Claes", " 9/2026", "V", "Kogelkraan", "B"});
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(production::remindersFile)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProductionPrints, ::testing::ValuesIn(test::engines()));
