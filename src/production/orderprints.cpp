@@ -9,6 +9,7 @@
 #include "platform/data/session.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
+#include "production/followup.h"
 #include "production/orderlists.h"
 #include "production/productionsheet.h"
 #include "production/rules.h"
@@ -43,7 +44,8 @@ ui::ControlSpec plain(ui::FieldRef field)
 
 // ---------------------------------------------------------------- prtordls
 
-OrderListPrint::OrderListPrint() : ListPrintForm(QStringLiteral("prtordls")), choices(orderListChoices())
+OrderListPrint::OrderListPrint()
+    : ListPrintForm(QStringLiteral("prtordls")), choices(orderListChoices()), followChoices(defaultFollowUpChoices())
 {
     bestandscode = QStringLiteral("LST");
     // The lists open on their own defaults every time.
@@ -124,6 +126,7 @@ OrderListPrint::OrderListPrint() : ListPrintForm(QStringLiteral("prtordls")), ch
         {QStringLiteral("Uitgebreide orderlijst"), full(5)},
         {QStringLiteral("Te bestellen componenten"), Column {Stretch {}}},
         {QStringLiteral("Lijst controle OVRA orders"), full(7)},
+        {QStringLiteral("Ordercomponenten detail"), followUpPage(*this, followOrder)},
         {QStringLiteral("Afroepgegevens"), callOffPage},
     };
 }
@@ -143,18 +146,28 @@ bool OrderListPrint::init()
 
 std::unique_ptr<ui::Binding> OrderListPrint::bind(const ui::FieldRef& field)
 {
-    return field.table == &orderListChoices() ? orders::bindChoice(choices, field) : ListPrintForm::bind(field);
+    if (field.table == &orderListChoices())
+        return orders::bindChoice(choices, field);
+    if (field.table == &followUpChoices())
+        return orders::bindChoice(followChoices, field);
+    return ListPrintForm::bind(field);
 }
 
 bool OrderListPrint::ok()
 {
     if (!writebuffer())
         return false;
-    // The list types in the order they are offered; the follow-up of the components has a print of its own.
-    static constexpr OrderList offered[]
-        = {OrderList::Orders,   OrderList::Planning, OrderList::PerCustomer, OrderList::PurchaseNumbers,
-           OrderList::Extended, OrderList::ToOrder,  OrderList::Control,     OrderList::CallOffs};
-    const OrderList list = offered[std::clamp(lijst, 1, int(std::size(offered))) - 1];
+    const auto list = static_cast<OrderList>(std::clamp(lijst, 1, int(OrderList::CallOffs)));
+    // The follow-up of the components has a print of its own.
+    if (list == OrderList::Components) {
+        const bool printed = printFollowUp(*this, followChoices, followOrder, clock::today());
+        data::Area* rows = session().find(QStringLiteral("sqlOrder"));
+        const bool empty = rows && rows->count() == 0;
+        session().close(QStringLiteral("sqlOrder"));
+        if (empty)
+            requestClose();
+        return printed;
+    }
     const auto sort = static_cast<OrderSort>(std::clamp(volgorde, 1, 3));
     OrderListSelection s;
     s.week = static_cast<int>(Decimal(choices[c.week]).toInt());

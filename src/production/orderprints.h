@@ -17,6 +17,8 @@ public:
     QString keyboard; // the product of lists 1, 2, 5 and 7
     QString klantnr; // the customer of lists 1, 2, 5 and 7
     QString order2; // the blanket order of the call-off list
+    data::Record followChoices; // the choices of the component follow-up
+    QString followOrder; // the one order of the component follow-up
 
 protected:
     bool init() override;

@@ -236,7 +236,10 @@ TEST_P(OrderListPrints, EachOrderListOpensFromTheOrderAndPrints)
         {5, false, "UITGEBREIDE ORDERLIJST", {"Verpakken per 2", "Douchepaneel inox"}, {"00000004"}},
         {6, false, "TE BESTELLEN COMPONENTEN", {"00000005", "Onderdeel DR-10"}, {"00000006"}},
         {7, true, "CONTROLE OVRA ORDERS", {"Gecontroleerd door", "00000008", "28,75"}, {"00000005"}},
-        {8, false, "AFROEPGEGEVENS", {"00000011", "Kraanland nv", "Nog af te roepen"}, {"00000012"}},
+        // The follow-up of the components: here only that it is the list behind its entry, with the purchase
+        // orders of the lines; its statuses are the follow-up's own tests.
+        {8, false, "ORDERCOMPONENTEN DETAIL", {"00000100", "00000101", "Kraanland nv"}, {"00000010"}},
+        {9, false, "AFROEPGEGEVENS", {"00000011", "Kraanland nv", "Nog af te roepen"}, {"00000012"}},
     };
     for (const auto& l : lists) {
         SCOPED_TRACE(l.title);
@@ -283,7 +286,7 @@ TEST_P(OrderListPrints, EachOrderListOpensFromTheOrderAndPrints)
     ui::FormWindow& order = orderForm("00000001");
     ui::FormWindow* print = action(order, QStringLiteral("Afdruk Lijst orders"), "prtordls");
     ASSERT_NE(print, nullptr);
-    chooseList(*print, 8);
+    chooseList(*print, 9);
     drive.expectMessage(QStringLiteral("Niets af te drukken"));
     press(*print, QStringLiteral("Ok"));
     drive.verifyMessages();
@@ -292,7 +295,7 @@ TEST_P(OrderListPrints, EachOrderListOpensFromTheOrderAndPrints)
     // Without an order the call-off list says so and stays open.
     print = action(order, QStringLiteral("Afdruk Lijst orders"), "prtordls");
     ASSERT_NE(print, nullptr);
-    chooseList(*print, 8);
+    chooseList(*print, 9);
     drive.click(*print, QStringLiteral("order9"));
     drive.key(*print, Qt::Key_A, Qt::ControlModifier);
     drive.key(*print, Qt::Key_Delete);
