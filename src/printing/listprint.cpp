@@ -80,6 +80,8 @@ ui::layout::Node ListPrintForm::selections()
             auto* type
                 = addControl<ui::ComboBox>(*this, row, QStringLiteral("lijst"), intBinding(lijst), numbered(names));
             type->onChange = [this] { chooseList(lijst); };
+            // A list chosen with the mouse shows its page at once, not only when the box is left.
+            QObject::connect(type->combo(), &QComboBox::activated, this, [type] { type->commit(); });
             auto* order = addControl<ui::ComboBox>(*this, row, QStringLiteral("Volgorde"), intBinding(volgorde),
                                                    numbered(sortOrders));
             auto* mr = addControl<ui::CheckBox>(

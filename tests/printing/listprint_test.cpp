@@ -3,6 +3,7 @@
 #include "driver.h"
 #include "mail_support.h"
 #include "platform/data/cursor.h"
+#include "platform/ui/controls.h"
 #include "printing/config.h"
 #include "printing/editrap.h"
 #include "printing/listprint.h"
@@ -10,6 +11,7 @@
 #include "session/app.h"
 #include "support.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -103,6 +105,14 @@ TEST_F(ListPrintTest, TheListTypeShowsItsPageAndTheChoicesAreStoredPerForm)
         EXPECT_TRUE(outputArea->isHidden());
         f.chooseList(1);
         EXPECT_FALSE(outputArea->isHidden());
+        // Chosen with the mouse in the list type's box.
+        auto* type = dynamic_cast<ui::ComboBox*>(f.control(QStringLiteral("lijst")));
+        ASSERT_NE(type, nullptr);
+        type->combo()->setCurrentIndex(1);
+        emit type->combo()->activated(1);
+        EXPECT_EQ(f.lijst, 2);
+        EXPECT_TRUE(outputArea->isHidden());
+        f.chooseList(1);
 
         f.chooseList(2);
         f.volgorde = 2;
