@@ -84,6 +84,8 @@ protected:
 
 private:
     [[nodiscard]] bool defaultInstance() const;
+    // Shows the page of list type n (from 1), with the focus on it when asked.
+    void showList(int n, bool focusPage);
     QTabWidget* selectie_ = nullptr;
     qint64 startRecord_ = 0;
 };
