@@ -4,6 +4,7 @@
 #include "office/letterform.h"
 #include "platform/data/session.h"
 #include "routines/host.h"
+#include "routines/scoped.h"
 #include "schema/claims.h"
 
 #include <QDir>
@@ -86,14 +87,7 @@ QString ReplyReader::read(const QString& path, const QString& text)
     QString content;
     if (f.open(QIODevice::ReadOnly))
         content = QString::fromLatin1(f.readAll());
-    const schema::Dosinf& di = schema::dosinf;
-    data::Record r(di);
-    r.set(di.di_type, QStringLiteral("READ"));
-    r.set(di.di_data, content);
-    r.set(di.di_upddat, QDate::currentDate());
-    r.set(di.di_updtijd, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    r.set(di.di_upduser, user);
-    session_.select(di).appendRecord(r);
+    logRead(session_, {{}, QStringLiteral("READ"), content, QDateTime::currentDateTime(), user});
     return {};
 }
 
@@ -101,7 +95,8 @@ void ReplyReader::readWaiting()
 {
     records_.clear();
     const schema::DossiersWacht& dw = schema::dossiers_wacht;
-    auto& area = session_.open(dw, QStringLiteral("_claims_waiting"));
+    routines::PrivateArea own(session_, dw);
+    auto& area = *own;
     area.setOrder(-1);
     for (area.goTop(); !area.eof(); area.skip()) {
         const data::Record& r = area.current();
@@ -111,7 +106,6 @@ void ReplyReader::readWaiting()
             records_.push_back({QStringLiteral("S"), 9, r[dw.dw_list9s], {}, {}});
         records_.push_back({QStringLiteral("R"), 9, r[dw.dw_record], {}, r[dw.dw_id].trimmed()});
     }
-    session_.close(QStringLiteral("_claims_waiting"));
 }
 
 std::optional<office::ClaimsLink::Read> ReplyReader::getrecord(int n)
@@ -164,7 +158,8 @@ void ReplyReader::decodePhotos(const QString& replyPath)
 {
     const QDir folder = QFileInfo(replyPath).absoluteDir();
     const QDir root(photoRoot);
-    auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_claims_photos"));
+    routines::PrivateArea d2Area(session_, schema::dossiers2);
+    auto& d2 = *d2Area;
     d2.setOrder(schema::dossiers2.Inform);
     for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const qsizetype point = name.indexOf(QLatin1Char('.'));
@@ -192,7 +187,6 @@ void ReplyReader::decodePhotos(const QString& replyPath)
                      + QStringLiteral(" naar ") + QDir::toNativeSeparators(to));
         }
     }
-    session_.close(QStringLiteral("_claims_photos"));
 }
 
 void ReplyReader::decode(bool vin, bool noCalculation, const QString& path, const QString& dossierCode, int out)

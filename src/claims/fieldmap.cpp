@@ -1,6 +1,7 @@
 #include "claims/fieldmap.h"
 
 #include "platform/data/session.h"
+#include "routines/scoped.h"
 #include "schema/claims.h"
 
 namespace orv::claims {
@@ -23,7 +24,8 @@ QString padded(const QString& code)
 
 FieldMap loadFieldMap(data::DataSession& session)
 {
-    auto& area = session.open(im, QStringLiteral("_claims_fieldmap"));
+    routines::PrivateArea own(session, im);
+    auto& area = *own;
     area.setOrder(im.volgorde);
     FieldMap rows;
     for (area.goTop(); !area.eof(); area.skip()) {
@@ -54,17 +56,13 @@ FieldMap loadFieldMap(data::DataSession& session)
         row.mldleeg = r[im.if_mldleeg];
         rows.push_back(std::move(row));
     }
-    session.close(QStringLiteral("_claims_fieldmap"));
     return rows;
 }
 
 void saveFieldMap(data::DataSession& session, const FieldMap& rows)
 {
-    auto& area = session.open(im, QStringLiteral("_claims_fieldmap"));
-    struct Closer {
-        data::DataSession& s;
-        ~Closer() { s.close(QStringLiteral("_claims_fieldmap")); }
-    } closer {session};
+    routines::PrivateArea own(session, im);
+    auto& area = *own;
     data::Transaction tx(session.database(), data::Transaction::Whole);
     for (area.goTop(); !area.eof(); area.goTop())
         area.remove();

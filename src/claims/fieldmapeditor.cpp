@@ -7,6 +7,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/messages.h"
 #include "schema/claims.h"
+#include "schema/projects.h"
 #include "session/app.h"
 
 #include "platform/base/error.h"
@@ -35,8 +36,16 @@ QStringList dossierFieldNames()
     return names;
 }
 
-FieldMapDetail::FieldMapDetail(std::shared_ptr<FieldMapRow> row, QStringList fields)
-    : Dialog(QStringLiteral("kivinformexdetail")), row_(std::move(row)), values_(im)
+QStringList projectFieldNames()
+{
+    QStringList names;
+    for (const data::FieldDef& f : schema::f_pjhpx.fields())
+        names.push_back(QLatin1Char('.') + f.name.toLower());
+    return names;
+}
+
+FieldMapDetail::FieldMapDetail(std::shared_ptr<FieldMapRow> row, QStringList fields, const QString& name)
+    : Dialog(name), row_(std::move(row)), values_(im)
 {
     setCaption(QStringLiteral("Informex gegevens"));
     const FieldMapRow& r = *row_;
@@ -158,10 +167,10 @@ void FieldMapDetail::accept()
     requestClose();
 }
 
-bool editFieldMapRow(FieldMapRow& row, const QStringList& fields)
+bool editFieldMapRow(FieldMapRow& row, const QStringList& fields, const QString& name)
 {
     auto shared = std::make_shared<FieldMapRow>(row);
-    auto* d = new FieldMapDetail(shared, fields);
+    auto* d = new FieldMapDetail(shared, fields, name);
     if (!d->start())
         return false;
     const Value answer = d->exec();
@@ -178,7 +187,22 @@ FieldMapList::FieldMapList() : FieldMapList(*new data::DataSession(session::app(
 
 FieldMapList::~FieldMapList() = default;
 
-FieldMapList::FieldMapList(data::DataSession& session) : Dialog(QStringLiteral("kivinformexdefine")), session_(session)
+FieldMapList::FieldMapList(data::DataSession& session) : FieldMapList(session, QStringLiteral("kivinformexdefine")) { }
+
+std::unique_ptr<FieldMapList> FieldMapList::forProjects(data::DataSession* session)
+{
+    auto* own = session ? nullptr : new data::DataSession(session::app().databasePtr());
+    std::unique_ptr<FieldMapList> list(
+        new FieldMapList(session ? *session : *own, QStringLiteral("kivinformexdefine_rodaxis")));
+    list->own_.reset(own);
+    list->edit = [](FieldMapRow& row, bool isNew) {
+        return isNew ? editFieldMapRow(row, dossierFieldNames())
+                     : editFieldMapRow(row, projectFieldNames(), QStringLiteral("kivinformexdetail_rodaxis"));
+    };
+    return list;
+}
+
+FieldMapList::FieldMapList(data::DataSession& session, const QString& name) : Dialog(name), session_(session)
 {
     setCaption(QStringLiteral("Definitie Informex exportvelden"));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -316,6 +340,8 @@ void registerForms()
 {
     ui::FormRegistry::instance().add(QStringLiteral("kivinformexdefine"),
                                      [] { return std::make_unique<FieldMapList>(); });
+    ui::FormRegistry::instance().add(QStringLiteral("kivinformexdefine_rodaxis"),
+                                     [] { return FieldMapList::forProjects(); });
 }
 
 } // namespace orv::claims

@@ -20,7 +20,9 @@ namespace orv::claims {
 // import field and the relation name (".ds_code" ...); typed names are taken as well.
 class FieldMapDetail : public ui::Dialog {
 public:
-    FieldMapDetail(std::shared_ptr<FieldMapRow> row, QStringList fields);
+    // `name` is the dialog's object name: the repair-project edition has a dialog of its own.
+    FieldMapDetail(std::shared_ptr<FieldMapRow> row, QStringList fields,
+                   const QString& name = QStringLiteral("kivinformexdetail"));
     void accept() override;
 
 protected:
@@ -32,15 +34,21 @@ private:
 };
 
 // Opens the row dialog; true when the row was changed.
-bool editFieldMapRow(FieldMapRow& row, const QStringList& fields);
+bool editFieldMapRow(FieldMapRow& row, const QStringList& fields,
+                     const QString& name = QStringLiteral("kivinformexdetail"));
 // The names the row dialog offers: "." and the lower-case name of every field of the dossier tables.
 QStringList dossierFieldNames();
+// The names the repair-project edition's row dialog offers: every field of the projects table.
+QStringList projectFieldNames();
 
 class FieldMapList : public ui::Dialog {
 public:
     explicit FieldMapList(data::DataSession& session);
     // On the open dossier, in a data session of its own.
     FieldMapList();
+    // The repair-project edition's list: a row it holds is edited with the project fields offered, while a
+    // row added is edited in the standard dialog.
+    static std::unique_ptr<FieldMapList> forProjects(data::DataSession* session = nullptr);
     ~FieldMapList() override;
 
     [[nodiscard]] QTreeWidget* list() const { return list_; }
@@ -56,6 +64,7 @@ public:
     std::function<bool(FieldMapRow& row, bool isNew)> edit;
 
 private:
+    FieldMapList(data::DataSession& session, const QString& name);
     void addItem(int index);
     void refresh(int index);
 

@@ -6,6 +6,7 @@
 #include "platform/data/database.h"
 #include "platform/data/session.h"
 #include "routines/host.h"
+#include "routines/scoped.h"
 #include "routines/text.h"
 #include "schema/claims.h"
 
@@ -121,16 +122,10 @@ bool Infopad::read(const QString& input)
     const QString dossier = QStringLiteral("%1").arg(digits.toLongLong(), 6, 10, QLatin1Char('0'));
 
     // Both rows are locked before anything is read into them, and written together.
-    auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_infopad_d2"));
-    auto& d1 = session_.open(schema::dossiers, QStringLiteral("_infopad_d1"));
-    struct Closer {
-        data::DataSession& s;
-        ~Closer()
-        {
-            s.close(QStringLiteral("_infopad_d1"));
-            s.close(QStringLiteral("_infopad_d2"));
-        }
-    } closer {session_};
+    routines::PrivateArea d2Area(session_, schema::dossiers2);
+    auto& d2 = *d2Area;
+    routines::PrivateArea d1Area(session_, schema::dossiers);
+    auto& d1 = *d1Area;
     d2.setOrder(schema::dossiers2.code);
     d1.setOrder(schema::dossiers.code);
     if (!d2.seek(dossier, true) || !d1.seek(dossier, true) || !d2.tryLock() || !d1.tryLock()) {
@@ -224,7 +219,8 @@ bool Infopad::read(const QString& input)
         d1.commit();
         const auto replace = [&](const data::TableDef& table, const data::Tag& tag, const data::TextField& dossierField,
                                  const data::TextField& det, std::vector<data::Record>& rows) {
-            auto& area = session_.open(table, QStringLiteral("_infopad_lines"));
+            routines::PrivateArea own(session_, table);
+            auto& area = *own;
             area.setOrder(tag.index);
             area.setRange(pad(dossier, 6), pad(dossier, 6));
             for (area.goTop(); !area.eof(); area.goTop())
@@ -236,7 +232,6 @@ bool Infopad::read(const QString& input)
                 r.set(det, QStringLiteral("%1").arg(line += 20, 6, 10, QLatin1Char('0')));
                 area.appendRecord(r);
             }
-            session_.close(QStringLiteral("_infopad_lines"));
         };
         replace(schema::dosauxgb, schema::dosauxgb.code, schema::dosauxgb.au_dossier, schema::dosauxgb.au_det, gb);
         replace(schema::dosauxns, schema::dosauxns.code, schema::dosauxns.au_dossier, schema::dosauxns.au_det, ns);

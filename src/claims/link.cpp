@@ -2,6 +2,7 @@
 
 #include "claims/record.h"
 #include "platform/data/session.h"
+#include "routines/scoped.h"
 #include "schema/claims.h"
 
 #include <QCoreApplication>
@@ -147,14 +148,32 @@ long long nextSendingNumber(const QString& clientFolder, std::optional<long long
 QString nextLogLine(data::DataSession& session, const QString& dossier)
 {
     const schema::Doslog& dl = schema::doslog;
-    auto& area = session.open(dl, QStringLiteral("_claims_doslog_det"));
+    routines::PrivateArea own(session, dl);
+    auto& area = *own;
     area.setOrder(dl.dosdet);
     int last = 0;
     area.setRange(dossier.leftJustified(6), dossier.leftJustified(6));
     for (area.goTop(); !area.eof(); area.skip())
         last = std::max(last, area.current()[dl.dl_det].trimmed().toInt());
-    session.close(QStringLiteral("_claims_doslog_det"));
     return QStringLiteral("%1").arg(last + 20, 6, 10, QLatin1Char('0'));
+}
+
+void logDossier(data::DataSession& session, const QString& dossier, const QString& type, const QString& text,
+                const QString& userName, const QDateTime& now)
+{
+    const schema::Doslog& dl = schema::doslog;
+    data::Record r(dl);
+    r.set(dl.dl_dossier, dossier);
+    r.set(dl.dl_type, type);
+    r.set(dl.dl_typeinfo, QStringLiteral("I"));
+    r.set(dl.dl_user, userName);
+    r.set(dl.dl_datum, now);
+    r.set(dl.dl_uur, now.toString(QStringLiteral("HH:mm")));
+    r.set(dl.dl_oms, text);
+    r.set(dl.dl_det, nextLogLine(session, dossier));
+    routines::PrivateArea own(session, dl);
+    auto& area = *own;
+    area.appendRecord(r);
 }
 
 void logCalculationRequest(data::DataSession& session, const ClaimRecord& record, const QString& userName,
@@ -162,25 +181,13 @@ void logCalculationRequest(data::DataSession& session, const ClaimRecord& record
 {
     if (record.text(QStringLiteral("ds_iaudatex")) != QLatin1String("J"))
         return;
-    const schema::Doslog& dl = schema::doslog;
-    const QString dossier = record.code();
-    data::Record r(dl);
-    r.set(dl.dl_dossier, dossier);
-    r.set(dl.dl_type, QStringLiteral("A"));
-    r.set(dl.dl_typeinfo, QStringLiteral("I"));
-    r.set(dl.dl_user, userName);
-    r.set(dl.dl_datum, now);
-    r.set(dl.dl_uur, now.toString(QStringLiteral("HH:mm")));
-    r.set(dl.dl_oms, QStringLiteral("Informex berekening aangevraagd"));
-    r.set(dl.dl_det, nextLogLine(session, dossier));
-    auto& area = session.open(dl, QStringLiteral("_claims_doslog"));
-    area.appendRecord(r);
-    session.close(QStringLiteral("_claims_doslog"));
+    logDossier(session, record.code(), QStringLiteral("A"), QStringLiteral("Informex berekening aangevraagd"), userName,
+               now);
 }
 
-QString makeStampFolder(const QString& parent, const QDateTime& when)
+QString makeStampFolder(const QString& parent, const QDateTime& when, const QString& prefix)
 {
-    const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd 'om' HH'h'mm'm'ss"));
+    const QString stamp = prefix + when.toString(QStringLiteral("yyyy-MM-dd 'om' HH'h'mm'm'ss"));
     QDir dir(parent);
     if (!dir.mkpath(QStringLiteral(".")))
         return {};

@@ -76,11 +76,15 @@ long long nextSendingNumber(const QString& clientFolder, std::optional<long long
 void logCalculationRequest(data::DataSession& session, const ClaimRecord& record, const QString& userName,
                            const QDateTime& now);
 
+// A row of the dossier log: a platform entry (`type` "A" a claim dossier, "P" a repair project).
+void logDossier(data::DataSession& session, const QString& dossier, const QString& type, const QString& text,
+                const QString& userName, const QDateTime& now);
+
 // The dossier log's next line code of a dossier: the last + 20, six digits.
 QString nextLogLine(data::DataSession& session, const QString& dossier);
 
-// A new folder under `parent` named by the time ("2024-02-03 om 09h05m07"), with "_2", "_3" ... when a
-// folder of that second exists. The folder is made; an empty text when it cannot be.
-QString makeStampFolder(const QString& parent, const QDateTime& when);
+// A new folder under `parent` named by `prefix` and the time ("2024-02-03 om 09h05m07"), with "_2", "_3" ...
+// when a folder of that second exists. The folder is made; an empty text when it cannot be.
+QString makeStampFolder(const QString& parent, const QDateTime& when, const QString& prefix = {});
 
 } // namespace orv::claims

@@ -4,16 +4,19 @@
 #include "platform/data/session.h"
 #include "routines/files.h"
 #include "routines/host.h"
+#include "routines/scoped.h"
 #include "routines/text.h"
 #include "schema/claims.h"
 
-#include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace orv::claims {
 
@@ -34,15 +37,14 @@ QString pad(const QString& text, int width)
 std::vector<data::Record> rowsOf(data::DataSession& session, const data::TableDef& table, const data::Tag& tag,
                                  const QString& dossier)
 {
-    const QString alias = QStringLiteral("_claims_") + table.name();
-    auto& area = session.open(table, alias);
+    routines::PrivateArea own(session, table);
+    auto& area = *own;
     area.setOrder(tag.index);
     const QString key = pad(dossier, 6);
     area.setRange(key, key);
     std::vector<data::Record> rows;
     for (area.goTop(); !area.eof(); area.skip())
         rows.push_back(area.current());
-    session.close(alias);
     return rows;
 }
 
@@ -377,6 +379,37 @@ QString Outgoing::addPhotos(const ClaimRecord& dossier)
     return {};
 }
 
+namespace {
+
+// Remembers the last key pressed anywhere in the program while the link waits for the client.
+class LastKey final : public QObject {
+public:
+    explicit LastKey(QEventLoop& loop) : loop_(loop)
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~LastKey() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        key = static_cast<QKeyEvent*>(e)->key();
+        loop_.quit();
+        return true;
+    }
+    int key = 0;
+
+private:
+    QEventLoop& loop_;
+};
+
+} // namespace
+
 bool Outgoing::runProgram(const QString& program, const QStringList& arguments, bool waitForEnd, QString* error)
 {
     QProcess process;
@@ -390,19 +423,26 @@ bool Outgoing::runProgram(const QString& program, const QStringList& arguments, 
     }
     if (!waitForEnd)
         return true;
-    QElapsedTimer asked;
-    asked.start();
-    while (!process.waitForFinished(3000)) {
+    // Each pass waits up to three seconds for the program or a key; Escape asks whether to stop waiting.
+    QEventLoop loop;
+    LastKey keys(loop);
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer pass;
+    pass.setSingleShot(true);
+    QObject::connect(&pass, &QTimer::timeout, &loop, &QEventLoop::quit);
+    while (process.state() != QProcess::NotRunning) {
+        pass.start(3000);
+        loop.exec();
+        pass.stop();
         if (process.state() == QProcess::NotRunning)
             break;
         routines::notice(QStringLiteral("Waiting for Informex ..."));
-        if (asked.elapsed() >= waitQuestionMs) {
-            if (routines::message(QStringLiteral("Afsluiten ?"), 3) == 6) {
-                process.kill();
-                process.waitForFinished(3000);
-                break;
-            }
-            asked.restart();
+        if (std::exchange(keys.key, 0) != Qt::Key_Escape)
+            continue;
+        if (routines::message(QStringLiteral("Afsluiten ?"), 3) == 6) {
+            process.kill();
+            process.waitForFinished(3000);
+            break;
         }
     }
     return true;

@@ -72,8 +72,6 @@ public:
     QString photoRoot;
     // The language letter of the user, for the photo settings.
     QString language = QStringLiteral("N");
-    // How long the transfer may take before the user is asked whether to stop waiting (milliseconds).
-    int waitQuestionMs = 60000;
 
 private:
     QString key(const ClaimRecord& dossier, bool withRepertory) const;

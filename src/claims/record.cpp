@@ -26,25 +26,25 @@ QString withObject(const QString& expression)
 
 } // namespace
 
-ClaimRecord::ClaimRecord() : main_(schema::dossiers), expertise_(schema::dossiers2) { }
+ClaimRecord::ClaimRecord() : rows_ {data::Record(schema::dossiers), data::Record(schema::dossiers2)} { }
 
-ClaimRecord::ClaimRecord(data::Record main, data::Record expertise)
-    : main_(std::move(main)), expertise_(std::move(expertise))
-{ }
+ClaimRecord::ClaimRecord(data::Record main, data::Record expertise) : rows_ {std::move(main), std::move(expertise)} { }
+
+ClaimRecord::ClaimRecord(data::Record only) : rows_ {std::move(only)} { }
 
 bool ClaimRecord::has(const QString& field) const
 {
     const QString name = field.toLower();
-    return main_.table()->fieldIndex(name) >= 0 || expertise_.table()->fieldIndex(name) >= 0;
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [&](const data::Record& r) { return r.table()->fieldIndex(name) >= 0; });
 }
 
 Value ClaimRecord::value(const QString& field) const
 {
     const QString name = field.toLower();
-    if (const int i = main_.table()->fieldIndex(name); i >= 0)
-        return main_.value(i);
-    if (const int i = expertise_.table()->fieldIndex(name); i >= 0)
-        return expertise_.value(i);
+    for (const data::Record& r : rows_)
+        if (const int i = r.table()->fieldIndex(name); i >= 0)
+            return r.value(i);
     return {};
 }
 
@@ -52,15 +52,12 @@ bool ClaimRecord::setValue(const QString& field, const Value& v)
 {
     const QString name = field.toLower();
     bool any = false;
-    // The code stands in both rows.
-    if (const int i = main_.table()->fieldIndex(name); i >= 0) {
-        main_.setValue(i, v);
-        any = true;
-    }
-    if (const int i = expertise_.table()->fieldIndex(name); i >= 0) {
-        expertise_.setValue(i, v);
-        any = true;
-    }
+    // A field both rows hold (the code) is set in both.
+    for (data::Record& r : rows_)
+        if (const int i = r.table()->fieldIndex(name); i >= 0) {
+            r.setValue(i, v);
+            any = true;
+        }
     return any;
 }
 
@@ -69,14 +66,23 @@ void Evaluator::addRoutine(const QString& name, Routine routine)
     routines_.emplace_back(name, std::move(routine));
 }
 
+void Evaluator::addRow(const QString& alias, const data::Record& row)
+{
+    rows_.emplace_back(alias, row);
+}
+
 Value Evaluator::evaluate(const QString& expression)
 {
     script::MemoryContext context;
-    for (const data::Record* r : {&record_.main(), &record_.expertise()}) {
-        const auto& fields = r->table()->fields();
+    const auto define = [&](const QString& object, const data::Record& r) {
+        const auto& fields = r.table()->fields();
         for (size_t i = 0; i < fields.size(); ++i)
-            context.defineProperty(kObject + QLatin1Char('.') + fields[i].name, r->value(static_cast<int>(i)));
-    }
+            context.defineProperty(object + QLatin1Char('.') + fields[i].name, r.value(static_cast<int>(i)));
+    };
+    for (const data::Record& r : record_.rows())
+        define(kObject, r);
+    for (const auto& [alias, r] : rows_)
+        define(alias, r);
     for (const auto& [name, routine] : routines_)
         context.addRoutine(name, routine);
     return script::Expression::parse(withObject(expression)).evaluate(context);

@@ -1,6 +1,6 @@
-// A claim dossier as the link handles it: the row of `dossiers` and the row of `dossiers2` of one code,
-// reached together by field name, and the evaluation of field-map expressions on it. In an expression a
-// name written with a leading point (".ds_vplaat") is a field of the dossier.
+// A record as the link handles it: a claim dossier's row of `dossiers` and row of `dossiers2` of one code,
+// reached together by field name, or a repair project's row; and the evaluation of field-map expressions on
+// it. In an expression a name written with a leading point (".ds_vplaat") is a field of the record.
 #pragma once
 
 #include "platform/base/value.h"
@@ -8,13 +8,16 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace orv::claims {
 
 class ClaimRecord {
 public:
-    ClaimRecord(); // blank rows of both tables
+    ClaimRecord(); // blank rows of both dossier tables
     ClaimRecord(data::Record main, data::Record expertise);
+    // A record of one row (a repair project).
+    explicit ClaimRecord(data::Record only);
 
     [[nodiscard]] bool has(const QString& field) const;
     // The field's value; a null value for a name of neither table.
@@ -24,12 +27,12 @@ public:
     bool setValue(const QString& field, const Value& v);
     [[nodiscard]] QString code() const { return text(QStringLiteral("ds_code")); }
 
-    [[nodiscard]] const data::Record& main() const { return main_; }
-    [[nodiscard]] const data::Record& expertise() const { return expertise_; }
+    [[nodiscard]] const data::Record& main() const { return rows_.front(); }
+    [[nodiscard]] const data::Record& expertise() const { return rows_.back(); }
+    [[nodiscard]] const std::vector<data::Record>& rows() const { return rows_; }
 
 private:
-    data::Record main_;
-    data::Record expertise_;
+    std::vector<data::Record> rows_;
 };
 
 // Evaluates expressions and conditions of the field map on a dossier. Failures raise orv::Error (or the
@@ -40,6 +43,8 @@ public:
     explicit Evaluator(ClaimRecord& record) : record_(record) { }
     // A routine that expressions may call, such as the link's own import functions.
     void addRoutine(const QString& name, Routine routine);
+    // A row that expressions may name by its alias ("klpx.kl_nam"), such as the customer of a project.
+    void addRow(const QString& alias, const data::Record& row);
 
     Value evaluate(const QString& expression);
     // An empty condition holds.
@@ -50,6 +55,7 @@ public:
 private:
     ClaimRecord& record_;
     std::vector<std::pair<QString, Routine>> routines_;
+    std::vector<std::pair<QString, data::Record>> rows_;
 };
 
 // The field name of a target expression: ".ds_vplaat" gives "ds_vplaat"; empty when it names no field.

@@ -7,6 +7,7 @@
 #include "routines/files.h"
 #include "routines/host.h"
 #include "routines/numbering.h"
+#include "routines/scoped.h"
 #include "routines/text.h"
 #include "schema/claims.h"
 
@@ -34,14 +35,66 @@ QString cols(const QString& line, int from, int to)
     return line.mid(from - 1, to - from + 1);
 }
 
-int blockOf(const QString& line)
+bool isEmptyValue(const Value& v)
+{
+    return v.isNull() || v.isEmpty();
+}
+
+QString amount(const QString& raw, int decimals)
+{
+    const auto n = replyNumber(raw, decimals);
+    return n ? routines::xSTR(*n) : QString();
+}
+
+// The next line code of a dossier in a child table: the last + 20, six digits.
+QString nextDet(data::DataSession& session, const data::TableDef& table, const data::Tag& tag, int detField,
+                const QString& dossier)
+{
+    routines::PrivateArea own(session, table);
+    auto& area = *own;
+    area.setOrder(tag.index);
+    const QString key = pad(dossier, 6);
+    area.setRange(key, key);
+    int last = 0;
+    for (area.goTop(); !area.eof(); area.skip())
+        last = std::max(last, area.current().value(detField).text().trimmed().toInt());
+    return QStringLiteral("%1").arg(last + 20, 6, 10, QLatin1Char('0'));
+}
+
+void removeRows(data::DataSession& session, const data::TableDef& table, const data::Tag& tag, const QString& dossier)
+{
+    routines::PrivateArea own(session, table);
+    auto& area = *own;
+    area.setOrder(tag.index);
+    const QString key = pad(dossier, 6);
+    area.setRange(key, key);
+    for (area.goTop(); !area.eof(); area.goTop())
+        area.remove();
+    // The new rows take the line codes of the old ones.
+    session.database().pack(table);
+}
+
+std::optional<data::Record> relation(data::DataSession& session, const QString& number)
+{
+    routines::PrivateArea own(session, schema::relaties);
+    auto& area = *own;
+    area.setOrder(schema::relaties.aansluitnr);
+    std::optional<data::Record> found;
+    if (!number.trimmed().isEmpty() && area.seek(pad(number.trimmed(), 9), true))
+        found = area.current();
+    return found;
+}
+
+} // namespace
+
+int blockNumber(const QString& line)
 {
     bool ok = false;
     const int n = line.left(2).toInt(&ok);
     return ok ? n : -1;
 }
 
-QStringList linesOf(const QString& text)
+QStringList replyLines(const QString& text)
 {
     QStringList lines = text.split(crlf);
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -49,13 +102,7 @@ QStringList linesOf(const QString& text)
     return lines;
 }
 
-bool isEmptyValue(const Value& v)
-{
-    return v.isNull() || v.isEmpty();
-}
-
-// A value as the change rows show it: dates short, numbers shortest, texts trimmed in lower case.
-QString shownValue(const Value& v)
+QString changeText(const Value& v)
 {
     switch (v.type()) {
     case ValueType::Date:
@@ -71,52 +118,19 @@ QString shownValue(const Value& v)
     }
 }
 
-QString amount(const QString& raw, int decimals)
+void logRead(data::DataSession& session, const ReadLog& entry)
 {
-    const auto n = replyNumber(raw, decimals);
-    return n ? routines::xSTR(*n) : QString();
+    const schema::Dosinf& di = schema::dosinf;
+    data::Record r(di);
+    r.set(di.di_dossier, entry.dossier);
+    r.set(di.di_type, entry.type);
+    r.set(di.di_data, entry.data);
+    r.set(di.di_upddat, entry.when.date());
+    r.set(di.di_updtijd, entry.when.time().toString(QStringLiteral("HH:mm:ss")));
+    r.set(di.di_upduser, entry.user);
+    r.set(di.di_informex, entry.order);
+    session.select(di).appendRecord(r);
 }
-
-// The next line code of a dossier in a child table: the last + 20, six digits.
-QString nextDet(data::DataSession& session, const data::TableDef& table, const data::Tag& tag, int detField,
-                const QString& dossier)
-{
-    auto& area = session.open(table, QStringLiteral("_claims_det"));
-    area.setOrder(tag.index);
-    const QString key = pad(dossier, 6);
-    area.setRange(key, key);
-    int last = 0;
-    for (area.goTop(); !area.eof(); area.skip())
-        last = std::max(last, area.current().value(detField).text().trimmed().toInt());
-    session.close(QStringLiteral("_claims_det"));
-    return QStringLiteral("%1").arg(last + 20, 6, 10, QLatin1Char('0'));
-}
-
-void removeRows(data::DataSession& session, const data::TableDef& table, const data::Tag& tag, const QString& dossier)
-{
-    auto& area = session.open(table, QStringLiteral("_claims_remove"));
-    area.setOrder(tag.index);
-    const QString key = pad(dossier, 6);
-    area.setRange(key, key);
-    for (area.goTop(); !area.eof(); area.goTop())
-        area.remove();
-    session.close(QStringLiteral("_claims_remove"));
-    // The new rows take the line codes of the old ones.
-    session.database().pack(table);
-}
-
-std::optional<data::Record> relation(data::DataSession& session, const QString& number)
-{
-    auto& area = session.open(schema::relaties, QStringLiteral("_claims_relaties"));
-    area.setOrder(schema::relaties.aansluitnr);
-    std::optional<data::Record> found;
-    if (!number.trimmed().isEmpty() && area.seek(pad(number.trimmed(), 9), true))
-        found = area.current();
-    session.close(QStringLiteral("_claims_relaties"));
-    return found;
-}
-
-} // namespace
 
 QString splitReply(const QString& path, const QString& text, std::vector<ReplyRecord>& records)
 {
@@ -221,7 +235,7 @@ std::optional<Decimal> replyNumber(const QString& raw, int decimals)
 QString fieldLine(const QStringList& lines, qsizetype i)
 {
     const QString line = pad(lines[i], kWidth);
-    if (i + 1 < lines.size() && blockOf(lines[i + 1]) == blockOf(lines[i]) + 1)
+    if (i + 1 < lines.size() && blockNumber(lines[i + 1]) == blockNumber(lines[i]) + 1)
         return line + pad(lines[i + 1].mid(2), kWidth);
     return line + QString(kWidth, QLatin1Char(' '));
 }
@@ -254,15 +268,15 @@ void DossierDecoder::raise(const QString& event, const QString& info)
 
 bool DossierDecoder::readDossier(const QString& code)
 {
-    auto& d1 = session_.open(schema::dossiers, QStringLiteral("_claims_d1"));
-    auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_claims_d2"));
+    routines::PrivateArea d1Area(session_, schema::dossiers);
+    auto& d1 = *d1Area;
+    routines::PrivateArea d2Area(session_, schema::dossiers2);
+    auto& d2 = *d2Area;
     d1.setOrder(schema::dossiers.code);
     d2.setOrder(schema::dossiers2.code);
     const bool found = d1.seek(pad(code, 6), true) && d2.seek(pad(code, 6), true);
     if (found)
         record_ = ClaimRecord(d1.current(), d2.current());
-    session_.close(QStringLiteral("_claims_d1"));
-    session_.close(QStringLiteral("_claims_d2"));
     return found;
 }
 
@@ -274,9 +288,9 @@ DossierDecoder::Lookup DossierDecoder::find(const QString& text, bool create, bo
         show(QStringLiteral("Informexnummer (ZZZZ) niet gedefineerd"));
         return result;
     }
-    const QStringList lines = linesOf(text);
+    const QStringList lines = replyLines(text);
     qsizetype at = 0;
-    while (at < lines.size() && blockOf(lines[at]) != zz->blok)
+    while (at < lines.size() && blockNumber(lines[at]) != zz->blok)
         ++at;
     if (at >= lines.size()) {
         show(QStringLiteral("Blok 01 niet gevonden (dossiernummer)"));
@@ -286,11 +300,8 @@ DossierDecoder::Lookup DossierDecoder::find(const QString& text, bool create, bo
     const long long order = cols(orderLine, zz->vanpos, zz->totpos).trimmed().toLongLong();
     const QString kind = cols(orderLine, 10, 10);
 
-    auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_claims_find"));
-    struct Closer {
-        data::DataSession& s;
-        ~Closer() { s.close(QStringLiteral("_claims_find")); }
-    } closer {session_};
+    routines::PrivateArea d2Area(session_, schema::dossiers2);
+    auto& d2 = *d2Area;
     if (order != 0) {
         QString code;
         d2.setOrder(schema::dossiers2.Inform);
@@ -327,7 +338,7 @@ DossierDecoder::Lookup DossierDecoder::find(const QString& text, bool create, bo
         return {};
     }
     qsizetype e = at + 1;
-    while (e < lines.size() && blockOf(lines[e]) != e4->blok)
+    while (e < lines.size() && blockNumber(lines[e]) != e4->blok)
         ++e;
     if (e >= lines.size()) {
         show(QStringLiteral("Blok 02 niet gevonden (dossiernummer)"));
@@ -353,14 +364,14 @@ DossierDecoder::Lookup DossierDecoder::find(const QString& text, bool create, bo
         }
     }
     if (create) {
-        auto& d1 = session_.open(schema::dossiers, QStringLiteral("_claims_new"));
+        routines::PrivateArea d1Area(session_, schema::dossiers);
+        auto& d1 = *d1Area;
         d1.setOrder(schema::dossiers.code);
         QString code;
         do
             code = QStringLiteral("%1").arg(routines::NieuwNummer(session_, QStringLiteral("DSA")), 6, 10,
                                             QLatin1Char('0'));
         while (d1.seek(code, true));
-        session_.close(QStringLiteral("_claims_new"));
         record_ = ClaimRecord();
         record_.setValue(QStringLiteral("ds_code"), code);
         result.code = code;
@@ -388,14 +399,14 @@ void DossierDecoder::firstPass(const QStringList& lines, bool vin, bool existing
                     [](std::span<const Value> a) { return Value(checkaanmerk(a.empty() ? QString() : a[0].text())); });
     const bool hasEstimate = record_.value(QStringLiteral("ds_wdbesteknr")).number().toInt() != 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int block = blockOf(lines[i]);
+        const int block = blockNumber(lines[i]);
         if (vin && !vinBlocks.contains(block))
             continue;
         const QString line = fieldLine(lines, i);
         const QString raw = pad(lines[i], kWidth);
         if (block == 12)
             block12_ = raw;
-        else if (block == 13 && i > 0 && blockOf(lines[i - 1]) == 12)
+        else if (block == 13 && i > 0 && blockNumber(lines[i - 1]) == 12)
             plate13_ = cols(raw, 119, 125).trimmed();
         else if (block == 61)
             model61_ = cols(raw, 3, 10).trimmed();
@@ -459,12 +470,12 @@ void DossierDecoder::firstPass(const QStringList& lines, bool vin, bool existing
                     }
                 }
                 const Value now = record_.value(field);
-                if (existing && shownValue(old) != shownValue(now)) {
+                if (existing && changeText(old) != changeText(now)) {
                     if (confirmation && !isEmptyValue(old))
                         eval.assign(target, old);
                     else
                         changes_.push_back(
-                            {{}, row.oms, shownValue(old), shownValue(now), false, row.informnr.trimmed()});
+                            {{}, row.oms, changeText(old), changeText(now), false, row.informnr.trimmed()});
                 }
             } catch (const std::exception& e) {
                 show(QStringLiteral("error in expressie : ") + target + QLatin1Char('/') + row.informnr.trimmed()
@@ -479,11 +490,11 @@ std::vector<Change> DossierDecoder::simulate(const QString& recordText)
     changes_.clear();
     record_ = ClaimRecord();
     Evaluator eval(record_);
-    const QStringList lines = linesOf(recordText);
+    const QStringList lines = replyLines(recordText);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = fieldLine(lines, i);
         for (const FieldMapRow& row : map_) {
-            if (row.blok != blockOf(lines[i]) || !row.importRow)
+            if (row.blok != blockNumber(lines[i]) || !row.importRow)
                 continue;
             const QString target = row.target();
             try {
@@ -509,7 +520,7 @@ std::vector<Change> DossierDecoder::simulate(const QString& recordText)
                     }
                 const Value now = record_.value(field);
                 if (!isEmptyValue(now))
-                    changes_.push_back({{}, row.oms, {}, shownValue(now), false, row.informnr.trimmed()});
+                    changes_.push_back({{}, row.oms, {}, changeText(now), false, row.informnr.trimmed()});
             } catch (const std::exception& e) {
                 show(QStringLiteral("error in expressie : ") + target + QLatin1Char('/') + row.informnr.trimmed()
                      + QStringLiteral("\r\r") + QString::fromUtf8(e.what()));
@@ -543,7 +554,7 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
         const QString raw = pad(lines[i], kWidth);
         const QString joined = raw + (i + 1 < lines.size() ? lines[i + 1].mid(2) : QString());
         const auto next = [&](int from, int to) { return cols(joined, 130 + from, 130 + to); };
-        switch (blockOf(lines[i])) {
+        switch (blockNumber(lines[i])) {
         case 19: {
             if (estimate)
                 break;
@@ -593,15 +604,14 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
             r.set(ok.ok_meld, next(128, 128));
             r.set(ok.ok_mge, next(129, 129));
             r.set(ok.ok_geldig, record_.value(QStringLiteral("ds_ioffgld")).date());
-            auto& area = session_.open(ok, QStringLiteral("_claims_offers"));
+            routines::PrivateArea own(session_, ok);
+            auto& area = *own;
             area.setOrder(ok.dosinf);
             if (area.seek(area.keyOf(ok.dosinf, r), true)) {
                 r.set(ok.ok_det, area.current()[ok.ok_det]);
                 area.gather(r);
                 area.commit();
-                session_.close(QStringLiteral("_claims_offers"));
             } else {
-                session_.close(QStringLiteral("_claims_offers"));
                 append(ok, ok.code, ok.ok_dossier.index, ok.ok_det.index, r);
                 newOffer = true;
             }
@@ -666,16 +676,9 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
 
 void DossierDecoder::logRead(const QString& code, const QString& type, const QString& data)
 {
-    const schema::Dosinf& di = schema::dosinf;
-    data::Record r(di);
-    r.set(di.di_dossier, code);
-    r.set(di.di_type, type);
-    r.set(di.di_data, data);
-    r.set(di.di_upddat, today);
-    r.set(di.di_updtijd, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    r.set(di.di_upduser, user);
-    r.set(di.di_informex, record_.value(QStringLiteral("ds_uinformopdrnr")).number());
-    session_.select(di).appendRecord(r);
+    claims::logRead(session_,
+                    {code, type, data, QDateTime(today, QTime::currentTime()), user,
+                     record_.value(QStringLiteral("ds_uinformopdrnr")).number().toInt()});
 }
 
 bool DossierDecoder::movePhotos(long long order, const QString& code)
@@ -716,8 +719,10 @@ void DossierDecoder::writeWaiting(const ReplyRecord& reply, const QString& calcu
     if (!plate.isEmpty() && claimDate.isValid()) {
         QString open;
         QString ordered;
-        auto& d1 = session_.open(schema::dossiers, QStringLiteral("_claims_same"));
-        auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_claims_same2"));
+        routines::PrivateArea d1Area(session_, schema::dossiers);
+        auto& d1 = *d1Area;
+        routines::PrivateArea d2Area(session_, schema::dossiers2);
+        auto& d2 = *d2Area;
         d1.setOrder(schema::dossiers.code);
         d2.setOrder(schema::dossiers2.code);
         for (d1.goTop(); !d1.eof(); d1.skip()) {
@@ -733,8 +738,6 @@ void DossierDecoder::writeWaiting(const ReplyRecord& reply, const QString& calcu
             else if (hasOrder)
                 ordered = std::max(ordered, code);
         }
-        session_.close(QStringLiteral("_claims_same"));
-        session_.close(QStringLiteral("_claims_same2"));
         r.set(dw.dw_dossier, !open.isEmpty() ? open : ordered.isEmpty() ? QString() : QStringLiteral("#") + ordered);
     }
     r.set(dw.dw_datum, claimDate);
@@ -783,7 +786,7 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
         raise(QStringLiteral("XBV"));
         confirmation = true;
     }
-    const QStringList lines = linesOf(reply.data);
+    const QStringList lines = replyLines(reply.data);
     // An estimate read onto an expertise dossier brings its calculation and offers, not its fields.
     if (!estimate)
         firstPass(lines, vin, existing, confirmation);
@@ -882,12 +885,12 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
                          previousDossiers(session_, record_.text(QStringLiteral("ds_vplaat")), code));
         raise(QStringLiteral("XOD"));
         if (const QString principal = record_.text(QStringLiteral("ds_lrelatie")); !principal.isEmpty()) {
-            auto& rel = session_.open(schema::relaties, QStringLiteral("_claims_principal"));
+            routines::PrivateArea relArea(session_, schema::relaties);
+            auto& rel = *relArea;
             rel.setOrder(schema::relaties.code);
             if (rel.seek(pad(principal, 6), true))
                 record_.setValue(QStringLiteral("ds_analyse_dossier"),
                                  rel.current()[schema::relaties.rl_statistiek_ethias]);
-            session_.close(QStringLiteral("_claims_principal"));
         }
         try {
             data::Transaction tx(session_.database(), data::Transaction::Whole);
@@ -900,7 +903,8 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
             if (!processingList.isEmpty())
                 logRead(code, QStringLiteral("LIST 99L"), processingList);
             if (!reply.id.isEmpty()) {
-                auto& dw = session_.open(schema::dossiers_wacht, QStringLiteral("_claims_wait"));
+                routines::PrivateArea dwArea(session_, schema::dossiers_wacht);
+                auto& dw = *dwArea;
                 dw.setOrder(schema::dossiers_wacht.Id);
                 if (dw.seek(pad(reply.id, 10), true) && dw.tryLock()) {
                     dw.remove();
@@ -908,7 +912,6 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
                 } else {
                     show(QStringLiteral("Record uit wachtbestand niet gevonden of ingebruik : ") + reply.id);
                 }
-                session_.close(QStringLiteral("_claims_wait"));
             }
             searchList(order, code);
             tx.commit();
@@ -923,16 +926,10 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
     }
 
     // An existing dossier: both rows are locked before anything is written.
-    auto& d2 = session_.open(schema::dossiers2, QStringLiteral("_claims_store2"));
-    auto& d1 = session_.open(schema::dossiers, QStringLiteral("_claims_store1"));
-    struct Closer {
-        data::DataSession& s;
-        ~Closer()
-        {
-            s.close(QStringLiteral("_claims_store1"));
-            s.close(QStringLiteral("_claims_store2"));
-        }
-    } closer {session_};
+    routines::PrivateArea d2Area(session_, schema::dossiers2);
+    auto& d2 = *d2Area;
+    routines::PrivateArea d1Area(session_, schema::dossiers);
+    auto& d1 = *d1Area;
     d2.setOrder(schema::dossiers2.code);
     d1.setOrder(schema::dossiers.code);
     if (!d2.seek(pad(code, 6), true) || !d1.seek(pad(code, 6), true) || !d2.tryLock() || !d1.tryLock()) {
@@ -987,7 +984,8 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
     d1.unlock();
     d2.unlock();
     if (!reply.id.isEmpty()) {
-        auto& dw = session_.open(schema::dossiers_wacht, QStringLiteral("_claims_wait"));
+        routines::PrivateArea dwArea(session_, schema::dossiers_wacht);
+        auto& dw = *dwArea;
         dw.setOrder(schema::dossiers_wacht.Id);
         long long waitingOrder = order;
         if (dw.seek(pad(reply.id, 10), true) && dw.tryLock()) {
@@ -997,7 +995,6 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
         } else {
             show(QStringLiteral("Record uit wachtbestand niet gevonden of ingebruik : ") + reply.id);
         }
-        session_.close(QStringLiteral("_claims_wait"));
         movePhotos(waitingOrder, code);
     } else {
         movePhotos(order, code);
@@ -1010,7 +1007,8 @@ void DossierDecoder::searchList(long long order, const QString& code)
     if (order == 0)
         return;
     const schema::Dosinf& di = schema::dosinf;
-    auto& area = session_.open(di, QStringLiteral("_claims_lists"));
+    routines::PrivateArea own(session_, di);
+    auto& area = *own;
     area.setOrder(di.dossier);
     area.setRange(QStringLiteral("999999"), QStringLiteral("999999"));
     for (area.goTop(); !area.eof(); area.skip()) {
@@ -1023,7 +1021,6 @@ void DossierDecoder::searchList(long long order, const QString& code)
         }
         break;
     }
-    session_.close(QStringLiteral("_claims_lists"));
 }
 
 QString previousDossiers(data::DataSession& session, const QString& plate, const QString& code)
@@ -1032,14 +1029,14 @@ QString previousDossiers(data::DataSession& session, const QString& plate, const
     if (plate.trimmed().isEmpty() || padded.contains(QLatin1String("GEEN")))
         return {};
     QString out;
-    auto& d1 = session.open(schema::dossiers, QStringLiteral("_claims_plates"));
+    routines::PrivateArea d1Area(session, schema::dossiers);
+    auto& d1 = *d1Area;
     d1.setOrder(schema::dossiers.code);
     for (d1.goTop(); !d1.eof(); d1.skip()) {
         const data::Record& r = d1.current();
         if (pad(r[schema::dossiers.ds_vplaat], 20) == padded && r[schema::dossiers.ds_code].trimmed() != code)
             out += r[schema::dossiers.ds_code].trimmed() + QLatin1Char(' ');
     }
-    session.close(QStringLiteral("_claims_plates"));
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/base/decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -35,6 +36,22 @@ struct ReplyRecord {
 // empty text or the reason nothing was read.
 QString splitReply(const QString& path, const QString& text, std::vector<ReplyRecord>& records);
 
+// The lines of a record without their CR LF.
+QStringList replyLines(const QString& text);
+// The block number of a record line (its columns 1-2); -1 when they hold no number.
+int blockNumber(const QString& line);
+
+// A row of what was read from the platform (dosinf): a whole file, a record or a list.
+struct ReadLog {
+    QString dossier;
+    QString type; // "READ", "LIST 9S", "LIST 99L"
+    QString data;
+    QDateTime when;
+    QString user;
+    long long order = 0; // the platform's order number of a list kept under "999999"
+};
+void logRead(data::DataSession& session, const ReadLog& entry);
+
 // A six-digit date YYMMDD (or eight digits YYYYMMDD); the century puts the year at most ten years after
 // `today`'s. An impossible date gives a null date.
 QDate replyDate(const QString& raw, const QDate& today);
@@ -48,6 +65,10 @@ QString checkaanmerk(const QString& codes);
 
 // The codes of the other dossiers of a plate, each followed by a blank; empty for no plate or "GEEN".
 QString previousDossiers(data::DataSession& session, const QString& plate, const QString& code);
+
+// A value as the change rows show it: dates short, numbers in their shortest form, flags J or N, texts
+// trimmed in lower case.
+QString changeText(const Value& v);
 
 // A field a reply changed in an existing dossier, or a relation number that was not found.
 struct Change {

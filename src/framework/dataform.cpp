@@ -776,7 +776,7 @@ bool DataForm::nvsave(bool noCheck)
     eventSave();
     const bool wasNew = creatie_;
     try {
-        const auto locks = takeWriteLocks();
+        const auto locks = takeWriteLocks(Write::save);
         data::Transaction tx(session_->database());
         if (formfield_) {
             stamp(record_, creatie_);
@@ -889,9 +889,19 @@ bool DataForm::nvundo(bool ask)
             return false;
         }
     }
-    beforeUndo();
-    undoing_ = true;
     const bool wasNew = creatie_ || state() == ui::FormState::NewKey;
+    // What the undo of a new record books back, its locks first; given up, the record stays as it is.
+    std::vector<data::WorkArea::RowLock> locks;
+    try {
+        if (wasNew)
+            locks = takeWriteLocks(Write::undoNew);
+    } catch (const Error& e) {
+        showMessage(e.message(), MessageType::Warning);
+        return false;
+    }
+    if (!beforeUndo())
+        return false;
+    undoing_ = true;
     if (creatie_ && formfield_ && storedNew_ && editRec_ > 0) {
         // Stored before its save: removed for good, its key free again; the form's undo sees to its lines.
         try {
@@ -904,7 +914,6 @@ bool DataForm::nvundo(bool ask)
     if (creatie_ && !formfield_ && editRec_ > 0) {
         // A row that was never saved is removed for good, so that its key can be used again.
         try {
-            const auto locks = takeWriteLocks();
             data::Transaction tx(session_->database());
             deleteDetails(false);
             session_->database().deleteRowForGood(*table_, editRec_);
@@ -988,7 +997,7 @@ bool DataForm::nvdelete(bool noQuestion)
             != ui::AnswerYes;
     const qint64 recno = area_->recno();
     try {
-        const auto locks = takeWriteLocks();
+        const auto locks = takeWriteLocks(Write::remove);
         data::Transaction tx(session_->database());
         deleteDetails(noStock);
         area_->goTo(recno);
@@ -1228,11 +1237,11 @@ bool DataForm::storeViews()
     return true;
 }
 
-std::vector<data::WorkArea::RowLock> DataForm::takeWriteLocks() const
+std::vector<data::WorkArea::RowLock> DataForm::takeWriteLocks(Write write) const
 {
     std::vector<data::WorkArea::RowLock> locks;
     for (const auto& take : writeLocks_)
-        for (auto& l : take())
+        for (auto& l : take(write))
             locks.push_back(std::move(l));
     return locks;
 }

@@ -204,10 +204,13 @@ public:
     void setPageControl(ui::DetailLines* lines);
     // A detail that is loaded with the record but neither stored nor deleted by the form.
     void keepFromStore(const Detail& d) { notStored_.push_back(&d); }
-    // Locks that a write of the record (save, delete, undo of a new record) needs for what its details book,
-    // taken before the write's transaction and held until it ends, so that nobody waits inside it. Taking
-    // them may throw an Error (Locked, when the user gave up waiting): the write is then not made.
-    void lockBeforeWrite(std::function<std::vector<data::WorkArea::RowLock>()> take)
+    // The writes of a record: its save, its deletion, the undo of a new record (its lines go with it).
+    enum class Write { save, remove, undoNew };
+    // Locks that a write of the record needs for what its details book, taken before the write's transaction
+    // (for the undo of a new record: before `beforeUndo`) and held until it ends, so that nobody waits or is
+    // asked inside it. Taking them may throw an Error (Locked, when the user gave up waiting): the write is
+    // then not made.
+    void lockBeforeWrite(std::function<std::vector<data::WorkArea::RowLock>(Write)> take)
     {
         writeLocks_.push_back(std::move(take));
     }
@@ -253,7 +256,9 @@ protected:
     // Deletes the detail data, inside the delete's transaction; by default every declared detail.
     virtual void deleteDetails(bool noStockUpdate);
     virtual void recordSelected() { }
-    virtual void beforeUndo() { }
+    // Before an undo, its write locks held; false: the undo does not go on (the form stays as it was, having
+    // told the user why).
+    virtual bool beforeUndo() { return true; }
     virtual void afterUndo(bool created) { (void)created; }
     // The key New proposes (and, with acceptDrawn, takes): by default the key input's next number.
     virtual QString drawKey();
@@ -309,8 +314,8 @@ private:
     std::unique_ptr<data::DataSession> session_;
     std::vector<std::unique_ptr<Detail>> details_; // destroyed before the session they use
     std::vector<const Detail*> notStored_;
-    std::vector<std::function<std::vector<data::WorkArea::RowLock>()>> writeLocks_;
-    [[nodiscard]] std::vector<data::WorkArea::RowLock> takeWriteLocks() const;
+    std::vector<std::function<std::vector<data::WorkArea::RowLock>(Write)>> writeLocks_;
+    [[nodiscard]] std::vector<data::WorkArea::RowLock> takeWriteLocks(Write write) const;
     int lastKey_ = 0;
     data::WorkArea* area_ = nullptr;
     data::Record record_;

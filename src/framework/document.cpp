@@ -56,8 +56,14 @@ DocumentBody::DocumentBody(DataForm& form, const documents::SectionFields* secti
     if (sections_)
         setupSections();
     setupLines();
-    if (mode_ == LineMode::workingCopy && booking != documents::Booking::never)
-        form.lockBeforeWrite([this] { return lockForStore(); });
+    // The articles and balances a write books are locked before its transaction: a working copy's at every
+    // write, a live document's (whose lines booked as they were typed) when it is deleted or a new one undone.
+    if (booking != documents::Booking::never)
+        form.lockBeforeWrite([this](DataForm::Write write) {
+            return mode_ == LineMode::workingCopy || write != DataForm::Write::save
+                ? lockForStore()
+                : std::vector<data::WorkArea::RowLock> {};
+        });
 }
 
 DocumentBody::~DocumentBody() = default;
@@ -261,7 +267,7 @@ void DocumentBody::setupSections()
         const QString code = documents::textOf(section, s_->code);
         bool stock = false;
         for (const Record& l : storedLines())
-            if (documents::textOf(l, f_.section) == code && !ledger_.booked(l.recno()).quantity.isZero())
+            if (documents::textOf(l, f_.section) == code && !ledger_.bookedOrSaid(l).quantity.isZero())
                 stock = true;
         reversal_ = documents::Ledger::Reversal {};
         if (stock)
@@ -308,18 +314,19 @@ void DocumentBody::bookAtStore(LineController& c)
     };
 }
 
-// The locks of a working copy's store: the articles of its stored lines and of the copy, and the empties
-// balances they name, taken before the save's transaction.
+// The locks of a write of the document: the articles of its stored lines (and of a working copy), and the
+// empties balances they name, taken before the write's transaction.
 std::vector<data::WorkArea::RowLock> DocumentBody::lockForStore() const
 {
     std::vector<Record> lines = storedLines();
-    for (const DetailGrid* g : lineGrids_)
-        for (Record& r : g->controller().workingRows())
-            lines.push_back(std::move(r));
+    if (mode_ == LineMode::workingCopy)
+        for (const DetailGrid* g : lineGrids_)
+            for (Record& r : g->controller().workingRows())
+                lines.push_back(std::move(r));
     auto locks = ledger_.lockArticlesOf(lines);
     QStringList codes;
     for (const Record& l : lines)
-        codes << ledger_.says(l).emptiesCode;
+        codes << ledger_.says(l).emptiesCode << ledger_.booked(documents::storedRecno(l)).emptiesCode;
     for (auto& l : ledger_.lockBalances(codes, {ledger_.emptiesHolder()}))
         locks.push_back(std::move(l));
     return locks;
@@ -359,15 +366,17 @@ void DocumentBody::setupLines()
         // A line written without a booking is being left: its turn ends.
         if (!ledger_.bookingChanges(line))
             endLineTurn();
-        // The note of a new document knows whose empties its lines book.
-        entry_.setCustomer(ledger_.emptiesHolder());
-        ledger_.writeAndBook(line, write);
+        // The note of a new document knows whose empties its lines book, written with the line.
+        const QString holder = ledger_.emptiesHolder();
+        ledger_.writeAndBook(line, [&] {
+            write();
+            entry_.setCustomer(holder);
+        });
         changed();
     };
     lc.deleteBefore = [this](const Record& line) {
         reversal_ = documents::Ledger::Reversal {};
-        const qint64 recno = documents::storedRecno(line);
-        const Decimal booked = ledger_.knows(recno) ? ledger_.booked(recno).quantity : ledger_.says(line).quantity;
+        const Decimal booked = ledger_.bookedOrSaid(line).quantity;
         if (!booked.isZero())
             reversal_.stock = askStockBack && askStockBack();
         return true;
@@ -392,8 +401,11 @@ DetailGrid& DocumentBody::addSectionGrid(const QString& name, const QString& sec
     if (mode_ == LineMode::workingCopy)
         return g;
     c.liveWriter = [this](const Record& line, const std::function<void()>& write) {
-        entry_.setCustomer(ledger_.emptiesHolder());
-        ledger_.writeAndBook(line, write);
+        const QString holder = ledger_.emptiesHolder();
+        ledger_.writeAndBook(line, [&] {
+            write();
+            entry_.setCustomer(holder);
+        });
         changed();
     };
     return g;

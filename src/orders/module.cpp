@@ -1,6 +1,7 @@
 #include "orders/module.h"
 
 #include "orders/dialogs.h"
+#include "orders/entries.h"
 #include "orders/orderform.h"
 #include "orders/prints.h"
 #include "platform/ui/form.h"
@@ -9,6 +10,7 @@ namespace orv::orders {
 
 void registerForms()
 {
+    registerEntryUndo();
     auto& r = ui::FormRegistry::instance();
     r.add(QStringLiteral("order"), [] { return std::make_unique<OrderForm>(); });
     r.add(QStringLiteral("ordvzn"), [] { return std::make_unique<OrdersToNoteForm>(); });

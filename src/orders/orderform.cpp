@@ -594,10 +594,11 @@ void OrderForm::afterCreate()
     afterSave();
 }
 
-void OrderForm::beforeUndo()
+bool OrderForm::beforeUndo()
 {
     body_->flushLines();
     undoneNew_ = creating() || state() == ui::FormState::NewKey ? number() : QString();
+    return true;
 }
 
 void OrderForm::afterUndo(bool created)

@@ -34,7 +34,7 @@ protected:
     bool storeViews() override;
     void afterSave() override;
     void afterCreate() override;
-    void beforeUndo() override;
+    bool beforeUndo() override;
     void afterUndo(bool created) override;
     void deleteDetails(bool noStockUpdate) override;
 

@@ -280,10 +280,11 @@ void QuoteForm::afterSave()
     body_->entry().released();
 }
 
-void QuoteForm::beforeUndo()
+bool QuoteForm::beforeUndo()
 {
     body_->flushLines();
     undone_ = creating() ? number() : QString();
+    return true;
 }
 
 void QuoteForm::afterUndo(bool created)

@@ -43,7 +43,7 @@ protected:
     bool storeViews() override;
     void afterSave() override;
     void afterUndo(bool created) override;
-    void beforeUndo() override;
+    bool beforeUndo() override;
     void deleteDetails(bool noStockUpdate) override;
     void closing() override;
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;

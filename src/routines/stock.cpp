@@ -249,13 +249,13 @@ bool Booking::book(const StockMovement& m)
 {
     const QString type = text::trim(m.type);
     bool booked = bookArticle(m, type);
-    // The central stock hears of the movement once the dossier's own booking stands: a booking given up here
-    // moves nothing there, and a retry does not move it twice.
+    // The central stock hears of the movement once the dossier's own booking is committed: a booking given up
+    // or rolled back here moves nothing there, a retry does not move it twice, and its questions and messages
+    // come when no transaction of this dossier is open.
     if (booked) {
-        if (settings_.centralStock)
-            settings_.centralStock(m);
-        else if (openCentralStock())
-            openCentralStock()(m);
+        const auto& central = settings_.centralStock ? settings_.centralStock : openCentralStock();
+        if (central)
+            session_.database().afterCommit([central, m] { central(m); });
     }
 
     const QString link = text::trimRight(m.link);

@@ -14,5 +14,10 @@ const Wrakopk& wrakopk = data::declareTable<Wrakopk>();
 const Relaties& relaties = data::declareTable<Relaties>();
 const Doslog& doslog = data::declareTable<Doslog>();
 const Informex& informex = data::declareTable<Informex>();
+const InformexLogins& informex_logins = data::declareTable<InformexLogins>();
+const FPlpx& f_plpx = data::declareTable<FPlpx>();
+const FVzpx& f_vzpx = data::declareTable<FVzpx>();
+const FExpx& f_expx = data::declareTable<FExpx>();
+const FMakpx& f_makpx = data::declareTable<FMakpx>();
 
 } // namespace orv::schema

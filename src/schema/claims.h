@@ -112,6 +112,41 @@ struct DossiersWacht : data::TableDef {
     data::BoolField dw_list9SOk = logical("dw_list9sok", "Berekeningslijst volledig");
     data::TextField dw_list99L = memo("dw_list99l", "Verwerkingslijst");
     data::BoolField dw_list99LOk = logical("dw_list99lok", "Verwerkingslijst aanwezig");
+    // What the repair-project edition keeps of a reply for a project that is not known yet.
+    data::DateField dw_datum_in = date("dw_datum_in", "Ontvangen");
+    data::TextField dw_klant = text("dw_klant", 6, "Klant");
+    data::TextField dw_klant_naam = text("dw_klant_naam", 50, "Naam klant");
+    data::TextField dw_wagen = text("dw_wagen", 6, "Wagen");
+    data::TextField dw_wagen_merk = text("dw_wagen_merk", 30, "Merk");
+    data::TextField dw_wagen_plaat = text("dw_wagen_plaat", 20, "Nummerplaat");
+    data::NumField dw_informex_nr = number("dw_informex_nr", 10, 0, "Platformnummer");
+    data::BoolField dw_wagen_buiten_gebruik = logical("dw_wagen_buiten_gebruik", "Wagen buiten gebruik");
+    data::TextField dw_schade_punten = text("dw_schade_punten", 20, "Schadepunten");
+    data::BoolField dw_btw_6 = logical("dw_btw_6", "Btw 6 %");
+    data::BoolField dw_btw_terugvorderbaar = logical("dw_btw_terugvorderbaar", "Btw terugvorderbaar");
+    data::BoolField dw_wagen_inbraak = logical("dw_wagen_inbraak", "Inbraak");
+    data::BoolField dw_wagen_voorgaande_schade = logical("dw_wagen_voorgaande_schade", "Voorgaande schade");
+    data::BoolField dw_foto_expertise = logical("dw_foto_expertise", "Fotoexpertise");
+    data::BoolField dw_slepen = logical("dw_slepen", "Slepen");
+    data::NumField dw_slepen_bedrag = number("dw_slepen_bedrag", 12, 2, "Bedrag slepen");
+    data::BoolField dw_voorl_herst = logical("dw_voorl_herst", "Voorlopige herstelling");
+    data::NumField dw_voorl_herst_bedrag = number("dw_voorl_herst_bedrag", 12, 2, "Bedrag voorlopige herstelling");
+    data::TextField dw_technische_controle = text("dw_technische_controle", 10, "Technische controle");
+    data::TextField dw_expert_dossiernr = text("dw_expert_dossiernr", 20, "Dossiernummer expert");
+    data::TextField dw_vzm_dossiernr = text("dw_vzm_dossiernr", 20, "Dossiernummer maatschappij");
+    data::TextField dw_vzm_polisnr = text("dw_vzm_polisnr", 20, "Polisnummer");
+    data::BoolField dw_derde_betaler = logical("dw_derde_betaler", "Derde betaler");
+    data::BoolField dw_afgesloten = logical("dw_afgesloten", "Afgesloten door platform");
+    data::NumField dw_aantal_fotos = number("dw_aantal_fotos", 3, 0, "Aantal foto's");
+    data::NumField dw_bedrag_spuiten = number("dw_bedrag_spuiten", 12, 2, "Bedrag spuiten");
+    data::NumField dw_bedrag_divuren = number("dw_bedrag_divuren", 12, 2, "Bedrag diverse uren");
+    data::NumField dw_bedrag_wis = number("dw_bedrag_wis", 12, 2, "Bedrag wisselstukken");
+    data::NumField dw_bedrag_divmat = number("dw_bedrag_divmat", 12, 2, "Bedrag divers materiaal");
+    data::NumField dw_bedrag_totaal = number("dw_bedrag_totaal", 12, 2, "Totaal");
+    data::TextField dw_expert = text("dw_expert", 6, "Expert");
+    data::TextField dw_makelaar = text("dw_makelaar", 6, "Makelaar");
+    data::TextField dw_vzm = text("dw_vzm", 6, "Maatschappij");
+    data::TextField dw_naam_lastgever = text("dw_naam_lastgever", 40, "Naam lastgever");
 
     data::Tag Id = primaryTag("id", {dw_id});
 };
@@ -285,6 +320,62 @@ struct Informex : data::TableDef {
     data::Tag volgorde = tag("volgorde", {if_volgorde});
 };
 
+// The repair-project edition: the platform logins of the repairers, and the vehicles, insurers, experts and
+// brokers that a project names, with the numbers the platform knows them by.
+struct InformexLogins : data::TableDef {
+    InformexLogins() : TableDef("informex_logins", "Logins schadeplatform") { }
+    data::TextField il_intermed = text("il_intermed", 10, "Bemiddelaar");
+    data::NumField il_nr = number("il_nr", 6, 0, "Zendingsteller");
+    // The firm's own login, used when no repairer is named.
+    data::BoolField il_eigen = logical("il_eigen", "Eigen login");
+    data::TextField il_access_nr = text("il_access_nr", 20, "Toegangsnummer");
+    // The passwords are kept encrypted.
+    data::TextField il_access_pw = text("il_access_pw", 200, "Toegangswachtwoord");
+    data::TextField il_intermed_pw = text("il_intermed_pw", 200, "Wachtwoord bemiddelaar");
+
+    data::Tag code = primaryTag("code", {il_intermed});
+};
+
+struct FPlpx : data::TableDef {
+    FPlpx() : TableDef("f_plpx", "Wagens") { }
+    data::TextField pl_code = text("pl_code", 6, "Wagen");
+    data::TextField pl_klt = text("pl_klt", 6, "Klant");
+    data::TextField pl_chassis = text("pl_chassis", 20, "Chassisnummer");
+
+    data::Tag code = primaryTag("code", {pl_code});
+    data::Tag chassis = tag("chassis", {upper(pl_chassis)});
+};
+
+struct FVzpx : data::TableDef {
+    FVzpx() : TableDef("f_vzpx", "Verzekeringsmaatschappijen") { }
+    data::TextField vz_cod = text("vz_cod", 6, "Maatschappij");
+    data::TextField vz_nam = text("vz_nam", 40, "Naam");
+    data::TextField vz_nrwinform = text("vz_nrwinform", 4, "Platformnummer");
+
+    data::Tag code = primaryTag("code", {vz_cod});
+    data::Tag winform = tag("winform", {vz_nrwinform});
+};
+
+struct FExpx : data::TableDef {
+    FExpx() : TableDef("f_expx", "Experts") { }
+    data::TextField ex_cod = text("ex_cod", 6, "Expert");
+    data::TextField ex_nrwinform = text("ex_nrwinform", 5, "Platformnummer");
+
+    data::Tag code = primaryTag("code", {ex_cod});
+    data::Tag winform = tag("winform", {ex_nrwinform});
+};
+
+struct FMakpx : data::TableDef {
+    FMakpx() : TableDef("f_makpx", "Makelaars") { }
+    data::TextField ma_cod = text("ma_cod", 6, "Makelaar");
+    data::TextField ma_nam = text("ma_nam", 40, "Naam");
+    data::TextField ma_tel = text("ma_tel", 20, "Telefoon");
+    data::TextField ma_nrwinform = text("ma_nrwinform", 5, "Platformnummer");
+
+    data::Tag code = primaryTag("code", {ma_cod});
+    data::Tag winform = tag("winform", {ma_nrwinform});
+};
+
 extern const Dossiers& dossiers;
 extern const Dossiers2& dossiers2;
 extern const DossiersWacht& dossiers_wacht;
@@ -297,5 +388,10 @@ extern const Wrakopk& wrakopk;
 extern const Relaties& relaties;
 extern const Doslog& doslog;
 extern const Informex& informex;
+extern const InformexLogins& informex_logins;
+extern const FPlpx& f_plpx;
+extern const FVzpx& f_vzpx;
+extern const FExpx& f_expx;
+extern const FMakpx& f_makpx;
 
 } // namespace orv::schema

@@ -34,6 +34,47 @@ struct ProjectLayout : data::TableDef {
 
 struct FPjhpx : ProjectLayout {
     FPjhpx() : ProjectLayout("f_pjhpx", "Projecten") { }
+    // A repair project exchanged with the claims platform: its repairer, vehicle, claim and the amounts the
+    // platform's calculation brings.
+    data::TextField ph_inform_nr = text("ph_inform_nr", 10, "Platformnummer");
+    data::TextField ph_hersteller = text("ph_hersteller", 10, "Hersteller");
+    data::TextField ph_wagen = text("ph_wagen", 6, "Wagen");
+    data::TextField ph_merk = text("ph_merk", 30, "Merk");
+    data::TextField ph_nrpl = text("ph_nrpl", 20, "Nummerplaat");
+    data::TextField ph_chassis = text("ph_chassis", 20, "Chassisnummer");
+    data::DateField ph_dong = date("ph_dong", "Datum ongeval");
+    data::TextField ph_vzm = text("ph_vzm", 40, "Verzekeringsmaatschappij");
+    data::TextField ph_vzdosnr = text("ph_vzdosnr", 20, "Dossiernummer maatschappij");
+    data::TextField ph_polnr = text("ph_polnr", 20, "Polisnummer");
+    data::TextField ph_expev = text("ph_expev", 6, "Expert");
+    data::TextField ph_expdos = text("ph_expdos", 20, "Dossiernummer expert");
+    data::TextField ph_mak = text("ph_mak", 6, "Makelaar");
+    data::BoolField ph_derde = logical("ph_derde", "Derde betaler");
+    data::BoolField ph_wagen_buiten_gebruik = logical("ph_wagen_buiten_gebruik", "Wagen buiten gebruik");
+    data::TextField ph_schade_punten = text("ph_schade_punten", 20, "Schadepunten");
+    data::BoolField ph_btw_6 = logical("ph_btw_6", "Btw 6 %");
+    data::BoolField ph_btw_terugvorderbaar = logical("ph_btw_terugvorderbaar", "Btw terugvorderbaar");
+    data::BoolField ph_wagen_inbraak = logical("ph_wagen_inbraak", "Inbraak");
+    data::BoolField ph_wagen_voorgaande_schade = logical("ph_wagen_voorgaande_schade", "Voorgaande schade");
+    data::BoolField ph_foto_expertise = logical("ph_foto_expertise", "Fotoexpertise");
+    data::BoolField ph_slepen = logical("ph_slepen", "Slepen");
+    data::NumField ph_slepen_bedrag = number("ph_slepen_bedrag", 12, 2, "Bedrag slepen");
+    data::BoolField ph_voorl_herst = logical("ph_voorl_herst", "Voorlopige herstelling");
+    data::NumField ph_voorl_herst_bedrag = number("ph_voorl_herst_bedrag", 12, 2, "Bedrag voorlopige herstelling");
+    data::TextField ph_technische_controle = text("ph_technische_controle", 10, "Technische controle");
+    data::BoolField ph_informex_afgesloten = logical("ph_informex_afgesloten", "Afgesloten door platform");
+    data::NumField ph_informex_aantal_fotos = number("ph_informex_aantal_fotos", 3, 0, "Aantal foto's");
+    data::DateTimeField ph_informex_datum_update = dateTime("ph_informex_datum_update", "Laatste wijziging platform");
+    data::NumField ph_inf_bedrag_spuiten = number("ph_inf_bedrag_spuiten", 12, 2, "Bedrag spuiten");
+    data::NumField ph_inf_bedrag_divuren = number("ph_inf_bedrag_divuren", 12, 2, "Bedrag diverse uren");
+    data::NumField ph_inf_bedrag_wis = number("ph_inf_bedrag_wis", 12, 2, "Bedrag wisselstukken");
+    data::NumField ph_inf_bedrag_divmat = number("ph_inf_bedrag_divmat", 12, 2, "Bedrag divers materiaal");
+    data::NumField ph_off = number("ph_off", 12, 2, "Totaal offerte");
+    // The rate the platform gives, turned into hours: miscellaneous work and spraying.
+    data::NumField ph_uurlkt = number("ph_uurlkt", 12, 2, "Uren diverse");
+    data::NumField ph_uursdw = number("ph_uursdw", 12, 2, "Uren spuiten");
+    data::TextField ph_infopad_gegevens = memo("ph_infopad_gegevens", "Berekeningsgegevens");
+
     data::Tag code = primaryTag("code", {ph_nr});
     data::Tag pjcod = tag("pjcod", {ph_nr});
     data::Tag vkoms = tag("vkoms", {ph_vkoms});

@@ -267,6 +267,8 @@ struct SysvarDef : SettingsDef {
     TextSetting winformex2_map_toolbox = text("winformex2_map_toolbox");
     TextSetting winformex2_omgeving = text("winformex2_omgeving");
     TextSetting winformex2_map_export = text("winformex2_map_export");
+    // The Java runtime that runs the toolbox; empty: "java" on the system's path.
+    TextSetting winformex2_java = text("winformex2_java");
     TextSetting standaard_expert = text("standaard_expert");
 
     // Finished products and call-off orders.

@@ -9,6 +9,7 @@
 #include "framework/keyinput.h"
 #include "framework/properties.h"
 #include "hours/module.h"
+#include "interventions/module.h"
 #include "lists/module.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
@@ -153,6 +154,7 @@ void registerModules()
     claims::registerForms();
     devices::registerForms();
     hours::registerForms();
+    interventions::registerForms();
     admin::registerForms();
     registerMaintenance();
 }

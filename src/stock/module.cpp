@@ -6,6 +6,7 @@
 #include "platform/ui/layout.h"
 #include "schema/counter.h"
 #include "stock/correction.h"
+#include "stock/entries.h"
 #include "stock/inventoryform.h"
 #include "stock/invoicingform.h"
 #include "stock/prices.h"
@@ -48,6 +49,7 @@ controls::LookupDef stockUsersLookup()
 void registerForms()
 {
     auto& r = ui::FormRegistry::instance();
+    registerEntryUndo();
     r.add(QStringLiteral("usersst"), [] { return masterdata::CodeForm::make(stockUsers()); });
     r.add(QStringLiteral("serusersst"), [] { return std::make_unique<controls::LookupForm>(stockUsersLookup()); });
     r.add(QStringLiteral("vrrupdord"), [] { return std::make_unique<WithdrawalTerminal>(); });

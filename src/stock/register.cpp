@@ -425,18 +425,21 @@ void CashRegister::deleteDetails(bool noStockUpdate)
     reverseOnDelete_ = false;
 }
 
-void CashRegister::beforeUndo()
+bool CashRegister::beforeUndo()
 {
     if (!creating())
-        return;
+        return true;
     // An abandoned ticket gives back everything its lines booked, and its lines go with it.
     try {
         data::Transaction tx(dataSession().database());
         body_->deleteDocument(true);
         tx.commit();
     } catch (const Error& e) {
+        // Nothing was undone: the ticket stays, with its lines and what they booked.
         ui::showMessage(e.message(), ui::MessageType::Warning);
+        return false;
     }
+    return true;
 }
 
 void CashRegister::afterUndo(bool created)

@@ -41,7 +41,7 @@ protected:
     void afterSave() override;
     bool beforeDelete() override;
     void deleteDetails(bool noStockUpdate) override;
-    void beforeUndo() override;
+    bool beforeUndo() override;
     void afterUndo(bool created) override;
     void requeryDetail(bool force) override;
     void recordSelected() override;

@@ -2,7 +2,9 @@
 
 #include "routines/host.h"
 #include "schema/claims.h"
+#include "schema/customers.h"
 #include "schema/numbering.h"
+#include "schema/projects.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +19,9 @@ const data::Dictionary& claimsDictionary()
         using namespace orv::schema;
         data::Dictionary d;
         for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
-                 &informex, &dossiers, &dossiers2, &dossiers_wacht, &dosinf, &dosauxgb, &dosauxst, &dosauxns,
-                 &dosschadegv, &wrakopk, &relaties, &doslog, &nrpx})
+                 &informex, &dossiers,    &dossiers2, &dossiers_wacht, &dosinf,  &dosauxgb, &dosauxst,
+                 &dosauxns, &dosschadegv, &wrakopk,   &relaties,       &doslog,  &nrpx,     &informex_logins,
+                 &f_plpx,   &f_vzpx,      &f_expx,    &f_makpx,        &f_pjhpx, &klpx})
             d.add(*t);
         return d;
     }();
@@ -123,5 +126,23 @@ claims::FieldMapRow imported(const QString& code, int blok, int from, int to, co
     r.totpos = to;
     return r;
 }
+
+QString blockLine(int block, std::initializer_list<std::pair<int, QString>> at)
+{
+    QString line = QStringLiteral("%1").arg(block, 2, 10, QLatin1Char('0'));
+    for (const auto& [column, text] : at) {
+        if (line.size() < column - 1)
+            line = line.leftJustified(column - 1);
+        line = line.left(column - 1) + text + line.mid(column - 1 + text.size());
+    }
+    return line;
+}
+
+QString joinLines(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+const QString kTrailer = QString(QChar(18)) + QChar(19);
 
 } // namespace orv::test

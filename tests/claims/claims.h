@@ -42,4 +42,11 @@ claims::FieldMapRow exported(const QString& code, const QString& expr);
 claims::FieldMapRow imported(const QString& code, int blok, int from, int to, const QString& target,
                              const QString& oms = {});
 
+// A block line of a reply record: the block number in columns 1-2 and each text at its column.
+QString blockLine(int block, std::initializer_list<std::pair<int, QString>> at);
+// Lines with CR LF after each.
+QString joinLines(const QStringList& lines);
+// The characters that close a reply file.
+extern const QString kTrailer;
+
 } // namespace orv::test

@@ -91,6 +91,30 @@ TEST_P(FieldMapEditorTest, TheRowDialogOffersTheDossierFields)
     delete d;
 }
 
+TEST_P(FieldMapEditorTest, TheRepairProjectEditionEditsItsRowsWithTheProjectFieldsAndKeepsTheirRelationLetter)
+{
+    claims::FieldMapRow broker = imported(QStringLiteral("32"), 4, 12, 16, QStringLiteral(".ph_mak"));
+    broker.infrelatie = QStringLiteral("M");
+    claims::saveFieldMap(*session, {broker});
+    auto list = claims::FieldMapList::forProjects(session.get());
+    ASSERT_TRUE(list->start());
+    EXPECT_EQ(list->objectName(), QStringLiteral("kivinformexdefine_rodaxis"));
+    list->save();
+    EXPECT_EQ(claims::loadFieldMap(*session).at(0).infrelatie, QStringLiteral("M"));
+
+    const QStringList names = claims::projectFieldNames();
+    EXPECT_TRUE(names.contains(QStringLiteral(".ph_inform_nr")));
+    EXPECT_FALSE(names.contains(QStringLiteral(".ds_code")));
+    auto row = std::make_shared<claims::FieldMapRow>(broker);
+    auto* d = new claims::FieldMapDetail(row, names, QStringLiteral("kivinformexdetail_rodaxis"));
+    ASSERT_TRUE(d->start());
+    d->show();
+    picture(*d, QStringLiteral("kivinformexdetail_rodaxis"));
+    d->accept();
+    EXPECT_EQ(row->infrelatie, QStringLiteral("M"));
+    delete d;
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FieldMapEditorTest, ::testing::ValuesIn(engines()));
 
 } // namespace

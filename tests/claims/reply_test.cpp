@@ -13,25 +13,6 @@ namespace {
 using claims::Change;
 using claims::ReplyRecord;
 
-// A block line: the block number in columns 1-2 and each text at its column.
-QString blockLine(int block, std::initializer_list<std::pair<int, QString>> at)
-{
-    QString line = QStringLiteral("%1").arg(block, 2, 10, QLatin1Char('0'));
-    for (const auto& [column, text] : at) {
-        if (line.size() < column - 1)
-            line = line.leftJustified(column - 1);
-        line = line.left(column - 1) + text + line.mid(column - 1 + text.size());
-    }
-    return line;
-}
-
-QString joinLines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-}
-
-const QString kTrailer = QString(QChar(18)) + QChar(19);
-
 TEST(ReplyValues, DatesNumbersRemarkCodesAndTheWorkingLine)
 {
     const QDate today(2026, 6, 1);
@@ -460,7 +441,6 @@ TEST_P(DispatchTest, ADossierIsSentAndItsRepliesAreReadWithPhotosLettersAndLists
         dossier = claims::ClaimRecord(d1.current(), d2.current());
     }
     claims::Outgoing out(*session, s, dossierFolder, {exported(QStringLiteral("10"), QStringLiteral(".ds_bschlnaam"))});
-    out.waitQuestionMs = 100000;
     ASSERT_EQ(out.makeDossierMessage(dossier, false), QString());
     ASSERT_EQ(out.write(), QString());
     ASSERT_TRUE(out.send());

@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include "platform/data/database.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,9 @@ Driver::Driver()
 {
     previous_ = ui::setMessageHandler([this](const ui::Message& m) {
         shown_ << m.text;
+        // Nobody is asked while a write transaction is open: the other workstations would wait for the answer.
+        if (data::Database::openTransactions() != 0)
+            ADD_FAILURE() << "message shown inside a transaction: " << m.text.toStdString();
         if (expected_.empty()) {
             ADD_FAILURE() << "unexpected message: " << m.text.toStdString();
             return m.type == ui::MessageType::YesNo ? int(ui::AnswerNo) : int(ui::AnswerOk);

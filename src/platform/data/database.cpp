@@ -3,6 +3,7 @@
 #include "platform/base/text.h"
 #include "platform/data/storage.h"
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -131,10 +132,29 @@ Statement& Database::statement(const QString& sql)
     return *it->second;
 }
 
+namespace {
+std::atomic<int> openTransactionCount {0};
+} // namespace
+
+int Database::openTransactions()
+{
+    return openTransactionCount.load();
+}
+
+void Database::afterCommit(std::function<void()> action)
+{
+    if (depth_ == 0) {
+        action();
+        return;
+    }
+    afterCommit_.emplace_back(depth_, std::move(action));
+}
+
 void Database::begin(bool whole)
 {
     if (depth_ == 0) {
         connection_->begin();
+        ++openTransactionCount;
         whole_ = whole;
         spoiled_ = false;
     } else if (!whole_) {
@@ -148,8 +168,11 @@ void Database::commit()
     if (depth_ <= 0)
         throw Error(ErrorKind::Internal, "Geen open transactie");
     --depth_;
+    if (depth_ == 0)
+        --openTransactionCount;
     if (depth_ == 0 && spoiled_) {
         whole_ = spoiled_ = false;
+        afterCommit_.clear();
         connection_->rollback();
         releaseAtEnd();
         throw Error(ErrorKind::Internal,
@@ -160,6 +183,7 @@ void Database::commit()
         try {
             connection_->commit();
         } catch (...) {
+            afterCommit_.clear();
             try {
                 connection_->rollback();
             } catch (...) { }
@@ -167,6 +191,14 @@ void Database::commit()
             throw;
         }
         releaseAtEnd();
+        auto actions = std::move(afterCommit_);
+        afterCommit_.clear();
+        for (auto& [depth, action] : actions) {
+            try {
+                action();
+            } catch (...) { // the commit stands; what follows it reports its own failures
+            }
+        }
     } else if (!whole_) {
         connection_->exec(QStringLiteral("RELEASE SAVEPOINT orv_sp%1").arg(depth_));
     }
@@ -177,10 +209,12 @@ void Database::rollback()
     if (depth_ <= 0)
         return;
     --depth_;
-    // What was read inside the transaction may be undone with it.
+    // What was read inside the transaction may be undone with it, and what was to follow it does not.
     kept_.clear();
     keptRows_.clear();
+    std::erase_if(afterCommit_, [this](const auto& a) { return a.first > depth_; });
     if (depth_ == 0) {
+        --openTransactionCount;
         whole_ = spoiled_ = false;
         try {
             connection_->rollback();

@@ -88,6 +88,14 @@ public:
     void commit();
     void rollback();
     [[nodiscard]] int transactionDepth() const { return depth_; }
+    // The transactions open in this program over every database: a person asked while one is open keeps the
+    // other workstations waiting (the tests' message seam checks it).
+    [[nodiscard]] static int openTransactions();
+    // Runs the action once the transaction open now is committed as a whole (at once when none is open); a
+    // rollback of the transaction, or of the savepoint it was asked in, drops it. For what must follow only a
+    // durable change and may take locks or ask (another dossier's stock). The action must not throw: the
+    // commit it follows stands.
+    void afterCommit(std::function<void()> action);
 
     // --- structure ---
     StructureReport checkStructure(const TableDef& table);
@@ -240,6 +248,7 @@ private:
     }
     std::unordered_map<QString, std::unordered_map<QString, Record>> kept_; // by table name, then key
     std::unordered_map<QString, std::vector<Record>> keptRows_; // by table name
+    std::vector<std::pair<int, std::function<void()>>> afterCommit_; // the depth each was asked at
     int depth_ = 0;
     bool whole_ = false; // the open transaction takes no savepoints
     bool spoiled_ = false; // a transaction nested in a whole one was rolled back

@@ -231,10 +231,10 @@ void DeliveryNoteForm::deleteDetails(bool noStockUpdate)
     reverseOnDelete_ = false;
 }
 
-void DeliveryNoteForm::beforeUndo()
+bool DeliveryNoteForm::beforeUndo()
 {
     if (!creating())
-        return;
+        return true;
     // A new note that is undone goes with everything booked for its lines.
     try {
         data::Transaction tx(dataSession().database());
@@ -247,8 +247,11 @@ void DeliveryNoteForm::beforeUndo()
         core_->deleteDocument(true);
         tx.commit();
     } catch (const Error& e) {
+        // Nothing was undone: the note stays, with its lines and what they booked.
         ui::showMessage(e.message(), ui::MessageType::Warning);
+        return false;
     }
+    return true;
 }
 
 void DeliveryNoteForm::requeryDetail(bool force)

@@ -54,7 +54,7 @@ protected:
     bool beforeSave() override;
     bool beforeDelete() override;
     void deleteDetails(bool noStockUpdate) override;
-    void beforeUndo() override;
+    bool beforeUndo() override;
     void requeryDetail(bool force) override;
 
 private:

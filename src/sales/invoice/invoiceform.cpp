@@ -324,23 +324,23 @@ void InvoiceForm::deleteDetails(bool noStockUpdate)
     reverseOnDelete_ = false;
 }
 
-void InvoiceForm::beforeUndo()
+bool InvoiceForm::beforeUndo()
 {
     if (!creating()) {
-        // The header is read again with its former customer: the empties go back to that customer.
+        // The header is read again with its former customer: the empties go back to that customer (their
+        // balances locked before the move's own transaction).
         const QString stored = text::trim(recordOld()[f_hfpx.hf_klt]);
         if (state() == ui::FormState::Edit && !emptiesHolder_.isEmpty() && emptiesHolder_ != stored
             && !stored.isEmpty()) {
             try {
-                data::Transaction tx(dataSession().database());
                 core_->customerChanged(emptiesHolder_, stored);
-                tx.commit();
             } catch (const Error& e) {
                 ui::showMessage(e.message(), ui::MessageType::Warning);
+                return false;
             }
         }
         emptiesHolder_.clear();
-        return;
+        return true;
     }
     // A new document that is undone goes with everything booked for its lines.
     const auto fromNote = [](const Record& l) { return !text::trim(l[f_dfpx.df_bonnr]).isEmpty(); };
@@ -361,8 +361,11 @@ void InvoiceForm::beforeUndo()
         core_->deleteDocument(true, fromNote);
         tx.commit();
     } catch (const Error& e) {
+        // Nothing was undone: the document stays, with its lines and what they booked.
         ui::showMessage(e.message(), ui::MessageType::Warning);
+        return false;
     }
+    return true;
 }
 
 void InvoiceForm::afterUndo(bool created)

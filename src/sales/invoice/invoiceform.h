@@ -60,7 +60,7 @@ protected:
     bool storeViews() override;
     bool beforeDelete() override;
     void deleteDetails(bool noStockUpdate) override;
-    void beforeUndo() override;
+    bool beforeUndo() override;
     void afterUndo(bool created) override;
     void requeryDetail(bool force) override;
 

@@ -237,6 +237,43 @@ TEST_P(EngineAgreementTest, AWholeTransactionTakesNoSavepointsAndAFailureInsideG
     EXPECT_EQ(names, (QStringList {"000001", "000002", "000003", "000006"}));
 }
 
+// What must follow a durable change runs once its transaction is committed as a whole, with no transaction
+// open; a rollback of the whole, or of the savepoint it was asked in, drops it.
+TEST_P(EngineAgreementTest, AnActionAfterTheCommitRunsOnlyWhenTheWholeIsCommitted)
+{
+    QStringList ran;
+    const auto note = [&](const char* what) {
+        return [&ran, what] {
+            EXPECT_EQ(Database::openTransactions(), 0) << what;
+            ran << QString::fromLatin1(what);
+        };
+    };
+    db->afterCommit(note("alone"));
+    EXPECT_EQ(ran, QStringList {"alone"}) << "outside a transaction at once";
+    {
+        Transaction tx(*db);
+        db->afterCommit(note("outer"));
+        {
+            Transaction inner(*db);
+            db->afterCommit(note("undone inner"));
+            // left without a commit: its savepoint is rolled back
+        }
+        {
+            Transaction inner(*db);
+            db->afterCommit(note("inner"));
+            inner.commit();
+        }
+        EXPECT_EQ(ran.size(), 1) << "nothing before the whole is committed";
+        tx.commit();
+    }
+    EXPECT_EQ(ran, (QStringList {"alone", "outer", "inner"}));
+    {
+        Transaction tx(*db);
+        db->afterCommit(note("rolled back"));
+    }
+    EXPECT_EQ(ran.size(), 3);
+}
+
 // A code table finds a row it found before from memory; a write through the database, from any session of
 // the program, makes it read again, and a change undone with its transaction is not kept.
 TEST_P(EngineAgreementTest, ACodeTableFindsItsRowsFromMemoryUntilItIsWritten)

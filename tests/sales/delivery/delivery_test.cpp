@@ -3,6 +3,7 @@
 #include "../invoice/fixture.h"
 
 #include "platform/data/connection.h"
+#include "routines/stock.h"
 #include "sales/delivery/deliveryform.h"
 #include "session/app.h"
 
@@ -619,6 +620,54 @@ TEST_P(DeliveryNoteTest, AQuantityIsStoredWithItsStockBookingOrNotAtAll)
     fill(*f, "dl_aant", QStringLiteral("7"));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(93));
     agrees("after the next change");
+}
+
+// Deleting a note, or undoing a new one, while another workstation holds an article of its lines: the clerk is
+// asked before anything is written (the test's message seam fails a question asked inside a transaction), and
+// giving up leaves the note, its lines and the stock as they were; once the article is free the same key works.
+TEST_P(DeliveryNoteTest, ANoteWhoseArticleIsHeldIsNeitherDeletedNorUndoneHalfway)
+{
+    auto f = openNote();
+    newNote(*f);
+    toPage(*f, "detail");
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("COLA"));
+    fill(*f, "dl_aant", QStringLiteral("5"));
+    ASSERT_EQ(stock()[QStringLiteral("COLA")], Decimal(95));
+    data::DataSession other(session::app().databasePtr());
+    auto held = routines::lockArticles(other, {QStringLiteral("DRKCOLA")});
+    ASSERT_TRUE(held && held->size() == 1);
+
+    drive.expectMessage(QStringLiteral("ongedaan"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("in gebruik, Opnieuw proberen ?"), ui::AnswerNo);
+    drive.expectMessage(QStringLiteral("Artikel in gebruik"));
+    drive.key(*f, Qt::Key_Escape);
+    drive.verifyMessages();
+    EXPECT_EQ(f->state(), ui::FormState::Edit) << "the new note stays as it was";
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(95));
+    EXPECT_EQ(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).size(), 1u);
+
+    held.reset();
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+    held = routines::lockArticles(other, {QStringLiteral("DRKCOLA")});
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("in gebruik, Opnieuw proberen ?"), ui::AnswerNo);
+    drive.expectMessage(QStringLiteral("Artikel in gebruik"));
+    drive.key(*f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_EQ(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001")).size(), 1u);
+    EXPECT_EQ(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).size(), 1u);
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(95));
+
+    held.reset();
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Artikels terug in voorraad brengen ?"), ui::AnswerYes);
+    drive.key(*f, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_TRUE(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001")).empty());
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(100));
 }
 
 // What a typed line of a note costs the database, counted from the key that starts it to its last box, the
