@@ -260,7 +260,7 @@ void InterventionForm::afterSave()
     body_->entry().released();
 }
 
-void InterventionForm::beforeUndo()
+bool InterventionForm::beforeUndo()
 {
     try {
         flushLines();
@@ -268,6 +268,7 @@ void InterventionForm::beforeUndo()
         ui::showMessage(e.message(), ui::MessageType::Warning);
     }
     undone_ = creating() ? number() : QString();
+    return true;
 }
 
 void InterventionForm::afterUndo(bool created)

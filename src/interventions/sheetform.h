@@ -37,7 +37,7 @@ protected:
     bool beforeSave() override;
     bool storeViews() override;
     void afterSave() override;
-    void beforeUndo() override;
+    bool beforeUndo() override;
     void afterUndo(bool created) override;
     void deleteDetails(bool noStockUpdate) override;
     void requeryDetail(bool force) override;
