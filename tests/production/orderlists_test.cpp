@@ -211,6 +211,13 @@ TEST_P(OrderListsTest, TheProductionSheetOfAnOrder)
     EXPECT_EQ(older->rows->table().fieldIndex(QStringLiteral("cur_lanam")), -1);
     EXPECT_EQ(column(*older->rows, QStringLiteral("cur_type")), split("O O O O T T B B"));
     EXPECT_EQ(sheetValues(*older).value(QStringLiteral("cur_lanam")).text(), QString());
+
+    // A customer no longer on file leaves both blank, though an address of its code is left over.
+    add(f_kapx, {{"ka_ref", "000099"}, {"ka_cod", "000001"}, {"ka_nam", "Oude werf"}});
+    order("00000013", "000099", "DS 01 0100", "G", 0, 0, 0, 0, 0, "1", false, {{"or_levad", "000001"}});
+    const auto orphan = productionSheet(*session, QStringLiteral("00000013"));
+    EXPECT_EQ(orphan->customer[klpx.kl_nam], QString());
+    EXPECT_EQ(orphan->address[f_kapx.ka_nam], QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderListsTest, ::testing::ValuesIn(test::engines()));
