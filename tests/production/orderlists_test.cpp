@@ -9,11 +9,6 @@
 #include "schema/customers.h"
 #include "schema/orders.h"
 
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '"' << list.join(QStringLiteral("\", \"")).toStdString() << '"';
-}
-
 using namespace orv;
 using namespace orv::production;
 using namespace orv::schema;
