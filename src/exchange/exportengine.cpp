@@ -2,9 +2,9 @@
 
 #include "exchange/definitions.h"
 #include "exchange/values.h"
-#include "masterdata/customers/sheet.h"
 #include "platform/base/text.h"
 #include "platform/files/dbf.h"
+#include "platform/files/sheet.h"
 #include "platform/script/script.h"
 #include "routines/host.h"
 #include "routines/register.h"
@@ -474,7 +474,7 @@ Value Run::go()
         QStringList columns;
         for (const auto& f : structure_)
             columns.append(f.name);
-        if (!masterdata::customers::writeSheet(outputName_, columns, sheetRows_))
+        if (!files::writeSheet(outputName_, columns, sheetRows_))
             fail(QStringLiteral("Bestand kan niet worden aangemaakt (") + outputName_ + QLatin1Char(')'));
     }
     routines::notice({});

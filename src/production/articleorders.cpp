@@ -1,9 +1,12 @@
 #include "production/articleorders.h"
 
+#include "platform/base/text.h"
 #include "platform/data/cursor.h"
+#include "platform/data/session.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
 #include "session/app.h"
 
@@ -79,6 +82,8 @@ ArticleOrdersForm::ArticleOrdersForm() : Dialog(QStringLiteral("artord"))
 ArticleOrdersForm::~ArticleOrdersForm()
 {
     delete grid_;
+    if (session::app().hasDatabase())
+        session::app().data().close(QStringLiteral("curOrders"));
 }
 
 bool ArticleOrdersForm::init()
@@ -130,7 +135,8 @@ void ArticleOrdersForm::fill()
                       ui::GridColumn::of({&t, 5}).withCaption(QStringLiteral("Planning")),
                       ui::GridColumn::of({&t, 6}).withCaption(QStringLiteral("Bestel lev")),
                       ui::GridColumn::of({&t, 7}).withCaption(QStringLiteral("Saldo lev"))});
-    rows_ = std::move(rows);
+    // Kept among the program's shared work areas, where the print finds it by its name.
+    session::app().data().addCursor(std::move(rows));
     grid_->view()->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     totals_->setText(QStringLiteral("klt bestel %1        bij  leverancier: besteld %2  saldo %3"
                                     "        voor orders: %4  %5")
@@ -199,6 +205,48 @@ bool ArticleProductsForm::init()
     if (list_->count() > 0)
         list_->setCurrentRow(0);
     return true;
+}
+
+} // namespace orv::production
+
+namespace orv::production {
+
+ArticleOrdersPrint::ArticleOrdersPrint() : ListPrintForm(QStringLiteral("prtarord"))
+{
+    rapport = QStringLiteral("arord");
+    listTypes = {{QStringLiteral("Lijst orders van artikel")}};
+    sortOrders = {QStringLiteral("Ordernr")};
+}
+
+bool ArticleOrdersPrint::init()
+{
+    cursor_ = text::trim(parameter(0).text());
+    if (!ListPrintForm::init())
+        return false;
+    // The list base names every list print alike; this one keeps its own caption.
+    setCaption(QStringLiteral("Afdrukken orders bij artikel"));
+    return true;
+}
+
+bool ArticleOrdersPrint::ok()
+{
+    data::Area* source = cursor_.isEmpty() ? nullptr : session::app().data().find(cursor_);
+    if (!source) {
+        ui::showMessage(QStringLiteral("Niets af te drukken"), ui::MessageType::Information);
+        return false;
+    }
+    // A copy of the rows as they stand, so that the list on screen keeps its place.
+    auto copy = std::make_unique<data::Cursor>(data::CursorDef::like(source->table(), cursor_, false), cursor_);
+    const qint64 at = source->eof() ? 0 : source->recno();
+    for (source->goTop(); !source->eof(); source->skip()) {
+        data::Record r(copy->table());
+        r.copyByName(source->current());
+        copy->addRow(std::move(r));
+    }
+    if (at != 0)
+        source->goTo(at);
+    session().addCursor(std::move(copy)).goTop();
+    return listRun();
 }
 
 } // namespace orv::production

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/dialogs.h"
+#include "printing/listprint.h"
 #include "production/rules.h"
 
 #include <memory>
@@ -38,7 +39,6 @@ private:
     QString article_;
     bool openOnly_ = false;
     ArticleOrders found_;
-    std::unique_ptr<data::Cursor> rows_;
     ui::Grid* grid_ = nullptr;
     QPushButton* toggle_ = nullptr;
     QLabel* totals_ = nullptr;
@@ -58,6 +58,24 @@ protected:
 
 private:
     QListWidget* list_ = nullptr;
+};
+
+} // namespace orv::production
+
+namespace orv::production {
+
+// The print of a list of the orders of an article: the cursor the caller names, from the program's shared
+// work areas, in the order its rows stand.
+class ArticleOrdersPrint : public printing::ListPrintForm {
+public:
+    ArticleOrdersPrint();
+    bool ok() override;
+
+protected:
+    bool init() override;
+
+private:
+    QString cursor_;
 };
 
 } // namespace orv::production

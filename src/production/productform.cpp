@@ -96,7 +96,7 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     auto& pl = *prices_;
     pl.columns = {ui::GridColumn::of(f_klprz.kp_klnam).withCaption(QStringLiteral("Klant"))};
     pl.stretchColumn = 0;
-    pl.gridRows = 6;
+    pl.gridRows = 3;
     pl.allowinsert = false;
     pl.moveButtons = true;
     pl.automaticEnter = false;
@@ -212,14 +212,16 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
         priceSet("SWITCHPRIJZEN", f_klprz.kp_opsw, f_klprz.kp_toolsw, f_klprz.kp_ehpsw, f_klprz.kp_korsw),
         Stretch {},
     };
-    auto pricesPage = Group {QStringLiteral("Detail - Klantprijzen"),
-                             prices_->layout(Column {
-                                 Form {
-                                     {"Klant", Row {customer, framework::description(f_klprz.kp_klnam)}},
-                                     {"Munt", ui::combo(f_klprz.kp_mnt, currencies).allowEmpty()},
-                                 },
-                                 tiers,
-                             })};
+    auto pricesPage
+        = Group {QStringLiteral("Detail - Klantprijzen"),
+                 prices_->layout(Column {
+                     Form {
+                         {"Klant",
+                          Row {customer, framework::description(f_klprz.kp_klnam), ui::label(QStringLiteral("Munt")),
+                               ui::combo(f_klprz.kp_mnt, currencies).allowEmpty(), Stretch {}}},
+                     },
+                     tiers,
+                 })};
 
     auto binPage = Column {
         bins_->layout(Form {

@@ -21,6 +21,8 @@ namespace orv::production {
 // A week and year as the lists write it: the week right-aligned in two places, "/", the year in four;
 // empty for week 0.
 QString weekText(int week, int year);
+// A week and year without leading blanks, "5/2026"; empty for week 0.
+QString planningText(int week, int year);
 
 // The in-work dates of a product being saved: switching its goods into work dates them in today and empties
 // the out date; switching them out dates them out today and keeps the in date. Unchanged, nothing moves.

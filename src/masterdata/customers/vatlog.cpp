@@ -1,9 +1,9 @@
 #include "masterdata/customers/vatlog.h"
 
 #include "masterdata/customers/customerform.h"
-#include "masterdata/customers/sheet.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
+#include "platform/files/sheet.h"
 #include "platform/os/process.h"
 #include "platform/ui/messages.h"
 #include "schema/logs.h"
@@ -36,10 +36,10 @@ void exportVatLog(CustomerForm& form)
     if (folder.isEmpty())
         folder = QDir::tempPath() + QLatin1Char('/');
     const QString path = folder + QStringLiteral("controle_btwnummers_klant_") + form.code() + QStringLiteral(".xls");
-    if (!writeSheet(path,
-                    {QStringLiteral("klant"), QStringLiteral("datum"), QStringLiteral("door"),
-                     QStringLiteral("resultaat"), QStringLiteral("melding")},
-                    out)) {
+    if (!files::writeSheet(path,
+                           {QStringLiteral("klant"), QStringLiteral("datum"), QStringLiteral("door"),
+                            QStringLiteral("resultaat"), QStringLiteral("melding")},
+                           out)) {
         ui::showMessage(QStringLiteral("Bestand kon niet worden aangemaakt : ") + path, ui::MessageType::Warning);
         return;
     }

@@ -1,9 +1,10 @@
-#include "masterdata/customers/sheet.h"
+#include "platform/files/sheet.h"
 
 #include <QFile>
+#include <algorithm>
 #include <xlsxwriter.h>
 
-namespace orv::masterdata::customers {
+namespace orv::files {
 
 bool writeSheet(const QString& path, const QStringList& columns, const std::vector<std::vector<Value>>& rows)
 {
@@ -17,13 +18,22 @@ bool writeSheet(const QString& path, const QStringList& columns, const std::vect
     format_set_num_format(dateTime, "dd/mm/yyyy hh:mm:ss");
     lxw_format* date = workbook_add_format(book);
     format_set_num_format(date, "dd/mm/yyyy");
-    for (int c = 0; c < columns.size(); ++c)
+    // Each column as wide as its longest text, so that the sheet reads without widening them first.
+    std::vector<qsizetype> widths;
+    for (int c = 0; c < columns.size(); ++c) {
         worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), columns[c].toUtf8().constData(), nullptr);
+        widths.push_back(columns[c].size());
+    }
     lxw_row_t r = 1;
     for (const auto& row : rows) {
         for (size_t c = 0; c < row.size(); ++c) {
             const Value& v = row[c];
             const auto col = static_cast<lxw_col_t>(c);
+            if (c >= widths.size())
+                widths.resize(c + 1, 0);
+            widths[c] = std::max(widths[c],
+                                 v.type() == ValueType::Date || v.type() == ValueType::DateTime ? qsizetype(19)
+                                                                                                : v.text().size());
             if (v.type() == ValueType::Number) {
                 worksheet_write_number(sheet, r, col, v.number().toDouble(), nullptr);
             } else if (v.type() == ValueType::DateTime && v.dateTime().isValid()) {
@@ -40,7 +50,10 @@ bool writeSheet(const QString& path, const QStringList& columns, const std::vect
         }
         ++r;
     }
+    for (size_t c = 0; c < widths.size(); ++c)
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                             static_cast<double>(std::min<qsizetype>(widths[c], 60) + 2), nullptr);
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
-} // namespace orv::masterdata::customers
+} // namespace orv::files

@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <vector>
 
-namespace orv::masterdata::customers {
+namespace orv::files {
 
 // False when the file could not be written.
 bool writeSheet(const QString& path, const QStringList& columns, const std::vector<std::vector<Value>>& rows);
 
-} // namespace orv::masterdata::customers
+} // namespace orv::files
