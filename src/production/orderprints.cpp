@@ -174,7 +174,7 @@ bool OrderListPrint::ok()
     s.year = static_cast<int>(Decimal(choices[c.jaar]).toInt());
     s.tooling = choices[c.tooling];
     s.undelivered = choices[c.uitlev];
-    s.product = productCode(keyboard);
+    s.product = text::throughMask(QString::fromLatin1(schema::FKbpx::codeMask), keyboard);
     s.customer = text::trim(klantnr);
     s.promisedPassed = choices[c.bellevt];
     s.order = order2;
