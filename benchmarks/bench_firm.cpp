@@ -40,6 +40,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -103,6 +104,8 @@ constexpr Goal kGoals[] = {
     {"list_movements_ms", 1000, true},
     {"list_analysis_ms", 1000, true},
     {"list_consult_ms", 1000, true},
+    {"list_margins_ms", 1000, true},
+    {"list_variants_ms", 1000, true},
 };
 
 // How far the median of three runs strays from the median of all: the spread of the three samples in the
@@ -241,12 +244,17 @@ int answer(const ui::Message& m)
 class PaintCounter : public QObject {
 public:
     std::map<QString, int> counts;
+    std::map<QString, double> area;
     bool eventFilter(QObject* o, QEvent* e) override
     {
         static const bool all = qEnvironmentVariableIsSet("ORV_BENCH_EVENTS");
-        if (e->type() == QEvent::Paint)
-            ++counts[QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()];
-        else if (all && o->isWidgetType() && e->type() != QEvent::MetaCall && e->type() != QEvent::Timer)
+        if (e->type() == QEvent::Paint) {
+            const QString what = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName();
+            ++counts[what];
+            // The pixels painted, in thousands, beside the count.
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                area[what] += double(r.width()) * r.height() / 1000;
+        } else if (all && o->isWidgetType() && e->type() != QEvent::MetaCall && e->type() != QEvent::Timer)
             ++counts[QStringLiteral("event %1 ")
                          .arg(QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(e->type())))
                      + QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()];
@@ -613,6 +621,12 @@ private:
         phases_["5 save"].push_back(save.ms());
         if (f.state() != ui::FormState::Browse)
             note(QStringLiteral("the invoice was not saved (status %1)").arg(ui::toNumber(f.state())));
+        // The print form offered after the save: the clerk leaves it with Escape, back to the invoice.
+        if (ui::FormWindow* offered = ui::FormRegistry::instance().find(QStringLiteral("prtfak"))) {
+            key(*offered, Qt::Key_Escape);
+            closeForm(ui::FormRegistry::instance().find(QStringLiteral("prtfak")));
+        }
+        phases_["6 print form left"].push_back(save.ms());
         return text::trim(f.record()[schema::f_hfpx.hf_nr]);
     }
 
@@ -761,6 +775,26 @@ private:
                  print(f);
              },
              QStringLiteral("list_articles_ms")},
+            {QStringLiteral("prtart2"),
+             {},
+             [&](ui::FormWindow& f) {
+                 auto& a = dynamic_cast<lists::ArticleListPrint&>(f);
+                 a.chooseList(3);
+                 if (auto* ok = f.findChild<QPushButton*>(QStringLiteral("Command1")))
+                     ok->setFocus(Qt::TabFocusReason);
+                 settle();
+                 a.sgroep = first.group;
+                 a.sel_artikel = first.code.left(5);
+                 print(f);
+             },
+             QStringLiteral("list_margins_ms")},
+            {QStringLiteral("prtprijs"),
+             {},
+             [&](ui::FormWindow& f) {
+                 dynamic_cast<lists::VariantPricePrint&>(f).prijsgroep = QStringLiteral("1");
+                 print(f);
+             },
+             QStringLiteral("list_variants_ms")},
             {QStringLiteral("prthist"),
              {},
              [&](ui::FormWindow& f) {
@@ -1016,7 +1050,10 @@ int main(int argc, char** argv)
         painted.emplace_back(n, what);
     std::sort(painted.rbegin(), painted.rend());
     for (size_t i = 0; i < painted.size() && i < 60; ++i)
-        note(QStringLiteral("painted x%1: %2").arg(painted[i].first).arg(painted[i].second));
+        note(QStringLiteral("painted x%1 (%3 kpx): %2")
+                 .arg(painted[i].first)
+                 .arg(painted[i].second)
+                 .arg(qRound(paints.area[painted[i].second])));
     for (const auto& [text, n] : messages)
         note(QStringLiteral("message x%1: %2").arg(n).arg(text));
     std::printf("%s\n", QJsonDocument(bench.out).toJson(QJsonDocument::Compact).constData());

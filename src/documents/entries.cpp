@@ -60,16 +60,18 @@ void Entry::begin(const QString& kind, const QString& number, const QString& ser
 
 void Entry::setCustomer(const QString& customer)
 {
-    if (!active() || customer_ == text::trim(customer))
+    const QString now = text::trim(customer);
+    if (!active() || customer_ == now)
         return;
-    customer_ = text::trim(customer);
     data::Database& db = session_->database();
     Record row(docentry);
     row.setRecno(recno_);
-    row.set(docentry.de_customer, text::trim(customer));
-    data::Transaction tx(db);
+    row.set(docentry.de_customer, now);
+    // Often inside the transaction of a line: the note knows the customer once that is committed.
+    data::SingleWrite tx(db);
     db.updateRow(docentry, row, nullptr, true);
     tx.commit();
+    db.afterCommit([this, now] { customer_ = now; });
 }
 
 void Entry::end()
@@ -132,13 +134,12 @@ int recoverEntries(data::DataSession& session)
             db.unlockRecord(&session, docentry, note.recno());
             continue;
         }
+        // One that cannot be undone now (an article held elsewhere) keeps its note for the next start; the
+        // others go on.
         try {
             it->second(session, *current, [&db, &note] { db.deleteRowForGood(docentry, note.recno()); });
             ++undone;
-        } catch (...) {
-            db.unlockRecord(&session, docentry, note.recno());
-            throw;
-        }
+        } catch (const Error&) { }
         db.unlockRecord(&session, docentry, note.recno());
     }
     return undone;

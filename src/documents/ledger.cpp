@@ -121,7 +121,7 @@ void Ledger::book(const QString& article, const QString& link, const Decimal& qu
     // A booking that gave up waiting for an article books nothing of the line: the caller's transaction
     // goes back whole, so that the line and the stock keep agreeing.
     if (!routines::UpdVrr(*session_, m, s, terms.ask))
-        throw Error(ErrorKind::Locked, QStringLiteral("Artikel in gebruik: de lijn is niet bewaard"));
+        throw Error(ErrorKind::Locked, QStringLiteral("Artikel in gebruik: er werd niets gewijzigd"));
 }
 
 void Ledger::bookEmpties(const QString& code, const QString& holder, const Decimal& count)
@@ -209,7 +209,7 @@ std::vector<data::WorkArea::RowLock> Ledger::lockArticlesOf(const std::vector<Re
     auto locks = routines::lockArticles(*session_, articles, terms.ask);
     // Given up: nothing is written, so that the lines and the stock keep agreeing.
     if (!locks)
-        throw Error(ErrorKind::Locked, QStringLiteral("Artikel in gebruik: de lijn is niet bewaard"));
+        throw Error(ErrorKind::Locked, QStringLiteral("Artikel in gebruik: er werd niets gewijzigd"));
     return std::move(*locks);
 }
 
@@ -320,7 +320,7 @@ void Ledger::bookChange(const std::vector<Record>& before, const std::vector<Rec
         bookEmpties(code, who, count);
 }
 
-Ledger::Booked Ledger::knownOrSaid(const Record& line) const
+Ledger::Booked Ledger::bookedOrSaid(const Record& line) const
 {
     const qint64 recno = storedRecno(line);
     return knows(recno) || policy_ != Booking::onEveryChange ? booked(recno) : says(line);
@@ -333,7 +333,7 @@ void Ledger::changeCustomer(const std::vector<Record>& stored, const QString& fo
     // The balances are locked first, as their bookings lock them, then both holders move in one transaction.
     QStringList codes;
     for (const Record& l : stored)
-        codes << knownOrSaid(l).emptiesCode;
+        codes << bookedOrSaid(l).emptiesCode;
     const auto balances = lockBalances(codes, {former, now});
     Keep keep(*this);
     data::Transaction tx(session_->database());
@@ -347,7 +347,7 @@ void Ledger::customerChanged(const std::vector<Record>& stored, const QString& f
     if (former == now || !yes(terms.emptiesOn))
         return;
     for (const Record& l : stored) {
-        const Booked b = knownOrSaid(l);
+        const Booked b = bookedOrSaid(l);
         if (b.emptiesCount.isZero())
             continue;
         bookEmpties(b.emptiesCode, former, -b.emptiesCount);

@@ -98,6 +98,9 @@ public:
     // What is booked for the stored line (nothing when it booked nothing).
     [[nodiscard]] Booked booked(qint64 recno) const;
     [[nodiscard]] bool knows(qint64 recno) const { return booked_.count(recno) > 0; }
+    // What the stored line has booked when the ledger knows it, else what it says (the ledger has not met it:
+    // another screen wrote it since the document was read).
+    [[nodiscard]] Booked bookedOrSaid(const data::Record& line) const;
 
     // Takes stored lines as booked (after loading a document, or after another screen wrote lines into it);
     // lines already known keep what was booked for them. With `forget` the ledger starts afresh.
@@ -178,7 +181,6 @@ public:
     [[nodiscard]] QString emptiesHolder() const;
 
 private:
-    [[nodiscard]] Booked knownOrSaid(const data::Record& line) const;
     void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line,
               bool reversal = false);
     void bookDifference(const data::Record& line);

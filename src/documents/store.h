@@ -1,7 +1,8 @@
 // The stored lines of one document kind, written with what they book: each write of a line and its booking
 // is one short transaction, the articles' locks taken before it, so that a failure leaves the line and the
 // stock wholly as they were before or wholly as after. A document form writes through its line grids and
-// the same ledger; a routine without a form (a conversion, a receipt of goods) writes through this.
+// the same ledger; a routine without a form (a conversion, the undo of a dead workstation's entry) writes
+// through this.
 //
 //     documents::LineStore store(ledger);
 //     Record line = store.blank("A", "00000012");

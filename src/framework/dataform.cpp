@@ -899,35 +899,42 @@ bool DataForm::nvundo(bool ask)
         showMessage(e.message(), MessageType::Warning);
         return false;
     }
-    if (!beforeUndo())
-        return false;
+    // The undo of a new record is one transaction: what its lines booked goes back, its rows go and its number
+    // is given back wholly, or nothing of it is undone and the record stays as it is.
     undoing_ = true;
-    if (creatie_ && formfield_ && storedNew_ && editRec_ > 0) {
-        // Stored before its save: removed for good, its key free again; the form's undo sees to its lines.
-        try {
-            session_->database().deleteRowForGood(*table_, editRec_);
-        } catch (const Error& e) {
-            showMessage(e.message(), MessageType::Warning);
+    try {
+        std::optional<data::Transaction> whole;
+        if (wasNew)
+            whole.emplace(session_->database());
+        if (!beforeUndo()) {
+            undoing_ = false;
+            return false;
         }
-    }
-    storedNew_ = false;
-    if (creatie_ && !formfield_ && editRec_ > 0) {
-        // A row that was never saved is removed for good, so that its key can be used again.
-        try {
-            data::Transaction tx(session_->database());
+        if (creatie_ && formfield_ && storedNew_ && editRec_ > 0) {
+            // Stored before its save: removed for good, its key free again; the form's undo sees to its lines.
+            session_->database().deleteRowForGood(*table_, editRec_);
+        }
+        if (creatie_ && !formfield_ && editRec_ > 0) {
+            // A row that was never saved is removed for good, so that its key can be used again.
             deleteDetails(false);
             session_->database().deleteRowForGood(*table_, editRec_);
-            tx.commit();
-        } catch (const Error& e) {
-            showMessage(e.message(), MessageType::Warning);
         }
+        // The drawn number goes back while the record's locks still say that it is being entered.
+        if (wasNew && !drawnKey_.isEmpty())
+            giveBackKey(drawnKey_);
+        if (whole)
+            whole->commit();
+    } catch (const Error& e) {
+        undoing_ = false;
+        // Nothing was undone: the lines are shown as they are stored.
+        requeryDetail(true);
+        showMessage(e.message(), MessageType::Warning);
+        return false;
     }
+    storedNew_ = false;
     area_->revert();
     if (secondTable_)
         secondTable_->undone();
-    // The drawn number goes back while the record's locks still say that it is being entered.
-    if (wasNew && !drawnKey_.isEmpty())
-        giveBackKey(drawnKey_);
     session_->database().releaseAll(session_.get());
     drawnKey_.clear();
     creatie_ = false;

@@ -256,8 +256,8 @@ protected:
     // Deletes the detail data, inside the delete's transaction; by default every declared detail.
     virtual void deleteDetails(bool noStockUpdate);
     virtual void recordSelected() { }
-    // Before an undo, its write locks held; false: the undo does not go on (the form stays as it was, having
-    // told the user why).
+    // Before an undo, its write locks held; for a new record inside the undo's transaction, whose Error undoes
+    // nothing and is shown. False: the undo does not go on (the form stays as it was, having told the user why).
     virtual bool beforeUndo() { return true; }
     virtual void afterUndo(bool created) { (void)created; }
     // The key New proposes (and, with acceptDrawn, takes): by default the key input's next number.

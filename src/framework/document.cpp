@@ -267,7 +267,7 @@ void DocumentBody::setupSections()
         const QString code = documents::textOf(section, s_->code);
         bool stock = false;
         for (const Record& l : storedLines())
-            if (documents::textOf(l, f_.section) == code && !ledger_.booked(l.recno()).quantity.isZero())
+            if (documents::textOf(l, f_.section) == code && !ledger_.bookedOrSaid(l).quantity.isZero())
                 stock = true;
         reversal_ = documents::Ledger::Reversal {};
         if (stock)
@@ -366,15 +366,17 @@ void DocumentBody::setupLines()
         // A line written without a booking is being left: its turn ends.
         if (!ledger_.bookingChanges(line))
             endLineTurn();
-        // The note of a new document knows whose empties its lines book.
-        entry_.setCustomer(ledger_.emptiesHolder());
-        ledger_.writeAndBook(line, write);
+        // The note of a new document knows whose empties its lines book, written with the line.
+        const QString holder = ledger_.emptiesHolder();
+        ledger_.writeAndBook(line, [&] {
+            write();
+            entry_.setCustomer(holder);
+        });
         changed();
     };
     lc.deleteBefore = [this](const Record& line) {
         reversal_ = documents::Ledger::Reversal {};
-        const qint64 recno = documents::storedRecno(line);
-        const Decimal booked = ledger_.knows(recno) ? ledger_.booked(recno).quantity : ledger_.says(line).quantity;
+        const Decimal booked = ledger_.bookedOrSaid(line).quantity;
         if (!booked.isZero())
             reversal_.stock = askStockBack && askStockBack();
         return true;
@@ -399,8 +401,11 @@ DetailGrid& DocumentBody::addSectionGrid(const QString& name, const QString& sec
     if (mode_ == LineMode::workingCopy)
         return g;
     c.liveWriter = [this](const Record& line, const std::function<void()>& write) {
-        entry_.setCustomer(ledger_.emptiesHolder());
-        ledger_.writeAndBook(line, write);
+        const QString holder = ledger_.emptiesHolder();
+        ledger_.writeAndBook(line, [&] {
+            write();
+            entry_.setCustomer(holder);
+        });
         changed();
     };
     return g;

@@ -1,12 +1,12 @@
 // The body of a document with lines on its form: its sections and its lines, edited in detail grids, and
 // what its lines book. Every document form stands on it (invoices and delivery notes, and the quotes,
-// orders, purchase orders, tickets and inventories); a kind gives its tables through the document layer's
-// typed mappings (`documents/fields.h`) and its booking policy (`documents::Booking`). What is booked is the
+// orders, purchase orders, tickets, inventories and intervention sheets); a kind gives its tables through the document
+// layer's typed mappings (`documents/fields.h`) and its booking policy (`documents::Booking`). What is booked is the
 // ledger's (`documents/ledger.h`): it equals what the stored lines say. A line's changes are held by its grid
 // until the quantity or the line is left, then written with their booking in one short transaction.
 //
-//     body = std::make_unique<DocumentBody>(*this, orderSections(), orderLines(), documents::Booking::onEveryChange);
-//     body->number = [this] { return documents::textOf(record(), orderHeader().number); };
+//     body = std::make_unique<DocumentBody>(*this, &noteSections(), noteLines(), documents::Booking::onEveryChange);
+//     body->number = [this] { return documents::textOf(record(), noteHeader().number); };
 //     body->standardSection = QStringLiteral("000020");
 //     body->lines().columns = {...};                             // the kind's own columns and controls
 //     body->framePages(*pages_, {.sections = "rubrieken", .lines = "detail"});

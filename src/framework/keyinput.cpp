@@ -599,6 +599,24 @@ KeySpec keyBox(ui::FieldRef field, const data::Tag& keyTag, data::DataSession& s
     return KeySpec(spec, settings);
 }
 
+KeySpec keyBox(ui::FieldRef field, const data::Tag& keyTag, data::DataSession& session)
+{
+    auto settings = std::make_shared<std::vector<std::function<void(KeyInput&)>>>();
+    ui::ControlSpec spec = ui::text(field);
+    const data::TableDef* table = keyTag.table;
+    const int tag = keyTag.index;
+    spec.factory([settings, table, tag, field, &session](ui::FormWindow& form, QWidget* parent,
+                                                         const ui::ControlSpec& s) -> std::unique_ptr<ui::Control> {
+        auto k = std::make_unique<KeyInput>(form, session, s.controlName(), form.bind(field), parent);
+        k->tableKey = table;
+        k->mainIndex = tag;
+        for (const auto& apply : *settings)
+            apply(*k);
+        return k;
+    });
+    return KeySpec(spec, settings);
+}
+
 QString KeyInput::verwerkid(const os::IdentityHolder& holder)
 {
     return findOrCreateCustomer(*this, holder);

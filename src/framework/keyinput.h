@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "platform/base/text.h"
 #include "platform/data/record.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
@@ -238,6 +239,13 @@ public:
     {
         return with([](KeyInput& k) { k.allowBlank = false; });
     }
+    // Typed through a mask of "!" places and fixed characters (text::throughMask): stored as the mask shapes it.
+    KeySpec& mask(const char* mask)
+    {
+        return with([m = QString::fromLatin1(mask)](KeyInput& k) {
+            k.shape = [m](const QString& typed) { return text::throughMask(m, typed); };
+        });
+    }
 
 private:
     std::shared_ptr<std::vector<std::function<void(KeyInput&)>>> settings_;
@@ -248,5 +256,7 @@ private:
 //
 //     {"Van factuur", keyBox(f_hfpx.hf_nr, f_hfpx.code, session, from).zeroFill(8).lookup("serfact")},
 KeySpec keyBox(ui::FieldRef field, const data::Tag& keyTag, data::DataSession& session, QString& value);
+// The same on a field the dialog binds itself (FormWindow::bind): a field of the row it shows.
+KeySpec keyBox(ui::FieldRef field, const data::Tag& keyTag, data::DataSession& session);
 
 } // namespace orv::framework

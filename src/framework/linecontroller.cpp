@@ -80,7 +80,7 @@ LineController::LineController(data::DataSession& session, const data::TableDef&
             return;
         if (!offline)
             holdChange(before, after);
-        else if (lineEdited)
+        if (lineEdited)
             lineEdited();
     };
 }
@@ -535,33 +535,22 @@ void LineController::deleteRows(const std::vector<qint64>& recnos)
 void LineController::deleteLinesWhere(const std::function<bool(const Record&)>& which)
 {
     flushLine();
-    // Every section's lines come into the line table, so that each deleted line is current for upddel.
+    // Every section's lines come into the line table, so that each deleted line goes the way of a deleted row.
     std::vector<Record> all = cursor_->rows();
     all.insert(all.end(), others_.begin(), others_.end());
     others_.clear();
     replaceRows(all);
+    std::vector<qint64> gone;
     for (qint64 i = 0; i < cursor_->rowCount(); ++i) {
         const Record& r = cursor_->rows()[static_cast<size_t>(i)];
-        if (r.deleted() || !which(r))
-            continue;
-        cursor_->goTo(i + 1);
-        if (upddel) {
-            data::SavedState keep(*cursor_);
-            upddel();
-        }
-        Flag writing(selfWriting_);
-        if (!offline) {
-            const qint64 recno = r.value(recordField_).number().toInt();
-            if (recno > 0)
-                session_->database().setDeleted(*basefile_, recno, true);
-        }
-        cursor_->remove();
+        if (!r.deleted() && which(r))
+            gone.push_back(i + 1);
     }
+    deleteRows(gone);
     requeryrubriek(true);
     if (!rubriek)
         cursor_->goTop();
     showLines();
-    changed();
 }
 
 void LineController::removeStored(const Record& line, const std::vector<qint64>& recnos,

@@ -143,7 +143,7 @@ public:
     std::function<bool()> pushActive; // stores what the focused control shows; false: refused
     std::function<void()> focusFirstInput;
     std::function<void()> refreshView;
-    // Working copy: a field of the current line was changed (its row on the screen shows it again).
+    // A field of the current line was changed, before it is written (its row on the screen shows it again).
     std::function<void()> lineEdited;
     std::function<bool()> stockQuestion; // the form asks whether deleted goods go back to stock
 
@@ -159,7 +159,7 @@ public:
     // for upddel; the current line stays current, or the next one when it went (a list's marked rows).
     void deleteRows(const std::vector<qint64>& recnos);
     // Deletes every line that satisfies the condition, in the line table and in the other sections,
-    // without questions (the lines of a deleted section).
+    // without questions (the lines of a deleted section), each as `deleteRows` deletes it.
     void deleteLinesWhere(const std::function<bool(const data::Record&)>& which);
     void saveLine() override;
     void previousLine() override;

@@ -433,6 +433,12 @@ public:
         if (running_ || e->type() != QEvent::ContextMenu)
             return false;
         const QPoint where = static_cast<QContextMenuEvent*>(e)->globalPos();
+        // A form that keeps its surface quiet leaves a click there to its widgets; its controls are served.
+        if (ui::FormWindow* f = formOf(o); f && !f->surfaceRightClick) {
+            QWidget* under = f->childAt(f->mapFromGlobal(where));
+            if (!controlOf(*f, under ? under : qobject_cast<QWidget*>(o)))
+                return false;
+        }
         return letters(o, where) || properties(o, where) || translation(o, where);
     }
 
@@ -586,13 +592,18 @@ void installCaptionServices()
 void installFormServices()
 {
     installCaptionServices();
-    ui::FormWindow::startService() = [](ui::FormWindow& form) {
-        // Mandatory fields in the session's colour (red + green * 256 + blue * 65536).
-        static int applied = -1;
+    // Mandatory fields in the session's colour (red + green * 256 + blue * 65536). A new colour polishes every
+    // widget of the program again: it is applied before the first window, and again only when it changed.
+    static int applied = -1;
+    const auto mandatoryColour = [] {
         if (const int c = session::app().verplichtColor; c != applied) {
             applied = c;
             ui::theme::setMandatoryColour(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
         }
+    };
+    mandatoryColour();
+    ui::FormWindow::startService() = [mandatoryColour](ui::FormWindow& form) {
+        mandatoryColour();
         // In translation mode the caption is the translation of the form's path, when there is one.
         if (translating() && !form.ownCaptionTranslation)
             if (const QString t = session::app().tr(captionKey(form), form.caption()); translated(t))

@@ -11,7 +11,6 @@
 #include "routines/currency.h"
 #include "routines/dates.h"
 #include "routines/prices.h"
-#include "sales/settings.h"
 #include "schema/articles.h"
 #include "schema/customers.h"
 #include "schema/suppliers.h"
@@ -336,12 +335,8 @@ bool ArticleListPrint::ok()
         for (const session::CodeRow& row : session::lists().tpgk.rows())
             if (!text::trim(row.text).isEmpty())
                 categories.push_back({text::trim(row.code), text::trim(row.text)});
-        const routines::CurrencySettings currency = masterdata::currencySettings();
-        data::DataSession& own = session();
         cursor = priceStatistic(session().database(), s, categories,
-                                [&own, &currency](const QString& munt, const Decimal& amount) {
-                                    return routines::toBase(own, currency, munt, amount);
-                                });
+                                routines::toBaseToday(session(), masterdata::currencySettings()));
     } else {
         cursor = articleList(session().database(), s);
     }
@@ -381,11 +376,7 @@ bool VariantPricePrint::ok()
     if (category.code.isEmpty())
         category.code = text::trim(session::msys()[session::ms.ms_klprgroep]);
     category.name = text::trim(session::lists().tpgk.text(category.code));
-    const routines::PriceSettings prices = sales::priceSettings();
-    data::DataSession& own = session();
-    auto cursor = variantPrices(session().database(), category, [&](const QString& article) {
-        return routines::KlPrijsArt(own, prices, category.code, article, false);
-    });
+    auto cursor = variantPrices(session(), category, masterdata::priceSettings());
     session().addCursor(std::move(cursor));
     return listRun();
 }

@@ -362,9 +362,40 @@ std::unique_ptr<Cursor> priceStatistic(data::Database& db, const ArticleSelectio
     return cursor;
 }
 
-std::unique_ptr<Cursor> variantPrices(data::Database& db, const PriceCategory& category,
-                                      const std::function<Decimal(const QString&)>& price)
+std::unique_ptr<Cursor> variantPrices(data::DataSession& session, const PriceCategory& category,
+                                      const routines::PriceSettings& settings)
 {
+    data::Database& db = session.database();
+    // The articles the groups name, standard and variant alike, by their key.
+    std::map<QString, Record> articles;
+    const auto named = [&](const data::TableDef& by, const data::TextField& group, const data::TextField& code) {
+        Query a(db);
+        auto art = a.from(f_arpx, QStringLiteral("a"));
+        const Query::TableRef naming(&by, QStringLiteral("b"));
+        a.join(by, naming.col(group) == art.col(f_arpx.ar_grc) && naming.col(code) == art.col(f_arpx.ar_cod),
+               naming.alias());
+        a.select(art.all());
+        auto rows = a.run(QStringLiteral("_variant_articles"));
+        for (rows->goTop(); !rows->eof(); rows->skip()) {
+            Record r(f_arpx);
+            for (int i = 0; i < f_arpx.fieldCount(); ++i)
+                r.load(i, rows->current().value(i));
+            articles.try_emplace(key(r, f_arpx.ar_grc, f_arpx.ar_cod), r);
+        }
+    };
+    named(f_proppx, f_proppx.pr_grc, f_proppx.pr_art);
+    named(f_pdefpx, f_pdefpx.wk_grc, f_pdefpx.wk_art);
+    const std::map<QString, Decimal> promotions = routines::runningPromotions(session, settings);
+    const int n = category.code.toInt();
+    const auto price = [&](const QString& article) {
+        const auto it = articles.find(article);
+        if (it == articles.end())
+            return Decimal();
+        const auto promotion = promotions.find(text::trimRight(article));
+        return routines::categoryPrice(settings, it->second, n,
+                                       promotion == promotions.end() ? Decimal() : promotion->second);
+    };
+
     Query q(db);
     auto p = q.from(f_proppx, QStringLiteral("p"));
     auto a = ref(f_arpx, "a");

@@ -78,9 +78,10 @@ std::unique_ptr<data::Cursor>
 priceStatistic(data::Database& db, const ArticleSelection& s, const std::vector<PriceCategory>& categories,
                const std::function<Decimal(const QString& currency, const Decimal&)>& toBase);
 // The variants of every variant group with their surcharge over the group's standard article ("PrijsLijst"),
-// priced for the category through `price` (the sale price without VAT of an article key).
-std::unique_ptr<data::Cursor> variantPrices(data::Database& db, const PriceCategory& category,
-                                            const std::function<Decimal(const QString& article)>& price);
+// each article priced for the category without VAT as the price routine prices it. The groups with their
+// variants, the articles they name and the running promotions are a query each.
+std::unique_ptr<data::Cursor> variantPrices(data::DataSession& session, const PriceCategory& category,
+                                            const routines::PriceSettings& settings);
 
 // ---------------------------------------------------------------- invoice history
 

@@ -16,6 +16,7 @@ void registerForms()
     r.add(QStringLiteral("ordvzn"), [] { return std::make_unique<OrdersToNoteForm>(); });
     r.add(QStringLiteral("afroep"), [] { return std::make_unique<CallOffForm>(); });
     r.add(QStringLiteral("prtord2"), [] { return std::make_unique<ConfirmationPrint>(); });
+    r.add(QStringLiteral("prtord"), [] { return std::make_unique<OrderPrint>(); });
     r.add(QStringLiteral("order_printetiket"), [] { return std::make_unique<LabelPrint>(); });
     r.add(QStringLiteral("ordcompstatus"), [] { return std::make_unique<ComponentStatusForm>(); });
 }

@@ -180,6 +180,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
         Form {
             {"Keyboardnummer",
              Row {key(o.or_keyboard, f_kbpx.code)
+                      .mask(f_kbpx.codeMask)
                       .lookup(QStringLiteral("serkb"))
                       .dataForm(QStringLiteral("eindfab"))
                       .upper()
@@ -233,12 +234,13 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
                  auto& cur = lines_->controller().lines();
                  const QString key = QString(cur.current()[f_orddpx.ord_grc]).leftJustified(3, QLatin1Char(' '), true)
                      + text::trim(cur.current()[f_orddpx.ord_art]);
-                 bool found = false;
-                 const Record article = routines::GetDataRecord(dataSession(), QStringLiteral("f_arpx"),
-                                                                QStringLiteral("artikel"), Value(key), &found);
-                 cur.setValue(f_orddpx.ord_oms.index, Value(found ? QString(article[f_arpx.ar_omn]) : QString()));
+                 routines::PrivateArea articles(dataSession(), f_arpx);
+                 articles->setOrder(f_arpx.artikel.index);
+                 const bool found = articles->seek(key, true);
+                 cur.setValue(f_orddpx.ord_oms.index,
+                              Value(found ? QString(articles->current()[f_arpx.ar_omn]) : QString()));
                  if (found)
-                     cur.setValue(f_orddpx.ord_prod.index, Value(QString(article[f_arpx.ar_prgroep])));
+                     cur.setValue(f_orddpx.ord_prod.index, Value(QString(articles->current()[f_arpx.ar_prgroep])));
                  cur.setValue(f_orddpx.ord_besteld.index, Value(false));
                  refreshControls();
              })},
@@ -388,15 +390,14 @@ void OrderForm::initValues()
 
 void OrderForm::customerChosen()
 {
-    bool found = false;
     const QString code = text::trim(record()[o.or_klt]);
     if (code.isEmpty())
         return;
-    const Record customer
-        = routines::GetDataRecord(dataSession(), QStringLiteral("klpx"), QStringLiteral("code"), Value(code), &found);
-    if (!found)
+    routines::PrivateArea customers(dataSession(), klpx);
+    customers->setOrder(klpx.code.index);
+    if (!customers->seek(code, true))
         return;
-    orders::takeCustomer(record(), customer, session::msys()[session::ms.ms_btwcode]);
+    orders::takeCustomer(record(), customers->current(), session::msys()[session::ms.ms_btwcode]);
     refreshControls();
 }
 

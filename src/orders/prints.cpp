@@ -12,8 +12,11 @@
 #include "platform/ui/messages.h"
 #include "routines/numbering.h"
 #include "routines/translation.h"
+#include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/orders.h"
+#include "session/app.h"
+#include "session/systemsettings.h"
 
 namespace orv::orders {
 
@@ -31,6 +34,17 @@ ui::ControlSpec plain(ui::FieldRef field)
         if (auto* b = dynamic_cast<ui::TextBox*>(&box))
             b->thousands = false;
     });
+}
+
+// Kt(language, Dutch, French, English, German): each order's texts in its customer's language.
+report::ScriptEvaluator::Routines customerTexts()
+{
+    return [](const QString& name, std::span<const Value> args) -> std::optional<Value> {
+        if (name.compare(QLatin1StringView("kt"), Qt::CaseInsensitive) != 0 || args.size() < 2)
+            return std::nullopt;
+        const auto text = [&](std::size_t i) { return i < args.size() ? args[i].text() : QString(); };
+        return Value(orv::routines::Kt(text::trim(text(0)), text(1), text(2), text(3), text(4)));
+    };
 }
 
 } // namespace
@@ -73,13 +87,7 @@ ConfirmationPrint::ConfirmationPrint() : ListPrintForm(QStringLiteral("prtord2")
         Stretch {},
     };
     listTypes = {{QStringLiteral("Afdruk orders"), page}};
-    // Kt(language, Dutch, French, English, German): each confirmation in its customer's language.
-    routines = [](const QString& name, std::span<const Value> args) -> std::optional<Value> {
-        if (name.compare(QLatin1StringView("kt"), Qt::CaseInsensitive) != 0 || args.size() < 2)
-            return std::nullopt;
-        const auto text = [&](std::size_t i) { return i < args.size() ? args[i].text() : QString(); };
-        return Value(orv::routines::Kt(text::trim(text(0)), text(1), text(2), text(3), text(4)));
-    };
+    routines = customerTexts();
 }
 
 bool ConfirmationPrint::init()
@@ -121,6 +129,118 @@ bool ConfirmationPrint::ok()
     if (printed && (output_type == printing::PrinterOutput || output_type == printing::MailOutput))
         markConfirmed(session(), rows, clock::today());
     return printed;
+}
+
+// ---------------------------------------------------------------- prtord
+
+OrderPrint::OrderPrint() : PrintForm(QStringLiteral("prtord"))
+{
+    setCaption(QStringLiteral("Afdrukken Klantenorders"));
+    rapport = QStringLiteral("ordbev");
+    bestandscode = QStringLiteral("ORD");
+    allowemail = true;
+    if (session::app().hasDatabase())
+        printheader = session::msys()[session::ms.ms_hdord];
+    routines = customerTexts();
+}
+
+bool OrderPrint::init()
+{
+    // Six characters are a customer's code; anything else an order number.
+    const QString given = text::trim(parameter(0).text());
+    if (given.size() == 6)
+        klantnr = given;
+    else if (!given.isEmpty())
+        ordernr = orv::routines::NullLead(given, 8);
+    if (!PrintForm::init())
+        return false;
+    if (ui::Control* c = control(given.size() == 6 ? QStringLiteral("klantnr") : QStringLiteral("ordernr")))
+        focusControl(c);
+    return true;
+}
+
+ui::layout::Node OrderPrint::selections()
+{
+    const auto upper = [](framework::KeyInput& k) { k.upperCase = true; };
+    return Form {
+        {"OrderNr",
+         framework::keyBox(f_ordpx.or_cod, f_ordpx.code, session(), ordernr)
+             .zeroFill(8)
+             .lookup(QStringLiteral("serord"))
+             .name(QStringLiteral("ordernr"))},
+        {"KlantNummer",
+         Row {framework::keyBox(klpx.kl_cod, klpx.code, session(), klantnr)
+                  .zeroFill(6)
+                  .lookup(QStringLiteral("serklt"))
+                  .filterForm(QStringLiteral("filtklant"))
+                  .dataForm(QStringLiteral("klanten"))
+                  .describe(QStringLiteral("kl_nam"), QStringLiteral("kl_nam"))
+                  .with(upper)
+                  .name(QStringLiteral("klantnr")),
+              framework::description(klpx.kl_nam).name(QStringLiteral("kl_nam"))}},
+    };
+}
+
+bool OrderPrint::ok()
+{
+    if (!writebuffer())
+        return false;
+    const QStringList numbers = ordersToPrint(session(), klantnr, ordernr);
+    // Each run prints a cursor of one row; with no order at all the base says that there is nothing to print.
+    const auto oneRow = [this](bool row) -> data::Cursor& {
+        auto def = std::make_unique<data::CursorDef>(QStringLiteral("crprtord"));
+        def->add(QStringLiteral("xx"), data::FieldType::Char, 1);
+        auto cursor = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("crprtord"));
+        if (row)
+            cursor->append();
+        cursor->acceptChanges();
+        cursor->goTop();
+        return session().addCursor(std::move(cursor));
+    };
+    if (numbers.isEmpty()) {
+        printRun(oneRow(false));
+        session().close(QStringLiteral("crprtord"));
+        return false;
+    }
+    values.insert(QStringLiteral("AfdDat"), Value(clock::today()));
+    values.insert(QStringLiteral("AfdArt"), Value(Decimal(1)));
+    values.insert(QStringLiteral("AfdPr"), Value(true));
+    values.insert(QStringLiteral("pv_form"), Value(false));
+    values.insert(QStringLiteral("sel_vanfak"), Value(ordernr));
+    values.insert(QStringLiteral("sel_totfak"), Value(QString()));
+    // One run per order; the form closes after the last.
+    const bool closeAfter = sluiten;
+    sluiten = false;
+    bool made = false;
+    QStringList unmarked;
+    for (const QString& number : numbers) {
+        standOn(f_ordpx, f_ordpx.code, number);
+        const data::Record order = session().find(f_ordpx.name())->current();
+        standOn(f_kbpx, f_kbpx.code, order[f_ordpx.or_keyboard]);
+        standOn(f_kapx, f_kapx.adres,
+                text::padRight(order[f_ordpx.or_klt], f_kapx.ka_ref.def().width) + text::trim(order[f_ordpx.or_levad]));
+        standOn(lwpx, lwpx.lwcod, order[f_ordpx.or_lvw]);
+        standOn(bwpx, bwpx.bwcod, order[f_ordpx.or_bvw]);
+        standOn(mntpx, mntpx.mntcod, order[f_ordpx.or_munt]);
+        standOn(klpx, klpx.code, order[f_ordpx.or_klt]);
+        values.insert(QStringLiteral("FakNr"), Value(number));
+        oemail.klt = text::trim(order[f_ordpx.or_klt]);
+        documentName = QStringLiteral("order_") + number;
+        const bool printed = printRun(oneRow(true));
+        session().close(QStringLiteral("crprtord"));
+        made = made || printed;
+        // Only an order that reached the printer is marked printed; a file, a preview or a failed run leaves it.
+        if (printed && output_type == printing::PrinterOutput && !markPrinted(session(), number))
+            unmarked << withoutLeadingZeros(number);
+    }
+    if (!unmarked.isEmpty())
+        ui::showMessage(QStringLiteral("Order %1 werd afgedrukt maar niet als afgedrukt gemerkt: %2")
+                            .arg(unmarked.join(QStringLiteral(", ")), lockedText),
+                        ui::MessageType::Warning);
+    sluiten = closeAfter;
+    if (sluiten)
+        requestClose();
+    return made;
 }
 
 // ---------------------------------------------------------------- order_printetiket

@@ -601,6 +601,37 @@ void markConfirmed(data::DataSession& session, data::Cursor& rows, const QDate& 
     tx.commit();
 }
 
+QStringList ordersToPrint(data::DataSession& session, const QString& customer, const QString& order)
+{
+    data::Query q(session.database());
+    auto o = q.from(f_ordpx);
+    if (!text::trim(customer).isEmpty())
+        q.where(o.col(f_ordpx.or_klt) == Value(text::trim(customer)) && o.col(f_ordpx.or_afd) == Value(QString()));
+    else if (!text::trim(order).isEmpty())
+        q.where(o.col(f_ordpx.or_cod) == Value(text::trim(order)));
+    else
+        q.where(o.col(f_ordpx.or_afd) == Value(QString()));
+    q.select(o.col(f_ordpx.or_cod)).orderBy(o.col(f_ordpx.or_cod));
+    const auto rows = q.run(QStringLiteral("_prtord"));
+    QStringList out;
+    for (rows->goTop(); !rows->eof(); rows->skip())
+        out << text::trim(rows->value(f_ordpx.or_cod.name()).text());
+    return out;
+}
+
+bool markPrinted(data::DataSession& session, const QString& order)
+{
+    routines::PrivateArea orders(session, f_ordpx);
+    orders->setOrder(f_ordpx.code.index);
+    if (!orders->seek(text::trim(order), true))
+        return true;
+    if (!orders->tryLock())
+        return false;
+    const HeldLock held(session, f_ordpx, orders->recno());
+    orders->set(f_ordpx.or_afd, QStringLiteral("*"));
+    return true;
+}
+
 std::vector<Label> labels(const LabelRequest& request)
 {
     std::vector<Label> out;

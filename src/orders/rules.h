@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -160,6 +161,13 @@ struct ConfirmationSelection {
 std::unique_ptr<data::Cursor> confirmationRows(data::DataSession& session, const ConfirmationSelection& selection);
 // The orders of the rows marked confirmed and printed today, in one transaction.
 void markConfirmed(data::DataSession& session, data::Cursor& rows, const QDate& today);
+
+// The orders one order print takes, by number: with a customer, that customer's orders not
+// printed yet; else with an order number, that order alone (printed or not, none when it does not exist);
+// with neither, every order not printed yet.
+QStringList ordersToPrint(data::DataSession& session, const QString& customer, const QString& order);
+// The order marked printed ("*"), under its lock; false (nothing written) while another workstation holds it.
+bool markPrinted(data::DataSession& session, const QString& order);
 
 // The label kinds.
 enum class LabelKind { None, Code39, Code128, Code128Long };

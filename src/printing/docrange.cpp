@@ -9,6 +9,7 @@
 #include "platform/report/output.h"
 #include "platform/report/script_bridge.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/messages.h"
 #include "printing/config.h"
 #include "printing/prepare.h"
@@ -211,6 +212,27 @@ bool DocRangePrintForm::init()
             }
         };
         l->addWidget(box->widget());
+        if (!dataform.isEmpty()) {
+            // The document of the number on its own form; a copy of that form already open makes way.
+            auto* data = new QToolButton(row);
+            data->setObjectName(name + QStringLiteral("data"));
+            data->setIcon(ui::icon(QStringLiteral("form")));
+            data->setToolTip(QStringLiteral("Gegevens"));
+            data->setFocusPolicy(Qt::NoFocus);
+            data->setEnabled(ui::FormRegistry::instance().has(dataform));
+            QObject::connect(data, &QToolButton::clicked, this, [this, box, &value] {
+                if (!box->commit() || value.isEmpty())
+                    return;
+                auto& registry = ui::FormRegistry::instance();
+                if (ui::FormWindow* open = registry.find(dataform)) {
+                    open->requestClose();
+                    if (registry.find(dataform))
+                        return;
+                }
+                registry.openModal(dataform, {Value(value), Value(true)});
+            });
+            l->addWidget(data);
+        }
         l->addWidget(description, 1);
         return row;
     };
@@ -517,6 +539,8 @@ bool DocRangePrintForm::printdoc()
         data.rows = &rows;
         data.alias = cursor->alias();
         data.values = runValues();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            data.values.insert(it.key(), it.value());
         data.values.insert(QStringLiteral("PV_LastRec"), Value(lastRecord));
         data.values.insert(QStringLiteral("PV_Copie"), Value(1));
         data.values.insert(QStringLiteral("PnPages"), Value(0));

@@ -13,6 +13,7 @@
 #include "platform/ui/form.h"
 
 #include <QDate>
+#include <QHash>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     const data::TableDef* documents = nullptr; // the document table
     QString tablekey; // its tag on the number
     QString opzform; // the lookup form of the number boxes (F2)
+    QString dataform; // the document's own form, behind the Data button of the number boxes
+    // Named values the layout reads beside the cursor (the document's own records), set by afdruk().
+    QHash<QString, Value> values;
 
     // --- the choices ---
     enum Output { Printer = 1, Screen = 2, File = 3 };

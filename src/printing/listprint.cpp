@@ -57,7 +57,7 @@ ListPrintForm::ListPrintForm(QString name, QWidget* parent) : PrintForm(std::mov
 
 bool ListPrintForm::defaultInstance() const
 {
-    return name().compare(QStringLiteral("kivmultiprint1"), Qt::CaseInsensitive) == 0;
+    return !rememberChoices || name().compare(QStringLiteral("kivmultiprint1"), Qt::CaseInsensitive) == 0;
 }
 
 ui::layout::Node ListPrintForm::selections()
@@ -80,6 +80,9 @@ ui::layout::Node ListPrintForm::selections()
             auto* type
                 = addControl<ui::ComboBox>(*this, row, QStringLiteral("lijst"), intBinding(lijst), numbered(names));
             type->onChange = [this] { chooseList(lijst); };
+            // A list chosen with the mouse or the arrows shows its page at once; the focus stays in the box.
+            QObject::connect(type->combo(), &QComboBox::activated, this,
+                             [this](int index) { showList(index + 1, false); });
             auto* order = addControl<ui::ComboBox>(*this, row, QStringLiteral("Volgorde"), intBinding(volgorde),
                                                    numbered(sortOrders));
             auto* mr = addControl<ui::CheckBox>(
@@ -153,12 +156,18 @@ bool ListPrintForm::init()
 
 void ListPrintForm::chooseList(int n)
 {
+    showList(n, true);
+}
+
+void ListPrintForm::showList(int n, bool focusPage)
+{
     if (n < 1 || n > static_cast<int>(listTypes.size()))
         return;
     lijst = n;
     if (selectie_) {
         selectie_->setCurrentIndex(n - 1);
-        selectie_->currentWidget()->setFocus();
+        if (focusPage)
+            selectie_->currentWidget()->setFocus();
     }
     no_output = listTypes[static_cast<size_t>(n - 1)].noOutput;
     if (QWidget* area = container(QStringLiteral("afdruktab")))

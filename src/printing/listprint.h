@@ -51,6 +51,9 @@ public:
     bool slot = true;
     bool slotNB = false;
     QString path; // the folder of file output (the FilePath setting)
+    // The list type, sort order and output chosen are stored for the next time ("Bewaren instel.") and
+    // restored at opening; off, the form always opens on its own defaults and offers no storing.
+    bool rememberChoices = true;
 
     // --- the choices ---
     int lijst = 1; // the list type, from 1
@@ -81,6 +84,8 @@ protected:
 
 private:
     [[nodiscard]] bool defaultInstance() const;
+    // Shows the page of list type n (from 1), with the focus on it when asked.
+    void showList(int n, bool focusPage);
     QTabWidget* selectie_ = nullptr;
     qint64 startRecord_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "printing/printform.h"
 
+#include "platform/data/workarea.h"
 #include "platform/ui/messages.h"
 #include "printing/config.h"
 #include "printing/prepare.h"
@@ -48,6 +49,15 @@ data::DataSession& PrintForm::session() const
     if (!ownSession_)
         throw Error(ErrorKind::Missing, QStringLiteral("Geen dossier geopend"));
     return *ownSession_;
+}
+
+void PrintForm::standOn(const data::TableDef& table, const data::Tag& tag, const QString& key)
+{
+    auto* area = dynamic_cast<data::WorkArea*>(session().find(table.name()));
+    if (!area)
+        area = &session().open(table, table.name());
+    area->setOrder(tag.index);
+    area->seek(key, true);
 }
 
 ui::layout::Node PrintForm::selections()

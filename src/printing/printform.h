@@ -140,6 +140,9 @@ public:
     [[nodiscard]] data::DataSession& session() const;
     // The work area the last run printed.
     [[nodiscard]] data::Area* print_alias() const { return printAlias_; }
+    // A layout that reads a table itself ("klpx.kl_nam") reads it through the session's work area named after
+    // the table: it stands on the row of the key on the tag, or at the end (blank fields) when there is none.
+    void standOn(const data::TableDef& table, const data::Tag& tag, const QString& key);
 
     [[nodiscard]] const std::vector<OutputType>& tOutputTypes() const { return types_; }
     [[nodiscard]] const std::vector<OutputDestination>& tOutputDestination() const { return destinations_; }

@@ -6,6 +6,7 @@
 #include "platform/ui/layout.h"
 #include "production/articleorders.h"
 #include "production/bins.h"
+#include "production/orderprints.h"
 #include "production/planning.h"
 #include "production/productform.h"
 #include "schema/orders.h"
@@ -111,6 +112,9 @@ void registerForms()
     r.add(QStringLiteral("prtarord"), [] { return std::make_unique<ArticleOrdersPrint>(); });
     r.add(QStringLiteral("prtbak"), [] { return std::make_unique<BinPrint>(); });
     r.add(QStringLiteral("ordplan"), [] { return std::make_unique<PlanningForm>(); });
+    r.add(QStringLiteral("prtordls"), [] { return std::make_unique<OrderListPrint>(); });
+    r.add(QStringLiteral("prtprod2"), [] { return std::make_unique<ProductionSheetPrint>(); });
+    r.add(QStringLiteral("prtprod"), [] { return std::make_unique<OlderSheetPrint>(); });
     r.add(QStringLiteral("serkb"), [] { return std::make_unique<controls::LookupForm>(productLookup()); });
     r.add(QStringLiteral("serkbbakmod"), [] { return std::make_unique<controls::LookupForm>(changedBinsLookup()); });
     r.add(QStringLiteral("serordinfo"), [] { return std::make_unique<controls::LookupForm>(orderInfoLookup()); });

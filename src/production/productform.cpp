@@ -127,7 +127,7 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     auto binItems = tableRows(s, schema::f_defbak, QStringLiteral("kb_binitems"), schema::f_defbak.oms.index,
                               schema::f_defbak.def_oms, {});
 
-    auto keySpec = key(f_kbpx.kb_cod).with([](framework::KeyInput& k) { k.shape = productCode; }).upper();
+    auto keySpec = key(f_kbpx.kb_cod).mask(f_kbpx.codeMask).upper();
 
     auto general = Column {
         Form {

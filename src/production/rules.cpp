@@ -46,28 +46,18 @@ struct OrderOfProduct {
 
 } // namespace
 
-QString productCode(const QString& typed)
-{
-    static const QString mask = QStringLiteral("!! !! !!!!");
-    QString out;
-    qsizetype at = 0;
-    for (const QChar m : mask) {
-        if (m == QLatin1Char(' ')) {
-            if (at < typed.size() && typed.at(at) == QLatin1Char(' '))
-                ++at;
-            out += QLatin1Char(' ');
-            continue;
-        }
-        out += at < typed.size() ? typed.at(at++).toUpper() : QLatin1Char(' ');
-    }
-    return out.trimmed().isEmpty() ? QString() : out;
-}
-
 QString weekText(int week, int year)
 {
     if (week == 0)
         return {};
     return QStringLiteral("%1/%2").arg(week, 2).arg(year, 4, 10, QLatin1Char('0'));
+}
+
+QString planningText(int week, int year)
+{
+    if (week == 0)
+        return {};
+    return QStringLiteral("%1/%2").arg(week).arg(year);
 }
 
 void inWorkDates(Record& product, bool wasInWork, const QDate& today)
@@ -232,8 +222,8 @@ ArticleOrders articleOrders(data::DataSession& session, const QString& article, 
             const Record& o = orders->current();
             row.product = text::trim(o[f_ordpx.or_keyboard]);
             row.description = text::trim(o[f_ordpx.or_kboms]);
-            row.planning = QString::number(Decimal(o[f_ordpx.or_actlevw]).toInt()) + QLatin1Char('/')
-                + QString::number(Decimal(o[f_ordpx.or_actlevj]).toInt());
+            row.planning = planningText(static_cast<int>(Decimal(o[f_ordpx.or_actlevw]).toInt()),
+                                        static_cast<int>(Decimal(o[f_ordpx.or_actlevj]).toInt()));
             row.ordered = l.quantity * Decimal(o[f_ordpx.or_besteld]);
             row.open = l.quantity * Decimal(o[f_ordpx.or_saldo]);
             out.totorder += row.ordered;

@@ -18,13 +18,11 @@ class DataSession;
 
 namespace orv::production {
 
-// The product code typed through its mask "!! !! !!!!": two characters, a space, two characters, a space,
-// four characters, letters in upper case. The spaces are stored; typed without them they are put in.
-QString productCode(const QString& typed);
-
 // A week and year as the lists write it: the week right-aligned in two places, "/", the year in four;
 // empty for week 0.
 QString weekText(int week, int year);
+// A week and year without leading blanks, "5/2026"; empty for week 0.
+QString planningText(int week, int year);
 
 // The in-work dates of a product being saved: switching its goods into work dates them in today and empties
 // the out date; switching them out dates them out today and keeps the in date. Unchanged, nothing moves.

@@ -255,7 +255,8 @@ ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs
     setCaption(QStringLiteral("Consulatie openstaande bestellingen"));
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     auto product = framework::keyBox(schema::f_kbpx.kb_cod, schema::f_kbpx.code, *session_, choice_.product);
-    product.lookup(QStringLiteral("serkb"))
+    product.mask(schema::f_kbpx.codeMask)
+        .lookup(QStringLiteral("serkb"))
         .describe(QStringLiteral("kb_swtoms"), QStringLiteral("kb_swtoms"))
         .with([](framework::KeyInput& k) { k.upperCase = true; });
     auto customerOrder

@@ -15,8 +15,7 @@
 #include "routines/numbering.h"
 #include "routines/registry.h"
 #include "routines/scoped.h"
-#include "sales/delivery/deliveryform.h"
-#include "sales/invoice/invoiceform.h"
+#include "sales/undone.h"
 #include "schema/documents.h"
 #include "schema/quotes.h"
 #include "schema/sales.h"
@@ -83,8 +82,7 @@ void registerForms()
     const auto giveBack = [](data::DataSession& session, const std::vector<data::Record>& lines) {
         OlderOrders(session).giveBack(lines);
     };
-    sales::InvoiceForm::ordersUndone = giveBack;
-    sales::DeliveryNoteForm::ordersUndone = giveBack;
+    sales::ordersUndone() = giveBack;
 
     auto& routines = routines::registry();
     routines.add(

@@ -12,6 +12,7 @@
 #include "quotes/quoteprintform.h"
 #include "routines/numbering.h"
 #include "routines/scoped.h"
+#include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/quotes.h"
 #include "schema/sales.h"
@@ -28,16 +29,6 @@ using namespace schema;
 namespace {
 
 enum OrderField { Tick, Number, Date, Reference };
-
-// The work area the layouts read a table through, standing on the row with the key (or at the end).
-void position(data::DataSession& session, const data::TableDef& table, const data::Tag& tag, const QString& key)
-{
-    auto* area = dynamic_cast<data::WorkArea*>(session.find(table.name()));
-    if (!area)
-        area = &session.open(table, table.name());
-    area->setOrder(tag.index);
-    area->seek(key, true);
-}
 
 framework::DataForm* formNamed(const QString& name)
 {
@@ -138,6 +129,7 @@ void OrderTakeOverForm::accept()
                       text::trim(h[f_hlpx.hl_klt])};
         }
         OlderOrders older(document->dataSession());
+        older.ask = [](const QString& q) { return ui::ask(q); };
         const QStringList taken = older.takeOver(target, ticked);
         if (!taken.isEmpty()) {
             if (invoice)
@@ -225,9 +217,10 @@ bool PickNotePrint::ok()
             continue; // a number without order prints nothing
         values.insert(QStringLiteral("FakNr"), Value(number));
         routines = textsIn(rows.front().language);
-        position(session(), f_hopx, f_hopx.code, number);
+        standOn(f_hopx, f_hopx.code, number);
         const QString customer = text::trim(session().find(f_hopx.name())->current()[f_hopx.ho_klt]);
-        position(session(), klpx, klpx.code, customer);
+        standOn(klpx, klpx.code, customer);
+        standOn(ldpx, ldpx.ldcod, text::trim(session().find(klpx.name())->current()[klpx.kl_lnd]));
         auto def = std::make_unique<data::CursorDef>(QStringLiteral("fakt2"));
         using data::FieldType;
         def->add(QStringLiteral("FK_RNR"), FieldType::Char, 6);

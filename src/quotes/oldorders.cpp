@@ -1,5 +1,6 @@
 #include "quotes/oldorders.h"
 
+#include "documents/store.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -11,6 +12,8 @@
 #include "routines/numbering.h"
 #include "routines/scoped.h"
 #include "routines/stock.h"
+#include "sales/booking.h"
+#include "sales/lines.h"
 #include "schema/articles.h"
 #include "schema/customers.h"
 #include "schema/quotes.h"
@@ -20,6 +23,7 @@
 #include "session/sysvar.h"
 
 #include <algorithm>
+#include <array>
 
 namespace orv::quotes {
 
@@ -104,81 +108,95 @@ private:
     bool locked_ = false;
 };
 
-// The highest line code of the document's section.
-int highestLine(data::DataSession& session, const TargetDocument& t, const QString& section)
+// The lines of the document an older order goes into, and the fields that keep the order line a document
+// line came from; the invoice lines keep no back order.
+struct OrderLinks {
+    const documents::LineFields& lines;
+    data::TextField margin;
+    data::TextField fromNumber, fromSection, fromLine;
+    data::TextField orderNumber, orderSection, orderLine;
+    data::NumField backOrder;
+};
+
+const OrderLinks& linksOf(bool invoice)
 {
-    Query q(session.database());
+    static const OrderLinks invoiceLinks {sales::invoiceLines(), f_dfpx.df_mc,       f_dfpx.df_bonnr,
+                                          f_dfpx.df_bonrub,      f_dfpx.df_bondet,   f_dfpx.df_ordernr,
+                                          f_dfpx.df_orderrub,    f_dfpx.df_orderdet, {}};
+    static const OrderLinks noteLinks {sales::deliveryLines(), f_dlpx.dl_mc,       f_dlpx.dl_bonnr,
+                                       f_dlpx.dl_bonrub,       f_dlpx.dl_bondet,   f_dlpx.dl_ordernr,
+                                       f_dlpx.dl_orderrub,     f_dlpx.dl_orderdet, f_dlpx.dl_backorder};
+    return invoice ? invoiceLinks : noteLinks;
+}
+
+sales::BookedDocument booked(const TargetDocument& t)
+{
+    return {t.kind, t.number, t.customer, t.project};
+}
+
+// The ledger of the document's lines, booking as its form books them.
+documents::Ledger ledgerOf(data::DataSession& session, const TargetDocument& t, const routines::Ask& ask)
+{
+    documents::Ledger ledger(session, sales::linesOf(t.kind), documents::Booking::onEveryChange);
+    sales::setBookingTerms(ledger.terms, booked(t));
+    ledger.terms.ask = ask;
+    return ledger;
+}
+
+// The highest line code of the document's section.
+int highestLine(const documents::LineStore& store, const TargetDocument& t, const QString& section)
+{
+    const documents::LineFields& f = store.ledger().fields();
     int highest = 0;
-    if (t.invoice()) {
-        auto l = q.from(f_dfpx);
-        q.where(l.col(f_dfpx.df_doc) == Value(t.kind) && l.col(f_dfpx.df_nr) == Value(t.number)
-                && l.col(f_dfpx.df_rnr) == Value(section))
-            .select(l.col(f_dfpx.df_det));
-    } else {
-        auto l = q.from(f_dlpx);
-        q.where(l.col(f_dlpx.dl_nrl) == Value(t.number) && l.col(f_dlpx.dl_rub) == Value(section))
-            .select(l.col(f_dlpx.dl_det));
-    }
-    auto rows = q.run(QStringLiteral("_hoogstelijn"));
-    for (rows->goTop(); !rows->eof(); rows->skip())
-        highest = std::max(highest, rows->current().value(0).text().toInt());
+    for (const Record& l : store.lines(t.kind, t.number))
+        if (documents::textOf(l, f.section) == section)
+            highest = std::max(highest, documents::textOf(l, f.code).toInt());
     return highest;
 }
 
-// A line of the document, its key set.
-Record documentLine(const TargetDocument& t, const QString& det)
+// A line of the document in the standard section, its key set.
+Record documentLine(const documents::LineStore& store, const TargetDocument& t, const QString& det)
 {
-    if (t.invoice()) {
-        Record d(f_dfpx);
-        d.set(f_dfpx.df_doc, t.kind);
-        d.set(f_dfpx.df_nr, t.number);
-        d.set(f_dfpx.df_rnr, standardSection);
-        d.set(f_dfpx.df_det, det);
-        return d;
-    }
-    Record d(f_dlpx);
-    d.set(f_dlpx.dl_nrl, t.number);
-    d.set(f_dlpx.dl_rub, standardSection);
-    d.set(f_dlpx.dl_det, det);
+    const documents::LineFields& f = store.ledger().fields();
+    Record d = store.blank(t.kind, t.number);
+    d.set(f.section, standardSection);
+    d.set(f.code, det);
     return d;
 }
 
-// The order line's article, text, quantities and prices on the document line; the note and invoice tables
-// share the names after their prefix.
-void copyOrderLine(Record& d, const Record& o, const TargetDocument& t)
+// The order line's article, text, quantities and prices on the document line.
+void copyOrderLine(Record& d, const Record& o, const OrderLinks& to)
 {
-    const QString p = t.invoice() ? QStringLiteral("df_") : QStringLiteral("dl_");
-    const auto put = [&](const char* name, const Value& v) { d.setValue(p + QLatin1String(name), v); };
-    put("grc", o[f_dopx.do_grc]);
-    put("art", o[f_dopx.do_art]);
-    put("oms", o[f_dopx.do_oms]);
-    put("vke", o[f_dopx.do_vke]);
-    put("vkp", o[f_dopx.do_vkp]);
-    put("kort", o[f_dopx.do_kort]);
-    put("btw", o[f_dopx.do_btw]);
-    put("imp", o[f_dopx.do_imp]);
-    put("mc", o[f_dopx.do_mc]);
-    put("kom", o[f_dopx.do_kom]);
-    put("hoev", o[f_dopx.do_hoev]);
+    const documents::LineFields& f = to.lines;
+    d.set(f.group, o[f_dopx.do_grc]);
+    d.set(f.article, o[f_dopx.do_art]);
+    d.set(f.description, o[f_dopx.do_oms]);
+    d.set(f.unit, o[f_dopx.do_vke]);
+    d.set(f.salePrice, o[f_dopx.do_vkp]);
+    d.set(f.discount, o[f_dopx.do_kort]);
+    d.set(f.vat, o[f_dopx.do_btw]);
+    d.set(f.account, o[f_dopx.do_imp]);
+    d.set(to.margin, o[f_dopx.do_mc]);
+    d.set(f.commission, o[f_dopx.do_kom]);
+    d.set(f.weightLine, o[f_dopx.do_hoev]);
 }
 
-void book(data::DataSession& session, const TargetDocument& t, const Record& o, const Decimal& quantity,
-          const Decimal& cancelled)
+// What the order still reserved of the goods that left with its lines goes out of the customers' orders
+// (a credit note takes the goods back and leaves the reservation as it is). The articles' locks are held.
+void releaseReservation(data::DataSession& session, const TargetDocument& t, const Record& o, const Decimal& cancelled)
 {
     const QString article = text::trim(o[f_dopx.do_art]);
-    if (article.isEmpty() || quantity.isZero())
+    if (article.isEmpty() || cancelled.isZero() || t.kind == QLatin1String("K"))
         return;
     routines::StockMovement m;
-    m.article = QString(o[f_dopx.do_grc]).leftJustified(3, u' ', true) + article;
-    m.quantity = quantity;
-    m.type = t.invoice() ? QStringLiteral("F") : QStringLiteral("L");
-    if (t.kind == QLatin1String("K"))
-        m.type = QStringLiteral("K");
+    m.article = text::padRight(o[f_dopx.do_grc], 3) + article;
+    m.quantity = cancelled;
+    m.type = QStringLiteral("KO");
     m.document = t.number;
     m.project = t.project;
     m.customer = t.customer;
-    m.cancelled = cancelled;
-    routines::UpdVrr(session, m, stockSettings());
+    if (!routines::UpdVrr(session, m, stockSettings()))
+        throw Error(ErrorKind::Locked, QStringLiteral("Artikel %1 in gebruik").arg(article));
 }
 
 } // namespace
@@ -214,21 +232,25 @@ QStringList OlderOrders::takeOver(const TargetDocument& target, const QStringLis
 {
     QStringList taken;
     data::Database& db = session_.database();
+    const OrderLinks& links = linksOf(target.invoice());
+    const documents::LineFields& f = links.lines;
     for (const QString& order : orders) {
         HeaderLock lock(session_, order);
         if (!lock.held())
             continue;
         const Record header = lock.header();
-        int next = highestLine(session_, target, standardSection) + 20;
+        documents::Ledger ledger = ledgerOf(session_, target, ask);
+        documents::LineStore store(ledger);
+        int next = highestLine(store, target, standardSection) + 20;
+        std::vector<Record> lines;
+        std::vector<Record> from; // the order line of each line, none for a text line
         const auto textLine = [&](const QString& text) {
-            Record d = documentLine(target, code(next));
+            Record d = documentLine(store, target, code(next));
             next += 20;
-            d.setValue((target.invoice() ? QStringLiteral("df_") : QStringLiteral("dl_")) + QStringLiteral("oms"),
-                       Value(text));
-            write(QStringLiteral("lijn"));
-            db.insertRow(*d.table(), d);
+            d.set(f.description, text);
+            lines.push_back(d);
+            from.emplace_back();
         };
-        data::Transaction tx(db);
         textLine(QString());
         textLine(QStringLiteral("KLANTENORDER : ") + withoutLeadingZeros(header[f_hopx.ho_nr]));
         if (!text::trim(header[f_hopx.ho_ref]).isEmpty())
@@ -237,30 +259,44 @@ QStringList OlderOrders::takeOver(const TargetDocument& target, const QStringLis
             const Decimal delivered = o[f_dopx.do_gelev];
             if (!delivered.isZero() && !(orderedCount(o) > delivered))
                 continue;
-            Record d = documentLine(target, code(next));
+            Record d = documentLine(store, target, code(next));
             next += 20;
-            copyOrderLine(d, o, target);
-            const QString p = target.invoice() ? QStringLiteral("df_") : QStringLiteral("dl_");
-            d.setValue(p + QStringLiteral("aant"), Value(o[f_dopx.do_aant]));
-            d.setValue(p + QStringLiteral("stuks"), Value(o[f_dopx.do_stuks]));
+            copyOrderLine(d, o, links);
+            d.set(f.quantity, o[f_dopx.do_aant]);
+            d.set(f.pieces, o[f_dopx.do_stuks]);
             if (!target.invoice()) {
-                d.set(f_dlpx.dl_bonnr, o[f_dopx.do_nr]);
-                d.set(f_dlpx.dl_bonrub, o[f_dopx.do_rnr]);
-                d.set(f_dlpx.dl_bondet, o[f_dopx.do_det]);
+                d.set(links.fromNumber, o[f_dopx.do_nr]);
+                d.set(links.fromSection, o[f_dopx.do_rnr]);
+                d.set(links.fromLine, o[f_dopx.do_det]);
             }
-            d.setValue(p + QStringLiteral("ordernr"), Value(o[f_dopx.do_nr]));
-            d.setValue(p + QStringLiteral("orderrub"), Value(o[f_dopx.do_rnr]));
-            d.setValue(p + QStringLiteral("orderdet"), Value(o[f_dopx.do_det]));
-            write(QStringLiteral("lijn"));
-            db.insertRow(*d.table(), d);
-            // A weight line books its pieces.
-            const Decimal count = orderedCount(o);
-            write(QStringLiteral("voorraad"));
-            book(session_, target, o, count, count);
+            d.set(links.orderNumber, o[f_dopx.do_nr]);
+            d.set(links.orderSection, o[f_dopx.do_rnr]);
+            d.set(links.orderLine, o[f_dopx.do_det]);
+            lines.push_back(d);
+            from.push_back(o);
         }
-        write(QStringLiteral("order"));
-        db.setDeleted(f_hopx, lock.area().recno(), true);
-        tx.commit();
+        // The articles are locked before the transaction, as their bookings lock them: an article that another
+        // workstation holds leaves the order as it is, and nothing of it is written.
+        try {
+            const auto locks = ledger.lockArticlesOf(lines);
+            data::Transaction tx(db);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                write(QStringLiteral("lijn"));
+                store.insert(lines[i]);
+                if (from[i].isValid()) {
+                    write(QStringLiteral("voorraad"));
+                    releaseReservation(session_, target, from[i], orderedCount(from[i]));
+                }
+            }
+            write(QStringLiteral("order"));
+            db.setDeleted(f_hopx, lock.area().recno(), true);
+            tx.commit();
+        } catch (const Error& e) {
+            session::Dsp_Message(QStringLiteral("Order %1 werd niet overgenomen: %2")
+                                     .arg(withoutLeadingZeros(header[f_hopx.ho_nr]), e.message()),
+                                 2);
+            continue;
+        }
         taken << text::trim(header[f_hopx.ho_nr]);
     }
     return taken;
@@ -268,15 +304,36 @@ QStringList OlderOrders::takeOver(const TargetDocument& target, const QStringLis
 
 void OlderOrders::giveBack(const std::vector<Record>& documentLines)
 {
+    const auto linksOfLine = [](const Record& l) -> const OrderLinks& { return linksOf(l.table() == &f_dfpx); };
+    // The articles are locked first, as their bookings lock them; one given up moves nothing back.
+    QStringList articles;
+    for (const Record& l : documentLines) {
+        const OrderLinks& links = linksOfLine(l);
+        if (!documents::textOf(l, links.orderNumber).isEmpty())
+            articles << documents::articleKey(l, links.lines);
+    }
+    articles.removeAll(QString());
+    articles.removeDuplicates();
+    const auto locks = routines::lockArticles(session_, articles, ask);
+    if (!locks)
+        throw Error(ErrorKind::Locked, QStringLiteral("Artikel in gebruik: de orders werden niet teruggezet"));
+
     QStringList orders;
     routines::PrivateArea headers(session_, f_hopx);
     headers->setOrder(f_hopx.code.index);
     const bool showing = session_.showDeleted();
     session_.setShowDeleted(true);
+    const struct Restore {
+        data::DataSession& s;
+        bool showing;
+        ~Restore() { s.setShowDeleted(showing); }
+    } restore {session_, showing};
     data::Database& db = session_.database();
+    data::Transaction tx(db);
     for (const Record& l : documentLines) {
-        const QString p = l.table()->name() == f_dfpx.name() ? QStringLiteral("df_") : QStringLiteral("dl_");
-        const QString order = text::trim(l.value(p + QStringLiteral("ordernr")).text());
+        const OrderLinks& links = linksOfLine(l);
+        const documents::LineFields& f = links.lines;
+        const QString order = documents::textOf(l, links.orderNumber);
         if (order.isEmpty())
             continue;
         if (!orders.contains(order)) {
@@ -284,18 +341,19 @@ void OlderOrders::giveBack(const std::vector<Record>& documentLines)
             if (headers->seek(order, true) && headers->current().deleted())
                 db.setDeleted(f_hopx, headers->recno(), false);
         }
-        const QString article = text::trim(l.value(p + QStringLiteral("art")).text());
+        const QString article = documents::articleKey(l, f);
         if (article.isEmpty())
             continue;
-        const bool weight = l.value(p + QStringLiteral("hoev")).logical();
+        // The order reserves its goods again, as many as it ordered.
         routines::StockMovement m;
-        m.article = l.value(p + QStringLiteral("grc")).text().leftJustified(3, u' ', true) + article;
-        m.quantity = (weight ? l.value(p + QStringLiteral("stuks")) : l.value(p + QStringLiteral("aant"))).number();
+        m.article = article;
+        m.quantity = documents::numberOf(l, documents::flagOf(l, f.weightLine) ? f.pieces : f.quantity);
         m.type = QStringLiteral("O");
         m.customer = text::trim(headers->current()[f_hopx.ho_klt]);
-        routines::UpdVrr(session_, m, stockSettings());
+        if (!routines::UpdVrr(session_, m, stockSettings()))
+            throw Error(ErrorKind::Locked, QStringLiteral("Artikel %1 in gebruik").arg(text::trim(article)));
     }
-    session_.setShowDeleted(showing);
+    tx.commit();
 }
 
 std::optional<QString> OlderOrders::convert(const QString& order, bool invoice)
@@ -308,18 +366,57 @@ std::optional<QString> OlderOrders::convert(const QString& order, bool invoice)
     if (!lock.held())
         return std::nullopt;
     const Record h = lock.header();
-    std::vector<Record> lines;
+    std::vector<Record> orderRows;
     for (const Record& o : orderLines(session_, h[f_hopx.ho_nr]))
         if (o[f_dopx.do_nulev] > Decimal())
-            lines.push_back(o);
-    if (lines.empty()) {
+            orderRows.push_back(o);
+    if (orderRows.empty()) {
         session::Dsp_Message(QStringLiteral("Geen lijnen gevonden om te factureren !!"), 2);
+        return std::nullopt;
+    }
+
+    // The document's lines, each with what the order line delivers now; the number follows.
+    TargetDocument target {invoice ? QStringLiteral("F") : QStringLiteral("L"), QString(), text::trim(h[f_hopx.ho_pj]),
+                           text::trim(h[f_hopx.ho_klt])};
+    const OrderLinks& links = linksOf(invoice);
+    const documents::LineFields& f = links.lines;
+    documents::Ledger ledger = ledgerOf(session_, target, ask);
+    documents::LineStore store(ledger);
+    std::vector<Record> lines;
+    int next = 20;
+    for (const Record& o : orderRows) {
+        const Decimal now = o[f_dopx.do_nulev];
+        Record d = documentLine(store, target, code(next));
+        next += 20;
+        copyOrderLine(d, o, links);
+        d.set(f.printDetail, o[f_dopx.do_afddet]);
+        d.set(links.fromNumber, o[f_dopx.do_nr]);
+        d.set(links.fromSection, o[f_dopx.do_rnr]);
+        d.set(links.fromLine, o[f_dopx.do_det]);
+        if (o[f_dopx.do_hoev]) {
+            d.set(f.quantity, o[f_dopx.do_aant]);
+            d.set(f.pieces, now);
+        } else {
+            d.set(f.quantity, now);
+        }
+        documents::put(d, links.backOrder, std::max(orderedCount(o) - now, Decimal()));
+        lines.push_back(d);
+    }
+    // The articles are locked before the number is drawn and the transaction begins: an article another
+    // workstation holds makes no document.
+    std::vector<data::WorkArea::RowLock> locks;
+    try {
+        locks = ledger.lockArticlesOf(lines);
+    } catch (const Error& e) {
+        session::Dsp_Message(
+            QStringLiteral("Order %1 werd niet omgezet: %2").arg(withoutLeadingZeros(h[f_hopx.ho_nr]), e.message()), 2);
         return std::nullopt;
     }
 
     // A number no document holds, drawn before the transaction so that the series is not held meanwhile.
     const QString series = invoice ? QStringLiteral("FAK") : QStringLiteral("LVB");
-    const data::TableDef& headers = invoice ? static_cast<const data::TableDef&>(f_hfpx) : f_hlpx;
+    const documents::HeaderFields& hf = invoice ? sales::invoiceHeader() : sales::deliveryHeader();
+    const data::TableDef& headers = *hf.table;
     QString number;
     {
         routines::PrivateArea existing(session_, headers);
@@ -331,8 +428,10 @@ std::optional<QString> OlderOrders::convert(const QString& order, bool invoice)
         } while (existing->seek((invoice ? QStringLiteral("F") : QString()) + number, true));
         session_.setShowDeleted(showing);
     }
-    const TargetDocument target {invoice ? QStringLiteral("F") : QStringLiteral("L"), number,
-                                 text::trim(h[f_hopx.ho_pj]), text::trim(h[f_hopx.ho_klt])};
+    target.number = number;
+    ledger.terms.number = [number] { return number; };
+    for (Record& d : lines)
+        d.set(f.number, number);
     const QString when = QDate(h[f_hopx.ho_dat]).isValid() ? QDate(h[f_hopx.ho_dat]).toString(u"dd/MM/yy") : QString();
     data::Database& db = session_.database();
     data::Transaction tx(db);
@@ -340,79 +439,65 @@ std::optional<QString> OlderOrders::convert(const QString& order, bool invoice)
         const QString title
             = (invoice ? QStringLiteral("FACTUUR VAN BESTELLING ") : QStringLiteral("LEVERINGSBON VAN BESTELLING "))
             + withoutLeadingZeros(h[f_hopx.ho_nr]) + QStringLiteral(" VAN ") + when;
-        const QString p = invoice ? QStringLiteral("hf_") : QStringLiteral("hl_");
         Record head(headers);
-        const auto from = [&](const char* name) {
-            head.setValue(p + QLatin1String(name), h.value(QStringLiteral("ho_") + QLatin1String(name)));
+        // The order's header fields that the document takes over: order, invoice, note.
+        const std::array<int, 3> same[] = {
+            {f_hopx.ho_klt.index, f_hfpx.hf_klt.index, f_hlpx.hl_klt.index},
+            {f_hopx.ho_bvw.index, f_hfpx.hf_bvw.index, f_hlpx.hl_bvw.index},
+            {f_hopx.ho_ref.index, f_hfpx.hf_ref.index, f_hlpx.hl_ref.index},
+            {f_hopx.ho_mnt.index, f_hfpx.hf_mnt.index, f_hlpx.hl_mnt.index},
+            {f_hopx.ho_omr.index, f_hfpx.hf_omr.index, f_hlpx.hl_omr.index},
+            {f_hopx.ho_naam.index, f_hfpx.hf_naam.index, f_hlpx.hl_naam.index},
+            {f_hopx.ho_lvw.index, f_hfpx.hf_lvw.index, f_hlpx.hl_lvw.index},
+            {f_hopx.ho_kkon.index, f_hfpx.hf_kkon.index, f_hlpx.hl_kkon.index},
+            {f_hopx.ho_agent.index, f_hfpx.hf_agent.index, f_hlpx.hl_agent.index},
+            {f_hopx.ho_agcom.index, f_hfpx.hf_agcom.index, f_hlpx.hl_agcom.index},
+            {f_hopx.ho_taal.index, f_hfpx.hf_taal.index, f_hlpx.hl_taal.index},
+            {f_hopx.ho_bh.index, f_hfpx.hf_bh.index, f_hlpx.hl_bh.index},
+            {f_hopx.ho_stbtw.index, f_hfpx.hf_stbtw.index, f_hlpx.hl_stbtw.index},
+            {f_hopx.ho_stimp.index, f_hfpx.hf_stimp.index, f_hlpx.hl_stimp.index},
+            {f_hopx.ho_stkom.index, f_hfpx.hf_stkom.index, f_hlpx.hl_stkom.index},
+            {f_hopx.ho_fisk.index, f_hfpx.hf_fisk.index, f_hlpx.hl_fisk.index},
+            {f_hopx.ho_fiskbtw.index, f_hfpx.hf_fiskbtw.index, f_hlpx.hl_fiskbtw.index},
+            {f_hopx.ho_pj.index, f_hfpx.hf_pj.index, f_hlpx.hl_pj.index},
+            {f_hopx.ho_glkort.index, f_hfpx.hf_glkort.index, f_hlpx.hl_glkort.index},
+            {f_hopx.ho_levad.index, -1, f_hlpx.hl_levad.index},
         };
-        for (const char* name : {"klt", "bvw", "ref", "mnt", "omr", "naam", "lvw", "kkon", "agent", "agcom", "taal",
-                                 "bh", "stbtw", "stimp", "stkom", "fisk", "fiskbtw", "pj", "glkort"})
-            from(name);
+        for (const auto& [from, toInvoice, toNote] : same)
+            if (const int to = invoice ? toInvoice : toNote; to >= 0)
+                head.setValue(to, h.value(from));
         if (invoice) {
             head.set(f_hfpx.hf_doc, QStringLiteral("F"));
-            head.set(f_hfpx.hf_nr, number);
-            head.set(f_hfpx.hf_dat, clock::today());
-            head.set(f_hfpx.hf_oms, title);
-            head.set(f_hfpx.hf_detail, true);
             head.set(f_hfpx.hf_bonnr, h[f_hopx.ho_nr]);
         } else {
-            from("levad");
-            head.set(f_hlpx.hl_nrl, number);
-            head.set(f_hlpx.hl_dat, clock::today());
-            head.set(f_hlpx.hl_oms, title);
-            head.set(f_hlpx.hl_detail, true);
             head.set(f_hlpx.hl_bonnr, h[f_hopx.ho_nr]);
         }
+        head.set(hf.number, number);
+        head.set(hf.date, clock::today());
+        head.set(invoice ? f_hfpx.hf_oms : f_hlpx.hl_oms, title);
+        head.set(invoice ? f_hfpx.hf_detail : f_hlpx.hl_detail, true);
         write(QStringLiteral("document"));
         db.insertRow(headers, head);
-        if (invoice) {
-            Record s(f_rfpx);
-            s.set(f_rfpx.rf_doc, QStringLiteral("F"));
-            s.set(f_rfpx.rf_nr, number);
-            s.set(f_rfpx.rf_rnr, standardSection);
-            s.set(f_rfpx.rf_oms, QStringLiteral("STANDAARD RUBRIEK"));
-            s.set(f_rfpx.rf_afdpr, true);
-            s.set(f_rfpx.rf_afddet, true);
-            write(QStringLiteral("rubriek"));
-            db.insertRow(f_rfpx, s);
-        } else {
-            Record s(f_rlpx);
-            s.set(f_rlpx.rl_lnr, number);
-            s.set(f_rlpx.rl_rnr, standardSection);
-            s.set(f_rlpx.rl_oms, QStringLiteral("STANDAARD RUBRIEK"));
-            s.set(f_rlpx.rl_afdpr, true);
-            s.set(f_rlpx.rl_afddet, true);
-            write(QStringLiteral("rubriek"));
-            db.insertRow(f_rlpx, s);
-        }
-        int next = 20;
-        for (Record o : lines) {
+        const documents::SectionFields& sf = invoice ? sales::invoiceSections() : sales::deliverySections();
+        Record s(*sf.table);
+        documents::put(s, sf.kind, QStringLiteral("F"));
+        s.set(sf.number, number);
+        s.set(sf.code, standardSection);
+        s.set(sf.title, QStringLiteral("STANDAARD RUBRIEK"));
+        s.set(sf.printPrices, true);
+        s.set(sf.printDetail, true);
+        write(QStringLiteral("rubriek"));
+        db.insertRow(*sf.table, s);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            Record o = orderRows[i];
             const Decimal now = o[f_dopx.do_nulev];
-            const bool weight = o[f_dopx.do_hoev];
-            Record d = documentLine(target, code(next));
-            next += 20;
-            copyOrderLine(d, o, target);
-            const QString lp = invoice ? QStringLiteral("df_") : QStringLiteral("dl_");
-            d.setValue(lp + QStringLiteral("afddet"), Value(o[f_dopx.do_afddet]));
-            d.setValue(lp + QStringLiteral("bonnr"), Value(o[f_dopx.do_nr]));
-            d.setValue(lp + QStringLiteral("bonrub"), Value(o[f_dopx.do_rnr]));
-            d.setValue(lp + QStringLiteral("bondet"), Value(o[f_dopx.do_det]));
-            if (weight) {
-                d.setValue(lp + QStringLiteral("aant"), Value(o[f_dopx.do_aant]));
-                d.setValue(lp + QStringLiteral("stuks"), Value(now));
-            } else {
-                d.setValue(lp + QStringLiteral("aant"), Value(now));
-            }
-            // The invoice lines keep no back order.
-            if (d.table()->fieldIndex(lp + QStringLiteral("backorder")) >= 0)
-                d.setValue(lp + QStringLiteral("backorder"), Value(std::max(orderedCount(o) - now, Decimal())));
             write(QStringLiteral("lijn"));
-            db.insertRow(*d.table(), d);
+            store.insert(lines[i]);
 
             // The order line keeps what is still to deliver.
             const Record before = o;
             Decimal cancelled;
-            if (weight) {
+            if (o[f_dopx.do_hoev]) {
                 cancelled = std::min(now, Decimal(o[f_dopx.do_stuks]));
                 Decimal left = o[f_dopx.do_stuks] - now;
                 if (invoice)
@@ -431,7 +516,7 @@ std::optional<QString> OlderOrders::convert(const QString& order, bool invoice)
             write(QStringLiteral("orderlijn"));
             db.updateRow(f_dopx, o, &before);
             write(QStringLiteral("voorraad"));
-            book(session_, target, o, now, cancelled);
+            releaseReservation(session_, target, o, cancelled);
         }
         tx.commit();
     } catch (...) {

@@ -107,6 +107,8 @@ QuoteForm::QuoteForm() : DataForm(QStringLiteral("offerte"), f_ofhpx, f_ofhpx.of
     printForm = QStringLiteral("prtofferte");
     printDoc = true;
     allowCopy = false;
+    // A right click on the form itself does nothing; the boxes and the lines list keep their own.
+    surfaceRightClick = false;
 
     body_ = std::make_unique<framework::DocumentBody>(*this, &quoteSections(), quoteLines(), documents::Booking::never);
     body_->number = [this] { return number(); };

@@ -14,6 +14,7 @@
 #include "schema/stock.h"
 #include "schema/suppliers.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
 
@@ -317,16 +318,57 @@ bool CentralStock::update_voorraad(const StockMovement& m)
         DataSession& s = *stock.session;
         detail::CallerArea caller(s);
         auto& articles = detail::ownArea(s, f_arpx);
-        auto central = detail::findRow(articles, f_arpx.artikel, text::trimRight(key));
-        if (!central) {
-            // The first forwarded movement brings the central article into being, as the local one is.
+        const Decimal change = m.quantity * Decimal(kind->sign);
+
+        // The movement row of the stock dossier, of the central article as it stands.
+        const auto movementRow = [&](const Record& article) {
+            Record row(f_bvpx);
+            row.set(f_bvpx.bv_dat, m.date.isValid() ? m.date : clock::today());
+            row.set(f_bvpx.bv_grc, group);
+            row.set(f_bvpx.bv_art, code);
+            row.set(f_bvpx.bv_oms, article[f_arpx.ar_omn]);
+            QString info = text::trim(m.text).isEmpty() ? user : text::trim(m.text);
+            info += QLatin1Char('/') + current_;
+            if (!supplier.isEmpty())
+                info += QLatin1Char('/') + text::trim(supplierName);
+            if (!customer.isEmpty())
+                info += QLatin1Char('/') + text::trim(customerName);
+            row.set(f_bvpx.bv_inf, info.left(f_bvpx.bv_inf.def().width));
+            row.set(f_bvpx.bv_aant, change);
+            row.set(f_bvpx.bv_bew, QLatin1String(kind->movement));
+            row.set(f_bvpx.bv_akp, m.purchasePrice);
+            row.set(f_bvpx.bv_vkp, m.salePrice);
+            row.set(f_bvpx.bv_nrd, m.document);
+            row.set(f_bvpx.bv_dok, text::upper(m.type.trimmed()));
+            row.set(f_bvpx.bv_ehc, text::trim(m.unit).isEmpty() ? article[f_arpx.ar_nve] : m.unit);
+            row.set(f_bvpx.bv_munt, currency);
+            row.set(f_bvpx.bv_klt, customer);
+            row.set(f_bvpx.bv_lev, supplier);
+            return row;
+        };
+
+        if (!detail::findRow(articles, f_arpx.artikel, text::trimRight(key))) {
+            // The first forwarded movement brings the central article into being, as the local one is, with its
+            // stock and its first movement row in one transaction, locked before any other dossier can see it.
+            // A dossier that creates it at the same moment finds the key taken and books on that one instead.
             Record copy = local;
             copy.set(f_arpx.ar_grc, group);
             copy.set(f_arpx.ar_cod, code);
-            copy.set(f_arpx.ar_vor, Decimal());
-            articles.appendRecord(copy);
-            central = detail::findRow(articles, f_arpx.artikel, text::trimRight(key));
-            if (!central)
+            copy.set(f_arpx.ar_vor, change < Decimal(-900000) ? Decimal() : change);
+            try {
+                data::Transaction tx(s.database());
+                articles.appendRecord(copy);
+                if (!articles.tryLock())
+                    throw Error(ErrorKind::Locked, QStringLiteral("Artikel %1 in gebruik").arg(text::trim(key)));
+                const auto created = qScopeGuard([&] { articles.unlock(); });
+                detail::ownArea(s, f_bvpx).appendRecord(movementRow(copy));
+                tx.commit();
+                return true;
+            } catch (const Error& e) {
+                if (e.kind() != ErrorKind::DuplicateKey)
+                    throw;
+            }
+            if (!detail::findRow(articles, f_arpx.artikel, text::trimRight(key)))
                 return false;
         }
         int limit = lockAttempts;
@@ -344,33 +386,11 @@ bool CentralStock::update_voorraad(const StockMovement& m)
         if (!lock)
             return false;
 
-        Record row(f_bvpx);
-        row.set(f_bvpx.bv_dat, m.date.isValid() ? m.date : clock::today());
-        row.set(f_bvpx.bv_grc, group);
-        row.set(f_bvpx.bv_art, code);
-        row.set(f_bvpx.bv_oms, articles[f_arpx.ar_omn]);
-        QString info = text::trim(m.text).isEmpty() ? user : text::trim(m.text);
-        info += QLatin1Char('/') + current_;
-        if (!supplier.isEmpty())
-            info += QLatin1Char('/') + text::trim(supplierName);
-        if (!customer.isEmpty())
-            info += QLatin1Char('/') + text::trim(customerName);
-        row.set(f_bvpx.bv_inf, info.left(f_bvpx.bv_inf.def().width));
-        row.set(f_bvpx.bv_aant, m.quantity * Decimal(kind->sign));
-        row.set(f_bvpx.bv_bew, QLatin1String(kind->movement));
-        row.set(f_bvpx.bv_akp, m.purchasePrice);
-        row.set(f_bvpx.bv_vkp, m.salePrice);
-        row.set(f_bvpx.bv_nrd, m.document);
-        row.set(f_bvpx.bv_dok, text::upper(m.type.trimmed()));
-        row.set(f_bvpx.bv_ehc, text::trim(m.unit).isEmpty() ? articles[f_arpx.ar_nve] : m.unit);
-        row.set(f_bvpx.bv_munt, currency);
-        row.set(f_bvpx.bv_klt, customer);
-        row.set(f_bvpx.bv_lev, supplier);
-
+        const Record row = movementRow(articles.current());
         data::Transaction tx(s.database());
         detail::writeCurrent(articles, [&] {
             // Read again under the lock: the stock as it stands now.
-            Decimal vor = articles[f_arpx.ar_vor] + m.quantity * Decimal(kind->sign);
+            Decimal vor = articles[f_arpx.ar_vor] + change;
             if (vor < Decimal(-900000))
                 vor = Decimal();
             articles.set(f_arpx.ar_vor, vor);

@@ -11,6 +11,9 @@
 #include "routines/report.h"
 #include "schema/codes.h"
 
+#include <map>
+#include <memory>
+
 namespace orv::routines {
 
 CurrencySettings systemCurrencySettings()
@@ -201,6 +204,21 @@ Decimal toBase(DataSession& session, const CurrencySettings& settings, const QSt
     if (text::trim(currency).isEmpty() || isBase(settings, currency))
         return amount;
     return PrMunt(session, settings, clock::today(), currency, amount, true).value_or(Decimal());
+}
+
+std::function<Decimal(const QString&, const Decimal&)> toBaseToday(DataSession& session,
+                                                                   const CurrencySettings& settings)
+{
+    auto rates = std::make_shared<std::map<QString, std::optional<RateRow>>>();
+    const QDate today = clock::today();
+    return [&session, settings, rates, today](const QString& currency, const Decimal& amount) {
+        if (text::trim(currency).isEmpty() || isBase(settings, currency))
+            return amount;
+        auto it = rates->find(currency);
+        if (it == rates->end())
+            it = rates->emplace(currency, findRate(session, today, currency)).first;
+        return PrMunt(session, settings, it->second, currency, amount, true).value_or(Decimal());
+    };
 }
 
 Decimal fromBase(DataSession& session, const CurrencySettings& settings, const QString& currency, const Decimal& amount)

@@ -7,6 +7,7 @@
 #include "platform/data/session.h"
 
 #include <QDate>
+#include <functional>
 #include <optional>
 
 namespace orv::routines {
@@ -74,6 +75,9 @@ Decimal fromBase(data::DataSession& session, const CurrencySettings& settings, c
                  const Decimal& amount);
 Decimal convertCurrency(data::DataSession& session, const CurrencySettings& settings, const QString& from,
                         const QString& to, const Decimal& amount);
+// toBase for a run over many amounts (a list): each currency's rate of today is looked up once.
+std::function<Decimal(const QString& currency, const Decimal& amount)> toBaseToday(data::DataSession& session,
+                                                                                   const CurrencySettings& settings);
 
 // The fixed euro rate `mt_euro` of the currency (units per euro), 0 when unknown.
 Decimal Euro(data::DataSession& session, const QString& currency);

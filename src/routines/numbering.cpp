@@ -107,7 +107,7 @@ struct HeaderOfSeries {
 
 constexpr HeaderOfSeries headers[] = {
     {"MAG", "f_magpx", "code", ""},  {"LVB", "f_hlpx", "code", "L"},  {"FAK", "f_hfpx", "factnr", "F"},
-    {"ORD", "f_hopx", "code", "O"},  {"OFT", "f_ofhpx", "ofcod", ""}, {"IVF", "interventies", "code", ""},
+    {"ORD", "f_hopx", "code", "O"},  {"OFT", "f_ofhpx", "ofcod", ""}, {"IVF", "f_invpx", "code", ""},
     {"TBH", "tb_hoofd", "code", ""},
 };
 

@@ -10,6 +10,7 @@
 #include "schema/codes.h"
 #include "schema/customers.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orv::routines {
@@ -188,6 +189,45 @@ Decimal ArtikelPrijsPromotie(DataSession& session, const PriceSettings& settings
     auto rows = q.run(QStringLiteral("_promotie"));
     rows->goTop();
     return rows->eof() ? Decimal() : rows->value(QStringLiteral("vkp")).number();
+}
+
+std::map<QString, Decimal> runningPromotions(DataSession& session, const PriceSettings& settings, QDate date)
+{
+    std::map<QString, Decimal> out;
+    if (!settings.prijsPromoties)
+        return out;
+    using schema::artikel_promoties_detail;
+    using schema::artikel_promoties_header;
+    data::Query q(session.database());
+    auto d = q.from(artikel_promoties_detail);
+    const data::Query::TableRef h(&artikel_promoties_header, artikel_promoties_header.name());
+    q.join(artikel_promoties_header,
+           h.col(artikel_promoties_header.ap_code) == d.col(artikel_promoties_detail.apd_code));
+    const QDate day = orToday(date);
+    q.where(h.col(artikel_promoties_header.ap_van) <= Value(day)
+            && h.col(artikel_promoties_header.ap_tot) >= Value(day));
+    q.select(d.col(artikel_promoties_detail.apd_grc), QStringLiteral("grc"))
+        .select(d.col(artikel_promoties_detail.apd_art), QStringLiteral("art"))
+        .select(d.col(artikel_promoties_detail.apd_vkp), QStringLiteral("vkp"));
+    q.orderBy(d.col(artikel_promoties_detail.apd_code));
+    auto rows = q.run(QStringLiteral("_promoties"));
+    // The first promotion by code wins, as for one article.
+    for (rows->goTop(); !rows->eof(); rows->skip())
+        out.try_emplace(text::padRight(text::trimRight(rows->value(QStringLiteral("grc")).text()), 3)
+                            + text::trimRight(rows->value(QStringLiteral("art")).text()),
+                        rows->value(QStringLiteral("vkp")).number());
+    return out;
+}
+
+Decimal categoryPrice(const PriceSettings& settings, const Record& article, int category, const Decimal& promotion)
+{
+    const size_t n = static_cast<size_t>(std::clamp(category, 1, 9) - 1);
+    const Decimal fixed = article[f_arpx.avkp[n]];
+    Decimal price = promotion.isZero() ? (fixed.isZero() ? Decimal(article[f_arpx.vkp[n]]) : fixed) : promotion;
+    const auto rate = settings.vat.rate(article[f_arpx.ar_btw]);
+    if (settings.princl && rate)
+        price = price / (Decimal(1) + *rate / Decimal(100));
+    return price.round(settings.prtdec);
 }
 
 Decimal KlKortArt(DataSession& session, const PriceSettings& settings, const QString& customer, const QString& group,

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "platform/base/decimal.h"
+#include "platform/data/record.h"
 #include "platform/data/session.h"
 #include "routines/currency.h"
 
 #include <QDate>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -64,6 +66,16 @@ Decimal KlPrijsArt(data::DataSession& session, const PriceSettings& settings, co
 // The promotion price of the article on the date (today when empty), 0 when none runs.
 Decimal ArtikelPrijsPromotie(data::DataSession& session, const PriceSettings& settings, const QString& article,
                              QDate date = {});
+
+// For lists that read their articles in one query: the promotion prices running on the date (today when
+// empty), by article key (group filled to 3 + code), read at once; none while promotions are not in use.
+std::map<QString, Decimal> runningPromotions(data::DataSession& session, const PriceSettings& settings,
+                                             QDate date = {});
+// The price KlPrijsArt gives for a price category standing in place of a customer, from the article's row and
+// its running promotion price (0: none): the category's fixed price, else its computed price; the promotion
+// price in their place; without VAT when prices include it; rounded to the line decimals.
+Decimal categoryPrice(const PriceSettings& settings, const data::Record& article, int category,
+                      const Decimal& promotion = {});
 
 // The customer's (or category's) discount percentage on an article: the special price's discount, the
 // customer's group discount, the article group's discount of the category; the first that is not 0.

@@ -52,8 +52,14 @@ public:
             QString key = text::padRight(line[f_sarpx.sar_grc], 3) + line[f_sarpx.sar_art];
             if (text::trim(key).isEmpty())
                 key = QStringLiteral("   ") + text::trim(line[f_sarpx.sar_trefcode]);
-            const auto article = detail::findRow(detail::ownArea(session_, f_arpx), f_arpx.arcod, text::trimRight(key));
             const QString nested = text::trimRight(line[f_sarpx.sar_link]);
+            // A text line of the composition (no article, no free code) is no material to ask a price for.
+            if (text::trim(key).isEmpty()) {
+                if (!nested.isEmpty())
+                    add(nested, amount);
+                continue;
+            }
+            const auto article = detail::findRow(detail::ownArea(session_, f_arpx), f_arpx.arcod, text::trimRight(key));
             if (article) {
                 if ((*article)[f_arpx.ar_voorraad]) {
                     request((*article)[f_arpx.ar_grc], (*article)[f_arpx.ar_cod], line, amount,

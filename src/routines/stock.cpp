@@ -320,6 +320,9 @@ QStringList componentsOf(DataSession& session, const QString& link)
 std::optional<std::vector<data::WorkArea::RowLock>> lockArticles(DataSession& session, const QStringList& articles,
                                                                  const LockQuestion& ask)
 {
+    // Lines without articles (text lines, a kind that books nothing) lock nothing and read no article.
+    if (articles.isEmpty())
+        return std::vector<data::WorkArea::RowLock> {};
     detail::CallerArea caller(session);
     auto& area = detail::ownArea(session, f_arpx);
     std::vector<data::WorkArea::RowLock> locks;

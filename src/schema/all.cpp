@@ -9,6 +9,7 @@
 #include "schema/devices.h"
 #include "schema/documents.h"
 #include "schema/exchange.h"
+#include "schema/interventions.h"
 #include "schema/letters.h"
 #include "schema/logs.h"
 #include "schema/numbering.h"
@@ -32,7 +33,7 @@ const data::Dictionary& allTables()
     static const data::TableDef* const anchors[] = {
         &nrpx,   &f_sysvar, &vertaal,  &register_, &f_bvpx,  &ldpx,   &f_arpx,  &lvpx,
         &klpx,   &f_hfpx,   &f_bshpx,  &rkpx,      &f_pjhpx, &prtdef, &f_brief, &f_ordpx,
-        &expimp, &dossiers, &docentry, &badges,    &sms_out, &f_khpx, &f_ofhpx,
+        &expimp, &dossiers, &docentry, &badges,    &sms_out, &f_khpx, &f_ofhpx, &f_invpx,
     };
     (void)anchors;
     return data::Dictionary::program();

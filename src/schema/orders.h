@@ -119,6 +119,8 @@ struct FOrddpx : data::TableDef {
 // Finished products ("keyboards"): what a customer orders, with its component list and bin.
 struct FKbpx : data::TableDef {
     FKbpx() : TableDef("f_kbpx", "Eindprodukten") { }
+    // The product code is typed through this mask, its spaces stored: "DS 01 0100".
+    static constexpr const char* codeMask = "!! !! !!!!";
     data::TextField kb_cod = text("kb_cod", 10, "Eindprodukt");
     data::TextField kb_kltoms = text("kb_kltoms", 50, "Klantnaam");
     data::TextField kb_swtoms = text("kb_swtoms", 50, "Omschrijving");

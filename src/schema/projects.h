@@ -1,4 +1,4 @@
-// Projects and hours: project headers and the register of closed projects, project modules and lines,
+// Projects and hours: project headers and the register of closed projects, project modules, sections and lines,
 // material used and planned, personnel, hour kinds and hour registrations.
 #pragma once
 
@@ -128,6 +128,16 @@ struct FPjdpx : data::TableDef {
     data::Tag code = tag("code", {pd_nr, pd_rnr, pd_lnr});
 };
 
+// The sections of a project, under which its lines stand.
+struct FPjrpx : data::TableDef {
+    FPjrpx() : TableDef("f_pjrpx", "Projectrubrieken") { }
+    data::TextField pr_nr = text("pr_nr", 8, "Project");
+    data::TextField pr_rnr = text("pr_rnr", 6, "Rubriek");
+    data::TextField pr_oms = text("pr_oms", 100, "Titel");
+
+    data::Tag code = tag("code", {pr_nr, pr_rnr});
+};
+
 // Material used on a project module.
 struct FMvpx : data::TableDef {
     FMvpx() : TableDef("f_mvpx", "Materiaalverbruik") { }
@@ -244,6 +254,7 @@ extern const FPjhpx& f_pjhpx;
 extern const FPjreg& f_pjreg;
 extern const FPjkpx& f_pjkpx;
 extern const FPjdpx& f_pjdpx;
+extern const FPjrpx& f_pjrpx;
 extern const FMvpx& f_mvpx;
 extern const FVbrpx& f_vbrpx;
 extern const FPnpx& f_pnpx;

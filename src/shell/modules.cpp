@@ -9,6 +9,7 @@
 #include "framework/keyinput.h"
 #include "framework/properties.h"
 #include "hours/module.h"
+#include "interventions/module.h"
 #include "lists/module.h"
 #include "masterdata/customers/module.h"
 #include "masterdata/module.h"
@@ -23,6 +24,7 @@
 #include "printing/config.h"
 #include "printing/module.h"
 #include "production/module.h"
+#include "projects/module.h"
 #include "purchasing/module.h"
 #include "quotes/module.h"
 #include "routines/host.h"
@@ -153,6 +155,8 @@ void registerModules()
     claims::registerForms();
     devices::registerForms();
     hours::registerForms();
+    interventions::registerForms();
+    projects::registerForms();
     admin::registerForms();
     registerMaintenance();
 }

@@ -1,5 +1,6 @@
 #include "stock/inventory.h"
 
+#include "documents/store.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
 #include "routines/prices.h"
@@ -13,6 +14,39 @@ namespace orv::stock {
 using data::Query;
 using data::Record;
 using namespace orv::schema;
+
+const documents::LineFields& inventoryLines()
+{
+    static const documents::LineFields fields {.table = &f_ivdpx,
+                                               .number = f_ivdpx.ivd_link,
+                                               .group = f_ivdpx.ivd_grc,
+                                               .article = f_ivdpx.ivd_art,
+                                               .description = f_ivdpx.ivd_oms,
+                                               .quantity = f_ivdpx.ivd_aant,
+                                               .purchasePrice = f_ivdpx.ivd_akp};
+    return fields;
+}
+
+namespace {
+
+// A line of the inventory, its "W" pair as its book figures.
+Record inventoryLine(const documents::LineStore& store, const QString& link, const QString& group, const QString& code,
+                     const QString& description, const QString& brand, const Decimal& quantity, const Decimal& price)
+{
+    const documents::LineFields& f = store.ledger().fields();
+    Record l = store.blank({}, link);
+    l.set(f.group, group);
+    l.set(f.article, code);
+    l.set(f.description, description);
+    l.set(f_ivdpx.ivd_mer, brand);
+    l.set(f.quantity, quantity);
+    l.set(f_ivdpx.ivd_waant, quantity);
+    l.set(f.purchasePrice, price);
+    l.set(f_ivdpx.ivd_wakp, price);
+    return l;
+}
+
+} // namespace
 
 QString inventoryLink(const QDateTime& moment)
 {
@@ -41,6 +75,8 @@ QString createInventory(data::DataSession& session, const routines::CurrencySett
     q.orderBy(a.col(f_arpx.ar_grc)).orderBy(a.col(f_arpx.ar_cod));
     const auto articles = q.run(QStringLiteral("_inv_artikels"));
 
+    documents::Ledger ledger(session, inventoryLines(), documents::Booking::never);
+    documents::LineStore store(ledger);
     data::Transaction tx(db);
     Record h(f_ivhpx);
     h.set(f_ivhpx.ivh_dat, moment.date());
@@ -51,41 +87,31 @@ QString createInventory(data::DataSession& session, const routines::CurrencySett
         const Decimal base = routines::PrMunt(session, currency, moment.date(), text::trim(r[f_arpx.ar_munt]),
                                               r[f_arpx.ar_akpvv], true)
                                  .value_or(Decimal());
-        const Decimal price = routines::MinPercent(base, r[f_arpx.ar_kort]);
-        Record l(f_ivdpx);
-        l.set(f_ivdpx.ivd_link, link);
-        l.set(f_ivdpx.ivd_grc, r[f_arpx.ar_grc]);
-        l.set(f_ivdpx.ivd_art, r[f_arpx.ar_cod]);
-        l.set(f_ivdpx.ivd_oms, text::trim(r[f_arpx.ar_omn]).left(42));
-        l.set(f_ivdpx.ivd_mer, text::trim(r[f_arpx.ar_mer]).left(20));
-        l.set(f_ivdpx.ivd_aant, r[f_arpx.ar_vor]);
-        l.set(f_ivdpx.ivd_waant, r[f_arpx.ar_vor]);
-        l.set(f_ivdpx.ivd_akp, price);
-        l.set(f_ivdpx.ivd_wakp, price);
-        db.insertRow(f_ivdpx, l);
+        store.insert(inventoryLine(store, link, r[f_arpx.ar_grc], r[f_arpx.ar_cod],
+                                   text::trim(r[f_arpx.ar_omn]).left(42), text::trim(r[f_arpx.ar_mer]).left(20),
+                                   r[f_arpx.ar_vor], routines::MinPercent(base, r[f_arpx.ar_kort])));
     }
     tx.commit();
     return link;
 }
 
-void deleteInventory(data::Database& db, const QString& link)
+void deleteInventory(data::DataSession& session, const QString& link)
 {
     const QString key = text::trim(link);
     if (key.isEmpty())
         return;
-    data::Transaction tx(db);
-    for (const auto* table :
-         {static_cast<const data::TableDef*>(&f_ivdpx), static_cast<const data::TableDef*>(&f_ivhpx)}) {
+    documents::Ledger ledger(session, inventoryLines(), documents::Booking::never);
+    documents::LineStore store(ledger);
+    data::Database& db = session.database();
+    store.removeAll({}, key, {}, [&] {
         Query q(db);
-        auto t = q.from(*table);
-        const int field = table == &f_ivdpx ? f_ivdpx.ivd_link.index : f_ivhpx.ivh_link.index;
-        q.where(data::Col {t.alias(), table, field} == Value(key));
+        auto h = q.from(f_ivhpx);
+        q.where(h.col(f_ivhpx.ivh_link) == Value(key));
         const auto rows = q.run(QStringLiteral("_inv_weg"));
-        const int recCol = rows->table().fieldIndex(QStringLiteral("_rec_") + t.alias());
+        const int recCol = rows->table().fieldIndex(QStringLiteral("_rec_") + h.alias());
         for (const Record& r : rows->rows())
-            db.setDeleted(*table, r.value(recCol).number().toInt(), true);
-    }
-    tx.commit();
+            db.setDeleted(f_ivhpx, r.value(recCol).number().toInt(), true);
+    });
 }
 
 InventoryProposal proposeLine(data::DataSession& session, const QString& group, const QString& code)
@@ -117,19 +143,12 @@ bool holdsArticle(data::Database& db, const QString& link, const QString& group,
     return q.run(QStringLiteral("_inv_dubbel"))->rowCount() > 0;
 }
 
-qint64 addInventoryLine(data::Database& db, const QString& link, const InventoryLine& line)
+qint64 addInventoryLine(data::DataSession& session, const QString& link, const InventoryLine& line)
 {
-    Record l(f_ivdpx);
-    l.set(f_ivdpx.ivd_link, text::trim(link));
-    l.set(f_ivdpx.ivd_grc, text::trim(line.group));
-    l.set(f_ivdpx.ivd_art, text::trim(line.code));
-    l.set(f_ivdpx.ivd_oms, line.description);
-    l.set(f_ivdpx.ivd_mer, line.brand);
-    l.set(f_ivdpx.ivd_aant, line.quantity);
-    l.set(f_ivdpx.ivd_akp, line.price);
-    l.set(f_ivdpx.ivd_waant, line.quantity);
-    l.set(f_ivdpx.ivd_wakp, line.price);
-    return db.insertRow(f_ivdpx, l);
+    documents::Ledger ledger(session, inventoryLines(), documents::Booking::never);
+    documents::LineStore store(ledger);
+    return store.insert(inventoryLine(store, text::trim(link), text::trim(line.group), text::trim(line.code),
+                                      line.description, line.brand, line.quantity, line.price));
 }
 
 std::unique_ptr<data::Cursor> inventoryPrintRows(data::Database& db, const QString& link, bool byDescription,

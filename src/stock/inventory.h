@@ -2,6 +2,7 @@
 // whose lines are then corrected, extended and printed. An inventory changes no stock. No widgets.
 #pragma once
 
+#include "documents/fields.h"
 #include "platform/base/decimal.h"
 #include "platform/data/cursor.h"
 #include "platform/data/session.h"
@@ -11,6 +12,10 @@
 #include <memory>
 
 namespace orv::stock {
+
+// The inventory lines f_ivdpx as document lines: the inventory's link is their document number, no sections;
+// they book nothing. The counted "W" figures beside the book figures are the inventory's own.
+const documents::LineFields& inventoryLines();
 
 // A ten-character key unique to the moment: an underscore and nine letters and digits of the time.
 QString inventoryLink(const QDateTime& moment);
@@ -22,7 +27,7 @@ QString createInventory(data::DataSession& session, const routines::CurrencySett
                         const QDateTime& moment);
 
 // Deletes the inventory's header and lines.
-void deleteInventory(data::Database& db, const QString& link);
+void deleteInventory(data::DataSession& session, const QString& link);
 
 // What an article proposes for a typed line.
 struct InventoryProposal {
@@ -45,7 +50,7 @@ struct InventoryLine {
     Decimal price;
 };
 // Appends a typed line; its "W" pair starts as the typed figures.
-qint64 addInventoryLine(data::Database& db, const QString& link, const InventoryLine& line);
+qint64 addInventoryLine(data::DataSession& session, const QString& link, const InventoryLine& line);
 
 // The print rows: the lines of the inventory with their group's fields and the upper-cased description as
 // `oms`, by group and article or by group and description.

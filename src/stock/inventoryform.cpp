@@ -245,7 +245,7 @@ void InventoryForm::deleteInventory()
     const QString link = currentLink();
     if (link.isEmpty() || !ui::ask(QStringLiteral("Wenst u zeker deze inventaris te schrappen")))
         return;
-    stock::deleteInventory(session_->database(), link);
+    stock::deleteInventory(*session_, link);
     data::Area& headers = *session_->find(QStringLiteral("inv_koppen"));
     headers.goTop();
     list_->refreshGrid();
@@ -364,7 +364,7 @@ bool InventoryLineDialog::append()
     l.brand = text::trim(sel[f.merk]);
     l.quantity = sel[f.invaant];
     l.price = sel[f.invakp];
-    addInventoryLine(session_->database(), link_, l);
+    addInventoryLine(*session_, link_, l);
     return true;
 }
 

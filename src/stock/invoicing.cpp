@@ -18,6 +18,7 @@
 #include "session/systemsettings.h"
 #include "stock/tickets.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <map>
 
@@ -132,7 +133,7 @@ std::optional<std::vector<TicketGroup>> groupsOf(data::DataSession& session, con
             groups.push_back(g);
             amount = Decimal();
         }
-        Decimal a = routines::MinPercent(routines::ZeroIsOne(l[f_kdpx.kd_aant]) * l[f_kdpx.kd_vkp], l[f_kdpx.kd_kort]);
+        Decimal a = lineAmount(l);
         if (const auto r = terms.vat.rate(vat))
             a = a / (Decimal(1) + *r / Decimal(100));
         if (!standard)
@@ -200,26 +201,6 @@ InvoicingRun invoiceTickets(data::DataSession& session, const InvoicingTerms& te
         return std::pair(a.currency, a.payment) < std::pair(b.currency, b.payment);
     });
 
-    // The numbers are drawn before the transaction, which would otherwise keep other workstations from the
-    // counter while it waits; a run that fails gives them back.
-    std::vector<QString> numbers;
-    {
-        routines::PrivateArea invoices(session, f_hfpx);
-        invoices->setOrder(f_hfpx.code.index);
-        const bool showing = session.showDeleted();
-        session.setShowDeleted(true);
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (i > 0 && rows[i].currency == rows[i - 1].currency && rows[i].payment == rows[i - 1].payment)
-                continue;
-            QString number;
-            do {
-                number = routines::NullLead(QString::number(routines::NieuwNummer(session, QStringLiteral("FAK"))), 8);
-            } while (invoices->seek(QStringLiteral("F") + number, true));
-            numbers.push_back(number);
-        }
-        session.setShowDeleted(showing);
-    }
-
     QString customer;
     QString customerName;
     if (!terms.cashCustomer.isEmpty()) {
@@ -231,84 +212,97 @@ InvoicingRun invoiceTickets(data::DataSession& session, const InvoicingTerms& te
         }
     }
 
-    try {
-        data::Transaction tx(db);
-        for (Record t : taken) {
-            t.clearChanges();
-            t.set(f_khpx.kh_fact, true);
-            db.updateRow(f_khpx, t, nullptr, true);
-        }
-        size_t invoice = 0;
-        Record header;
-        int line = 20;
-        auto writeHeader = [&] {
-            if (header.isValid())
-                db.insertRow(f_hfpx, header);
-        };
+    data::Transaction tx(db);
+    // The invoice numbers are drawn in the run's own transaction: a run that fails leaves no number used
+    // without its invoice, and the counter is held only for the few writes of the run.
+    std::vector<QString> numbers;
+    {
+        routines::PrivateArea invoices(session, f_hfpx);
+        invoices->setOrder(f_hfpx.code.index);
+        const bool showing = session.showDeleted();
+        const auto restore = qScopeGuard([&] { session.setShowDeleted(showing); });
+        session.setShowDeleted(true);
         for (size_t i = 0; i < rows.size(); ++i) {
-            const TicketGroup& g = rows[i];
-            if (i == 0 || g.currency != rows[i - 1].currency || g.payment != rows[i - 1].payment) {
-                writeHeader();
-                const QString number = numbers.at(invoice++);
-                header = Record(f_hfpx);
-                header.set(f_hfpx.hf_doc, QStringLiteral("F"));
-                header.set(f_hfpx.hf_nr, number);
-                header.set(f_hfpx.hf_klt, customer);
-                header.set(f_hfpx.hf_naam, customerName);
-                header.set(f_hfpx.hf_ref, QStringLiteral("KASSAVERKOPEN ") + g.register_);
-                header.set(f_hfpx.hf_pc, g.register_);
-                header.set(f_hfpx.hf_oms, QStringLiteral("KASSAVERKOPEN"));
-                header.set(f_hfpx.hf_mnt, g.currency);
-                header.set(f_hfpx.hf_omr, Decimal(1));
-                header.set(f_hfpx.hf_bet, Decimal(g.payment));
-                header.set(f_hfpx.hf_dat, terms.today);
-                header.set(f_hfpx.hf_taal, QStringLiteral("N"));
-                header.set(f_hfpx.hf_imp, terms.account);
-                header.set(f_hfpx.hf_stimp, terms.cashAccount);
-                header.set(f_hfpx.hf_stbtw, terms.defaultVat);
-                header.set(f_hfpx.hf_detail, true);
-                header.set(f_hfpx.hf_voldaan, true);
-                Record section(f_rfpx);
-                section.set(f_rfpx.rf_doc, QStringLiteral("F"));
-                section.set(f_rfpx.rf_nr, number);
-                section.set(f_rfpx.rf_rnr, QStringLiteral("000020"));
-                section.set(f_rfpx.rf_oms, QStringLiteral("STANDAARD RUBRIEK"));
-                section.set(f_rfpx.rf_afdpr, true);
-                section.set(f_rfpx.rf_afddet, true);
-                section.set(f_rfpx.rf_afdhf, false);
-                db.insertRow(f_rfpx, section);
-                line = 20;
-                run.invoices << number;
-            }
-            Record l(f_dfpx);
-            l.set(f_dfpx.df_doc, QStringLiteral("F"));
-            l.set(f_dfpx.df_nr, header[f_hfpx.hf_nr]);
-            l.set(f_dfpx.df_rnr, QStringLiteral("000020"));
-            l.set(f_dfpx.df_det, lineCode(line));
-            l.set(f_dfpx.df_oms,
-                  QStringLiteral("Kassaticket ") + routines::NullLead(g.ticket, 8) + QStringLiteral(" VAN ")
-                      + shortDate(g.date));
-            l.set(f_dfpx.df_imp, terms.cashAccount);
-            l.set(f_dfpx.df_btw, g.vat);
-            l.set(f_dfpx.df_vkp, g.amount);
-            db.insertRow(f_dfpx, l);
-            line += 20;
-            const Decimal ex = header[f_hfpx.hf_totex] + g.amount;
-            Decimal vat = header[f_hfpx.hf_totbtw];
-            if (isNumberedVat(g.vat))
-                vat += (g.amount * terms.vat.rate(g.vat).value_or(Decimal()) / Decimal(100)).round(2);
-            header.set(f_hfpx.hf_totex, ex);
-            header.set(f_hfpx.hf_totbtw, vat);
-            header.set(f_hfpx.hf_totin, ex + vat);
-            header.set(f_hfpx.hf_kas, ex + vat);
+            if (i > 0 && rows[i].currency == rows[i - 1].currency && rows[i].payment == rows[i - 1].payment)
+                continue;
+            QString number;
+            do {
+                number = routines::NullLead(QString::number(routines::NieuwNummer(session, QStringLiteral("FAK"))), 8);
+            } while (invoices->seek(QStringLiteral("F") + number, true));
+            numbers.push_back(number);
         }
-        writeHeader();
-        tx.commit();
-    } catch (...) {
-        for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
-            routines::NieuwReturn(session, QStringLiteral("FAK"), it->toLongLong());
-        throw;
     }
+    for (Record t : taken) {
+        t.clearChanges();
+        t.set(f_khpx.kh_fact, true);
+        db.updateRow(f_khpx, t, nullptr, true);
+    }
+    size_t invoice = 0;
+    Record header;
+    int line = 20;
+    auto writeHeader = [&] {
+        if (header.isValid())
+            db.insertRow(f_hfpx, header);
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TicketGroup& g = rows[i];
+        if (i == 0 || g.currency != rows[i - 1].currency || g.payment != rows[i - 1].payment) {
+            writeHeader();
+            const QString number = numbers.at(invoice++);
+            header = Record(f_hfpx);
+            header.set(f_hfpx.hf_doc, QStringLiteral("F"));
+            header.set(f_hfpx.hf_nr, number);
+            header.set(f_hfpx.hf_klt, customer);
+            header.set(f_hfpx.hf_naam, customerName);
+            header.set(f_hfpx.hf_ref, QStringLiteral("KASSAVERKOPEN ") + g.register_);
+            header.set(f_hfpx.hf_pc, g.register_);
+            header.set(f_hfpx.hf_oms, QStringLiteral("KASSAVERKOPEN"));
+            header.set(f_hfpx.hf_mnt, g.currency);
+            header.set(f_hfpx.hf_omr, Decimal(1));
+            header.set(f_hfpx.hf_bet, Decimal(g.payment));
+            header.set(f_hfpx.hf_dat, terms.today);
+            header.set(f_hfpx.hf_taal, QStringLiteral("N"));
+            header.set(f_hfpx.hf_imp, terms.account);
+            header.set(f_hfpx.hf_stimp, terms.cashAccount);
+            header.set(f_hfpx.hf_stbtw, terms.defaultVat);
+            header.set(f_hfpx.hf_detail, true);
+            header.set(f_hfpx.hf_voldaan, true);
+            Record section(f_rfpx);
+            section.set(f_rfpx.rf_doc, QStringLiteral("F"));
+            section.set(f_rfpx.rf_nr, number);
+            section.set(f_rfpx.rf_rnr, QStringLiteral("000020"));
+            section.set(f_rfpx.rf_oms, QStringLiteral("STANDAARD RUBRIEK"));
+            section.set(f_rfpx.rf_afdpr, true);
+            section.set(f_rfpx.rf_afddet, true);
+            section.set(f_rfpx.rf_afdhf, false);
+            db.insertRow(f_rfpx, section);
+            line = 20;
+            run.invoices << number;
+        }
+        Record l(f_dfpx);
+        l.set(f_dfpx.df_doc, QStringLiteral("F"));
+        l.set(f_dfpx.df_nr, header[f_hfpx.hf_nr]);
+        l.set(f_dfpx.df_rnr, QStringLiteral("000020"));
+        l.set(f_dfpx.df_det, lineCode(line));
+        l.set(f_dfpx.df_oms,
+              QStringLiteral("Kassaticket ") + routines::NullLead(g.ticket, 8) + QStringLiteral(" VAN ")
+                  + shortDate(g.date));
+        l.set(f_dfpx.df_imp, terms.cashAccount);
+        l.set(f_dfpx.df_btw, g.vat);
+        l.set(f_dfpx.df_vkp, g.amount);
+        db.insertRow(f_dfpx, l);
+        line += 20;
+        const Decimal ex = header[f_hfpx.hf_totex] + g.amount;
+        Decimal vat = header[f_hfpx.hf_totbtw];
+        if (isNumberedVat(g.vat))
+            vat += (g.amount * terms.vat.rate(g.vat).value_or(Decimal()) / Decimal(100)).round(2);
+        header.set(f_hfpx.hf_totex, ex);
+        header.set(f_hfpx.hf_totbtw, vat);
+        header.set(f_hfpx.hf_totin, ex + vat);
+        header.set(f_hfpx.hf_kas, ex + vat);
+    }
+    writeHeader();
+    tx.commit();
     for (const Record& t : taken)
         run.invoiced << text::trim(t[f_khpx.kh_nr]);
     return run;
@@ -338,13 +332,13 @@ std::unique_ptr<data::Cursor> cashInvoiceRows(data::Database& db, const QDate& f
 
     auto out = std::make_unique<data::Cursor>(data::CursorDef::like(docs->table(), cursorName, false), cursorName);
     const data::TableDef& def = out->table();
-    const int kind = def.fieldIndex(QStringLiteral("hf_doc"));
-    const int nr = def.fieldIndex(QStringLiteral("hf_nr"));
-    const int date = def.fieldIndex(QStringLiteral("hf_dat"));
-    const int currency = def.fieldIndex(QStringLiteral("hf_mnt"));
-    const int payment = def.fieldIndex(QStringLiteral("hf_bet"));
-    const int kept = def.fieldIndex(QStringLiteral("hf_kas"));
-    const int total = def.fieldIndex(QStringLiteral("hf_totin"));
+    const int kind = def.fieldIndex(f_hfpx.hf_doc.name());
+    const int nr = def.fieldIndex(f_hfpx.hf_nr.name());
+    const int date = def.fieldIndex(f_hfpx.hf_dat.name());
+    const int currency = def.fieldIndex(f_hfpx.hf_mnt.name());
+    const int payment = def.fieldIndex(f_hfpx.hf_bet.name());
+    const int kept = def.fieldIndex(f_hfpx.hf_kas.name());
+    const int total = def.fieldIndex(f_hfpx.hf_totin.name());
     std::vector<int> currencyFields;
     for (int i = 0; i < mntpx.fieldCount(); ++i)
         currencyFields.push_back(def.fieldIndex(mntpx.field(i).name));

@@ -47,8 +47,9 @@ struct InvoicingRun {
 
 // Invoices the tickets dated from `from` to `to` that are not invoiced yet (only those of `onlyRegister` when
 // given). Each ticket is taken under its record lock and tested again under it; a ticket held elsewhere, or
-// in a foreign currency without a rate, is passed over and stays uninvoiced. Marking the tickets and writing
-// the invoices is one transaction: a failure leaves every ticket uninvoiced and no invoice.
+// in a foreign currency without a rate, is passed over and stays uninvoiced. Drawing the invoice numbers,
+// marking the tickets and writing the invoices is one transaction: a failure leaves every ticket uninvoiced,
+// no invoice and no invoice number used.
 InvoicingRun invoiceTickets(data::DataSession& session, const InvoicingTerms& terms, const QDate& from, const QDate& to,
                             const QString& onlyRegister = {});
 

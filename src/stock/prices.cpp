@@ -105,7 +105,11 @@ void SpecialPriceUpdate::accept()
     u.amount = sel.value(f.verhbed.index).number();
     u.percentage = sel[f.verhper];
     u.create = sel[f.creatie];
-    updateSpecialPrices(*session_, masterdata::priceSettings(), u, clock::today());
+    const PriceUpdateRun run = updateSpecialPrices(*session_, masterdata::priceSettings(), u, clock::today());
+    if (run.passedOver > 0)
+        ui::showMessage(
+            QStringLiteral("%1 prijs(zen) in gebruik op een andere werkpost werden niet aangepast").arg(run.passedOver),
+            ui::MessageType::Warning);
     ui::notice(QStringLiteral("Verwerking voltooid !"), 2000);
     requestClose();
 }

@@ -22,7 +22,6 @@
 #include "stock/warehouse.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 
 namespace orv::stock {
@@ -188,20 +187,6 @@ CashRegister::CashRegister() : DataForm(QStringLiteral("kassa"), f_khpx, f_khpx.
               }),
     });
     keyInput()->acceptDrawn = true; // the number is drawn, never typed
-    // The line buttons are for the mouse; the keys do the same (Ctrl+PgUp, Ctrl+Del, Ctrl+Ins).
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        const QString caption = button->text().remove(QLatin1Char('&'));
-        const char* tip = caption == QLatin1String("Toevoegen") ? "Nieuw lijn toevoegen (CTRL - PgUp)"
-            : caption == QLatin1String("Verwijderen")           ? "Schrap deze lijn (CTRL - DEL)"
-            : caption == QLatin1String("Invoegen")              ? "Nieuw lijn tussenvoegen (CTRL - INS)"
-            : caption == QLatin1String("Omhoog")                ? "Eén lijn omhoog"
-            : caption == QLatin1String("Omlaag")                ? "Eén lijn omlaag"
-                                                                : nullptr;
-        if (tip) {
-            button->setToolTip(QString::fromUtf8(tip));
-            button->setFocusPolicy(Qt::NoFocus);
-        }
-    }
     lookupForm.clear(); // tickets are reached by moving through them only
 
     actions().addSeparator([this] { return state() != ui::FormState::Browse; });
@@ -429,16 +414,9 @@ bool CashRegister::beforeUndo()
 {
     if (!creating())
         return true;
-    // An abandoned ticket gives back everything its lines booked, and its lines go with it.
-    try {
-        data::Transaction tx(dataSession().database());
-        body_->deleteDocument(true);
-        tx.commit();
-    } catch (const Error& e) {
-        // Nothing was undone: the ticket stays, with its lines and what they booked.
-        ui::showMessage(e.message(), ui::MessageType::Warning);
-        return false;
-    }
+    // An abandoned ticket gives back everything its lines booked, and its lines go with it, in the undo's
+    // transaction.
+    body_->deleteDocument(true);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "stock/tickets.h"
 
-#include "documents/store.h"
 #include "masterdata/articles/prices.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -102,19 +101,6 @@ void closeTicket(data::DataSession& session, const TicketTerms& terms, Record& h
         header.set(f_khpx.kh_terug, *change);
 }
 
-void removeTicket(documents::Ledger& ledger, qint64 headerRecno, const QString& number, bool stockBack)
-{
-    documents::LineStore store(ledger);
-    ledger.adopt(store.lines({}, number), false);
-    documents::Ledger::Reversal how;
-    how.stock = stockBack;
-    data::Database& db = ledger.session().database();
-    store.removeAll({}, number, how, [&] {
-        if (headerRecno > 0)
-            db.setDeleted(f_khpx, headerRecno, true);
-    });
-}
-
 namespace {
 
 Query::TableRef ref(const data::TableDef& t)
@@ -176,12 +162,12 @@ std::unique_ptr<data::Cursor> cashReportRows(data::Database& db, const QDate& fr
 
     auto out = emptyLike(*tickets, cursorName);
     const data::TableDef& def = out->table();
-    const int nr = def.fieldIndex(QStringLiteral("kh_nr"));
-    const int date = def.fieldIndex(QStringLiteral("kh_dat"));
-    const int currency = def.fieldIndex(QStringLiteral("kh_munt"));
-    const int payment = def.fieldIndex(QStringLiteral("kh_betaling"));
-    const int sums[] = {def.fieldIndex(QStringLiteral("kh_totvv")), def.fieldIndex(QStringLiteral("kh_terug")),
-                        def.fieldIndex(QStringLiteral("kh_ontvangen"))};
+    const int nr = def.fieldIndex(f_khpx.kh_nr.name());
+    const int date = def.fieldIndex(f_khpx.kh_dat.name());
+    const int currency = def.fieldIndex(f_khpx.kh_munt.name());
+    const int payment = def.fieldIndex(f_khpx.kh_betaling.name());
+    const int sums[] = {def.fieldIndex(f_khpx.kh_totvv.name()), def.fieldIndex(f_khpx.kh_terug.name()),
+                        def.fieldIndex(f_khpx.kh_ontvangen.name())};
     std::vector<int> currencyFields;
     for (int i = 0; i < mntpx.fieldCount(); ++i)
         currencyFields.push_back(def.fieldIndex(mntpx.field(i).name));

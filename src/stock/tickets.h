@@ -1,10 +1,9 @@
 // The rules of the cash register: a ticket's lines as document lines, its total in the standard currency and
-// in the currency the customer pays in, the change, the removal of a ticket with its lines, and the rows of
+// in the currency the customer pays in, the change, and the rows of
 // the ticket print and of the day's cash report. No widgets.
 #pragma once
 
 #include "documents/fields.h"
-#include "documents/ledger.h"
 #include "platform/data/cursor.h"
 #include "platform/data/session.h"
 #include "routines/currency.h"
@@ -51,10 +50,6 @@ std::optional<Decimal> ticketChange(data::DataSession& session, const TicketTerm
 // record from the stored lines.
 void closeTicket(data::DataSession& session, const TicketTerms& terms, data::Record& header,
                  const std::vector<data::Record>& lines);
-
-// Removes a ticket's header and lines in one transaction; with `stockBack` every line's booking is reversed.
-// The ledger learns the stored lines first, so that what it reverses is what they booked.
-void removeTicket(documents::Ledger& ledger, qint64 headerRecno, const QString& number, bool stockBack);
 
 // The rows of the ticket print: one per line with the header's fields and its currency's, in line order; a
 // ticket without lines gives one row with blank line fields.

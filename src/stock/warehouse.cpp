@@ -8,6 +8,8 @@
 #include "schema/customers.h"
 #include "schema/stock.h"
 
+#include <QScopeGuard>
+
 namespace orv::stock {
 
 using data::Query;
@@ -146,14 +148,14 @@ Decimal changedPrice(const Decimal& price, const PriceUpdate& u)
     return routines::PlusPercent(price, u.percentage);
 }
 
-int updateSpecialPrices(data::DataSession& session, const routines::PriceSettings& settings, const PriceUpdate& u,
-                        const QDate& today)
+PriceUpdateRun updateSpecialPrices(data::DataSession& session, const routines::PriceSettings& settings,
+                                   const PriceUpdate& u, const QDate& today)
 {
     const QString customer = text::trim(u.customer);
     const QString group = text::trim(u.group);
     const QString article = text::trim(u.article);
     data::Database& db = session.database();
-    int handled = 0;
+    PriceUpdateRun run;
     if (!u.create) {
         Query q(db);
         auto p = q.from(f_oprpx);
@@ -166,21 +168,30 @@ int updateSpecialPrices(data::DataSession& session, const routines::PriceSetting
         }
         const auto rows = q.run(QStringLiteral("_klprijs_upd"));
         const int recCol = rows->table().fieldIndex(QStringLiteral("_rec_") + p.alias());
+        routines::PrivateArea prices(session, f_oprpx);
         for (const Record& r : rows->rows()) {
-            const Decimal price = r.value(f_oprpx.op_prijs.index).number();
-            // A row that only holds a discount keeps selling at the list price.
-            if (price.isZero())
+            if (!prices->goTo(r.value(recCol).number().toInt()))
                 continue;
-            Record row(f_oprpx);
-            for (int i = 0; i < f_oprpx.fieldCount(); ++i)
-                row.load(i, r.value(i));
-            row.setRecno(r.value(recCol).number().toInt());
-            row.set(f_oprpx.op_prijs, changedPrice(price, u));
-            row.set(f_oprpx.op_dat, today);
-            db.updateRow(f_oprpx, row, nullptr, true);
-            ++handled;
+            if (!prices->tryLock()) {
+                ++run.passedOver;
+                continue;
+            }
+            const auto held = qScopeGuard([&] { prices->unlock(); });
+            prices->refresh();
+            // The price as it stands now; a row that only holds a discount keeps selling at the list price.
+            const Decimal price = prices->current()[f_oprpx.op_prijs];
+            prices->setBuffering(data::Buffering::Row);
+            const auto unbuffered = qScopeGuard([&] {
+                prices->revert();
+                prices->setBuffering(data::Buffering::None);
+            });
+            if (!price.isZero())
+                prices->set(f_oprpx.op_prijs, changedPrice(price, u));
+            prices->set(f_oprpx.op_dat, today);
+            prices->commit(false);
+            ++run.handled;
         }
-        return handled;
+        return run;
     }
 
     Query a(db);
@@ -205,10 +216,10 @@ int updateSpecialPrices(data::DataSession& session, const routines::PriceSetting
             const QString key = warehouseKey(ar.value(0).text(), ar.value(1).text());
             const Decimal p = routines::KlPrijsArt(session, settings, code, key);
             routines::UpdKlPrijs(session, settings, code, key, changedPrice(p, u), {}, today);
-            ++handled;
+            ++run.handled;
         }
     }
-    return handled;
+    return run;
 }
 
 } // namespace orv::stock

@@ -74,8 +74,14 @@ struct PriceUpdate {
 // The changed price.
 Decimal changedPrice(const Decimal& price, const PriceUpdate& u);
 // Changes the special prices (first mode) or hands each customer's changed current price to the price memory
-// (second mode). A row that holds only a discount (price 0) keeps its price 0. The number of prices handled.
-int updateSpecialPrices(data::DataSession& session, const routines::PriceSettings& settings, const PriceUpdate& u,
-                        const QDate& today);
+// (second mode). The first mode dates every row it selects today and changes its price, each row under its
+// own lock and read again under it; a row that holds only a discount (price 0) keeps its price 0, and a row
+// another workstation holds is passed over.
+struct PriceUpdateRun {
+    int handled = 0; // prices changed or handed on
+    int passedOver = 0; // rows held by another workstation
+};
+PriceUpdateRun updateSpecialPrices(data::DataSession& session, const routines::PriceSettings& settings,
+                                   const PriceUpdate& u, const QDate& today);
 
 } // namespace orv::stock

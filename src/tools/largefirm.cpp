@@ -143,6 +143,7 @@ public:
     Generator(data::Database& db, const LargeFirmSize& size) : db_(db), size_(size) { }
 
     LargeFirmStep articles();
+    LargeFirmStep variants();
     LargeFirmStep customers();
     LargeFirmStep lines();
     LargeFirmStep headers();
@@ -230,6 +231,39 @@ LargeFirmStep Generator::articles()
         }
         in.finish();
         return in.rows();
+    });
+}
+
+// One variant group per thousand articles, each a standard article and five variants of its family that may
+// take its place.
+LargeFirmStep Generator::variants()
+{
+    return timed(schema::f_proppx.name(), [&] {
+        const auto& g = schema::f_proppx;
+        const auto& v = schema::f_pdefpx;
+        BatchInsert groups(db_, g, {g.pr_cod.index, g.pr_oms.index, g.pr_grc.index, g.pr_art.index, g.pr_artoms.index});
+        BatchInsert lines(db_, v, {v.wk_groep.index, v.wk_code.index, v.wk_grc.index, v.wk_art.index, v.wk_oms.index});
+        const qint64 count = std::max<qint64>(1, static_cast<qint64>(articles_.size()) / 1000);
+        const auto codeOf
+            = [](const Article& a) { return QStringLiteral("L%1").arg(a.number, 6, 10, QLatin1Char('0')); };
+        const auto groupOf = [](const Article& a) { return s(kFamilies.at(static_cast<size_t>(a.family)).group); };
+        for (qint64 n = 1; n <= count; ++n) {
+            const Article& standard = articles_.at(static_cast<size_t>(pick(static_cast<qint64>(articles_.size()))));
+            const QString code = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            groups.add({groups.encode(0, Value(code)), groups.encode(1, Value(standard.description.left(30))),
+                        groups.encode(2, Value(groupOf(standard))), groups.encode(3, Value(codeOf(standard))),
+                        groups.encode(4, Value(standard.description.left(40)))});
+            for (int k = 1; k <= 5; ++k) {
+                const Article& variant = articles_.at(static_cast<size_t>(pick(static_cast<qint64>(articles_.size()))));
+                lines.add({lines.encode(0, Value(code)),
+                           lines.encode(1, Value(QStringLiteral("%1").arg(k * 20, 6, 10, QLatin1Char('0')))),
+                           lines.encode(2, Value(groupOf(variant))), lines.encode(3, Value(codeOf(variant))),
+                           lines.encode(4, Value(variant.description.left(40)))});
+            }
+        }
+        groups.finish();
+        lines.finish();
+        return groups.rows() + lines.rows();
     });
 }
 
@@ -449,6 +483,7 @@ LargeFirmReport makeLargeFirm(const LargeFirmOptions& options,
             throw Error(ErrorKind::Locked, QStringLiteral("Het dossier is in gebruik"));
         Generator g(*held->database(), largeFirmSize(options.scale));
         done(g.articles());
+        done(g.variants());
         done(g.customers());
         done(g.lines());
         done(g.headers());

@@ -1,5 +1,6 @@
-// The large firm for benchmarks: the sample dossier grown to 200,000 articles, 50,000 customers and
-// 1,000,000 invoice-history lines (with their 200,000 or so invoice headers). The rows are generated, the
+// The large firm for benchmarks: the sample dossier grown to 200,000 articles (200 variant groups of five
+// variants among them), 50,000 customers and 1,000,000 invoice-history lines (with their 200,000 or so
+// invoice headers). The rows are generated, the
 // same every time, and written in batches of prepared multi-row inserts, one transaction per batch.
 #pragma once
 

@@ -73,6 +73,30 @@ TEST_P(EntryTest, AnEntryThatAnotherStartUndidMeanwhileIsLeftAlone)
     documents::registerEntryUndo(QStringLiteral("tst_doc"), {});
 }
 
+// An entry that cannot be undone now (its article held elsewhere) keeps its note for the next start, and the
+// entries after it are undone all the same.
+TEST_P(EntryTest, AnEntryThatCannotBeUndoneNowWaitsAndTheOthersGoOn)
+{
+    deadEntry(QStringLiteral("00000001"));
+    deadEntry(QStringLiteral("00000002"));
+    documents::registerEntryUndo(QStringLiteral("tst_doc"),
+                                 [&](data::DataSession& s, const Record& note, const std::function<void()>& drop) {
+                                     if (text::trim(note[docentry.de_number]) == QLatin1String("00000001"))
+                                         throw Error(ErrorKind::Locked, QStringLiteral("Artikel in gebruik"));
+                                     data::Transaction tx(s.database());
+                                     drop();
+                                     tx.commit();
+                                 });
+    EXPECT_EQ(documents::recoverEntries(*session), 1);
+    auto& notes = session->open(docentry, QStringLiteral("_left"));
+    notes.goTop();
+    ASSERT_FALSE(notes.eof());
+    EXPECT_EQ(text::trim(notes[docentry.de_number]), QStringLiteral("00000001"));
+    notes.skip();
+    EXPECT_TRUE(notes.eof());
+    documents::registerEntryUndo(QStringLiteral("tst_doc"), {});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EntryTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace

@@ -3,13 +3,13 @@
 // reach the stock and the empties through the document layer alone.
 #include "documents/store.h"
 #include "platform/base/clock.h"
+#include "platform/data/faults.h"
 #include "platform/data/fixture.h"
 #include "routines/stock.h"
 #include "schema/articles.h"
 #include "schema/customers.h"
 #include "schema/stock.h"
 #include "schema/suppliers.h"
-#include "support/faults.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -426,7 +426,7 @@ TEST_P(LedgerTest, AReceiptBooksWhenItsGoodsArriveAndAQuoteNever)
 // before, the ledger with them, and the same step then succeeds and books once.
 class LedgerFaultTest : public LedgerTest {
 protected:
-    void installFaults() { test::installWriteFaults(*db, dictionary().tables()); }
+    void installFaults() { test::installFaults(*db, dictionary().tables()); }
     void failWrite(int n) { test::failWrite(*db, n); }
     QString snapshot()
     {
@@ -434,7 +434,7 @@ protected:
         for (const data::TableDef* t : dictionary().tables()) {
             for (const Record& r : rowsOf(*t)) {
                 for (int i = 0; i < t->fieldCount(); ++i)
-                    out += r.value(i).text() + u'|';
+                    out += r.value(i).debugText() + u'|';
                 out += u'\n';
             }
         }

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "faults.h"
+#include "platform/data/faults.h"
 
 #include "routines/host.h"
 #include "schema/articles.h"
@@ -122,7 +122,7 @@ void ExchangeTest::write(const QString& name, const QByteArray& bytes) const
 
 void ExchangeTest::installFaults(std::initializer_list<const data::TableDef*> tables)
 {
-    installWriteFaults(*db, tables);
+    test::installFaults(*db, std::vector<const data::TableDef*>(tables));
 }
 
 void ExchangeTest::failWrite(int n)

@@ -224,6 +224,38 @@ TEST(RightClickTest, AnEditBoxWithLettersOffersThemAlsoWhilePropertiesAreEdited)
     }
     EXPECT_EQ(opened, (QStringList {"brieven:", "properties:TST_BRIEF.NOTA"}));
     EXPECT_EQ(f.control(QStringLiteral("tekst"))->displayed()->text(), QStringLiteral("Geachte klant"));
+
+    // A form whose surface stays quiet: a click beside its controls opens nothing and goes no further, while
+    // the controls are served as on any form.
+    opened.clear();
+    QWidget outside;
+    ui::FormWindow quiet(QStringLiteral("tst_stil"), &outside);
+    quiet.surfaceRightClick = false;
+    quiet.build(Form {{"Tekst", ui::memo({}).name(QStringLiteral("tekst")).letters().editWhen(ui::EditWhen::Always)},
+                      {"Nota", ui::memo({}).name(QStringLiteral("nota")).editWhen(ui::EditWhen::Always)}});
+    Driver::activate(outside);
+    struct Reached : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            seen = seen || e->type() == QEvent::ContextMenu;
+            return false;
+        }
+        bool seen = false;
+    } parent;
+    outside.installEventFilter(&parent);
+    QLabel* label = nullptr;
+    for (QLabel* l : quiet.findChildren<QLabel*>())
+        if (l->text().remove(u'&').startsWith(QLatin1String("Tekst")))
+            label = l;
+    ASSERT_TRUE(label);
+    QWidget* const clicked[] = {&quiet, label, quiet.control(QStringLiteral("tekst"))->focusWidget(),
+                                quiet.control(QStringLiteral("nota"))->focusWidget()};
+    for (QWidget* w : clicked) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(w, &e);
+    }
+    EXPECT_EQ(opened, (QStringList {"brieven:", "properties:TST_STIL.NOTA"}));
+    EXPECT_FALSE(parent.seen) << "a click on the quiet surface reached the window around the form";
     session::app().allowPropChange = false;
     ui::setModalHandler({});
 }

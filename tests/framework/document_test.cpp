@@ -7,6 +7,7 @@
 #include "framework/dataform.h"
 #include "framework/document.h"
 #include "framework/keyinput.h"
+#include "platform/data/fixture.h"
 #include "platform/data/query.h"
 #include "routines/stock.h"
 #include "schema/articles.h"
@@ -105,15 +106,17 @@ protected:
     }
 };
 
-class DocumentBodyTest : public ::testing::Test {
+class DocumentBodyTest : public test::EngineTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
+        EngineTest::SetUp();
+        session.reset();
+        db.reset();
         for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
                  &schema::f_arpx, &schema::f_sarpx, &schema::f_bvpx, &schema::lvpx, &receipts(), &receiptLines()})
             dict_.add(*t);
-        db_ = data::Database::open(QStringLiteral("sqlite:") + dir_.filePath(QStringLiteral("d.db")), dict_);
+        db_ = data::Database::open(target(), dict_);
         db_->updateAll();
         session::app().setDatabase(db_);
         session::app().user = QStringLiteral("TST");
@@ -125,7 +128,12 @@ protected:
             db_->insertRow(schema::f_arpx, r);
         }
     }
-    void TearDown() override { session::app().closeDatabase(); }
+    void TearDown() override
+    {
+        session::app().closeDatabase();
+        db_.reset();
+        EngineTest::TearDown();
+    }
 
     Decimal stock(const char* article)
     {
@@ -152,12 +160,11 @@ protected:
     Driver drive;
 
 private:
-    QTemporaryDir dir_;
     data::Dictionary dict_;
     std::shared_ptr<data::Database> db_;
 };
 
-TEST_F(DocumentBodyTest, AReceiptTypedByKeysBooksItsGoodsWhenTheyArriveOnceAndGivesThemBackWhenDeleted)
+TEST_P(DocumentBodyTest, AReceiptTypedByKeysBooksItsGoodsWhenTheyArriveOnceAndGivesThemBackWhenDeleted)
 {
     {
         auto f = open();
@@ -211,7 +218,7 @@ TEST_F(DocumentBodyTest, AReceiptTypedByKeysBooksItsGoodsWhenTheyArriveOnceAndGi
 
 // A line deleted while another workstation holds its article, the clerk giving up waiting: the line stays, and
 // so does what arrived of it.
-TEST_F(DocumentBodyTest, ALineDeletedWhileItsArticleIsHeldStaysWithItsStock)
+TEST_P(DocumentBodyTest, ALineDeletedWhileItsArticleIsHeldStaysWithItsStock)
 {
     auto f = open();
     drive.key(*f, Qt::Key_F5);
@@ -256,5 +263,7 @@ TEST_F(DocumentBodyTest, ALineDeletedWhileItsArticleIsHeldStaysWithItsStock)
     EXPECT_EQ(stock("AAAPLAAT"), Decimal(100));
     drive.key(*f, Qt::Key_PageDown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DocumentBodyTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace

@@ -458,6 +458,35 @@ TEST_F(LineControllerTest, LiveLinesAreWrittenAtOnceAndReentryReversesTheOldLine
     EXPECT_TRUE(d.stock().empty());
 }
 
+TEST_F(LineControllerTest, TheLinesOfADeletedSectionGoThroughTheLiveRemover)
+{
+    d.storeLine(kDoc, QStringLiteral("000020"), QStringLiteral("000020"), QStringLiteral("P"), 5);
+    d.storeLine(kDoc, QStringLiteral("000100"), QStringLiteral("000020"), QStringLiteral("K"), 2);
+    d.storeLine(kDoc, QStringLiteral("000100"), QStringLiteral("000040"), QStringLiteral("L"), 1);
+    QString section = QStringLiteral("000020");
+    auto& lines = make(false);
+    lines.rubriek = [&] { return Value(section); };
+    lines.rubriekcode = QStringLiteral("l_rnr");
+    QStringList removed, upddel;
+    lines.upddel = [&] { upddel << lines.line()[docLine().art]; };
+    // The one deletion path: the line's reversal and its deletion in one transaction.
+    lines.liveRemover = [&](const data::Record& line, const std::function<void()>& remove) {
+        removed << line[docLine().art];
+        data::Transaction tx(*d.db);
+        d.book(line[docLine().art], -line[docLine().aant]);
+        remove();
+        tx.commit();
+    };
+    lines.requery(true);
+    lines.deleteLinesWhere([](const data::Record& l) { return l[docLine().rnr] == QStringLiteral("000100"); });
+    EXPECT_EQ(removed, (QStringList {"K", "L"}));
+    EXPECT_TRUE(upddel.isEmpty());
+    ASSERT_EQ(d.storedLines(kDoc).size(), 1u);
+    EXPECT_EQ(d.storedLines(kDoc)[0][docLine().art], QStringLiteral("P"));
+    EXPECT_EQ(d.stock(), (std::map<QString, Decimal> {{"P", 5}}));
+    EXPECT_EQ(lines.lines().count(), 1) << "the current section shows its own lines again";
+}
+
 TEST_F(LineControllerTest, ADeletedLineIsWrittenToTheHistory)
 {
     d.storeLine(kDoc, {}, QStringLiteral("000020"), QStringLiteral("P"), 5);

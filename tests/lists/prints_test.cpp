@@ -218,6 +218,30 @@ TEST_F(ListPrints, TheStatisticPerCustomerIsChosenTypedAndPrintedByKeys)
     EXPECT_TRUE(page.contains(QStringLiteral("63,00"))) << "the grand total";
 }
 
+// The weekly statistic runs up to the last day of the chosen week, which it also gives the layout as sel_dat.
+TEST_F(ListPrints, TheWeeklyStatisticEndsOnTheLastDayOfTheChosenWeek)
+{
+    auto& m = session::msys();
+    m.define();
+    m.set(session::ms.ms_eersteweek, QDate(2026, 1, 5)); // week 1 begins on a Monday
+    lists::SalesStatisticsPrint form;
+    ASSERT_TRUE(form.start());
+    form.sluiten = false;
+    test::Driver::activate(form);
+    form.focusControl(form.control(QStringLiteral("lijst")));
+    drive.key(form, Qt::Key_Down);
+    drive.key(form, Qt::Key_Tab);
+    ASSERT_EQ(form.lijst, 2) << "Artikelstatistiek vorige 12 weken";
+    EXPECT_EQ(form.sel_week, 10) << "14 March lies in week 10";
+    const QString page = print(form, QStringLiteral("statart"));
+    EXPECT_EQ(form.sel_dat, QDate(2026, 3, 15)) << "the Sunday ending week 10";
+    EXPECT_EQ(form.values.value(QStringLiteral("sel_dat")).date(), QDate(2026, 3, 15));
+    // The bends of 8 January, in week 1: the third of the twelve weeks that end with week 10.
+    EXPECT_TRUE(page.contains(QStringLiteral("BOCHT"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("12,00"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("BUIS"))) << "sold before the twelve weeks";
+}
+
 TEST_F(ListPrints, EveryListPrintsItsRowsWithItsTotals)
 {
     struct Case {

@@ -9,6 +9,9 @@
 #include "schema/stock.h"
 #include "schema/suppliers.h"
 
+#include "platform/base/clock.h"
+#include "routines/prices.h"
+
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
@@ -26,7 +29,7 @@ const data::Dictionary& dictionary()
         data::Dictionary out;
         for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
                  &f_fhpx, &f_arpx, &f_grpx, &klpx, &lvpx, &mntpx, &f_sarpx, &f_oprpx, &f_artpg, &f_proppx, &f_pdefpx,
-                 &f_bvpx, &f_hlpx, &f_hfpx})
+                 &f_bvpx, &f_hlpx, &f_hfpx, &artikel_promoties_header, &artikel_promoties_detail})
             out.add(*t);
         return out;
     }();
@@ -324,15 +327,49 @@ TEST_P(ArticleListsTest, SpecialPricesAndVariantsWithTheirSurcharge)
     add(f_pdefpx, {{"wk_groep", "KR"}, {"wk_code", "000001"}, {"wk_grc", "AB"}, {"wk_art", "ACHT"}});
     add(f_pdefpx, {{"wk_groep", "LG"}, {"wk_code", "000001"}, {"wk_grc", "AB"}, {"wk_art", "ZAK"}});
     add(f_proppx, {{"pr_cod", "ZV"}, {"pr_oms", "Zonder varianten"}, {"pr_grc", "AB"}, {"pr_art", "BUIS"}});
-    const std::map<QString, Decimal> prices {{QStringLiteral("AB BUIS"), Decimal(12)},
-                                             {QStringLiteral("AB ACHT"), Decimal(15)},
-                                             {QStringLiteral("AB ZAK"), Decimal(4)}};
-    auto variants = variantPrices(*db, {"2", "Aannemer"}, [&](const QString& key) {
-        const auto it = prices.find(text::trimRight(key));
-        return it == prices.end() ? Decimal() : it->second;
-    });
+    // The contractors' prices: computed for the pipe, fixed over computed for the bend, a running promotion for
+    // the bag (and one that ended), the bend's VAT 21 %.
+    data::DataSession s2(db);
+    auto& a = s2.select(f_arpx);
+    a.setOrder(f_arpx.arcod.index);
+    const auto price = [&](const char* code, std::initializer_list<std::pair<const data::NumField*, int>> values) {
+        ASSERT_TRUE(a.seek(QStringLiteral("AB ") + QString::fromLatin1(code), true)) << code;
+        for (const auto& [field, value] : values)
+            a.set(*field, Decimal(value));
+        a.set(f_arpx.ar_btw, QStringLiteral("3"));
+    };
+    price("BUIS", {{&f_arpx.ar_vkp2, 12}});
+    price("ACHT", {{&f_arpx.ar_vkp2, 20}, {&f_arpx.ar_avkp2, 15}});
+    price("ZAK", {{&f_arpx.ar_vkp2, 6}});
+    add(artikel_promoties_header,
+        {{"ap_code", "LENTE"}, {"ap_van", QDate(2026, 3, 1)}, {"ap_tot", QDate(2026, 3, 31)}});
+    add(artikel_promoties_header,
+        {{"ap_code", "WINTER"}, {"ap_van", QDate(2026, 1, 1)}, {"ap_tot", QDate(2026, 2, 1)}});
+    add(artikel_promoties_detail,
+        {{"apd_code", "LENTE"}, {"apd_grc", "AB"}, {"apd_art", "ZAK"}, {"apd_vkp", Decimal(4)}});
+    add(artikel_promoties_detail,
+        {{"apd_code", "WINTER"}, {"apd_grc", "AB"}, {"apd_art", "BUIS"}, {"apd_vkp", Decimal(1)}});
+    clock::set(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    routines::PriceSettings settings;
+    settings.prijsPromoties = true;
+    settings.vat = routines::VatTable::fromRates({Decimal(6), Decimal(12), Decimal(21)});
+    auto variants = variantPrices(s2, {"2", "Aannemer"}, settings);
     EXPECT_EQ(rows(*variants, {"PR_Cod", "PR_Type", "PR_StArt", "PR_StPrijs", "PR_Art", "PR_Prijs", "PR_Opleg"}),
               (QStringList {"KR Aannemer BUIS 12 ACHT 15 3", "LG Aannemer 0 ZAK 4 4", "ZV Aannemer BUIS 12 0 0"}));
+    // Each price is the one the price routine gives the category, also with prices that include VAT.
+    for (const bool included : {false, true}) {
+        settings.princl = included;
+        auto listed = variantPrices(s2, {"2", "Aannemer"}, settings);
+        for (listed->goTop(); !listed->eof(); listed->skip())
+            for (const auto& [codeField, priceField] : {std::pair {"PR_StArt", "PR_StPrijs"}, {"PR_Art", "PR_Prijs"}})
+                if (const QString code = text::trim(listed->value(QString::fromLatin1(codeField)).text());
+                    !code.isEmpty())
+                    EXPECT_EQ(
+                        listed->value(QString::fromLatin1(priceField)).number(),
+                        routines::KlPrijsArt(s2, settings, QStringLiteral("2"), QStringLiteral("AB ") + code).round(2))
+                        << code.toStdString() << (included ? " with VAT" : "");
+    }
+    clock::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArticleListsTest, ::testing::ValuesIn(test::engines()));

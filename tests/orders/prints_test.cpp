@@ -243,6 +243,75 @@ TEST_F(OrderPrints, ConfirmationsAreMarkedOnlyWhenTheyWentOut)
     EXPECT_TRUE(f.oemail.klt.isEmpty());
 }
 
+// The order print runs once per order: an order is marked printed only after its own run reached the printer. A
+// file marks nothing, a refused job leaves its order unmarked, and an order asked for by number prints again.
+TEST_F(OrderPrints, AnOrderIsMarkedPrintedOnlyAfterItsRunReachedThePrinter)
+{
+    const auto printedMark = [&](const char* number) { return stored(QString::fromLatin1(number))[f_ordpx.or_afd]; };
+    const QString file = dir.filePath(QStringLiteral("order.pdf"));
+    {
+        orders::OrderPrint f;
+        f.parameters = {Value(QStringLiteral("000003"))};
+        ASSERT_TRUE(f.start());
+        test::Driver::activate(f);
+        EXPECT_EQ(drive.focused(f), QStringLiteral("klantnr"));
+        toFile(f, file);
+        EXPECT_TRUE(f.ok());
+    }
+    const QString text = pdfText(file);
+    for (const char* shown :
+         {"COMMANDE CLIENT", "Lambert srl", "00000012", "Douchepaneel", "450,00", "495,00", "30 jours net"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    EXPECT_EQ(printedMark("00000012"), QString());
+
+    auto owned = std::make_unique<PaperPrinter>();
+    PaperPrinter* paper = owned.get();
+    auto previous = printing::setPrinters(std::move(owned));
+    const auto toPrinter = [&](std::vector<Value> args) {
+        orders::OrderPrint f;
+        f.parameters = std::move(args);
+        EXPECT_TRUE(f.start());
+        f.output_type = printing::PrinterOutput;
+        return f.ok();
+    };
+    paper->broken = true;
+    drive.expectMessage("Probleem bij afdrukken : printer is niet beschikbaar.");
+    drive.expectMessage("Probleem bij afdrukken : printer is niet beschikbaar.");
+    EXPECT_FALSE(toPrinter({Value(QStringLiteral("000001"))}));
+    drive.verifyMessages();
+    EXPECT_EQ(printedMark("00000011"), QString());
+    EXPECT_EQ(printedMark("00000013"), QString());
+
+    // The customer's two orders, one run each; then nothing of that customer is left to print.
+    paper->broken = false;
+    EXPECT_TRUE(toPrinter({Value(QStringLiteral("000001"))}));
+    EXPECT_EQ(paper->jobs, 2);
+    EXPECT_EQ(printedMark("00000011"), QStringLiteral("*"));
+    EXPECT_EQ(printedMark("00000013"), QStringLiteral("*"));
+    EXPECT_EQ(printedMark("00000012"), QString());
+    drive.expectMessage("Niets af te drukken");
+    EXPECT_FALSE(toPrinter({Value(QStringLiteral("000001"))}));
+    // By number: printed again although it was printed before. Without a choice: what is left unprinted.
+    EXPECT_TRUE(toPrinter({Value(QStringLiteral("11"))}));
+    EXPECT_EQ(paper->jobs, 3);
+    // An order another workstation holds is printed but cannot be marked: the clerk is told, and it stays to
+    // be printed again.
+    data::DataSession other(db);
+    auto& held = other.select(f_ordpx);
+    held.setOrder(f_ordpx.code.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("00000012"), true));
+    ASSERT_TRUE(held.tryLock());
+    drive.expectMessage("Order 12 werd afgedrukt maar niet als afgedrukt gemerkt");
+    EXPECT_TRUE(toPrinter({}));
+    EXPECT_EQ(paper->jobs, 4);
+    EXPECT_EQ(printedMark("00000012"), QString());
+    held.unlock();
+    EXPECT_TRUE(toPrinter({}));
+    EXPECT_EQ(paper->jobs, 5);
+    EXPECT_EQ(printedMark("00000012"), QStringLiteral("*"));
+    printing::setPrinters(std::move(previous));
+}
+
 // The labels carry symbols that a scanner reads back as the order and label numbers.
 TEST_F(OrderPrints, LabelsScanAsTheirOrderAndNumber)
 {

@@ -47,6 +47,8 @@ public:
         cursor->setValue(QStringLiteral("klant"), Value(a[schema::f_hfpx.hf_naam]));
         cursor->acceptChanges();
         session().addCursor(std::move(cursor)).goTop();
+        // A value of the document beside its cursor, replaced for each document.
+        values.insert(QStringLiteral("datum"), Value(a[schema::f_hfpx.hf_dat]));
         printed << number;
         return true;
     }
@@ -58,8 +60,9 @@ protected:
     void SetUp() override
     {
         dossier.writeReport(QStringLiteral("bon.rep"),
-                            QStringLiteral("report bon\ninclude \"common.sty\"\nband detail 8\n"
-                                           "  text \"Document {nummer} voor {klant}\" at 0,0 size 150x6\n"));
+                            QStringLiteral("report bon\ninclude \"common.sty\"\nband detail 14\n"
+                                           "  text \"Document {nummer} voor {klant}\" at 0,0 size 150x6\n"
+                                           "  text \"Datum {datum|dd/MM/yyyy}\" at 0,7 size 150x6\n"));
         auto& a = session::app().data().select(schema::f_hfpx);
         for (int nr : {100, 105, 110, 130}) {
             data::Record r(schema::f_hfpx);
@@ -101,6 +104,7 @@ TEST_F(DocRangeTest, OneNumberARangeAndAListEachPrintOnACopyOfTheLayout)
     }
     ASSERT_EQ(dossier.printers->jobs.size(), 1u);
     EXPECT_TRUE(lastPrinted().contains(QStringLiteral("Document 00000105 voor Klant 105")));
+    EXPECT_TRUE(lastPrinted().contains(QStringLiteral("Datum 22/03/2026"))) << lastPrinted().toStdString();
     EXPECT_EQ(dossier.printers->jobs.back().tray, 1);
     // The dossier's layout is neither prepared nor changed.
     EXPECT_EQ(read(dossier.path(QStringLiteral("REPORTS/bon.rep"))), dossierLayout);

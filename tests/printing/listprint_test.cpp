@@ -3,6 +3,7 @@
 #include "driver.h"
 #include "mail_support.h"
 #include "platform/data/cursor.h"
+#include "platform/ui/controls.h"
 #include "printing/config.h"
 #include "printing/editrap.h"
 #include "printing/listprint.h"
@@ -10,6 +11,7 @@
 #include "session/app.h"
 #include "support.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -103,6 +105,14 @@ TEST_F(ListPrintTest, TheListTypeShowsItsPageAndTheChoicesAreStoredPerForm)
         EXPECT_TRUE(outputArea->isHidden());
         f.chooseList(1);
         EXPECT_FALSE(outputArea->isHidden());
+        // Chosen with the mouse in the list type's box.
+        auto* type = dynamic_cast<ui::ComboBox*>(f.control(QStringLiteral("lijst")));
+        ASSERT_NE(type, nullptr);
+        type->combo()->setCurrentIndex(1);
+        emit type->combo()->activated(1);
+        EXPECT_EQ(f.lijst, 2);
+        EXPECT_TRUE(outputArea->isHidden());
+        f.chooseList(1);
 
         f.chooseList(2);
         f.volgorde = 2;
@@ -123,6 +133,14 @@ TEST_F(ListPrintTest, TheListTypeShowsItsPageAndTheChoicesAreStoredPerForm)
     EXPECT_EQ(unnamed.lijst, 1);
     EXPECT_EQ(unnamed.output_type, PrinterOutput);
     EXPECT_FALSE(unnamed.findChild<QPushButton*>(QStringLiteral("Kivbutton1"))->isVisibleTo(&unnamed));
+    // Nor does a form that keeps no choices, under the name that stored them.
+    CustomerList forgetful;
+    forgetful.rememberChoices = false;
+    ASSERT_TRUE(forgetful.start());
+    EXPECT_EQ(forgetful.lijst, 1);
+    EXPECT_EQ(forgetful.volgorde, 1);
+    EXPECT_EQ(forgetful.output_type, PrinterOutput);
+    EXPECT_FALSE(forgetful.findChild<QPushButton*>(QStringLiteral("Kivbutton1"))->isVisibleTo(&forgetful));
 }
 
 TEST_F(ListPrintTest, SummaryCurrentRecordPageCountAndTheListLetterhead)

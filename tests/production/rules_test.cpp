@@ -14,24 +14,6 @@ namespace {
 
 using test::d;
 
-TEST(ProductCode, TheMaskPutsInTheSpacesAndUpperCase)
-{
-    const struct {
-        const char* typed;
-        const char* stored;
-    } cases[] = {
-        {"ds010100", "DS 01 0100"},
-        {"DS 01 0100", "DS 01 0100"},
-        {"ds 010100", "DS 01 0100"},
-        {"ab", "AB         "},
-        {"", ""},
-        {"kk 02 02009", "KK 02 0200"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(production::productCode(QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored).left(10))
-            << c.typed;
-}
-
 TEST(PlanningWeeks, TextsAndKeysOrderWeeksInTime)
 {
     EXPECT_EQ(production::weekText(3, 2026), QStringLiteral(" 3/2026"));

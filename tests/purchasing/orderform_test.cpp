@@ -4,7 +4,7 @@
 // held article or a failing write leaving the order, its lines and what is on order as they were.
 #include "office.h"
 
-#include "faults.h"
+#include "platform/data/faults.h"
 
 #include "framework/dataform.h"
 #include "framework/detailgrid.h"
@@ -322,7 +322,7 @@ protected:
             auto c = q.run(QStringLiteral("_snapshot"));
             for (c->goTop(); !c->eof(); c->skip())
                 for (int i = 0; i < c->table().fieldCount(); ++i)
-                    out += c->current().value(i).text() + u'|';
+                    out += c->current().value(i).debugText() + u'|';
         }
         return out;
     }
@@ -359,7 +359,7 @@ TEST_P(StoredOrder, ASaveWhoseArticleStaysHeldWritesNothingAndTheSameSaveGoesThr
 // were, the form keeps what was typed, and once the writes succeed the order is stored and booked once.
 TEST_P(StoredOrder, EachFailingWriteOfASaveLeavesTheOrderAndWhatIsOnOrderWhollyBefore)
 {
-    test::installWriteFaults(*db, {&f_bshpx, &f_bsdpx, &f_arpx});
+    test::installFaults(*db, {&f_bshpx, &f_bsdpx, &f_arpx});
     bool saved = false;
     int failed = 0;
     for (int n = 1; n < 30 && !saved; ++n) {

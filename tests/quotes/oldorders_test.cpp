@@ -8,6 +8,7 @@
 #include "schema/customers.h"
 #include "schema/quotes.h"
 #include "schema/sales.h"
+#include "schema/stock.h"
 
 using namespace orv;
 using namespace orv::schema;
@@ -152,6 +153,64 @@ TEST_P(OlderOrdersTest, AnOrderHeldOrGoneIsLeftOutAndNothingIsWritten)
     EXPECT_TRUE(noteLines("00000050").isEmpty());
     EXPECT_EQ(article("TAP")[f_arpx.ar_vor], d("50"));
     headers.unlock();
+}
+
+TEST_P(OlderOrdersTest, AnArticleHeldElsewhereWritesNothingUntilItIsFree)
+{
+    add(f_hlpx, {{"hl_nrl", "00000050"}, {"hl_klt", "000001"}});
+    add(f_hfpx, {{"hf_doc", "F"}, {"hf_nr", "00000060"}, {"hf_klt", "000001"}});
+    order("00000007");
+    line("00000007", "000020", "000020", "BUIS", "2");
+    line("00000007", "000020", "000040", "TAP", "10", "4");
+    auto other = openAgain();
+    data::DataSession otherSession(other);
+    auto& held = otherSession.select(f_arpx);
+    held.setOrder(f_arpx.artikel.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("SANTAP"), true));
+    ASSERT_TRUE(held.tryLock());
+    QStringList asked;
+    OlderOrders o(*session);
+    o.ask = [&asked](const QString& q) {
+        asked << q;
+        return q.startsWith(QStringLiteral("Wenst u")); // the conversion yes, waiting longer no
+    };
+    const auto untouched = [&] {
+        EXPECT_EQ(count(f_dlpx), 0);
+        EXPECT_EQ(count(f_dfpx), 0);
+        EXPECT_EQ(count(f_bvpx), 0);
+        EXPECT_EQ(article("BUIS")[f_arpx.ar_vor], d("50"));
+        EXPECT_EQ(article("TAP")[f_arpx.ar_ibo], d("20"));
+        EXPECT_EQ(o.openOrders("000001", "EUR", Decimal(), "").size(), 1u);
+        EXPECT_EQ(orderLine("000040")[f_dopx.do_nulev], d("4"));
+    };
+    for (const TargetDocument& target :
+         {TargetDocument {"L", "00000050", "", "000001"}, TargetDocument {"F", "00000060", "", "000001"}}) {
+        SCOPED_TRACE(target.kind.toStdString());
+        messages.clear();
+        EXPECT_TRUE(o.takeOver(target, {"00000007"}).isEmpty());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.front().startsWith(QStringLiteral("Order 7 werd niet overgenomen: Artikel in gebruik")));
+        untouched();
+    }
+    messages.clear();
+    EXPECT_FALSE(o.convert(QStringLiteral("00000007"), true));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(count(f_hfpx), 1);
+    untouched();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Artikel SANTAP in gebruik, Opnieuw proberen ?")));
+
+    // Free again: the order goes over once, its goods out of stock and out of the customers' orders.
+    held.unlock();
+    EXPECT_EQ(o.takeOver({"L", "00000050", "", "000001"}, {"00000007"}), QStringList {"00000007"});
+    EXPECT_EQ(noteLines("00000050"),
+              (QStringList {"000020", "000040 KLANTENORDER : 7", "000060 BUIS 2", "000080 TAP 10"}));
+    EXPECT_EQ(article("BUIS")[f_arpx.ar_vor], d("48"));
+    EXPECT_EQ(article("BUIS")[f_arpx.ar_ibo], d("18"));
+    EXPECT_EQ(article("TAP")[f_arpx.ar_vor], d("40"));
+    EXPECT_EQ(article("TAP")[f_arpx.ar_ibo], d("10"));
+    EXPECT_EQ(count(f_bvpx), 2);
+    EXPECT_TRUE(o.takeOver({"L", "00000050", "", "000001"}, {"00000007"}).isEmpty());
+    EXPECT_EQ(article("TAP")[f_arpx.ar_vor], d("40"));
 }
 
 TEST_P(OlderOrdersTest, ACreditNoteTakesTheOrderUnderItsOwnKind)

@@ -8,6 +8,7 @@
 #include "quotes/oldorderforms.h"
 #include "quotes/quoteprint.h"
 #include "schema/articles.h"
+#include "schema/codes.h"
 #include "schema/customers.h"
 #include "schema/quotes.h"
 #include "schema/sales.h"
@@ -185,7 +186,8 @@ TEST_P(QuotePrintTest, TheQuotePrintsInTheCustomersLanguageWithItsTotals)
 // The pick note of an older order, opened with its number: a last number below the first prints the first alone.
 TEST_P(QuotePrintTest, APickNotePrintsTheOrderInItsCustomersLanguage)
 {
-    add(klpx, {{"kl_cod", "000003"}, {"kl_nam", "Chauffage Lambert srl"}, {"kl_t", "F"}});
+    add(ldpx, {{"ld_cod", "000020"}, {"ld_oms", "Belgique"}});
+    add(klpx, {{"kl_cod", "000003"}, {"kl_nam", "Chauffage Lambert srl"}, {"kl_t", "F"}, {"kl_lnd", "000020"}});
     add(f_hopx, {{"ho_nr", "00000003"}, {"ho_klt", "000003"}, {"ho_dat", QDate(2026, 3, 2)}, {"ho_ref", "Chantier"}});
     add(f_ropx, {{"ro_nr", "00000003"}, {"ro_rnr", "000020"}, {"ro_oms", "Robinetterie"}, {"ro_afdhf", true}});
     add(f_dopx,
@@ -211,7 +213,8 @@ TEST_P(QuotePrintTest, APickNotePrintsTheOrderInItsCustomersLanguage)
     EXPECT_TRUE(print->ok());
     drive.verifyMessages();
     const QString page = pdfText(file);
-    for (const char* text : {"BON DE PRÉPARATION", "00000003", "Lambert srl", "Robinetterie", "Mitigeur évier"})
+    for (const char* text :
+         {"BON DE PRÉPARATION", "00000003", "Lambert srl", "Belgique", "Robinetterie", "Mitigeur évier"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
 }
 

@@ -14,6 +14,9 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <atomic>
+#include <map>
+#include <thread>
 
 using namespace orv;
 using namespace orv::routines;
@@ -50,7 +53,8 @@ protected:
     {
         FirmTest::SetUp();
         clock::set(QDateTime(QDate(2026, 3, 14), QTime(9, 0)));
-        b = std::make_shared<data::DataSession>(openSecond());
+        second = openDossier("b");
+        b = std::make_shared<data::DataSession>(second);
         for (data::DataSession* s : {session.get(), b.get()}) {
             put(*s, f_grpx, {{"gr_cod", "CEN"}, {"gr_oms", "Centraal"}});
             put(*s, f_grpx, {{"gr_cod", "BOU"}, {"gr_voorraad_centraal", true}, {"gr_voorraad_centraal_groep", "CEN"}});
@@ -72,31 +76,41 @@ protected:
         routines::host().message = {};
         clock::reset();
         b.reset();
-        if (!secondPg_.isEmpty()) {
+        second.reset();
+        for (const QString& name : serverDatabases_) {
             try {
                 data::openPostgres(qEnvironmentVariable("ORV_TEST_PG"))
-                    ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(secondPg_));
+                    ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
             } catch (...) { }
         }
         FirmTest::TearDown();
     }
 
-    std::shared_ptr<data::Database> openSecond()
+    // Another dossier of the installation, beside this test's own: a file beside it, or a database on the server.
+    std::shared_ptr<data::Database> openDossier(const char* name)
     {
         QString t;
         if (GetParam() == "sqlite") {
-            t = QStringLiteral("sqlite:") + dir_.filePath(QStringLiteral("b.db"));
+            t = QStringLiteral("sqlite:") + dir_.filePath(QString::fromLatin1(name) + QStringLiteral(".db"));
         } else {
             const QString base = qEnvironmentVariable("ORV_TEST_PG");
-            secondPg_ = QStringLiteral("orvt_b%1").arg(QRandomGenerator::global()->generate64() % 100000000000ULL);
-            data::openPostgres(base)->exec(QStringLiteral("CREATE DATABASE %1").arg(secondPg_));
+            const QString database = QStringLiteral("orvt_%1%2")
+                                         .arg(QString::fromLatin1(name))
+                                         .arg(QRandomGenerator::global()->generate64() % 100000000000ULL);
+            data::openPostgres(base)->exec(QStringLiteral("CREATE DATABASE %1").arg(database));
+            serverDatabases_ << database;
             QString info = base;
-            info.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + secondPg_);
+            info.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + database);
             t = QStringLiteral("postgres:") + info;
         }
-        second = data::Database::open(t, orv::test::firmDictionary());
-        second->updateAll();
-        return second;
+        auto opened = data::Database::open(t, orv::test::firmDictionary());
+        opened->updateAll();
+        return opened;
+    }
+    // A connection of its own to this test's dossier, as another workstation has.
+    std::shared_ptr<data::Database> openThisAgain() const
+    {
+        return data::Database::open(target(), orv::test::firmDictionary());
     }
 
     // The central stock as dossier `current` sees it; A is this test's database, B the second one.
@@ -147,7 +161,7 @@ protected:
 
 private:
     QTemporaryDir dir_;
-    QString secondPg_;
+    QStringList serverDatabases_;
 };
 
 TEST_P(CentralStockTest, TheSettingsFixWhoTakesPartAndWhereTheStockIs)
@@ -350,6 +364,68 @@ TEST_P(CentralStockTest, AFaultAtTheCentralWriteLeavesStockAndRowsTogether)
     std::tie(stock, movements) = centralFigures();
     EXPECT_EQ(stock, Decimal(-7));
     EXPECT_EQ(movements, stock);
+}
+
+// B and C sell articles that A has not seen yet, at the same moment: each central article comes into being once,
+// and both sales are booked on it with their rows.
+TEST_P(CentralStockTest, TwoDossiersBringingInTheSameCentralArticleAtOnceBothBookOnIt)
+{
+    auto third = openDossier("c");
+    const int articles = 25;
+    const auto codeOf = [](int n) { return QStringLiteral("NIEUW%1").arg(n, 2, 10, QLatin1Char('0')); };
+    {
+        data::DataSession c(third);
+        put(c, f_grpx, {{"gr_cod", "BOU"}, {"gr_voorraad_centraal", true}, {"gr_voorraad_centraal_groep", "CEN"}});
+        for (int n = 1; n <= articles; ++n)
+            for (data::DataSession* s : {b.get(), &c})
+                put(*s, f_arpx, {{"ar_grc", "BOU"}, {"ar_cod", codeOf(n)}, {"ar_omn", "Nieuw"}});
+    }
+    std::atomic<int> ready {0};
+    const auto sell = [&](std::shared_ptr<data::Database> own, QString dossier, const char* quantity) {
+        auto stockDossier = openThisAgain();
+        data::DataSession local(own);
+        CentralStock central(local, [&](const QString& name) {
+            return name == QLatin1String("A") ? stockDossier : std::shared_ptr<data::Database>();
+        });
+        central.lockAttempts = 1000; // 5 ms apart: the other holds an article only while it books
+        central.lockPauseMs = 25;
+        central.init_voorraaddossiers({QStringLiteral("A;B;C"), QStringLiteral("A"), dossier});
+        ++ready;
+        while (ready < 2)
+            std::this_thread::yield();
+        int booked = 0;
+        for (int n = 1; n <= articles; ++n) {
+            StockMovement m = sale("F", quantity);
+            m.article = QStringLiteral("BOU") + codeOf(n);
+            m.customer.clear();
+            booked += central.update_voorraad(m) ? 1 : 0;
+        }
+        return booked;
+    };
+    int inB = 0;
+    int inC = 0;
+    std::thread first([&] { inB = sell(second, QStringLiteral("B"), "2"); });
+    std::thread other([&] { inC = sell(third, QStringLiteral("C"), "3"); });
+    first.join();
+    other.join();
+    EXPECT_EQ(inB, articles);
+    EXPECT_EQ(inC, articles);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    std::map<QString, int> made;
+    std::map<QString, Decimal> stock, moved;
+    for (const data::Record& r : rows(f_arpx))
+        if (txt(r, "ar_grc") == QLatin1String("CEN")) {
+            ++made[txt(r, "ar_cod")];
+            stock[txt(r, "ar_cod")] = num(r, "ar_vor");
+        }
+    for (const data::Record& r : rows(f_bvpx))
+        moved[txt(r, "bv_art")] += num(r, "bv_aant");
+    for (int n = 1; n <= articles; ++n) {
+        const QString code = codeOf(n);
+        EXPECT_EQ(made[code], 1) << code.toStdString();
+        EXPECT_EQ(stock[code], Decimal(-5)) << code.toStdString();
+        EXPECT_EQ(moved[code], Decimal(-5)) << code.toStdString();
+    }
 }
 
 TEST_P(CentralStockTest, ReservedAndOrderedQuantitiesAreSummedOverTheDossiersTheirOptionsName)

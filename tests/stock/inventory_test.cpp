@@ -90,9 +90,9 @@ TEST_P(Inventories, TypedLinesTakeTheArticlesProposalAndPrintInEitherOrder)
     EXPECT_EQ(stock::proposeLine(*session, "DRK", "NIETS").description, QString());
 
     stock::addInventoryLine(
-        *db, link,
+        *session, link,
         {.group = "DRK", .code = "DIENST", .description = "Levering", .quantity = d("3"), .price = d("0.80")});
-    stock::addInventoryLine(*db, link, {.description = "aardappelen", .quantity = d("7.5"), .price = d("1.25")});
+    stock::addInventoryLine(*session, link, {.description = "aardappelen", .quantity = d("7.5"), .price = d("1.25")});
     const auto l = lines(link);
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[3][f_ivdpx.ivd_waant], d("7.5"));
@@ -109,7 +109,7 @@ TEST_P(Inventories, TypedLinesTakeTheArticlesProposalAndPrintInEitherOrder)
     EXPECT_EQ(order(true), QStringList({"AARDAPPELEN", "BIER 33 CL", "LEVERING", "ZWARE ALE"}));
     EXPECT_EQ(stock::inventoryPrintRows(*db, link, false)->rows()[1].value(QStringLiteral("gr_oms")).text(), "Dranken");
 
-    stock::deleteInventory(*db, link);
+    stock::deleteInventory(*session, link);
     EXPECT_TRUE(lines(link).empty());
     EXPECT_TRUE(rows(f_ivhpx, "ivh_link", Value(link)).empty());
 }

@@ -1,9 +1,14 @@
 // The invoicing of cash tickets and the list of documents paid in cash.
 #include "counterdb.h"
 
+#include "platform/base/error.h"
+#include "platform/data/faults.h"
+#include "schema/articles.h"
 #include "schema/counter.h"
 #include "schema/customers.h"
+#include "schema/numbering.h"
 #include "schema/sales.h"
+#include "schema/stock.h"
 #include "stock/invoicing.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +126,56 @@ TEST_P(TicketInvoicing, ATicketHeldAtARegisterOrOfAnotherRegisterStaysForALaterR
     EXPECT_FALSE(invoiced("00000001"));
     other->unlockRecord(other.get(), f_khpx, held);
     EXPECT_EQ(run().invoiced, QStringList({"00000001"}));
+}
+
+// Every write of a run fails in turn, as a full disk would: the tickets, the invoices, the stock and the invoice
+// counter stay wholly as they were, and the same run then makes the invoices once.
+TEST_P(TicketInvoicing, ARunBrokenAtAnyWriteLeavesTicketsInvoicesAndStockAsTheyWere)
+{
+    ticket("00000001", QDate(2026, 3, 1), 1);
+    ticketLine("00000001", 20, "BIER", "3", "2.42", "3");
+    ticketLine("00000001", 40, "SAP", "2", "1.06", "1");
+    ticket("00000002", QDate(2026, 3, 2), 3);
+    ticketLine("00000002", 20, "BIER", "1", "12.10", "3");
+    ticket("00000003", QDate(2026, 3, 2), 1, "USD");
+    ticketLine("00000003", 20, "SAP", "1", "5.30", "1");
+    const auto snapshot = [this] {
+        QString out;
+        const data::TableDef* const tables[] = {&f_khpx, &f_kdpx, &f_hfpx, &f_rfpx, &f_dfpx, &f_arpx, &f_bvpx, &nrpx};
+        for (const data::TableDef* t : tables) {
+            data::DataSession s(db);
+            auto& a = s.select(*t);
+            for (a.goTop(); !a.eof(); a.skip()) {
+                for (int i = 0; i < t->fieldCount(); ++i)
+                    out += a.current().value(i).debugText() + u'|';
+                out += u'\n';
+            }
+        }
+        return out;
+    };
+    const QString before = snapshot();
+    test::installFaults(*db, dictionary());
+    stock::InvoicingRun done;
+    int n = 1;
+    for (; n < 60; ++n) {
+        test::failWrite(*db, n);
+        try {
+            done = run();
+            test::failWrite(*db, -1);
+            break;
+        } catch (const Error&) {
+            test::failWrite(*db, -1);
+            EXPECT_EQ(snapshot().toStdString(), before.toStdString()) << "write " << n;
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(n, 5) << "the run wrote less than its tickets and invoices";
+    EXPECT_EQ(done.invoiced, QStringList({"00000001", "00000002", "00000003"}));
+    EXPECT_EQ(done.invoices, QStringList({"00000001", "00000002", "00000003"}));
+    EXPECT_EQ(count(f_hfpx), 3);
+    EXPECT_EQ(count(f_dfpx), 4);
+    EXPECT_TRUE(run().invoices.isEmpty());
 }
 
 TEST_P(TicketInvoicing, TheCashListCountsCreditNotesBackAndNoMoreThanATotal)

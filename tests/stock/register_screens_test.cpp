@@ -1,5 +1,5 @@
-// The cash register by keys: a ticket typed and scanned, closed, saved and printed; a line deleted, a ticket
-// abandoned and a saved one deleted, each with what it books.
+// The cash register by the keys a cashier presses: a ticket typed and scanned, closed, saved and printed; a line
+// deleted, a ticket abandoned and a saved one deleted, each with what it books.
 #include "screens.h"
 
 #include "framework/dataform.h"
@@ -10,6 +10,8 @@
 #include "schema/shell.h"
 #include "schema/stock.h"
 #include "stock/register.h"
+
+#include <QPushButton>
 
 using namespace orv;
 using namespace orv::schema;
@@ -27,14 +29,34 @@ protected:
         add(users, {{"us_naam", "JD"}, {"us_init", "JD"}});
         add(users, {{"us_naam", "AN"}, {"us_init", "AN"}});
     }
-    // A line: the group, the article (as a scanner types it) and the quantity.
+    // From the staff member past the customer, who stays empty: the first line starts at its group.
+    void toFirstLine(ui::FormWindow& f)
+    {
+        drive.key(f, Qt::Key_Tab);
+        enter(f, "kh_klant", QString());
+        EXPECT_EQ(drive.focused(f), "kd_grc");
+    }
+    // A line as the cashier makes it: the group, the article as a scanner types it (its code and Enter), past
+    // the description, and the quantity.
+    void scan(ui::FormWindow& f, const char* article, const char* quantity)
+    {
+        enter(f, "kd_grc", QStringLiteral("DRANKEN"));
+        enter(f, "kd_art", QString::fromLatin1(article), Qt::Key_Return);
+        drive.key(f, Qt::Key_Tab);
+        enter(f, "kd_aant", QString::fromLatin1(quantity));
+    }
+    // A next line (Ctrl+PgUp), scanned.
     void line(ui::FormWindow& f, const char* article, const char* quantity)
     {
-        if (!text::trim(drive.text(f, QStringLiteral("kd_art"))).isEmpty())
-            drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
-        fill(f, "kd_grc", QStringLiteral("DRANKEN"));
-        fill(f, "kd_art", QString::fromLatin1(article));
-        fill(f, "kd_aant", QString::fromLatin1(quantity));
+        drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+        scan(f, article, quantity);
+    }
+    // Back with Shift+Tab to the box.
+    void backTo(ui::FormWindow& f, const char* control)
+    {
+        for (int i = 0; i < 12 && drive.focused(f) != QLatin1String(control); ++i)
+            drive.key(f, Qt::Key_Backtab);
+        EXPECT_EQ(drive.focused(f), control);
     }
     data::Record header(const char* number) { return stored(f_khpx, f_khpx.kh_nr, QString::fromLatin1(number)); }
 };
@@ -48,29 +70,43 @@ TEST_P(RegisterScreens, ATicketIsTypedClosedSavedAndPrinted)
     EXPECT_EQ(drive.focused(f), "kh_pers");
     EXPECT_EQ(count(f_khpx), 1); // stored at once, under its lock
     EXPECT_FALSE(db->tryLockRecord(db.get(), f_khpx, header("00000001").recno()));
+    // The line buttons are for the mouse: the keys do what they do.
+    for (const QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->text().remove(u'&') == QLatin1String("Omhoog")) {
+            EXPECT_EQ(b->toolTip(), QStringLiteral("Eén lijn omhoog"));
+            EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+        }
 
-    fill(f, "kh_klant", "");
-    EXPECT_EQ(drive.focused(f), "kd_grc"); // leaving the customer adds the first line
-    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
-    fill(f, "kd_art", QStringLiteral("BIER"));
+    toFirstLine(f);
+    enter(f, "kd_grc", QStringLiteral("DRANKEN"));
+    enter(f, "kd_art", QStringLiteral("BIER"), Qt::Key_Return);
     EXPECT_EQ(drive.text(f, "kd_vkp"), "2,42"); // the price with its VAT
-    fill(f, "kd_aant", QStringLiteral("3"));
+    EXPECT_EQ(drive.focused(f), "kd_oms");
+    drive.key(f, Qt::Key_Tab);
+    enter(f, "kd_aant", QStringLiteral("3"));
     EXPECT_EQ(stock("BIER"), d("97"));
 
     // A quantity typed before the article is booked when the article comes.
     drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
-    fill(f, "kd_aant", QStringLiteral("2"));
+    EXPECT_EQ(drive.focused(f), "kd_grc");
+    enter(f, "kd_grc", QStringLiteral("DRANKEN"));
+    drive.key(f, Qt::Key_Tab);
+    drive.key(f, Qt::Key_Tab);
+    enter(f, "kd_aant", QStringLiteral("2"));
     EXPECT_EQ(stock("SAP"), d("100"));
-    fill(f, "kd_art", QStringLiteral("SAP"));
+    backTo(f, "kd_art");
+    enter(f, "kd_art", QStringLiteral("SAP"));
     EXPECT_EQ(stock("SAP"), d("98"));
-    fill(f, "kd_aant", QStringLiteral("5"));
+    drive.key(f, Qt::Key_Tab);
+    enter(f, "kd_aant", QStringLiteral("5"));
     EXPECT_EQ(stock("SAP"), d("95"));
 
-    press(f, "Afsluiten");
+    // PgDn without an amount received closes the ticket and waits in "Ontvangen".
+    drive.key(f, Qt::Key_PageDown);
+    EXPECT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_EQ(drive.focused(f), "ontvangen");
     EXPECT_EQ(drive.text(f, "totbef"), "15,76"); // 3 x 2.42 + 5 x 1.70
-    drive.type(f, "20");
-    drive.key(f, Qt::Key_Tab);
+    enter(f, "ontvangen", QStringLiteral("20"));
     EXPECT_EQ(drive.text(f, "terug"), "4,24");
 
     drive.expectMessage("Ticket af te drukken", ui::AnswerYes);
@@ -83,7 +119,8 @@ TEST_P(RegisterScreens, ATicketIsTypedClosedSavedAndPrinted)
     EXPECT_EQ(h[f_khpx.kh_pers], "AN"); // the first user by name
     ui::FormWindow* print = find("prttick");
     ASSERT_TRUE(print);
-    press(*print, "OK");
+    test::Driver::activate(*print);
+    drive.key(*print, Qt::Key_Return);
     ASSERT_EQ(printed().size(), 1);
     const QString text = test::pdfText(printed().at(0));
     EXPECT_TRUE(text.contains("Ticket 00000001")) << text.toStdString();
@@ -95,19 +132,16 @@ TEST_P(RegisterScreens, ASaveWithoutAmountClosesAndALineOrTicketGoesBackOnlyWhen
 {
     auto& f = open("kassa");
     drive.key(f, Qt::Key_F5);
-    fill(f, "kh_klant", "");
-    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
-    fill(f, "kd_art", QStringLiteral("BIER"));
-    fill(f, "kd_aant", QStringLiteral("4"));
+    toFirstLine(f);
+    scan(f, "BIER", "4");
     line(f, "SAP", "2");
     EXPECT_EQ(stock("BIER"), d("96"));
 
-    // The juice line deleted without giving it back, then a line deleted with its goods back.
+    // The juice line deleted with Ctrl+Del without giving it back.
     drive.expectMessage("detaillijn schrappen", ui::AnswerYes);
     drive.expectMessage("terug in voorraad", ui::AnswerNo);
-    auto* form = dynamic_cast<framework::DataForm*>(&f);
-    ASSERT_TRUE(form);
-    form->perform(ui::NavAction::LineDelete);
+    backTo(f, "kd_vkp");
+    drive.key(f, Qt::Key_Delete, Qt::ControlModifier);
     drive.verifyMessages();
     EXPECT_EQ(stock("SAP"), d("98"));
     EXPECT_EQ(rows(f_kdpx, "kd_nr", Value("00000001")).size(), 1u);
@@ -129,22 +163,19 @@ TEST_P(RegisterScreens, ASaveWithoutAmountClosesAndALineOrTicketGoesBackOnlyWhen
 
     drive.key(f, Qt::Key_F5);
     EXPECT_EQ(drive.text(f, "kh_nr"), "00000001");
-    fill(f, "kh_klant", "");
+    toFirstLine(f);
     EXPECT_EQ(drive.text(f, "kd_art"), ""); // no line of the abandoned ticket comes back
-    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
-    fill(f, "kd_art", QStringLiteral("BIER"));
-    fill(f, "kd_aant", QStringLiteral("1"));
-    press(f, "Afsluiten");
-    drive.type(f, "5");
-    drive.key(f, Qt::Key_Tab);
+    scan(f, "BIER", "1");
+    drive.key(f, Qt::Key_PageDown);
+    enter(f, "ontvangen", QStringLiteral("5"));
     drive.expectMessage("Ticket af te drukken", ui::AnswerNo);
     drive.key(f, Qt::Key_PageDown);
     EXPECT_EQ(stock("BIER"), d("99"));
 
-    // A saved ticket deleted: its goods come back when asked.
+    // A saved ticket deleted with F7: its goods come back when asked.
     drive.expectMessage("schrappen", ui::AnswerYes);
     drive.expectMessage("terug in voorraad", ui::AnswerYes);
-    form->perform(ui::NavAction::Delete);
+    drive.key(f, Qt::Key_F7);
     drive.verifyMessages();
     EXPECT_EQ(stock("BIER"), d("100"));
     EXPECT_EQ(count(f_khpx), 0);
@@ -154,34 +185,35 @@ TEST_P(RegisterScreens, ASaveWithoutAmountClosesAndALineOrTicketGoesBackOnlyWhen
 TEST_P(RegisterScreens, TheSaveTakesTheLinesAsTheyAreAndALineTypedAgainGivesBackAtOnce)
 {
     auto& f = open("kassa");
-    auto& form = dynamic_cast<framework::DataForm&>(f);
     drive.key(f, Qt::Key_F5);
-    fill(f, "kh_klant", "");
-    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
-    fill(f, "kd_art", QStringLiteral("BIER"));
-    fill(f, "kd_aant", QStringLiteral("1"));
+    toFirstLine(f);
+    scan(f, "BIER", "1");
     line(f, "SAP", "3");
     EXPECT_EQ(stock("SAP"), d("97"));
-    form.perform(ui::NavAction::LineReenter);
+    // Ctrl+Home: the line is typed again, and gives back what it booked at once.
+    drive.key(f, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(stock("SAP"), d("100"));
-    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
-    fill(f, "kd_art", QStringLiteral("SAP"));
-    fill(f, "kd_aant", QStringLiteral("1"));
+    EXPECT_EQ(drive.focused(f), "kd_grc");
+    scan(f, "SAP", "1");
     EXPECT_EQ(stock("SAP"), d("99"));
-    press(f, "Afsluiten");
+    drive.key(f, Qt::Key_PageDown);
     EXPECT_EQ(drive.text(f, "totbef"), "4,12");
+    enter(f, "ontvangen", QStringLiteral("20"));
 
-    // Two more beers after the close, then the amount received and the save, without closing again.
-    form.perform(ui::NavAction::LineUp);
-    fill(f, "kd_aant", QStringLiteral("3"));
-    fill(f, "ontvangen", QStringLiteral("20"));
-    // What the screen shows agrees with itself before the save: the total, its currency amount and the change.
-    EXPECT_EQ(drive.text(f, "totbef"), "8,96");
-    EXPECT_EQ(drive.text(f, "totvv"), "8,96");
-    EXPECT_EQ(drive.text(f, "terug"), "11,04");
+    // Two more beers after the amount was typed: back to the lines, Ctrl+Up to the beer, its quantity; then the
+    // save, without closing again.
+    backTo(f, "kd_kort");
+    drive.key(f, Qt::Key_Up, Qt::ControlModifier);
+    backTo(f, "kd_aant");
+    enter(f, "kd_aant", QStringLiteral("3"));
     drive.expectMessage("Ticket af te drukken", ui::AnswerNo);
     drive.key(f, Qt::Key_PageDown);
     ASSERT_EQ(f.state(), ui::FormState::Browse);
+    // The save took the lines as they are: the screen and the ticket agree on the total, its currency amount and
+    // the change.
+    EXPECT_EQ(drive.text(f, "totbef"), "8,96");
+    EXPECT_EQ(drive.text(f, "totvv"), "8,96");
+    EXPECT_EQ(drive.text(f, "terug"), "11,04");
     const data::Record h = header("00000001");
     EXPECT_EQ(h[f_khpx.kh_totbef], d("8.96")); // 3 x 2.42 + 1.70
     EXPECT_EQ(h[f_khpx.kh_totvv], d("8.96"));
@@ -194,17 +226,17 @@ TEST_P(RegisterScreens, AnUnknownArticleOrALineWithoutQuantityBooksNothing)
     auto& f = open("kassa");
     auto& kassa = dynamic_cast<stock::CashRegister&>(f);
     drive.key(f, Qt::Key_F5);
-    fill(f, "kh_klant", "");
-    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
-    fill(f, "kd_art", QStringLiteral("BIER"));
-    fill(f, "kd_aant", QStringLiteral("0")); // counts once, books nothing
+    toFirstLine(f);
+    scan(f, "BIER", "0"); // counts once, books nothing
     line(f, "STATIEGELD", "2");
     EXPECT_EQ(drive.text(f, "kd_oms"), "");
-    fill(f, "kd_vkp", QStringLiteral("0.10"));
+    drive.key(f, Qt::Key_Tab);
+    enter(f, "kd_vkp", QStringLiteral("0.10"));
     // Back in the customer: the ticket has lines, so none is added.
-    fill(f, "kh_klant", "");
+    backTo(f, "kh_klant");
+    enter(f, "kh_klant", QString());
     EXPECT_EQ(kassa.body().lines().controller().lines().rowCount(), 2);
-    press(f, "Afsluiten");
+    drive.key(f, Qt::Key_PageDown);
     EXPECT_EQ(drive.text(f, "totbef"), "2,62");
     EXPECT_EQ(stock("BIER"), d("100"));
     EXPECT_EQ(count(f_bvpx), 0);

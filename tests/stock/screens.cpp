@@ -123,6 +123,17 @@ void ScreenTest::fill(ui::FormWindow& f, const char* control, const QString& tex
     drive.key(f, Qt::Key_Tab);
 }
 
+void ScreenTest::enter(ui::FormWindow& f, const char* control, const QString& text, int leave)
+{
+    ASSERT_EQ(drive.focused(f), QString::fromLatin1(control));
+    if (dynamic_cast<ui::ComboBox*>(f.control(QString::fromLatin1(control))))
+        QTest::qWait(QApplication::keyboardInputInterval() + 20); // a fresh search of the list
+    else
+        drive.key(f, Qt::Key_A, Qt::ControlModifier);
+    drive.type(f, text);
+    drive.key(f, leave);
+}
+
 void ScreenTest::press(QWidget& w, const QString& caption)
 {
     for (QAbstractButton* b : w.findChildren<QAbstractButton*>())

@@ -27,6 +27,8 @@ protected:
     [[nodiscard]] ui::FormWindow* find(const char* name) const;
     // Into the box, over what it holds, and out with Tab.
     void fill(ui::FormWindow& f, const char* control, const QString& text);
+    // As the clerk types: the focus is in the box already; over what it holds, and out with the key.
+    void enter(ui::FormWindow& f, const char* control, const QString& text, int leave = Qt::Key_Tab);
     // A click on the visible button with that caption.
     void press(QWidget& w, const QString& caption);
     // The files the printer made, one per job.

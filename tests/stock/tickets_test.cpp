@@ -2,7 +2,6 @@
 // rows of the ticket print and of the cash report.
 #include "counterdb.h"
 
-#include "documents/ledger.h"
 #include "documents/store.h"
 #include "schema/counter.h"
 #include "schema/stock.h"
@@ -71,39 +70,6 @@ TEST_P(TicketRules, ATicketWithoutLinesClosesAtZero)
     stock::closeTicket(*session, stock::ticketTerms(), h, {});
     EXPECT_EQ(h[f_khpx.kh_totbef], Decimal());
     EXPECT_EQ(h[f_khpx.kh_terug], d("5"));
-}
-
-TEST_P(TicketRules, ARemovedTicketTakesItsLinesAndBooksThemBackOnlyWhenAsked)
-{
-    documents::Ledger ledger(*session, stock::ticketLines(), documents::Booking::onEveryChange);
-    ledger.terms.movementType = [] { return QStringLiteral("T"); };
-    for (bool back : {true, false}) {
-        SCOPED_TRACE(back);
-        const QString number = back ? "00000003" : "00000004";
-        ledger.terms.number = [number] { return number; };
-        const qint64 recno = ticket(number, QDate(2026, 3, 2), 1);
-        documents::LineStore store(ledger);
-        data::Record line = store.blank({}, number);
-        line.set(f_kdpx.kd_det, QStringLiteral("000020"));
-        line.set(f_kdpx.kd_grc, QStringLiteral("DRK"));
-        line.set(f_kdpx.kd_art, QStringLiteral("BIER"));
-        line.set(f_kdpx.kd_aant, Decimal(4));
-        line.set(f_kdpx.kd_vkp, d("2"));
-        store.insert(line);
-        EXPECT_EQ(stock("BIER"), d("96"));
-
-        stock::removeTicket(ledger, recno, number, back);
-        EXPECT_EQ(stock("BIER"), back ? d("100") : d("96"));
-        EXPECT_TRUE(rows(f_kdpx, "kd_nr", Value(number)).empty());
-        EXPECT_TRUE(rows(f_khpx, "kh_nr", Value(number)).empty());
-        if (back) {
-            const auto moves = rows(f_bvpx, "bv_nrd", Value(number));
-            ASSERT_EQ(moves.size(), 2u);
-            EXPECT_EQ(moves[1][f_bvpx.bv_aant], d("4")); // the booking back of type T
-            EXPECT_EQ(moves[1][f_bvpx.bv_vkp], d("2"));
-        }
-        ledger.forgetAll();
-    }
 }
 
 TEST_P(TicketRules, ATicketPrintsOneRowPerLineAndOneWithoutLines)

@@ -205,10 +205,28 @@ TEST_P(SpecialPrices, TheFirstModeChangesTheSelectedPrices)
         EXPECT_EQ(priceOf("000001", "SAP"), d(c.sap1));
         EXPECT_EQ(priceOf("000002", "BIER"), d(c.bier2));
     }
-    EXPECT_EQ(
-        first(f_oprpx,
-              [](const data::Query::TableRef& t) { return t.col(f_oprpx.op_art) == Value("BIER"); })[f_oprpx.op_dat],
-        QDate(2026, 3, 2));
+    // Every row selected is dated, also the discount-only row whose price stayed 0.
+    for (const data::Record& r : rows(f_oprpx, "op_klt", Value("000001")))
+        EXPECT_EQ(r[f_oprpx.op_dat], QDate(2026, 3, 2)) << r[f_oprpx.op_art].toStdString();
+}
+
+// A price another workstation is editing is passed over and left as that workstation will store it; the rest
+// of the run goes on.
+TEST_P(SpecialPrices, APriceHeldElsewhereIsPassedOverAndCounted)
+{
+    auto other = openAgain();
+    data::DataSession holder(other);
+    auto& held = holder.select(f_oprpx);
+    held.setOrder(f_oprpx.code.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("000002"), false));
+    ASSERT_TRUE(held.tryLock());
+    const auto run
+        = stock::updateSpecialPrices(*session, settings, {.group = "DRK", .amount = d("1")}, QDate(2026, 3, 2));
+    EXPECT_EQ(run.passedOver, 1);
+    EXPECT_EQ(run.handled, 2);
+    EXPECT_EQ(priceOf("000001", "BIER"), d("11"));
+    EXPECT_EQ(priceOf("000002", "BIER"), d("20"));
+    held.unlock();
 }
 
 TEST_P(SpecialPrices, TheSecondModeStartsFromTheCurrentPriceEachRun)

@@ -297,6 +297,11 @@ TEST_P(ToolTest, ALargeFirmOfATinyScaleHasItsCountsAndNoLooseReferences)
                      QStringLiteral("SELECT kl_cod FROM klpx WHERE NOT EXISTS (SELECT 1 FROM popx WHERE po_num = "
                                     "kl_pnr AND po_nam = kl_wpl)"))
                     .empty());
+    EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM f_pdefpx")), 5);
+    EXPECT_TRUE(rows(*db,
+                     QStringLiteral("SELECT wk_art FROM f_pdefpx WHERE NOT EXISTS (SELECT 1 FROM f_arpx WHERE ar_grc "
+                                    "= wk_grc AND ar_cod = wk_art) OR wk_groep NOT IN (SELECT pr_cod FROM f_proppx)"))
+                    .empty());
     for (const auto& r : rows(*db, QStringLiteral("SELECT kl_nbtw FROM klpx")))
         EXPECT_TRUE(routines::ControleBTW(QStringLiteral("BE"), r.at(0), {}, true)) << r.at(0).toStdString();
     EXPECT_EQ(count(*db, QStringLiteral("SELECT nr_laatste FROM nrpx WHERE nr_cod = 'KLT' AND nr_master = 1")),

@@ -92,6 +92,22 @@ QString trim(const QString& s)
     return trimLeft(trimRight(s));
 }
 
+QString throughMask(const QString& mask, const QString& typed)
+{
+    QString out;
+    qsizetype at = 0;
+    for (const QChar m : mask) {
+        if (m != QLatin1Char('!')) {
+            if (at < typed.size() && typed.at(at) == m)
+                ++at;
+            out += m;
+            continue;
+        }
+        out += at < typed.size() ? upper(QString(typed.at(at++))) : QStringLiteral(" ");
+    }
+    return trim(out).isEmpty() ? QString() : out;
+}
+
 QString repeat(QChar c, int n)
 {
     return n <= 0 ? QString() : QString(n, c);

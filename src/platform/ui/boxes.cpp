@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QUrl>
+#include <algorithm>
 
 namespace orv::ui {
 
@@ -106,8 +107,17 @@ TimeBox::Parts TimeBox::split(const QString& typed, bool seconds)
     return p;
 }
 
+namespace {
+bool noDigits(const QString& shown)
+{
+    return std::none_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); });
+}
+} // namespace
+
 QString TimeBox::checkDisplayed() const
 {
+    if (keepBlank && noDigits(edit()->displayText()))
+        return {};
     const Parts p = split(edit()->displayText(), seconds_);
     auto outside = [](const QString& s, const char* high) {
         return s < QLatin1String("00") || s > QLatin1String(high) || s.size() != 2;
@@ -128,6 +138,8 @@ void TimeBox::refuse(const QString& message)
 
 std::optional<Value> TimeBox::displayed() const
 {
+    if (keepBlank && noDigits(edit()->displayText()))
+        return Value(QString());
     const Parts p = split(edit()->displayText(), seconds_);
     QString t = p.hours + QLatin1Char(':') + p.minutes;
     if (seconds_)

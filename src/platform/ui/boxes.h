@@ -27,6 +27,8 @@ class TimeBox : public TextBox {
 public:
     TimeBox(FormWindow& form, QString name, std::unique_ptr<Binding> binding, QWidget* parent, bool seconds);
     [[nodiscard]] bool seconds() const { return seconds_; }
+    // A box left without any digit stays blank instead of becoming midnight.
+    bool keepBlank = false;
     [[nodiscard]] std::optional<Value> displayed() const override;
     void display(const Value& v) override;
     // The parts of a typed time, each without blanks and filled to two digits.

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLayout>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace orv::ui {
 
@@ -70,11 +73,44 @@ public:
         return true;
     }
 
+    // While a form is built in its frame of the work area, hidden inside the window that has the focus, Qt
+    // moves the focus into it as soon as the form puts it in one of its fields. That is no move of the clerk:
+    // the control that had the focus is left, and the form's field entered, once the form shows.
+    class Building {
+    public:
+        Building() { ++instance().building_; }
+        ~Building() { --instance().building_; }
+        Building(const Building&) = delete;
+        Building& operator=(const Building&) = delete;
+    };
+    // The form is shown (or was given up): the focus moves held back meanwhile, from where it was before.
+    void release()
+    {
+        if (!holding_ || building_ > 0)
+            return;
+        holding_ = false;
+        const QPointer<QWidget> from = heldFrom_;
+        heldFrom_ = nullptr;
+        QWidget* now = QApplication::focusWidget();
+        if (now && now->isVisible()) {
+            if (now != from)
+                changed(from, now);
+        } else if (from && from->isVisible()) {
+            from->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
 private:
     void changed(QWidget* old, QWidget* now)
     {
         if (busy_)
             return;
+        if (building_ > 0 && (!now || !now->isVisible())) {
+            if (!holding_)
+                heldFrom_ = old;
+            holding_ = true;
+            return;
+        }
         Control* from = owner(old);
         Control* to = owner(now);
         // Focus that goes to another window (a lookup, a dialog, the calculator) leaves no control: the
@@ -112,6 +148,9 @@ private:
 
     QHash<QWidget*, Control*> owners_;
     bool busy_ = false;
+    int building_ = 0;
+    bool holding_ = false;
+    QPointer<QWidget> heldFrom_;
 };
 
 // ---------------------------------------------------------------- FormWindow
@@ -131,7 +170,35 @@ ModalHandler setModalHandler(ModalHandler handler)
     return old;
 }
 
-FormWindow::FormWindow(QString name, QWidget* parent) : QWidget(parent), name_(std::move(name))
+namespace {
+
+// The frame that FormRegistry::open has made for the form it is about to build: the first form made meanwhile
+// without a parent of its own is built inside it.
+QPointer<QWidget>& frameForNextForm()
+{
+    static QPointer<QWidget> frame;
+    return frame;
+}
+
+QWidget* parentOrFrame(QWidget* parent)
+{
+    if (parent)
+        return parent;
+    QWidget* frame = frameForNextForm();
+    frameForNextForm() = nullptr;
+    return frame;
+}
+
+// A form built in a frame of the work area that has not taken it yet.
+bool inUnusedFrame(const QWidget& form)
+{
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(form.parentWidget());
+    return sub && sub->widget() != &form;
+}
+
+} // namespace
+
+FormWindow::FormWindow(QString name, QWidget* parent) : QWidget(parentOrFrame(parent)), name_(std::move(name))
 {
     setObjectName(name_);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -145,6 +212,7 @@ FormWindow::FormWindow(QString name, QWidget* parent) : QWidget(parent), name_(s
 FormWindow::~FormWindow()
 {
     FocusManager::instance().unregisterForm(this);
+    byName_.clear();
     controls_.clear();
 }
 
@@ -190,6 +258,8 @@ Control& FormWindow::adopt(std::unique_ptr<Control> c)
     if (QWidget* w = ref.focusWidget())
         w->installEventFilter(this);
     controls_.push_back(std::move(c));
+    if (const QString key = ref.name().toLower(); !byName_.contains(key))
+        byName_.insert(key, &ref);
     if (ref.tabStopOnlyIf)
         ref.tabStop = ref.tabStopOnlyIf();
     ref.translateCaptions();
@@ -201,10 +271,7 @@ Control& FormWindow::adopt(std::unique_ptr<Control> c)
 
 Control* FormWindow::control(const QString& name) const
 {
-    for (const auto& c : controls_)
-        if (c->name().compare(name, Qt::CaseInsensitive) == 0)
-            return c.get();
-    return nullptr;
+    return byName_.value(name.toLower(), nullptr);
 }
 
 bool FormWindow::writebuffer()
@@ -349,6 +416,15 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void FormWindow::contextMenuEvent(QContextMenuEvent* e)
+{
+    // What no widget of the form took goes on to the window around it, unless the form keeps its surface quiet.
+    if (surfaceRightClick)
+        e->ignore();
+    else
+        e->accept();
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* e)
@@ -546,6 +622,9 @@ Value FormWindow::exec()
             previous(f);
         loop.quit();
     };
+    // A form built for the work area that opens modally from its start is a window of its own after all.
+    if (inUnusedFrame(*this))
+        setParent(nullptr, windowFlags());
     setWindowModality(Qt::ApplicationModal);
     if (!parentWidget())
         setWindowFlag(Qt::Dialog, true);
@@ -626,13 +705,47 @@ FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
     // The form that had the focus gets it back when this one closes (a print form opened from a document).
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     const QPointer<FormWindow> opener = formOf(focusBefore);
-    std::unique_ptr<FormWindow> form = it->second();
+    const QPointer<QWidget> built = frame ? frame() : nullptr;
+    std::optional<FocusManager::Building> building;
+    if (built)
+        building.emplace();
+    // Whatever way this ends, the focus held back while the form was built moves on.
+    struct Release {
+        std::optional<FocusManager::Building>& building;
+        ~Release()
+        {
+            building.reset();
+            FocusManager::instance().release();
+        }
+    } release {building};
+    std::unique_ptr<FormWindow> form;
+    {
+        const QPointer<QWidget> outer = frameForNextForm();
+        frameForNextForm() = built;
+        form = it->second();
+        frameForNextForm() = outer;
+    }
+    // A frame that holds no form once this one is made or gone (it refused, opened modally or closed) goes
+    // again, without the form that it may still hold.
+    const auto dropFrame = [&built](FormWindow* kept) {
+        if (!built || (kept && kept->parentWidget() == built))
+            return;
+        for (FormWindow* inside : built->findChildren<FormWindow*>(Qt::FindDirectChildrenOnly))
+            inside->setParent(nullptr);
+        delete built.data();
+    };
     form->parameters = std::move(args);
-    if (!form->start())
+    if (!form->start()) {
+        form.reset();
+        dropFrame(nullptr);
         return nullptr;
+    }
     FormWindow* f = form.release();
-    if (f->closed())
+    if (f->closed()) {
+        dropFrame(nullptr);
         return nullptr;
+    }
+    dropFrame(f);
     open_.emplace_back(f);
     auto previous = f->onClosed;
     f->onClosed = [this, previous, opener, focusBefore](FormWindow& closedForm) {

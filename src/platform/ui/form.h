@@ -7,6 +7,7 @@
 #include "platform/ui/formstate.h"
 #include "platform/ui/layout.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -40,6 +41,10 @@ public:
     // translation of captions leaves it alone.
     bool ownCaptionTranslation = false;
     [[nodiscard]] QString caption() const { return windowTitle(); }
+    // A right click on the form's own surface, where no control is, opens what the program offers there (the
+    // property editor, the translation editor, the main window's shortcut menu). Off, it does nothing there;
+    // the controls keep their own right click.
+    bool surfaceRightClick = true;
 
     // The values the form was opened with (up to nine), and the value it hands back when it closes.
     std::vector<Value> parameters;
@@ -143,6 +148,7 @@ protected:
     virtual bool handleKey(int key, Qt::KeyboardModifiers mods);
 
     void closeEvent(QCloseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -163,6 +169,8 @@ private:
     QString name_;
     FormState state_ = FormState::Free;
     std::vector<std::unique_ptr<Control>> controls_;
+    // The controls by their name in small letters (the first of a name), for the lookups by name.
+    QHash<QString, Control*> byName_;
     Control* focused_ = nullptr;
     int busy_ = 0;
     bool closePending_ = false;
@@ -219,6 +227,9 @@ public:
 
     // Where opened forms are shown (the main window's work area); without one they are top-level windows.
     std::function<void(FormWindow&)> show;
+    // The frame in which the next form that opens is built, so that `show` places it without moving its
+    // widgets to another parent (which would polish every one of them again); null: built on its own.
+    std::function<QWidget*()> frame;
     // Told after a form opened or closed (menus follow which forms are open).
     std::function<void()> changed;
 

@@ -6,13 +6,19 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <cmath>
 
@@ -62,6 +68,86 @@ private:
     Grid* grid_;
 };
 
+namespace {
+
+// A cell draws its text from a layout it keeps: a grid paints its rows again at every change of a line, and
+// shaping the same texts anew each time is most of what painting a row costs. Cells with a tick, a picture
+// or more than one line are drawn as the item view draws them.
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        constexpr auto other = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
+            | QStyleOptionViewItem::WrapText;
+        if (opt.text.isEmpty() || (opt.features & other) || (opt.state & QStyle::State_Editing)
+            || opt.text.contains(QChar::LineFeed)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        // The text's place, as the style gives it, less the margin the style keeps on either side.
+        QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        area.adjust(margin, 0, -margin, 0);
+        const QString text = opt.text;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const QStaticText& laid = layoutOf(text, opt, area.width());
+        const QRect at = QStyle::alignedRect(opt.direction, opt.displayAlignment, laid.size().toSize(), area);
+        painter->save();
+        painter->setClipRect(opt.rect, Qt::IntersectClip);
+        painter->setFont(opt.font);
+        painter->setPen(
+            opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawStaticText(at.topLeft(), laid);
+        painter->restore();
+    }
+
+private:
+    struct Key {
+        QString text;
+        QFont font;
+        int width;
+        int elide;
+        bool operator==(const Key& o) const
+        {
+            return width == o.width && elide == o.elide && text == o.text && font == o.font;
+        }
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.text, k.width, k.elide, k.font); }
+
+    // The text laid out in the cell's font, cut off with an ellipsis when it is wider than the cell.
+    const QStaticText& layoutOf(const QString& text, const QStyleOptionViewItem& opt, int width) const
+    {
+        Key key {text, opt.font, width, static_cast<int>(opt.textElideMode)};
+        if (auto it = laid_.constFind(key); it != laid_.constEnd())
+            return *it;
+        if (laid_.size() > 4000)
+            laid_.clear();
+        const QFontMetrics metrics(opt.font);
+        const QString shown
+            = opt.textElideMode == Qt::ElideNone ? text : metrics.elidedText(text, opt.textElideMode, width);
+        QStaticText s(shown);
+        s.setTextFormat(Qt::PlainText);
+        s.setTextWidth(-1);
+        s.prepare(QTransform(), opt.font);
+        return *laid_.insert(key, s);
+    }
+
+    mutable QHash<Key, QStaticText> laid_;
+};
+
+} // namespace
+
 Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), position_(new QScrollBar(Qt::Vertical, this))
 {
     auto* lay = new QHBoxLayout(this);
@@ -75,6 +161,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(*this)), posit
     position_->hide();
     setFocusProxy(view_);
 
+    view_->setItemDelegate(new CellDelegate(view_));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);

@@ -574,6 +574,12 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
             tabs = new QTabWidget(parent);
         QWidget* frame = n.stacked ? static_cast<QWidget*>(stack) : tabs;
         named(frame, n.name);
+        // A page is built where the frame keeps it (a QTabWidget in a stack of its own), so that adding it
+        // does not give it and its widgets another parent, which would polish every one of them again.
+        QWidget* pageParent = frame;
+        if (tabs)
+            if (auto* own = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                pageParent = own;
         const QString path = containerPath.isEmpty() ? n.name : containerPath + QLatin1Char('.') + n.name;
         int index = 0;
         for (const auto& page : n.children) {
@@ -581,7 +587,7 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
             ++index;
             if (!page.included())
                 continue;
-            auto* w = new QWidget(frame);
+            auto* w = new QWidget(pageParent);
             const QString pageName = page.name.isEmpty() ? QStringLiteral("page%1").arg(index) : page.name;
             w->setObjectName(pageName);
             if (!page.name.isEmpty())

@@ -28,13 +28,29 @@ namespace {
 // The frame of a form in the work area. The frame paints its title bar again at every change of focus
 // inside the form, although it looks the same: it keeps its picture and copies it, drawing it anew only
 // after something it shows changed (size, title, state, the mouse over it, the style).
+// Its icon is drawn in the title bar's own ink: the title bar of the frame in front has the accent's colour.
 class FormFrame final : public QMdiSubWindow {
 public:
-    explicit FormFrame(QWidget* parent = nullptr) : QMdiSubWindow(parent) { }
+    explicit FormFrame(QWidget* parent = nullptr)
+        : QMdiSubWindow(parent), icon_(icon(QStringLiteral("form"))),
+          iconInFront_(icon(QStringLiteral("form"), palette().color(QPalette::Active, QPalette::HighlightedText)))
+    {
+        setWindowIcon(icon_);
+    }
 
 protected:
     bool event(QEvent* e) override
     {
+        if (e->type() == QEvent::WindowStateChange) {
+            const bool handled = QMdiSubWindow::event(e);
+            const bool inFront = windowState() & Qt::WindowActive;
+            if (inFront != drawnInFront_) {
+                drawnInFront_ = inFront;
+                setWindowIcon(inFront ? iconInFront_ : icon_);
+            }
+            picture_ = QPixmap();
+            return handled;
+        }
         switch (e->type()) {
         case QEvent::Enter:
         case QEvent::Leave:
@@ -50,7 +66,6 @@ protected:
         case QEvent::FontChange:
         case QEvent::WindowIconChange:
         case QEvent::WindowTitleChange:
-        case QEvent::WindowStateChange:
         case QEvent::ModifiedChange:
         case QEvent::EnabledChange:
         case QEvent::ActivationChange:
@@ -106,6 +121,8 @@ private:
         drawnTitle_ = windowTitle();
     }
 
+    QIcon icon_, iconInFront_;
+    bool drawnInFront_ = false;
     QPixmap picture_;
     QSize drawnSize_;
     Qt::WindowStates drawnStates_;
@@ -143,6 +160,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         else
             f.show();
     };
+    FormRegistry::instance().frame = [self]() -> QWidget* { return self ? self->newFrame() : nullptr; };
     FormRegistry::instance().changed = [self] {
         if (self)
             self->refresh();
@@ -171,6 +189,7 @@ MainWindow::~MainWindow()
     delete area_;
     area_ = nullptr;
     FormRegistry::instance().show = nullptr;
+    FormRegistry::instance().frame = nullptr;
     FormRegistry::instance().changed = nullptr;
     setNoticeSink(nullptr);
     if (messageParent() == this)
@@ -183,13 +202,24 @@ FormWindow* MainWindow::activeForm() const
     return s ? dynamic_cast<FormWindow*>(s->widget()) : nullptr;
 }
 
-QMdiSubWindow* MainWindow::addForm(FormWindow& form)
+QMdiSubWindow* MainWindow::newFrame()
 {
     auto* frame = new FormFrame;
-    frame->setWidget(&form);
-    QMdiSubWindow* sub = area_->addSubWindow(frame);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(icon(QStringLiteral("form")));
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    area_->addSubWindow(frame);
+    return frame;
+}
+
+QMdiSubWindow* MainWindow::addForm(FormWindow& form)
+{
+    // The frame the form was built in, or a new one for a form built on its own.
+    auto* sub = dynamic_cast<FormFrame*>(form.parentWidget());
+    if (!sub || sub->widget() || sub->mdiArea() != area_)
+        sub = static_cast<FormFrame*>(newFrame());
+    // A form that made itself a window of its own (a dialog) is a part of its frame like any other.
+    else if (form.isWindow())
+        form.setParent(sub, form.windowFlags() & ~Qt::WindowType_Mask);
+    sub->setWidget(&form);
     sub->setMinimumSize(sub->minimumSizeHint());
     // As large as the form wants, within the work area; each next one a step further.
     const QSize room = area_->viewport()->size();

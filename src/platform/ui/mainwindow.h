@@ -49,6 +49,8 @@ public:
     [[nodiscard]] FormWindow* activeForm() const;
     // Shows a form in the work area (what the form registry does with every form it opens).
     QMdiSubWindow* addForm(FormWindow& form);
+    // An empty frame in the work area, in which a form can be built and then added (hidden until then).
+    QMdiSubWindow* newFrame();
 
     // --- menus ---
     QMenu* addMenu(const QString& title);

@@ -1,5 +1,6 @@
 #include "sales/convert/convert.h"
 
+#include "documents/store.h"
 #include "platform/base/clock.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -10,6 +11,8 @@
 #include "routines/numbering.h"
 #include "routines/scoped.h"
 #include "routines/translation.h"
+#include "sales/booking.h"
+#include "sales/lines.h"
 #include "sales/locks.h"
 #include "schema/sales.h"
 #include "session/messages.h"
@@ -122,6 +125,25 @@ bool lockNote(data::DataSession& session, WorkArea& notes, const QString& note, 
     return !notes.current().deleted();
 }
 
+// The ledger of a note's stored lines, knowing what they booked: marking one as invoiced books nothing.
+documents::Ledger noteLedger(data::DataSession& session, const Record& header, const std::vector<Record>& lines)
+{
+    documents::Ledger ledger(session, deliveryLines(), documents::Booking::onEveryChange);
+    setBookingTerms(ledger.terms,
+                    {QStringLiteral("L"), text::trim(header[f_hlpx.hl_nrl]), text::trim(header[f_hlpx.hl_klt]),
+                     text::trim(header[f_hlpx.hl_pj])});
+    ledger.adopt(lines, true);
+    return ledger;
+}
+
+// The stored note line with its invoiced flag set as told, its only change.
+Record invoiced(Record line, bool flag)
+{
+    line.clearChanges();
+    line.set(f_dlpx.dl_uitgelev, flag);
+    return line;
+}
+
 } // namespace
 
 NoteConversion::NoteConversion(data::DataSession& session) : session_(session) { }
@@ -225,22 +247,24 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
         routines::PrivateArea sections(session_, f_rfpx);
         sections->appendRecord(r);
 
-        routines::PrivateArea out(session_, f_dfpx);
+        // The lines take over goods their note booked: they book nothing of their own.
+        documents::Ledger taken(session_, invoiceLines(), documents::Booking::never);
+        documents::LineStore out(taken);
         const bool french = text::trim(h[f_hlpx.hl_taal]) == QLatin1StringView("F");
         const QString date = h[f_hlpx.hl_dat].toString(QStringLiteral("dd/MM/yy"));
         const QString vat = h[f_hlpx.hl_stbtw];
         write(QStringLiteral("lijn"));
-        out->appendRecord(textLine(QStringLiteral("F"), number, code(20),
-                                   french ? QStringLiteral("Note de livraison %1 de %2").arg(h[f_hlpx.hl_nrl], date)
-                                          : QStringLiteral("Leveringsbon nr %1 VAN %2").arg(h[f_hlpx.hl_nrl], date),
-                                   vat));
+        out.insert(textLine(QStringLiteral("F"), number, code(20),
+                            french ? QStringLiteral("Note de livraison %1 de %2").arg(h[f_hlpx.hl_nrl], date)
+                                   : QStringLiteral("Leveringsbon nr %1 VAN %2").arg(h[f_hlpx.hl_nrl], date),
+                            vat));
         write(QStringLiteral("lijn"));
-        out->appendRecord(textLine(
-            QStringLiteral("F"), number, code(40),
-            (french ? QStringLiteral("Référence client : ") : QStringLiteral("Referentie klant : ")) + h[f_hlpx.hl_ref],
-            vat));
+        out.insert(textLine(QStringLiteral("F"), number, code(40),
+                            (french ? QStringLiteral("Référence client : ") : QStringLiteral("Referentie klant : "))
+                                + h[f_hlpx.hl_ref],
+                            vat));
         write(QStringLiteral("lijn"));
-        out->appendRecord(textLine(QStringLiteral("F"), number, code(60), QString(42, QLatin1Char('-')), vat));
+        out.insert(textLine(QStringLiteral("F"), number, code(60), QString(42, QLatin1Char('-')), vat));
         int next = 80;
         for (const Record& n : lines) {
             Record d = invoiceLine(n, QStringLiteral("F"), number, code(next));
@@ -258,7 +282,7 @@ std::optional<QString> NoteConversion::createInvoice(const QString& note, bool* 
                 d.set(f_dfpx.df_artype, n[f_dlpx.dl_artype]);
             }
             write(QStringLiteral("lijn"));
-            out->appendRecord(d);
+            out.insert(d);
         }
 
         write(QStringLiteral("leveringsbon"));
@@ -305,7 +329,10 @@ QStringList NoteConversion::takeOver(const QString& kind, const QString& number,
 {
     QStringList taken;
     routines::PrivateArea notes(session_, f_hlpx);
-    routines::PrivateArea out(session_, f_dfpx);
+    // The lines take over goods their notes booked: they book nothing of their own, and marking a note's line
+    // as invoiced changes nothing it booked.
+    documents::Ledger copied(session_, invoiceLines(), documents::Booking::never);
+    documents::LineStore out(copied);
     for (const QString& note : notesToTake) {
         bool held = false;
         std::optional<HeldLock> lock;
@@ -338,7 +365,7 @@ QStringList NoteConversion::takeOver(const QString& kind, const QString& number,
         data::Transaction transaction(session_.database());
         try {
             write(QStringLiteral("lijn"));
-            out->appendRecord(textLine(kind, number, code(next), QString()));
+            out.insert(textLine(kind, number, code(next), QString()));
             next += 20;
             const QString title = text::upper(routines::KiesTaal(language, QStringLiteral("VZN")))
                 + QStringLiteral(" : ") + withoutLeadingZeros(header[f_hlpx.hl_nrl]);
@@ -347,18 +374,21 @@ QStringList NoteConversion::takeOver(const QString& kind, const QString& number,
             Record titleLine = textLine(kind, number, code(next), title);
             titleLine.set(f_dfpx.df_bonnr, header[f_hlpx.hl_nrl]);
             write(QStringLiteral("lijn"));
-            out->appendRecord(titleLine);
+            out.insert(titleLine);
             next += 20;
             if (!text::trim(header[f_hlpx.hl_ref]).isEmpty()) {
                 write(QStringLiteral("lijn"));
-                out->appendRecord(textLine(kind, number, code(next),
-                                           routines::KiesTaal(language, QStringLiteral("UREF")) + QStringLiteral(" : ")
-                                               + header[f_hlpx.hl_ref]));
+                out.insert(textLine(kind, number, code(next),
+                                    routines::KiesTaal(language, QStringLiteral("UREF")) + QStringLiteral(" : ")
+                                        + header[f_hlpx.hl_ref]));
                 next += 20;
             }
             routines::PrivateArea noteLinesArea(session_, f_dlpx);
             noteLinesArea->setOrder(f_dlpx.code.index);
-            for (const Record& n : noteLines(session_, header[f_hlpx.hl_nrl])) {
+            const std::vector<Record> lines = noteLines(session_, header[f_hlpx.hl_nrl]);
+            documents::Ledger delivered = noteLedger(session_, header, lines);
+            documents::LineStore noteStore(delivered);
+            for (const Record& n : lines) {
                 if (n[f_dlpx.dl_uitgelev])
                     continue;
                 const Decimal delivered = n[f_dlpx.dl_agl];
@@ -371,11 +401,11 @@ QStringList NoteConversion::takeOver(const QString& kind, const QString& number,
                 d.set(f_dfpx.df_orderrub, n[f_dlpx.dl_bonrub]);
                 d.set(f_dfpx.df_orderdet, n[f_dlpx.dl_bondet]);
                 write(QStringLiteral("lijn"));
-                out->appendRecord(d);
+                out.insert(d);
                 write(QStringLiteral("uitgelev"));
                 if (!noteLinesArea->goTo(n.recno()))
                     throw Error(ErrorKind::Missing, QStringLiteral("Een lijn van de leveringsbon is verdwenen"));
-                noteLinesArea->set(f_dlpx.dl_uitgelev, true);
+                noteStore.update(invoiced(n, true));
                 doneHere.lines.push_back({n[f_dlpx.dl_nrl], n[f_dlpx.dl_rub], n[f_dlpx.dl_det]});
             }
             write(QStringLiteral("leveringsbon"));
@@ -413,13 +443,18 @@ void NoteConversion::giveBack(const TakeOverRecord& done)
         session_.setShowDeleted(showing);
         routines::PrivateArea lines(session_, f_dlpx);
         lines->setOrder(f_dlpx.code.index);
+        documents::Ledger delivered(session_, deliveryLines(), documents::Booking::onEveryChange);
+        documents::LineStore store(delivered);
         for (const TakeOverRecord::Line& l : done.lines) {
             Record k(f_dlpx);
             k.set(f_dlpx.dl_nrl, l.note);
             k.set(f_dlpx.dl_rub, l.section);
             k.set(f_dlpx.dl_det, l.line);
-            if (lines->seek(lines->keyOf(f_dlpx.code, k), true))
-                lines->set(f_dlpx.dl_uitgelev, false);
+            if (lines->seek(lines->keyOf(f_dlpx.code, k), true)) {
+                const Record line = lines->current();
+                delivered.adopt({line}, false);
+                store.update(invoiced(line, false));
+            }
         }
     }
     transaction.commit();

@@ -11,6 +11,7 @@
 #include "routines/numbering.h"
 #include "sales/convert/convert.h"
 #include "sales/settings.h"
+#include "sales/undone.h"
 #include "schema/sales.h"
 #include "schema/stock.h"
 #include "session/systemsettings.h"
@@ -235,22 +236,14 @@ bool DeliveryNoteForm::beforeUndo()
 {
     if (!creating())
         return true;
-    // A new note that is undone goes with everything booked for its lines.
-    try {
-        data::Transaction tx(dataSession().database());
-        std::vector<Record> ordered;
-        for (const Record& l : core_->storedLines())
-            if (!text::trim(l[f_dlpx.dl_ordernr]).isEmpty())
-                ordered.push_back(l);
-        if (!ordered.empty() && ordersUndone)
-            ordersUndone(dataSession(), ordered);
-        core_->deleteDocument(true);
-        tx.commit();
-    } catch (const Error& e) {
-        // Nothing was undone: the note stays, with its lines and what they booked.
-        ui::showMessage(e.message(), ui::MessageType::Warning);
-        return false;
-    }
+    // A new note that is undone goes with everything booked for its lines, in the undo's transaction.
+    std::vector<Record> ordered;
+    for (const Record& l : core_->storedLines())
+        if (!text::trim(l[f_dlpx.dl_ordernr]).isEmpty())
+            ordered.push_back(l);
+    if (!ordered.empty() && ordersUndone())
+        ordersUndone()(dataSession(), ordered);
+    core_->deleteDocument(true);
     return true;
 }
 

@@ -31,9 +31,6 @@ public:
     void showPage(const QString& name);
     // "Aanmaken factuur": the note shown becomes an invoice, which the invoice form then shows.
     // "Aanmaken factuur": the note shown becomes an invoice and is flagged; `older`: its header goes instead.
-    // Undoing a new note after older customer orders were taken over into it: the lines that came from them
-    // (their dl_ordernr), so that the orders come back.
-    static inline std::function<void(data::DataSession& session, const std::vector<data::Record>& lines)> ordersUndone;
     void createInvoice(bool older = false);
 
 protected:

@@ -13,6 +13,7 @@
 #include "sales/lines.h"
 #include "sales/module.h"
 #include "sales/settings.h"
+#include "sales/undone.h"
 #include "schema/codes.h"
 #include "schema/sales.h"
 #include "schema/stock.h"
@@ -342,29 +343,21 @@ bool InvoiceForm::beforeUndo()
         emptiesHolder_.clear();
         return true;
     }
-    // A new document that is undone goes with everything booked for its lines.
+    // A new document that is undone goes with everything booked for its lines, in the undo's transaction.
     const auto fromNote = [](const Record& l) { return !text::trim(l[f_dfpx.df_bonnr]).isEmpty(); };
-    try {
-        data::Transaction tx(dataSession().database());
-        std::vector<Record> copied;
-        for (const Record& l : core_->storedLines())
-            if (fromNote(l))
-                copied.push_back(l);
-        if (!copied.empty() && takeOverUndone)
-            takeOverUndone(dataSession(), copied);
-        std::vector<Record> ordered;
-        for (const Record& l : core_->storedLines())
-            if (!fromNote(l) && !text::trim(l[f_dfpx.df_ordernr]).isEmpty())
-                ordered.push_back(l);
-        if (!ordered.empty() && ordersUndone)
-            ordersUndone(dataSession(), ordered);
-        core_->deleteDocument(true, fromNote);
-        tx.commit();
-    } catch (const Error& e) {
-        // Nothing was undone: the document stays, with its lines and what they booked.
-        ui::showMessage(e.message(), ui::MessageType::Warning);
-        return false;
-    }
+    std::vector<Record> copied;
+    for (const Record& l : core_->storedLines())
+        if (fromNote(l))
+            copied.push_back(l);
+    if (!copied.empty() && takeOverUndone)
+        takeOverUndone(dataSession(), copied);
+    std::vector<Record> ordered;
+    for (const Record& l : core_->storedLines())
+        if (!fromNote(l) && !text::trim(l[f_dfpx.df_ordernr]).isEmpty())
+            ordered.push_back(l);
+    if (!ordered.empty() && ordersUndone())
+        ordersUndone()(dataSession(), ordered);
+    core_->deleteDocument(true, fromNote);
     return true;
 }
 

@@ -39,8 +39,6 @@ public:
     // stay booked by the note.
     static inline std::function<void(data::DataSession& session, const std::vector<data::Record>& lines)>
         takeOverUndone;
-    // The same for the lines taken over from older customer orders (their df_ordernr): the orders come back.
-    static inline std::function<void(data::DataSession& session, const std::vector<data::Record>& lines)> ordersUndone;
 
 protected:
     bool init() override;

@@ -129,6 +129,7 @@ NoteListPrint::NoteListPrint() : ListPrintForm(QStringLiteral("prtlvbop"))
                               .name(QStringLiteral("order"))}};
     Node byProduct = Form {{"Keyboard",
                             Row {keyBox(f_kbpx.kb_cod, f_kbpx.code, session(), keyboard)
+                                     .mask(f_kbpx.codeMask)
                                      .lookup(QStringLiteral("serkb"))
                                      .dataForm(QStringLiteral("eindfab"))
                                      .describe(QStringLiteral("kb_swtoms"), QStringLiteral("kb_swtoms"))

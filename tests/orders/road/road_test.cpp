@@ -371,7 +371,9 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
 {
     ui::FormWindow& form = open("order");
     // 250 shower panels reach the second tier: 120.00 less 10 % = 108.00 start-up, 38.00 less 10 % = 34.20.
-    newOrder(form, "DS 01 0100", "250", true);
+    // The product code is typed as a clerk types it, without its spaces.
+    newOrder(form, "ds010100", "250", true);
+    EXPECT_EQ(drive.text(form, "or_keyboard"), QStringLiteral("DS 01 0100"));
     toPage(form, "klant");
     drive.click(form, QStringLiteral("or_afroepparent"));
     drive.key(form, Qt::Key_PageDown);
@@ -380,6 +382,7 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
     EXPECT_EQ(blanket[f_ordpx.or_type], QStringLiteral("P"));
     EXPECT_TRUE(blanket[f_ordpx.or_afroepparent]);
     EXPECT_EQ(blanket[f_ordpx.or_klnaam], QStringLiteral("Installaties De Smet bv"));
+    EXPECT_EQ(blanket[f_ordpx.or_keyboard], QStringLiteral("DS 01 0100"));
     EXPECT_EQ(blanket[f_ordpx.or_opstart], d("108"));
     EXPECT_EQ(blanket[f_ordpx.or_ehp], d("34.2"));
     EXPECT_EQ(blanket[f_ordpx.or_saldo], d("250"));

@@ -24,6 +24,26 @@ TEST(Text, PaddedComparisonIgnoresTrailingBlanks)
     EXPECT_EQ(text::padLeft(QStringLiteral("7"), 3), QStringLiteral("  7"));
 }
 
+TEST(Text, AMaskPutsInItsFixedCharactersAndUpperCase)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"ds010100", "DS 01 0100"},
+        {"DS 01 0100", "DS 01 0100"},
+        {"ds 010100", "DS 01 0100"},
+        {"ab", "AB         "},
+        {"", ""},
+        {"kk 02 02009", "KK 02 0200"},
+        {"é", "É          "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::throughMask(QStringLiteral("!! !! !!!!"), QString::fromUtf8(c.typed)),
+                  QString::fromUtf8(c.stored).left(10))
+            << c.typed;
+}
+
 TEST(Value, BlanksAndOrdering)
 {
     EXPECT_TRUE(Value(QStringLiteral("   ")).isEmpty());

@@ -1,9 +1,11 @@
 #include "driver.h"
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -192,6 +194,111 @@ TEST_F(MainWindowTest, NoticesGoToTheStatusBar)
 } // namespace
 
 namespace {
+
+// A form that puts the focus in its field as it starts, and may refuse to open or may be a dialog.
+class StartingForm : public FormWindow {
+public:
+    static inline bool refuse = false;
+    static inline int entered = 0;
+    StartingForm() : FormWindow(QStringLiteral("starting"))
+    {
+        build(layout::Form {{"Code", ui::text(FieldRef()).name(QStringLiteral("code")).onEnter([] { ++entered; })}});
+    }
+
+protected:
+    bool init() override
+    {
+        focusControl(control(QStringLiteral("code")));
+        return !refuse;
+    }
+};
+
+class StartingDialog : public Dialog {
+public:
+    StartingDialog() : Dialog(QStringLiteral("startingdialog"))
+    {
+        build(layout::Form {{"Code", ui::text(FieldRef()).name(QStringLiteral("code"))}});
+    }
+};
+
+// A form opened from a field is built inside its frame of the work area and starts with the focus in its own
+// field: the field it was opened from is left once, as the new form shows, and the new one entered once. A form
+// that refuses leaves the focus where it was and no frame behind; a dialog sits in its frame like any form.
+TEST_F(MainWindowTest, AFormOpenedFromAFieldTakesTheFocusOnceItShows)
+{
+    FakeForm* opener = open();
+    QWidget* field = opener->control(QStringLiteral("naam"))->focusWidget();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    static int run = 0;
+    const QString name = QStringLiteral("tst_starting%1").arg(++run);
+    FormRegistry::instance().add(name, [] { return std::make_unique<StartingForm>(); });
+
+    StartingForm::refuse = true;
+    StartingForm::entered = 0;
+    drive.type(*opener, QStringLiteral("Peeters"));
+    EXPECT_EQ(FormRegistry::instance().open(name), nullptr);
+    Driver::settle();
+    EXPECT_EQ(window->workArea()->subWindowList().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(opener->changed, 0);
+    EXPECT_EQ(StartingForm::entered, 0);
+
+    StartingForm::refuse = false;
+    FormWindow* started = FormRegistry::instance().open(name);
+    ASSERT_NE(started, nullptr);
+    Driver::settle();
+    EXPECT_EQ(started->parentWidget(), window->workArea()->currentSubWindow());
+    EXPECT_EQ(QApplication::focusWidget(), started->control(QStringLiteral("code"))->focusWidget());
+    EXPECT_EQ(opener->changed, 1);
+    EXPECT_EQ(StartingForm::entered, 1);
+
+    const QString dialog = name + QStringLiteral("d");
+    FormRegistry::instance().add(dialog, [] { return std::make_unique<StartingDialog>(); });
+    FormWindow* d = FormRegistry::instance().open(dialog);
+    ASSERT_NE(d, nullptr);
+    Driver::settle();
+    EXPECT_FALSE(d->isWindow());
+    EXPECT_EQ(d->parentWidget(), window->workArea()->currentSubWindow());
+    EXPECT_TRUE(d->isVisible());
+}
+
+// The ink of a frame's title-bar icon: the mean colour of its drawn pixels.
+QColor inkOf(const QMdiSubWindow& frame)
+{
+    const QImage image = frame.windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > 128) {
+                r += c.red();
+                g += c.green();
+                b += c.blue();
+                ++n;
+            }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+// The title bar of the frame in front has the accent's colour: its icon is drawn in the title's ink there,
+// and in its own colours again once another frame comes in front.
+TEST_F(MainWindowTest, EveryFrameShowsItsIconAgainstItsTitleBar)
+{
+    open();
+    open();
+    const auto frames = window->workArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 2);
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const QColor bar = frames[0]->palette().color(QPalette::Active, QPalette::Highlight);
+    for (QMdiSubWindow* front : {frames[1], frames[0]}) {
+        window->workArea()->setActiveSubWindow(front);
+        Driver::settle();
+        QMdiSubWindow* behind = front == frames[0] ? frames[1] : frames[0];
+        ASSERT_TRUE(inkOf(*front).isValid());
+        EXPECT_GT(distance(inkOf(*front), bar), 200);
+        EXPECT_NE(inkOf(*behind), inkOf(*front));
+    }
+}
 
 TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
 {

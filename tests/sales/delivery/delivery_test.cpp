@@ -1,10 +1,13 @@
 // The delivery-note form driven by keys: a clerk makes, edits, undoes and deletes delivery notes, and stock
 // and the customer's empties always agree with the stored lines. The firm is the one of the invoice form.
 #include "../invoice/fixture.h"
+#include "platform/data/faults.h"
 
 #include "platform/data/connection.h"
 #include "routines/stock.h"
 #include "sales/delivery/deliveryform.h"
+#include "schema/documents.h"
+#include "schema/numbering.h"
 #include "session/app.h"
 
 #include <QComboBox>
@@ -668,6 +671,83 @@ TEST_P(DeliveryNoteTest, ANoteWhoseArticleIsHeldIsNeitherDeletedNorUndoneHalfway
     drive.verifyMessages();
     EXPECT_TRUE(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001")).empty());
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(100));
+}
+
+// Each write of a note's delete, and of the undo of a new note, fails in turn as a full disk would: the note,
+// its lines, the stock and the balances stay wholly as they were, and the same key then goes through once.
+TEST_P(DeliveryNoteTest, EachFailingWriteOfADeleteOrAnUndoLeavesTheNoteWhollyAsItWas)
+{
+    // The tables a note and its bookings write.
+    const std::vector<const data::TableDef*> tables {&f_hlpx,           &f_dlpx,         &f_rlpx,
+                                                     &schema::f_arpx,   &schema::f_bvpx, &schema::f_lgklpx,
+                                                     &schema::docentry, &schema::nrpx};
+    const auto snapshot = [&] {
+        QString out;
+        for (const data::TableDef* t : tables) {
+            data::Query q(*db);
+            q.select(q.from(*t).all());
+            auto c = q.run(QStringLiteral("_snapshot"));
+            for (c->goTop(); !c->eof(); c->skip())
+                for (int i = 0; i < c->table().fieldCount(); ++i)
+                    out += c->current().value(i).debugText() + u'|';
+        }
+        return out;
+    };
+    // Presses the key with every write after the n-th failing, until it goes through; the form's own
+    // questions answered yes.
+    const auto untilItGoesThrough
+        = [&](sales::DeliveryNoteForm& f, int key, const QStringList& questions, const std::function<bool()>& done) {
+              int failed = 0;
+              for (int n = 1; n < 60; ++n) {
+                  const QString before = snapshot();
+                  for (const QString& q : questions)
+                      drive.expectMessage(q, ui::AnswerYes);
+                  drive.expectMessage(QString()); // the failed write, in whatever words
+                  test::failWrite(*db, n);
+                  drive.key(f, key);
+                  test::failWrite(*db, -1);
+                  if (done()) {
+                      EXPECT_EQ(drive.dropExpected(), 1) << "write " << n;
+                      return failed;
+                  }
+                  ++failed;
+                  drive.verifyMessages();
+                  EXPECT_EQ(snapshot(), before) << "write " << n;
+                  if (HasFailure())
+                      return failed;
+              }
+              ADD_FAILURE() << "never went through";
+              return failed;
+          };
+    test::installFaults(*db, tables);
+
+    auto f = openNote();
+    newNote(*f);
+    toPage(*f, "detail");
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("COLA"));
+    fill(*f, "dl_aant", QStringLiteral("5"));
+    ASSERT_EQ(stock()[QStringLiteral("COLA")], Decimal(95));
+    EXPECT_GE(untilItGoesThrough(*f, Qt::Key_Escape, {QStringLiteral("ongedaan")},
+                                 [&] { return f->state() == ui::FormState::Browse; }),
+              2);
+    EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(100));
+    EXPECT_TRUE(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).empty());
+
+    newNote(*f);
+    toPage(*f, "detail");
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("BIER"));
+    fill(*f, "dl_aant", QStringLiteral("4"));
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+    ASSERT_EQ(stock()[QStringLiteral("BIER")], Decimal(96));
+    EXPECT_GE(untilItGoesThrough(
+                  *f, Qt::Key_F7, {QStringLiteral("schrappen"), QStringLiteral("Artikels terug in voorraad brengen ?")},
+                  [&] { return rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001")).empty(); }),
+              3);
+    EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(100));
+    EXPECT_TRUE(rows(f_dlpx, QStringLiteral("dl_nrl"), QStringLiteral("00000001")).empty());
 }
 
 // What a typed line of a note costs the database, counted from the key that starts it to its last box, the

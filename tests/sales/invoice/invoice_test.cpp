@@ -1062,7 +1062,8 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         EXPECT_LE(perLine[i].paints, i == 0 ? 500 : 360) << "line " << i + 1;
     }
     std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
-              << " durable commits, " << perLine.back().paints << " paint events\n";
+              << " durable commits, " << perLine.back().paints << " paint events; the first: " << perLine[0].statements
+              << " statements, " << perLine[0].commits << " durable commits\n";
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);

@@ -5,6 +5,7 @@
 #include "platform/base/decimal.h"
 #include "platform/data/database.h"
 #include "platform/data/dictionary.h"
+#include "platform/data/faults.h"
 #include "sales/transfer/transfer.h"
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
@@ -74,41 +75,6 @@ inline sales::TransferSettings transferSettings(const QString& programFolder)
     s.programFolder = programFolder;
     s.dossier = QStringLiteral("DEMO.DOS");
     return s;
-}
-
-// Every write of the dictionary's tables counts down one fault counter in the database itself; the write
-// that brings it to 0 fails as a full disk would, on either engine.
-inline void installFaults(data::Database& db, const data::Dictionary& tables)
-{
-    auto& c = db.connection();
-    c.exec(QStringLiteral("CREATE TABLE orv_fault (n BIGINT)"));
-    c.exec(QStringLiteral("INSERT INTO orv_fault VALUES (-1)"));
-    const bool pg = db.dialect() == data::Dialect::Postgres;
-    if (pg)
-        c.exec(QStringLiteral("CREATE FUNCTION orv_fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                              "UPDATE orv_fault SET n = n - 1; "
-                              "IF (SELECT n FROM orv_fault) = 0 THEN RAISE EXCEPTION 'schijf vol'; END IF; "
-                              "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$"));
-    for (const data::TableDef* t : tables.tables()) {
-        const QString table = t->name();
-        if (pg) {
-            c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1 BEFORE INSERT OR UPDATE OR DELETE ON %1 "
-                                  "FOR EACH ROW EXECUTE FUNCTION orv_fault()")
-                       .arg(table));
-            continue;
-        }
-        for (const char* op : {"INSERT", "UPDATE", "DELETE"})
-            c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1_%2 BEFORE %2 ON %1 BEGIN "
-                                  "UPDATE orv_fault SET n = n - 1; "
-                                  "SELECT RAISE(ABORT, 'schijf vol') WHERE (SELECT n FROM orv_fault) = 0; END")
-                       .arg(table, QString::fromLatin1(op)));
-    }
-}
-
-// The n-th write from now fails; -1: none does.
-inline void failWrite(data::Database& db, int n)
-{
-    db.connection().exec(QStringLiteral("UPDATE orv_fault SET n = %1").arg(n));
 }
 
 } // namespace orv::test

@@ -4,7 +4,6 @@
 // invoices, the report and the stock are compared with figures worked out by hand.
 #include "screens.h"
 
-#include "framework/dataform.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
 #include "sales/module.h"
@@ -61,32 +60,53 @@ protected:
         ScreenTest::TearDown();
     }
 
-    // One ticket: its lines scanned (group and code typed, then the quantity), closed, paid and saved.
-    void ticket(ui::FormWindow& f, std::initializer_list<std::pair<const char*, const char*>> lines, const char* paid,
-                const char* kind, const char* currency = nullptr)
+    // A new ticket (F5): past the staff member and the customer to the first line.
+    void start(ui::FormWindow& f)
     {
         drive.key(f, Qt::Key_F5);
         ASSERT_EQ(f.state(), ui::FormState::Edit);
-        fill(f, "kh_klant", "");
-        bool first = true;
-        for (auto [article, quantity] : lines) {
-            if (!first)
-                drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
-            first = false;
-            fill(f, "kd_grc", QStringLiteral("DRANKEN"));
-            fill(f, "kd_art", QString::fromLatin1(article));
-            fill(f, "kd_aant", QString::fromLatin1(quantity));
-        }
-        if (currency)
-            fill(f, "kh_munt", QString::fromLatin1(currency));
-        fill(f, "betaling", QString::fromLatin1(kind));
-        press(f, "Afsluiten");
-        drive.type(f, QString::fromLatin1(paid));
         drive.key(f, Qt::Key_Tab);
+        enter(f, "kh_klant", QString());
+    }
+    // A line scanned: the group, the code as the scanner types it with its Enter, past the description, the
+    // quantity; a next line first takes Ctrl+PgUp.
+    void scan(ui::FormWindow& f, const char* article, const char* quantity, bool next)
+    {
+        if (next)
+            drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+        enter(f, "kd_grc", QStringLiteral("DRANKEN"));
+        enter(f, "kd_art", QString::fromLatin1(article), Qt::Key_Return);
+        drive.key(f, Qt::Key_Tab);
+        enter(f, "kd_aant", QString::fromLatin1(quantity));
+    }
+    // PgDn closes the ticket and waits in "Ontvangen"; the currency before it (Shift+Tab), the amount paid, the
+    // way of payment after it; PgDn again saves.
+    void pay(ui::FormWindow& f, const char* paid, const char* kind, const char* currency = nullptr)
+    {
+        drive.key(f, Qt::Key_PageDown);
+        ASSERT_EQ(drive.focused(f), "ontvangen");
+        if (currency) {
+            drive.key(f, Qt::Key_Backtab);
+            enter(f, "kh_munt", QString::fromLatin1(currency));
+        }
+        enter(f, "ontvangen", QString::fromLatin1(paid));
+        enter(f, "betaling", QString::fromLatin1(kind));
         drive.expectMessage("Ticket af te drukken", ui::AnswerNo);
         drive.key(f, Qt::Key_PageDown);
         drive.verifyMessages();
         ASSERT_EQ(f.state(), ui::FormState::Browse);
+    }
+    // One ticket: its lines scanned, closed, paid and saved.
+    void ticket(ui::FormWindow& f, std::initializer_list<std::pair<const char*, const char*>> lines, const char* paid,
+                const char* kind, const char* currency = nullptr)
+    {
+        start(f);
+        bool first = true;
+        for (auto [article, quantity] : lines) {
+            scan(f, article, quantity, !first);
+            first = false;
+        }
+        pay(f, paid, kind, currency);
     }
     void action(ui::FormWindow& f, const QString& caption)
     {
@@ -125,25 +145,15 @@ TEST_P(CounterDay, TenTicketsAreReportedInvoicedAndTransferred)
     ticket(f, {{"BIER", "1"}}, "2.42", "Cheque");
     ticket(f, {{"SAP", "4"}}, "6.80", "Bank");
 
-    // The fourth: the juice is taken back before the ticket is paid.
-    drive.key(f, Qt::Key_F5);
-    fill(f, "kh_klant", "");
-    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
-    fill(f, "kd_art", QStringLiteral("BIER"));
-    fill(f, "kd_aant", QStringLiteral("2"));
-    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
-    fill(f, "kd_grc", QStringLiteral("DRANKEN"));
-    fill(f, "kd_art", QStringLiteral("SAP"));
-    fill(f, "kd_aant", QStringLiteral("1"));
+    // The fourth: the juice is taken back (Ctrl+Del) before the ticket is paid.
+    start(f);
+    scan(f, "BIER", "2", false);
+    scan(f, "SAP", "1", true);
     drive.expectMessage("detaillijn schrappen", ui::AnswerYes);
     drive.expectMessage("terug in voorraad", ui::AnswerYes);
-    dynamic_cast<framework::DataForm&>(f).perform(ui::NavAction::LineDelete);
-    press(f, "Afsluiten");
-    drive.type(f, "5");
-    drive.key(f, Qt::Key_Tab);
-    drive.expectMessage("Ticket af te drukken", ui::AnswerNo);
-    drive.key(f, Qt::Key_PageDown);
+    drive.key(f, Qt::Key_Delete, Qt::ControlModifier);
     drive.verifyMessages();
+    pay(f, "5", "Geld");
 
     ticket(f, {{"BIER", "6"}}, "15", "Geld"); // 14.52
     ticket(f, {{"SAP", "1"}}, "1.70", "Cheque");

@@ -1,10 +1,19 @@
-#include "faults.h"
+// Faults planted in a test database: every write of the chosen tables counts down one counter in the
+// database itself, and the write that brings it to 0 fails as a full disk would, on either engine. A loop
+// that fails write 1, then write 2 and so on covers every failure point of a short scenario.
+#pragma once
 
+#include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/dictionary.h"
+
+#include <vector>
 
 namespace orv::test {
 
-void installWriteFaults(data::Database& db, const std::vector<const data::TableDef*>& tables)
+// Every write of the tables counts down one fault counter in the database itself; the write
+// that brings it to 0 fails as a full disk would, on either engine.
+inline void installFaults(data::Database& db, const std::vector<const data::TableDef*>& tables)
 {
     auto& c = db.connection();
     c.exec(QStringLiteral("CREATE TABLE orv_fault (n BIGINT)"));
@@ -15,22 +24,29 @@ void installWriteFaults(data::Database& db, const std::vector<const data::TableD
                               "UPDATE orv_fault SET n = n - 1; "
                               "IF (SELECT n FROM orv_fault) = 0 THEN RAISE EXCEPTION 'schijf vol'; END IF; "
                               "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$"));
-    for (const data::TableDef* table : tables) {
+    for (const data::TableDef* t : tables) {
+        const QString table = t->name();
         if (pg) {
             c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1 BEFORE INSERT OR UPDATE OR DELETE ON %1 "
                                   "FOR EACH ROW EXECUTE FUNCTION orv_fault()")
-                       .arg(table->name()));
+                       .arg(table));
             continue;
         }
         for (const char* op : {"INSERT", "UPDATE", "DELETE"})
             c.exec(QStringLiteral("CREATE TRIGGER orv_fault_%1_%2 BEFORE %2 ON %1 BEGIN "
                                   "UPDATE orv_fault SET n = n - 1; "
                                   "SELECT RAISE(ABORT, 'schijf vol') WHERE (SELECT n FROM orv_fault) = 0; END")
-                       .arg(table->name(), QString::fromLatin1(op)));
+                       .arg(table, QString::fromLatin1(op)));
     }
 }
 
-void failWrite(data::Database& db, int n)
+inline void installFaults(data::Database& db, const data::Dictionary& dictionary)
+{
+    installFaults(db, dictionary.tables());
+}
+
+// The n-th write from now fails; -1: none does.
+inline void failWrite(data::Database& db, int n)
 {
     db.connection().exec(QStringLiteral("UPDATE orv_fault SET n = %1").arg(n));
 }
