@@ -1,14 +1,14 @@
 // The road of a finished product by keys, as the workshop walks it: a shower panel is defined with six
 // components, a price for each of two customers and a bin; both customers order it and the orders are
 // planned in different weeks; the components are ordered through the purchase proposal and part of them
-// arrive. The follow-up then tells per component line what was ordered, received and is still missing.
-// A change of the product's components afterwards leaves the orders' own lines as they were.
+// arrive. The follow-up, the order lists and the production sheet then tell per component line what was
+// ordered, received and is still missing. A change of the product's components afterwards leaves the
+// orders' own lines as they were.
 #include "sales/support/salesdb.h"
 
 #include "driver.h"
 
 #include "framework/keyinput.h"
-#include "orders/choices.h"
 #include "orders/module.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -19,7 +19,6 @@
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "printing/config.h"
-#include "printing/listprint.h"
 #include "printing/printers.h"
 #include "production/followup.h"
 #include "production/module.h"
@@ -42,6 +41,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
@@ -86,26 +86,6 @@ public:
 
 private:
     QString folder_;
-};
-
-// The order-list dialog's page of the follow-up, on a list dialog of its own.
-class FollowUpDialog : public printing::ListPrintForm {
-public:
-    FollowUpDialog() : ListPrintForm(QStringLiteral("opvolging")), choices(production::defaultFollowUpChoices())
-    {
-        listTypes = {{QStringLiteral("Ordercomponenten detail"), production::followUpPage(*this, order)}};
-        sortOrders = {QStringLiteral("Week-out"), QStringLiteral("Ordernr"), QStringLiteral("Keyboard")};
-    }
-    bool ok() override { return writebuffer() && production::printFollowUp(*this, choices, order, clock::today()); }
-    data::Record choices;
-    QString order;
-
-protected:
-    std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override
-    {
-        return field.table == &production::followUpChoices() ? orders::bindChoice(choices, field)
-                                                             : ListPrintForm::bind(field);
-    }
 };
 
 struct Component {
@@ -296,6 +276,28 @@ protected:
         delete &screen;
     }
 
+    // An entry of the form's action menu; the form it opened, or null.
+    ui::FormWindow* action(ui::FormWindow& f, const QString& caption, const char* opens)
+    {
+        press(f, QStringLiteral("Acties"));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no menu";
+            return nullptr;
+        }
+        for (QAction* a : menu->actions())
+            if (a->text().remove(u'&') == caption) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                test::Driver::settle();
+                ui::FormWindow* opened = ui::FormRegistry::instance().find(QString::fromLatin1(opens));
+                if (opened)
+                    test::Driver::activate(*opened);
+                return opened;
+            }
+        menu->close();
+        ADD_FAILURE() << "no entry " << caption.toStdString();
+        return nullptr;
+    }
     // The first row of the grid whose first column begins with the text; -1 when none.
     static int firstRow(QTableView* view, const QString& text)
     {
@@ -478,19 +480,58 @@ TEST_P(ProductRoad, AProductIsOrderedTwicePlannedPurchasedAndFollowedUp)
 
     // On paper, with the defaults: the lines that received nothing yet, and the plates never ordered; and the
     // reminders file beside it.
-    FollowUpDialog dialog;
-    ASSERT_TRUE(dialog.start());
-    dialog.resize(900, 600);
-    test::Driver::activate(dialog);
-    drive.click(dialog, QStringLiteral("fu_aanmaning"));
-    press(dialog, QStringLiteral("Printer"));
-    press(dialog, QStringLiteral("Ok"));
-    ASSERT_EQ(printer->jobs.size(), 1);
-    const QString printed = pdfText(printer->jobs.last());
-    EXPECT_EQ(printed.count(QStringLiteral("Montageplaat")), 2) << printed.toStdString();
-    EXPECT_EQ(printed.count(QStringLiteral("Doucheslang")), 1) << "the hoses of De Smet arrived";
-    EXPECT_EQ(printed.count(QStringLiteral("Thermostatische")), 1) << "part of De Smet's mixers arrived";
+    // The order lists from De Smet's order, by keys: the follow-up (with the reminders file beside it) shows
+    // the lines that received nothing yet and the plates never ordered; the purchase numbers name each line's
+    // purchase order; the components still to order are the plates.
+    ui::FormWindow& orders = open("order", {Value(QStringLiteral("00000001"))});
+    auto printList = [&](int number, const std::function<void(ui::FormWindow&)>& choose = {}) {
+        ui::FormWindow* print = action(orders, QStringLiteral("Afdruk Lijst orders"), "prtordls");
+        EXPECT_NE(print, nullptr);
+        if (!print)
+            return QString();
+        ui::Control* type = print->control(QStringLiteral("lijst"));
+        EXPECT_NE(type, nullptr);
+        print->focusControl(type);
+        for (int i = 1; i < number; ++i)
+            drive.key(*print, Qt::Key_Down);
+        drive.key(*print, Qt::Key_Tab);
+        if (choose)
+            choose(*print);
+        press(*print, QStringLiteral("Printer"));
+        const auto jobs = printer->jobs.size();
+        press(*print, QStringLiteral("Ok"));
+        EXPECT_EQ(printer->jobs.size(), jobs + 1) << number;
+        return printer->jobs.size() > jobs ? pdfText(printer->jobs.last()) : QString();
+    };
+    const QString followed = printList(8, [&](ui::FormWindow& print) {
+        shot(print, QStringLiteral("road-opvolging"));
+        drive.click(print, QStringLiteral("fu_aanmaning"));
+    });
+    EXPECT_TRUE(followed.contains(QStringLiteral("ORDERCOMPONENTEN DETAIL"))) << followed.toStdString();
+    EXPECT_EQ(followed.count(QStringLiteral("Montageplaat")), 2) << followed.toStdString();
+    EXPECT_EQ(followed.count(QStringLiteral("Doucheslang")), 1) << "the hoses of De Smet arrived";
+    EXPECT_EQ(followed.count(QStringLiteral("Thermostatische")), 1) << "part of De Smet's mixers arrived";
     EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(production::remindersFile)));
+    const QString numbers = printList(4);
+    EXPECT_TRUE(numbers.contains(QStringLiteral("BESTELNUMMERS ORDERS"))) << numbers.toStdString();
+    for (const char* line : {"Thermostatische douchekraan", "Doucheslang 150 cm"})
+        EXPECT_EQ(numbers.count(QString::fromUtf8(line)), 2) << line << "\n" << numbers.toStdString();
+    EXPECT_TRUE(numbers.contains(QStringLiteral("00000002"))) << numbers.toStdString();
+    const QString toOrder = printList(6);
+    EXPECT_EQ(toOrder.count(QStringLiteral("Montageplaat")), 2) << toOrder.toStdString();
+    EXPECT_FALSE(toOrder.contains(QStringLiteral("Thermostatische"))) << "every other component was ordered";
+
+    // The production sheet of De Smet's order: Lambert's order of the same panel, the components with their
+    // purchase orders, what came in and the confirmed week, and the bin.
+    ui::FormWindow* sheet = action(orders, QStringLiteral("Afdruk productiebon"), "prtprod2");
+    ASSERT_NE(sheet, nullptr);
+    press(*sheet, QStringLiteral("Printer"));
+    press(*sheet, QStringLiteral("Ok"));
+    const QString onSheet = pdfText(printer->jobs.last());
+    for (const char* s : {"PRODUCTIEBON", "DS 01 0100", "00000002", "15/2026", "Thermostatische douchekraan",
+                          "Montageplaat", "Reservetoetsen", "2026/ 9"})
+        EXPECT_TRUE(onSheet.contains(QString::fromUtf8(s))) << s << "\n" << onSheet.toStdString();
+    delete &orders;
 
     // --- The product's list changes afterwards: the orders keep their own lines.
     test::Driver::activate(product);
