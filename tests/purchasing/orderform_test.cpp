@@ -284,6 +284,73 @@ TEST_P(OrderEntry, AReceiptWaitsWhileAnotherWorkstationEditsTheOrder)
     EXPECT_EQ(rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB")).size(), 1U);
 }
 
+// The receipt dialog as the clerk meets it: the focus in "Geleverd" with its text selected, so that what is
+// typed replaces the 0; the currency by its name; and a line that went or closed elsewhere while the dialog was
+// open refused with a word, the dialog staying and nothing booked.
+TEST_P(OrderEntry, TheReceiptDialogTakesWhatIsTypedAndRefusesALineThatWentMeanwhile)
+{
+    add(mntpx, {{"mt_cod", "000001"}, {"mt_munt", "EUR"}});
+    add(f_bshpx,
+        {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}, {"bh_munt", "000001"}});
+    for (const char* det : {"000020", "000040", "000060"})
+        add(f_bsdpx,
+            {{"bd_nr", "00000001"}, {"bd_det", det}, {"bd_grc", "HOU"}, {"bd_art", "STAF"}, {"bd_aant", d("10")}});
+    const auto receive = [&](int row, const std::function<void(ui::FormWindow&)>& steps) {
+        ui::FormWindow& screen = open(QStringLiteral("afboek"), {Value(QStringLiteral("00000001"))});
+        test::ModalScript dialog(steps);
+        auto* grid = screen.findChild<ui::Grid*>(QStringLiteral("lijnen"));
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(grid->view(), Qt::Key_Down);
+        drive.key(screen, Qt::Key_Return);
+        EXPECT_EQ(dialog.seen, QStringList({QStringLiteral("afbart")}));
+        delete &screen;
+    };
+    const auto line = [this](const char* det) {
+        return first(f_bsdpx, [&](const auto& t) { return t.col(f_bsdpx.bd_det) == Value(QString::fromLatin1(det)); });
+    };
+
+    receive(0, [&](ui::FormWindow& f) {
+        EXPECT_EQ(drive.focused(f), QStringLiteral("geleverd"));
+        EXPECT_EQ(text::trim(drive.text(f, QStringLiteral("munt"))), QStringLiteral("EUR"));
+        // Keys only: no selection made by the test.
+        test::Driver::settle();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        drive.key(f, Qt::Key_Return);
+    });
+    EXPECT_EQ(line("000020")[f_bsdpx.bd_gelev], d("5"));
+    ASSERT_EQ(rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB")).size(), 1U);
+
+    // Meanwhile the second line is closed, then the third removed, by another user.
+    struct Meanwhile {
+        const char* det;
+        bool remove;
+    } cases[] = {{"000040", false}, {"000060", true}};
+    for (const Meanwhile& c : cases) {
+        receive(1, [&](ui::FormWindow& f) {
+            auto& other = session->open(f_bsdpx, QStringLiteral("_other"));
+            for (other.goTop(); !other.eof(); other.skip())
+                if (other[f_bsdpx.bd_det] == QString::fromLatin1(c.det)) {
+                    if (c.remove)
+                        other.remove();
+                    else
+                        other.set(f_bsdpx.bd_annul, true);
+                    break;
+                }
+            session->close(QStringLiteral("_other"));
+            drive.type(f, QStringLiteral("3"));
+            drive.expectMessage(QStringLiteral("Dit record werd reeds door een andere gebruiker geschrapt"));
+            drive.key(f, Qt::Key_Return);
+            drive.verifyMessages();
+            EXPECT_TRUE(f.isVisible()) << c.det;
+            drive.key(f, Qt::Key_Escape);
+        });
+        EXPECT_EQ(rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB")).size(), 1U) << c.det;
+    }
+    EXPECT_EQ(line("000040")[f_bsdpx.bd_gelev], d("0"));
+}
+
 // An order of ten staffel plates on order, opened and put in edit, its first line's quantity typed anew.
 class StoredOrder : public OrderEntry {
 protected:
