@@ -6,6 +6,7 @@
 
 #include "faults.h"
 
+#include "controls/browselookup.h"
 #include "framework/dataform.h"
 #include "framework/detailgrid.h"
 #include "framework/keyinput.h"
@@ -282,6 +283,55 @@ TEST_P(OrderEntry, AReceiptWaitsWhileAnotherWorkstationEditsTheOrder)
     ASSERT_EQ(line.size(), 1U);
     EXPECT_EQ(line[0][f_bsdpx.bd_gelev], d("4"));
     EXPECT_EQ(rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB")).size(), 1U);
+}
+
+// F2 on the order number opens the order lookup; Ctrl+F2 the filter first, whose criteria narrow the lookup.
+TEST_P(OrderEntry, TheOrderNumberLooksUpOrdersAndFiltersThemFirstOnCtrlF2)
+{
+    add(lvpx, {{"lv_cod", "000002"}, {"lv_nam", "Beslag Claes"}, {"lv_typ", "STD"}});
+    add(f_bshpx, {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}});
+    add(f_bshpx, {{"bh_nr", "00000002"}, {"bh_lev", "000002"}, {"bh_levnaam", "Beslag Claes"}});
+    add(f_bshpx, {{"bh_nr", "00000003"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}});
+    const auto listed = [](ui::FormWindow& l) {
+        QStringList out;
+        if (auto* lookup = dynamic_cast<controls::BrowseLookup*>(&l))
+            for (const QString& r : lookup->grid()->visibleTexts())
+                out << r.section(QStringLiteral(" | "), 0, 0).trimmed();
+        return out;
+    };
+    struct Case {
+        Qt::KeyboardModifiers mods;
+        const char* filter; // typed into "Begint met ..." of "Naam Lev"; null: no filter form is expected
+        const char* chosen;
+        QStringList listed;
+        QStringList forms;
+    } cases[] = {
+        {Qt::NoModifier, nullptr, "00000002", {"00000001", "00000002", "00000003"}, {"opzbst"}},
+        {Qt::ControlModifier, "hout", "00000003", {"00000001", "00000003"}, {"filtbs", "opzbst"}},
+    };
+    for (const Case& c : cases) {
+        // The number of a new order is typed: the lookup finds an existing one, which the form then edits.
+        ui::FormWindow& f = open(QStringLiteral("bestel"));
+        drive.key(f, Qt::Key_F5);
+        ASSERT_EQ(f.state(), ui::FormState::NewKey);
+        QStringList shown;
+        test::ModalScript steps([&](ui::FormWindow& l) {
+            if (l.name() == QLatin1String("filtbs")) {
+                drive.type(l, QString::fromLatin1(c.filter));
+                drive.key(l, Qt::Key_Return);
+                return;
+            }
+            shown = listed(l);
+            drive.type(l, QString::fromLatin1(c.chosen));
+            drive.key(l, Qt::Key_Return);
+        });
+        drive.key(f, Qt::Key_F2, c.mods);
+        EXPECT_EQ(steps.seen, c.forms) << c.chosen;
+        EXPECT_EQ(shown, c.listed) << c.chosen;
+        EXPECT_EQ(text::trim(dynamic_cast<framework::DataForm&>(f).record()[f_bshpx.bh_nr]),
+                  QString::fromLatin1(c.chosen));
+        delete &f;
+    }
 }
 
 // The receipt dialog as the clerk meets it: the focus in "Geleverd" with its text selected, so that what is

@@ -14,6 +14,7 @@
 #include "schema/purchasing.h"
 #include "schema/stock.h"
 #include "schema/suppliers.h"
+#include "session/app.h"
 
 #include <QJsonObject>
 #include <QTableView>
@@ -265,6 +266,58 @@ TEST_P(PurchasingRoad, AProposalBecomesOrdersThatAreApprovedPrintedMailedAndRece
     drive.key(history, Qt::Key_Tab);
     press(history, QStringLiteral("Zoeken"));
     EXPECT_EQ(shown(history, "historiek").size(), 2);
+}
+
+// Two clerks, each on a workstation of their own, receive the same line of ten plates at once: both dialogs are
+// open on a balance of 10 and 6 arrive at each. The second OK reads the line afresh: the line holds 12 and
+// closes, the stock takes the 10 ordered and the movements are the 6 and the 4 left open.
+TEST_P(PurchasingRoad, TwoWorkstationsReceivingOneLineEachBookTheirReceiptOnce)
+{
+    add(f_bshpx, {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"}, {"bd_det", "000020"}, {"bd_grc", "HOU"}, {"bd_art", "PLAAT"}, {"bd_aant", d("10")}});
+    const auto ownDb = db;
+    const auto otherDb = openAgain(); // the second workstation's connection
+    // The receipt screen on the order, and Enter on its line.
+    const auto receiveLine = [&] {
+        ui::FormWindow& screen = open(QStringLiteral("afboek"), {Value(QStringLiteral("00000001"))});
+        auto* grid = screen.findChild<ui::Grid*>(QStringLiteral("lijnen"));
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        drive.key(screen, Qt::Key_Return);
+        delete &screen;
+    };
+    int opened = 0;
+    QString secondSaw;
+    test::ModalScript dialogs([&](ui::FormWindow& f) {
+        if (++opened == 1) {
+            // The first clerk types 6 and, before OK, the second clerk's dialog opens and books 6.
+            drive.type(f, QStringLiteral("6"));
+            session::app().setDatabase(otherDb);
+            receiveLine();
+            session::app().setDatabase(ownDb);
+            test::Driver::activate(f);
+            drive.click(f, QStringLiteral("geleverd"));
+            drive.key(f, Qt::Key_Return);
+            return;
+        }
+        secondSaw = drive.text(f, QStringLiteral("saldo"));
+        drive.type(f, QStringLiteral("6"));
+        drive.key(f, Qt::Key_Return);
+    });
+    receiveLine();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(dialogs.seen, QStringList({QStringLiteral("afbart"), QStringLiteral("afbart")}));
+    EXPECT_EQ(secondSaw, QStringLiteral("10,000"));
+    const auto line = orderLines("00000001");
+    ASSERT_EQ(line.size(), 1U);
+    EXPECT_EQ(line[0][f_bsdpx.bd_gelev], d("12"));
+    EXPECT_TRUE(line[0][f_bsdpx.bd_annul]);
+    EXPECT_EQ(article("PLAAT")[f_arpx.ar_actvr], d("14")); // 4 + 10
+    const auto moved = rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB"));
+    ASSERT_EQ(moved.size(), 2U);
+    EXPECT_EQ(moved[0][f_bvpx.bv_aant] + moved[1][f_bvpx.bv_aant], d("10"));
+    EXPECT_EQ(std::max(moved[0][f_bvpx.bv_aant], moved[1][f_bvpx.bv_aant]), d("6"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PurchasingRoad, ::testing::ValuesIn(test::engines()));
