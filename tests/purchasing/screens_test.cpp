@@ -4,6 +4,7 @@
 // and the purchase history are compared with figures worked out by hand.
 #include "office.h"
 
+#include "orders/module.h"
 #include "platform/base/text.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
@@ -16,7 +17,9 @@
 #include "schema/suppliers.h"
 #include "session/app.h"
 
+#include <QApplication>
 #include <QJsonObject>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -31,6 +34,7 @@ protected:
     void SetUp() override
     {
         PurchasingOffice::SetUp();
+        orders::registerForms(); // the customer orders, whose action adds them to the proposal
         add(nrpx,
             {{"nr_cod", "BST"},
              {"nr_master", true},
@@ -131,6 +135,21 @@ protected:
         EXPECT_EQ(dialog.seen, QStringList({QStringLiteral("afbart")}));
         delete &screen;
     }
+    // The entry of the form's action menu, chosen with the mouse.
+    void action(ui::FormWindow& f, const QString& caption)
+    {
+        press(f, QStringLiteral("Acties"));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << "no menu";
+        for (QAction* a : menu->actions())
+            if (a->text().remove(u'&') == caption) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                test::Driver::settle();
+                return;
+            }
+        menu->close();
+        ADD_FAILURE() << "no entry " << caption.toStdString();
+    }
     // The rows a grid of the screen shows.
     QStringList shown(ui::FormWindow& f, const char* grid)
     {
@@ -149,10 +168,11 @@ TEST_P(PurchasingRoad, AProposalBecomesOrdersThatAreApprovedPrintedMailedAndRece
     ASSERT_EQ(count(f_bvsdpx), 1);
     // The two customer orders join it from their form's action menu.
     for (const char* order : {"00000050", "00000051"}) {
+        ui::FormWindow& customerOrder = open(QStringLiteral("order"), {Value(QString::fromLatin1(order))});
         drive.expectMessage(QStringLiteral("Wenst u een bestelvoorstel aan te maken uit dit order ?"), ui::AnswerYes);
-        EXPECT_EQ(ui::FormRegistry::instance().open(QStringLiteral("ordbestel"), {Value(QString::fromLatin1(order))}),
-                  nullptr);
+        action(customerOrder, QStringLiteral("Toevoegen bij bestelvoorstel"));
         drive.verifyMessages();
+        delete &customerOrder;
     }
     ASSERT_EQ(count(f_bvsdpx), 4);
 
