@@ -23,6 +23,7 @@
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "schema/numbering.h"
+#include "schema/projects.h"
 #include "schema/purchasing.h"
 #include "schema/stock.h"
 #include "schema/suppliers.h"
@@ -399,6 +400,30 @@ TEST_P(OrderEntry, TheReceiptDialogTakesWhatIsTypedAndRefusesALineThatWentMeanwh
         EXPECT_EQ(rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB")).size(), 1U) << c.det;
     }
     EXPECT_EQ(line("000040")[f_bsdpx.bd_gelev], d("0"));
+}
+
+// A manual receipt asks its project, and the movement carries it.
+TEST_P(OrderEntry, AManualReceiptIsBookedForTheProjectTyped)
+{
+    add(f_pjhpx, {{"ph_nr", "00000009"}, {"ph_oms", "Keuken Janssens"}});
+    test::ModalScript dialog([&](ui::FormWindow& f) {
+        EXPECT_EQ(text::trim(drive.text(f, QStringLiteral("oms"))), QStringLiteral("Plaat per staffel"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2,5"));
+        drive.click(f, QStringLiteral("project"));
+        drive.type(f, QStringLiteral("9"));
+        drive.key(f, Qt::Key_Tab);
+        EXPECT_EQ(text::trim(drive.text(f, QStringLiteral("ph_oms"))), QStringLiteral("Keuken Janssens"));
+        drive.key(f, Qt::Key_Return);
+    });
+    ui::FormRegistry::instance().openModal(QStringLiteral("afbart"),
+                                           {Value(QStringLiteral("000001")), Value(QStringLiteral("HOU")),
+                                            Value(QStringLiteral("STAF")), Value(purchasing::manualDocument), Value()});
+    EXPECT_EQ(dialog.seen, QStringList({QStringLiteral("afbart")}));
+    const auto moved = rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB"));
+    ASSERT_EQ(moved.size(), 1U);
+    EXPECT_EQ(moved[0][f_bvpx.bv_aant], d("2.5"));
+    EXPECT_EQ(moved[0][f_bvpx.bv_nrd], purchasing::manualDocument);
+    EXPECT_EQ(moved[0][f_bvpx.bv_pj], QStringLiteral("00000009"));
 }
 
 // An order of ten staffel plates on order, opened and put in edit, its first line's quantity typed anew.
