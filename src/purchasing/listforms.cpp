@@ -514,7 +514,14 @@ void TermsForm::changed(const data::Record& before, const data::Record& after)
     for (const data::NumField* field : {&f_bsdpx.bd_bevww2, &f_bsdpx.bd_bevjj2})
         rows_->setValue(field->def().name, cell(line, *field));
     writing_ = false;
-    storeTerms(*session_, line);
+    if (!storeTerms(*session_, line)) {
+        // The order is being edited elsewhere: the row shows again what is stored.
+        ui::showMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+        writing_ = true;
+        for (int i = 0; i < rows_->table().fieldCount(); ++i)
+            rows_->setValue(i, before.value(i));
+        writing_ = false;
+    }
     grid_->refreshCurrentRow();
 }
 
@@ -537,11 +544,14 @@ void TermsForm::setLine()
         return;
     data::Record line = rows_->current();
     applyTerms(line, bulk());
+    if (!storeTerms(*session_, line)) {
+        ui::showMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+        return;
+    }
     writing_ = true;
     for (int i = 0; i < rows_->table().fieldCount(); ++i)
         rows_->setValue(i, line.value(i));
     writing_ = false;
-    storeTerms(*session_, line);
     grid_->refreshCurrentRow();
     grid_->setFocus();
 }
@@ -553,15 +563,21 @@ void TermsForm::setAll()
     if (!ui::ask(QStringLiteral("Wenst u zeker deze termijnen te gebruiken voor alle lijnen")))
         return;
     const BulkTerms terms = bulk();
+    bool held = false; // a line of an order being edited elsewhere keeps its terms
     writing_ = true;
     for (rows_->goTop(); !rows_->eof(); rows_->skip()) {
         data::Record line = rows_->current();
         applyTerms(line, terms);
+        if (!storeTerms(*session_, line)) {
+            held = true;
+            continue;
+        }
         for (int i = 0; i < rows_->table().fieldCount(); ++i)
             rows_->setValue(i, line.value(i));
-        storeTerms(*session_, line);
     }
     writing_ = false;
+    if (held)
+        ui::showMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
     rows_->goTop();
     grid_->refreshGrid();
 }

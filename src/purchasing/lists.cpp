@@ -199,14 +199,28 @@ void applyTerms(Record& line, const BulkTerms& t)
         put(line, f_bsdpx.bd_levorder, Value(text::trim(t.supplierOrder)));
 }
 
-void storeTerms(data::DataSession& session, const Record& line)
+bool storeTerms(data::DataSession& session, const Record& line)
 {
     routines::detail::CallerArea caller(session);
+    const QString number = text::trim(get(line, f_bsdpx.bd_nr).text());
+    // The order's editor would write its lines back over the terms.
+    auto& headers = routines::detail::ownArea(session, f_bshpx);
+    const bool ordered = routines::detail::findRow(headers, f_bshpx.bhnr, number).has_value();
+    if (ordered && !headers.tryLock())
+        return false;
+    struct Unlock {
+        data::WorkArea& area;
+        bool held;
+        ~Unlock()
+        {
+            if (held)
+                area.unlock();
+        }
+    } unlock {headers, ordered};
     auto& lines = routines::detail::ownArea(session, f_bsdpx);
-    const QString key
-        = text::padRight(get(line, f_bsdpx.bd_nr).text(), 8) + text::trim(get(line, f_bsdpx.bd_det).text());
+    const QString key = text::padRight(number, 8) + text::trim(get(line, f_bsdpx.bd_det).text());
     if (!routines::detail::findRow(lines, f_bsdpx.bsdnr, key))
-        return;
+        return true;
     routines::detail::writeCurrent(lines, [&] {
         for (const data::NumField* f : {&f_bsdpx.bd_gevww, &f_bsdpx.bd_gevjj, &f_bsdpx.bd_bevww, &f_bsdpx.bd_bevjj,
                                         &f_bsdpx.bd_bevww2, &f_bsdpx.bd_bevjj2})
@@ -214,6 +228,7 @@ void storeTerms(data::DataSession& session, const Record& line)
         lines.set(f_bsdpx.bd_levorder, get(line, f_bsdpx.bd_levorder).text());
         lines.set(f_bsdpx.bd_comment, get(line, f_bsdpx.bd_comment).text());
     });
+    return true;
 }
 
 std::unique_ptr<data::Cursor> overdueTerms(data::DataSession& session, const OverdueChoice& choice)

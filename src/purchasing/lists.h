@@ -49,8 +49,9 @@ struct BulkTerms {
     QString supplierOrder; // the supplier's own order number
 };
 void applyTerms(data::Record& line, const BulkTerms& terms);
-// Writes the term fields of the line to the stored line it came from (the record number in `_record`).
-void storeTerms(data::DataSession& session, const data::Record& line);
+// Writes the term fields of the line to the stored line it came from, under its order header's lock. False, with
+// nothing written, when another user holds the order (it is being edited).
+[[nodiscard]] bool storeTerms(data::DataSession& session, const data::Record& line);
 
 struct OverdueChoice {
     bool promisedLater = false; // promised later than requested

@@ -1,6 +1,7 @@
 #include "purchasing/orderform.h"
 
 #include "framework/actionmenu.h"
+#include "framework/codecombo.h"
 #include "framework/descriptionbox.h"
 #include "framework/detailgrid.h"
 #include "framework/document.h"
@@ -29,6 +30,7 @@
 #include "schema/purchasing.h"
 #include "schema/suppliers.h"
 #include "session/app.h"
+#include "session/codelists.h"
 #include "session/systemsettings.h"
 
 #include <QLabel>
@@ -73,11 +75,6 @@ ui::RowSource unitList(std::function<QString()> language)
         },
         {[language] { return Value(language()); }});
 }
-
-const std::vector<ui::ComboBox::Item> languages {{QStringLiteral("Nederlands"), Value(QStringLiteral("N"))},
-                                                 {QStringLiteral("Frans"), Value(QStringLiteral("F"))},
-                                                 {QStringLiteral("Engels"), Value(QStringLiteral("E"))},
-                                                 {QStringLiteral("Duits"), Value(QStringLiteral("D"))}};
 
 } // namespace
 
@@ -136,7 +133,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
                           d->updateCode = [this] { return supplierField(lvpx.lv_typ); };
                       }
                   })}},
-            {"Taalcode", ui::combo(f_bshpx.bh_taal, languages)},
+            {"Taalcode", framework::codeList(f_bshpx.bh_taal, session::lists().talen)},
             {"Betalingsvw",
              ui::combo(f_bshpx.bh_bvw, sortedList(schema::bwpx.bw_oms, schema::bwpx.bw_cod)).allowEmpty()},
             {"Leveringsvw",
@@ -243,6 +240,9 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
         menu.addAction(QStringLiteral("Afdrukken bestelling"), [this] { perform(ui::NavAction::Print); });
         menu.exec(mapToGlobal(at));
     });
+    // The number's own lookup, narrowed first by the filter on Ctrl+F2.
+    keyInput()->lookupForm = QStringLiteral("opzbst");
+    keyInput()->filterForm = QStringLiteral("filtbs");
     keyInput()->series = QStringLiteral("BST");
     keyInput()->zeroFill = 8;
 
@@ -441,14 +441,12 @@ void OrderForm::articleChosen()
     const Decimal startup = startupCost(dataSession(), article, currency, printed);
     if (!startup.isZero()) {
         auto& lc = lines_->controller();
-        const long long code = lc.codeOf(line());
         if (lc.insertLine()) {
             setLine(f_bsdpx.bd_aant, Decimal(1));
             setLine(f_bsdpx.bd_oms, QStringLiteral("Opstartkosten"));
             setLine(f_bsdpx.bd_prijs, startup);
             setLine(f_bsdpx.bd_ntp, startup);
             lc.requeryrubriek(false);
-            (void)code;
             lc.nextLine();
             if (auto* c = control(QStringLiteral("bd_oms")))
                 focusControl(c);

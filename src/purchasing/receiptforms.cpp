@@ -308,6 +308,14 @@ ReceiptDialog::ReceiptDialog() : Dialog(QStringLiteral("afbart")), in_(receiptFi
             {"",
              ui::check(f.annul, QStringLiteral("Annul")).name(QStringLiteral("annul")).editWhen(ui::EditWhen::Always)},
             {"Levering", ui::date(f.levering).name(QStringLiteral("levering")).editWhen(ui::EditWhen::Always)},
+            {"Project",
+             Row {ui::ControlSpec(framework::keyBox(f.pj, schema::f_pjhpx.pjcod, *session_, project_)
+                                      .lookup(QStringLiteral("serpj"))
+                                      .zeroFill(8)
+                                      .describe(QStringLiteral("ph_oms"), QStringLiteral("ph_oms")))
+                      .name(QStringLiteral("project"))
+                      .editOnlyIf([this] { return manual_; }),
+                  framework::description(schema::f_pjhpx.ph_oms).name(QStringLiteral("ph_oms"))}},
         },
         okCancel(true),
     });
@@ -362,6 +370,10 @@ bool ReceiptDialog::init()
         in_.set(f.ake, l[f_bsdpx.bd_ake]);
         in_.set(f.munt, currency.isEmpty() ? standard : currency);
     }
+    // The currency is shown by its name.
+    routines::PrivateArea currencies(*session_, schema::mntpx);
+    if (currencies->seek(schema::mntpx.mntcod, text::trim(in_[f.munt]), true))
+        in_.set(f.munt, currencies->current()[schema::mntpx.mt_munt]);
     for (const auto& c : controls())
         c->load();
     if (auto* g = control(QStringLiteral("geleverd")))
@@ -376,12 +388,17 @@ void ReceiptDialog::accept()
     const auto& f = receiptFields();
     ReceiptResult result;
     if (manual_)
-        result = bookManualReceipt(*session_, article_, in_[f.geleverd]);
+        result = bookManualReceipt(*session_, article_, in_[f.geleverd], project_);
     else
         result = bookReceipt(
             *session_, {in_[f.nr], text::trim(parameter(4).text()), in_[f.geleverd], in_[f.annul], in_[f.levering]});
+    // Nothing was booked: the dialog stays, with what was typed.
     if (result == ReceiptResult::locked) {
         ui::showMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+        return;
+    }
+    if (result == ReceiptResult::gone) {
+        ui::showMessage(QStringLiteral("Dit record werd reeds door een andere gebruiker geschrapt"));
         return;
     }
     requestClose();

@@ -63,6 +63,7 @@ private:
     data::Record in_;
     bool manual_ = false;
     QString article_;
+    QString project_; // a manual receipt's project
 };
 
 } // namespace orv::purchasing

@@ -214,7 +214,8 @@ const documents::LineFields& orderLineFields()
 
 Decimal openQuantity(const Record& line)
 {
-    return line[f_bsdpx.bd_annul] ? Decimal(0) : line[f_bsdpx.bd_aant] - line[f_bsdpx.bd_gelev];
+    // A line closed by hand still has on order what never arrived; what arrived beyond the order was never on it.
+    return std::max(line[f_bsdpx.bd_aant] - line[f_bsdpx.bd_gelev], Decimal(0));
 }
 
 void onOrderTerms(documents::LedgerTerms& terms)
@@ -263,7 +264,7 @@ void deleteOrder(DataSession& session, const QString& number, const routines::As
 // --- receipts ---
 
 bool updVrrQuellmar(DataSession& session, const QDate& date, const QString& type, const QString& document,
-                    const QString& article, const Decimal& quantity)
+                    const QString& article, const Decimal& quantity, const QString& project)
 {
     routines::detail::CallerArea caller(session);
     auto& articles = ownArea(session, f_arpx);
@@ -283,10 +284,40 @@ bool updVrrQuellmar(DataSession& session, const QDate& date, const QString& type
     row.set(f_bvpx.bv_bew, t == QLatin1String("AB") || t == QLatin1String("O") ? QStringLiteral("I") : QString());
     row.set(f_bvpx.bv_dok, t);
     row.set(f_bvpx.bv_nrd, document);
+    row.set(f_bvpx.bv_pj, text::trim(project));
     ownArea(session, f_bvpx).appendRecord(row);
     tx.commit();
     return true;
 }
+
+namespace {
+// The order headers a write holds, released when it is done.
+class HeldHeaders {
+public:
+    explicit HeldHeaders(data::WorkArea& area) : area_(area) { }
+    ~HeldHeaders()
+    {
+        for (qint64 recno : held_)
+            if (area_.goTo(recno))
+                area_.unlock();
+    }
+    HeldHeaders(const HeldHeaders&) = delete;
+    HeldHeaders& operator=(const HeldHeaders&) = delete;
+    // One attempt at the header of the order; false when another holds it or it is gone.
+    bool hold(const QString& number)
+    {
+        const auto header = findRow(area_, f_bshpx.bhnr, text::trim(number));
+        if (!header || !area_.tryLock())
+            return false;
+        held_.push_back(header->recno());
+        return true;
+    }
+
+private:
+    data::WorkArea& area_;
+    std::vector<qint64> held_;
+};
+} // namespace
 
 ReceiptResult bookReceipt(DataSession& session, const Receipt& receipt)
 {
@@ -296,13 +327,11 @@ ReceiptResult bookReceipt(DataSession& session, const Receipt& receipt)
     const auto header = findRow(headers, f_bshpx.bhnr, nr);
     if (!header)
         return ReceiptResult::gone;
-    // The order's header is held while it is edited: a save there would write over the receipt.
-    if (!headers.tryLock())
+    // An order's header is held while it is edited: a save there would write over the receipt. This holds
+    // for the blanket order a call-off child's receipt comes off as much as for the child's own.
+    HeldHeaders held(headers);
+    if (!held.hold(nr))
         return ReceiptResult::locked;
-    struct Unlock {
-        data::WorkArea& area;
-        ~Unlock() { area.unlock(); }
-    } unlock {headers};
 
     auto& lines = ownArea(session, f_bsdpx);
     const auto line = findRow(lines, f_bsdpx.bsdnr, text::padRight(nr, 8) + text::trim(receipt.line));
@@ -312,6 +341,15 @@ ReceiptResult bookReceipt(DataSession& session, const Receipt& receipt)
     const Decimal balance = (*line)[f_bsdpx.bd_aant] - (*line)[f_bsdpx.bd_gelev];
     const Decimal booked = receipt.received > balance && receipt.received > Decimal(0) ? std::max(balance, Decimal(0))
                                                                                        : receipt.received;
+
+    // A call-off child's receipt comes off the blanket order's line of the same customer-order line.
+    const QString parent = callOffParent(session, (*line)[f_bsdpx.bd_ordernr]);
+    const QString blanketKey = text::padRight(parent, 8) + (*line)[f_bsdpx.bd_orderdet];
+    if (!parent.isEmpty()) {
+        const auto blanket = findRow(lines, f_bsdpx.OrderNr, blanketKey);
+        if (blanket && text::trim((*blanket)[f_bsdpx.bd_nr]) != nr && !held.hold((*blanket)[f_bsdpx.bd_nr]))
+            return ReceiptResult::locked;
+    }
 
     data::Transaction tx(session.database());
     if (!updVrrQuellmar(session, clock::today(), QStringLiteral("AB"), nr, article, booked))
@@ -327,28 +365,23 @@ ReceiptResult bookReceipt(DataSession& session, const Receipt& receipt)
         if (receipt.close || received >= lines[f_bsdpx.bd_aant])
             lines.set(f_bsdpx.bd_annul, true);
     });
-
-    // A call-off child's receipt comes off the blanket order's line of the same customer-order line.
-    const QString parent = callOffParent(session, (*line)[f_bsdpx.bd_ordernr]);
-    if (!parent.isEmpty()) {
-        const auto blanket = findRow(lines, f_bsdpx.OrderNr, text::padRight(parent, 8) + (*line)[f_bsdpx.bd_orderdet]);
-        if (blanket) {
-            lines.goTo(blanket->recno());
-            routines::detail::writeCurrent(lines, [&] {
-                const Decimal left = lines[f_bsdpx.bd_aant] - receipt.received;
-                lines.set(f_bsdpx.bd_aant, left);
-                if (receipt.close || left <= Decimal(0))
-                    lines.set(f_bsdpx.bd_annul, true);
-            });
-        }
+    // Read again now that its order is held.
+    if (!parent.isEmpty() && findRow(lines, f_bsdpx.OrderNr, blanketKey)) {
+        routines::detail::writeCurrent(lines, [&] {
+            const Decimal left = lines[f_bsdpx.bd_aant] - receipt.received;
+            lines.set(f_bsdpx.bd_aant, left);
+            if (receipt.close || left <= Decimal(0))
+                lines.set(f_bsdpx.bd_annul, true);
+        });
     }
     tx.commit();
     return ReceiptResult::booked;
 }
 
-ReceiptResult bookManualReceipt(DataSession& session, const QString& article, const Decimal& quantity)
+ReceiptResult bookManualReceipt(DataSession& session, const QString& article, const Decimal& quantity,
+                                const QString& project)
 {
-    return updVrrQuellmar(session, clock::today(), QStringLiteral("AB"), manualDocument, article, quantity)
+    return updVrrQuellmar(session, clock::today(), QStringLiteral("AB"), manualDocument, article, quantity, project)
         ? ReceiptResult::booked
         : ReceiptResult::locked;
 }

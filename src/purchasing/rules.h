@@ -60,7 +60,8 @@ Decimal orderTotal(const std::vector<data::Record>& lines);
 
 // The purchase-order lines as the document layer maps them.
 [[nodiscard]] const documents::LineFields& orderLineFields();
-// The quantity a purchase-order line has on order: ordered less received; nothing for a closed line.
+// The quantity a purchase-order line has on order: ordered less received, also when it was closed by hand,
+// and never below 0 (an over-delivery takes nothing off).
 [[nodiscard]] Decimal openQuantity(const data::Record& line);
 // What an order's lines book: their open quantity on the articles' quantity on order, a rise as "B", a fall
 // as "KB" (the number and supplier are the caller's).
@@ -79,9 +80,9 @@ void deleteOrder(data::DataSession& session, const QString& number, const routin
 
 // Adds the quantity to the article's actual stock (when the article exists) and writes one movement row of
 // the type, direction "I" for "AB" and "O"; the row is written also for 0 and for an unknown article. False,
-// with nothing written, when the article is locked by another.
+// with nothing written, when the article is locked by another. The row carries the project when one is given.
 bool updVrrQuellmar(data::DataSession& session, const QDate& date, const QString& type, const QString& document,
-                    const QString& article, const Decimal& quantity);
+                    const QString& article, const Decimal& quantity, const QString& project = {});
 
 struct Receipt {
     QString number; // the purchase order
@@ -98,12 +99,13 @@ enum class ReceiptResult {
 // Books the receipt against the order line: the order is marked as received against, the line's received
 // quantity rises by the whole quantity and it closes when asked or when all arrived; the actual stock rises by
 // the quantity capped at the open balance (a negative quantity uncapped); a line ordered for a call-off child
-// order takes the quantity off the blanket order's matching line. The header is locked and the line read afresh
-// first, and everything is written in one transaction.
+// order takes the quantity off the blanket order's matching line. The order's header (and the blanket order's)
+// is locked and the lines read afresh first, and everything is written in one transaction.
 ReceiptResult bookReceipt(data::DataSession& session, const Receipt& receipt);
 // A receipt without order line: the whole quantity into the actual stock, uncapped, as movement "AB" of the
-// document "99999999".
-ReceiptResult bookManualReceipt(data::DataSession& session, const QString& article, const Decimal& quantity);
+// document "99999999", for the project when one is given.
+ReceiptResult bookManualReceipt(data::DataSession& session, const QString& article, const Decimal& quantity,
+                                const QString& project = {});
 inline const QString manualDocument = QStringLiteral("99999999");
 
 // --- the purchase proposal ---

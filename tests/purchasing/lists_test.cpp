@@ -3,6 +3,9 @@
 #include "sales/support/salesdb.h"
 
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
+#include "platform/data/session.h"
+#include "platform/data/workarea.h"
 #include "purchasing/lists.h"
 #include "schema/articles.h"
 #include "schema/purchasing.h"
@@ -122,6 +125,39 @@ TEST_P(PurchasingLists, APromisedTermKeepsItsPreviousOne)
     EXPECT_EQ(m[f_bsdpx.bd_gevww], Decimal(9));
     EXPECT_EQ(m[f_bsdpx.bd_levorder], QStringLiteral("LV-2231"));
     EXPECT_EQ(m[f_bsdpx.bd_ordernr], QStringLiteral("00000050"));
+}
+
+TEST_P(PurchasingLists, TermsAreStoredOnlyWhileNoOneEditsTheOrder)
+{
+    data::Record l(f_bsdpx);
+    l.set(f_bsdpx.bd_nr, QStringLiteral("00000002"));
+    l.set(f_bsdpx.bd_det, QStringLiteral("000020"));
+    l.set(f_bsdpx.bd_gevww, Decimal(9));
+    l.set(f_bsdpx.bd_gevjj, Decimal(2026));
+    l.set(f_bsdpx.bd_bevjj, Decimal(2026));
+    l.set(f_bsdpx.bd_bevww, Decimal(14));
+    l.set(f_bsdpx.bd_levorder, QStringLiteral("LV-9"));
+    l.set(f_bsdpx.bd_comment, QStringLiteral("Bevestigd"));
+    const auto stored = [this] { return rows(f_bsdpx, QStringLiteral("bd_nr"), QStringLiteral("00000002")).at(0); };
+    auto otherDb = openAgain();
+    data::DataSession other(otherDb);
+    auto& held = other.open(f_bshpx, QStringLiteral("bestel"));
+    held.setOrder(f_bshpx.bhnr);
+    ASSERT_TRUE(held.seek(QStringLiteral("00000002"), true));
+    ASSERT_TRUE(held.tryLock());
+    EXPECT_FALSE(storeTerms(*session, l));
+    EXPECT_EQ(stored()[f_bsdpx.bd_bevww], Decimal(12));
+    EXPECT_TRUE(text::trim(stored()[f_bsdpx.bd_levorder]).isEmpty());
+    EXPECT_TRUE(text::trim(stored()[f_bsdpx.bd_comment]).isEmpty());
+    held.unlock();
+    EXPECT_TRUE(storeTerms(*session, l));
+    EXPECT_EQ(stored()[f_bsdpx.bd_bevww], Decimal(14));
+    EXPECT_EQ(stored()[f_bsdpx.bd_levorder], QStringLiteral("LV-9"));
+    EXPECT_EQ(stored()[f_bsdpx.bd_comment], QStringLiteral("Bevestigd"));
+    // The order stays free for its editor.
+    ASSERT_TRUE(held.seek(QStringLiteral("00000002"), true));
+    EXPECT_TRUE(held.tryLock());
+    held.unlock();
 }
 
 TEST_P(PurchasingLists, OverdueTermsAreSelectedByWeekAndYear)

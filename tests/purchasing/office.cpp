@@ -1,5 +1,6 @@
 #include "office.h"
 
+#include "controls/module.h"
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/report/output.h"
@@ -86,6 +87,7 @@ void PurchasingOffice::SetUp()
     v.set(sv.email_cdo_port, server.port());
     v.set(sv.email_cdo_from, QStringLiteral("Aankoop <aankoop@vandamme.be>"));
     v.set(sv.smtp_plaintext_hosts, QStringLiteral("127.0.0.1"));
+    controls::registerForms(); // the lookups and the filter dialogs
     purchasing::registerForms();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/data/faults.h"
 
+#include "controls/browselookup.h"
 #include "framework/dataform.h"
 #include "framework/detailgrid.h"
 #include "framework/keyinput.h"
@@ -22,6 +23,7 @@
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "schema/numbering.h"
+#include "schema/projects.h"
 #include "schema/purchasing.h"
 #include "schema/stock.h"
 #include "schema/suppliers.h"
@@ -282,6 +284,146 @@ TEST_P(OrderEntry, AReceiptWaitsWhileAnotherWorkstationEditsTheOrder)
     ASSERT_EQ(line.size(), 1U);
     EXPECT_EQ(line[0][f_bsdpx.bd_gelev], d("4"));
     EXPECT_EQ(rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB")).size(), 1U);
+}
+
+// F2 on the order number opens the order lookup; Ctrl+F2 the filter first, whose criteria narrow the lookup.
+TEST_P(OrderEntry, TheOrderNumberLooksUpOrdersAndFiltersThemFirstOnCtrlF2)
+{
+    add(lvpx, {{"lv_cod", "000002"}, {"lv_nam", "Beslag Claes"}, {"lv_typ", "STD"}});
+    add(f_bshpx, {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}});
+    add(f_bshpx, {{"bh_nr", "00000002"}, {"bh_lev", "000002"}, {"bh_levnaam", "Beslag Claes"}});
+    add(f_bshpx, {{"bh_nr", "00000003"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}});
+    const auto listed = [](ui::FormWindow& l) {
+        QStringList out;
+        if (auto* lookup = dynamic_cast<controls::BrowseLookup*>(&l))
+            for (const QString& r : lookup->grid()->visibleTexts())
+                out << r.section(QStringLiteral(" | "), 0, 0).trimmed();
+        return out;
+    };
+    struct Case {
+        Qt::KeyboardModifiers mods;
+        const char* filter; // typed into "Begint met ..." of "Naam Lev"; null: no filter form is expected
+        const char* chosen;
+        QStringList listed;
+        QStringList forms;
+    } cases[] = {
+        {Qt::NoModifier, nullptr, "00000002", {"00000001", "00000002", "00000003"}, {"opzbst"}},
+        {Qt::ControlModifier, "hout", "00000003", {"00000001", "00000003"}, {"filtbs", "opzbst"}},
+    };
+    for (const Case& c : cases) {
+        // The number of a new order is typed: the lookup finds an existing one, which the form then edits.
+        ui::FormWindow& f = open(QStringLiteral("bestel"));
+        drive.key(f, Qt::Key_F5);
+        ASSERT_EQ(f.state(), ui::FormState::NewKey);
+        QStringList shown;
+        test::ModalScript steps([&](ui::FormWindow& l) {
+            if (l.name() == QLatin1String("filtbs")) {
+                drive.type(l, QString::fromLatin1(c.filter));
+                drive.key(l, Qt::Key_Return);
+                return;
+            }
+            shown = listed(l);
+            drive.type(l, QString::fromLatin1(c.chosen));
+            drive.key(l, Qt::Key_Return);
+        });
+        drive.key(f, Qt::Key_F2, c.mods);
+        EXPECT_EQ(steps.seen, c.forms) << c.chosen;
+        EXPECT_EQ(shown, c.listed) << c.chosen;
+        EXPECT_EQ(text::trim(dynamic_cast<framework::DataForm&>(f).record()[f_bshpx.bh_nr]),
+                  QString::fromLatin1(c.chosen));
+        delete &f;
+    }
+}
+
+// The receipt dialog as the clerk meets it: the focus in "Geleverd" with its text selected, so that what is
+// typed replaces the 0; the currency by its name; and a line that went or closed elsewhere while the dialog was
+// open refused with a word, the dialog staying and nothing booked.
+TEST_P(OrderEntry, TheReceiptDialogTakesWhatIsTypedAndRefusesALineThatWentMeanwhile)
+{
+    add(mntpx, {{"mt_cod", "000001"}, {"mt_munt", "EUR"}});
+    add(f_bshpx,
+        {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}, {"bh_munt", "000001"}});
+    for (const char* det : {"000020", "000040", "000060"})
+        add(f_bsdpx,
+            {{"bd_nr", "00000001"}, {"bd_det", det}, {"bd_grc", "HOU"}, {"bd_art", "STAF"}, {"bd_aant", d("10")}});
+    const auto receive = [&](int row, const std::function<void(ui::FormWindow&)>& steps) {
+        ui::FormWindow& screen = open(QStringLiteral("afboek"), {Value(QStringLiteral("00000001"))});
+        test::ModalScript dialog(steps);
+        auto* grid = screen.findChild<ui::Grid*>(QStringLiteral("lijnen"));
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(grid->view(), Qt::Key_Down);
+        drive.key(screen, Qt::Key_Return);
+        EXPECT_EQ(dialog.seen, QStringList({QStringLiteral("afbart")}));
+        delete &screen;
+    };
+    const auto line = [this](const char* det) {
+        return first(f_bsdpx, [&](const auto& t) { return t.col(f_bsdpx.bd_det) == Value(QString::fromLatin1(det)); });
+    };
+
+    receive(0, [&](ui::FormWindow& f) {
+        EXPECT_EQ(drive.focused(f), QStringLiteral("geleverd"));
+        EXPECT_EQ(text::trim(drive.text(f, QStringLiteral("munt"))), QStringLiteral("EUR"));
+        // Keys only: no selection made by the test.
+        test::Driver::settle();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        drive.key(f, Qt::Key_Return);
+    });
+    EXPECT_EQ(line("000020")[f_bsdpx.bd_gelev], d("5"));
+    ASSERT_EQ(rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB")).size(), 1U);
+
+    // Meanwhile the second line is closed, then the third removed, by another user.
+    struct Meanwhile {
+        const char* det;
+        bool remove;
+    } cases[] = {{"000040", false}, {"000060", true}};
+    for (const Meanwhile& c : cases) {
+        receive(1, [&](ui::FormWindow& f) {
+            auto& other = session->open(f_bsdpx, QStringLiteral("_other"));
+            for (other.goTop(); !other.eof(); other.skip())
+                if (other[f_bsdpx.bd_det] == QString::fromLatin1(c.det)) {
+                    if (c.remove)
+                        other.remove();
+                    else
+                        other.set(f_bsdpx.bd_annul, true);
+                    break;
+                }
+            session->close(QStringLiteral("_other"));
+            drive.type(f, QStringLiteral("3"));
+            drive.expectMessage(QStringLiteral("Dit record werd reeds door een andere gebruiker geschrapt"));
+            drive.key(f, Qt::Key_Return);
+            drive.verifyMessages();
+            EXPECT_TRUE(f.isVisible()) << c.det;
+            drive.key(f, Qt::Key_Escape);
+        });
+        EXPECT_EQ(rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB")).size(), 1U) << c.det;
+    }
+    EXPECT_EQ(line("000040")[f_bsdpx.bd_gelev], d("0"));
+}
+
+// A manual receipt asks its project, and the movement carries it.
+TEST_P(OrderEntry, AManualReceiptIsBookedForTheProjectTyped)
+{
+    add(f_pjhpx, {{"ph_nr", "00000009"}, {"ph_oms", "Keuken Janssens"}});
+    test::ModalScript dialog([&](ui::FormWindow& f) {
+        EXPECT_EQ(text::trim(drive.text(f, QStringLiteral("oms"))), QStringLiteral("Plaat per staffel"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2,5"));
+        drive.click(f, QStringLiteral("project"));
+        drive.type(f, QStringLiteral("9"));
+        drive.key(f, Qt::Key_Tab);
+        EXPECT_EQ(text::trim(drive.text(f, QStringLiteral("ph_oms"))), QStringLiteral("Keuken Janssens"));
+        drive.key(f, Qt::Key_Return);
+    });
+    ui::FormRegistry::instance().openModal(QStringLiteral("afbart"),
+                                           {Value(QStringLiteral("000001")), Value(QStringLiteral("HOU")),
+                                            Value(QStringLiteral("STAF")), Value(purchasing::manualDocument), Value()});
+    EXPECT_EQ(dialog.seen, QStringList({QStringLiteral("afbart")}));
+    const auto moved = rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB"));
+    ASSERT_EQ(moved.size(), 1U);
+    EXPECT_EQ(moved[0][f_bvpx.bv_aant], d("2.5"));
+    EXPECT_EQ(moved[0][f_bvpx.bv_nrd], purchasing::manualDocument);
+    EXPECT_EQ(moved[0][f_bvpx.bv_pj], QStringLiteral("00000009"));
 }
 
 // An order of ten staffel plates on order, opened and put in edit, its first line's quantity typed anew.

@@ -186,12 +186,14 @@ TEST_P(PurchasingRules, ChangedLinesBookTheirOpenQuantityOnOrder)
 
 TEST_P(PurchasingRules, ADeletedOrderTakesItsOpenQuantityOffOrderAndItsLinesWithIt)
 {
-    article("A", {{"ar_ilb", 10}});
+    article("A", {{"ar_ilb", 20}});
     order("00000007");
     orderLine("00000007", "000020", "A", "10", {{"bd_gelev", d("4")}});
-    orderLine("00000007", "000040", "A", "2", {{"bd_annul", true}});
+    // Closed by hand: what never arrived was still on order. Over-delivered: nothing was.
+    orderLine("00000007", "000040", "A", "5", {{"bd_gelev", d("3")}, {"bd_annul", true}});
+    orderLine("00000007", "000060", "A", "5", {{"bd_gelev", d("7")}, {"bd_annul", true}});
     deleteOrder(*session, QStringLiteral("00000007"));
-    EXPECT_EQ(art("A")[f_arpx.ar_ilb], d("4"));
+    EXPECT_EQ(art("A")[f_arpx.ar_ilb], d("12")); // 20 - 6 - 2 - 0
     EXPECT_EQ(count(f_bsdpx), 0);
     EXPECT_EQ(count(f_bshpx), 0);
 }
@@ -271,21 +273,40 @@ TEST_P(PurchasingRules, ACallOffChildsReceiptComesOffTheBlanketLine)
 
 TEST_P(PurchasingRules, AReceiptOnAnOrderHeldByAnotherBooksNothing)
 {
+    // A call-off child's line: its own order and the blanket order it comes off are both written.
     article("A", {{"ar_actvr", 0}});
-    order("00000003");
-    orderLine("00000003", "000020", "A", "10");
+    add(f_ordpx, {{"or_cod", "00000100"}, {"or_afroepparent", true}});
+    add(f_ordpx, {{"or_cod", "00000101"}, {"or_afroepchild", true}, {"or_afroepparentorder", "00000100"}});
+    order("00000010");
+    orderLine("00000010", "000020", "A", "50", {{"bd_ordernr", "00000100"}, {"bd_orderdet", "000040"}});
+    order("00000011");
+    orderLine("00000011", "000020", "A", "10", {{"bd_ordernr", "00000101"}, {"bd_orderdet", "000040"}});
     auto otherDb = openAgain();
     data::DataSession other(otherDb);
     auto& held = other.open(f_bshpx, QStringLiteral("held"));
     held.setOrder(f_bshpx.bhnr);
-    ASSERT_TRUE(held.seek(QStringLiteral("00000003"), true));
-    ASSERT_TRUE(held.tryLock());
-    EXPECT_EQ(bookReceipt(*session, {QStringLiteral("00000003"), QStringLiteral("000020"), d("4"), false, {}}),
-              ReceiptResult::locked);
-    EXPECT_EQ(art("A")[f_arpx.ar_actvr], d("0"));
-    EXPECT_TRUE(movements().empty());
-    EXPECT_EQ(line("00000003", "000020")[f_bsdpx.bd_gelev], d("0"));
-    held.unlock();
+    for (const char* editing : {"00000011", "00000010"}) {
+        ASSERT_TRUE(held.seek(QString::fromLatin1(editing), true));
+        ASSERT_TRUE(held.tryLock());
+        EXPECT_EQ(bookReceipt(*session, {QStringLiteral("00000011"), QStringLiteral("000020"), d("4"), false, {}}),
+                  ReceiptResult::locked)
+            << editing;
+        held.unlock();
+        EXPECT_EQ(art("A")[f_arpx.ar_actvr], d("0")) << editing;
+        EXPECT_TRUE(movements().empty()) << editing;
+        EXPECT_EQ(line("00000011", "000020")[f_bsdpx.bd_gelev], d("0")) << editing;
+        EXPECT_EQ(line("00000010", "000020")[f_bsdpx.bd_aant], d("50")) << editing;
+        EXPECT_FALSE(rows(f_bshpx, QStringLiteral("bh_nr"), QStringLiteral("00000011"))[0][f_bshpx.bh_afboek]);
+    }
+    // Free again: booked, and neither order stays held.
+    EXPECT_EQ(bookReceipt(*session, {QStringLiteral("00000011"), QStringLiteral("000020"), d("4"), false, {}}),
+              ReceiptResult::booked);
+    EXPECT_EQ(line("00000010", "000020")[f_bsdpx.bd_aant], d("46"));
+    for (const char* nr : {"00000010", "00000011"}) {
+        ASSERT_TRUE(held.seek(QString::fromLatin1(nr), true));
+        EXPECT_TRUE(held.tryLock()) << nr;
+        held.unlock();
+    }
 }
 
 TEST_P(PurchasingRules, TwoWorkstationsReceivingTheSameLineEachBookOnce)
@@ -326,11 +347,13 @@ TEST_P(PurchasingRules, TwoWorkstationsReceivingTheSameLineEachBookOnce)
 TEST_P(PurchasingRules, AManualReceiptBooksTheWholeQuantity)
 {
     article("A", {{"ar_actvr", 1}});
-    ASSERT_EQ(bookManualReceipt(*session, QStringLiteral("HOUA"), d("2.5")), ReceiptResult::booked);
+    ASSERT_EQ(bookManualReceipt(*session, QStringLiteral("HOUA"), d("2.5"), QStringLiteral("00000009")),
+              ReceiptResult::booked);
     EXPECT_EQ(art("A")[f_arpx.ar_actvr], d("3.5"));
     ASSERT_EQ(movements().size(), 1U);
     EXPECT_EQ(movements()[0][f_bvpx.bv_nrd], manualDocument);
     EXPECT_EQ(movements()[0][f_bvpx.bv_aant], d("2.5"));
+    EXPECT_EQ(movements()[0][f_bvpx.bv_pj], QStringLiteral("00000009"));
 }
 
 TEST_P(PurchasingRules, TheMinimumStockProposalTakesWhatFellBelowTheMinimum)

@@ -4,6 +4,7 @@
 // and the purchase history are compared with figures worked out by hand.
 #include "office.h"
 
+#include "orders/module.h"
 #include "platform/base/text.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
@@ -14,8 +15,11 @@
 #include "schema/purchasing.h"
 #include "schema/stock.h"
 #include "schema/suppliers.h"
+#include "session/app.h"
 
+#include <QApplication>
 #include <QJsonObject>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -30,6 +34,7 @@ protected:
     void SetUp() override
     {
         PurchasingOffice::SetUp();
+        orders::registerForms(); // the customer orders, whose action adds them to the proposal
         add(nrpx,
             {{"nr_cod", "BST"},
              {"nr_master", true},
@@ -130,6 +135,21 @@ protected:
         EXPECT_EQ(dialog.seen, QStringList({QStringLiteral("afbart")}));
         delete &screen;
     }
+    // The entry of the form's action menu, chosen with the mouse.
+    void action(ui::FormWindow& f, const QString& caption)
+    {
+        press(f, QStringLiteral("Acties"));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << "no menu";
+        for (QAction* a : menu->actions())
+            if (a->text().remove(u'&') == caption) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                test::Driver::settle();
+                return;
+            }
+        menu->close();
+        ADD_FAILURE() << "no entry " << caption.toStdString();
+    }
     // The rows a grid of the screen shows.
     QStringList shown(ui::FormWindow& f, const char* grid)
     {
@@ -148,10 +168,11 @@ TEST_P(PurchasingRoad, AProposalBecomesOrdersThatAreApprovedPrintedMailedAndRece
     ASSERT_EQ(count(f_bvsdpx), 1);
     // The two customer orders join it from their form's action menu.
     for (const char* order : {"00000050", "00000051"}) {
+        ui::FormWindow& customerOrder = open(QStringLiteral("order"), {Value(QString::fromLatin1(order))});
         drive.expectMessage(QStringLiteral("Wenst u een bestelvoorstel aan te maken uit dit order ?"), ui::AnswerYes);
-        EXPECT_EQ(ui::FormRegistry::instance().open(QStringLiteral("ordbestel"), {Value(QString::fromLatin1(order))}),
-                  nullptr);
+        action(customerOrder, QStringLiteral("Toevoegen bij bestelvoorstel"));
         drive.verifyMessages();
+        delete &customerOrder;
     }
     ASSERT_EQ(count(f_bvsdpx), 4);
 
@@ -265,6 +286,58 @@ TEST_P(PurchasingRoad, AProposalBecomesOrdersThatAreApprovedPrintedMailedAndRece
     drive.key(history, Qt::Key_Tab);
     press(history, QStringLiteral("Zoeken"));
     EXPECT_EQ(shown(history, "historiek").size(), 2);
+}
+
+// Two clerks, each on a workstation of their own, receive the same line of ten plates at once: both dialogs are
+// open on a balance of 10 and 6 arrive at each. The second OK reads the line afresh: the line holds 12 and
+// closes, the stock takes the 10 ordered and the movements are the 6 and the 4 left open.
+TEST_P(PurchasingRoad, TwoWorkstationsReceivingOneLineEachBookTheirReceiptOnce)
+{
+    add(f_bshpx, {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"}, {"bd_det", "000020"}, {"bd_grc", "HOU"}, {"bd_art", "PLAAT"}, {"bd_aant", d("10")}});
+    const auto ownDb = db;
+    const auto otherDb = openAgain(); // the second workstation's connection
+    // The receipt screen on the order, and Enter on its line.
+    const auto receiveLine = [&] {
+        ui::FormWindow& screen = open(QStringLiteral("afboek"), {Value(QStringLiteral("00000001"))});
+        auto* grid = screen.findChild<ui::Grid*>(QStringLiteral("lijnen"));
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        drive.key(screen, Qt::Key_Return);
+        delete &screen;
+    };
+    int opened = 0;
+    QString secondSaw;
+    test::ModalScript dialogs([&](ui::FormWindow& f) {
+        if (++opened == 1) {
+            // The first clerk types 6 and, before OK, the second clerk's dialog opens and books 6.
+            drive.type(f, QStringLiteral("6"));
+            session::app().setDatabase(otherDb);
+            receiveLine();
+            session::app().setDatabase(ownDb);
+            test::Driver::activate(f);
+            drive.click(f, QStringLiteral("geleverd"));
+            drive.key(f, Qt::Key_Return);
+            return;
+        }
+        secondSaw = drive.text(f, QStringLiteral("saldo"));
+        drive.type(f, QStringLiteral("6"));
+        drive.key(f, Qt::Key_Return);
+    });
+    receiveLine();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(dialogs.seen, QStringList({QStringLiteral("afbart"), QStringLiteral("afbart")}));
+    EXPECT_EQ(secondSaw, QStringLiteral("10,000"));
+    const auto line = orderLines("00000001");
+    ASSERT_EQ(line.size(), 1U);
+    EXPECT_EQ(line[0][f_bsdpx.bd_gelev], d("12"));
+    EXPECT_TRUE(line[0][f_bsdpx.bd_annul]);
+    EXPECT_EQ(article("PLAAT")[f_arpx.ar_actvr], d("14")); // 4 + 10
+    const auto moved = rows(f_bvpx, QStringLiteral("bv_dok"), QStringLiteral("AB"));
+    ASSERT_EQ(moved.size(), 2U);
+    EXPECT_EQ(moved[0][f_bvpx.bv_aant] + moved[1][f_bvpx.bv_aant], d("10"));
+    EXPECT_EQ(std::max(moved[0][f_bvpx.bv_aant], moved[1][f_bvpx.bv_aant]), d("6"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PurchasingRoad, ::testing::ValuesIn(test::engines()));

@@ -63,6 +63,9 @@ public:
         return nullptr;
     }
 
+    // Given the focus before its window could take it: entered when the focus arrives. Compared, never read.
+    const Control* entering = nullptr;
+
     // Leaves a control: validate, store, change hook, leave hook. False keeps the focus there.
     bool leave(Control* c)
     {
@@ -120,7 +123,7 @@ private:
         if (!from && to && to->form().focused_ && to->form().focused_ != to && !to->form().closed()
             && to->form().focused_->focusWidget() && to->form().focused_->focusWidget()->window() == now->window())
             from = to->form().focused_;
-        if (from == to || (!from && to && to->form().focused_ == to))
+        if (from == to || (!from && to && to->form().focused_ == to && entering != to))
             return;
         if (from && !from->form().closed()) {
             busy_ = true;
@@ -139,6 +142,7 @@ private:
         }
         if (to) {
             to->form().focused_ = to;
+            entering = nullptr;
             to->gotFocus();
             if (to->onEnter)
                 to->onEnter();
@@ -291,6 +295,8 @@ void FormWindow::focusControl(Control* c)
     if (c && c->focusWidget()) {
         c->focusWidget()->setFocus(Qt::OtherFocusReason);
         focused_ = c;
+        // In a window not shown yet the focus arrives only when it is shown: that arrival is the entry.
+        FocusManager::instance().entering = c->focusWidget()->hasFocus() ? nullptr : c;
     }
 }
 
