@@ -179,6 +179,11 @@ public:
     // (a line the form adds itself, such as the standard section of a new document).
     void pasteLineRecord(const data::Record& record, bool focus = true);
     [[nodiscard]] bool bufferOk() const { return buffer().ok; }
+    // The lines in the copy buffer (none when nothing was copied).
+    [[nodiscard]] std::vector<data::Record> bufferedLines() const
+    {
+        return buffer().ok ? buffer().lines : std::vector<data::Record> {};
+    }
     [[nodiscard]] int reccount() const { return static_cast<int>(buffer().lines.size()); }
     LineController* dataobject = nullptr; // whose copy buffer is used; null: its own
     static constexpr int maxlinebuffers = 100;

@@ -320,6 +320,9 @@ void QuoteForm::closing()
             ui::showMessage(e.message(), ui::MessageType::Warning);
         }
     }
+    for (const QString& link : keptForPaste_)
+        routines::LinkDel(dataSession(), link);
+    keptForPaste_.clear();
     DataForm::closing();
 }
 
@@ -464,11 +467,20 @@ void QuoteForm::setupRubrics()
         return !before || before(rubric);
     };
     auto after = c.afterdelete;
-    c.afterdelete = [this, after](const QString& code) {
+    c.afterdelete = [this, after, &c](const QString& code) {
         if (after)
             after(code);
-        for (const QString& link : pendingLinks_)
-            routines::LinkDel(dataSession(), link);
+        // A line copied before it was deleted still pastes with its composition: that stays until the form closes.
+        const auto buffered = c.bufferedLines();
+        for (const QString& link : pendingLinks_) {
+            const bool copied = std::any_of(buffered.begin(), buffered.end(), [&](const Record& b) {
+                return text::trim(b.value(b.table()->fieldIndex(f_ofdpx.od_link.name())).text()) == link;
+            });
+            if (copied)
+                keptForPaste_.push_back(link);
+            else
+                routines::LinkDel(dataSession(), link);
+        }
         pendingLinks_.clear();
     };
 }
@@ -526,11 +538,20 @@ void QuoteForm::setupLines()
         return !before || before(l);
     };
     auto after = c.afterdelete;
-    c.afterdelete = [this, after](const QString& code) {
+    c.afterdelete = [this, after, &c](const QString& code) {
         if (after)
             after(code);
-        for (const QString& link : pendingLinks_)
-            routines::LinkDel(dataSession(), link);
+        // A line copied before it was deleted still pastes with its composition: that stays until the form closes.
+        const auto buffered = c.bufferedLines();
+        for (const QString& link : pendingLinks_) {
+            const bool copied = std::any_of(buffered.begin(), buffered.end(), [&](const Record& b) {
+                return text::trim(b.value(b.table()->fieldIndex(f_ofdpx.od_link.name())).text()) == link;
+            });
+            if (copied)
+                keptForPaste_.push_back(link);
+            else
+                routines::LinkDel(dataSession(), link);
+        }
         pendingLinks_.clear();
     };
     // The next line starts at its group when it has no article, else at its article.

@@ -78,6 +78,9 @@ private:
     std::unique_ptr<framework::DocumentBody> body_;
     framework::PageFrame* pages_ = nullptr;
     std::vector<QString> pendingLinks_; // the compositions of the lines being deleted
+    // The compositions of deleted lines that the copy buffer still names: a paste copies them, and they go when
+    // the form closes.
+    std::vector<QString> keptForPaste_;
     QString undone_; // the quote being undone
     // The line whose composition is being edited: quote, rubric, line code.
     struct Mark {

@@ -361,6 +361,29 @@ TEST_P(QuoteStory, CopiesOfCompositionsGoWithTheirLinesAndRubrics)
     rubric(f, "Nieuw");
     toPage(f, "detail");
     EXPECT_TRUE(f.lines().controller().lines().eof() || text::trim(f.line()[f_ofdpx.od_oms]).isEmpty());
+
+    // Copied, then deleted, then pasted: the pasted line still receives the composition, and what was kept for the
+    // paste goes when the form closes.
+    fill(f, "offerterubriek", QStringLiteral("Nieuw"));
+    fill(f, "od_grc", QStringLiteral("SAN"));
+    fill(f, "od_art", QStringLiteral("DOUCHE"));
+    fill(f, "od_aant", QStringLiteral("1"));
+    const QString deleted = text::trim(f.line()[f_ofdpx.od_link]);
+    choose(view, "Copieren  lijn");
+    drive.expectMessage(QStringLiteral("Wilt u zeker deze detaillijn schrappen"), ui::AnswerYes);
+    drive.key(f, Qt::Key_Delete, Qt::ControlModifier);
+    drive.verifyMessages();
+    choose(view, "Toevoegen lijn");
+    const QString again = text::trim(f.line()[f_ofdpx.od_link]);
+    EXPECT_FALSE(again.isEmpty());
+    EXPECT_NE(again, deleted);
+    EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), again).size(), 2u);
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+    f.close();
+    test::Driver::settle();
+    EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), deleted).size(), 0u);
+    EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), again).size(), 2u);
 }
 
 // The composition editor as a clerk uses it here: one component of 7.50 with 4 minutes, twice, is added to the
