@@ -1,14 +1,15 @@
 #include "claims/link.h"
 
 #include "claims/record.h"
+#include "platform/base/error.h"
 #include "platform/data/session.h"
+#include "platform/os/filelock.h"
 #include "routines/scoped.h"
 #include "schema/claims.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QSysInfo>
 
@@ -85,18 +86,19 @@ bool LinkLock::take()
         return true;
     if (!QDir(folder_).mkpath(QStringLiteral("Id")))
         return false;
-    // The guard is what another workstation cannot take while this one holds it; the Id file says who.
-    guard_ = std::make_unique<QLockFile>(path() + QStringLiteral(".lock"));
-    guard_->setStaleLockTime(0);
-    if (!guard_->tryLock(0)) {
-        guard_.reset();
+    // The guard is what another workstation cannot take while this one holds it; the Id file says who. The
+    // system holds the guard for this process, so a workstation that dies leaves nothing behind.
+    auto guard = std::make_unique<os::LockFile>();
+    try {
+        guard->open(path() + QStringLiteral(".lock"));
+    } catch (const Error&) {
         return false;
     }
-    if (!writeAll(path(), lockLine(QStringLiteral("STARTUP"), QDateTime::currentDateTime()))) {
-        guard_->unlock();
-        guard_.reset();
+    if (!guard->lockWhole(os::LockMode::Exclusive))
         return false;
-    }
+    if (!writeAll(path(), lockLine(QStringLiteral("STARTUP"), QDateTime::currentDateTime())))
+        return false;
+    guard_ = std::move(guard);
     held_ = true;
     return true;
 }
@@ -107,7 +109,6 @@ void LinkLock::release()
         return;
     const QString text = readAll(path()) + crlf + lockLine(QStringLiteral("SHUTDOWN"), QDateTime::currentDateTime());
     writeAll(path(), text);
-    guard_->unlock();
     guard_.reset();
     held_ = false;
 }

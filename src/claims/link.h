@@ -9,10 +9,12 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
-
 namespace orv::data {
 class DataSession;
+}
+
+namespace orv::os {
+class LockFile;
 }
 
 namespace orv::claims {
@@ -40,7 +42,7 @@ struct LinkSettings {
 QString checkSettings(const LinkSettings& s);
 
 // The dossier's lock on the link: the file Id/Informex.Id in the dossier folder names who holds it. Only one
-// holder at a time, whichever workstation or program it is.
+// holder at a time, whichever workstation or program it is; the lock goes with a holder that dies.
 class LinkLock {
 public:
     explicit LinkLock(QString dossierFolder);
@@ -57,7 +59,7 @@ public:
 
 private:
     QString folder_;
-    std::unique_ptr<QLockFile> guard_;
+    std::unique_ptr<os::LockFile> guard_;
     bool held_ = false;
 };
 

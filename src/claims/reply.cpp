@@ -10,6 +10,7 @@
 #include "routines/scoped.h"
 #include "routines/text.h"
 #include "schema/claims.h"
+#include "session/systemsettings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -869,6 +870,7 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
         record_.setValue(QStringLiteral("ds_fktransit"), QStringLiteral("N"));
         record_.setValue(QStringLiteral("ds_fkfakinfor"), QStringLiteral("N"));
         record_.setValue(QStringLiteral("ds_type"), QStringLiteral("A"));
+        record_.setValue(QStringLiteral("ds_fkbtwper"), session::msys()[session::ms.ms_btwcode]);
         if (!create) {
             try {
                 writeWaiting(reply, calculationList, processingList);
@@ -881,6 +883,17 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
             return QStringLiteral("-1");
         }
         record_.setValue(QStringLiteral("ds_code"), code);
+        // The expert's numbers: the one printed on lists and the one the platform knows, by which a later
+        // reply that carries no order number finds the dossier again.
+        {
+            const QString type = record_.text(QStringLiteral("ds_type"));
+            const QString year = QString::number(today.year() % 10);
+            const QString expert = record_.text(QStringLiteral("ds_uexpert")).trimmed();
+            record_.setValue(QStringLiteral("ds_idosnrdes"),
+                             type + year + QLatin1Char('/') + code + QLatin1Char('/') + expert);
+            record_.setValue(QStringLiteral("ds_idosnrdesinf"),
+                             type + QLatin1Char('/') + year + code + QLatin1Char('/') + expert);
+        }
         record_.setValue(QStringLiteral("ds_vvoorgaandedossiers"),
                          previousDossiers(session_, record_.text(QStringLiteral("ds_vplaat")), code));
         raise(QStringLiteral("XOD"));

@@ -113,6 +113,16 @@ TEST(LinkLock, OneHolderAtATimeAndTheFileTellsStartAndShutdown)
     EXPECT_TRUE(second.take());
 }
 
+TEST(LinkLock, WhatAWorkstationThatDiedLeftOnTheShareDoesNotHoldTheLink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Id")));
+    ClaimsTest::writeFile(dir.filePath(QStringLiteral("Id/Informex.Id")), "INFORMEX STARTUP  - WS7 els - 02/03/2024");
+    ClaimsTest::writeFile(dir.filePath(QStringLiteral("Id/Informex.Id.lock")), "4242\norvanda\nWS7\n");
+    claims::LinkLock lock(dir.path());
+    EXPECT_TRUE(lock.take());
+}
+
 TEST(StampFolder, NamesTheTimeAndASecondFolderOfTheSameSecondGetsANumber)
 {
     QTemporaryDir dir;

@@ -264,6 +264,31 @@ TEST_P(ReplyTest, ACreatedDossierGetsItsFieldsBlocksListsAndPhotos)
     EXPECT_FALSE(QDir(received).exists());
 }
 
+TEST_P(ReplyTest, ADossierMadeFromAReplyIsFoundAgainByTheExpertsNumber)
+{
+    map.push_back(imported(QStringLiteral("13"), 1, 10, 10, QStringLiteral(".ds_ibstexp"), QStringLiteral("Soort")));
+    // An order the platform has not numbered yet: only the expert's number can find its dossier.
+    QStringList lines = dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N"));
+    lines[0] = blockLine(1, {{3, QStringLiteral("0000000")}, {10, QStringLiteral("E")}});
+    auto d = decoder();
+    d.standaardExpert = QStringLiteral("EXP1");
+    ASSERT_EQ(decodeFile(d, replyFile(lines), true), QStringLiteral("000001"))
+        << d.shown().join(QLatin1Char('|')).toStdString();
+    const auto made = rows(schema::dossiers2);
+    ASSERT_EQ(made.size(), 1U);
+    EXPECT_EQ(rows(schema::dossiers)[0][schema::dossiers.ds_idosnrdes], QStringLiteral("A6/000001/EXP1"));
+    EXPECT_EQ(made[0][schema::dossiers2.ds_idosnrdesinf], QStringLiteral("A/6000001/EXP1"));
+    EXPECT_EQ(made[0][schema::dossiers2.ds_fkbtwper], QStringLiteral("3"));
+
+    lines[1] = blockLine(2, {{3, QStringLiteral("A/6000001/EXP1")}});
+    lines[2] = blockLine(3, {{3, QStringLiteral("PEETERS")}});
+    auto later = decoder();
+    EXPECT_EQ(decodeFile(later, replyFile(lines), false), QStringLiteral("000001"))
+        << later.shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(schema::dossiers2).size(), 1U);
+    EXPECT_TRUE(rows(schema::dossiers_wacht).empty());
+}
+
 TEST_P(ReplyTest, ASecondReplyUpdatesTheDossierListsItsChangesAndRaisesItsEvents)
 {
     claim(QStringLiteral("000007"), {{"ds_uinformopdrnr", 4711}, {"ds_ugwbesl", "P"}, {"ds_bschlnaam", "JANSSENS"}});
