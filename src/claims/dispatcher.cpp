@@ -6,6 +6,7 @@
 #include "routines/host.h"
 #include "routines/scoped.h"
 #include "schema/claims.h"
+#include "session/app.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,12 @@ void printListPages(const std::vector<ListLine>& lines, QPagedPaintDevice& devic
 ReplyReader::ReplyReader(data::DataSession& session, FieldMap map, QString dossierFolder)
     : session_(session), dossierFolder_(std::move(dossierFolder)), decoder_(session, std::move(map), events_)
 {
+    const LinkSettings settings = linkSettings();
+    importFile = settings.importBestand;
+    printCalculation = settings.printBerekening;
+    decoder_.standaardExpert = settings.standaardExpert;
+    photoRoot = claims::photoRoot(dossierFolder_);
+    user = session::app().user;
     letters = [](office::EventQueue& queue, office::ClaimsLink* link) { office::runClaimEvents(queue, link); };
     printLists = [](const std::vector<ListLine>& lines, int, bool direct) {
         QPrinter printer;

@@ -27,6 +27,8 @@ void printListPages(const std::vector<ListLine>& lines, QPagedPaintDevice& devic
 
 class ReplyReader : public office::ClaimsLink {
 public:
+    // The reply file, the automatic print of calculations, the default expert, the photo root and the user
+    // come from the dossier's settings and the program.
     ReplyReader(data::DataSession& session, FieldMap map, QString dossierFolder);
 
     // Reads a file (or, without a path, the given text) into the records; an empty text or why not.

@@ -6,6 +6,8 @@
 #include "platform/os/filelock.h"
 #include "routines/scoped.h"
 #include "schema/claims.h"
+#include "session/app.h"
+#include "session/sysvar.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +44,32 @@ bool writeAll(const QString& path, const QString& text)
 QString LinkSettings::clientFolder() const
 {
     return QFileInfo(QDir::fromNativeSeparators(bestand)).absolutePath();
+}
+
+LinkSettings linkSettings()
+{
+    session::Sysvar& s = session::sysvar();
+    const session::SysvarDef& sv = session::sv;
+    LinkSettings out;
+    out.bemiddelaar = s[sv.infbemiddelaar];
+    out.paswoord = s[sv.infpaswoord];
+    out.goedkNr = s[sv.infgoedknr];
+    out.stationNr = s[sv.infstationnr];
+    out.bestand = s[sv.infbestand];
+    out.stationNr2 = s[sv.informex_stationnr2];
+    out.winform2 = s[sv.informex_winform2];
+    out.importBestand = s[sv.informex_importbestand];
+    out.printBerekening = s[sv.informex_printberekening];
+    out.standaardExpert = s[sv.standaard_expert];
+    return out;
+}
+
+QString photoRoot(const QString& dossierFolder)
+{
+    const QString set = session::app().photoFolder.trimmed();
+    if (!set.isEmpty())
+        return QDir::fromNativeSeparators(set);
+    return QDir(dossierFolder).filePath(QStringLiteral("fotos")) + QLatin1Char('/');
 }
 
 QString checkSettings(const LinkSettings& s)

@@ -38,6 +38,13 @@ struct LinkSettings {
     [[nodiscard]] QString clientFolder() const;
 };
 
+// The link's settings as the dossier keeps them.
+LinkSettings linkSettings();
+
+// The root folder of dossier photos: the program's photo folder when one is set, else the folder "fotos" of
+// `dossierFolder`.
+QString photoRoot(const QString& dossierFolder);
+
 // The first setting that cannot be used, as the user reads it; an empty text when all can.
 QString checkSettings(const LinkSettings& s);
 

@@ -8,6 +8,7 @@
 #include "routines/scoped.h"
 #include "routines/text.h"
 #include "schema/claims.h"
+#include "session/app.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,7 +119,8 @@ QString messageLines(const QString& batch)
 Outgoing::Outgoing(data::DataSession& session, LinkSettings settings, QString dossierFolder, FieldMap map)
     : session_(session), settings_(std::move(settings)), dossierFolder_(std::move(dossierFolder)), map_(std::move(map))
 {
-    photoRoot = QDir(dossierFolder_).filePath(QStringLiteral("fotos"));
+    photoRoot = claims::photoRoot(dossierFolder_);
+    language = session::app().language;
 }
 
 void Outgoing::show(const QString& text)
