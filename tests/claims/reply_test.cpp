@@ -390,6 +390,49 @@ TEST_P(ReplyTest, FaultsOfTheMapOrTheRecordAreNamedAndTheRestIsStored)
     EXPECT_EQ(decodeFile(waiting, replyFile(blank), false), QStringLiteral("-1"));
 }
 
+TEST_P(ReplyTest, ValuesThatCannotBeReadAreLoggedUnderTheDossierAndLeaveTheirFields)
+{
+    claim(QStringLiteral("000007"),
+          {{"ds_uinformopdrnr", 4711}, {"ds_uonderdelen", 80}, {"ds_lschadedat", QDate(2026, 1, 10)}});
+    map[4].infupdleeg = true; // even a row that writes empty values does not write what it cannot read
+    QStringList lines = dossierLines(QStringLiteral("PEETERS"), QStringLiteral("N"));
+    lines[2] = blockLine(3,
+                         {{3, QStringLiteral("PEETERS")},
+                          {33, QStringLiteral("261340")},
+                          {39, QStringLiteral("12A45678")},
+                          {47, QStringLiteral("0042")}});
+    lines[6] = blockLine(19, {{3, QStringLiteral("0000100")}, {75, QStringLiteral("12X")}});
+    auto d = decoder();
+    ASSERT_EQ(decodeFile(d, replyFile(lines), false), QStringLiteral("000007"))
+        << d.shown().join(QLatin1Char('|')).toStdString();
+    const QStringList expected {QStringLiteral("Ongeldige waarde voor Schadedatum (11) : '261340'"),
+                                QStringLiteral("Ongeldige waarde voor Onderdelen (12) : '12A45678'"),
+                                QStringLiteral("Ongeldige waarde in blok 19 : '12X'")};
+    EXPECT_EQ(d.shown(), expected);
+    QStringList logged;
+    for (const auto& r : rows(schema::doslog)) {
+        EXPECT_EQ(r[schema::doslog.dl_dossier], QStringLiteral("000007"));
+        EXPECT_EQ(r[schema::doslog.dl_type], QStringLiteral("A"));
+        logged.push_back(r[schema::doslog.dl_oms].trimmed());
+    }
+    EXPECT_EQ(logged, expected);
+
+    auto& d1 = session->select(schema::dossiers);
+    ASSERT_TRUE(d1.seek(schema::dossiers.code, QStringLiteral("000007"), true));
+    EXPECT_EQ(d1[schema::dossiers.ds_bschlnaam], QStringLiteral("PEETERS"));
+    EXPECT_EQ(d1[schema::dossiers.ds_lschadedat], QDate(2026, 1, 10));
+    EXPECT_EQ(rows(schema::dossiers2)[0][schema::dossiers2.ds_uonderdelen].toInt(), 80);
+    const auto claims = rows(schema::dosschadegv);
+    ASSERT_EQ(claims.size(), 2U);
+    EXPECT_EQ(claims[0][schema::dosschadegv.sg_opdracht], QStringLiteral("0000100"));
+
+    // The dry run shows what it cannot read and logs nothing.
+    auto dry = decoder();
+    dry.simulate(joinLines(lines));
+    EXPECT_EQ(dry.shown().size(), 2);
+    EXPECT_EQ(rows(schema::doslog).size(), 3U);
+}
+
 TEST_P(ReplyTest, TheDryRunListsWhatTheRecordHoldsAndStoresNothing)
 {
     auto d = decoder();
