@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -119,9 +118,8 @@ RepairLink::RepairLink(data::DataSession& session, ToolboxSettings settings, QSt
         if (forms.has(QStringLiteral("informex_resultaat")))
             forms.open(QStringLiteral("informex_resultaat"), {Value(file)});
     };
-    printLists = [](const std::vector<ListLine>& lines, bool, const QString&) {
-        QPrinter printer;
-        printListPages(lines, printer);
+    printLists = [](const std::vector<ListLine>& lines, bool direct, const QString&) {
+        return printListLines(lines, 1, direct);
     };
 }
 

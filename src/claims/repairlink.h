@@ -115,8 +115,8 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Shows the result of a reply; by default the result form when the program has one.
     std::function<void(const QString& file)> showResult;
-    // Prints the collected list pages.
-    std::function<void(const std::vector<ListLine>& lines, bool direct, const QString& dossier)> printLists;
+    // Prints the collected list pages; why nothing was printed, or empty.
+    std::function<QString(const std::vector<ListLine>& lines, bool direct, const QString& dossier)> printLists;
 
 private:
     // A folder the toolbox reads or writes: Communicatie/<kind>/<way> under the communication folder.

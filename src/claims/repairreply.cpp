@@ -494,7 +494,8 @@ void RepairLink::printlist(const QString& text, bool add, bool direct, const QSt
         return;
     }
     if (!lists_.empty() && printLists)
-        printLists(lists_, direct, dossier);
+        if (const QString why = printLists(lists_, direct, dossier); !why.isEmpty())
+            note(why, dossier);
     // A later print starts from an empty list.
     lists_.clear();
     nextPage_ = 1;

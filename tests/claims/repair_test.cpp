@@ -511,6 +511,7 @@ TEST_P(RepairTest, ListsArePagedAndAPrintStartsFromAnEmptyList)
         for (const auto& line : lines)
             out.push_back(QString::number(line.page) + QLatin1Char(':') + line.line);
         printed.push_back(out);
+        return QString();
     };
     l.printlist(QStringLiteral("A\r\nB\r\n"), true, true, {});
     l.printlist(QStringLiteral("C\r\n\fD\r\nE\r\n\fF\r\n"), true, true, {});

@@ -473,6 +473,7 @@ protected:
             for (const auto& l : lines)
                 pageLines.push_back(QString::number(l.page) + QLatin1Char(':') + l.line);
             printed.push_back(pageLines);
+            return QString();
         };
         return r;
     }
