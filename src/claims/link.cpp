@@ -2,6 +2,7 @@
 
 #include "claims/record.h"
 #include "platform/base/error.h"
+#include "platform/data/database.h"
 #include "platform/data/session.h"
 #include "platform/os/filelock.h"
 #include "routines/scoped.h"
@@ -172,6 +173,17 @@ long long nextSendingNumber(const QString& clientFolder, std::optional<long long
         writeAll(dir.filePath(QStringLiteral("winform.ini")), lines.join(crlf) + crlf);
     }
     return *result;
+}
+
+void removeForGood(data::DataSession& session, data::WorkArea& area)
+{
+    std::vector<qint64> removed;
+    for (area.goTop(); !area.eof(); area.goTop()) {
+        removed.push_back(area.recno());
+        area.remove();
+    }
+    for (const qint64 recno : removed)
+        session.database().deleteRowForGood(area.table(), recno);
 }
 
 QString nextLogLine(data::DataSession& session, const QString& dossier)

@@ -11,7 +11,8 @@
 
 namespace orv::data {
 class DataSession;
-}
+class WorkArea;
+} // namespace orv::data
 
 namespace orv::os {
 class LockFile;
@@ -88,6 +89,10 @@ void logCalculationRequest(data::DataSession& session, const ClaimRecord& record
 // A row of the dossier log: a platform entry (`type` "A" a claim dossier, "P" a repair project).
 void logDossier(data::DataSession& session, const QString& dossier, const QString& type, const QString& text,
                 const QString& userName, const QDateTime& now);
+
+// Removes the rows that `area` shows under its order and range, and then deletes them for good, so that new
+// rows may take their keys; rows of the table deleted before stay as they were.
+void removeForGood(data::DataSession& session, data::WorkArea& area);
 
 // The dossier log's next line code of a dossier: the last + 20, six digits.
 QString nextLogLine(data::DataSession& session, const QString& dossier);

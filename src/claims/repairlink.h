@@ -122,7 +122,8 @@ private:
     // A folder the toolbox reads or writes: Communicatie/<kind>/<way> under the communication folder.
     [[nodiscard]] QString exchangeFolder(const QString& kind, const QString& way) const;
     QString takeLogin(const QString& intermediary);
-    void stepCounter();
+    // Steps the login's sending counter in its row; why not, when the row cannot be found or locked.
+    QString stepCounter();
     bool runToolbox(const QString& archive, const QString& in, const QString& out);
     void note(const QString& text, const QString& project = {});
     void raise(const QString& event, const QString& code);

@@ -64,10 +64,8 @@ void removeRows(data::DataSession& session, const data::TableDef& table, const d
     area.setOrder(tag.index);
     const QString key = pad(dossier, 6);
     area.setRange(key, key);
-    for (area.goTop(); !area.eof(); area.goTop())
-        area.remove();
     // The new rows take the line codes of the old ones.
-    session.database().pack(table);
+    removeForGood(session, area);
 }
 
 std::optional<data::Record> relation(data::DataSession& session, const QString& number)
@@ -597,7 +595,8 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
         = [&](const data::TableDef& table, const data::Tag& tag, int dossierField, int detField, data::Record& r) {
               r.setValue(dossierField, code);
               r.setValue(detField, nextDet(session_, table, tag, detField, code));
-              session_.select(table).appendRecord(r);
+              routines::PrivateArea own(session_, table);
+              own->appendRecord(r);
           };
     // An amount kept as text: blank stays blank.
     const auto amount = [&](int block, const QString& raw, int decimals) {
@@ -819,7 +818,8 @@ void DossierDecoder::writeWaiting(const ReplyRecord& reply, const QString& calcu
         r.set(dw.dw_list99L, processingList);
         r.set(dw.dw_list99LOk, true);
     }
-    session_.select(dw).appendRecord(r);
+    routines::PrivateArea own(session_, dw);
+    own->appendRecord(r);
 }
 
 QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& calculationList,
@@ -971,8 +971,8 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
         }
         try {
             data::Transaction tx(session_.database(), data::Transaction::Whole);
-            session_.select(schema::dossiers).appendRecord(record_.main());
-            session_.select(schema::dossiers2).appendRecord(record_.expertise());
+            routines::PrivateArea(session_, schema::dossiers)->appendRecord(record_.main());
+            routines::PrivateArea(session_, schema::dossiers2)->appendRecord(record_.expertise());
             secondPass(lines, code, false, false, false, vin);
             logRead(code, QStringLiteral("READ"), reply.data);
             if (!calculationList.isEmpty())
@@ -1029,7 +1029,8 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
     try {
         data::Transaction tx(session_.database(), data::Transaction::Whole);
         secondPass(lines, code, true, confirmation, estimate, vin);
-        if (lines.contains(QRegularExpression(QStringLiteral("^41"))) && !confirmation)
+        // Wreck offers that came are no longer waited for, in a confirmation as well.
+        if (lines.contains(QRegularExpression(QStringLiteral("^41"))))
             record_.setValue(QStringLiteral("ds_woffav"), false);
         if (estimate) {
             d2.set(schema::dossiers2.ds_wdbesteknr, 0);

@@ -3,6 +3,7 @@
 #include "claims/dispatcher.h"
 #include "claims/fieldmapeditor.h"
 #include "driver.h"
+#include "platform/data/faults.h"
 #include "platform/report/output.h"
 #include "printing/preview_form.h"
 #include "printing/printers.h"
@@ -73,6 +74,62 @@ TEST_P(FieldMapEditorTest, RowsAreAddedMovedFoundRemovedAndSavedInTheListOrder)
                             QStringLiteral(".ds_vkmstand")}));
     EXPECT_TRUE(saved[1].mldleeg);
     delete list;
+}
+
+TEST_P(FieldMapEditorTest, EscapeLeavesTheListWithoutSavingAndAsksWhenSomethingChanged)
+{
+    claims::saveFieldMap(*session,
+                         {exported(QStringLiteral("05"), QStringLiteral(".ds_vplaat")),
+                          exported(QStringLiteral("06"), QStringLiteral(".ds_vmerk"))});
+    const claims::FieldMap before = claims::loadFieldMap(*session);
+    Driver driver;
+    auto* untouched = new claims::FieldMapList(*session);
+    ASSERT_TRUE(untouched->start());
+    Driver::activate(*untouched);
+    driver.key(*untouched, Qt::Key_Escape);
+    EXPECT_TRUE(untouched->closed());
+    delete untouched;
+
+    auto* list = new claims::FieldMapList(*session);
+    ASSERT_TRUE(list->start());
+    Driver::activate(*list);
+    list->removeRow();
+    driver.expectMessage(QStringLiteral("niet bewaard"), ui::AnswerNo);
+    driver.key(*list, Qt::Key_Escape);
+    EXPECT_FALSE(list->closed());
+    driver.expectMessage(QStringLiteral("niet bewaard"), ui::AnswerYes);
+    driver.key(*list, Qt::Key_Escape);
+    EXPECT_TRUE(list->closed());
+    driver.verifyMessages();
+    delete list;
+    EXPECT_EQ(claims::loadFieldMap(*session), before);
+}
+
+TEST_P(FieldMapEditorTest, ASaveThatFailsAtAnyWriteLeavesTheMapAsItWas)
+{
+    claims::saveFieldMap(*session,
+                         {exported(QStringLiteral("05"), QStringLiteral(".ds_vplaat")),
+                          exported(QStringLiteral("06"), QStringLiteral(".ds_vmerk"))});
+    const claims::FieldMap before = claims::loadFieldMap(*session);
+    const claims::FieldMap after {exported(QStringLiteral("06"), QStringLiteral(".ds_vmodel")),
+                                  exported(QStringLiteral("07"), QStringLiteral(".ds_vkleur")),
+                                  exported(QStringLiteral("08"), QStringLiteral(".ds_vchassisnr"))};
+    installFaults(*db, {&schema::informex});
+    int failed = 0;
+    for (int n = 1; n < 20; ++n) {
+        failWrite(*db, n);
+        try {
+            claims::saveFieldMap(*session, after);
+        } catch (const Error&) {
+            ++failed;
+            EXPECT_EQ(claims::loadFieldMap(*session), before) << "write " << n;
+            continue;
+        }
+        break;
+    }
+    EXPECT_GE(failed, 5); // the removals and the inserts each failed once
+    failWrite(*db, -1);
+    EXPECT_EQ(claims::loadFieldMap(*session).size(), 3U);
 }
 
 TEST_P(FieldMapEditorTest, TheRowDialogOffersTheDossierFields)
