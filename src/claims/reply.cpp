@@ -17,7 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace orv::claims {
 
@@ -1030,7 +1030,7 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
         data::Transaction tx(session_.database(), data::Transaction::Whole);
         secondPass(lines, code, true, confirmation, estimate, vin);
         // Wreck offers that came are no longer waited for, in a confirmation as well.
-        if (lines.contains(QRegularExpression(QStringLiteral("^41"))))
+        if (std::any_of(lines.begin(), lines.end(), [](const QString& l) { return blockNumber(l) == 41; }))
             record_.setValue(QStringLiteral("ds_woffav"), false);
         if (estimate) {
             d2.set(schema::dossiers2.ds_wdbesteknr, 0);

@@ -433,6 +433,54 @@ TEST_P(ReplyTest, ValuesThatCannotBeReadAreLoggedUnderTheDossierAndLeaveTheirFie
     EXPECT_EQ(rows(schema::doslog).size(), 3U);
 }
 
+TEST_P(ReplyTest, ReceivedPhotosLeaveTheirFolderOnlyWhenEveryOneReachedTheDossier)
+{
+    claim(QStringLiteral("000007"), {{"ds_uinformopdrnr", 4711}});
+    const QDir root(QDir(dossierFolder).filePath(QStringLiteral("fotos")));
+    writeFile(root.filePath(QStringLiteral("I4711/01.jpg")), "1");
+    writeFile(root.filePath(QStringLiteral("I4711/02.jpg")), "2");
+    // A folder where the second photo should go: that copy fails.
+    ASSERT_TRUE(root.mkpath(QStringLiteral("A000007/02.jpg")));
+    const QString reply = replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N")));
+    auto d = decoder();
+    ASSERT_EQ(decodeFile(d, reply, false), QStringLiteral("000007"));
+    EXPECT_TRUE(d.shown().contains(QStringLiteral("Foto's niet volledig gekopieerd naar ")
+                                   + QDir::toNativeSeparators(root.filePath(QStringLiteral("A000007")))));
+    EXPECT_EQ(readFile(root.filePath(QStringLiteral("I4711/02.jpg"))), QByteArray("2"));
+
+    ASSERT_TRUE(QDir(root.filePath(QStringLiteral("A000007/02.jpg"))).removeRecursively());
+    auto again = decoder();
+    ASSERT_EQ(decodeFile(again, reply, false), QStringLiteral("000007"));
+    EXPECT_EQ(readFile(root.filePath(QStringLiteral("A000007/02.jpg"))), QByteArray("2"));
+    EXPECT_FALSE(root.exists(QStringLiteral("I4711")));
+}
+
+TEST_P(ReplyTest, AConfirmationClearsTheWaitForOffersAndTheCallersAreasStayWhereTheyWere)
+{
+    claim(QStringLiteral("000007"), {{"ds_uinformopdrnr", 4711}, {"ds_infwbev", true}, {"ds_woffav", true}});
+    claim(QStringLiteral("000003"));
+    auto& mine = session->select(schema::dossiers);
+    ASSERT_TRUE(mine.seek(schema::dossiers.code, QStringLiteral("000003"), true));
+    auto& waiting = session->select(schema::dossiers_wacht);
+    waiting.goTop();
+
+    auto d = decoder();
+    ASSERT_EQ(decodeFile(d, replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N"))), false),
+              QStringLiteral("000007"));
+    EXPECT_EQ(eventCodes().front(), QStringLiteral("XBV"));
+    for (const auto& r : rows(schema::dossiers2))
+        EXPECT_FALSE(r[schema::dossiers2.ds_woffav]) << r[schema::dossiers2.ds_code].toStdString();
+
+    // A dossier made and a reply set to wait write through areas of their own.
+    QStringList other = dossierLines(QStringLiteral("PEETERS"), QStringLiteral("N"));
+    other[0] = blockLine(1, {{3, QStringLiteral("0004712")}, {10, QStringLiteral("E")}});
+    ASSERT_FALSE(decodeFile(d, replyFile(other), true).isEmpty());
+    other[0] = blockLine(1, {{3, QStringLiteral("0004713")}, {10, QStringLiteral("E")}});
+    ASSERT_EQ(decodeFile(d, replyFile(other), false), QStringLiteral("-1"));
+    EXPECT_EQ(mine[schema::dossiers.ds_code], QStringLiteral("000003"));
+    EXPECT_TRUE(waiting.eof());
+}
+
 TEST_P(ReplyTest, TheDryRunListsWhatTheRecordHoldsAndStoresNothing)
 {
     auto d = decoder();
