@@ -481,6 +481,33 @@ TEST_P(ReplyTest, AConfirmationClearsTheWaitForOffersAndTheCallersAreasStayWhere
     EXPECT_TRUE(waiting.eof());
 }
 
+TEST_P(ReplyTest, ACalculationReadAgainDeletesOnlyTheRowsItReplaces)
+{
+    claim(QStringLiteral("000007"), {{"ds_uinformopdrnr", 4711}});
+    add(schema::dosauxgb, {{"au_dossier", "000009"}, {"au_det", "000020"}, {"au_code", "ZZ"}});
+    auto& gb = session->select(schema::dosauxgb);
+    gb.goTop();
+    // A row deleted elsewhere, that can still be called back.
+    db->setDeleted(schema::dosauxgb, gb.recno(), true);
+    auto d = decoder();
+    ASSERT_EQ(decodeFile(d, replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N"))), false),
+              QStringLiteral("000007"));
+    ASSERT_EQ(decodeFile(d, replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N"))), false),
+              QStringLiteral("000007"));
+    data::DataSession all(db);
+    all.setShowDeleted(true);
+    QStringList kept;
+    auto& every = all.select(schema::dosauxgb);
+    for (every.goTop(); !every.eof(); every.skip())
+        kept.push_back(every.current()[schema::dosauxgb.au_dossier]
+                       + (every.isDeleted() ? QStringLiteral("*") : QString()));
+    kept.sort();
+    // The three codes of the last read, none of the first left behind, and the other dossier's row as it was.
+    EXPECT_EQ(kept,
+              (QStringList {QStringLiteral("000007"), QStringLiteral("000007"), QStringLiteral("000007"),
+                            QStringLiteral("000009*")}));
+}
+
 TEST_P(ReplyTest, TheDryRunListsWhatTheRecordHoldsAndStoresNothing)
 {
     auto d = decoder();
