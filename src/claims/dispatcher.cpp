@@ -3,16 +3,17 @@
 #include "claims/link.h"
 #include "office/letterform.h"
 #include "platform/data/session.h"
+#include "printing/preview_form.h"
+#include "printing/printers.h"
 #include "routines/host.h"
 #include "routines/scoped.h"
 #include "schema/claims.h"
+#include "session/app.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QPainter>
-#include <QPrinter>
 
 namespace orv::claims {
 
@@ -34,42 +35,71 @@ bool safeName(const QString& name)
 
 } // namespace
 
-void printListPages(const std::vector<ListLine>& lines, QPagedPaintDevice& device)
+report::Document listDocument(const std::vector<ListLine>& lines)
 {
-    device.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-    QPainter painter(&device);
-    // The platform's lines are up to 132 characters wide: the type is as large as lets them fit the page.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(10);
-    painter.setFont(font);
-    const qreal wide = painter.fontMetrics().horizontalAdvance(QString(132, QLatin1Char('M')));
-    if (wide > painter.viewport().width())
-        font.setPointSizeF(10 * painter.viewport().width() / wide);
-    painter.setFont(font);
-    const int height = painter.fontMetrics().lineSpacing();
-    const int bottom = painter.viewport().height() - height;
-    int page = lines.empty() ? 1 : lines.front().page;
-    int y = height;
+    // The platform's lines are up to 132 characters wide: a fixed-width type that fits them on an A4 page.
+    constexpr double margin = 12;
+    constexpr double lineHeight = 3.0;
+    report::Document doc;
+    doc.title = QStringLiteral("Informex lijsten");
+    report::Style style;
+    style.family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    style.points = 6.5;
+    int listPage = -1;
+    double y = 0;
     for (const ListLine& l : lines) {
-        if (l.page != page || y > bottom) {
-            device.newPage();
-            page = l.page;
-            y = height;
+        if (doc.pages.empty() || l.page != listPage || y + lineHeight > doc.pages.back().height - margin) {
+            report::Page page;
+            page.number = static_cast<int>(doc.pages.size()) + 1;
+            doc.pages.push_back(page);
+            listPage = l.page;
+            y = margin;
         }
-        painter.drawText(0, y, l.line);
-        y += height;
+        report::TextItem item;
+        item.box = QRectF(margin, y, doc.pages.back().width - 2 * margin, lineHeight);
+        item.text = l.line;
+        item.style = style;
+        doc.pages.back().items.emplace_back(std::move(item));
+        y += lineHeight;
     }
+    return doc;
+}
+
+QString printListLines(const std::vector<ListLine>& lines, int output, bool direct)
+{
+    const report::Document doc = listDocument(lines);
+    if (output == 2) {
+        printing::PreviewForm(doc).exec();
+        return {};
+    }
+    printing::Printers& printers = printing::printers();
+    report::PrinterOptions options;
+    options.printer = printers.current;
+    if (!direct) {
+        const auto chosen = printers.choosePrinter(nullptr, printers.current);
+        if (!chosen)
+            return {};
+        options.printer = *chosen;
+        printers.current = *chosen;
+    }
+    QString error;
+    if (!printers.print(doc, options, &error))
+        return QStringLiteral("Probleem bij afdrukken van de Informex lijsten : ")
+            + (error.isEmpty() ? QStringLiteral("printer is niet beschikbaar.") : error);
+    return {};
 }
 
 ReplyReader::ReplyReader(data::DataSession& session, FieldMap map, QString dossierFolder)
     : session_(session), dossierFolder_(std::move(dossierFolder)), decoder_(session, std::move(map), events_)
 {
+    const LinkSettings settings = linkSettings();
+    importFile = settings.importBestand;
+    printCalculation = settings.printBerekening;
+    decoder_.standaardExpert = settings.standaardExpert;
+    photoRoot = claims::photoRoot(dossierFolder_);
+    user = session::app().user;
     letters = [](office::EventQueue& queue, office::ClaimsLink* link) { office::runClaimEvents(queue, link); };
-    printLists = [](const std::vector<ListLine>& lines, int, bool direct) {
-        QPrinter printer;
-        (void)direct;
-        printListPages(lines, printer);
-    };
+    printLists = printListLines;
 }
 
 void ReplyReader::show(const QString& text)
@@ -142,7 +172,8 @@ void ReplyReader::printlist(const QString& text, bool add, bool direct)
         return;
     }
     if (!lists_.empty() && printLists)
-        printLists(lists_, output, direct);
+        if (const QString why = printLists(lists_, output, direct); !why.isEmpty())
+            show(why);
     // What was printed is not printed again with the next lists.
     lists_.clear();
     nextPage_ = 1;

@@ -5,8 +5,8 @@
 
 #include "claims/reply.h"
 #include "office/letters.h"
+#include "platform/report/document.h"
 
-#include <QPagedPaintDevice>
 #include <functional>
 #include <vector>
 
@@ -22,11 +22,17 @@ struct ListLine {
     QString line;
 };
 
-// Prints the collected lines, one page per page number, in a fixed-width font.
-void printListPages(const std::vector<ListLine>& lines, QPagedPaintDevice& device);
+// The collected lines as a document: a page per page number (one that runs over the sheet goes on to the
+// next), in a fixed-width type.
+report::Document listDocument(const std::vector<ListLine>& lines);
+// Prints the collected lines: on the screen (output 2), straight to the current printer (direct), or to the
+// printer the user chooses (nothing when the choice is cancelled). Why nothing was printed, or empty.
+QString printListLines(const std::vector<ListLine>& lines, int output, bool direct);
 
 class ReplyReader : public office::ClaimsLink {
 public:
+    // The reply file, the automatic print of calculations, the default expert, the photo root and the user
+    // come from the dossier's settings and the program.
     ReplyReader(data::DataSession& session, FieldMap map, QString dossierFolder);
 
     // Reads a file (or, without a path, the given text) into the records; an empty text or why not.
@@ -55,8 +61,9 @@ public:
     int output = 1;
     // The letters of the queued events; by default the claim-dossier letters' event run.
     std::function<void(office::EventQueue&, office::ClaimsLink*)> letters;
-    // Prints the collected lists (output 2 the screen, else the printer, direct or after the print dialog).
-    std::function<void(const std::vector<ListLine>& lines, int output, bool direct)> printLists;
+    // Prints the collected lists (output 2 the screen, else the printer, direct or after the printer choice);
+    // why nothing was printed, or empty.
+    std::function<QString(const std::vector<ListLine>& lines, int output, bool direct)> printLists;
 
 private:
     void show(const QString& text);

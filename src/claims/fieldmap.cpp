@@ -1,5 +1,6 @@
 #include "claims/fieldmap.h"
 
+#include "claims/link.h"
 #include "platform/data/session.h"
 #include "routines/scoped.h"
 #include "schema/claims.h"
@@ -64,9 +65,7 @@ void saveFieldMap(data::DataSession& session, const FieldMap& rows)
     routines::PrivateArea own(session, im);
     auto& area = *own;
     data::Transaction tx(session.database(), data::Transaction::Whole);
-    for (area.goTop(); !area.eof(); area.goTop())
-        area.remove();
-    session.database().pack(im);
+    removeForGood(session, area);
     int position = 0;
     for (const FieldMapRow& row : rows) {
         data::Record r(im);

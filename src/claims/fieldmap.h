@@ -40,6 +40,7 @@ struct FieldMapRow {
     // The import target: the import field, else the expression.
     [[nodiscard]] QString target() const { return impveld.trimmed().isEmpty() ? expr.trimmed() : impveld.trimmed(); }
     [[nodiscard]] bool isRelation() const { return infrelatie.trimmed().toUpper() == QLatin1String("J"); }
+    bool operator==(const FieldMapRow&) const = default;
 };
 
 using FieldMap = std::vector<FieldMapRow>;

@@ -208,6 +208,7 @@ FieldMapList::FieldMapList(data::DataSession& session, const QString& name) : Di
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     edit = [](FieldMapRow& row, bool) { return editFieldMapRow(row, dossierFieldNames()); };
     rows_ = loadFieldMap(session_);
+    loaded_ = rows_;
     build(Column {
         Widget([this](QWidget* p) {
             list_ = new QTreeWidget(p);
@@ -333,7 +334,24 @@ void FieldMapList::save()
         return;
     }
     result = Value(true);
+    saved_ = true;
     requestClose();
+}
+
+bool FieldMapList::handleKey(int key, Qt::KeyboardModifiers mods)
+{
+    if (key == Qt::Key_Escape && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        requestClose();
+        return true;
+    }
+    return Dialog::handleKey(key, mods);
+}
+
+bool FieldMapList::mayClose()
+{
+    if (saved_ || rows() == loaded_)
+        return true;
+    return ui::ask(QStringLiteral("De wijzigingen zijn niet bewaard. Wenst u te verlaten zonder te bewaren ?"));
 }
 
 void registerForms()

@@ -63,6 +63,12 @@ public:
     // The row dialog; tests replace it.
     std::function<bool(FieldMapRow& row, bool isNew)> edit;
 
+protected:
+    // Escape leaves the list without saving.
+    bool handleKey(int key, Qt::KeyboardModifiers mods) override;
+    // Leaving without saving what changed is asked first.
+    bool mayClose() override;
+
 private:
     FieldMapList(data::DataSession& session, const QString& name);
     void addItem(int index);
@@ -72,6 +78,8 @@ private:
     data::DataSession& session_;
     QTreeWidget* list_ = nullptr;
     std::vector<FieldMapRow> rows_; // by the index each list item carries
+    FieldMap loaded_; // the rows as the table held them
+    bool saved_ = false;
 };
 
 // Registers the editor by its name, for the screens that offer it.

@@ -1,5 +1,6 @@
 #include "claims/infopad.h"
 
+#include "claims/link.h"
 #include "claims/outgoing.h"
 #include "claims/reply.h"
 #include "platform/base/error.h"
@@ -223,9 +224,7 @@ bool Infopad::read(const QString& input)
             auto& area = *own;
             area.setOrder(tag.index);
             area.setRange(pad(dossier, 6), pad(dossier, 6));
-            for (area.goTop(); !area.eof(); area.goTop())
-                area.remove();
-            session_.database().pack(table);
+            removeForGood(session_, area);
             int line = 0;
             for (data::Record& r : rows) {
                 r.set(dossierField, dossier);

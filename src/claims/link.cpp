@@ -1,14 +1,18 @@
 #include "claims/link.h"
 
 #include "claims/record.h"
+#include "platform/base/error.h"
+#include "platform/data/database.h"
 #include "platform/data/session.h"
+#include "platform/os/filelock.h"
 #include "routines/scoped.h"
 #include "schema/claims.h"
+#include "session/app.h"
+#include "session/sysvar.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QSysInfo>
 
@@ -41,6 +45,32 @@ bool writeAll(const QString& path, const QString& text)
 QString LinkSettings::clientFolder() const
 {
     return QFileInfo(QDir::fromNativeSeparators(bestand)).absolutePath();
+}
+
+LinkSettings linkSettings()
+{
+    session::Sysvar& s = session::sysvar();
+    const session::SysvarDef& sv = session::sv;
+    LinkSettings out;
+    out.bemiddelaar = s[sv.infbemiddelaar];
+    out.paswoord = s[sv.infpaswoord];
+    out.goedkNr = s[sv.infgoedknr];
+    out.stationNr = s[sv.infstationnr];
+    out.bestand = s[sv.infbestand];
+    out.stationNr2 = s[sv.informex_stationnr2];
+    out.winform2 = s[sv.informex_winform2];
+    out.importBestand = s[sv.informex_importbestand];
+    out.printBerekening = s[sv.informex_printberekening];
+    out.standaardExpert = s[sv.standaard_expert];
+    return out;
+}
+
+QString photoRoot(const QString& dossierFolder)
+{
+    const QString set = session::app().photoFolder.trimmed();
+    if (!set.isEmpty())
+        return QDir::fromNativeSeparators(set);
+    return QDir(dossierFolder).filePath(QStringLiteral("fotos")) + QLatin1Char('/');
 }
 
 QString checkSettings(const LinkSettings& s)
@@ -85,18 +115,19 @@ bool LinkLock::take()
         return true;
     if (!QDir(folder_).mkpath(QStringLiteral("Id")))
         return false;
-    // The guard is what another workstation cannot take while this one holds it; the Id file says who.
-    guard_ = std::make_unique<QLockFile>(path() + QStringLiteral(".lock"));
-    guard_->setStaleLockTime(0);
-    if (!guard_->tryLock(0)) {
-        guard_.reset();
+    // The guard is what another workstation cannot take while this one holds it; the Id file says who. The
+    // system holds the guard for this process, so a workstation that dies leaves nothing behind.
+    auto guard = std::make_unique<os::LockFile>();
+    try {
+        guard->open(path() + QStringLiteral(".lock"));
+    } catch (const Error&) {
         return false;
     }
-    if (!writeAll(path(), lockLine(QStringLiteral("STARTUP"), QDateTime::currentDateTime()))) {
-        guard_->unlock();
-        guard_.reset();
+    if (!guard->lockWhole(os::LockMode::Exclusive))
         return false;
-    }
+    if (!writeAll(path(), lockLine(QStringLiteral("STARTUP"), QDateTime::currentDateTime())))
+        return false;
+    guard_ = std::move(guard);
     held_ = true;
     return true;
 }
@@ -107,7 +138,6 @@ void LinkLock::release()
         return;
     const QString text = readAll(path()) + crlf + lockLine(QStringLiteral("SHUTDOWN"), QDateTime::currentDateTime());
     writeAll(path(), text);
-    guard_->unlock();
     guard_.reset();
     held_ = false;
 }
@@ -143,6 +173,17 @@ long long nextSendingNumber(const QString& clientFolder, std::optional<long long
         writeAll(dir.filePath(QStringLiteral("winform.ini")), lines.join(crlf) + crlf);
     }
     return *result;
+}
+
+void removeForGood(data::DataSession& session, data::WorkArea& area)
+{
+    std::vector<qint64> removed;
+    for (area.goTop(); !area.eof(); area.goTop()) {
+        removed.push_back(area.recno());
+        area.remove();
+    }
+    for (const qint64 recno : removed)
+        session.database().deleteRowForGood(area.table(), recno);
 }
 
 QString nextLogLine(data::DataSession& session, const QString& dossier)

@@ -9,10 +9,13 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
-
 namespace orv::data {
 class DataSession;
+class WorkArea;
+} // namespace orv::data
+
+namespace orv::os {
+class LockFile;
 }
 
 namespace orv::claims {
@@ -36,11 +39,18 @@ struct LinkSettings {
     [[nodiscard]] QString clientFolder() const;
 };
 
+// The link's settings as the dossier keeps them.
+LinkSettings linkSettings();
+
+// The root folder of dossier photos: the program's photo folder when one is set, else the folder "fotos" of
+// `dossierFolder`.
+QString photoRoot(const QString& dossierFolder);
+
 // The first setting that cannot be used, as the user reads it; an empty text when all can.
 QString checkSettings(const LinkSettings& s);
 
 // The dossier's lock on the link: the file Id/Informex.Id in the dossier folder names who holds it. Only one
-// holder at a time, whichever workstation or program it is.
+// holder at a time, whichever workstation or program it is; the lock goes with a holder that dies.
 class LinkLock {
 public:
     explicit LinkLock(QString dossierFolder);
@@ -57,7 +67,7 @@ public:
 
 private:
     QString folder_;
-    std::unique_ptr<QLockFile> guard_;
+    std::unique_ptr<os::LockFile> guard_;
     bool held_ = false;
 };
 
@@ -79,6 +89,10 @@ void logCalculationRequest(data::DataSession& session, const ClaimRecord& record
 // A row of the dossier log: a platform entry (`type` "A" a claim dossier, "P" a repair project).
 void logDossier(data::DataSession& session, const QString& dossier, const QString& type, const QString& text,
                 const QString& userName, const QDateTime& now);
+
+// Removes the rows that `area` shows under its order and range, and then deletes them for good, so that new
+// rows may take their keys; rows of the table deleted before stay as they were.
+void removeForGood(data::DataSession& session, data::WorkArea& area);
 
 // The dossier log's next line code of a dossier: the last + 20, six digits.
 QString nextLogLine(data::DataSession& session, const QString& dossier);

@@ -4,9 +4,11 @@
 #include "platform/data/session.h"
 #include "routines/files.h"
 #include "routines/host.h"
+#include "routines/numbering.h"
 #include "routines/scoped.h"
 #include "routines/text.h"
 #include "schema/claims.h"
+#include "session/app.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,7 +119,8 @@ QString messageLines(const QString& batch)
 Outgoing::Outgoing(data::DataSession& session, LinkSettings settings, QString dossierFolder, FieldMap map)
     : session_(session), settings_(std::move(settings)), dossierFolder_(std::move(dossierFolder)), map_(std::move(map))
 {
-    photoRoot = QDir(dossierFolder_).filePath(QStringLiteral("fotos"));
+    photoRoot = claims::photoRoot(dossierFolder_);
+    language = session::app().language;
 }
 
 void Outgoing::show(const QString& text)
@@ -232,7 +235,7 @@ QString Outgoing::makeDossierMessage(const ClaimRecord& dossier, bool fromDossie
     if (!settings_.winform2 && batch_.isEmpty()) {
         routines::notice(QStringLiteral("aanmaken header .."));
         if (fromDossierScreen)
-            text = batchHeader(settings_, settings_.stationNr2, drawVinNumber ? drawVinNumber() : 1);
+            text = batchHeader(settings_, settings_.stationNr2, routines::NieuwNummer(session_, QStringLiteral("VIN")));
         else
             text = batchHeader(settings_, settings_.stationNr,
                                nextSendingNumber(settings_.clientFolder(), std::nullopt, false));
@@ -281,7 +284,7 @@ QString Outgoing::makeVinRequest(const ClaimRecord& dossier)
         return bad;
     QString text;
     if (batch_.isEmpty())
-        text = batchHeader(settings_, settings_.stationNr2, drawVinNumber ? drawVinNumber() : 1);
+        text = batchHeader(settings_, settings_.stationNr2, routines::NieuwNummer(session_, QStringLiteral("VIN")));
     text += QStringLiteral("A@504@K@") + key(dossier, false) + QStringLiteral("N@60@")
         + itemValue(dossier.text(QStringLiteral("ds_vchassisnr"))) + QStringLiteral("@L9@999999@2C@1V@X0@014@");
     QString name = QFileInfo(settings_.bestand).fileName();

@@ -66,8 +66,6 @@ public:
 
     // Whether a photo (its file name without extension) may be sent; every photo by default.
     std::function<bool(const QString& photo)> photoMaySend = [](const QString&) { return true; };
-    // The sending number of messages made from a dossier screen and of identification requests.
-    std::function<long long()> drawVinNumber;
     // The root folder of dossier photos: A<dossier>\Dossier under it holds a dossier's photos.
     QString photoRoot;
     // The language letter of the user, for the photo settings.

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -119,9 +118,8 @@ RepairLink::RepairLink(data::DataSession& session, ToolboxSettings settings, QSt
         if (forms.has(QStringLiteral("informex_resultaat")))
             forms.open(QStringLiteral("informex_resultaat"), {Value(file)});
     };
-    printLists = [](const std::vector<ListLine>& lines, bool, const QString&) {
-        QPrinter printer;
-        printListPages(lines, printer);
+    printLists = [](const std::vector<ListLine>& lines, bool direct, const QString&) {
+        return printListLines(lines, 1, direct);
     };
 }
 
@@ -151,17 +149,21 @@ QString RepairLink::takeLogin(const QString& intermediary)
     return {};
 }
 
-void RepairLink::stepCounter()
+QString RepairLink::stepCounter()
 {
     const schema::InformexLogins& il = schema::informex_logins;
     routines::PrivateArea logins(session_, il);
     logins->setOrder(il.code);
-    if (logins->seek(padded(login_.intermediary, 10), true) && logins->tryLock()) {
-        logins->set(il.il_nr, logins->current()[il.il_nr].toInt() + 1);
-        logins->commit();
-        logins->unlock();
-    }
+    // A number that the login's row does not keep could be sent twice: then nothing is drawn.
+    if (!logins->seek(padded(login_.intermediary, 10), true))
+        return QStringLiteral("Login voor Informex niet gevonden : ") + login_.intermediary.trimmed();
+    if (!logins->tryLock())
+        return QStringLiteral("Login voor Informex in gebruik : ") + login_.intermediary.trimmed();
+    logins->set(il.il_nr, logins->current()[il.il_nr].toInt() + 1);
+    logins->commit();
+    logins->unlock();
     login_.counter = QStringLiteral("%1").arg((login_.counter.toLongLong() + 1) % 1000000, 6, 10, QLatin1Char('0'));
+    return {};
 }
 
 QString RepairLink::readMailbox(const QDate& date)
@@ -235,8 +237,8 @@ std::optional<QString> RepairLink::makeProjectMessage(const data::Record& projec
     if (login_.intermediary.isEmpty()) {
         if (QString refused = takeLogin(project[pj.ph_hersteller]); !refused.isEmpty())
             return refused;
-    } else {
-        stepCounter();
+    } else if (QString refused = stepCounter(); !refused.isEmpty()) {
+        return refused;
     }
     const QString number = project[pj.ph_inform_nr].trimmed();
     QString text = QStringLiteral("@A@504@K@")

@@ -115,14 +115,15 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Shows the result of a reply; by default the result form when the program has one.
     std::function<void(const QString& file)> showResult;
-    // Prints the collected list pages.
-    std::function<void(const std::vector<ListLine>& lines, bool direct, const QString& dossier)> printLists;
+    // Prints the collected list pages; why nothing was printed, or empty.
+    std::function<QString(const std::vector<ListLine>& lines, bool direct, const QString& dossier)> printLists;
 
 private:
     // A folder the toolbox reads or writes: Communicatie/<kind>/<way> under the communication folder.
     [[nodiscard]] QString exchangeFolder(const QString& kind, const QString& way) const;
     QString takeLogin(const QString& intermediary);
-    void stepCounter();
+    // Steps the login's sending counter in its row; why not, when the row cannot be found or locked.
+    QString stepCounter();
     bool runToolbox(const QString& archive, const QString& in, const QString& out);
     void note(const QString& text, const QString& project = {});
     void raise(const QString& event, const QString& code);

@@ -38,30 +38,13 @@ bool isList(const ReplyRecord& r, int list, const char* type)
     return r.lijstnr == list && r.type == QLatin1String(type);
 }
 
-// A text read for a field: converted by the type of the field's present value. Nothing when the text is
-// there but cannot be read as that type; an empty value when the text is blank.
+// A text read for a field: converted by the type of the field's present value, flags true for "Y". Nothing
+// when the text is there but cannot be read as that type; an empty value when the text is blank.
 std::optional<Value> converted(const Value& present, const QString& raw, const QDate& today)
 {
-    const QString text = raw.trimmed();
-    switch (present.type()) {
-    case ValueType::Date:
-    case ValueType::DateTime: {
-        if (text.isEmpty())
-            return Value(QDate());
-        const QDate d = text.size() == 6 ? replyDate(text, today) : QDate();
-        return d.isValid() ? std::optional<Value>(Value(d)) : std::nullopt;
-    }
-    case ValueType::Logical:
-        return Value(text == QLatin1String("Y"));
-    case ValueType::Number: {
-        if (text.isEmpty())
-            return Value(Decimal(0));
-        const auto n = replyNumber(text);
-        return n ? std::optional<Value>(Value(*n)) : std::nullopt;
-    }
-    default:
-        return Value(raw);
-    }
+    if (present.type() == ValueType::Logical)
+        return Value(raw.trimmed() == QLatin1String("Y"));
+    return replyValue(present, raw, today);
 }
 
 // The relation tables a letter of the field map names: insurers, experts, brokers.
@@ -511,7 +494,8 @@ void RepairLink::printlist(const QString& text, bool add, bool direct, const QSt
         return;
     }
     if (!lists_.empty() && printLists)
-        printLists(lists_, direct, dossier);
+        if (const QString why = printLists(lists_, direct, dossier); !why.isEmpty())
+            note(why, dossier);
     // A later print starts from an empty list.
     lists_.clear();
     nextPage_ = 1;

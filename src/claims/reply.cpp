@@ -10,12 +10,14 @@
 #include "routines/scoped.h"
 #include "routines/text.h"
 #include "schema/claims.h"
+#include "session/app.h"
+#include "session/systemsettings.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace orv::claims {
 
@@ -40,12 +42,6 @@ bool isEmptyValue(const Value& v)
     return v.isNull() || v.isEmpty();
 }
 
-QString amount(const QString& raw, int decimals)
-{
-    const auto n = replyNumber(raw, decimals);
-    return n ? routines::xSTR(*n) : QString();
-}
-
 // The next line code of a dossier in a child table: the last + 20, six digits.
 QString nextDet(data::DataSession& session, const data::TableDef& table, const data::Tag& tag, int detField,
                 const QString& dossier)
@@ -68,10 +64,8 @@ void removeRows(data::DataSession& session, const data::TableDef& table, const d
     area.setOrder(tag.index);
     const QString key = pad(dossier, 6);
     area.setRange(key, key);
-    for (area.goTop(); !area.eof(); area.goTop())
-        area.remove();
     // The new rows take the line codes of the old ones.
-    session.database().pack(table);
+    removeForGood(session, area);
 }
 
 std::optional<data::Record> relation(data::DataSession& session, const QString& number)
@@ -208,6 +202,28 @@ QDate replyDate(const QString& raw, const QDate& today)
     return d.isValid() ? d : QDate();
 }
 
+std::optional<Value> replyValue(const Value& present, const QString& raw, const QDate& today)
+{
+    const QString text = raw.trimmed();
+    switch (present.type()) {
+    case ValueType::Date:
+    case ValueType::DateTime: {
+        if (text.isEmpty() || text.count(QLatin1Char('0')) == text.size())
+            return Value(QDate());
+        const QDate d = replyDate(text, today);
+        return d.isValid() ? std::optional<Value>(Value(d)) : std::nullopt;
+    }
+    case ValueType::Number: {
+        if (text.isEmpty())
+            return Value(Decimal(0));
+        const auto n = replyNumber(text);
+        return n ? std::optional<Value>(Value(*n)) : std::nullopt;
+    }
+    default:
+        return Value(raw);
+    }
+}
+
 std::optional<Decimal> replyNumber(const QString& raw, int decimals)
 {
     QString t = raw.trimmed();
@@ -259,6 +275,43 @@ void DossierDecoder::show(const QString& text)
 {
     shown_.push_back(text);
     routines::message(text, 1);
+    if (!logFaults_)
+        return;
+    // The dossier log keeps what went wrong, under the dossier when it existed before this reply.
+    try {
+        logDossier(session_, faultDossier_, QStringLiteral("A"), text, session::app().userName,
+                   QDateTime(today, QTime::currentTime()));
+    } catch (const Error&) { // the message was shown: a log that cannot be written loses nothing stored
+    }
+}
+
+void DossierDecoder::unreadable(const FieldMapRow& row, const QString& raw)
+{
+    show(QStringLiteral("Ongeldige waarde voor ") + row.oms.trimmed() + QStringLiteral(" (") + row.informnr.trimmed()
+         + QStringLiteral(") : '") + raw.trimmed() + QLatin1Char('\''));
+}
+
+std::optional<Decimal> DossierDecoder::blockValue(int block, const QString& raw, int decimals)
+{
+    if (raw.trimmed().isEmpty())
+        return Decimal(0);
+    const auto n = replyNumber(raw, decimals);
+    if (!n)
+        show(QStringLiteral("Ongeldige waarde in blok %1 : '%2'")
+                 .arg(block, 2, 10, QLatin1Char('0'))
+                 .arg(raw.trimmed()));
+    return n;
+}
+
+std::optional<QDate> DossierDecoder::blockDate(int block, const QString& raw)
+{
+    const auto d = replyValue(Value(QDate()), raw, today);
+    if (!d) {
+        show(
+            QStringLiteral("Ongeldige datum in blok %1 : '%2'").arg(block, 2, 10, QLatin1Char('0')).arg(raw.trimmed()));
+        return std::nullopt;
+    }
+    return d->date();
 }
 
 void DossierDecoder::raise(const QString& event, const QString& info)
@@ -426,19 +479,12 @@ void DossierDecoder::firstPass(const QStringList& lines, bool vin, bool existing
                 const QString field = fieldOfTarget(target);
                 const Value old = record_.value(field);
                 const QString rawValue = cols(line, row.vanpos, row.totpos);
-                Value neu;
-                switch (old.type()) {
-                case ValueType::Date:
-                    neu = Value(replyDate(rawValue, today));
-                    break;
-                case ValueType::Number: {
-                    const auto n = replyNumber(rawValue);
-                    neu = n ? Value(*n) : Value(Decimal(0));
-                    break;
+                const auto read = replyValue(old, rawValue, today);
+                if (!read) {
+                    unreadable(row, rawValue);
+                    continue;
                 }
-                default:
-                    neu = Value(rawValue);
-                }
+                const Value neu = *read;
                 const bool filled = !isEmptyValue(neu) && !rawValue.trimmed().isEmpty();
                 if (!filled && !row.infupdleeg)
                     continue;
@@ -487,6 +533,7 @@ void DossierDecoder::firstPass(const QStringList& lines, bool vin, bool existing
 
 std::vector<Change> DossierDecoder::simulate(const QString& recordText)
 {
+    logFaults_ = false;
     changes_.clear();
     record_ = ClaimRecord();
     Evaluator eval(record_);
@@ -501,12 +548,12 @@ std::vector<Change> DossierDecoder::simulate(const QString& recordText)
                 const QString field = fieldOfTarget(target);
                 const Value old = record_.value(field);
                 const QString rawValue = cols(line, row.vanpos, row.totpos);
-                Value neu = Value(rawValue);
-                if (old.type() == ValueType::Date)
-                    neu = Value(replyDate(rawValue, today));
-                else if (old.type() == ValueType::Number)
-                    neu = Value(replyNumber(rawValue).value_or(Decimal(0)));
-                eval.assign(target, neu);
+                const auto neu = replyValue(old, rawValue, today);
+                if (!neu) {
+                    unreadable(row, rawValue);
+                    continue;
+                }
+                eval.assign(target, *neu);
                 if (!row.impfunctie.isEmpty() && row.impfunctie.contains(QLatin1Char('$'))) {
                     QString function = row.impfunctie;
                     function.replace(function.indexOf(QLatin1Char('$')), 1, target);
@@ -548,8 +595,14 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
         = [&](const data::TableDef& table, const data::Tag& tag, int dossierField, int detField, data::Record& r) {
               r.setValue(dossierField, code);
               r.setValue(detField, nextDet(session_, table, tag, detField, code));
-              session_.select(table).appendRecord(r);
+              routines::PrivateArea own(session_, table);
+              own->appendRecord(r);
           };
+    // An amount kept as text: blank stays blank.
+    const auto amount = [&](int block, const QString& raw, int decimals) {
+        const auto n = raw.trimmed().isEmpty() ? std::nullopt : blockValue(block, raw, decimals);
+        return n ? routines::xSTR(*n) : QString();
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString raw = pad(lines[i], kWidth);
         const QString joined = raw + (i + 1 < lines.size() ? lines[i + 1].mid(2) : QString());
@@ -561,7 +614,8 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
             const schema::Dosschadegv& sg = schema::dosschadegv;
             data::Record r(sg);
             r.set(sg.sg_opdracht, cols(raw, 3, 9));
-            r.set(sg.sg_aanstellingdt, replyDate(cols(raw, 10, 15), today));
+            if (const auto d = blockDate(19, cols(raw, 10, 15)))
+                r.set(sg.sg_aanstellingdt, *d);
             if (const auto rel = relation(session_, cols(raw, 16, 19))) {
                 r.set(sg.sg_lrelatie, (*rel)[schema::relaties.rl_code]);
                 r.set(sg.sg_lnaam, (*rel)[schema::relaties.rl_naam]);
@@ -569,11 +623,15 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
             r.set(sg.sg_mandaat, cols(raw, 20, 21));
             r.set(sg.sg_polis, cols(raw, 22, 35));
             r.set(sg.sg_schadenr, cols(raw, 36, 49));
-            r.set(sg.sg_schadedat, replyDate(cols(raw, 50, 55), today));
+            if (const auto d = blockDate(19, cols(raw, 50, 55)))
+                r.set(sg.sg_schadedat, *d);
             r.set(sg.sg_uitslag, cols(raw, 56, 56));
-            r.set(sg.sg_waarde, replyNumber(cols(raw, 64, 71), 2).value_or(Decimal(0)));
-            r.set(sg.sg_duur, replyNumber(cols(raw, 72, 74), 1).value_or(Decimal(0)));
-            r.set(sg.sg_kmstand, replyNumber(cols(raw, 75, 81)).value_or(Decimal(0)));
+            if (const auto n = blockValue(19, cols(raw, 64, 71), 2))
+                r.set(sg.sg_waarde, *n);
+            if (const auto n = blockValue(19, cols(raw, 72, 74), 1))
+                r.set(sg.sg_duur, *n);
+            if (const auto n = blockValue(19, cols(raw, 75, 81)))
+                r.set(sg.sg_kmstand, *n);
             r.set(sg.sg_schade, cols(raw, 82, 91));
             r.set(sg.sg_techcontrole, cols(raw, 92, 96));
             append(sg, sg.code, sg.sg_dossier.index, sg.sg_det.index, r);
@@ -587,7 +645,8 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
             data::Record r(ok);
             r.set(ok.ok_dossier, code);
             r.set(ok.ok_offnrinform, cols(raw, 3, 5));
-            r.set(ok.ok_uitgifte, replyDate(cols(raw, 13, 18), today));
+            if (const auto d = blockDate(41, cols(raw, 13, 18)))
+                r.set(ok.ok_uitgifte, *d);
             r.set(ok.ok_offuur, cols(raw, 19, 20) + QLatin1Char(':') + cols(raw, 21, 22));
             const QString buyer = pad(cols(raw, 23, 31).trimmed(), 9);
             r.set(ok.ok_informnr, buyer);
@@ -599,7 +658,8 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
             r.set(ok.ok_rlwpl, cols(raw, 96, 120));
             r.set(ok.ok_rltel, cols(raw, 121, 130));
             r.set(ok.ok_aanmerkingen, next(52, 86));
-            r.set(ok.ok_waarde, replyNumber(next(119, 126), 2).value_or(Decimal(0)));
+            if (const auto n = blockValue(42, next(119, 126), 2))
+                r.set(ok.ok_waarde, *n);
             r.set(ok.ok_declas, next(127, 127));
             r.set(ok.ok_meld, next(128, 128));
             r.set(ok.ok_mge, next(129, 129));
@@ -625,7 +685,7 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
                     continue;
                 data::Record r(gb);
                 r.set(gb.au_code, cols(raw, s + 3, s + 4));
-                r.set(gb.au_waarde, amount(cols(raw, s + 5, s + 13) + cols(raw, s + 14, s + 14).trimmed(), 2));
+                r.set(gb.au_waarde, amount(58, cols(raw, s + 5, s + 13) + cols(raw, s + 14, s + 14).trimmed(), 2));
                 append(gb, gb.code, gb.au_dossier.index, gb.au_det.index, r);
             }
             break;
@@ -638,13 +698,13 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
                 data::Record r(ns);
                 r.set(ns.au_bewerking, cols(raw, s + 3, s + 5));
                 r.set(ns.au_index, cols(raw, s + 6, s + 9));
-                const auto units = replyNumber(cols(raw, s + 10, s + 13) + cols(raw, s + 14, s + 14).trimmed());
-                r.set(ns.au_ae, routines::xSTR(units.value_or(Decimal(0))));
+                if (const auto units = blockValue(56, cols(raw, s + 10, s + 13) + cols(raw, s + 14, s + 14).trimmed()))
+                    r.set(ns.au_ae, routines::xSTR(*units));
                 r.set(ns.au_oms, cols(raw, s + 15, s + 33).trimmed());
                 r.set(ns.au_ref, cols(raw, s + 34, s + 48));
                 r.set(ns.au_sleet, cols(raw, s + 55, s + 57).trimmed());
                 r.set(ns.au_aeklas, cols(raw, s + 58, s + 58));
-                r.set(ns.au_prijs, amount(cols(raw, s + 59, s + 66), 2));
+                r.set(ns.au_prijs, amount(56, cols(raw, s + 59, s + 66), 2));
                 append(ns, ns.code, ns.au_dossier.index, ns.au_det.index, r);
             }
             break;
@@ -657,11 +717,11 @@ void DossierDecoder::secondPass(const QStringList& lines, const QString& code, b
                 data::Record r(st);
                 r.set(st.au_bewerking, cols(raw, s + 3, s + 5));
                 r.set(st.au_index, cols(raw, s + 6, s + 9));
-                r.set(st.au_ae, amount(cols(raw, s + 10, s + 13), 0));
-                r.set(st.au_prae, amount(cols(raw, s + 14, s + 21), 2));
-                r.set(st.au_prperc, amount(cols(raw, s + 28, s + 30) + cols(raw, s + 31, s + 31).trimmed(), 0));
+                r.set(st.au_ae, amount(57, cols(raw, s + 10, s + 13), 0));
+                r.set(st.au_prae, amount(57, cols(raw, s + 14, s + 21), 2));
+                r.set(st.au_prperc, amount(57, cols(raw, s + 28, s + 30) + cols(raw, s + 31, s + 31).trimmed(), 0));
                 r.set(st.au_sleet, cols(raw, s + 32, s + 34).trimmed());
-                r.set(st.au_prond, amount(cols(raw, s + 35, s + 42), 2));
+                r.set(st.au_prond, amount(57, cols(raw, s + 35, s + 42), 2));
                 append(st, st.code, st.au_dossier.index, st.au_det.index, r);
             }
             break;
@@ -758,7 +818,8 @@ void DossierDecoder::writeWaiting(const ReplyRecord& reply, const QString& calcu
         r.set(dw.dw_list99L, processingList);
         r.set(dw.dw_list99LOk, true);
     }
-    session_.select(dw).appendRecord(r);
+    routines::PrivateArea own(session_, dw);
+    own->appendRecord(r);
 }
 
 QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& calculationList,
@@ -772,9 +833,13 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
     firstEvent_ = events_.events.size();
     if (reply.data.isEmpty())
         return {};
+    logFaults_ = true;
+    faultDossier_.clear();
     const Lookup found = find(reply.data, create, vin);
     if (found.code.isEmpty())
         return {};
+    if (!found.isNew)
+        faultDossier_ = found.code;
     reply.dossier = found.code;
     const bool existing = !found.isNew;
     const bool estimate = found.estimate;
@@ -869,6 +934,7 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
         record_.setValue(QStringLiteral("ds_fktransit"), QStringLiteral("N"));
         record_.setValue(QStringLiteral("ds_fkfakinfor"), QStringLiteral("N"));
         record_.setValue(QStringLiteral("ds_type"), QStringLiteral("A"));
+        record_.setValue(QStringLiteral("ds_fkbtwper"), session::msys()[session::ms.ms_btwcode]);
         if (!create) {
             try {
                 writeWaiting(reply, calculationList, processingList);
@@ -881,6 +947,17 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
             return QStringLiteral("-1");
         }
         record_.setValue(QStringLiteral("ds_code"), code);
+        // The expert's numbers: the one printed on lists and the one the platform knows, by which a later
+        // reply that carries no order number finds the dossier again.
+        {
+            const QString type = record_.text(QStringLiteral("ds_type"));
+            const QString year = QString::number(today.year() % 10);
+            const QString expert = record_.text(QStringLiteral("ds_uexpert")).trimmed();
+            record_.setValue(QStringLiteral("ds_idosnrdes"),
+                             type + year + QLatin1Char('/') + code + QLatin1Char('/') + expert);
+            record_.setValue(QStringLiteral("ds_idosnrdesinf"),
+                             type + QLatin1Char('/') + year + code + QLatin1Char('/') + expert);
+        }
         record_.setValue(QStringLiteral("ds_vvoorgaandedossiers"),
                          previousDossiers(session_, record_.text(QStringLiteral("ds_vplaat")), code));
         raise(QStringLiteral("XOD"));
@@ -894,8 +971,8 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
         }
         try {
             data::Transaction tx(session_.database(), data::Transaction::Whole);
-            session_.select(schema::dossiers).appendRecord(record_.main());
-            session_.select(schema::dossiers2).appendRecord(record_.expertise());
+            routines::PrivateArea(session_, schema::dossiers)->appendRecord(record_.main());
+            routines::PrivateArea(session_, schema::dossiers2)->appendRecord(record_.expertise());
             secondPass(lines, code, false, false, false, vin);
             logRead(code, QStringLiteral("READ"), reply.data);
             if (!calculationList.isEmpty())
@@ -952,7 +1029,8 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
     try {
         data::Transaction tx(session_.database(), data::Transaction::Whole);
         secondPass(lines, code, true, confirmation, estimate, vin);
-        if (lines.contains(QRegularExpression(QStringLiteral("^41"))) && !confirmation)
+        // Wreck offers that came are no longer waited for, in a confirmation as well.
+        if (std::any_of(lines.begin(), lines.end(), [](const QString& l) { return blockNumber(l) == 41; }))
             record_.setValue(QStringLiteral("ds_woffav"), false);
         if (estimate) {
             d2.set(schema::dossiers2.ds_wdbesteknr, 0);

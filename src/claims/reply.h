@@ -57,6 +57,10 @@ void logRead(data::DataSession& session, const ReadLog& entry);
 QDate replyDate(const QString& raw, const QDate& today);
 // A number with an optional trailing sign ("000125-" is -125); `decimals` implied decimals. Null when empty.
 std::optional<Decimal> replyNumber(const QString& raw, int decimals = 0);
+// A reply's text read for a field by the type of the field's present value: dates as replyDate reads them,
+// numbers as replyNumber does, anything else as the text itself. A blank text (or a date of zeros) gives the
+// empty value of the type; a text that is there but cannot be read gives nothing.
+std::optional<Value> replyValue(const Value& present, const QString& raw, const QDate& today);
 // The working line of line `i` for the field map: the line padded to 132, then the next line from its third
 // column padded to 132 when it carries the next block number, else 132 blanks.
 QString fieldLine(const QStringList& lines, qsizetype i);
@@ -109,7 +113,14 @@ private:
     bool readDossier(const QString& code);
     void firstPass(const QStringList& lines, bool vin, bool existing, bool confirmation);
     void raise(const QString& event, const QString& info = {});
+    // Shows a fault and keeps it in the dossier log (not in the dry run).
     void show(const QString& text);
+    // A value of the field map that is there but cannot be read for its field.
+    void unreadable(const FieldMapRow& row, const QString& raw);
+    // A number or date of a repeating block: blank is zero or no date; one that cannot be read is shown and
+    // gives nothing, so that its field is left out.
+    std::optional<Decimal> blockValue(int block, const QString& raw, int decimals = 0);
+    std::optional<QDate> blockDate(int block, const QString& raw);
     void secondPass(const QStringList& lines, const QString& code, bool existing, bool confirmation, bool estimate,
                     bool vin);
     void writeWaiting(const ReplyRecord& reply, const QString& calculationList, const QString& processingList);
@@ -124,6 +135,8 @@ private:
     std::vector<Change> changes_;
     QStringList shown_;
     size_t firstEvent_ = 0;
+    bool logFaults_ = false;
+    QString faultDossier_;
     // What the fixed blocks brought.
     QString block12_;
     QString plate13_;

@@ -53,6 +53,7 @@ const std::vector<PropertyName>& propertyNames()
         {"sql_connectionstringquorvel", &App::sqlConnectionStringQuorvel},
         {"voorraad_dossiers", &App::stockDossiers},
         {"voorraad_dossier_stock", &App::stockDossier},
+        {"fotos_path", &App::photoFolder},
         {"kiv", &App::maker},
         {"permissions", &App::permissions},
         {"loadproperties", &App::loadProperties},

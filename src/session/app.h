@@ -51,6 +51,8 @@ public:
     // filled, the dossiers share the book stock of their central article groups.
     QString stockDossiers;
     QString stockDossier;
+    // The root folder of dossier photos; empty: the folder "fotos" of the dossier folder.
+    QString photoFolder;
 
     // Start-up and session.
     int logType = 1; // login type 1 to 5

@@ -3,9 +3,12 @@
 #include "claims/dispatcher.h"
 #include "claims/fieldmapeditor.h"
 #include "driver.h"
+#include "platform/data/faults.h"
+#include "platform/report/output.h"
+#include "printing/preview_form.h"
+#include "printing/printers.h"
 #include "schema/claims.h"
 
-#include <QPdfWriter>
 #include <QTreeWidget>
 
 namespace orv::test {
@@ -73,6 +76,62 @@ TEST_P(FieldMapEditorTest, RowsAreAddedMovedFoundRemovedAndSavedInTheListOrder)
     delete list;
 }
 
+TEST_P(FieldMapEditorTest, EscapeLeavesTheListWithoutSavingAndAsksWhenSomethingChanged)
+{
+    claims::saveFieldMap(*session,
+                         {exported(QStringLiteral("05"), QStringLiteral(".ds_vplaat")),
+                          exported(QStringLiteral("06"), QStringLiteral(".ds_vmerk"))});
+    const claims::FieldMap before = claims::loadFieldMap(*session);
+    Driver driver;
+    auto* untouched = new claims::FieldMapList(*session);
+    ASSERT_TRUE(untouched->start());
+    Driver::activate(*untouched);
+    driver.key(*untouched, Qt::Key_Escape);
+    EXPECT_TRUE(untouched->closed());
+    delete untouched;
+
+    auto* list = new claims::FieldMapList(*session);
+    ASSERT_TRUE(list->start());
+    Driver::activate(*list);
+    list->removeRow();
+    driver.expectMessage(QStringLiteral("niet bewaard"), ui::AnswerNo);
+    driver.key(*list, Qt::Key_Escape);
+    EXPECT_FALSE(list->closed());
+    driver.expectMessage(QStringLiteral("niet bewaard"), ui::AnswerYes);
+    driver.key(*list, Qt::Key_Escape);
+    EXPECT_TRUE(list->closed());
+    driver.verifyMessages();
+    delete list;
+    EXPECT_EQ(claims::loadFieldMap(*session), before);
+}
+
+TEST_P(FieldMapEditorTest, ASaveThatFailsAtAnyWriteLeavesTheMapAsItWas)
+{
+    claims::saveFieldMap(*session,
+                         {exported(QStringLiteral("05"), QStringLiteral(".ds_vplaat")),
+                          exported(QStringLiteral("06"), QStringLiteral(".ds_vmerk"))});
+    const claims::FieldMap before = claims::loadFieldMap(*session);
+    const claims::FieldMap after {exported(QStringLiteral("06"), QStringLiteral(".ds_vmodel")),
+                                  exported(QStringLiteral("07"), QStringLiteral(".ds_vkleur")),
+                                  exported(QStringLiteral("08"), QStringLiteral(".ds_vchassisnr"))};
+    installFaults(*db, {&schema::informex});
+    int failed = 0;
+    for (int n = 1; n < 20; ++n) {
+        failWrite(*db, n);
+        try {
+            claims::saveFieldMap(*session, after);
+        } catch (const Error&) {
+            ++failed;
+            EXPECT_EQ(claims::loadFieldMap(*session), before) << "write " << n;
+            continue;
+        }
+        break;
+    }
+    EXPECT_GE(failed, 5); // the removals and the inserts each failed once
+    failWrite(*db, -1);
+    EXPECT_EQ(claims::loadFieldMap(*session).size(), 3U);
+}
+
 TEST_P(FieldMapEditorTest, TheRowDialogOffersTheDossierFields)
 {
     const QStringList names = claims::dossierFieldNames();
@@ -123,23 +182,76 @@ INSTANTIATE_TEST_SUITE_P(Engines, FieldMapEditorTest, ::testing::ValuesIn(engine
 namespace orv::test {
 namespace {
 
-TEST(ListPrint, EveryPageOfTheListsIsAPrintedPage)
-{
-    QTemporaryDir dir;
-    const QString shots = qEnvironmentVariable("ORV_SHOTS");
-    const QString path = (shots.isEmpty() ? dir.path() : shots) + QStringLiteral("/lists.pdf");
+// Printers that keep the documents handed to them; the printer choice answers from `choice`.
+class ListPrinters : public printing::Printers {
+public:
+    bool print(const report::Document& document, const report::PrinterOptions& options, QString* error) override
     {
-        QPdfWriter pdf(path);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        claims::printListPages({{1, QStringLiteral("BEREKENING 4711   ONDERDELEN      125,50")},
-                                {1, QStringLiteral("                  LONEN            80,00")},
-                                {2, QStringLiteral("INF504 VERWERKT")}},
-                               pdf);
+        if (broken) {
+            *error = QStringLiteral("papier op");
+            return false;
+        }
+        jobs.push_back({options.printer, document.pages.size()});
+        return true;
     }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    // One page object per list page.
-    EXPECT_EQ(f.readAll().count("/Type /Page\n"), 2);
+    std::optional<QString> choosePrinter(QWidget*, const QString&) override
+    {
+        ++asked;
+        return choice;
+    }
+    std::vector<std::pair<QString, size_t>> jobs;
+    std::optional<QString> choice;
+    int asked = 0;
+    bool broken = false;
+};
+
+TEST(ListPrint, AListPageIsAPrintedPageAndThePrintGoesWhereItIsSent)
+{
+    std::vector<claims::ListLine> lines {{1, QStringLiteral("BEREKENING 4711   ONDERDELEN      125,50")},
+                                         {1, QStringLiteral("                  LONEN            80,00")},
+                                         {2, QStringLiteral("INF504 VERWERKT")}};
+    const report::Document two = claims::listDocument(lines);
+    ASSERT_EQ(two.pages.size(), 2U);
+    EXPECT_EQ(std::get<report::TextItem>(two.pages[1].items.front()).text, QStringLiteral("INF504 VERWERKT"));
+    // A list page longer than the sheet goes on to the next; 132 characters fit across.
+    for (int i = 0; i < 100; ++i)
+        lines.push_back({3, QString(132, QLatin1Char('8'))});
+    const report::Document four = claims::listDocument(lines);
+    EXPECT_EQ(four.pages.size(), 4U);
+    const auto& wide = std::get<report::TextItem>(four.pages[2].items.front());
+    EXPECT_LE(wide.box.right(), four.pages[2].width);
+    if (const QString shots = qEnvironmentVariable("ORV_SHOTS"); !shots.isEmpty())
+        EXPECT_TRUE(report::PdfOutput(shots + QStringLiteral("/lists.pdf")).write(four));
+
+    auto owned = std::make_unique<ListPrinters>();
+    ListPrinters& p = *owned;
+    auto previous = printing::setPrinters(std::move(owned));
+    p.current = QStringLiteral("Kantoor");
+    EXPECT_EQ(claims::printListLines(lines, 1, true), QString());
+    p.choice = QStringLiteral("Magazijn");
+    EXPECT_EQ(claims::printListLines(lines, 1, false), QString());
+    p.choice.reset(); // the choice cancelled: nothing printed, nothing to say
+    EXPECT_EQ(claims::printListLines(lines, 1, false), QString());
+    EXPECT_EQ(p.asked, 2);
+    ASSERT_EQ(p.jobs.size(), 2U);
+    EXPECT_EQ(p.jobs[0], (std::pair<QString, size_t> {QStringLiteral("Kantoor"), 4}));
+    EXPECT_EQ(p.jobs[1].first, QStringLiteral("Magazijn"));
+    p.broken = true;
+    EXPECT_EQ(claims::printListLines(lines, 1, true),
+              QStringLiteral("Probleem bij afdrukken van de Informex lijsten : papier op"));
+
+    int previews = 0;
+    auto handler = ui::setModalHandler([&](ui::FormWindow& w) {
+        auto* preview = dynamic_cast<printing::PreviewForm*>(&w);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->document().pages.size(), 4U);
+        ++previews;
+    });
+    EXPECT_EQ(claims::printListLines(lines, 2, true), QString());
+    ui::setModalHandler(handler);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(p.jobs.size(), 2U);
+    printing::setPrinters(std::move(previous));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "claims.h"
 
+#include "claims/dispatcher.h"
 #include "claims/link.h"
 #include "schema/claims.h"
+#include "session/app.h"
+#include "session/sysvar.h"
 
 #include <QDir>
 
@@ -113,6 +116,16 @@ TEST(LinkLock, OneHolderAtATimeAndTheFileTellsStartAndShutdown)
     EXPECT_TRUE(second.take());
 }
 
+TEST(LinkLock, WhatAWorkstationThatDiedLeftOnTheShareDoesNotHoldTheLink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Id")));
+    ClaimsTest::writeFile(dir.filePath(QStringLiteral("Id/Informex.Id")), "INFORMEX STARTUP  - WS7 els - 02/03/2024");
+    ClaimsTest::writeFile(dir.filePath(QStringLiteral("Id/Informex.Id.lock")), "4242\norvanda\nWS7\n");
+    claims::LinkLock lock(dir.path());
+    EXPECT_TRUE(lock.take());
+}
+
 TEST(StampFolder, NamesTheTimeAndASecondFolderOfTheSameSecondGetsANumber)
 {
     QTemporaryDir dir;
@@ -123,6 +136,49 @@ TEST(StampFolder, NamesTheTimeAndASecondFolderOfTheSameSecondGetsANumber)
     EXPECT_TRUE(b.endsWith(QLatin1String("/Informex/Send/2024-02-03 om 09h05m07_2")));
     EXPECT_TRUE(QDir(b).exists());
 }
+
+class LinkSettingsTest : public ClaimsTest {
+protected:
+    void TearDown() override
+    {
+        session::sysvar().resetToDefaults();
+        session::app().photoFolder.clear();
+        ClaimsTest::TearDown();
+    }
+};
+
+TEST_P(LinkSettingsTest, TheLinkIsMadeWithTheDossiersSettingsAndItsPhotoFolder)
+{
+    session::Sysvar& s = session::sysvar();
+    const session::SysvarDef& sv = session::sv;
+    s.set(sv.infbemiddelaar, QStringLiteral("123456789"));
+    s.set(sv.infpaswoord, QStringLiteral("pw123"));
+    s.set(sv.infgoedknr, QStringLiteral("077"));
+    s.set(sv.infstationnr, QStringLiteral("0012"));
+    s.set(sv.infbestand, QStringLiteral("C:\\Winformex\\INFEXP.TXT"));
+    s.set(sv.informex_stationnr2, QStringLiteral("0099"));
+    s.set(sv.informex_winform2, true);
+    s.set(sv.informex_importbestand, QStringLiteral("C:\\Winformex\\INFIMP.TXT"));
+    s.set(sv.informex_printberekening, true);
+    s.set(sv.standaard_expert, QStringLiteral("EXP1"));
+    const claims::LinkSettings l = claims::linkSettings();
+    EXPECT_EQ(QStringList({l.bemiddelaar, l.paswoord, l.goedkNr, l.stationNr, l.stationNr2, l.standaardExpert}),
+              QStringList({"123456789", "pw123", "077", "0012", "0099", "EXP1"}));
+    EXPECT_TRUE(l.winform2);
+    EXPECT_TRUE(l.printBerekening);
+    EXPECT_EQ(checkSettings(l), QString());
+
+    claims::ReplyReader reader(*session, {}, dossierFolder);
+    EXPECT_EQ(reader.importFile, QStringLiteral("C:\\Winformex\\INFIMP.TXT"));
+    EXPECT_TRUE(reader.printCalculation);
+    EXPECT_EQ(reader.decoder().standaardExpert, QStringLiteral("EXP1"));
+    // Photos lie in the dossier folder unless the program names a folder of its own.
+    EXPECT_EQ(reader.photoRoot, QDir(dossierFolder).filePath(QStringLiteral("fotos/")));
+    session::app().photoFolder = QStringLiteral("/srv/fotos/");
+    EXPECT_EQ(claims::ReplyReader(*session, {}, dossierFolder).photoRoot, QStringLiteral("/srv/fotos/"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LinkSettingsTest, ::testing::ValuesIn(engines()));
 
 class CalculationLogTest : public ClaimsTest { };
 

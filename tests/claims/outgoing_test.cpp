@@ -2,12 +2,52 @@
 
 #include "claims/outgoing.h"
 #include "schema/claims.h"
+#include "schema/numbering.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace orv::test {
 namespace {
+
+// Another workstation: a process that takes the dossier's link and keeps it until it is killed.
+struct OtherWorkstation {
+    pid_t pid = -1;
+
+    explicit OtherWorkstation(const QString& dossierFolder)
+    {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid = fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            claims::LinkLock lock(dossierFolder);
+            const char ok = lock.take() ? '1' : '0';
+            if (write(fds[1], &ok, 1) != 1)
+                _exit(2);
+            for (;;)
+                pause();
+        }
+        ::close(fds[1]);
+        char ok = 0;
+        EXPECT_EQ(read(fds[0], &ok, 1), 1);
+        EXPECT_EQ(ok, '1');
+        ::close(fds[0]);
+    }
+    void die()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+    ~OtherWorkstation() { die(); }
+};
 
 class OutgoingTest : public ClaimsTest {
 protected:
@@ -83,10 +123,14 @@ TEST_P(OutgoingTest, TheNewerClientGetsNoHeaderAndAScreenMessageDrawsItsOwnNumbe
     EXPECT_EQ(newer.makeDossierMessage(claim(QStringLiteral("000001"), {{"ds_ibstexp", "B"}}), true), QString());
     EXPECT_EQ(newer.batch(), QStringLiteral("A@504@K@B000001@"));
 
+    // Messages from a dossier screen and identification requests number their batch from the counter "VIN".
+    add(schema::nrpx, {{"nr_cod", "VIN"}, {"nr_master", true}, {"nr_laatste", 6}});
     auto screen = link();
-    screen.drawVinNumber = [] { return 7LL; };
     EXPECT_EQ(screen.makeDossierMessage(claim(QStringLiteral("000002"), {{"ds_ibstexp", "B"}}), true), QString());
     EXPECT_TRUE(screen.batch().startsWith(QLatin1String("@H@INF123456789pw1230770099000007@")));
+    auto request = link();
+    EXPECT_EQ(request.makeVinRequest(claim(QStringLiteral("000003"), {{"ds_vchassisnr", "VF1AB"}})), QString());
+    EXPECT_TRUE(readFile(settings().bestand).startsWith("@H@INF123456789pw1230770099000008@"));
 }
 
 TEST_P(OutgoingTest, EmptyMandatoryFieldsRefuseTheDossierAndWarnedOnesAsk)
@@ -236,12 +280,17 @@ TEST_P(OutgoingTest, SendingSucceedsOnlyOnANewReplyAndOnlyOneWorkstationSendsAtA
     ClaimsTest::writeFile(QDir(clientFolder).filePath(QStringLiteral("JCL")), "JOB\r\n");
     transferScript(clientFolder, "cp Data.snd INFIMP.TXT\n");
     {
-        claims::LinkLock other(dossierFolder);
-        ASSERT_TRUE(other.take());
+        claims::LinkLock here(dossierFolder);
+        ASSERT_TRUE(here.take());
         EXPECT_FALSE(out.send());
         EXPECT_EQ(messages.last(), QStringLiteral("Informex is in gebruik"));
-        EXPECT_TRUE(QFile::exists(s.bestand));
     }
+    OtherWorkstation other(dossierFolder);
+    EXPECT_FALSE(out.send());
+    EXPECT_EQ(messages.last(), QStringLiteral("Informex is in gebruik"));
+    EXPECT_TRUE(QFile::exists(s.bestand));
+    // A workstation that dies while it holds the link leaves it free for the next.
+    other.die();
     EXPECT_TRUE(out.send());
     EXPECT_EQ(readFile(s.importBestand), QByteArray("JOB\r\nA@504@"));
     EXPECT_FALSE(QFile::exists(s.bestand));

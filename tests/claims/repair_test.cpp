@@ -272,6 +272,24 @@ TEST_P(RepairTest, AProjectsMessageCarriesItsKeyItsFoldedValuesAndItsCalculation
     for (const data::Record& r : rows(schema::informex_logins))
         if (r[schema::informex_logins.il_intermed].trimmed() == QLatin1String("H01"))
             EXPECT_EQ(r[schema::informex_logins.il_nr].toInt(), 43);
+
+    // A counter whose row is held elsewhere or gone draws nothing and says so.
+    auto third = link();
+    numbered.set(pj.ph_klt, QStringLiteral("999999"));
+    EXPECT_EQ(third.makeProjectMessage(numbered), std::nullopt);
+    const QString taken = third.login().counter;
+    numbered.set(pj.ph_klt, QStringLiteral("000001"));
+    {
+        data::DataSession elsewhere(db);
+        auto& held = elsewhere.select(schema::informex_logins);
+        ASSERT_TRUE(held.seek(schema::informex_logins.code, QStringLiteral("H01").leftJustified(10), true));
+        ASSERT_TRUE(held.tryLock());
+        EXPECT_EQ(third.makeProjectMessage(numbered), QStringLiteral("Login voor Informex in gebruik : H01"));
+        held.remove();
+    }
+    EXPECT_EQ(third.makeProjectMessage(numbered), QStringLiteral("Login voor Informex niet gevonden : H01"));
+    EXPECT_EQ(third.login().counter, taken);
+    EXPECT_TRUE(third.batch().isEmpty());
 }
 
 TEST_P(RepairTest, EmptyMandatoryFieldsStopTheMessageAndWarnedOnesAreAsked)
@@ -511,6 +529,7 @@ TEST_P(RepairTest, ListsArePagedAndAPrintStartsFromAnEmptyList)
         for (const auto& line : lines)
             out.push_back(QString::number(line.page) + QLatin1Char(':') + line.line);
         printed.push_back(out);
+        return QString();
     };
     l.printlist(QStringLiteral("A\r\nB\r\n"), true, true, {});
     l.printlist(QStringLiteral("C\r\n\fD\r\nE\r\n\fF\r\n"), true, true, {});

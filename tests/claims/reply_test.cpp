@@ -264,6 +264,31 @@ TEST_P(ReplyTest, ACreatedDossierGetsItsFieldsBlocksListsAndPhotos)
     EXPECT_FALSE(QDir(received).exists());
 }
 
+TEST_P(ReplyTest, ADossierMadeFromAReplyIsFoundAgainByTheExpertsNumber)
+{
+    map.push_back(imported(QStringLiteral("13"), 1, 10, 10, QStringLiteral(".ds_ibstexp"), QStringLiteral("Soort")));
+    // An order the platform has not numbered yet: only the expert's number can find its dossier.
+    QStringList lines = dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N"));
+    lines[0] = blockLine(1, {{3, QStringLiteral("0000000")}, {10, QStringLiteral("E")}});
+    auto d = decoder();
+    d.standaardExpert = QStringLiteral("EXP1");
+    ASSERT_EQ(decodeFile(d, replyFile(lines), true), QStringLiteral("000001"))
+        << d.shown().join(QLatin1Char('|')).toStdString();
+    const auto made = rows(schema::dossiers2);
+    ASSERT_EQ(made.size(), 1U);
+    EXPECT_EQ(rows(schema::dossiers)[0][schema::dossiers.ds_idosnrdes], QStringLiteral("A6/000001/EXP1"));
+    EXPECT_EQ(made[0][schema::dossiers2.ds_idosnrdesinf], QStringLiteral("A/6000001/EXP1"));
+    EXPECT_EQ(made[0][schema::dossiers2.ds_fkbtwper], QStringLiteral("3"));
+
+    lines[1] = blockLine(2, {{3, QStringLiteral("A/6000001/EXP1")}});
+    lines[2] = blockLine(3, {{3, QStringLiteral("PEETERS")}});
+    auto later = decoder();
+    EXPECT_EQ(decodeFile(later, replyFile(lines), false), QStringLiteral("000001"))
+        << later.shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(schema::dossiers2).size(), 1U);
+    EXPECT_TRUE(rows(schema::dossiers_wacht).empty());
+}
+
 TEST_P(ReplyTest, ASecondReplyUpdatesTheDossierListsItsChangesAndRaisesItsEvents)
 {
     claim(QStringLiteral("000007"), {{"ds_uinformopdrnr", 4711}, {"ds_ugwbesl", "P"}, {"ds_bschlnaam", "JANSSENS"}});
@@ -365,6 +390,124 @@ TEST_P(ReplyTest, FaultsOfTheMapOrTheRecordAreNamedAndTheRestIsStored)
     EXPECT_EQ(decodeFile(waiting, replyFile(blank), false), QStringLiteral("-1"));
 }
 
+TEST_P(ReplyTest, ValuesThatCannotBeReadAreLoggedUnderTheDossierAndLeaveTheirFields)
+{
+    claim(QStringLiteral("000007"),
+          {{"ds_uinformopdrnr", 4711}, {"ds_uonderdelen", 80}, {"ds_lschadedat", QDate(2026, 1, 10)}});
+    map[4].infupdleeg = true; // even a row that writes empty values does not write what it cannot read
+    QStringList lines = dossierLines(QStringLiteral("PEETERS"), QStringLiteral("N"));
+    lines[2] = blockLine(3,
+                         {{3, QStringLiteral("PEETERS")},
+                          {33, QStringLiteral("261340")},
+                          {39, QStringLiteral("12A45678")},
+                          {47, QStringLiteral("0042")}});
+    lines[6] = blockLine(19, {{3, QStringLiteral("0000100")}, {75, QStringLiteral("12X")}});
+    auto d = decoder();
+    ASSERT_EQ(decodeFile(d, replyFile(lines), false), QStringLiteral("000007"))
+        << d.shown().join(QLatin1Char('|')).toStdString();
+    const QStringList expected {QStringLiteral("Ongeldige waarde voor Schadedatum (11) : '261340'"),
+                                QStringLiteral("Ongeldige waarde voor Onderdelen (12) : '12A45678'"),
+                                QStringLiteral("Ongeldige waarde in blok 19 : '12X'")};
+    EXPECT_EQ(d.shown(), expected);
+    QStringList logged;
+    for (const auto& r : rows(schema::doslog)) {
+        EXPECT_EQ(r[schema::doslog.dl_dossier], QStringLiteral("000007"));
+        EXPECT_EQ(r[schema::doslog.dl_type], QStringLiteral("A"));
+        logged.push_back(r[schema::doslog.dl_oms].trimmed());
+    }
+    EXPECT_EQ(logged, expected);
+
+    auto& d1 = session->select(schema::dossiers);
+    ASSERT_TRUE(d1.seek(schema::dossiers.code, QStringLiteral("000007"), true));
+    EXPECT_EQ(d1[schema::dossiers.ds_bschlnaam], QStringLiteral("PEETERS"));
+    EXPECT_EQ(d1[schema::dossiers.ds_lschadedat], QDate(2026, 1, 10));
+    EXPECT_EQ(rows(schema::dossiers2)[0][schema::dossiers2.ds_uonderdelen].toInt(), 80);
+    const auto claims = rows(schema::dosschadegv);
+    ASSERT_EQ(claims.size(), 2U);
+    EXPECT_EQ(claims[0][schema::dosschadegv.sg_opdracht], QStringLiteral("0000100"));
+
+    // The dry run shows what it cannot read and logs nothing.
+    auto dry = decoder();
+    dry.simulate(joinLines(lines));
+    EXPECT_EQ(dry.shown().size(), 2);
+    EXPECT_EQ(rows(schema::doslog).size(), 3U);
+}
+
+TEST_P(ReplyTest, ReceivedPhotosLeaveTheirFolderOnlyWhenEveryOneReachedTheDossier)
+{
+    claim(QStringLiteral("000007"), {{"ds_uinformopdrnr", 4711}});
+    const QDir root(QDir(dossierFolder).filePath(QStringLiteral("fotos")));
+    writeFile(root.filePath(QStringLiteral("I4711/01.jpg")), "1");
+    writeFile(root.filePath(QStringLiteral("I4711/02.jpg")), "2");
+    // A folder where the second photo should go: that copy fails.
+    ASSERT_TRUE(root.mkpath(QStringLiteral("A000007/02.jpg")));
+    const QString reply = replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N")));
+    auto d = decoder();
+    ASSERT_EQ(decodeFile(d, reply, false), QStringLiteral("000007"));
+    EXPECT_TRUE(d.shown().contains(QStringLiteral("Foto's niet volledig gekopieerd naar ")
+                                   + QDir::toNativeSeparators(root.filePath(QStringLiteral("A000007")))));
+    EXPECT_EQ(readFile(root.filePath(QStringLiteral("I4711/02.jpg"))), QByteArray("2"));
+
+    ASSERT_TRUE(QDir(root.filePath(QStringLiteral("A000007/02.jpg"))).removeRecursively());
+    auto again = decoder();
+    ASSERT_EQ(decodeFile(again, reply, false), QStringLiteral("000007"));
+    EXPECT_EQ(readFile(root.filePath(QStringLiteral("A000007/02.jpg"))), QByteArray("2"));
+    EXPECT_FALSE(root.exists(QStringLiteral("I4711")));
+}
+
+TEST_P(ReplyTest, AConfirmationClearsTheWaitForOffersAndTheCallersAreasStayWhereTheyWere)
+{
+    claim(QStringLiteral("000007"), {{"ds_uinformopdrnr", 4711}, {"ds_infwbev", true}, {"ds_woffav", true}});
+    claim(QStringLiteral("000003"));
+    auto& mine = session->select(schema::dossiers);
+    ASSERT_TRUE(mine.seek(schema::dossiers.code, QStringLiteral("000003"), true));
+    auto& waiting = session->select(schema::dossiers_wacht);
+    waiting.goTop();
+
+    auto d = decoder();
+    ASSERT_EQ(decodeFile(d, replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N"))), false),
+              QStringLiteral("000007"));
+    EXPECT_EQ(eventCodes().front(), QStringLiteral("XBV"));
+    for (const auto& r : rows(schema::dossiers2))
+        EXPECT_FALSE(r[schema::dossiers2.ds_woffav]) << r[schema::dossiers2.ds_code].toStdString();
+
+    // A dossier made and a reply set to wait write through areas of their own.
+    QStringList other = dossierLines(QStringLiteral("PEETERS"), QStringLiteral("N"));
+    other[0] = blockLine(1, {{3, QStringLiteral("0004712")}, {10, QStringLiteral("E")}});
+    ASSERT_FALSE(decodeFile(d, replyFile(other), true).isEmpty());
+    other[0] = blockLine(1, {{3, QStringLiteral("0004713")}, {10, QStringLiteral("E")}});
+    ASSERT_EQ(decodeFile(d, replyFile(other), false), QStringLiteral("-1"));
+    EXPECT_EQ(mine[schema::dossiers.ds_code], QStringLiteral("000003"));
+    EXPECT_TRUE(waiting.eof());
+}
+
+TEST_P(ReplyTest, ACalculationReadAgainDeletesOnlyTheRowsItReplaces)
+{
+    claim(QStringLiteral("000007"), {{"ds_uinformopdrnr", 4711}});
+    add(schema::dosauxgb, {{"au_dossier", "000009"}, {"au_det", "000020"}, {"au_code", "ZZ"}});
+    auto& gb = session->select(schema::dosauxgb);
+    gb.goTop();
+    // A row deleted elsewhere, that can still be called back.
+    db->setDeleted(schema::dosauxgb, gb.recno(), true);
+    auto d = decoder();
+    ASSERT_EQ(decodeFile(d, replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N"))), false),
+              QStringLiteral("000007"));
+    ASSERT_EQ(decodeFile(d, replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N"))), false),
+              QStringLiteral("000007"));
+    data::DataSession all(db);
+    all.setShowDeleted(true);
+    QStringList kept;
+    auto& every = all.select(schema::dosauxgb);
+    for (every.goTop(); !every.eof(); every.skip())
+        kept.push_back(every.current()[schema::dosauxgb.au_dossier]
+                       + (every.isDeleted() ? QStringLiteral("*") : QString()));
+    kept.sort();
+    // The three codes of the last read, none of the first left behind, and the other dossier's row as it was.
+    EXPECT_EQ(kept,
+              (QStringList {QStringLiteral("000007"), QStringLiteral("000007"), QStringLiteral("000007"),
+                            QStringLiteral("000009*")}));
+}
+
 TEST_P(ReplyTest, TheDryRunListsWhatTheRecordHoldsAndStoresNothing)
 {
     auto d = decoder();
@@ -405,6 +548,7 @@ protected:
             for (const auto& l : lines)
                 pageLines.push_back(QString::number(l.page) + QLatin1Char(':') + l.line);
             printed.push_back(pageLines);
+            return QString();
         };
         return r;
     }
