@@ -210,6 +210,7 @@ BinPrint::BinPrint() : ListPrintForm(QStringLiteral("prtbak")), choices(binChoic
         Form {
             {"Keyboard",
              Row {framework::keyBox(f_kbpx.kb_cod, f_kbpx.code, session(), keyboard)
+                      .mask(f_kbpx.codeMask)
                       .lookup(QStringLiteral("serkb"))
                       .dataForm(QStringLiteral("eindfab"))
                       .describe(QStringLiteral("kb_swtoms"), QStringLiteral("kb_swtoms"))

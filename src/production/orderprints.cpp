@@ -66,6 +66,7 @@ OrderListPrint::OrderListPrint()
         const QString describe = QStringLiteral("kb_swtoms%1").arg(page);
         return Labeled("Keyboard",
                        Row {framework::keyBox(f_kbpx.kb_cod, f_kbpx.code, session(), keyboard)
+                                .mask(f_kbpx.codeMask)
                                 .lookup(QStringLiteral("serkb"))
                                 .dataForm(QStringLiteral("eindfab"))
                                 .describe(describe, QStringLiteral("kb_swtoms"))

@@ -5,6 +5,7 @@
 #include "framework/detailgrid.h"
 #include "framework/keyinput.h"
 #include "framework/linecontroller.h"
+#include "framework/properties.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/database.h"
@@ -265,8 +266,8 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
         QStringLiteral("Gewijzigde bakjes"), [this] { locateChangedBin(); }, notBrowsing);
     actions().add(
         QStringLiteral("Updaten orders"), [this] { updateOrders(); }, notBrowsing);
-    actions().addForm(QStringLiteral("Leveringsbon ..  "), QStringLiteral("lijstlev"), kindAndProduct, notBrowsing);
-    actions().addForm(QStringLiteral("Facturen ..  "), QStringLiteral("lijstfak"), kindAndProduct, notBrowsing);
+    actions().addForm(QStringLiteral("Leveringsbon ..  "), QStringLiteral("conlevb"), kindAndProduct, notBrowsing);
+    actions().addForm(QStringLiteral("Facturen ..  "), QStringLiteral("confact"), kindAndProduct, notBrowsing);
 
     if (auto* b = components_->newButton())
         b->setToolTip(QStringLiteral("Nieuw lijn toevoegen (CTRL - PgUp)"));
@@ -333,6 +334,9 @@ void ProductForm::deleteDetails(bool) { }
 
 void ProductForm::updateOrders()
 {
+    // The copy into the orders is the work of the form "eindcomp": a group that may not open it copies nothing.
+    if (!framework::mayOpen(QStringLiteral("eindcomp")))
+        return;
     components_->controller().flushLine();
     const ComponentCopy run = copyComponents(dataSession(), record()[f_kbpx.kb_cod], [](const QString& question) {
         return session::Dsp_Message(question, 3) == session::AnswerYes;

@@ -226,6 +226,23 @@ TEST_P(ProductionPrints, TheBinsPrintTheirContentsAndTheirValues)
     EXPECT_EQ(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("DS 01 0100"))[0][f_kbpx.kb_waarde], d("0"));
 }
 
+// A product code typed without its spaces is taken through the code's mask in the choice of a print.
+TEST_P(ProductionPrints, TheBinPrintTakesAProductTypedWithoutItsSpaces)
+{
+    ui::FormWindow* screen = ui::FormRegistry::instance().open(QStringLiteral("prtbak"));
+    ASSERT_NE(screen, nullptr);
+    test::Driver::activate(*screen);
+    ui::Control* box = screen->control(QStringLiteral("keyboard"));
+    ASSERT_NE(box, nullptr);
+    screen->focusControl(box);
+    drive.type(*screen, QStringLiteral("ds010100"));
+    drive.key(*screen, Qt::Key_Tab);
+    drive.verifyMessages();
+    EXPECT_EQ(drive.text(*screen, QStringLiteral("keyboard")), QStringLiteral("DS 01 0100"));
+    EXPECT_FALSE(drive.text(*screen, QStringLiteral("kb_swtoms")).isEmpty());
+    screen->close();
+}
+
 TEST_P(ProductionPrints, TheOrdersOfAnArticlePrintFromItsScreen)
 {
     ui::FormWindow* screen
