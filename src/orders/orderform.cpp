@@ -213,7 +213,11 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
             {"", ui::check(o.or_punctueel, QStringLiteral("Punctueel"))},
             {"Bijkomende informatie", Column {ui::text(o.or_info1), ui::text(o.or_info2), ui::text(o.or_info3)}},
             {"Informatie voor orderbevesting",
-             Column {ui::text(o.or_infocod).onChange([this] { infoChosen(); }), ui::memo(o.or_bevinfo, 3)}},
+             Column {key(o.or_infocod, schema::ordinfo.code)
+                         .lookup(QStringLiteral("serordinfo"))
+                         .zeroFill(6)
+                         .onChange([this] { infoChosen(); }),
+                     ui::memo(o.or_bevinfo, 3)}},
         },
     };
 
@@ -496,15 +500,10 @@ void OrderForm::blanketTicked()
 
 void OrderForm::infoChosen()
 {
-    // The order-information texts are a table of the production screens; without it the box stays as typed.
-    if (!dataSession().database().dictionary().find(QStringLiteral("ordinfo")))
-        return;
-    bool found = false;
-    const Value text
-        = routines::GetDataField(dataSession(), QStringLiteral("ordinfo"), QStringLiteral("code"),
-                                 Value(text::trim(record()[o.or_infocod])), QStringLiteral("io_info"), &found);
-    if (found)
-        record().set(o.or_bevinfo, text.text());
+    // Choosing a code copies its text, which stays editable.
+    routines::PrivateArea info(dataSession(), schema::ordinfo);
+    if (info->seek(schema::ordinfo.code, text::trim(record()[o.or_infocod]), true))
+        record().set(o.or_bevinfo, info->current()[schema::ordinfo.io_info]);
     refreshControls();
 }
 

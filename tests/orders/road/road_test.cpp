@@ -545,6 +545,23 @@ TEST_P(OrderRoad, UndoingANewOrderLeavesNothingBehind)
     EXPECT_EQ(lines("00000001"), 2);
 }
 
+// The information for the confirmation is chosen by its code, zero-padded, and its text is taken over.
+TEST_P(OrderRoad, TheConfirmationTakesTheTextOfAnInformationCode)
+{
+    add(ordinfo,
+        {{"io_code", "000001"}, {"io_oms", "Levering"}, {"io_info", Value::memo(QStringLiteral("Franco werf"))}});
+    ui::FormWindow& form = open("order");
+    newOrder(form, "KK 02 0200", "5", false);
+    toPage(form, "product");
+    fill(form, "or_infocod", QStringLiteral("1"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_infocod")), QStringLiteral("000001"));
+    EXPECT_EQ(text::trim(dynamic_cast<framework::DataForm&>(form).record()[f_ordpx.or_bevinfo]),
+              QStringLiteral("Franco werf"));
+    drive.expectMessage(QStringLiteral("ongedaan te maken"), ui::AnswerYes);
+    drive.key(form, Qt::Key_Escape);
+    drive.verifyMessages();
+}
+
 // Two workstations at one order: while the other holds it, OK refuses, writes nothing and keeps what the
 // clerk typed; once it is free the same OK delivers, on the order as the other left it.
 TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
