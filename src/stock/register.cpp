@@ -368,7 +368,9 @@ Refusal CashRegister::controleData()
 
 bool CashRegister::beforeSave()
 {
-    // The totals stored are those of the lines as they are now, whether or not "Afsluiten" was pressed.
+    // A line added and left blank is no part of the ticket; the totals stored are those of the lines as they are
+    // now, whether or not "Afsluiten" was pressed.
+    body_->dropBlankLines();
     stock::closeTicket(dataSession(), ticketTerms(), record(), body_->storedLines());
     return true;
 }

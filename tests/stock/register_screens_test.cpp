@@ -100,6 +100,8 @@ TEST_P(RegisterScreens, ATicketIsTypedClosedSavedAndPrinted)
     drive.key(f, Qt::Key_Tab);
     enter(f, "kd_aant", QStringLiteral("5"));
     EXPECT_EQ(stock("SAP"), d("95"));
+    // A line added and left blank is no part of the ticket.
+    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
 
     // PgDn without an amount received closes the ticket and waits in "Ontvangen".
     drive.key(f, Qt::Key_PageDown);
@@ -117,6 +119,7 @@ TEST_P(RegisterScreens, ATicketIsTypedClosedSavedAndPrinted)
     EXPECT_EQ(h[f_khpx.kh_terug], d("4.24"));
     EXPECT_EQ(h[f_khpx.kh_pc], "KASSA1");
     EXPECT_EQ(h[f_khpx.kh_pers], "AN"); // the first user by name
+    EXPECT_EQ(rows(f_kdpx, QStringLiteral("kd_nr"), QStringLiteral("00000001")).size(), 2u);
     ui::FormWindow* print = find("prttick");
     ASSERT_TRUE(print);
     test::Driver::activate(*print);
