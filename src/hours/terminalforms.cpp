@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,7 +79,7 @@ CommunicationWindow::CommunicationWindow() : FormWindow(QStringLiteral("batch"))
         }),
         Buttons {{QStringLiteral("&Herstart Communicatie"),
                   [this] {
-                      showMinimized();
+                      frame().showMinimized();
                       client_->restart();
                   }},
                  {QStringLiteral("Save log"), [this] { client_->saveLog(); }}},
@@ -102,10 +101,8 @@ bool CommunicationWindow::init()
     client_->action = [this] { registerBadge(); };
     show();
     client_->start();
-    QTimer::singleShot(0, this, [this] {
-        if (window())
-            window()->showMinimized();
-    });
+    // The terminal works in the background: its frame goes down to the work area's bottom at once.
+    QTimer::singleShot(0, this, [this] { frame().showMinimized(); });
     return true;
 }
 
@@ -136,13 +133,7 @@ void CommunicationWindow::registerBadge()
 
 void CommunicationWindow::lineLost()
 {
-    QWidget* w = window();
-    w->showNormal();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    w->show();
-    if (const QScreen* screen = w->screen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
-    w->raise();
+    bringFrameForward(true, true);
 }
 
 // --- the worker's registrations ---
