@@ -22,8 +22,11 @@ using namespace ui::layout;
 
 namespace {
 
+// The device of serial port `number` (counted from 1); empty when no port is set.
 QString portName(int number)
 {
+    if (number < 1)
+        return {};
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(number);
 #else

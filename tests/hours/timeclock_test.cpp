@@ -3,6 +3,7 @@
 #include "hours/terminalforms.h"
 #include "hours/timeclock.h"
 #include "platform/ui/mainwindow.h"
+#include "session/systemsettings.h"
 
 #include "driver.h"
 #include "hoursfixture.h"
@@ -352,6 +353,20 @@ TEST_P(TerminalLine, MinimisesAndRestoresItsOwnFrameOnly)
     window->requestClose();
     test::Driver::settle();
     CommunicationWindow::portOverride().clear();
+    CommunicationWindow::timing() = {};
+}
+
+// Without a port set the window says so, instead of trying a device that cannot exist.
+TEST_P(TerminalLine, WithoutAPortSaysNoneIsSet)
+{
+    session::msys().set(session::ms.ms_commbatch, Decimal(0));
+    CommunicationWindow::timing() = {10, 40, 600000};
+    CommunicationWindow window;
+    ASSERT_TRUE(window.start());
+    auto* error = window.findChild<QLabel*>(QStringLiteral("ErrorMes"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !error->text().isEmpty(); }, 2000));
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Geen poort ingesteld"))) << error->text().toStdString();
+    window.requestClose();
     CommunicationWindow::timing() = {};
 }
 
