@@ -58,6 +58,20 @@ ui::ControlSpec textOn(const QString& name, QString& target, int width)
         });
 }
 
+ui::ControlSpec numberOn(const QString& name, Decimal& target, const data::FieldDef& field)
+{
+    return ui::number(ui::FieldRef {})
+        .name(name)
+        .editWhen(ui::EditWhen::Always)
+        .factory([&target, &field](ui::FormWindow& f, QWidget* parent, const ui::ControlSpec& spec) {
+            return std::make_unique<ui::TextBox>(
+                f, spec.controlName(),
+                std::make_unique<ui::FunctionBinding>([&target] { return Value(target); },
+                                                      [&target](const Value& v) { target = v.number(); }, &field),
+                parent);
+        });
+}
+
 ui::ControlSpec checkOn(const QString& name, bool& target, const QString& caption)
 {
     return ui::check(ui::FieldRef {}, caption)
