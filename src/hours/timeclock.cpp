@@ -88,7 +88,7 @@ void TimeClockClient::poll()
         status_ = QStringLiteral("Bezig initialiseren ...");
         colour_ = Colour::Yellow;
         if (portName_.isEmpty()) {
-            error_ = QStringLiteral("Geen poort ingesteld voor de urenterminal (Systeem, Instellingen, Geavanceerd)");
+            error_ = QStringLiteral("Geen poort ingesteld");
         } else if (!port_->isOpen()) {
             port_->setPortName(portName_);
             if (!port_->open(QIODevice::ReadWrite))
