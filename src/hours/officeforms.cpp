@@ -143,9 +143,14 @@ void ConsultationForm::cellWritten(int column, const Value& before)
 {
     data::Area& rg = *grid_->area();
     if (column == 6) {
-        const QString total = normaliseTotal(rg[f_rgpx.rg_werktijd]);
-        if (total != rg[f_rgpx.rg_werktijd])
-            rg.set(f_rgpx.rg_werktijd, total);
+        const std::optional<QString> total = parseTotal(rg[f_rgpx.rg_werktijd]);
+        if (!total) {
+            ui::showMessage(QStringLiteral("Geef een uur als uu:mm"), ui::MessageType::Warning);
+            rg.setValue(f_rgpx.rg_werktijd.index, before);
+            return;
+        }
+        if (*total != rg[f_rgpx.rg_werktijd])
+            rg.set(f_rgpx.rg_werktijd, *total);
         return;
     }
     const data::TextField* fields[] = {&f_rgpx.rg_bw, &f_rgpx.rg_ew, &f_rgpx.rg_pauze};
@@ -390,8 +395,8 @@ bool MaterialLineDialog::init()
                       articleChanged();
                   })}},
             {"Omschrijving", textOn(QStringLiteral("oms"), description, 42)},
-            {"Aantal", Row {textOn(QStringLiteral("aantal"), quantity, 12), Stretch()}},
-            {"Aankoopprijs", Row {textOn(QStringLiteral("prijs"), price, 12), Stretch()}},
+            {"Aantal", Row {numberOn(QStringLiteral("aantal"), quantity, f_mvpx.mv_aant.def()), Stretch()}},
+            {"Aankoopprijs", Row {numberOn(QStringLiteral("prijs"), price, f_mvpx.mv_kp.def()), Stretch()}},
             {"Factuur", Row {textOn(QStringLiteral("factuur"), invoice, 8), Stretch()}},
         },
         Row {ui::button(QStringLiteral("Nieuwe Lijn"), [this] { newLine(); }), Stretch(), okCancel()},
@@ -414,7 +419,7 @@ void MaterialLineDialog::articleChanged()
     }
     if (found) {
         description = text::trimRight(ar[schema::f_arpx.ar_omn]);
-        price = ar[schema::f_arpx.ar_akp].toString(2);
+        price = ar[schema::f_arpx.ar_akp];
     } else {
         description.clear();
     }
@@ -434,10 +439,8 @@ void MaterialLineDialog::append()
     line.set(f_mvpx.mv_grc, group);
     line.set(f_mvpx.mv_art, article);
     line.set(f_mvpx.mv_oms, description);
-    line.set(f_mvpx.mv_aant,
-             Decimal::parse(quantity.trimmed().replace(QLatin1Char(','), QLatin1Char('.'))).value_or(Decimal()));
-    line.set(f_mvpx.mv_kp,
-             Decimal::parse(price.trimmed().replace(QLatin1Char(','), QLatin1Char('.'))).value_or(Decimal()));
+    line.set(f_mvpx.mv_aant, quantity);
+    line.set(f_mvpx.mv_kp, price);
     line.set(f_mvpx.mv_nrfak, invoice);
     mv.appendRecord(line);
 }
@@ -448,8 +451,8 @@ void MaterialLineDialog::blank()
     article.clear();
     description.clear();
     invoice.clear();
-    quantity = QStringLiteral("0");
-    price = QStringLiteral("0");
+    quantity = Decimal();
+    price = Decimal();
     refreshControls();
 }
 

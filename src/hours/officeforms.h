@@ -83,7 +83,7 @@ public:
     void newLine();
 
     QString group, article, description, invoice;
-    QString quantity = QStringLiteral("0"), price = QStringLiteral("0");
+    Decimal quantity, price;
 
 protected:
     bool init() override;

@@ -47,7 +47,8 @@ Node HoursPrint::selections()
         {"Periode",
          Row {dateOn(QStringLiteral("pv_prdatvan"), pv_prdatvan), ui::label(QStringLiteral("tot")),
               dateOn(QStringLiteral("pv_prdattot"), pv_prdattot), Stretch()}},
-        {"Uren voor deze periode", Row {textOn(QStringLiteral("pv_uren"), pv_uren, 7), Stretch()}},
+        {"Uren voor deze periode",
+         Row {maskedOn(QStringLiteral("pv_uren"), pv_uren, QStringLiteral("0000:00")), Stretch()}},
         {"", checkOn(QStringLiteral("notworked"), notWorked, QStringLiteral("Enkel niet gewerkte dagen"))},
     };
 }

@@ -6,6 +6,8 @@
 #include "routines/worktime.h"
 #include "schema/projects.h"
 
+#include <QRegularExpression>
+
 namespace orv::hours {
 
 using data::Record;
@@ -109,6 +111,17 @@ QString normaliseTotal(const QString& total)
     else
         hours = hours.rightJustified(4, QLatin1Char('0'));
     return hours + QLatin1Char(':') + minutes.rightJustified(2, QLatin1Char('0'));
+}
+
+std::optional<QString> parseTotal(const QString& typed)
+{
+    if (text::trim(typed).isEmpty())
+        return QString();
+    const QString total = normaliseTotal(typed);
+    static const QRegularExpression duration(QStringLiteral("^-?\\d{1,4}:[0-5]\\d$"));
+    if (!duration.match(total).hasMatch() || total.size() > 7)
+        return std::nullopt;
+    return total;
 }
 
 std::vector<Module> modulesOf(data::DataSession& session, const QString& project)

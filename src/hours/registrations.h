@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace orv::hours {
@@ -28,6 +29,9 @@ QString timeOfDay(const QTime& t);
 // hour digits, ":", two minute digits ("12:5" is "0012:05"); the sign stays in front ("-00:20" is
 // "-000:20"). Other texts stay as they are. The value in minutes never changes.
 QString normaliseTotal(const QString& total);
+// A typed total, normalised: nullopt when it is no duration (no minutes below 60, more than four hour
+// digits, letters); an empty text stays empty.
+std::optional<QString> parseTotal(const QString& typed);
 
 // A module of a project, in the module table's record order.
 struct Module {

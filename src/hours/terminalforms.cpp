@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,8 +22,11 @@ using namespace ui::layout;
 
 namespace {
 
+// The device of serial port `number` (counted from 1); empty when no port is set.
 QString portName(int number)
 {
+    if (number < 1)
+        return {};
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(number);
 #else
@@ -80,7 +82,7 @@ CommunicationWindow::CommunicationWindow() : FormWindow(QStringLiteral("batch"))
         }),
         Buttons {{QStringLiteral("&Herstart Communicatie"),
                   [this] {
-                      showMinimized();
+                      frame().showMinimized();
                       client_->restart();
                   }},
                  {QStringLiteral("Save log"), [this] { client_->saveLog(); }}},
@@ -102,10 +104,8 @@ bool CommunicationWindow::init()
     client_->action = [this] { registerBadge(); };
     show();
     client_->start();
-    QTimer::singleShot(0, this, [this] {
-        if (window())
-            window()->showMinimized();
-    });
+    // The terminal works in the background: its frame goes down to the work area's bottom at once.
+    QTimer::singleShot(0, this, [this] { frame().showMinimized(); });
     return true;
 }
 
@@ -136,13 +136,7 @@ void CommunicationWindow::registerBadge()
 
 void CommunicationWindow::lineLost()
 {
-    QWidget* w = window();
-    w->showNormal();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    w->show();
-    if (const QScreen* screen = w->screen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
-    w->raise();
+    bringFrameForward(true, true);
 }
 
 // --- the worker's registrations ---

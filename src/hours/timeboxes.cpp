@@ -3,7 +3,9 @@
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace orv::hours {
 
@@ -55,6 +57,43 @@ ui::ControlSpec textOn(const QString& name, QString& target, int width)
             auto box = std::make_unique<ui::TextBox>(f, spec.controlName(), on(target), parent);
             box->displayWidth = width;
             return box;
+        });
+}
+
+ui::ControlSpec maskedOn(const QString& name, QString& target, const QString& mask)
+{
+    return ui::text(ui::FieldRef {})
+        .name(name)
+        .editWhen(ui::EditWhen::Always)
+        .factory([&target, mask](ui::FormWindow& f, QWidget* parent, const ui::ControlSpec& spec) {
+            auto box = std::make_unique<ui::TextBox>(
+                f, spec.controlName(),
+                std::make_unique<ui::FunctionBinding>([&target] { return Value(target); },
+                                                      [&target](const Value& v) {
+                                                          const QString t = text::trim(v.text());
+                                                          const bool digits = std::any_of(
+                                                              t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+                                                          target = digits ? t : QString();
+                                                      }),
+                parent);
+            box->displayWidth = static_cast<int>(mask.size());
+            box->allowZoom = false;
+            box->edit()->setInputMask(mask);
+            return box;
+        });
+}
+
+ui::ControlSpec numberOn(const QString& name, Decimal& target, const data::FieldDef& field)
+{
+    return ui::number(ui::FieldRef {})
+        .name(name)
+        .editWhen(ui::EditWhen::Always)
+        .factory([&target, &field](ui::FormWindow& f, QWidget* parent, const ui::ControlSpec& spec) {
+            return std::make_unique<ui::TextBox>(
+                f, spec.controlName(),
+                std::make_unique<ui::FunctionBinding>([&target] { return Value(target); },
+                                                      [&target](const Value& v) { target = v.number(); }, &field),
+                parent);
         });
 }
 

@@ -87,7 +87,9 @@ void TimeClockClient::poll()
     case Initialising:
         status_ = QStringLiteral("Bezig initialiseren ...");
         colour_ = Colour::Yellow;
-        if (!port_->isOpen()) {
+        if (portName_.isEmpty()) {
+            error_ = QStringLiteral("Geen poort ingesteld");
+        } else if (!port_->isOpen()) {
             port_->setPortName(portName_);
             if (!port_->open(QIODevice::ReadWrite))
                 error_ = QStringLiteral("Poort %1: %2").arg(portName_, port_->errorString());

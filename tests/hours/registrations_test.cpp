@@ -30,6 +30,21 @@ TEST(Totals, HoursGetFourDigitsTheSignStaysInFrontAndTheMinutesNeverChange)
     }
 }
 
+TEST(Totals, OnlyADurationIsATotal)
+{
+    const std::pair<const char*, std::optional<const char*>> cases[] = {
+        {"125:05", "0125:05"},   {"-00:20", "-000:20"},   {"", ""},
+        {"12:75", std::nullopt}, {"abc", std::nullopt},   {"12345:00", std::nullopt},
+        {"12", std::nullopt},    {"1:2:3", std::nullopt},
+    };
+    for (const auto& [typed, total] : cases) {
+        const std::optional<QString> got = parseTotal(S(typed));
+        ASSERT_EQ(got.has_value(), total.has_value()) << typed;
+        if (total)
+            EXPECT_EQ(*got, S(*total)) << typed;
+    }
+}
+
 class Terminal : public test::HoursTest {
 protected:
     void SetUp() override

@@ -138,6 +138,13 @@ TEST_P(Screens, TheConsultationRecomputesTimesAndKeepsACumulatedTotalWhole)
     EXPECT_EQ(row(true)[f_rgpx.rg_werktijd], S("0125:05"));
     edit(cumulated, 6, "12:5");
     EXPECT_EQ(row(true)[f_rgpx.rg_werktijd], S("0012:05"));
+    // What is no duration is refused and the total stays.
+    for (const char* typed : {"12:75", "12345:00", "1a:00"}) {
+        drive.expectMessage(S("uu:mm"));
+        edit(cumulated, 6, typed);
+        drive.verifyMessages();
+        EXPECT_EQ(row(true)[f_rgpx.rg_werktijd], S("0012:05")) << typed;
+    }
 
     edit(ordinary, 4, "17:05");
     EXPECT_EQ(row(false)[f_rgpx.rg_tottijd], S("08:30"));
@@ -176,17 +183,47 @@ TEST_P(Screens, AConsumptionLineTakesOnlyTheArticleOfThatExactCode)
     drive.type(form, S("DOOS"));
     drive.key(form, Qt::Key_Tab);
     EXPECT_EQ(form.description, S("Inbouwdoos"));
-    EXPECT_EQ(form.price, S("12.40"));
+    EXPECT_EQ(form.price, Decimal::of("12.40"));
     drive.click(form, S("artikel"));
     drive.type(form, S("DO"));
     drive.key(form, Qt::Key_Tab);
     EXPECT_EQ(form.description, QString());
-    EXPECT_EQ(form.price, S("12.40")); // the price stays
+    EXPECT_EQ(form.price, Decimal::of("12.40")); // the price stays
     press(form, S("Annuleren"));
     int lines = 0;
     for (const auto& r : rows(schema::f_mvpx))
         lines += r[schema::f_mvpx.mv_pj] == S("00000101") ? 1 : 0;
     EXPECT_EQ(lines, 0);
+}
+
+// The quantity and the price are numbers: one typed with a thousands point and a decimal comma is stored
+// as that number, and what is no number is refused before anything is stored.
+TEST_P(Screens, AConsumptionLineTakesOnlyNumbers)
+{
+    test::Driver drive;
+    hours::MaterialLineDialog form;
+    form.parameters = {Value(S("00000101")), Value(S("000020"))};
+    ASSERT_TRUE(form.start());
+    test::Driver::activate(form);
+    drive.click(form, S("aantal"));
+    drive.expectMessage(S("abc"));
+    drive.type(form, S("abc"));
+    drive.key(form, Qt::Key_Tab);
+    drive.verifyMessages();
+    EXPECT_EQ(form.quantity, Decimal());
+    drive.click(form, S("aantal"));
+    drive.type(form, S("3,5"));
+    drive.click(form, S("prijs"));
+    drive.type(form, S("1.234,50"));
+    drive.key(form, Qt::Key_Tab);
+    press(form, S("OK"));
+    std::vector<data::Record> lines;
+    for (const auto& r : rows(schema::f_mvpx))
+        if (r[schema::f_mvpx.mv_pj] == S("00000101"))
+            lines.push_back(r);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0][schema::f_mvpx.mv_aant], Decimal::of("3.5"));
+    EXPECT_EQ(lines[0][schema::f_mvpx.mv_kp], Decimal::of("1234.50"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Screens, ::testing::ValuesIn(test::dossierEngines()),

@@ -2,6 +2,8 @@
 #include "hours/registrations.h"
 #include "hours/terminalforms.h"
 #include "hours/timeclock.h"
+#include "platform/ui/mainwindow.h"
+#include "session/systemsettings.h"
 
 #include "driver.h"
 #include "hoursfixture.h"
@@ -10,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -322,6 +325,48 @@ TEST_P(TerminalLine, EveryKnownBadgeIsRegisteredExactlyOnce)
     for (const auto& [worker, n] : attendances)
         EXPECT_EQ(n, 1) << worker.toStdString();
     CommunicationWindow::portOverride().clear();
+    CommunicationWindow::timing() = {};
+}
+
+// In the program the communication window is a frame in the main window's work area: it goes down by itself
+// and comes back to the front when the line is lost, and the program's window stays as it was.
+TEST_P(TerminalLine, MinimisesAndRestoresItsOwnFrameOnly)
+{
+    test::PtyDevice line;
+    CommunicationWindow::portOverride() = line.portName();
+    CommunicationWindow::timing() = {10, 40, 600000};
+    ui::MainWindow main;
+    main.show();
+    auto* window = new CommunicationWindow;
+    ASSERT_TRUE(window->start());
+    QMdiSubWindow* frame = main.addForm(*window);
+    test::Driver::settle();
+    EXPECT_TRUE(frame->isMinimized());
+    EXPECT_FALSE(main.isMinimized());
+    window->client()->lostLine();
+    test::Driver::settle();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(main.activeForm(), window);
+    EXPECT_FALSE(main.isMinimized());
+    EXPECT_FALSE(main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    window->requestClose();
+    test::Driver::settle();
+    CommunicationWindow::portOverride().clear();
+    CommunicationWindow::timing() = {};
+}
+
+// Without a port set the window says so, instead of trying a device that cannot exist.
+TEST_P(TerminalLine, WithoutAPortSaysNoneIsSet)
+{
+    session::msys().set(session::ms.ms_commbatch, Decimal(0));
+    CommunicationWindow::timing() = {10, 40, 600000};
+    CommunicationWindow window;
+    ASSERT_TRUE(window.start());
+    auto* error = window.findChild<QLabel*>(QStringLiteral("ErrorMes"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !error->text().isEmpty(); }, 2000));
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Geen poort ingesteld"))) << error->text().toStdString();
+    window.requestClose();
     CommunicationWindow::timing() = {};
 }
 

@@ -261,6 +261,11 @@ TEST_P(Week, TwoWorkersOnTwoProjectsAreCumulatedListedAndPostCalculated)
         drive.key(form, Qt::Key_Tab);
         drive.type(form, monday().addDays(4).toString(S("dd/MM/yyyy")));
         drive.key(form, Qt::Key_Tab);
+        EXPECT_EQ(form.pv_uren, QString()); // left empty, it stays empty
+        drive.click(form, S("pv_uren"));
+        drive.type(form, S("00o38u00")); // hours and minutes only: the letters are not taken
+        drive.key(form, Qt::Key_Tab);
+        EXPECT_EQ(form.pv_uren, S("0038:00"));
         const QString page = print(form, S("uren"));
         EXPECT_TRUE(page.contains(S("JANSSENS JAN"))) << page.toStdString();
         EXPECT_TRUE(page.contains(S("42:30"))) << page.toStdString(); // 5 x 08:30

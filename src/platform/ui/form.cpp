@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -495,6 +496,37 @@ void FormWindow::restoreSize(QWidget& frame)
     if (const int h = sizes.read(path, QStringLiteral("Height")); h > 0)
         size.setHeight(h);
     frame.resize(size.expandedTo(frame.minimumSize()));
+}
+
+QWidget& FormWindow::frame()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->widget() == this)
+        return *sub;
+    return *this;
+}
+
+void FormWindow::bringFrameForward(bool centred, bool onTop)
+{
+    QWidget& f = frame();
+    if (onTop)
+        f.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    f.showNormal();
+    auto* sub = qobject_cast<QMdiSubWindow*>(&f);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (centred) {
+        if (area)
+            f.move(area->viewport()->rect().center() - f.rect().center());
+        else if (const QScreen* screen = f.screen())
+            f.move(screen->availableGeometry().center() - f.rect().center());
+    }
+    f.raise();
+    if (area)
+        area->setActiveSubWindow(sub);
+    QWidget* w = f.window();
+    if (w->isMinimized())
+        w->showNormal();
+    w->raise();
+    w->activateWindow();
 }
 
 void FormWindow::showEvent(QShowEvent* e)

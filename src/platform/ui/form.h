@@ -122,6 +122,12 @@ public:
     // Gives `frame` (the form's sub-window, or the form itself) the stored width and height of a sizeable
     // form; a missing value keeps the design size, and nothing gets smaller than the frame's minimum.
     void restoreSize(QWidget& frame);
+    // The form's frame: its sub-window in the main window's work area, or the form itself when it is a window
+    // of its own. What the form does to "its window" it does to this, never to the main window around it.
+    [[nodiscard]] QWidget& frame();
+    // Brings the frame back to the front, restored and active; `centred` places it in the middle of the work
+    // area (or of the screen), `onTop` keeps it above the other frames until it closes.
+    void bringFrameForward(bool centred = false, bool onTop = false);
 
     // A form kept aside (the favourites): the main window shows it in its top left corner above the other
     // forms, and places a form that opens meanwhile at its top and, when there is room, 10 pixels to its right.

@@ -213,18 +213,30 @@ SystemSettingsForm::SystemSettingsForm() : Dialog(QStringLiteral("systeem"))
                              {"Portkosten", account(ms.ms_impport)},
                          }},
                   QStringLiteral("rekeningen")},
-            Page {QStringLiteral("&Geavanceerd"),
-                  Column {
-                      msCheck(ms.ms_aant, "Verrekenen hoeveelheden in prijs", false),
-                      msCheck(ms.ms_afdcrea, "Documenten afdrukken na creatie", false),
-                      msCheck(ms.ms_hoev, "Werken met gewichten & aantallen", false),
-                      Form {{"Eerste week vh jaar begin op ", free(settingDate(msys(), ms.ms_eersteweek))}},
-                      msCheck(ms.ms_zelfdeprijs, "Prijs van laatste verkoop voorstellen", false),
-                      msCheck(ms.ms_eendos, "Dossier max één maal openen per PC ", false),
-                      msCheck(ms.ms_leeggoed, "Werken met leeggoed", false),
-                      msCheck(ms.ms_samart, "Werken met samengesteld artikels", false),
-                  },
-                  QStringLiteral("geavanceerd")},
+            Page {
+                QStringLiteral("&Geavanceerd"),
+                Column {
+                    msCheck(ms.ms_aant, "Verrekenen hoeveelheden in prijs", false),
+                    msCheck(ms.ms_afdcrea, "Documenten afdrukken na creatie", false),
+                    msCheck(ms.ms_hoev, "Werken met gewichten & aantallen", false),
+                    Form {{"Eerste week vh jaar begin op ", free(settingDate(msys(), ms.ms_eersteweek))}},
+                    msCheck(ms.ms_zelfdeprijs, "Prijs van laatste verkoop voorstellen", false),
+                    msCheck(ms.ms_eendos, "Dossier max één maal openen per PC ", false),
+                    msCheck(ms.ms_leeggoed, "Werken met leeggoed", false),
+                    msCheck(ms.ms_samart, "Werken met samengesteld artikels", false),
+                    Group {
+                        QStringLiteral("Urenterminal"),
+                        Form {
+                            {"Poort (0 = geen)", free(settingSpin(msys(), ms.ms_commbatch, SpinRange::of("0", "99")))},
+                            {"Max. open projecten", free(settingSpin(msys(), ms.ms_maxpj, SpinRange::of("1", "30")))},
+                            {"Soort werk",
+                             free(settingCombo(msys(), ms.ms_werk,
+                                               tableChoices(schema::f_werk, schema::f_werk.wt_cod.index,
+                                                            schema::f_werk.wt_oms.index, false, false, true)))},
+                            {"", msCheck(ms.ms_commlog, "Communicatie loggen (commlog.txt)", true)},
+                        }},
+                },
+                QStringLiteral("geavanceerd")},
             Page {QStringLiteral("&Standaard "),
                   Row {
                       Column {

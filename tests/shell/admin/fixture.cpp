@@ -33,7 +33,7 @@ void AdminTest::SetUp()
     for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
              &schema::users, &schema::permis, &schema::modules, &schema::usergrp, &schema::proper, &schema::f_sysvar,
              &schema::rkpx, &schema::popx, &schema::mntpx, &schema::f_grpx, &schema::f_artpg, &schema::ktpx,
-             &schema::bwpx, &schema::agpx, &schema::arttype, &schema::f_usset})
+             &schema::bwpx, &schema::agpx, &schema::arttype, &schema::f_usset, &schema::f_werk})
         dict.add(*t);
     QString target = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("d.db"));
     if (engine() == "postgres") {

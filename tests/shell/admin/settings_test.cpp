@@ -250,4 +250,35 @@ TEST_F(SystemSettingsTest, ChoicesKeepTheirNamesAndCodesAreChecked)
     EXPECT_TRUE(file().contains(QStringLiteral("\"EUR\"")));
 }
 
+TEST_F(SystemSettingsTest, TheHourTerminalIsSetUpOnTheAdvancedPage)
+{
+    {
+        data::DataSession s(db);
+        data::Record r(schema::f_werk);
+        r.setValue(schema::f_werk.wt_cod.index, Value(QStringLiteral("000020")));
+        r.setValue(schema::f_werk.wt_oms.index, Value(QStringLiteral("Normale uren")));
+        s.select(schema::f_werk).appendRecord(r);
+    }
+    ui::FormWindow* f = openForm();
+    ASSERT_NE(f, nullptr);
+    retype(*f, QStringLiteral("ms_commbatch"), QStringLiteral("2"));
+    retype(*f, QStringLiteral("ms_maxpj"), QStringLiteral("3"));
+    auto* werk = qobject_cast<QComboBox*>(f->control(QStringLiteral("ms_werk"))->widget());
+    ASSERT_NE(werk, nullptr);
+    werk->setFocus();
+    QTest::keyClick(werk, Qt::Key_Down);
+    drive.key(*f, Qt::Key_Tab);
+    auto* log = qobject_cast<QCheckBox*>(f->control(QStringLiteral("ms_commlog"))->widget());
+    ASSERT_NE(log, nullptr);
+    log->setFocus();
+    QTest::keyClick(log, Qt::Key_Space);
+    dynamic_cast<ui::Dialog*>(f)->buttons()->pressOk();
+    Driver::settle();
+    EXPECT_EQ(msys()[ms.ms_commbatch], Decimal(2));
+    EXPECT_EQ(msys()[ms.ms_maxpj], Decimal(3));
+    EXPECT_EQ(msys()[ms.ms_werk], QStringLiteral("000020"));
+    EXPECT_TRUE(msys()[ms.ms_commlog]);
+    EXPECT_TRUE(file().contains(QRegularExpression(QStringLiteral("ms_werk\\s+C \"000020\""))));
+}
+
 } // namespace
