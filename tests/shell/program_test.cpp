@@ -266,7 +266,8 @@ TEST_P(ProgramTest, ACutSettingsFileIsNamedAtStartAndTheLastGoodOneOffered)
 {
     const QString file = folder.dossier() + QStringLiteral("/MS_SYS.MEM");
     const QByteArray whole = os::readFile(file);
-    const QByteArray cut = whole.left(whole.size() / 2);
+    // Cut inside a text value, so that what is left can never read as whole.
+    const QByteArray cut = whole.left(whole.indexOf('"', whole.size() / 2) + 2);
     for (const bool takeBack : {false, true}) {
         SCOPED_TRACE(takeBack ? "taken back" : "declined");
         os::writeFile(file, cut);
