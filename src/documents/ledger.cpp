@@ -194,23 +194,43 @@ bool Ledger::bookingChanges(const Record& line) const
 
 std::vector<data::WorkArea::RowLock> Ledger::lockArticlesOf(const std::vector<Record>& lines) const
 {
-    QStringList articles;
-    const auto add = [&articles](const QString& a) {
-        if (!text::trim(a).isEmpty() && !articles.contains(a))
-            articles << a;
-    };
+    std::vector<std::pair<QString, QString>> articles;
     for (const Record& l : lines)
-        for (const Booked& b : {booked(storedRecno(l)), says(l)}) {
-            add(b.article);
-            if (!b.link.isEmpty())
-                for (const QString& c : routines::componentsOf(*session_, b.link))
-                    add(c);
-        }
-    auto locks = routines::lockArticles(*session_, articles, terms.ask);
+        for (const Booked& b : {booked(storedRecno(l)), says(l)})
+            articles.emplace_back(b.article, b.link);
+    return lockArticles(articles);
+}
+
+std::vector<data::WorkArea::RowLock> Ledger::lockArticles(
+    const std::vector<std::pair<QString, QString>>& articles) const
+{
+    QStringList codes;
+    const auto add = [&codes](const QString& a) {
+        if (!text::trim(a).isEmpty() && !codes.contains(a))
+            codes << a;
+    };
+    for (const auto& [article, link] : articles) {
+        add(article);
+        if (!link.isEmpty())
+            for (const QString& c : routines::componentsOf(*session_, link))
+                add(c);
+    }
+    auto locks = routines::lockArticles(*session_, codes, terms.ask);
     // Given up: nothing is written, so that the lines and the stock keep agreeing.
     if (!locks)
         throw Error(ErrorKind::Locked, QStringLiteral("Artikel in gebruik: er werd niets gewijzigd"));
     return std::move(*locks);
+}
+
+std::vector<data::WorkArea::RowLock> Ledger::lockLines(const std::vector<Record>& lines) const
+{
+    auto locks = lockArticlesOf(lines);
+    QStringList codes;
+    for (const Record& l : lines)
+        codes << booked(storedRecno(l)).emptiesCode << says(l).emptiesCode;
+    for (auto& l : lockBalances(codes, {emptiesHolder()}))
+        locks.push_back(std::move(l));
+    return locks;
 }
 
 void Ledger::writeAndBook(const Record& line, const std::function<void()>& write)
@@ -233,13 +253,10 @@ void Ledger::writeAndBook(const Record& line, const std::function<void()>& write
         writeAlone();
         return;
     }
-    const Booked was = booked(storedRecno(line));
-    const Booked now = says(line);
     // The articles' (a composition's components included) and balances' locks first, as the booking takes
     // them, then one transaction for the line and its booking: waiting for a lock inside it would keep every
     // other workstation from writing.
-    const auto locks = lockArticlesOf({line});
-    const auto balances = lockBalances({was.emptiesCode, now.emptiesCode}, {emptiesHolder()});
+    const auto locks = lockLines({line});
     Keep keep(*this);
     data::Transaction tx(db);
     write();
@@ -252,11 +269,7 @@ void Ledger::removeAndReverse(const std::vector<Record>& lines, const Reversal& 
                               const std::function<void()>& remove)
 {
     data::Database& db = session_->database();
-    const auto locks = lockArticlesOf(lines);
-    QStringList codes;
-    for (const Record& l : lines)
-        codes << booked(storedRecno(l)).emptiesCode;
-    const auto balances = lockBalances(codes, {emptiesHolder()});
+    const auto locks = lockLines(lines);
     Keep keep(*this);
     data::Transaction tx(db);
     for (const Record& l : lines)
@@ -292,32 +305,54 @@ std::vector<data::WorkArea::RowLock> Ledger::lockBalances(const QStringList& cod
     return locks;
 }
 
-void Ledger::bookChange(const std::vector<Record>& before, const std::vector<Record>& after)
+Ledger::Change Ledger::changeOf(const std::vector<Record>& before, const std::vector<Record>& after) const
 {
-    // Per article and composition, and per empties code, what the lines say after less what they said before;
-    // a line stands for the bookings of its key (its prices go with a movement).
-    std::map<std::pair<QString, QString>, std::pair<Decimal, Record>> stock;
-    std::map<QString, Decimal> empties;
+    // A line stands for the bookings of its key (its prices go with a movement).
+    Change change;
     const auto add = [&](const std::vector<Record>& lines, int sign) {
         for (const Record& l : lines) {
             if (l.deleted())
                 continue;
             const Booked b = says(l);
             if (!b.article.isEmpty()) {
-                auto& [quantity, line] = stock.try_emplace({b.article, b.link}, Decimal(0), l).first->second;
+                auto& [quantity, line] = change.stock.try_emplace({b.article, b.link}, Decimal(0), l).first->second;
                 quantity += sign > 0 ? b.quantity : -b.quantity;
             }
             if (!b.emptiesCode.isEmpty())
-                empties[b.emptiesCode] += sign > 0 ? b.emptiesCount : -b.emptiesCount;
+                change.empties[b.emptiesCode] += sign > 0 ? b.emptiesCount : -b.emptiesCount;
         }
     };
     add(after, 1);
     add(before, -1);
-    for (const auto& [key, change] : stock)
-        book(key.first, key.second, change.first, change.second);
+    std::erase_if(change.stock, [](const auto& e) { return e.second.first.isZero(); });
+    std::erase_if(change.empties, [](const auto& e) { return e.second.isZero(); });
+    return change;
+}
+
+void Ledger::bookChange(const std::vector<Record>& before, const std::vector<Record>& after)
+{
+    const Change change = changeOf(before, after);
+    for (const auto& [key, moved] : change.stock)
+        book(key.first, key.second, moved.first, moved.second);
     const QString who = emptiesHolder();
-    for (const auto& [code, count] : empties)
+    for (const auto& [code, count] : change.empties)
         bookEmpties(code, who, count);
+}
+
+std::vector<data::WorkArea::RowLock> Ledger::lockChange(const std::vector<Record>& before,
+                                                        const std::vector<Record>& after) const
+{
+    const Change change = changeOf(before, after);
+    std::vector<std::pair<QString, QString>> articles;
+    for (const auto& [key, moved] : change.stock)
+        articles.push_back(key);
+    auto locks = articles.empty() ? std::vector<data::WorkArea::RowLock> {} : lockArticles(articles);
+    QStringList codes;
+    for (const auto& [code, count] : change.empties)
+        codes << code;
+    for (auto& l : lockBalances(codes, {emptiesHolder()}))
+        locks.push_back(std::move(l));
+    return locks;
 }
 
 Ledger::Booked Ledger::bookedOrSaid(const Record& line) const

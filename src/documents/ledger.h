@@ -123,6 +123,9 @@ public:
     // components included, taken now and waiting as a booking waits. The user who gives up waiting gets an
     // Error of kind Locked, and the caller writes nothing.
     [[nodiscard]] std::vector<data::WorkArea::RowLock> lockArticlesOf(const std::vector<data::Record>& lines) const;
+    // Everything that writing, booking or reversing these lines locks: their articles (`lockArticlesOf`), then
+    // the empties balances of the codes they book as stored and as they say.
+    [[nodiscard]] std::vector<data::WorkArea::RowLock> lockLines(const std::vector<data::Record>& lines) const;
 
     // How a deleted line is reversed: its stock goes back unless told not to, its empties always.
     struct Reversal {
@@ -142,6 +145,11 @@ public:
     // transaction, the locks taken before it (`lockArticlesOf` both, `lockBalances`). The ledger keeps no
     // memory per line for it.
     void bookChange(const std::vector<data::Record>& before, const std::vector<data::Record>& after);
+    // The locks that `bookChange` from `before` to `after` needs: of the articles (with their compositions'
+    // components) and the empties balances whose booking changes, none when nothing changes (a save of the
+    // header alone). The user who gives up waiting gets an Error of kind Locked.
+    [[nodiscard]] std::vector<data::WorkArea::RowLock> lockChange(const std::vector<data::Record>& before,
+                                                                  const std::vector<data::Record>& after) const;
     // The locks of the empties balances of these codes for each holder, taken as their bookings take them.
     [[nodiscard]] std::vector<data::WorkArea::RowLock> lockBalances(const QStringList& codes,
                                                                     const QStringList& holders) const;
@@ -181,6 +189,16 @@ public:
     [[nodiscard]] QString emptiesHolder() const;
 
 private:
+    // What a working copy's lines book after, less what they booked before: per article and composition the
+    // quantity with a line that stands for its movement, per empties code the count; the unchanged left out.
+    struct Change {
+        std::map<std::pair<QString, QString>, std::pair<Decimal, data::Record>> stock;
+        std::map<QString, Decimal> empties;
+    };
+    [[nodiscard]] Change changeOf(const std::vector<data::Record>& before,
+                                  const std::vector<data::Record>& after) const;
+    [[nodiscard]] std::vector<data::WorkArea::RowLock> lockArticles(
+        const std::vector<std::pair<QString, QString>>& articles) const;
     void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line,
               bool reversal = false);
     void bookDifference(const data::Record& line);

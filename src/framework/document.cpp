@@ -61,7 +61,7 @@ DocumentBody::DocumentBody(DataForm& form, const documents::SectionFields* secti
     if (booking != documents::Booking::never)
         form.lockBeforeWrite([this](DataForm::Write write) {
             return mode_ == LineMode::workingCopy || write != DataForm::Write::save
-                ? lockForStore()
+                ? lockForStore(mode_ == LineMode::workingCopy && write == DataForm::Write::save)
                 : std::vector<data::WorkArea::RowLock> {};
         });
 }
@@ -314,22 +314,19 @@ void DocumentBody::bookAtStore(LineController& c)
     };
 }
 
-// The locks of a write of the document: the articles of its stored lines (and of a working copy), and the
-// empties balances they name, taken before the write's transaction.
-std::vector<data::WorkArea::RowLock> DocumentBody::lockForStore() const
+// The locks of a write of the document, taken before its transaction: a deletion's or an undo's of the
+// articles of its stored lines and the empties balances they name; a working copy's save of only what it
+// changes, so that a save of the header alone waits for no article.
+std::vector<data::WorkArea::RowLock> DocumentBody::lockForStore(bool workingSave) const
 {
-    std::vector<Record> lines = storedLines();
-    if (mode_ == LineMode::workingCopy)
-        for (const DetailGrid* g : lineGrids_)
-            for (Record& r : g->controller().workingRows())
-                lines.push_back(std::move(r));
-    auto locks = ledger_.lockArticlesOf(lines);
-    QStringList codes;
-    for (const Record& l : lines)
-        codes << ledger_.says(l).emptiesCode << ledger_.booked(documents::storedRecno(l)).emptiesCode;
-    for (auto& l : ledger_.lockBalances(codes, {ledger_.emptiesHolder()}))
-        locks.push_back(std::move(l));
-    return locks;
+    std::vector<Record> stored = storedLines();
+    if (!workingSave)
+        return ledger_.lockLines(stored);
+    std::vector<Record> after;
+    for (const DetailGrid* g : lineGrids_)
+        for (Record& r : g->controller().workingRows())
+            after.push_back(std::move(r));
+    return ledger_.lockChange(stored, after);
 }
 
 // A line grid writes its lines with their bookings, in one transaction; a held line is written when it books.

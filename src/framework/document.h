@@ -172,7 +172,7 @@ protected:
 
 private:
     void bookAtStore(LineController& c);
-    [[nodiscard]] std::vector<data::WorkArea::RowLock> lockForStore() const;
+    [[nodiscard]] std::vector<data::WorkArea::RowLock> lockForStore(bool workingSave) const;
     void linkToDocument(LineController& c, const data::TextField& code, const data::TextField& kind,
                         const data::TextField& number);
     void setupSections();

@@ -497,6 +497,21 @@ TEST_P(StoredOrder, ASaveWhoseArticleStaysHeldWritesNothingAndTheSameSaveGoesThr
     EXPECT_EQ(onOrder("STAF"), d("14"));
 }
 
+// A save that changes nothing that books (the same quantity typed again) waits for no article another
+// workstation holds.
+TEST_P(StoredOrder, ASaveThatBooksNothingDoesNotWaitForAHeldArticle)
+{
+    ui::FormWindow& f = editQuantity("10");
+    data::DataSession other(openAgain());
+    auto held = routines::lockArticles(other, {QStringLiteral("HOUSTAF")});
+    ASSERT_TRUE(held && held->size() == 1);
+    drive.key(f, Qt::Key_PageDown);
+    drive.verifyMessages();
+    EXPECT_EQ(f.state(), ui::FormState::Browse);
+    EXPECT_EQ(lines().at(0)[f_bsdpx.bd_aant], d("10"));
+    EXPECT_EQ(onOrder("STAF"), d("10"));
+}
+
 // Each write of the save fails in turn: the header, the lines and the quantity on order stay wholly as they
 // were, the form keeps what was typed, and once the writes succeed the order is stored and booked once.
 TEST_P(StoredOrder, EachFailingWriteOfASaveLeavesTheOrderAndWhatIsOnOrderWhollyBefore)
