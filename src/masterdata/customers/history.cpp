@@ -12,6 +12,21 @@ using schema::f_fhpx;
 std::unique_ptr<data::Cursor> salesHistory(data::Database& db, const QString& customer, const QString& invoice,
                                            const QString& filter, int limit)
 {
+    auto def = std::make_unique<data::CursorDef>(QStringLiteral("SqlVerkoop_klanten"));
+    for (const auto* f : {&f_fhpx.fh_dok, &f_fhpx.fh_nrf, &f_fhpx.fh_art, &f_fhpx.fh_ehc})
+        def->add(f->def().name, data::FieldType::Char, f->def().width);
+    def->add(QStringLiteral("fh_dat"), data::FieldType::Date);
+    def->add(QStringLiteral("fh_oms"), data::FieldType::Char, f_fhpx.fh_oms.def().width);
+    def->add(QStringLiteral("fh_aan"), data::FieldType::Numeric, 12, 3);
+    def->add(QStringLiteral("fh_lijntot"), data::FieldType::Numeric, 14, 4);
+    auto out = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("SqlVerkoop_klanten"));
+    salesHistory(*out, db, customer, invoice, filter, limit);
+    return out;
+}
+
+void salesHistory(data::Cursor& into, data::Database& db, const QString& customer, const QString& invoice,
+                  const QString& filter, int limit)
+{
     data::Query q(db);
     auto h = q.from(f_fhpx);
     const QString chosen = text::trim(invoice);
@@ -34,26 +49,27 @@ std::unique_ptr<data::Cursor> salesHistory(data::Database& db, const QString& cu
     q.limit(limit);
     std::unique_ptr<data::Cursor> found = q.run(QStringLiteral("fhpx_history"));
 
-    auto def = std::make_unique<data::CursorDef>(QStringLiteral("SqlVerkoop_klanten"));
-    for (const auto* f : {&f_fhpx.fh_dok, &f_fhpx.fh_nrf, &f_fhpx.fh_art, &f_fhpx.fh_ehc})
-        def->add(f->def().name, data::FieldType::Char, f->def().width);
-    def->add(QStringLiteral("fh_dat"), data::FieldType::Date);
-    def->add(QStringLiteral("fh_oms"), data::FieldType::Char, f_fhpx.fh_oms.def().width);
-    def->add(QStringLiteral("fh_aan"), data::FieldType::Numeric, 12, 3);
-    def->add(QStringLiteral("fh_lijntot"), data::FieldType::Numeric, 14, 4);
-    auto out = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("SqlVerkoop_klanten"));
+    // The same fields by position in both: the query's columns and the lines' fields.
+    const data::TableDef& from = found->table();
+    const data::TableDef& to = into.table();
+    std::vector<std::pair<int, int>> copied;
+    for (const char* name : {"fh_dok", "fh_nrf", "fh_art", "fh_ehc", "fh_dat", "fh_oms", "fh_aan"})
+        copied.emplace_back(from.fieldIndex(QString::fromLatin1(name)), to.fieldIndex(QString::fromLatin1(name)));
+    const int amountAt = from.fieldIndex(QStringLiteral("fh_bedbf"));
+    const int discountAt = from.fieldIndex(QStringLiteral("fh_kor"));
+    const int totalAt = to.fieldIndex(QStringLiteral("fh_lijntot"));
+    into.clear();
+    data::Record line(to);
     for (found->goTop(); !found->eof(); found->skip()) {
         const data::Record& r = found->current();
-        out->append();
-        for (const char* name : {"fh_dok", "fh_nrf", "fh_art", "fh_ehc", "fh_dat", "fh_oms", "fh_aan"})
-            out->setValue(QString::fromLatin1(name), r.value(QString::fromLatin1(name)));
-        const Decimal amount = r.value(QStringLiteral("fh_bedbf")).number();
-        const Decimal discount = r.value(QStringLiteral("fh_kor")).number();
-        out->setValue(QStringLiteral("fh_lijntot"), Value((amount - amount * discount / 100).round(4)));
+        for (const auto& [a, b] : copied)
+            line.load(b, to.field(b).normalise(r.value(a)));
+        const Decimal amount = r.value(amountAt).number();
+        const Decimal discount = r.value(discountAt).number();
+        line.load(totalAt, to.field(totalAt).normalise(Value((amount - amount * discount / 100).round(4))));
+        into.addRow(line);
     }
-    out->commit();
-    out->goTop();
-    return out;
+    into.goTop();
 }
 
 Decimal salesHistoryTotal(data::Cursor& lines, bool perUnit)

@@ -20,6 +20,10 @@ namespace orv::masterdata::customers {
 // characters and any one. `limit`: only the newest that many lines (0: all).
 std::unique_ptr<data::Cursor> salesHistory(data::Database& db, const QString& customer, const QString& invoice,
                                            const QString& filter, int limit = 0);
+// The same lines into a cursor made by `salesHistory`, in place of those it holds (a page that shows
+// customer after customer keeps its cursor and its grid).
+void salesHistory(data::Cursor& into, data::Database& db, const QString& customer, const QString& invoice,
+                  const QString& filter, int limit = 0);
 
 // The total of the lines: quantity times the price per unit, credit notes ("K") subtracted. `perUnit`:
 // a numeric unit divides the price (the setting ms_aant).

@@ -10,6 +10,7 @@
 #include "platform/data/cursor.h"
 #include "platform/data/query.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/gridmodel.h"
 #include "schema/sales.h"
 #include "session/systemsettings.h"
 
@@ -85,6 +86,9 @@ public:
             invoice_->load();
         }
         stale_ = true;
+        // Another customer's lines come newest first again, whatever column the last were sorted by.
+        if (grid_ && grid_->model() && grid_->model()->sortColumn() >= 0)
+            grid_->model()->sortBy(-1, false);
         if (isFront())
             fill();
     }
@@ -144,19 +148,25 @@ private:
         const QString chosen = invoice_ ? text::trim(invoice_->binding().read().text()) : QString();
         const QString typed = filter_ ? filter_->binding().read().text() : QString();
         auto& db = form().dataSession().database();
-        rows_ = salesHistory(db, form().code(), chosen, typed, kShownLines);
-        auto col = [this](const char* name, const char* caption, int width = 0) {
-            ui::GridColumn c = ui::GridColumn::of(
-                ui::FieldRef(&rows_->table(), rows_->table().fieldIndex(QString::fromLatin1(name))));
-            c.caption = QString::fromUtf8(caption);
-            if (width)
-                c.width = width;
-            return c;
-        };
-        grid_->setSource(*rows_,
-                         {col("fh_dok", " ", 2), col("fh_nrf", "FakNr"), col("fh_dat", "Datum"),
-                          col("fh_art", "Artikel", 16), col("fh_oms", "Omschrijving", 40), col("fh_aan", "Aantal"),
-                          col("fh_ehc", "Per", 5), col("fh_lijntot", "Prijs in euro")});
+        if (rows_) {
+            // The page keeps its cursor and grid from customer to customer: only the rows change.
+            salesHistory(*rows_, db, form().code(), chosen, typed, kShownLines);
+            grid_->refreshGrid();
+        } else {
+            rows_ = salesHistory(db, form().code(), chosen, typed, kShownLines);
+            auto col = [this](const char* name, const char* caption, int width = 0) {
+                ui::GridColumn c = ui::GridColumn::of(
+                    ui::FieldRef(&rows_->table(), rows_->table().fieldIndex(QString::fromLatin1(name))));
+                c.caption = QString::fromUtf8(caption);
+                if (width)
+                    c.width = width;
+                return c;
+            };
+            grid_->setSource(*rows_, {col("fh_dok", " ", 2), col("fh_nrf", "FakNr"), col("fh_dat", "Datum"),
+                                      col("fh_art", "Artikel", 16), col("fh_oms", "Omschrijving", 40),
+                                      col("fh_aan", "Aantal"), col("fh_ehc", "Per", 5),
+                                      col("fh_lijntot", "Prijs in euro")});
+        }
         grid_->goTop();
         const bool perUnit = session::msys()[session::ms.ms_aant];
         // A full page may leave lines out: the total reads them all.

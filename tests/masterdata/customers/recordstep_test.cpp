@@ -122,6 +122,12 @@ TEST_P(RecordStep, AStepToTheNextCustomerStaysWithinItsStatementsAndPaints)
     const Work history = next(*f, 4);
     EXPECT_EQ(f->code(), QStringLiteral("000010"));
     EXPECT_EQ(total(*f), QStringLiteral("Totaal: 30,00"));
+    // The grid shows this customer's invoices, not those of a customer before.
+    auto* grid = f->findChild<ui::Grid*>(QStringLiteral("grdHistoriek"));
+    ASSERT_TRUE(grid);
+    const QString shown = grid->visibleTexts().join(u'|');
+    EXPECT_TRUE(shown.contains(QStringLiteral("00000103"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("00000093"))) << shown.toStdString();
     EXPECT_LE(history.statements, front.statements + 4) << "the history costs its own few statements";
     EXPECT_LE(history.paints, 50) << "paint events a step, history in front";
     // An edit reads the contacts at once, their page hidden or not: what is stored is this customer's.
