@@ -514,7 +514,8 @@ bool Outgoing::send()
             show(data.errorString());
             return false;
         }
-        data.write(readBytes(jcl) + readBytes(settings_.bestand));
+        const QByteArray message = readBytes(settings_.bestand);
+        data.write(readBytes(jcl) + message);
         data.close();
 
         // Only a reply that appears or changes during this transfer counts: an old one is not read again.
@@ -530,7 +531,9 @@ bool Outgoing::send()
         QFileInfo after(settings_.importBestand);
         after.refresh();
         result = after.exists() && (!existed || after.size() != size || after.lastModified() != modified);
-        if (result)
+        // The message file is shared by the dossier's workstations: one that wrote its own message into it
+        // while this transfer ran finds it there for its next send.
+        if (result && readBytes(settings_.bestand) == message)
             QFile::remove(settings_.bestand);
     } else {
         shown_.push_back(QStringLiteral("WinFTRF locatie niet gedefineerd"));
