@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace orv::claims {
 
@@ -271,10 +272,29 @@ DossierDecoder::DossierDecoder(data::DataSession& session, FieldMap map, office:
     : session_(session), map_(std::move(map)), events_(events)
 { }
 
+class DossierDecoder::HeldMessages {
+public:
+    explicit HeldMessages(DossierDecoder& decoder) : decoder_(decoder) { decoder_.holding_ = true; }
+    ~HeldMessages()
+    {
+        decoder_.holding_ = false;
+        for (const QString& text : std::exchange(decoder_.held_, {}))
+            routines::message(text, 1);
+    }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+private:
+    DossierDecoder& decoder_;
+};
+
 void DossierDecoder::show(const QString& text)
 {
     shown_.push_back(text);
-    routines::message(text, 1);
+    if (holding_)
+        held_.push_back(text);
+    else
+        routines::message(text, 1);
     if (!logFaults_)
         return;
     // The dossier log keeps what went wrong, under the dossier when it existed before this reply.
@@ -969,6 +989,7 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
                 record_.setValue(QStringLiteral("ds_analyse_dossier"),
                                  rel.current()[schema::relaties.rl_statistiek_ethias]);
         }
+        HeldMessages held(*this);
         try {
             data::Transaction tx(session_.database(), data::Transaction::Whole);
             routines::PrivateArea(session_, schema::dossiers)->appendRecord(record_.main());
@@ -1026,6 +1047,7 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
     if (!d2.current()[schema::dossiers2.ds_bbetaling].isValid()
         && record_.value(QStringLiteral("ds_bbetaling")).date().isValid())
         raise(QStringLiteral("BET"));
+    HeldMessages held(*this);
     try {
         data::Transaction tx(session_.database(), data::Transaction::Whole);
         secondPass(lines, code, true, confirmation, estimate, vin);

@@ -113,8 +113,11 @@ private:
     bool readDossier(const QString& code);
     void firstPass(const QStringList& lines, bool vin, bool existing, bool confirmation);
     void raise(const QString& event, const QString& info = {});
-    // Shows a fault and keeps it in the dossier log (not in the dry run).
+    // Shows a fault and keeps it in the dossier log (not in the dry run). While the decoder writes, the
+    // fault is shown once the writing has ended, so that no workstation waits on the clerk's answer.
     void show(const QString& text);
+    // Holds the faults shown from its making to its end, and then shows them in order.
+    class HeldMessages;
     // A value of the field map that is there but cannot be read for its field.
     void unreadable(const FieldMapRow& row, const QString& raw);
     // A number or date of a repeating block: blank is zero or no date; one that cannot be read is shown and
@@ -134,6 +137,8 @@ private:
     ClaimRecord record_;
     std::vector<Change> changes_;
     QStringList shown_;
+    QStringList held_; // faults to show when the writing has ended
+    bool holding_ = false;
     size_t firstEvent_ = 0;
     bool logFaults_ = false;
     QString faultDossier_;
