@@ -193,36 +193,13 @@ QString RepairLink::readInsurers()
 
 bool RepairLink::checkFields()
 {
-    ClaimRecord record(datarecord_);
-    Evaluator eval(record);
-    QString mandatory;
-    QString warned;
-    for (const FieldMapRow& row : map_) {
-        if (!(row.verplicht || row.mldleeg) || row.expr.trimmed().isEmpty())
-            continue;
-        Value v;
-        try {
-            v = eval.evaluate(row.expr);
-        } catch (const std::exception&) {
-            note(QStringLiteral("Ongeldige expressie : ") + row.expr, dossiernr_);
-            continue;
-        }
-        if (!hasValue(v))
-            (row.verplicht ? mandatory : warned) += row.oms.trimmed() + crlf;
-    }
     const QString head = QStringLiteral("Dossier : ") + dossiernr_ + QLatin1Char('/') + crlf + crlf;
-    if (!mandatory.isEmpty()) {
-        shown_.push_back(head + QStringLiteral("Volgende verplichte velden zijn niet ingevuld : ") + crlf + crlf
-                         + mandatory);
-        routines::message(shown_.back(), 1);
-        return false;
-    }
-    if (!warned.isEmpty())
-        return routines::message(head + QStringLiteral("Volgende velden zijn niet ingevuld, wenst u door te gaan : ")
-                                     + crlf + crlf + warned,
-                                 3)
-            == 6;
-    return true;
+    return fieldsFilled(
+        map_, ClaimRecord(datarecord_), head, [this](const QString& text) { note(text, dossiernr_); },
+        [this](const QString& text) {
+            shown_.push_back(text);
+            routines::message(text, 1);
+        });
 }
 
 std::optional<QString> RepairLink::makeProjectMessage(const data::Record& project)

@@ -145,8 +145,7 @@ private:
     std::vector<Change> changes_;
     std::vector<Change> recordChanges_;
     office::EventQueue events_;
-    std::vector<ListLine> lists_;
-    int nextPage_ = 1;
+    ListPages lists_;
     QStringList shown_;
     // What the fixed blocks of the record being read brought.
     struct Blocks {

@@ -89,6 +89,29 @@ int blockNumber(const QString& line)
     return ok ? n : -1;
 }
 
+bool isList(const ReplyRecord& r, int list, const char* type)
+{
+    return r.lijstnr == list && r.type == QLatin1String(type);
+}
+
+ReplyRecord* processingListOf(std::vector<ReplyRecord>& records, size_t i)
+{
+    for (size_t j = i + 1; j < records.size(); ++j) {
+        if (records[j].type == QLatin1String("R") || records[j].lijstnr <= 9)
+            break;
+        if (isList(records[j], 99, "L") && records[j].data.contains(QLatin1String("INF504")))
+            return &records[j];
+    }
+    return nullptr;
+}
+
+bool identificationOnly(const ReplyRecord& r)
+{
+    return isList(r, 9, "S")
+        && (r.data.startsWith(QLatin1String("INFORMEX")) || r.data.mid(1).startsWith(QLatin1String("INFORMEX")))
+        && r.data.count(crlf) <= 2;
+}
+
 QStringList replyLines(const QString& text)
 {
     QStringList lines = text.split(crlf);
@@ -821,8 +844,6 @@ void DossierDecoder::writeWaiting(const ReplyRecord& reply, const QString& calcu
         r.set(dw.dw_dossier, !open.isEmpty() ? open : ordered.isEmpty() ? QString() : QStringLiteral("#") + ordered);
     }
     r.set(dw.dw_datum, claimDate);
-    r.set(dw.dw_record, reply.data);
-    r.set(dw.dw_id, routines::UniqueFileName(QStringLiteral("W")).left(10));
     r.set(dw.dw_lnaam, record_.text(QStringLiteral("ds_lnaam")));
     r.set(dw.dw_lpolis, record_.text(QStringLiteral("ds_lpolis")));
     r.set(dw.dw_bschlnaam, record_.text(QStringLiteral("ds_bschlnaam")));
@@ -830,16 +851,24 @@ void DossierDecoder::writeWaiting(const ReplyRecord& reply, const QString& calcu
     r.set(dw.dw_vplaat, plate);
     r.set(dw.dw_informopdrnr, record_.value(QStringLiteral("ds_uinformopdrnr")).number());
     r.set(dw.dw_bstexp, record_.text(QStringLiteral("ds_ibstexp")));
+    addWaitingReply(session_, std::move(r), reply.data, calculationList, processingList);
+}
+
+void addWaitingReply(data::DataSession& session, data::Record row, const QString& recordData,
+                     const QString& calculationList, const QString& processingList)
+{
+    const schema::DossiersWacht& dw = schema::dossiers_wacht;
+    row.set(dw.dw_record, recordData);
+    row.set(dw.dw_id, routines::UniqueFileName(QStringLiteral("W")).left(10));
     if (!calculationList.isEmpty()) {
-        r.set(dw.dw_list9s, calculationList);
-        r.set(dw.dw_list9SOk, calculationList.count(crlf) > 4);
+        row.set(dw.dw_list9s, calculationList);
+        row.set(dw.dw_list9SOk, calculationList.count(crlf) > 4);
     }
     if (!processingList.isEmpty()) {
-        r.set(dw.dw_list99L, processingList);
-        r.set(dw.dw_list99LOk, true);
+        row.set(dw.dw_list99L, processingList);
+        row.set(dw.dw_list99LOk, true);
     }
-    routines::PrivateArea own(session_, dw);
-    own->appendRecord(r);
+    routines::PrivateArea(session, dw)->appendRecord(row);
 }
 
 QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& calculationList,

@@ -31,6 +31,15 @@ struct ReplyRecord {
     QString id;
 };
 
+// Whether the record is of list `list` and type `type`.
+[[nodiscard]] bool isList(const ReplyRecord& r, int list, const char* type);
+// The processing list that belongs to the dossier record at `i`: the first list 99 "L" naming "INF504" after
+// it, before the next record of type "R" or of a list up to 9. Null when there is none.
+ReplyRecord* processingListOf(std::vector<ReplyRecord>& records, size_t i);
+// A calculation list (list 9 "S") that only identifies the reply: "INFORMEX" at its first or second
+// character, and at most two lines.
+[[nodiscard]] bool identificationOnly(const ReplyRecord& r);
+
 // Splits a reply into records. With a path the file is read (and must hold the trailer characters 18 and
 // 19); without one `text` is read as a calculation list followed by whatever records it holds. Returns an
 // empty text or the reason nothing was read.
@@ -69,6 +78,12 @@ QString checkaanmerk(const QString& codes);
 
 // The codes of the other dossiers of a plate, each followed by a blank; empty for no plate or "GEEN".
 QString previousDossiers(data::DataSession& session, const QString& plate, const QString& code);
+
+// Adds a reply that waits for its dossier to `dossiers_wacht`: `row` with the record's data, a new identifier
+// and the lists that came with it. A calculation list of more than four lines is a calculation; a shorter
+// one only confirms a new order.
+void addWaitingReply(data::DataSession& session, data::Record row, const QString& recordData,
+                     const QString& calculationList, const QString& processingList);
 
 // A value as the change rows show it: dates short, numbers in their shortest form, flags J or N, texts
 // trimmed in lower case.
