@@ -78,6 +78,13 @@ void RepairLink::raise(const QString& event, const QString& code)
 
 void RepairLink::decode(const QString& file, bool vin, bool noCalculation)
 {
+    readReply(file, vin, noCalculation);
+    if (!vin && showResult)
+        showResult(file);
+}
+
+void RepairLink::readReply(const QString& file, bool vin, bool noCalculation)
+{
     routines::notice(QStringLiteral("Bezig met inlezen informex"));
     if (file.isEmpty() || !QFile::exists(file)) {
         note(QStringLiteral("Bestand niet gevonden"), dossiernr_);
@@ -129,8 +136,6 @@ void RepairLink::decode(const QString& file, bool vin, bool noCalculation)
         else
             ++i;
     }
-    if (!vin && showResult)
-        showResult(file);
 }
 
 bool RepairLink::relation(const FieldMapRow& row, const QString& target, const Value& before)
