@@ -3,9 +3,9 @@
 #include "claims/dispatcher.h"
 #include "claims/outgoing.h"
 #include "claims/reply.h"
+#include "officeprinter.h"
 #include "office/mailmerge.h"
 #include "platform/files/worddoc.h"
-#include "platform/report/output.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
@@ -15,7 +15,6 @@
 #include "session/app.h"
 
 #include <QDir>
-#include <QProcess>
 
 namespace orv::test {
 namespace {
@@ -530,38 +529,6 @@ TEST_P(ReplyTest, TheDryRunListsWhatTheRecordHoldsAndStoresNothing)
     EXPECT_TRUE(rows(schema::dossiers).empty());
 }
 
-// The office printer: every job lands as a PDF of its own in a folder.
-class PdfPrinter : public printing::Printers {
-public:
-    explicit PdfPrinter(QString folder) : folder_(std::move(folder)) { current = QStringLiteral("Kantoor"); }
-    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Kantoor")}; }
-    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Kantoor"); }
-    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override
-    {
-        const QString file = QDir(folder_).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
-        report::PdfOutput pdf(file);
-        if (!pdf.write(document)) {
-            *error = pdf.errorText();
-            return false;
-        }
-        jobs << file;
-        return true;
-    }
-    QStringList jobs;
-
-private:
-    QString folder_;
-};
-
-// The text of a printed PDF, a form feed between its pages.
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class DispatchTest : public ReplyTest {
 protected:
     claims::ReplyReader reader()
@@ -596,7 +563,8 @@ protected:
         session::app().setDatabase(db);
         session::app().programFolder = QDir(dossierFolder).filePath(QStringLiteral("program"));
         ASSERT_TRUE(QDir().mkpath(QDir(dossierFolder).filePath(QStringLiteral("printed"))));
-        auto pdf = std::make_unique<PdfPrinter>(QDir(dossierFolder).filePath(QStringLiteral("printed")));
+        auto pdf = std::make_unique<OfficePrinter>(QDir(dossierFolder).filePath(QStringLiteral("printed")));
+        pdf->current = QStringLiteral("Kantoor");
         printer = pdf.get();
         previousPrinters = printing::setPrinters(std::move(pdf));
         // The merged letters go to the office program's print; the test reads what it is handed.
@@ -636,7 +604,7 @@ protected:
         files::WordDocumentBuilder().line(text).save(QDir(folder).filePath(code + QStringLiteral(".docx")));
     }
 
-    PdfPrinter* printer = nullptr;
+    OfficePrinter* printer = nullptr;
     std::unique_ptr<printing::Printers> previousPrinters;
     office::MergeServices savedMerge;
     QStringList letters;
