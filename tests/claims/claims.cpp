@@ -22,9 +22,9 @@ const data::Dictionary& claimsDictionary()
         using namespace orv::schema;
         data::Dictionary d;
         for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
-                 &informex, &dossiers,    &dossiers2, &dossiers_wacht, &dosinf,  &dosauxgb, &dosauxst,
-                 &dosauxns, &dosschadegv, &wrakopk,   &relaties,       &doslog,  &nrpx,     &informex_logins,
-                 &f_plpx,   &f_vzpx,      &f_expx,    &f_makpx,        &f_pjhpx, &klpx,
+                 &informex, &dossiers, &dossiers2, &dossiers_wacht, &dosinf, &dosauxgb, &dosauxst, &dosauxns,
+                 &dosschadegv, &wrakopk, &relaties, &doslog, &nrpx, &informex_logins, &f_plpx, &f_vzpx, &f_expx,
+                 &f_makpx, &f_pjhpx, &klpx,
                  // the claims letter form's letters, data sources and translations
                  &autodocs, &email_profielen, &expdfh, &expdfd, &expvld, &word_vertalingen, &autoexp, &taal})
             d.add(*t);

@@ -350,8 +350,9 @@ TEST_P(OutgoingTest, TwoWorkstationsSendingAtOnceSendEveryMessageOnce)
 {
     // The client's transfer takes its time and hands everything it is given to the platform.
     ClaimsTest::writeFile(QDir(clientFolder).filePath(QStringLiteral("JCL")), "JOB\r\n");
-    transferScript(clientFolder, "touch busy\ncat Data.snd >> platform.txt\necho >> platform.txt\nsleep 2\n"
-                                 "cat Data.snd >> INFIMP.TXT\nrm busy\n");
+    transferScript(clientFolder,
+                   "touch busy\ncat Data.snd >> platform.txt\necho >> platform.txt\nsleep 2\n"
+                   "cat Data.snd >> INFIMP.TXT\nrm busy\n");
     const claims::FieldMap map {exported(QStringLiteral("10"), QStringLiteral(".ds_bschlnaam"))};
     auto first = link(map);
     auto second = link(map);
@@ -375,8 +376,9 @@ TEST_P(OutgoingTest, TwoWorkstationsSendingAtOnceSendEveryMessageOnce)
         return sendAll(second);
     });
     EXPECT_EQ(one.result(), QStringLiteral("sent||"));
-    EXPECT_EQ(two.result(), QStringLiteral("not sent||Exportbestand bestaat reeds, wenst u het te overschrijven ?|"
-                                           "Informex is in gebruik"));
+    EXPECT_EQ(two.result(),
+              QStringLiteral("not sent||Exportbestand bestaat reeds, wenst u het te overschrijven ?|"
+                             "Informex is in gebruik"));
     const auto sentFor = [this](const char* name) {
         return QString::fromLatin1(readFile(QDir(clientFolder).filePath(QStringLiteral("platform.txt"))))
             .count(QLatin1String(name));

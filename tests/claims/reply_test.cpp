@@ -3,8 +3,8 @@
 #include "claims/dispatcher.h"
 #include "claims/outgoing.h"
 #include "claims/reply.h"
-#include "officeprinter.h"
 #include "office/mailmerge.h"
+#include "officeprinter.h"
 #include "platform/files/worddoc.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/dialogs.h"
@@ -592,14 +592,16 @@ protected:
     // A letter of the claims letter form printed automatically for `event`: one line with the injured party.
     void eventLetter(const QString& code, const QString& event, const QString& text)
     {
-        add(schema::autodocs, {{"ad_code", code.toUtf8().constData()},
-                               {"ad_form", "wrddossierauto"},
-                               {"ad_listnaam", "Dossier"},
-                               {"ad_file", code.toUtf8().constData()},
-                               {"ad_volgtype", 1},
-                               {"ad_event", event.toUtf8().constData()},
-                               {"ad_eventauto", true}});
-        const QString folder = QDir(session::app().programFolder).filePath(QStringLiteral("Word/wrddossierauto/#Dossier"));
+        add(schema::autodocs,
+            {{"ad_code", code.toUtf8().constData()},
+             {"ad_form", "wrddossierauto"},
+             {"ad_listnaam", "Dossier"},
+             {"ad_file", code.toUtf8().constData()},
+             {"ad_volgtype", 1},
+             {"ad_event", event.toUtf8().constData()},
+             {"ad_eventauto", true}});
+        const QString folder
+            = QDir(session::app().programFolder).filePath(QStringLiteral("Word/wrddossierauto/#Dossier"));
         QDir().mkpath(folder);
         files::WordDocumentBuilder().line(text).save(QDir(folder).filePath(code + QStringLiteral(".docx")));
     }
@@ -617,8 +619,10 @@ TEST_P(DossierRoadTest, ADossierIsSentAndItsRepliesAreReadWithPhotosLettersAndLi
     add(schema::expdfh, {{"edh_form", "wrddossierauto"}, {"edh_naam", "Dossier"}, {"edh_code", "000001"}});
     add(schema::expdfd, {{"edd_code", "000001"}, {"edd_veld", "schadelijder"}});
     add(schema::expvld, {{"vl_form", "wrddossierauto"}, {"vl_veld", "schadelijder"}, {"vl_expr", ".ds_bschlnaam"}});
-    eventLetter(QStringLiteral("WIJZ"), QStringLiteral("XWZ"), QStringLiteral("Wijziging voor \u00ABschadelijder\u00BB"));
-    eventLetter(QStringLiteral("OFF"), QStringLiteral("XOF"), QStringLiteral("Wrakoffertes voor \u00ABschadelijder\u00BB"));
+    eventLetter(QStringLiteral("WIJZ"), QStringLiteral("XWZ"),
+                QStringLiteral("Wijziging voor \u00ABschadelijder\u00BB"));
+    eventLetter(QStringLiteral("OFF"), QStringLiteral("XOF"),
+                QStringLiteral("Wrakoffertes voor \u00ABschadelijder\u00BB"));
 
     // The client's transfer program answers with the platform's reply and the photos of order 4711.
     claims::LinkSettings s;
@@ -658,7 +662,8 @@ TEST_P(DossierRoadTest, ADossierIsSentAndItsRepliesAreReadWithPhotosLettersAndLi
     EXPECT_TRUE(r.shown().isEmpty()) << r.shown().join(QLatin1Char('|')).toStdString();
     // The event run proposed the letters, printed them from the stored dossier, and took its lists along.
     EXPECT_EQ(asked, QStringList {QStringLiteral("kivautoeventselect")});
-    EXPECT_EQ(letters, (QStringList {QStringLiteral("Wijziging voor JANSSENS"), QStringLiteral("Wrakoffertes voor JANSSENS")}));
+    EXPECT_EQ(letters,
+              (QStringList {QStringLiteral("Wijziging voor JANSSENS"), QStringLiteral("Wrakoffertes voor JANSSENS")}));
     ASSERT_EQ(printer->jobs.size(), 1);
     const QStringList pages = pdfText(printer->jobs[0]).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2);
