@@ -14,17 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <utility>
 
 namespace orv::claims {
 
 namespace {
-
-const QString crlf = QStringLiteral("\r\n");
-
-bool isRecord(const ReplyRecord& r, int list, const char* type)
-{
-    return r.lijstnr == list && r.type == QLatin1String(type);
-}
 
 // A name taken from outside that stays inside its folder: no separators, no "." or "..".
 bool safeName(const QString& name)
@@ -87,6 +81,23 @@ QString printListLines(const std::vector<ListLine>& lines, int output, bool dire
         return QStringLiteral("Probleem bij afdrukken van de Informex lijsten : ")
             + (error.isEmpty() ? QStringLiteral("printer is niet beschikbaar.") : error);
     return {};
+}
+
+void ListPages::add(const QString& text)
+{
+    for (QString line : replyLines(text)) {
+        if (line.startsWith(QChar(12))) {
+            ++page_;
+            line.remove(0, 1);
+        }
+        lines_.push_back({page_, line.left(250)});
+    }
+}
+
+std::vector<ListLine> ListPages::take()
+{
+    page_ = 1;
+    return std::exchange(lines_, {});
 }
 
 ReplyReader::ReplyReader(data::DataSession& session, FieldMap map, QString dossierFolder)
@@ -154,29 +165,15 @@ void ReplyReader::removerecord(int n)
 
 void ReplyReader::printlist(const QString& text, bool add, bool direct)
 {
-    int page = nextPage_;
-    int last = page;
-    QStringList lines = text.split(crlf);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString line : lines) {
-        if (line.startsWith(QChar(12))) {
-            ++page;
-            line.remove(0, 1);
-        }
-        lists_.push_back({page, line.left(250)});
-        last = page;
-    }
+    lists_.add(text);
     if (add) {
-        nextPage_ = last + 1;
+        lists_.closeList();
         return;
     }
-    if (!lists_.empty() && printLists)
-        if (const QString why = printLists(lists_, output, direct); !why.isEmpty())
+    // What is printed is not printed again with the next lists.
+    if (const std::vector<ListLine> lines = lists_.take(); !lines.empty() && printLists)
+        if (const QString why = printLists(lines, output, direct); !why.isEmpty())
             show(why);
-    // What was printed is not printed again with the next lists.
-    lists_.clear();
-    nextPage_ = 1;
 }
 
 void ReplyReader::moveChanges()
@@ -242,16 +239,8 @@ void ReplyReader::decode(bool vin, bool noCalculation, const QString& path, cons
     decoder_.photoRoot = photoRoot;
     for (size_t i = 0; i < records_.size(); ++i) {
         ReplyRecord& r = records_[i];
-        if (isRecord(r, 9, "S") && i + 1 < records_.size() && isRecord(records_[i + 1], 9, "R")) {
-            ReplyRecord* processing = nullptr;
-            for (size_t j = i + 2; j < records_.size(); ++j) {
-                if (records_[j].type == QLatin1String("R") || records_[j].lijstnr <= 9)
-                    break;
-                if (isRecord(records_[j], 99, "L") && records_[j].data.contains(QLatin1String("INF504"))) {
-                    processing = &records_[j];
-                    break;
-                }
-            }
+        if (isList(r, 9, "S") && i + 1 < records_.size() && isList(records_[i + 1], 9, "R")) {
+            ReplyRecord* processing = processingListOf(records_, i + 1);
             QString code = dossierCode;
             if (code.isEmpty())
                 code = decoder_.decode(records_[i + 1], false, r.data, processing ? processing->data : QString(), vin);
@@ -263,7 +252,7 @@ void ReplyReader::decode(bool vin, bool noCalculation, const QString& path, cons
             }
             moveChanges();
             ++i;
-        } else if (isRecord(r, 9, "R")) {
+        } else if (isList(r, 9, "R")) {
             decoder_.decode(r, false, {}, {}, vin);
             moveChanges();
         }
@@ -272,11 +261,8 @@ void ReplyReader::decode(bool vin, bool noCalculation, const QString& path, cons
     const bool printCalc = output == 2 || (printCalculation && !noCalculation);
     for (size_t i = 0; i < records_.size();) {
         const ReplyRecord& r = records_[i];
-        const bool calc = isRecord(r, 9, "S");
-        const bool identificationOnly = calc
-            && (r.data.startsWith(QLatin1String("INFORMEX")) || r.data.mid(1).startsWith(QLatin1String("INFORMEX")))
-            && r.data.count(crlf) <= 2;
-        if (r.type == QLatin1String("R") || (calc && !printCalc) || (calc && identificationOnly))
+        const bool calc = isList(r, 9, "S");
+        if (r.type == QLatin1String("R") || (calc && !printCalc) || identificationOnly(r))
             records_.erase(records_.begin() + static_cast<qsizetype>(i));
         else
             ++i;

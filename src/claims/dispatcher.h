@@ -22,6 +22,22 @@ struct ListLine {
     QString line;
 };
 
+// The lines of the platform's lists gathered for one print. Each list goes on from the page where the
+// last one ended, unless that one was closed; a line that begins with a form feed starts the next page.
+class ListPages {
+public:
+    // Adds the lines of a list, each cut to 250 characters; the form feed is not kept.
+    void add(const QString& text);
+    // The next list starts on the page after the last one of this list.
+    void closeList() { ++page_; }
+    // The lines gathered, leaving none: the next print starts on page 1.
+    std::vector<ListLine> take();
+
+private:
+    std::vector<ListLine> lines_;
+    int page_ = 1;
+};
+
 // The collected lines as a document: a page per page number (one that runs over the sheet goes on to the
 // next), in a fixed-width type.
 report::Document listDocument(const std::vector<ListLine>& lines);
@@ -75,8 +91,7 @@ private:
     DossierDecoder decoder_;
     std::vector<ReplyRecord> records_;
     std::vector<Change> changes_;
-    std::vector<ListLine> lists_;
-    int nextPage_ = 1;
+    ListPages lists_;
     QStringList shown_;
 };
 

@@ -89,43 +89,46 @@ FieldMapDetail::FieldMapDetail(std::shared_ptr<FieldMapRow> row, QStringList fie
                      box->setMaxLength(3);
              }))},
         },
-        ui::label(QStringLiteral("Export")),
-        Form {
-            {"Expressie", names(im.if_expr)},
-            {"Max. lengte", edit(ui::number(im.if_maxlen))},
-            {"Export als ...", edit(ui::text(im.if_expiff))},
-            {"", edit(ui::check(im.if_export, QStringLiteral("Exporteren naar winformex")))},
-            {"", edit(ui::check(im.if_verplicht, QStringLiteral("Verplicht veld")))},
-            {"", edit(ui::check(im.if_doorsturenleeg, QStringLiteral("Ook doorsturen indien leeg")))},
-            {"", edit(ui::check(im.if_audatex, QStringLiteral("Audatex veld")))},
-        },
-        ui::label(QStringLiteral("Import")),
-        Form {
-            {"Bloknummer", edit(ui::number(im.if_blok))},
-            {"Positie",
-             Row {edit(ui::number(im.if_vanpos).onLeave([this, vanposBefore]() mutable {
-                      const int first = values_[im.if_vanpos].toInt();
-                      if (first == vanposBefore)
-                          return;
-                      vanposBefore = first;
-                      values_.set(
-                          im.if_totpos,
-                          proposedLastPosition(first, values_[im.if_maxlen].toInt(), values_[im.if_totpos].toInt()));
-                      refreshControls();
-                  })),
-                  edit(ui::number(im.if_totpos))}},
-            {"Veld", names(im.if_impveld)},
-            {"Functie ($)", edit(ui::text(im.if_impfunctie))},
-            {"Import als ...", edit(ui::text(im.if_impiff))},
-            {"Naam relatie", names(im.if_infrelatienaam)},
-            {"", edit(ui::check(im.if_import, QStringLiteral("Importeren uit winformex")))},
-            {"", edit(ui::check(im.if_infupdleeg, QStringLiteral("Inlezen indien leeg")).configure([](ui::Control& c) {
-                 c.widget()->setFocusPolicy(Qt::ClickFocus);
-             }))},
-            {"Informexnummer => Relatiecode", edit(ui::text(im.if_infrelatie).upper().configure([](ui::Control& c) {
-                 c.widget()->setMaximumWidth(40);
-             }))},
-            {"", edit(ui::check(im.if_datum_jjmmdd, QStringLiteral("Datum : JJMMDD")))},
+        Row {
+            Group(QStringLiteral("Export"),
+                  Form {
+                      {"Expressie", names(im.if_expr)},
+                      {"Max. lengte", edit(ui::number(im.if_maxlen))},
+                      {"Export als ...", edit(ui::text(im.if_expiff))},
+                      {" ", edit(ui::check(im.if_export, QStringLiteral("Exporteren naar winformex")))},
+                      {" ", edit(ui::check(im.if_verplicht, QStringLiteral("Verplicht veld")))},
+                      {" ", edit(ui::check(im.if_doorsturenleeg, QStringLiteral("Ook doorsturen indien leeg")))},
+                      {" ", edit(ui::check(im.if_audatex, QStringLiteral("Audatex veld")))},
+                  }),
+            Group(QStringLiteral("Import"),
+                  Form {
+                      {"Bloknummer", edit(ui::number(im.if_blok))},
+                      {"Positie",
+                       Row {edit(ui::number(im.if_vanpos).onLeave([this, vanposBefore]() mutable {
+                                const int first = values_[im.if_vanpos].toInt();
+                                if (first == vanposBefore)
+                                    return;
+                                vanposBefore = first;
+                                values_.set(im.if_totpos,
+                                            proposedLastPosition(first, values_[im.if_maxlen].toInt(),
+                                                                 values_[im.if_totpos].toInt()));
+                                refreshControls();
+                            })),
+                            edit(ui::number(im.if_totpos))}},
+                      {"Veld", names(im.if_impveld)},
+                      {"Functie ($)", edit(ui::text(im.if_impfunctie))},
+                      {"Import als ...", edit(ui::text(im.if_impiff))},
+                      {"Naam relatie", names(im.if_infrelatienaam)},
+                      {" ", edit(ui::check(im.if_import, QStringLiteral("Importeren uit winformex")))},
+                      {" ",
+                       edit(ui::check(im.if_infupdleeg, QStringLiteral("Inlezen indien leeg"))
+                                .configure([](ui::Control& c) { c.widget()->setFocusPolicy(Qt::ClickFocus); }))},
+                      {"Informexnummer => Relatiecode",
+                       edit(ui::text(im.if_infrelatie).upper().configure([](ui::Control& c) {
+                           c.widget()->setMaximumWidth(40);
+                       }))},
+                      {" ", edit(ui::check(im.if_datum_jjmmdd, QStringLiteral("Datum : JJMMDD")))},
+                  }),
         },
         okCancel(),
     });
@@ -205,7 +208,8 @@ std::unique_ptr<FieldMapList> FieldMapList::forProjects(data::DataSession* sessi
 FieldMapList::FieldMapList(data::DataSession& session, const QString& name) : Dialog(name), session_(session)
 {
     setCaption(QStringLiteral("Definitie Informex exportvelden"));
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // The list is left by saving it, or by Escape without saving: it has no close box.
+    setAlwaysModal(true);
     edit = [](FieldMapRow& row, bool) { return editFieldMapRow(row, dossierFieldNames()); };
     rows_ = loadFieldMap(session_);
     loaded_ = rows_;

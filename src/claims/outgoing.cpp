@@ -147,36 +147,10 @@ QString Outgoing::key(const ClaimRecord& dossier, bool withRepertory) const
 
 bool Outgoing::checkFields(const ClaimRecord& dossier)
 {
-    ClaimRecord copy = dossier;
-    Evaluator eval(copy);
-    QString mandatory;
-    QString warned;
-    for (const FieldMapRow& row : map_) {
-        if (!(row.verplicht || row.mldleeg) || row.expr.trimmed().isEmpty())
-            continue;
-        Value v;
-        try {
-            v = eval.evaluate(row.expr);
-        } catch (const std::exception&) {
-            show(QStringLiteral("Ongeldige expressie : ") + row.expr);
-            continue;
-        }
-        if (!v.isNull() && !v.isEmpty())
-            continue;
-        (row.verplicht ? mandatory : warned) += row.oms + crlf;
-    }
     const QString head = QStringLiteral("Dossier : ") + dossier.code() + QLatin1Char('/')
         + dossier.text(QStringLiteral("ds_lnaam")) + crlf + crlf;
-    if (!mandatory.isEmpty()) {
-        show(head + QStringLiteral("Volgende verplichte velden zijn niet ingevuld : ") + crlf + crlf + mandatory);
-        return false;
-    }
-    if (!warned.isEmpty())
-        return routines::message(head + QStringLiteral("Volgende velden zijn niet ingevuld, wenst u door te gaan : ")
-                                     + crlf + crlf + warned,
-                                 3)
-            == 6;
-    return true;
+    const auto shown = [this](const QString& text) { show(text); };
+    return fieldsFilled(map_, dossier, head, shown, shown);
 }
 
 QString calculationItems(data::DataSession& session, const QString& code, QChar separator)
@@ -514,7 +488,8 @@ bool Outgoing::send()
             show(data.errorString());
             return false;
         }
-        data.write(readBytes(jcl) + readBytes(settings_.bestand));
+        const QByteArray message = readBytes(settings_.bestand);
+        data.write(readBytes(jcl) + message);
         data.close();
 
         // Only a reply that appears or changes during this transfer counts: an old one is not read again.
@@ -530,7 +505,9 @@ bool Outgoing::send()
         QFileInfo after(settings_.importBestand);
         after.refresh();
         result = after.exists() && (!existed || after.size() != size || after.lastModified() != modified);
-        if (result)
+        // The message file is shared by the dossier's workstations: one that wrote its own message into it
+        // while this transfer ran finds it there for its next send.
+        if (result && readBytes(settings_.bestand) == message)
             QFile::remove(settings_.bestand);
     } else {
         shown_.push_back(QStringLiteral("WinFTRF locatie niet gedefineerd"));

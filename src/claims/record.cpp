@@ -3,6 +3,7 @@
 #include "platform/base/error.h"
 #include "platform/script/expression.h"
 #include "platform/script/memory_context.h"
+#include "routines/host.h"
 #include "schema/claims.h"
 
 #include <QRegularExpression>
@@ -112,6 +113,40 @@ void Evaluator::assign(const QString& target, const Value& v)
     const QString field = fieldOfTarget(target);
     if (field.isEmpty() || !record_.setValue(field, v))
         throw Error(ErrorKind::Missing, QStringLiteral("Veld onbekend : ") + target.trimmed());
+}
+
+bool fieldsFilled(const FieldMap& map, const ClaimRecord& record, const QString& head,
+                  const std::function<void(const QString& text)>& invalid,
+                  const std::function<void(const QString& text)>& refuse)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    ClaimRecord copy = record;
+    Evaluator eval(copy);
+    QString mandatory;
+    QString warned;
+    for (const FieldMapRow& row : map) {
+        if (!(row.verplicht || row.mldleeg) || row.expr.trimmed().isEmpty())
+            continue;
+        Value v;
+        try {
+            v = eval.evaluate(row.expr);
+        } catch (const std::exception&) {
+            invalid(QStringLiteral("Ongeldige expressie : ") + row.expr);
+            continue;
+        }
+        if (v.isNull() || v.isEmpty())
+            (row.verplicht ? mandatory : warned) += row.oms.trimmed() + crlf;
+    }
+    if (!mandatory.isEmpty()) {
+        refuse(head + QStringLiteral("Volgende verplichte velden zijn niet ingevuld : ") + crlf + crlf + mandatory);
+        return false;
+    }
+    if (!warned.isEmpty())
+        return routines::message(head + QStringLiteral("Volgende velden zijn niet ingevuld, wenst u door te gaan : ")
+                                     + crlf + crlf + warned,
+                                 3)
+            == 6;
+    return true;
 }
 
 } // namespace orv::claims

@@ -3,6 +3,7 @@
 // it. In an expression a name written with a leading point (".ds_vplaat") is a field of the record.
 #pragma once
 
+#include "claims/fieldmap.h"
 #include "platform/base/value.h"
 #include "platform/data/record.h"
 
@@ -57,6 +58,15 @@ private:
     std::vector<std::pair<QString, Routine>> routines_;
     std::vector<std::pair<QString, data::Record>> rows_;
 };
+
+// The check before a record is sent, over the rows of `map` that must be filled (`verplicht`) or that warn
+// when empty (`mldleeg`) and have an expression, evaluated on `record`. With empty mandatory fields `refuse`
+// is given the message that names them, each on a line of its own, and the answer is false; with only
+// warned ones empty the user is asked whether to go on. A row whose expression cannot be evaluated is named
+// to `invalid` and left out. `head` names the record and ends in two line breaks.
+bool fieldsFilled(const FieldMap& map, const ClaimRecord& record, const QString& head,
+                  const std::function<void(const QString& text)>& invalid,
+                  const std::function<void(const QString& text)>& refuse);
 
 // The field name of a target expression: ".ds_vplaat" gives "ds_vplaat"; empty when it names no field.
 QString fieldOfTarget(const QString& target);

@@ -193,36 +193,13 @@ QString RepairLink::readInsurers()
 
 bool RepairLink::checkFields()
 {
-    ClaimRecord record(datarecord_);
-    Evaluator eval(record);
-    QString mandatory;
-    QString warned;
-    for (const FieldMapRow& row : map_) {
-        if (!(row.verplicht || row.mldleeg) || row.expr.trimmed().isEmpty())
-            continue;
-        Value v;
-        try {
-            v = eval.evaluate(row.expr);
-        } catch (const std::exception&) {
-            note(QStringLiteral("Ongeldige expressie : ") + row.expr, dossiernr_);
-            continue;
-        }
-        if (!hasValue(v))
-            (row.verplicht ? mandatory : warned) += row.oms.trimmed() + crlf;
-    }
     const QString head = QStringLiteral("Dossier : ") + dossiernr_ + QLatin1Char('/') + crlf + crlf;
-    if (!mandatory.isEmpty()) {
-        shown_.push_back(head + QStringLiteral("Volgende verplichte velden zijn niet ingevuld : ") + crlf + crlf
-                         + mandatory);
-        routines::message(shown_.back(), 1);
-        return false;
-    }
-    if (!warned.isEmpty())
-        return routines::message(head + QStringLiteral("Volgende velden zijn niet ingevuld, wenst u door te gaan : ")
-                                     + crlf + crlf + warned,
-                                 3)
-            == 6;
-    return true;
+    return fieldsFilled(
+        map_, ClaimRecord(datarecord_), head, [this](const QString& text) { note(text, dossiernr_); },
+        [this](const QString& text) {
+            shown_.push_back(text);
+            routines::message(text, 1);
+        });
 }
 
 std::optional<QString> RepairLink::makeProjectMessage(const data::Record& project)
@@ -329,8 +306,19 @@ bool RepairLink::runToolbox(const QString& archive, const QString& in, const QSt
     return true;
 }
 
+QString RepairLink::inUse()
+{
+    shown_.push_back(QStringLiteral("Informex is in gebruik"));
+    routines::message(shown_.back(), 6);
+    return shown_.back();
+}
+
 QString RepairLink::write()
 {
+    // One workstation at a time empties, fills and reads the exchange folders.
+    LinkLock lock(dossierFolder_);
+    if (!lock.take())
+        return inUse();
     const QString in = exchangeFolder(QStringLiteral("Data"), QStringLiteral("In"));
     const QString out = exchangeFolder(QStringLiteral("Data"), QStringLiteral("Out"));
     const QString data = QDir(in).filePath(QStringLiteral("data.txt"));
@@ -352,10 +340,14 @@ QString RepairLink::write()
     batch_.clear();
     const QString result = QDir(out).filePath(QStringLiteral("result.txt"));
     if (!runToolbox(QStringLiteral("HTB-data.jar"), in, out) || !QFile::exists(result)) {
+        lock.release();
         note(QStringLiteral("mislukt"), dossiernr_);
         return QStringLiteral("mislukt");
     }
-    decode(result);
+    readReply(result, false, false);
+    lock.release();
+    if (showResult)
+        showResult(result);
     return {};
 }
 
@@ -369,6 +361,9 @@ QString RepairLink::sendPhotos(const data::Record& project)
     const QString number = project[pj.ph_inform_nr].trimmed();
     const QString in = exchangeFolder(QStringLiteral("Fotos"), QStringLiteral("In"));
     const QString out = exchangeFolder(QStringLiteral("Fotos"), QStringLiteral("Out"));
+    LinkLock lock(dossierFolder_);
+    if (!lock.take())
+        return inUse();
     if (!emptyFolder(in) || !emptyFolder(out)) {
         note(QStringLiteral("Fout bij het aanmaken van het exportbestand"), code);
         return QStringLiteral("Fout bij het aanmaken van het exportbestand");
@@ -403,8 +398,10 @@ QString RepairLink::sendPhotos(const data::Record& project)
     }
     if (leftOut > 0)
         note(QString::number(leftOut) + QStringLiteral(" foto's niet doorgestuurd: hoogstens 99 per dossier"), code);
-    if (!runToolbox(QStringLiteral("HTB-pictures.jar"), in, out)
-        || !QFile::exists(QDir(out).filePath(QStringLiteral("result.txt")))) {
+    const bool sent = runToolbox(QStringLiteral("HTB-pictures.jar"), in, out)
+        && QFile::exists(QDir(out).filePath(QStringLiteral("result.txt")));
+    lock.release();
+    if (!sent) {
         note(QStringLiteral("mislukt"), code);
         return QStringLiteral("mislukt");
     }

@@ -76,10 +76,11 @@ public:
     // project goes per send: while a message waits, another is "Niet doorgestuurd".
     std::optional<QString> makeProjectMessage(const data::Record& project);
     // Sends the outgoing text through the data toolbox and reads its reply; an empty text, "Fout bij het
-    // aanmaken van het exportbestand" or "mislukt".
+    // aanmaken van het exportbestand" or "mislukt". The exchange folders are the dossier's: while another
+    // workstation uses them the answer is "Informex is in gebruik" and the outgoing text waits.
     QString write();
     // Sends the project's photos through the pictures toolbox: an empty text, "Geen foto's bij dossier",
-    // "Geen foto's of informexnr", "mislukt" or the login's message.
+    // "Geen foto's of informexnr", "mislukt", "Informex is in gebruik" or the login's message.
     QString sendPhotos(const data::Record& project);
 
     // --- The reply. ---
@@ -125,6 +126,10 @@ private:
     // Steps the login's sending counter in its row; why not, when the row cannot be found or locked.
     QString stepCounter();
     bool runToolbox(const QString& archive, const QString& in, const QString& out);
+    // Reads a reply file as decode does, without showing the result.
+    void readReply(const QString& file, bool vin, bool noCalculation);
+    // Told that another workstation uses the link.
+    QString inUse();
     void note(const QString& text, const QString& project = {});
     void raise(const QString& event, const QString& code);
     bool relation(const FieldMapRow& row, const QString& target, const Value& before);
@@ -145,8 +150,7 @@ private:
     std::vector<Change> changes_;
     std::vector<Change> recordChanges_;
     office::EventQueue events_;
-    std::vector<ListLine> lists_;
-    int nextPage_ = 1;
+    ListPages lists_;
     QStringList shown_;
     // What the fixed blocks of the record being read brought.
     struct Blocks {

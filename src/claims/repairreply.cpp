@@ -19,7 +19,6 @@ namespace orv::claims {
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
 const schema::FPjhpx& pj = schema::f_pjhpx;
 
 QString padded(const QString& text, int width)
@@ -31,11 +30,6 @@ QString padded(const QString& text, int width)
 QString at(const QString& line, int from, int to)
 {
     return line.mid(from - 1, to - from + 1);
-}
-
-bool isList(const ReplyRecord& r, int list, const char* type)
-{
-    return r.lijstnr == list && r.type == QLatin1String(type);
 }
 
 // A text read for a field: converted by the type of the field's present value, flags true for "Y". Nothing
@@ -84,6 +78,13 @@ void RepairLink::raise(const QString& event, const QString& code)
 
 void RepairLink::decode(const QString& file, bool vin, bool noCalculation)
 {
+    readReply(file, vin, noCalculation);
+    if (!vin && showResult)
+        showResult(file);
+}
+
+void RepairLink::readReply(const QString& file, bool vin, bool noCalculation)
+{
     routines::notice(QStringLiteral("Bezig met inlezen informex"));
     if (file.isEmpty() || !QFile::exists(file)) {
         note(QStringLiteral("Bestand niet gevonden"), dossiernr_);
@@ -111,15 +112,7 @@ void RepairLink::decode(const QString& file, bool vin, bool noCalculation)
     for (size_t i = 0; i < records_.size(); ++i) {
         ReplyRecord& r = records_[i];
         if (isList(r, 9, "S") && i + 1 < records_.size() && isList(records_[i + 1], 9, "R")) {
-            ReplyRecord* processing = nullptr;
-            for (size_t j = i + 2; j < records_.size(); ++j) {
-                if (records_[j].type == QLatin1String("R") || records_[j].lijstnr <= 9)
-                    break;
-                if (isList(records_[j], 99, "L") && records_[j].data.contains(QLatin1String("INF504"))) {
-                    processing = &records_[j];
-                    break;
-                }
-            }
+            ReplyRecord* processing = processingListOf(records_, i + 1);
             const QString code
                 = decodeRecord(records_[i + 1], false, r.data, processing ? processing->data : QString());
             if (code.toLongLong() > 0) {
@@ -138,17 +131,11 @@ void RepairLink::decode(const QString& file, bool vin, bool noCalculation)
     }
     for (size_t i = 0; i < records_.size();) {
         const ReplyRecord& r = records_[i];
-        const bool calculation = isList(r, 9, "S");
-        const bool identification = calculation
-            && (r.data.startsWith(QLatin1String("INFORMEX")) || r.data.mid(1).startsWith(QLatin1String("INFORMEX")))
-            && r.data.count(crlf) <= 2;
-        if (r.type == QLatin1String("R") || (calculation && (noCalculation || identification)))
+        if (r.type == QLatin1String("R") || (isList(r, 9, "S") && noCalculation) || identificationOnly(r))
             records_.erase(records_.begin() + static_cast<qsizetype>(i));
         else
             ++i;
     }
-    if (!vin && showResult)
-        showResult(file);
 }
 
 bool RepairLink::relation(const FieldMapRow& row, const QString& target, const Value& before)
@@ -381,8 +368,6 @@ void RepairLink::writeWaiting(const ReplyRecord& reply, const QString& calculati
     const auto value = [this](const char* f) { return record_.value(QString::fromUtf8(f)); };
     r.set(dw.dw_datum_in, blocks_.waiting.isValid() ? blocks_.waiting : blocks_.received);
     r.set(dw.dw_datum, value("ph_dong").date());
-    r.set(dw.dw_record, reply.data);
-    r.set(dw.dw_id, routines::UniqueFileName(QStringLiteral("W")).left(10));
     r.set(dw.dw_klant_naam, text("ph_klnam"));
     r.set(dw.dw_wagen_merk, text("ph_merk"));
     r.set(dw.dw_wagen_plaat, text("ph_nrpl"));
@@ -431,16 +416,7 @@ void RepairLink::writeWaiting(const ReplyRecord& reply, const QString& calculati
             r.set(dw.dw_klant, vehicles->current()[schema::f_plpx.pl_klt]);
         }
     }
-    if (!calculationList.isEmpty()) {
-        r.set(dw.dw_list9s, calculationList);
-        r.set(dw.dw_list9SOk, calculationList.count(crlf) > 4);
-    }
-    if (!processingList.isEmpty()) {
-        r.set(dw.dw_list99L, processingList);
-        r.set(dw.dw_list99LOk, true);
-    }
-    routines::PrivateArea waiting(session_, dw);
-    waiting->appendRecord(r);
+    addWaitingReply(session_, std::move(r), reply.data, calculationList, processingList);
 }
 
 std::vector<Change> RepairLink::simulate(const QString& recordText)
@@ -479,26 +455,15 @@ std::vector<Change> RepairLink::simulate(const QString& recordText)
 
 void RepairLink::printlist(const QString& text, bool add, bool direct, const QString& dossier)
 {
-    int page = nextPage_;
-    int last = page;
-    for (QString line : replyLines(text)) {
-        if (line.startsWith(QChar(12))) {
-            ++page;
-            line.remove(0, 1);
-        }
-        lists_.push_back({page, line.left(250)});
-        last = page;
-    }
+    lists_.add(text);
     if (add) {
-        nextPage_ = last + 1;
+        lists_.closeList();
         return;
     }
-    if (!lists_.empty() && printLists)
-        if (const QString why = printLists(lists_, direct, dossier); !why.isEmpty())
-            note(why, dossier);
     // A later print starts from an empty list.
-    lists_.clear();
-    nextPage_ = 1;
+    if (const std::vector<ListLine> lines = lists_.take(); !lines.empty() && printLists)
+        if (const QString why = printLists(lines, direct, dossier); !why.isEmpty())
+            note(why, dossier);
 }
 
 } // namespace orv::claims

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace orv::claims {
 
@@ -86,6 +87,29 @@ int blockNumber(const QString& line)
     bool ok = false;
     const int n = line.left(2).toInt(&ok);
     return ok ? n : -1;
+}
+
+bool isList(const ReplyRecord& r, int list, const char* type)
+{
+    return r.lijstnr == list && r.type == QLatin1String(type);
+}
+
+ReplyRecord* processingListOf(std::vector<ReplyRecord>& records, size_t i)
+{
+    for (size_t j = i + 1; j < records.size(); ++j) {
+        if (records[j].type == QLatin1String("R") || records[j].lijstnr <= 9)
+            break;
+        if (isList(records[j], 99, "L") && records[j].data.contains(QLatin1String("INF504")))
+            return &records[j];
+    }
+    return nullptr;
+}
+
+bool identificationOnly(const ReplyRecord& r)
+{
+    return isList(r, 9, "S")
+        && (r.data.startsWith(QLatin1String("INFORMEX")) || r.data.mid(1).startsWith(QLatin1String("INFORMEX")))
+        && r.data.count(crlf) <= 2;
 }
 
 QStringList replyLines(const QString& text)
@@ -271,10 +295,29 @@ DossierDecoder::DossierDecoder(data::DataSession& session, FieldMap map, office:
     : session_(session), map_(std::move(map)), events_(events)
 { }
 
+class DossierDecoder::HeldMessages {
+public:
+    explicit HeldMessages(DossierDecoder& decoder) : decoder_(decoder) { decoder_.holding_ = true; }
+    ~HeldMessages()
+    {
+        decoder_.holding_ = false;
+        for (const QString& text : std::exchange(decoder_.held_, {}))
+            routines::message(text, 1);
+    }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+private:
+    DossierDecoder& decoder_;
+};
+
 void DossierDecoder::show(const QString& text)
 {
     shown_.push_back(text);
-    routines::message(text, 1);
+    if (holding_)
+        held_.push_back(text);
+    else
+        routines::message(text, 1);
     if (!logFaults_)
         return;
     // The dossier log keeps what went wrong, under the dossier when it existed before this reply.
@@ -801,8 +844,6 @@ void DossierDecoder::writeWaiting(const ReplyRecord& reply, const QString& calcu
         r.set(dw.dw_dossier, !open.isEmpty() ? open : ordered.isEmpty() ? QString() : QStringLiteral("#") + ordered);
     }
     r.set(dw.dw_datum, claimDate);
-    r.set(dw.dw_record, reply.data);
-    r.set(dw.dw_id, routines::UniqueFileName(QStringLiteral("W")).left(10));
     r.set(dw.dw_lnaam, record_.text(QStringLiteral("ds_lnaam")));
     r.set(dw.dw_lpolis, record_.text(QStringLiteral("ds_lpolis")));
     r.set(dw.dw_bschlnaam, record_.text(QStringLiteral("ds_bschlnaam")));
@@ -810,16 +851,24 @@ void DossierDecoder::writeWaiting(const ReplyRecord& reply, const QString& calcu
     r.set(dw.dw_vplaat, plate);
     r.set(dw.dw_informopdrnr, record_.value(QStringLiteral("ds_uinformopdrnr")).number());
     r.set(dw.dw_bstexp, record_.text(QStringLiteral("ds_ibstexp")));
+    addWaitingReply(session_, std::move(r), reply.data, calculationList, processingList);
+}
+
+void addWaitingReply(data::DataSession& session, data::Record row, const QString& recordData,
+                     const QString& calculationList, const QString& processingList)
+{
+    const schema::DossiersWacht& dw = schema::dossiers_wacht;
+    row.set(dw.dw_record, recordData);
+    row.set(dw.dw_id, routines::UniqueFileName(QStringLiteral("W")).left(10));
     if (!calculationList.isEmpty()) {
-        r.set(dw.dw_list9s, calculationList);
-        r.set(dw.dw_list9SOk, calculationList.count(crlf) > 4);
+        row.set(dw.dw_list9s, calculationList);
+        row.set(dw.dw_list9SOk, calculationList.count(crlf) > 4);
     }
     if (!processingList.isEmpty()) {
-        r.set(dw.dw_list99L, processingList);
-        r.set(dw.dw_list99LOk, true);
+        row.set(dw.dw_list99L, processingList);
+        row.set(dw.dw_list99LOk, true);
     }
-    routines::PrivateArea own(session_, dw);
-    own->appendRecord(r);
+    routines::PrivateArea(session, dw)->appendRecord(row);
 }
 
 QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& calculationList,
@@ -969,6 +1018,7 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
                 record_.setValue(QStringLiteral("ds_analyse_dossier"),
                                  rel.current()[schema::relaties.rl_statistiek_ethias]);
         }
+        HeldMessages held(*this);
         try {
             data::Transaction tx(session_.database(), data::Transaction::Whole);
             routines::PrivateArea(session_, schema::dossiers)->appendRecord(record_.main());
@@ -1026,6 +1076,7 @@ QString DossierDecoder::decode(ReplyRecord& reply, bool create, const QString& c
     if (!d2.current()[schema::dossiers2.ds_bbetaling].isValid()
         && record_.value(QStringLiteral("ds_bbetaling")).date().isValid())
         raise(QStringLiteral("BET"));
+    HeldMessages held(*this);
     try {
         data::Transaction tx(session_.database(), data::Transaction::Whole);
         secondPass(lines, code, true, confirmation, estimate, vin);

@@ -31,6 +31,15 @@ struct ReplyRecord {
     QString id;
 };
 
+// Whether the record is of list `list` and type `type`.
+[[nodiscard]] bool isList(const ReplyRecord& r, int list, const char* type);
+// The processing list that belongs to the dossier record at `i`: the first list 99 "L" naming "INF504" after
+// it, before the next record of type "R" or of a list up to 9. Null when there is none.
+ReplyRecord* processingListOf(std::vector<ReplyRecord>& records, size_t i);
+// A calculation list (list 9 "S") that only identifies the reply: "INFORMEX" at its first or second
+// character, and at most two lines.
+[[nodiscard]] bool identificationOnly(const ReplyRecord& r);
+
 // Splits a reply into records. With a path the file is read (and must hold the trailer characters 18 and
 // 19); without one `text` is read as a calculation list followed by whatever records it holds. Returns an
 // empty text or the reason nothing was read.
@@ -69,6 +78,12 @@ QString checkaanmerk(const QString& codes);
 
 // The codes of the other dossiers of a plate, each followed by a blank; empty for no plate or "GEEN".
 QString previousDossiers(data::DataSession& session, const QString& plate, const QString& code);
+
+// Adds a reply that waits for its dossier to `dossiers_wacht`: `row` with the record's data, a new identifier
+// and the lists that came with it. A calculation list of more than four lines is a calculation; a shorter
+// one only confirms a new order.
+void addWaitingReply(data::DataSession& session, data::Record row, const QString& recordData,
+                     const QString& calculationList, const QString& processingList);
 
 // A value as the change rows show it: dates short, numbers in their shortest form, flags J or N, texts
 // trimmed in lower case.
@@ -113,8 +128,11 @@ private:
     bool readDossier(const QString& code);
     void firstPass(const QStringList& lines, bool vin, bool existing, bool confirmation);
     void raise(const QString& event, const QString& info = {});
-    // Shows a fault and keeps it in the dossier log (not in the dry run).
+    // Shows a fault and keeps it in the dossier log (not in the dry run). While the decoder writes, the
+    // fault is shown once the writing has ended, so that no workstation waits on the clerk's answer.
     void show(const QString& text);
+    // Holds the faults shown from its making to its end, and then shows them in order.
+    class HeldMessages;
     // A value of the field map that is there but cannot be read for its field.
     void unreadable(const FieldMapRow& row, const QString& raw);
     // A number or date of a repeating block: blank is zero or no date; one that cannot be read is shown and
@@ -134,6 +152,8 @@ private:
     ClaimRecord record_;
     std::vector<Change> changes_;
     QStringList shown_;
+    QStringList held_; // faults to show when the writing has ended
+    bool holding_ = false;
     size_t firstEvent_ = 0;
     bool logFaults_ = false;
     QString faultDossier_;

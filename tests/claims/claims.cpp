@@ -1,10 +1,13 @@
 #include "claims.h"
 
+#include "platform/data/database.h"
 #include "routines/host.h"
 #include "schema/claims.h"
 #include "schema/customers.h"
+#include "schema/letters.h"
 #include "schema/numbering.h"
 #include "schema/projects.h"
+#include "schema/translation.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,9 +22,11 @@ const data::Dictionary& claimsDictionary()
         using namespace orv::schema;
         data::Dictionary d;
         for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {
-                 &informex, &dossiers,    &dossiers2, &dossiers_wacht, &dosinf,  &dosauxgb, &dosauxst,
-                 &dosauxns, &dosschadegv, &wrakopk,   &relaties,       &doslog,  &nrpx,     &informex_logins,
-                 &f_plpx,   &f_vzpx,      &f_expx,    &f_makpx,        &f_pjhpx, &klpx})
+                 &informex, &dossiers, &dossiers2, &dossiers_wacht, &dosinf, &dosauxgb, &dosauxst, &dosauxns,
+                 &dosschadegv, &wrakopk, &relaties, &doslog, &nrpx, &informex_logins, &f_plpx, &f_vzpx, &f_expx,
+                 &f_makpx, &f_pjhpx, &klpx,
+                 // the claims letter form's letters, data sources and translations
+                 &autodocs, &email_profielen, &expdfh, &expdfd, &expvld, &word_vertalingen, &autoexp, &taal})
             d.add(*t);
         return d;
     }();
@@ -44,6 +49,9 @@ void ClaimsTest::SetUp()
     QDir().mkpath(clientFolder);
     routines::host().message = [this](const QString& text, int type, const QString&) {
         messages.append(text);
+        // Nobody is asked while a write transaction is open: the other workstations would wait for the answer.
+        if (data::Database::openTransactions() != 0)
+            ADD_FAILURE() << "message shown inside a transaction: " << text.toStdString();
         if (type != 3)
             return 1;
         if (answers.empty())

@@ -8,6 +8,7 @@
 #include "printing/preview_form.h"
 #include "printing/printers.h"
 #include "schema/claims.h"
+#include "session/app.h"
 
 #include <QTreeWidget>
 
@@ -103,6 +104,30 @@ TEST_P(FieldMapEditorTest, EscapeLeavesTheListWithoutSavingAndAsksWhenSomethingC
     driver.verifyMessages();
     delete list;
     EXPECT_EQ(claims::loadFieldMap(*session), before);
+}
+
+TEST_P(FieldMapEditorTest, OpenedByNameTheListIsAModalWindowWithoutACloseBox)
+{
+    claims::saveFieldMap(*session, {exported(QStringLiteral("05"), QStringLiteral(".ds_vplaat"))});
+    session::app().setDatabase(db);
+    claims::registerForms();
+    Driver driver;
+    int shown = 0;
+    auto previous = ui::setModalHandler([&](ui::FormWindow& f) {
+        ++shown;
+        EXPECT_EQ(f.name(), QStringLiteral("kivinformexdefine"));
+        EXPECT_TRUE(f.isWindow());
+        EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
+        Driver::activate(f);
+        driver.key(f, Qt::Key_Escape);
+        EXPECT_TRUE(f.closed());
+    });
+    EXPECT_EQ(ui::FormRegistry::instance().open(QStringLiteral("kivinformexdefine")), nullptr);
+    ui::setModalHandler(std::move(previous));
+    session::app().closeDatabase();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(ui::FormRegistry::instance().openForms().empty());
+    driver.verifyMessages();
 }
 
 TEST_P(FieldMapEditorTest, ASaveThatFailsAtAnyWriteLeavesTheMapAsItWas)

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -308,6 +310,89 @@ TEST_P(OutgoingTest, SendingSucceedsOnlyOnANewReplyAndOnlyOneWorkstationSendsAtA
     EXPECT_FALSE(out.send());
     EXPECT_GT(out.shown().size(), shownBefore);
     EXPECT_TRUE(QFile::exists(s.bestand));
+}
+
+// A workstation that runs `work` in a process of its own, at the same time as the test goes on; `result`
+// waits for it and gives what it wrote back.
+struct Workstation {
+    pid_t pid = -1;
+    int fd = -1;
+
+    explicit Workstation(const std::function<QString()>& work)
+    {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid = fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const QByteArray out = work().toUtf8();
+            const bool written = write(fds[1], out.constData(), static_cast<size_t>(out.size())) == out.size();
+            _exit(written ? 0 : 2);
+        }
+        ::close(fds[1]);
+        fd = fds[0];
+    }
+    QString result()
+    {
+        QByteArray out;
+        char buffer[512];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+            out.append(buffer, n);
+        ::close(fd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return QString::fromUtf8(out);
+    }
+};
+
+TEST_P(OutgoingTest, TwoWorkstationsSendingAtOnceSendEveryMessageOnce)
+{
+    // The client's transfer takes its time and hands everything it is given to the platform.
+    ClaimsTest::writeFile(QDir(clientFolder).filePath(QStringLiteral("JCL")), "JOB\r\n");
+    transferScript(clientFolder,
+                   "touch busy\ncat Data.snd >> platform.txt\necho >> platform.txt\nsleep 2\n"
+                   "cat Data.snd >> INFIMP.TXT\nrm busy\n");
+    const claims::FieldMap map {exported(QStringLiteral("10"), QStringLiteral(".ds_bschlnaam"))};
+    auto first = link(map);
+    auto second = link(map);
+    ASSERT_EQ(first.makeDossierMessage(claim(QStringLiteral("000001"), {{"ds_bschlnaam", "JANSSENS"}}), false),
+              QString());
+    ASSERT_EQ(second.makeDossierMessage(claim(QStringLiteral("000002"), {{"ds_bschlnaam", "PEETERS"}}), false),
+              QString());
+    answers = {6}; // the second workstation replaces the message file that the first one is sending
+
+    const QString busy = QDir(clientFolder).filePath(QStringLiteral("busy"));
+    const auto sendAll = [this](claims::Outgoing& out) {
+        const QString written = out.write();
+        const bool sent = written.isEmpty() && out.send();
+        return (sent ? QStringLiteral("sent") : QStringLiteral("not sent")) + QLatin1Char('|') + written
+            + QLatin1Char('|') + messages.join(QLatin1Char('|'));
+    };
+    Workstation one([&] { return sendAll(first); });
+    Workstation two([&] {
+        for (int i = 0; i < 500 && !QFile::exists(busy); ++i)
+            usleep(10000);
+        return sendAll(second);
+    });
+    EXPECT_EQ(one.result(), QStringLiteral("sent||"));
+    EXPECT_EQ(two.result(),
+              QStringLiteral("not sent||Exportbestand bestaat reeds, wenst u het te overschrijven ?|"
+                             "Informex is in gebruik"));
+    const auto sentFor = [this](const char* name) {
+        return QString::fromLatin1(readFile(QDir(clientFolder).filePath(QStringLiteral("platform.txt"))))
+            .count(QLatin1String(name));
+    };
+    EXPECT_EQ(sentFor("JANSSENS"), 1);
+    EXPECT_EQ(sentFor("PEETERS"), 0);
+
+    // The message of the workstation that was told to wait is still there, and goes with its next send.
+    EXPECT_TRUE(readFile(settings().bestand).contains("PEETERS"));
+    auto again = link(map);
+    EXPECT_TRUE(again.send());
+    EXPECT_EQ(sentFor("JANSSENS"), 1);
+    EXPECT_EQ(sentFor("PEETERS"), 1);
+    EXPECT_FALSE(QFile::exists(settings().bestand));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OutgoingTest, ::testing::ValuesIn(engines()));

@@ -1,5 +1,6 @@
 #include "claims.h"
 
+#include "claims/link.h"
 #include "claims/outgoing.h"
 #include "claims/repairlink.h"
 #include "platform/data/session.h"
@@ -399,6 +400,37 @@ TEST_P(RepairTest, AProjectSentThroughTheToolboxIsUpdatedFromItsReply)
     ASSERT_EQ(l.makeProjectMessage(project()), QString());
     EXPECT_EQ(l.write(), QStringLiteral("mislukt"));
     EXPECT_TRUE(l.batch().isEmpty());
+}
+
+TEST_P(RepairTest, WhileAnotherWorkstationUsesTheExchangeFoldersNothingIsSentAndTheMessageWaits)
+{
+    writeFile(toolbox(QStringLiteral("reply.txt")), reply({projectLines()}));
+    // The other workstation's send: its message in the In folder and its reply in the Out folder.
+    const QString comm = settings.communicationFolder + QStringLiteral("/Communicatie/");
+    writeFile(comm + QStringLiteral("Data/In/data.txt"), "@A@504@K@D000999N@");
+    writeFile(comm + QStringLiteral("Data/Out/result.txt"), "theirs");
+    writeFile(comm + QStringLiteral("Fotos/Out/result.txt"), "theirs");
+    auto l = link();
+    ASSERT_EQ(l.makeProjectMessage(project()), QString());
+    const QString batch = l.batch();
+    const data::Record p = project();
+    {
+        claims::LinkLock other(dossierFolder);
+        ASSERT_TRUE(other.take());
+        EXPECT_EQ(l.write(), QStringLiteral("Informex is in gebruik"));
+        EXPECT_EQ(l.sendPhotos(p), QStringLiteral("Informex is in gebruik"));
+        EXPECT_EQ(messages.last(), QStringLiteral("Informex is in gebruik"));
+        EXPECT_EQ(l.batch(), batch);
+        EXPECT_EQ(readFile(comm + QStringLiteral("Data/In/data.txt")), QByteArray("@A@504@K@D000999N@"));
+        EXPECT_EQ(readFile(comm + QStringLiteral("Data/Out/result.txt")), QByteArray("theirs"));
+        EXPECT_EQ(readFile(comm + QStringLiteral("Fotos/Out/result.txt")), QByteArray("theirs"));
+        EXPECT_FALSE(QFile::exists(toolbox(QStringLiteral("args.txt"))));
+        EXPECT_EQ(stored()[pj.ph_merk], QString());
+    }
+    // Once the link is free the message goes, and its own reply is read.
+    ASSERT_EQ(l.write(), QString()) << l.shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(readFile(toolbox(QStringLiteral("sent.txt"))), claims::messageLines(batch).toLatin1());
+    EXPECT_EQ(stored()[pj.ph_merk], QStringLiteral("VOLVO"));
 }
 
 TEST_P(RepairTest, WhatTheDecoderCannotReadIsLoggedAndTheRestIsStored)

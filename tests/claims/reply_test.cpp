@@ -3,7 +3,16 @@
 #include "claims/dispatcher.h"
 #include "claims/outgoing.h"
 #include "claims/reply.h"
+#include "office/mailmerge.h"
+#include "officeprinter.h"
+#include "platform/files/worddoc.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+#include "printing/printers.h"
 #include "schema/claims.h"
+#include "schema/letters.h"
+#include "session/app.h"
 
 #include <QDir>
 
@@ -528,21 +537,11 @@ protected:
         r.photoRoot = QDir(dossierFolder).filePath(QStringLiteral("fotos"));
         r.user = QStringLiteral("JP");
         r.decoder().today = QDate(2026, 6, 1);
-        r.letters = [this](office::EventQueue& queue, office::ClaimsLink* link) {
-            for (const auto& e : queue.events)
-                letters.push_back(e.event + QLatin1Char(' ') + e.dossier);
-            // The letters of a dossier take its lists along.
-            for (int n = 1; auto read = link->getrecord(n);) {
-                if (read->dossier.isEmpty()) {
-                    ++n;
-                    continue;
-                }
-                link->printlist(read->data, true, true);
-                link->removerecord(n);
-            }
-            link->printlist({}, false, true);
-            queue.events.clear();
-        };
+        return r;
+    }
+    // The lists the reader prints, as page and line.
+    void recordLists(claims::ReplyReader& r)
+    {
         r.printLists = [this](const std::vector<claims::ListLine>& lines, int, bool) {
             QStringList pageLines;
             for (const auto& l : lines)
@@ -550,14 +549,81 @@ protected:
             printed.push_back(pageLines);
             return QString();
         };
-        return r;
     }
-    QStringList letters;
     std::vector<QStringList> printed;
 };
 
-TEST_P(DispatchTest, ADossierIsSentAndItsRepliesAreReadWithPhotosLettersAndLists)
+// The whole road of a claim dossier on the program's own dossier: the letters of the claims letter form and
+// the office printer.
+class DossierRoadTest : public DispatchTest {
+protected:
+    void SetUp() override
+    {
+        DispatchTest::SetUp();
+        session::app().setDatabase(db);
+        session::app().programFolder = QDir(dossierFolder).filePath(QStringLiteral("program"));
+        ASSERT_TRUE(QDir().mkpath(QDir(dossierFolder).filePath(QStringLiteral("printed"))));
+        auto pdf = std::make_unique<OfficePrinter>(QDir(dossierFolder).filePath(QStringLiteral("printed")));
+        pdf->current = QStringLiteral("Kantoor");
+        printer = pdf.get();
+        previousPrinters = printing::setPrinters(std::move(pdf));
+        // The merged letters go to the office program's print; the test reads what it is handed.
+        savedMerge = office::mergeServices();
+        office::mergeServices().print = [this](const QString& path, int) {
+            letters.push_back(files::WordDocument::open(path).plainText().trimmed());
+            return true;
+        };
+        // The clerk keeps every letter the events propose ticked.
+        ui::setModalHandler([this](ui::FormWindow& f) {
+            asked << f.name();
+            if (auto* d = dynamic_cast<ui::Dialog*>(&f))
+                d->buttons()->pressOk();
+        });
+    }
+    void TearDown() override
+    {
+        ui::setModalHandler({});
+        office::mergeServices() = savedMerge;
+        printing::setPrinters(std::move(previousPrinters));
+        session::app().closeDatabase();
+        session::app().programFolder.clear();
+        DispatchTest::TearDown();
+    }
+    // A letter of the claims letter form printed automatically for `event`: one line with the injured party.
+    void eventLetter(const QString& code, const QString& event, const QString& text)
+    {
+        add(schema::autodocs,
+            {{"ad_code", code.toUtf8().constData()},
+             {"ad_form", "wrddossierauto"},
+             {"ad_listnaam", "Dossier"},
+             {"ad_file", code.toUtf8().constData()},
+             {"ad_volgtype", 1},
+             {"ad_event", event.toUtf8().constData()},
+             {"ad_eventauto", true}});
+        const QString folder
+            = QDir(session::app().programFolder).filePath(QStringLiteral("Word/wrddossierauto/#Dossier"));
+        QDir().mkpath(folder);
+        files::WordDocumentBuilder().line(text).save(QDir(folder).filePath(code + QStringLiteral(".docx")));
+    }
+
+    OfficePrinter* printer = nullptr;
+    std::unique_ptr<printing::Printers> previousPrinters;
+    office::MergeServices savedMerge;
+    QStringList letters;
+    QStringList asked;
+};
+
+TEST_P(DossierRoadTest, ADossierIsSentAndItsRepliesAreReadWithPhotosLettersAndLists)
 {
+    // The claims letter form's data source and the letters of a change and of new offers.
+    add(schema::expdfh, {{"edh_form", "wrddossierauto"}, {"edh_naam", "Dossier"}, {"edh_code", "000001"}});
+    add(schema::expdfd, {{"edd_code", "000001"}, {"edd_veld", "schadelijder"}});
+    add(schema::expvld, {{"vl_form", "wrddossierauto"}, {"vl_veld", "schadelijder"}, {"vl_expr", ".ds_bschlnaam"}});
+    eventLetter(QStringLiteral("WIJZ"), QStringLiteral("XWZ"),
+                QStringLiteral("Wijziging voor \u00ABschadelijder\u00BB"));
+    eventLetter(QStringLiteral("OFF"), QStringLiteral("XOF"),
+                QStringLiteral("Wrakoffertes voor \u00ABschadelijder\u00BB"));
+
     // The client's transfer program answers with the platform's reply and the photos of order 4711.
     claims::LinkSettings s;
     s.bemiddelaar = QStringLiteral("123456789");
@@ -566,8 +632,7 @@ TEST_P(DispatchTest, ADossierIsSentAndItsRepliesAreReadWithPhotosLettersAndLists
     s.stationNr = QStringLiteral("0012");
     s.bestand = QDir(clientFolder).filePath(QStringLiteral("INFEXP.TXT"));
     s.importBestand = QDir(clientFolder).filePath(QStringLiteral("reply/INFIMP.TXT"));
-    const QString prepared
-        = replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N")), QStringLiteral("prepared.txt"));
+    replyFile(dossierLines(QStringLiteral("JANSSENS"), QStringLiteral("N")), QStringLiteral("prepared.txt"));
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
         writeFile(QDir(clientFolder).filePath(QStringLiteral("answer/0004711.X01/")) + QString::fromUtf8(name), name);
     writeFile(QDir(clientFolder).filePath(QStringLiteral("JCL")), "JOB\r\n");
@@ -588,17 +653,23 @@ TEST_P(DispatchTest, ADossierIsSentAndItsRepliesAreReadWithPhotosLettersAndLists
     ASSERT_EQ(out.makeDossierMessage(dossier, false), QString());
     ASSERT_EQ(out.write(), QString());
     ASSERT_TRUE(out.send());
-    (void)prepared;
+    EXPECT_TRUE(readFile(QDir(clientFolder).filePath(QStringLiteral("Data.snd"))).contains("10@JANSEN@"));
 
     auto r = reader();
     r.importFile = s.importBestand;
     r.printCalculation = true;
     r.decode(false, false, {}, {}, 1);
     EXPECT_TRUE(r.shown().isEmpty()) << r.shown().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(letters.contains(QStringLiteral("XWZ 000007")));
-    EXPECT_TRUE(letters.contains(QStringLiteral("XOF 000007")));
-    ASSERT_EQ(printed.size(), 1U);
-    EXPECT_EQ(printed[0], (QStringList {QStringLiteral("1:BEREKENING 4711"), QStringLiteral("2:INF504 VERWERKT")}));
+    // The event run proposed the letters, printed them from the stored dossier, and took its lists along.
+    EXPECT_EQ(asked, QStringList {QStringLiteral("kivautoeventselect")});
+    EXPECT_EQ(letters,
+              (QStringList {QStringLiteral("Wijziging voor JANSSENS"), QStringLiteral("Wrakoffertes voor JANSSENS")}));
+    ASSERT_EQ(printer->jobs.size(), 1);
+    const QStringList pages = pdfText(printer->jobs[0]).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QLatin1String("BEREKENING 4711")));
+    EXPECT_TRUE(pages[1].contains(QLatin1String("INF504 VERWERKT")));
+    EXPECT_FALSE(pages[0].contains(QLatin1String("INF504")));
     EXPECT_EQ(rows(schema::dosauxgb).size(), 3U);
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
         EXPECT_EQ(readFile(QDir(dossierFolder).filePath(QStringLiteral("fotos/A000007/Informex/01/"))
@@ -620,7 +691,10 @@ TEST_P(DispatchTest, ADossierIsSentAndItsRepliesAreReadWithPhotosLettersAndLists
     auto again = reader();
     again.importFile = s.importBestand;
     again.decode(false, false, {}, {}, 1);
-    EXPECT_TRUE(letters.contains(QStringLiteral("XWZ 000007")));
+    EXPECT_EQ(letters.size(), 1);
+    EXPECT_TRUE(letters.contains(QStringLiteral("Wijziging voor PEETERS")));
+    ASSERT_EQ(printer->jobs.size(), 2);
+    EXPECT_TRUE(pdfText(printer->jobs[1]).contains(QLatin1String("INF504 VERWERKT")));
     auto& d1 = session->select(schema::dossiers);
     ASSERT_TRUE(d1.seek(schema::dossiers.code, QStringLiteral("000007"), true));
     EXPECT_EQ(d1[schema::dossiers.ds_bschlnaam], QStringLiteral("PEETERS"));
@@ -637,6 +711,7 @@ TEST_P(DispatchTest, ListsAreKeptOrDroppedByTheirKindAndPagedByFormFeeds)
 {
     auto r = reader();
     r.letters = nullptr;
+    recordLists(r);
     QStringList file {QStringLiteral("HD09S@HL@"), QStringLiteral("INFORMEX 12"),  QStringLiteral("HD09S@HL@"),
                       QStringLiteral("CALC 1"),    QStringLiteral("\fCALC 2"),     QStringLiteral("CALC 3"),
                       QStringLiteral("HD07L@HL@"), QStringLiteral("ANDERE LIJST"), kTrailer};
@@ -709,6 +784,7 @@ TEST_P(DispatchTest, ReceivedPhotosGoToTheirDossierAndCannotLeaveTheirFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchTest, ::testing::ValuesIn(engines()));
+INSTANTIATE_TEST_SUITE_P(Engines, DossierRoadTest, ::testing::ValuesIn(engines()));
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReplyTest, ::testing::ValuesIn(engines()));
 

@@ -3,9 +3,9 @@
 #include "production/orderfirm.h"
 
 #include "driver.h"
+#include "officeprinter.h"
 
 #include "orders/module.h"
-#include "platform/report/output.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "printing/config.h"
@@ -35,17 +35,15 @@ using namespace orv::schema;
 
 namespace {
 
+using test::OfficePrinter;
+using test::pdfText;
+
 QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString& file)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
 }
 
 // What a scanner reads on the first page, one symbol a line.
@@ -57,33 +55,6 @@ QStringList scanned(const QString& pdf)
     return run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png + QStringLiteral(".png")})
         .split(u'\n', Qt::SkipEmptyParts);
 }
-
-// The office printer: every job lands as a PDF in a folder.
-class OfficePrinter : public printing::Printers {
-public:
-    explicit OfficePrinter(QString folder) : folder_(std::move(folder)) { }
-    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Kantoor")}; }
-    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Kantoor"); }
-    [[nodiscard]] int defaultTray(const QString&) const override { return 1; }
-    [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
-    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override
-    {
-        const QString file = QDir(folder_).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
-        report::PdfOutput pdf(file);
-        if (!pdf.write(document)) {
-            *error = pdf.errorText();
-            return false;
-        }
-        jobs << file;
-        pages << static_cast<int>(document.pages.size());
-        return true;
-    }
-    QStringList jobs;
-    QList<int> pages;
-
-private:
-    QString folder_;
-};
 
 class OrderListPrints : public test::OrderFirm {
 protected:

@@ -3,7 +3,6 @@
 #include "controls/module.h"
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
-#include "platform/report/output.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "printing/email.h"
@@ -19,33 +18,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 
 namespace orv::test {
 
 using session::sv;
-
-bool OfficePrinter::print(const report::Document& document, const report::PrinterOptions&, QString* error)
-{
-    const QString file = QDir(folder_).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
-    report::PdfOutput pdf(file);
-    if (!pdf.write(document)) {
-        *error = pdf.errorText();
-        return false;
-    }
-    jobs << file;
-    return true;
-}
-
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 void PurchasingOffice::SetUp()
 {

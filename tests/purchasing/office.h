@@ -6,6 +6,7 @@
 #include "sales/support/salesdb.h"
 
 #include "driver.h"
+#include "officeprinter.h"
 
 #include "platform/net/servers.h"
 #include "printing/config.h"
@@ -18,24 +19,6 @@
 #include <vector>
 
 namespace orv::test {
-
-// The office printer: every job lands as a PDF in a folder, one file per job.
-class OfficePrinter : public printing::Printers {
-public:
-    explicit OfficePrinter(QString folder) : folder_(std::move(folder)) { }
-    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Kantoor")}; }
-    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Kantoor"); }
-    [[nodiscard]] int defaultTray(const QString&) const override { return 1; }
-    [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
-    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override;
-    QStringList jobs;
-
-private:
-    QString folder_;
-};
-
-// The text of a PDF as its reader lays it out.
-QString pdfText(const QString& file);
 
 class PurchasingOffice : public SalesDatabase {
 protected:

@@ -1,7 +1,6 @@
 #include "screens.h"
 
 #include "framework/keyinput.h"
-#include "platform/report/output.h"
 #include "platform/ui/controls.h"
 #include "routines/numbering.h"
 #include "session/app.h"
@@ -11,42 +10,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTest>
 
 namespace orv::test {
-
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class ScreenTest::FilePrinter : public printing::Printers {
-public:
-    explicit FilePrinter(QString folder) : folder_(std::move(folder)) { }
-    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Toonbank")}; }
-    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Toonbank"); }
-    [[nodiscard]] int defaultTray(const QString&) const override { return 1; }
-    [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
-    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override
-    {
-        const QString file = QDir(folder_).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
-        report::PdfOutput pdf(file);
-        if (!pdf.write(document)) {
-            *error = pdf.errorText();
-            return false;
-        }
-        jobs << file;
-        return true;
-    }
-    QStringList jobs;
-
-private:
-    QString folder_;
-};
 
 void ScreenTest::SetUp()
 {
@@ -71,7 +37,7 @@ void ScreenTest::SetUp()
     c.layoutFolders = {QStringLiteral(ORV_REPORTS_DIR)};
     c.values = {{"firm_name", Value("Buurtwinkel De Hoek")}, {"firm_vat", Value("BE 0456.789.133")}};
     c.openFile = [](const QString&) { return true; };
-    auto owned = std::make_unique<FilePrinter>(dir.path());
+    auto owned = std::make_unique<OfficePrinter>(dir.path(), QStringLiteral("Toonbank"));
     printer_ = owned.get();
     previous_ = printing::setPrinters(std::move(owned));
     stock::registerForms();

@@ -4,6 +4,7 @@
 
 #include "counterdb.h"
 #include "driver.h"
+#include "officeprinter.h"
 
 #include "platform/ui/form.h"
 #include "printing/config.h"
@@ -14,9 +15,6 @@
 #include <memory>
 
 namespace orv::test {
-
-// The text of a PDF as its reader lays it out.
-QString pdfText(const QString& file);
 
 class ScreenTest : public CounterDatabase {
 protected:
@@ -40,8 +38,7 @@ protected:
 private:
     printing::PrintConfig saved_;
     std::unique_ptr<printing::Printers> previous_;
-    class FilePrinter;
-    FilePrinter* printer_ = nullptr;
+    OfficePrinter* printer_ = nullptr;
 };
 
 } // namespace orv::test

@@ -783,6 +783,14 @@ FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
         dropFrame(nullptr);
         return nullptr;
     }
+    if (f->alwaysModal()) {
+        open_.emplace_back(f);
+        f->exec();
+        open_.erase(std::remove_if(open_.begin(), open_.end(), [&](const auto& p) { return !p || p.data() == f; }),
+                    open_.end());
+        dropFrame(nullptr);
+        return nullptr;
+    }
     dropFrame(f);
     open_.emplace_back(f);
     auto previous = f->onClosed;

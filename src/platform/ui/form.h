@@ -129,6 +129,11 @@ public:
     // area (or of the screen), `onTop` keeps it above the other frames until it closes.
     void bringFrameForward(bool centred = false, bool onTop = false);
 
+    // A form that is modal by its nature: opened by name it runs modally, as a window of its own with no
+    // close box, and has closed again when the registry's open returns.
+    void setAlwaysModal(bool on) { alwaysModal_ = on; }
+    [[nodiscard]] bool alwaysModal() const { return alwaysModal_; }
+
     // A form kept aside (the favourites): the main window shows it in its top left corner above the other
     // forms, and places a form that opens meanwhile at its top and, when there is room, 10 pixels to its right.
     void setKeptAside(bool on) { keptAside_ = on; }
@@ -188,6 +193,7 @@ private:
     // The built layout: while a new key is typed it keeps to the top, as the pages around it are hidden.
     QWidget* root_ = nullptr;
     bool keptAside_ = false;
+    bool alwaysModal_ = false;
     std::vector<std::unique_ptr<Binding>> ownValues_;
     std::vector<std::pair<QString, QPointer<QWidget>>> containers_;
     // Pages enabled only while their condition holds.

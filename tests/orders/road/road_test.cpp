@@ -5,6 +5,7 @@
 #include "sales/support/salesdb.h"
 
 #include "driver.h"
+#include "officeprinter.h"
 
 #include "framework/dataform.h"
 #include "framework/keyinput.h"
@@ -12,7 +13,6 @@
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/workarea.h"
-#include "platform/report/output.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
@@ -39,7 +39,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -52,38 +51,8 @@ using test::d;
 
 namespace {
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The office printer: every job lands as a PDF in a folder.
-class OfficePrinter : public printing::Printers {
-public:
-    explicit OfficePrinter(QString folder) : folder_(std::move(folder)) { }
-    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Kantoor")}; }
-    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Kantoor"); }
-    [[nodiscard]] int defaultTray(const QString&) const override { return 1; }
-    [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
-    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override
-    {
-        const QString file = QDir(folder_).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
-        report::PdfOutput pdf(file);
-        if (!pdf.write(document)) {
-            *error = pdf.errorText();
-            return false;
-        }
-        jobs << file;
-        return true;
-    }
-    QStringList jobs;
-
-private:
-    QString folder_;
-};
+using test::OfficePrinter;
+using test::pdfText;
 
 // An installer buys shower panels (with two components) and kitchen modules at its own tiers.
 class OrderRoad : public test::SalesDatabase {

@@ -6,12 +6,12 @@
 #include "sales/support/salesdb.h"
 
 #include "driver.h"
+#include "officeprinter.h"
 
 #include "framework/dataform.h"
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
-#include "platform/report/output.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "printing/config.h"
@@ -34,7 +34,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 #include <map>
@@ -45,39 +44,8 @@ using test::d;
 
 namespace {
 
-// The text of a PDF as its reader lays it out.
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The office printer: every job it is handed lands as a PDF in a folder, one file per job.
-class OfficePrinter : public printing::Printers {
-public:
-    explicit OfficePrinter(QString folder) : folder_(std::move(folder)) { }
-    [[nodiscard]] QStringList installed() const override { return {QStringLiteral("Kantoor")}; }
-    [[nodiscard]] QString defaultPrinter() const override { return QStringLiteral("Kantoor"); }
-    [[nodiscard]] int defaultTray(const QString&) const override { return 1; }
-    [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
-    bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override
-    {
-        const QString file = QDir(folder_).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
-        report::PdfOutput pdf(file);
-        if (!pdf.write(document)) {
-            *error = pdf.errorText();
-            return false;
-        }
-        jobs << file;
-        return true;
-    }
-    QStringList jobs;
-
-private:
-    QString folder_;
-};
+using test::OfficePrinter;
+using test::pdfText;
 
 // One journal row as the bookkeeping shows it.
 struct Row {
