@@ -9,7 +9,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
-#include "routines/worktime.h"
 #include "schema/articles.h"
 #include "schema/projects.h"
 #include "session/app.h"
@@ -62,9 +61,7 @@ Value projectFilterValue(const QString& project)
 
 // --- consultation and correction ---
 
-ConsultationForm::ConsultationForm()
-    : FormWindow(QStringLiteral("rgcon")),
-      session_(std::make_unique<data::DataSession>(session::app().data().databasePtr()))
+ConsultationForm::ConsultationForm() : FormWindow(QStringLiteral("rgcon")), session_(&session::app().data())
 {
     setCaption(QStringLiteral("Consultatie uurregistraties per project"));
     build(Column {
@@ -89,11 +86,16 @@ ConsultationForm::ConsultationForm()
     });
 }
 
-// The grid reads its area until it is gone: it goes before the form's data session.
+// The grid reads its area until it is gone: it goes before the form's areas.
 ConsultationForm::~ConsultationForm()
 {
     grid_->onRowColChange = {};
     delete grid_;
+    if (session::app().hasDatabase() && &session::app().data() == session_) {
+        for (const char* alias : {"rgcon", "pjcon"})
+            if (session_->find(QString::fromLatin1(alias)))
+                session_->close(QString::fromLatin1(alias));
+    }
 }
 
 bool ConsultationForm::init()
@@ -163,9 +165,7 @@ void ConsultationForm::cellWritten(int column, const Value& before)
     }
     if (*time != rg[field])
         rg.set(field, *time);
-    const routines::WorkTimes t = routines::werkTijden(rg[f_rgpx.rg_bw], rg[f_rgpx.rg_ew], rg[f_rgpx.rg_pauze]);
-    rg.set(f_rgpx.rg_tottijd, t.paid);
-    rg.set(f_rgpx.rg_werktijd, t.exact);
+    recomputeDurations(rg);
 }
 
 void ConsultationForm::moved()
@@ -214,6 +214,8 @@ void CumulationForm::accept()
         return;
     status_->setText(QStringLiteral("Bezig met cummulatie ..."));
     const CumulationRun run = cumulate(session::app().data(), upTo);
+    if (const QString held = heldMessage(run); !held.isEmpty())
+        ui::showMessage(held, ui::MessageType::Warning);
     if (const QString skipped = skippedMessage(run); !skipped.isEmpty())
         ui::showMessage(skipped);
     requestClose();
