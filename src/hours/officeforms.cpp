@@ -52,10 +52,8 @@ bool standOn(data::WorkArea& pj, const QString& project)
     return !text::trim(project).isEmpty() && pj.seek(project, true);
 }
 
-Value projectFilterValue(const QString& project)
-{
-    return Value(text::trimRight(project));
-}
+// A key that no row's key begins with: the grid of no project is empty.
+const QString noKey(QLatin1Char('\x01'));
 
 } // namespace
 
@@ -133,9 +131,11 @@ void ConsultationForm::projectChosen()
     else if (pj.eof())
         pj.goTop();
     customer_->setText(pj.eof() ? QString() : text::trim(pj[f_pjhpx.ph_klnam]));
-    const Value wanted = projectFilterValue(pj.eof() ? QString() : pj[f_pjhpx.ph_nr]);
-    rg.setFilter(data::Filter::predicate(
-        [wanted](const data::Record& r) { return Value(text::trimRight(r[f_rgpx.rg_pj])) == wanted; }));
+    // The project's registrations: the keys of the grid's order that begin with the project.
+    data::Record key(f_rgpx);
+    key.set(f_rgpx.rg_pj, pj.eof() ? QString() : pj[f_pjhpx.ph_nr]);
+    const QString k = pj.eof() ? noKey : rg.keyOf(f_rgpx.project, key);
+    rg.setRange(k, k);
     rg.goTop();
     grid_->refreshGrid();
     moved();
@@ -293,7 +293,7 @@ bool MaterialForm::init()
     }
     (void)pj;
     data::WorkArea& pk = session_->open(f_pjkpx, QStringLiteral("pkverbr"));
-    pk.setOrder(f_pjkpx.Code);
+    pk.setOrder(f_pjkpx.project);
     data::WorkArea& mv = session_->open(f_mvpx, QStringLiteral("mvverbr"));
     mv.setOrder(f_mvpx.mod);
     modules_->setSource(pk, {ui::GridColumn::of(f_pjkpx.pk_vkoms).withCaption(QStringLiteral("Module"))});
@@ -317,10 +317,11 @@ void MaterialForm::projectChosen()
     data::WorkArea& pj = *dynamic_cast<data::WorkArea*>(session_->find(QStringLiteral("pjverbr")));
     const bool found = standOn(pj, project);
     description_->setText(found ? text::trim(pj[f_pjhpx.ph_oms]) : QString());
-    const Value wanted = projectFilterValue(found ? QString(pj[f_pjhpx.ph_nr]) : QString(QLatin1Char('\x01')));
     data::Area& pk = *modules_->area();
-    pk.setFilter(data::Filter::predicate(
-        [wanted](const data::Record& r) { return Value(text::trimRight(r[f_pjkpx.pk_pj])) == wanted; }));
+    data::Record key(f_pjkpx);
+    key.set(f_pjkpx.pk_pj, found ? QString(pj[f_pjhpx.ph_nr]) : QString());
+    const QString k = found ? pk.keyOf(f_pjkpx.project, key) : noKey;
+    pk.setRange(k, k);
     pk.goTop();
     modules_->refreshGrid();
     moduleChosen();
@@ -329,13 +330,15 @@ void MaterialForm::projectChosen()
 void MaterialForm::moduleChosen()
 {
     data::Area& pk = *modules_->area();
-    const bool none = pk.eof();
-    const QString p = none ? QString(QLatin1Char('\x01')) : text::trimRight(pk[f_pjkpx.pk_pj]);
-    const QString m = none ? QString() : text::trimRight(pk[f_pjkpx.pk_det]);
     data::Area& mv = *lines_->area();
-    mv.setFilter(data::Filter::predicate([p, m](const data::Record& r) {
-        return text::trimRight(r[f_mvpx.mv_pj]) == p && text::trimRight(r[f_mvpx.mv_mod]) == m;
-    }));
+    // The lines of the module: project and module make the whole key of the lines' order.
+    data::Record key(f_mvpx);
+    if (!pk.eof()) {
+        key.set(f_mvpx.mv_pj, pk[f_pjkpx.pk_pj]);
+        key.set(f_mvpx.mv_mod, pk[f_pjkpx.pk_det]);
+    }
+    const QString k = pk.eof() ? noKey : mv.keyOf(f_mvpx.mod, key);
+    mv.setRange(k, k);
     mv.goTop();
     lines_->refreshGrid();
 }

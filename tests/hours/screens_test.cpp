@@ -86,6 +86,9 @@ TEST_P(Screens, CancellingTheModuleChooserWritesNothing)
 TEST_P(Screens, TheConsultationRecomputesTimesAndKeepsACumulatedTotalWhole)
 {
     registration(S("JAN"), monday(), S("00000101"), S("000020"), S("07:52"), S("16:38"), S("00:30"));
+    // Neither the day's attendance nor another project's hours are shown.
+    registration(S("JAN"), monday(), {}, {}, S("07:30"), S("17:00"));
+    registration(S("JAN"), monday(), S("00000102"), {}, S("08:00"), S("09:00"));
     auto& rg = s().select(f_rgpx);
     rg.append();
     rg.set(f_rgpx.rg_cumm, S("J"));
