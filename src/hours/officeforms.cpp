@@ -70,7 +70,11 @@ ConsultationForm::ConsultationForm() : FormWindow(QStringLiteral("rgcon")), sess
                       .lookup(QStringLiteral("serpj"))
                       .with([](framework::KeyInput& k) { k.upperCase = true; })
                       .name(QStringLiteral("project"))
-                      .onChange([this] { projectChosen(); }),
+                      .onChange([this] {
+                          projectChosen();
+                          // The clerk goes on in the registrations, after the key that left the project.
+                          QTimer::singleShot(0, grid_, [this] { grid_->enter(3); });
+                      }),
                   Widget([this](QWidget* p) { return customer_ = box(p, QStringLiteral("klant"), 320); }), Stretch()}}},
         Widget([this](QWidget* parent) {
             grid_ = new ui::Grid(parent);
@@ -236,7 +240,11 @@ MaterialForm::MaterialForm()
                         .filterForm(QStringLiteral("filtpj"))
                         .with([](framework::KeyInput& k) { k.upperCase = true; })
                         .name(QStringLiteral("project"))
-                        .onChange([this] { projectChosen(); }),
+                        .onChange([this] {
+                            projectChosen();
+                            // The clerk goes on in the modules, after the key that left the project.
+                            QTimer::singleShot(0, modules_, [this] { modules_->enter(); });
+                        }),
                     Widget([this](QWidget* p) { return description_ = box(p, QStringLiteral("prj"), 360); }),
                     Stretch()}}},
         Row {

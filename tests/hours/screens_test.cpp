@@ -104,9 +104,13 @@ TEST_P(Screens, TheConsultationRecomputesTimesAndKeepsACumulatedTotalWhole)
     drive.click(form, S("project"));
     drive.type(form, S("101"));
     drive.key(form, Qt::Key_Tab);
+    test::Driver::settle();
     QTableView* view = form.grid()->view();
     QAbstractItemModel* m = view->model();
     ASSERT_EQ(m->rowCount(), 2);
+    // The chosen project's registrations are where the keys go on, from its first row's begin.
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_EQ(view->currentIndex().column(), 3);
     const int cumulated = m->index(0, 3).data().toString().isEmpty() ? 0 : 1;
     const int ordinary = 1 - cumulated;
     // Only the right cells of each kind of row can be entered.
