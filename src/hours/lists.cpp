@@ -62,6 +62,26 @@ std::vector<Record> rowsWhere(WorkArea& area, const std::function<bool(const Rec
     return rows;
 }
 
+// The rows whose key in `tag` lies from `low` to `high` (a key that begins with `high` included), in that
+// order, filtered by a predicate: only the range is read.
+std::vector<Record> rowsBetween(WorkArea& area, const data::Tag& tag, const Record& low, const Record& high,
+                                const std::function<bool(const Record&)>& keep, int prefix = -1)
+{
+    area.setOrder(tag);
+    QString from = area.keyOf(tag, low), to = area.keyOf(tag, high);
+    if (prefix >= 0) {
+        from = from.left(prefix);
+        to = to.left(prefix);
+    }
+    area.setRange(from, to);
+    std::vector<Record> rows;
+    for (area.goTop(); !area.eof(); area.skip())
+        if (keep(area.current()))
+            rows.push_back(area.current());
+    area.clearRange();
+    return rows;
+}
+
 std::optional<Record> codeRow(data::DataSession& session, const data::TableDef& table, const data::Tag& tag,
                               const QString& code)
 {
@@ -86,7 +106,10 @@ std::unique_ptr<data::Cursor> hoursList(data::DataSession& session, const HoursS
     const QString chosen = text::trim(selection.worker);
 
     // The attendance of the period, per worker, day and begin.
-    std::vector<Record> rows = rowsWhere(ownArea(session, f_rgpx), [&](const Record& r) {
+    Record first(f_rgpx), last(f_rgpx);
+    first.set(f_rgpx.rg_dat, selection.from);
+    last.set(f_rgpx.rg_dat, selection.to);
+    std::vector<Record> rows = rowsBetween(ownArea(session, f_rgpx), f_rgpx.Datum, first, last, [&](const Record& r) {
         const QDate day = r[f_rgpx.rg_dat];
         return text::trim(r[f_rgpx.rg_pj]).isEmpty() && text::trim(r[f_rgpx.rg_cumm]).isEmpty() && day.isValid()
             && day >= selection.from && day <= selection.to && !text::trim(r[f_rgpx.rg_wkn]).isEmpty()
@@ -198,8 +221,10 @@ std::unique_ptr<data::Cursor> postCalculation(data::DataSession& session, const 
     if (p.isEmpty())
         return cursor;
 
-    for (const Record& r :
-         rowsWhere(ownArea(session, f_rgpx), [&](const Record& r) { return text::trimRight(r[f_rgpx.rg_pj]) == p; })) {
+    Record ofProject(f_rgpx);
+    ofProject.set(f_rgpx.rg_pj, p);
+    const auto any = [](const Record&) { return true; };
+    for (const Record& r : rowsBetween(ownArea(session, f_rgpx), f_rgpx.project, ofProject, ofProject, any)) {
         Record out(cursor->table());
         const std::optional<Record> person = workerOf(session, r[f_rgpx.rg_wkn]);
         out.setValue(QStringLiteral("nc_code"), Value(QStringLiteral("R")));
@@ -212,8 +237,10 @@ std::unique_ptr<data::Cursor> postCalculation(data::DataSession& session, const 
         out.setValue(QStringLiteral("nc_tijd"), Value(routines::Uur2Min(r[f_rgpx.rg_werktijd]).round(0)));
         cursor->addRow(std::move(out));
     }
+    Record material(f_mvpx);
+    material.set(f_mvpx.mv_pj, p);
     for (const Record& m :
-         rowsWhere(ownArea(session, f_mvpx), [&](const Record& r) { return text::trimRight(r[f_mvpx.mv_pj]) == p; })) {
+         rowsBetween(ownArea(session, f_mvpx), f_mvpx.mod, material, material, any, f_mvpx.mv_pj.def().width)) {
         Record out(cursor->table());
         out.setValue(QStringLiteral("nc_code"), Value(QStringLiteral("M")));
         out.setValue(QStringLiteral("nc_mod"), Value(m[f_mvpx.mv_mod]));

@@ -5,6 +5,8 @@
 #include "hours/printforms.h"
 #include "hours/terminalforms.h"
 #include "platform/ui/form.h"
+#include "routines/documents.h"
+#include "routines/registry.h"
 
 namespace orv::hours {
 
@@ -22,6 +24,18 @@ void registerForms()
     registry.add(QStringLiteral("prturen"), [] { return std::make_unique<HoursPrint>(); });
     registry.add(QStringLiteral("prtkuren"), [] { return std::make_unique<ProductivityPrint>(); });
     registry.add(QStringLiteral("prtpj"), [] { return std::make_unique<ProjectPrint>(); });
+
+    // The material used on a project, opened by a stored command (a personal menu): PjVerbr("00000101"),
+    // without a project on the one the project table stands on.
+    routines::registry().add(
+        QStringLiteral("PjVerbr"),
+        [](std::span<const Value> a) {
+            routines::PjVerbr(routines::arg(a, 0).text(), [](const QString& form, const QString& project) {
+                ui::FormRegistry::instance().open(form, {Value(project)});
+            });
+            return Value(true);
+        },
+        routines::Effect::Opens);
 }
 
 } // namespace orv::hours

@@ -9,7 +9,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
-#include "routines/worktime.h"
 #include "schema/articles.h"
 #include "schema/projects.h"
 #include "session/app.h"
@@ -53,18 +52,14 @@ bool standOn(data::WorkArea& pj, const QString& project)
     return !text::trim(project).isEmpty() && pj.seek(project, true);
 }
 
-Value projectFilterValue(const QString& project)
-{
-    return Value(text::trimRight(project));
-}
+// A key that no row's key begins with: the grid of no project is empty.
+const QString noKey(QLatin1Char('\x01'));
 
 } // namespace
 
 // --- consultation and correction ---
 
-ConsultationForm::ConsultationForm()
-    : FormWindow(QStringLiteral("rgcon")),
-      session_(std::make_unique<data::DataSession>(session::app().data().databasePtr()))
+ConsultationForm::ConsultationForm() : FormWindow(QStringLiteral("rgcon")), session_(&session::app().data())
 {
     setCaption(QStringLiteral("Consultatie uurregistraties per project"));
     build(Column {
@@ -75,7 +70,11 @@ ConsultationForm::ConsultationForm()
                       .lookup(QStringLiteral("serpj"))
                       .with([](framework::KeyInput& k) { k.upperCase = true; })
                       .name(QStringLiteral("project"))
-                      .onChange([this] { projectChosen(); }),
+                      .onChange([this] {
+                          projectChosen();
+                          // The clerk goes on in the registrations, after the key that left the project.
+                          QTimer::singleShot(0, grid_, [this] { grid_->enter(3); });
+                      }),
                   Widget([this](QWidget* p) { return customer_ = box(p, QStringLiteral("klant"), 320); }), Stretch()}}},
         Widget([this](QWidget* parent) {
             grid_ = new ui::Grid(parent);
@@ -89,11 +88,16 @@ ConsultationForm::ConsultationForm()
     });
 }
 
-// The grid reads its area until it is gone: it goes before the form's data session.
+// The grid reads its area until it is gone: it goes before the form's areas.
 ConsultationForm::~ConsultationForm()
 {
     grid_->onRowColChange = {};
     delete grid_;
+    if (session::app().hasDatabase() && &session::app().data() == session_) {
+        for (const char* alias : {"rgcon", "pjcon"})
+            if (session_->find(QString::fromLatin1(alias)))
+                session_->close(QString::fromLatin1(alias));
+    }
 }
 
 bool ConsultationForm::init()
@@ -131,9 +135,11 @@ void ConsultationForm::projectChosen()
     else if (pj.eof())
         pj.goTop();
     customer_->setText(pj.eof() ? QString() : text::trim(pj[f_pjhpx.ph_klnam]));
-    const Value wanted = projectFilterValue(pj.eof() ? QString() : pj[f_pjhpx.ph_nr]);
-    rg.setFilter(data::Filter::predicate(
-        [wanted](const data::Record& r) { return Value(text::trimRight(r[f_rgpx.rg_pj])) == wanted; }));
+    // The project's registrations: the keys of the grid's order that begin with the project.
+    data::Record key(f_rgpx);
+    key.set(f_rgpx.rg_pj, pj.eof() ? QString() : pj[f_pjhpx.ph_nr]);
+    const QString k = pj.eof() ? noKey : rg.keyOf(f_rgpx.project, key);
+    rg.setRange(k, k);
     rg.goTop();
     grid_->refreshGrid();
     moved();
@@ -163,9 +169,7 @@ void ConsultationForm::cellWritten(int column, const Value& before)
     }
     if (*time != rg[field])
         rg.set(field, *time);
-    const routines::WorkTimes t = routines::werkTijden(rg[f_rgpx.rg_bw], rg[f_rgpx.rg_ew], rg[f_rgpx.rg_pauze]);
-    rg.set(f_rgpx.rg_tottijd, t.paid);
-    rg.set(f_rgpx.rg_werktijd, t.exact);
+    recomputeDurations(rg);
 }
 
 void ConsultationForm::moved()
@@ -214,6 +218,8 @@ void CumulationForm::accept()
         return;
     status_->setText(QStringLiteral("Bezig met cummulatie ..."));
     const CumulationRun run = cumulate(session::app().data(), upTo);
+    if (const QString held = heldMessage(run); !held.isEmpty())
+        ui::showMessage(held, ui::MessageType::Warning);
     if (const QString skipped = skippedMessage(run); !skipped.isEmpty())
         ui::showMessage(skipped);
     requestClose();
@@ -234,7 +240,11 @@ MaterialForm::MaterialForm()
                         .filterForm(QStringLiteral("filtpj"))
                         .with([](framework::KeyInput& k) { k.upperCase = true; })
                         .name(QStringLiteral("project"))
-                        .onChange([this] { projectChosen(); }),
+                        .onChange([this] {
+                            projectChosen();
+                            // The clerk goes on in the modules, after the key that left the project.
+                            QTimer::singleShot(0, modules_, [this] { modules_->enter(); });
+                        }),
                     Widget([this](QWidget* p) { return description_ = box(p, QStringLiteral("prj"), 360); }),
                     Stretch()}}},
         Row {
@@ -291,7 +301,7 @@ bool MaterialForm::init()
     }
     (void)pj;
     data::WorkArea& pk = session_->open(f_pjkpx, QStringLiteral("pkverbr"));
-    pk.setOrder(f_pjkpx.Code);
+    pk.setOrder(f_pjkpx.project);
     data::WorkArea& mv = session_->open(f_mvpx, QStringLiteral("mvverbr"));
     mv.setOrder(f_mvpx.mod);
     modules_->setSource(pk, {ui::GridColumn::of(f_pjkpx.pk_vkoms).withCaption(QStringLiteral("Module"))});
@@ -315,10 +325,11 @@ void MaterialForm::projectChosen()
     data::WorkArea& pj = *dynamic_cast<data::WorkArea*>(session_->find(QStringLiteral("pjverbr")));
     const bool found = standOn(pj, project);
     description_->setText(found ? text::trim(pj[f_pjhpx.ph_oms]) : QString());
-    const Value wanted = projectFilterValue(found ? QString(pj[f_pjhpx.ph_nr]) : QString(QLatin1Char('\x01')));
     data::Area& pk = *modules_->area();
-    pk.setFilter(data::Filter::predicate(
-        [wanted](const data::Record& r) { return Value(text::trimRight(r[f_pjkpx.pk_pj])) == wanted; }));
+    data::Record key(f_pjkpx);
+    key.set(f_pjkpx.pk_pj, found ? QString(pj[f_pjhpx.ph_nr]) : QString());
+    const QString k = found ? pk.keyOf(f_pjkpx.project, key) : noKey;
+    pk.setRange(k, k);
     pk.goTop();
     modules_->refreshGrid();
     moduleChosen();
@@ -327,13 +338,15 @@ void MaterialForm::projectChosen()
 void MaterialForm::moduleChosen()
 {
     data::Area& pk = *modules_->area();
-    const bool none = pk.eof();
-    const QString p = none ? QString(QLatin1Char('\x01')) : text::trimRight(pk[f_pjkpx.pk_pj]);
-    const QString m = none ? QString() : text::trimRight(pk[f_pjkpx.pk_det]);
     data::Area& mv = *lines_->area();
-    mv.setFilter(data::Filter::predicate([p, m](const data::Record& r) {
-        return text::trimRight(r[f_mvpx.mv_pj]) == p && text::trimRight(r[f_mvpx.mv_mod]) == m;
-    }));
+    // The lines of the module: project and module make the whole key of the lines' order.
+    data::Record key(f_mvpx);
+    if (!pk.eof()) {
+        key.set(f_mvpx.mv_pj, pk[f_pjkpx.pk_pj]);
+        key.set(f_mvpx.mv_mod, pk[f_pjkpx.pk_det]);
+    }
+    const QString k = pk.eof() ? noKey : mv.keyOf(f_mvpx.mod, key);
+    mv.setRange(k, k);
     mv.goTop();
     lines_->refreshGrid();
 }

@@ -34,7 +34,9 @@ private:
     void cellWritten(int column, const Value& before);
     void moved();
 
-    std::unique_ptr<data::DataSession> session_;
+    // The program's data session: the durations are recomputed by the routine that stored commands call,
+    // which finds the registrations' area by its alias there.
+    data::DataSession* session_;
     ui::Grid* grid_ = nullptr;
     QLabel* customer_ = nullptr;
     QLabel* module_ = nullptr;

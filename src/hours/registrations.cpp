@@ -1,9 +1,10 @@
 #include "hours/registrations.h"
 
 #include "platform/base/clock.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "routines/dates.h"
-#include "routines/worktime.h"
+#include "routines/registry.h"
 #include "schema/projects.h"
 
 #include <QRegularExpression>
@@ -52,13 +53,11 @@ std::vector<Record> rowsOfDay(WorkArea& rg, const QString& worker, const QDate& 
 void writeEnd(WorkArea& rg, const QString& end, bool withPause)
 {
     rg.setBuffering(data::Buffering::Row);
-    rg.set(f_rgpx.rg_ew, end);
-    if (withPause)
-        rg.set(f_rgpx.rg_pauze, QStringLiteral("00:30"));
-    const routines::WorkTimes t = routines::werkTijden(rg[f_rgpx.rg_bw], end, rg[f_rgpx.rg_pauze]);
-    rg.set(f_rgpx.rg_tottijd, t.paid);
-    rg.set(f_rgpx.rg_werktijd, t.exact);
     try {
+        rg.set(f_rgpx.rg_ew, end);
+        if (withPause)
+            rg.set(f_rgpx.rg_pauze, QStringLiteral("00:30"));
+        recomputeDurations(rg);
         rg.commit();
     } catch (...) {
         rg.revert();
@@ -78,6 +77,13 @@ WorkArea& ownArea(data::DataSession& session, const data::TableDef& table)
         return *a;
     }
     return session.open(table, alias);
+}
+
+void recomputeDurations(data::Area& rg)
+{
+    const Value alias(rg.alias());
+    if (!routines::registry().call(QStringLiteral("WerkTijd"), std::span<const Value>(&alias, 1)))
+        throw Error(ErrorKind::Missing, QStringLiteral("Geen routine WerkTijd"));
 }
 
 QString rowNumber(int n)

@@ -22,6 +22,10 @@ QString rowNumber(int n);
 // The highest row number among all the worker's rows of the day (0 when none).
 int highestRow(data::DataSession& session, const QString& worker, const QDate& day);
 
+// Writes rg_tottijd and rg_werktijd of the registration the area stands on, through the routine WerkTijd
+// as stored commands call it: the area is found by its alias in the program's data session.
+void recomputeDurations(data::Area& rg);
+
 // The time of day as "hh:mm" and its minutes.
 QString timeOfDay(const QTime& t);
 

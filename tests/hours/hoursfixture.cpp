@@ -1,6 +1,7 @@
 #include "hoursfixture.h"
 
 #include "platform/base/decimal.h"
+#include "routines/registry.h"
 #include "routines/worktime.h"
 
 namespace orv::test {
@@ -14,6 +15,7 @@ void HoursTest::SetUp()
 {
     DossierTest::SetUp();
     dossier->create({&f_pjhpx, &f_pjkpx, &f_pnpx, &f_rgpx, &schema::f_uspx, &schema::f_werk, &schema::f_mvpx});
+    routines::registerRoutines(); // the durations are recomputed by the routine of that name
     at("08:00");
 }
 

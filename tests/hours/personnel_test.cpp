@@ -1,4 +1,5 @@
-// The personnel form by keys: a new worker's defaults, the badge padded, a badge held by another refused.
+// The personnel form by keys: a new worker's defaults, the badge padded, a badge held by another refused,
+// the account numbers kept.
 #include "hours/personnel.h"
 #include "hours/personnelform.h"
 
@@ -66,8 +67,16 @@ TEST_P(Personnel, ANewWorkerStartsInServiceTodayAndABadgeOfAnotherIsRefused)
     drive.click(form, S("pn_batch"));
     drive.type(form, S("77"));
     drive.key(form, Qt::Key_Tab);
+    // The two account numbers of the page "Andere" are kept with the worker.
+    drive.key(form, Qt::Key_A, Qt::AltModifier);
+    drive.click(form, S("pn_pensioen"));
+    drive.type(form, S("BE68 5390 0754 7034"));
+    drive.click(form, S("pn_bank"));
+    drive.type(form, S("BE71 0961 2345 6769"));
+    drive.key(form, Qt::Key_Tab);
     drive.key(form, Qt::Key_PageDown);
     drive.verifyMessages();
+    EXPECT_EQ(drive.text(form, S("pn_bank")), S("BE71 0961 2345 6769"));
 
     data::Record kim;
     for (const auto& r : rows(f_pnpx))
@@ -79,6 +88,8 @@ TEST_P(Personnel, ANewWorkerStartsInServiceTodayAndABadgeOfAnotherIsRefused)
     EXPECT_EQ(kim[f_pnpx.pn_burg], S("G"));
     EXPECT_EQ(kim[f_pnpx.pn_gesl], S("M"));
     EXPECT_EQ(kim[f_pnpx.pn_kwalif], S("5"));
+    EXPECT_EQ(kim[f_pnpx.pn_pensioen], S("BE68 5390 0754 7034"));
+    EXPECT_EQ(kim[f_pnpx.pn_bank], S("BE71 0961 2345 6769"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Personnel, ::testing::ValuesIn(test::dossierEngines()),

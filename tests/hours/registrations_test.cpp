@@ -3,7 +3,12 @@
 #include "hours/registrations.h"
 
 #include "hoursfixture.h"
+#include "platform/base/error.h"
 #include "routines/dates.h"
+#include "session/app.h"
+
+#include <QStringList>
+#include <map>
 
 using namespace orv;
 using namespace orv::hours;
@@ -58,7 +63,8 @@ protected:
         project(S("00000004"), S("Archief"), 9); // not active
         module(S("00000002"), S("M1"), S("Tegels"));
     }
-    TerminalDay day() { return TerminalDay(s(), TerminalSettings {1, S("WERK")}); }
+    // The terminal works in the program's data session, where the routines reach its areas by alias.
+    TerminalDay day() { return TerminalDay(session::app().data(), TerminalSettings {1, S("WERK")}); }
     std::vector<data::Record> of(const char* worker)
     {
         std::vector<data::Record> out;
@@ -207,12 +213,16 @@ TEST_P(Cumulation, TimeIsSummedAndTheCostWeightedPerProjectModuleAndWorker)
     registration(S("JAN"), d.addDays(1), S("P1"), S("M1"), S("08:00"), S("09:00"), {}, "45.00");
     registration(S("JAN"), d, S("P1"), S("M2"), S("10:00"), S("11:00"), {}, "30.00");
     registration(S("JAN"), d, S("P1"), S("M1"), S("11:00"), {}, {}, "30.00"); // never closed
+    // Still open, but its durations were recomputed to nothing (as the consultation does when the end is emptied).
+    registration(S("JAN"), d, S("P1"), S("M1"), S("13:00"), {}, {}, "30.00");
+    s().select(f_rgpx).set(f_rgpx.rg_werktijd, S("00:00"));
     registration(S("JAN"), d, {}, {}, S("07:30"), S("17:00")); // attendance
     registration(S("JAN"), d.addDays(3), S("P1"), S("M1"), S("08:00"), S("09:00"), {}, "99.00"); // later
     const CumulationRun run = cumulate(s(), d.addDays(2));
     EXPECT_EQ(run.merged, 3);
-    EXPECT_EQ(run.skipped, 1);
-    EXPECT_EQ(skippedMessage(run), S("Er werden 1 ongeldige registraties overgeslaan !! Druk ENTER voor vervolg."));
+    EXPECT_EQ(run.skipped, 2);
+    EXPECT_EQ(skippedMessage(run), S("Er werden 2 ongeldige registraties overgeslaan !! Druk ENTER voor vervolg."));
+    EXPECT_EQ(heldMessage(run), QString());
 
     std::map<QString, data::Record> sums;
     int others = 0;
@@ -222,7 +232,7 @@ TEST_P(Cumulation, TimeIsSummedAndTheCostWeightedPerProjectModuleAndWorker)
         else
             ++others;
     }
-    EXPECT_EQ(others, 3); // the open row, the attendance and the later row stay
+    EXPECT_EQ(others, 4); // the open rows, the attendance and the later row stay
     ASSERT_EQ(sums.size(), 2U);
     EXPECT_EQ(sums[S("M1")][f_rgpx.rg_werktijd], S("03:00"));
     EXPECT_EQ(sums[S("M1")][f_rgpx.rg_kpu], Decimal::of("35.00"));
@@ -261,22 +271,82 @@ TEST_P(Cumulation, AZeroTimeOnEitherSideLeavesTheOtherSidesCost)
     EXPECT_EQ(r[0][f_rgpx.rg_kpu], Decimal::of("10.00"));
 }
 
-// A row another workstation holds is left for the next run; nothing of it is counted twice.
-TEST_P(Cumulation, ARowHeldElsewhereIsNotMerged)
+// A row another workstation holds, or the cumulated row it would go into, is left for the next run and
+// named in the report; the others are merged; nothing of it is counted twice.
+TEST_P(Cumulation, RowsHeldElsewhereAreReportedAndLeft)
 {
     registration(S("JAN"), monday(), S("P1"), {}, S("08:00"), S("09:00"), {}, "10.00");
+    registration(S("PIET"), monday(), S("P1"), S("M1"), S("08:00"), S("10:00"), {}, "10.00");
     data::DataSession other(dossier->openAgain());
     auto& held = other.select(f_rgpx);
     held.goTop();
     ASSERT_TRUE(held.tryLock());
     const CumulationRun run = cumulate(s(), monday());
-    EXPECT_EQ(run.merged, 0);
-    EXPECT_EQ(run.busy, 1);
+    EXPECT_EQ(run.merged, 1);
+    EXPECT_EQ(heldMessage(run), S("In gebruik op een andere werkpost, niet gecumuleerd:\nJAN 04/01/2027 project P1"));
     held.unlock();
-    EXPECT_EQ(cumulate(s(), monday()).merged, 1);
-    const auto r = rows(f_rgpx);
-    ASSERT_EQ(r.size(), 1U);
-    EXPECT_EQ(r[0][f_rgpx.rg_werktijd], S("01:00"));
+
+    // Now the cumulated row of PIET is held while a new registration would go into it.
+    registration(S("PIET"), monday().addDays(1), S("P1"), S("M1"), S("08:00"), S("09:00"), {}, "10.00");
+    for (held.goTop(); !held.eof() && held[f_rgpx.rg_cumm] != S("J"); held.skip()) { }
+    ASSERT_TRUE(held.tryLock());
+    const CumulationRun second = cumulate(s(), monday().addDays(1));
+    EXPECT_EQ(second.merged, 1); // JAN's row
+    EXPECT_EQ(heldMessage(second),
+              S("In gebruik op een andere werkpost, niet gecumuleerd:\nPIET 05/01/2027 project P1 module M1"));
+    held.unlock();
+
+    EXPECT_EQ(cumulate(s(), monday().addDays(1)).merged, 1);
+    std::map<QString, QString> totals;
+    for (const auto& r : rows(f_rgpx)) {
+        EXPECT_EQ(r[f_rgpx.rg_cumm], S("J"));
+        totals[r[f_rgpx.rg_wkn]] = r[f_rgpx.rg_werktijd];
+    }
+    EXPECT_EQ(totals, (std::map<QString, QString> {{S("JAN"), S("01:00")}, {S("PIET"), S("03:00")}}));
+}
+
+// Raising a cumulated row and deleting the merged row go together: whichever write fails, the table is as
+// before the run (no time counted twice at the next run) and the row is not left locked.
+TEST_P(Cumulation, AFailingWriteUndoesThatMergeWhole)
+{
+    auto& rg = s().select(f_rgpx);
+    rg.append();
+    rg.set(f_rgpx.rg_cumm, S("J"));
+    rg.set(f_rgpx.rg_pj, S("P1"));
+    rg.set(f_rgpx.rg_wkn, S("JAN"));
+    rg.set(f_rgpx.rg_werktijd, S("01:00"));
+    rg.set(f_rgpx.rg_kpu, Decimal::of("10.00"));
+    registration(S("JAN"), monday(), S("P1"), {}, S("08:00"), S("09:00"), {}, "30.00");
+    const auto before = rows(f_rgpx);
+    auto state = [](const std::vector<data::Record>& rs) {
+        QStringList out;
+        for (const auto& r : rs)
+            out << r[f_rgpx.rg_cumm] + r[f_rgpx.rg_mod] + QLatin1Char(' ') + r[f_rgpx.rg_werktijd] + QLatin1Char(' ')
+                    + Decimal(r[f_rgpx.rg_kpu]).toString(2);
+        return out;
+    };
+    int n = 1;
+    for (;; ++n) {
+        int writes = 0;
+        try {
+            cumulate(s(), monday(), [&] {
+                if (++writes == n)
+                    throw Error(ErrorKind::Io, QStringLiteral("schijf vol"));
+            });
+            break;
+        } catch (const Error&) {
+        }
+        EXPECT_EQ(state(rows(f_rgpx)), state(before)) << "write " << n;
+        data::DataSession other(dossier->openAgain());
+        auto& probe = other.select(f_rgpx);
+        for (probe.goTop(); !probe.eof(); probe.skip()) {
+            EXPECT_TRUE(probe.tryLock()) << "write " << n;
+            probe.unlock();
+        }
+        ASSERT_LT(n, 10);
+    }
+    EXPECT_EQ(n, 3); // the raise and the delete failed in turn
+    EXPECT_EQ(state(rows(f_rgpx)), QStringList {S("J 02:00 20.00")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Cumulation, ::testing::ValuesIn(test::dossierEngines()),

@@ -5,6 +5,7 @@
 #include "driver.h"
 #include "hoursfixture.h"
 #include "platform/ui/grid.h"
+#include "routines/registry.h"
 #include "schema/articles.h"
 
 #include <QAbstractItemModel>
@@ -85,6 +86,9 @@ TEST_P(Screens, CancellingTheModuleChooserWritesNothing)
 TEST_P(Screens, TheConsultationRecomputesTimesAndKeepsACumulatedTotalWhole)
 {
     registration(S("JAN"), monday(), S("00000101"), S("000020"), S("07:52"), S("16:38"), S("00:30"));
+    // Neither the day's attendance nor another project's hours are shown.
+    registration(S("JAN"), monday(), {}, {}, S("07:30"), S("17:00"));
+    registration(S("JAN"), monday(), S("00000102"), {}, S("08:00"), S("09:00"));
     auto& rg = s().select(f_rgpx);
     rg.append();
     rg.set(f_rgpx.rg_cumm, S("J"));
@@ -100,9 +104,13 @@ TEST_P(Screens, TheConsultationRecomputesTimesAndKeepsACumulatedTotalWhole)
     drive.click(form, S("project"));
     drive.type(form, S("101"));
     drive.key(form, Qt::Key_Tab);
+    test::Driver::settle();
     QTableView* view = form.grid()->view();
     QAbstractItemModel* m = view->model();
     ASSERT_EQ(m->rowCount(), 2);
+    // The chosen project's registrations are where the keys go on, from its first row's begin.
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_EQ(view->currentIndex().column(), 3);
     const int cumulated = m->index(0, 3).data().toString().isEmpty() ? 0 : 1;
     const int ordinary = 1 - cumulated;
     // Only the right cells of each kind of row can be entered.
@@ -224,6 +232,46 @@ TEST_P(Screens, AConsumptionLineTakesOnlyNumbers)
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0][schema::f_mvpx.mv_aant], Decimal::of("3.5"));
     EXPECT_EQ(lines[0][schema::f_mvpx.mv_kp], Decimal::of("1234.50"));
+}
+
+// The cumulation names the registrations another workstation held and merges the others.
+TEST_P(Screens, TheCumulationSaysWhichRowsWereHeldElsewhere)
+{
+    registration(S("JAN"), monday(), S("00000101"), S("000020"), S("08:00"), S("09:00"), {}, "30.00");
+    registration(S("JAN"), monday(), S("00000101"), S("000040"), S("09:00"), S("10:00"), {}, "30.00");
+    data::DataSession other(dossier->openAgain());
+    auto& held = other.select(f_rgpx);
+    held.goTop();
+    ASSERT_TRUE(held.tryLock());
+    test::Driver drive;
+    hours::CumulationForm form;
+    ASSERT_TRUE(form.start());
+    test::Driver::activate(form);
+    drive.expectMessage(S("In gebruik op een andere werkpost, niet gecumuleerd:\nJAN 04/01/2027 project 00000101 module 000020"));
+    QPushButton* ok = form.findChild<QPushButton*>(S("ok"));
+    ASSERT_NE(ok, nullptr);
+    ok->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ok, Qt::Key_Space);
+    drive.verifyMessages();
+    held.unlock();
+    int cumulated = 0;
+    for (const auto& r : rows(f_rgpx))
+        cumulated += r[f_rgpx.rg_cumm] == S("J") ? 1 : 0;
+    EXPECT_EQ(cumulated, 1);
+    EXPECT_EQ(rows(f_rgpx).size(), 2U);
+}
+
+// A stored command (the personal menu's) reaches the material of a project by the routine's name.
+TEST_P(Screens, TheMaterialOfAProjectOpensByTheRoutinesName)
+{
+    const Value project(S("00000101"));
+    ASSERT_TRUE(routines::registry().call(S("PjVerbr"), std::span<const Value>(&project, 1)));
+    auto* form = dynamic_cast<hours::MaterialForm*>(ui::FormRegistry::instance().find(S("verbruik")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->project, S("00000101"));
+    EXPECT_EQ(form->modules()->view()->model()->rowCount(), 2);
+    form->requestClose();
+    test::Driver::settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Screens, ::testing::ValuesIn(test::dossierEngines()),

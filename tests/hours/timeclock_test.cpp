@@ -27,10 +27,12 @@ namespace {
 // A badge terminal on the other end of the line: it answers each request as the terminal does, keeps a
 // badge read until its acknowledgement came and can be silenced or made to garble its next answer.
 struct PlayedTerminal {
-    explicit PlayedTerminal(test::PtyDevice& line) : line(line) { }
+    explicit PlayedTerminal(test::PtyDevice& line) : line(line) { since.start(); }
 
     test::PtyDevice& line;
+    QElapsedTimer since;
     QList<QByteArray> received;
+    QList<qint64> receivedAt; // milliseconds since the terminal was switched on
     std::deque<QByteArray> cards; // on-line reads, the first offered until acknowledged
     std::deque<QByteArray> stored; // reads kept while off-line
     bool silent = false;
@@ -87,6 +89,7 @@ struct PlayedTerminal {
             if (f.isEmpty())
                 continue;
             received.append(f);
+            receivedAt.append(since.elapsed());
             if (silent)
                 continue;
             QByteArray a = answer(f);
@@ -96,6 +99,14 @@ struct PlayedTerminal {
             }
             line.write(a);
         }
+    }
+    // When the first frame with the prefix came in at or after `ms`; -1 when none did.
+    [[nodiscard]] qint64 firstAfter(const char* prefix, qint64 ms) const
+    {
+        for (qsizetype i = 0; i < received.size(); ++i)
+            if (receivedAt[i] >= ms && received[i].startsWith(prefix))
+                return receivedAt[i];
+        return -1;
     }
     [[nodiscard]] int count(const char* prefix) const
     {
@@ -132,12 +143,10 @@ TEST(TimeClock, ABadgeReadIsAcknowledgedAndRegisteredOnceThenPollingGoesOnAtOnce
     client.logging = true;
     client.logFile = dir.filePath(QStringLiteral("commlog.txt"));
     QStringList registered;
-    qint64 actionAt = 0;
-    QElapsedTimer clock;
-    clock.start();
+    qint64 actionAt = -1;
     client.action = [&] {
         registered << client.batch();
-        actionAt = clock.elapsed();
+        actionAt = terminal.since.elapsed();
         EXPECT_FALSE(client.polling());
     };
     client.start();
@@ -147,11 +156,11 @@ TEST(TimeClock, ABadgeReadIsAcknowledgedAndRegisteredOnceThenPollingGoesOnAtOnce
     terminal.run(3000, [&] { return terminal.count("*01R") >= 2; });
     ASSERT_EQ(registered, QStringList {QStringLiteral("000042")});
     EXPECT_EQ(client.card(), QStringLiteral("000042"));
-    // The request after the registration goes out at once, not a poll interval later.
-    const int before = terminal.count("*01R");
-    terminal.run(150);
-    EXPECT_EQ(terminal.count("*01R"), before);
-    EXPECT_LT(actionAt, clock.elapsed());
+    // The request after the registration goes out at once, not a poll interval (300 ms) later.
+    ASSERT_GE(actionAt, 0);
+    const qint64 next = terminal.firstAfter("*01R", actionAt);
+    ASSERT_GE(next, 0);
+    EXPECT_LT(next - actionAt, 150);
 
     // The terminal drops off-line and is initialised again; its clock is not set a second time.
     terminal.reportOffLine = true;

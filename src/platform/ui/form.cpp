@@ -664,8 +664,17 @@ Value FormWindow::exec()
     if (inUnusedFrame(*this))
         setParent(nullptr, windowFlags());
     setWindowModality(Qt::ApplicationModal);
-    if (!parentWidget())
+    if (!parentWidget()) {
         setWindowFlag(Qt::Dialog, true);
+        // A window of its own opens in the middle of the window it was opened from (else of the screen).
+        adjustSize();
+        const QWidget* over = activeBefore ? activeBefore->window() : nullptr;
+        const QRect around = over && over->isVisible() ? over->frameGeometry()
+            : screen()                                 ? screen()->availableGeometry()
+                                                       : QRect();
+        if (around.isValid())
+            move(around.center() - QPoint(width() / 2, height() / 2));
+    }
     show();
     raise();
     activateWindow();

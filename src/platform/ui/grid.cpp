@@ -496,6 +496,15 @@ int Grid::currentColumn() const
     return view_->currentIndex().isValid() ? view_->currentIndex().column() : -1;
 }
 
+bool Grid::enter(int column)
+{
+    if (!model_ || model_->rowCount() == 0)
+        return false;
+    view_->setFocus(Qt::TabFocusReason);
+    setCurrentColumn(column);
+    return true;
+}
+
 void Grid::setCurrentColumn(int column)
 {
     if (!model_ || column < 0 || column >= model_->columnCount())

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] int currentRow() const;
     [[nodiscard]] int currentColumn() const;
     void setCurrentColumn(int column);
+    // Takes the focus, on the current row (the first when none) in `column`; false, with the focus left where
+    // it is, when the grid has no rows. A form calls it once its key chose what the grid shows.
+    bool enter(int column = 0);
     // Reads the rows again around the area's current row and stands on it (after a seek, a change of
     // order or of the rows).
     void refreshGrid();
