@@ -3,12 +3,15 @@
 #include "framework/actionmenu.h"
 #include "framework/descriptionbox.h"
 #include "framework/detailgrid.h"
+#include "framework/document.h"
 #include "framework/keyinput.h"
 #include "framework/linecontroller.h"
 #include "framework/properties.h"
+#include "orders/rules.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/form.h"
@@ -66,12 +69,11 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     setCaption(QStringLiteral("Beheer eindfabrikaten"));
     lookupForm = QStringLiteral("serkb");
     auto& s = dataSession();
-    auto groups = tableRows(s, schema::f_grpx, QStringLiteral("kb_groups"), schema::f_grpx.groms.index,
-                            schema::f_grpx.gr_oms, schema::f_grpx.gr_cod);
+    auto groups = framework::sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true);
+    groups.listing(schema::f_grpx);
     auto priceGroups = tableRows(s, schema::f_artpg, QStringLiteral("kb_pricegroups"), schema::f_artpg.prijsgroep.index,
                                  schema::f_artpg.ap_oms, schema::f_artpg.ap_cod);
-    auto currencies = tableRows(s, schema::mntpx, QStringLiteral("kb_currencies"), schema::mntpx.mntcod.index,
-                                schema::mntpx.mt_oms, schema::mntpx.mt_cod);
+    auto currencies = framework::sortedList(schema::mntpx.mt_oms, schema::mntpx.mt_cod);
     auto invoicingTypes = tableRows(s, schema::arttype, QStringLiteral("kb_invoicingtypes"), schema::arttype.code.index,
                                     schema::arttype.at_oms, schema::arttype.at_code);
 
@@ -91,6 +93,12 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     cc.link({f_kbdpx.kbd_cod}, [this] { return std::vector<Value> {record()[f_kbpx.kb_cod]}; });
     cc.setkey = [this](data::Record& r) { r.set(f_kbdpx.kbd_cod, record()[f_kbpx.kb_cod]); };
     keepFromStore(cl);
+    // After OK the next line starts at its group when it has no article yet, else at its description.
+    cl.downAfter = [this] {
+        const bool article = !text::trim(components_->controller().line()[f_kbdpx.kbd_art]).isEmpty();
+        if (ui::Control* c = control(article ? f_kbdpx.kbd_oms.name() : f_kbdpx.kbd_grc.name()))
+            focusControl(c);
+    };
 
     // The customer prices: one row per customer, six tiers of customer and switch prices.
     prices_ = &addDetail<framework::DetailGrid>(*this, f_klprz, QStringLiteral("vwklpz"));
@@ -125,8 +133,20 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     bc.link({f_bakpx.bk_kb}, [this] { return std::vector<Value> {record()[f_kbpx.kb_cod]}; });
     bc.setkey = [this](data::Record& r) { r.set(f_bakpx.bk_kb, record()[f_kbpx.kb_cod]); };
     keepFromStore(bl);
-    auto binItems = tableRows(s, schema::f_defbak, QStringLiteral("kb_binitems"), schema::f_defbak.oms.index,
-                              schema::f_defbak.def_oms, {});
+    bl.downAfter = [this] {
+        if (ui::Control* c = control(f_bakpx.bk_oms.name()))
+            focusControl(c);
+    };
+    // The bin-item descriptions, offered and taken in upper case; any other text may be typed.
+    auto binItems = ui::RowSource::query(
+        [&s](const std::vector<Value>&) {
+            data::Query q(s.database());
+            auto t = q.from(schema::f_defbak);
+            const data::Col text = t.col(schema::f_defbak.def_oms).upperCased();
+            q.select(text, QStringLiteral("shown")).orderBy(text);
+            return q.run(QStringLiteral("_list"));
+        },
+        {}, 0);
 
     auto keySpec = key(f_kbpx.kb_cod).mask(f_kbpx.codeMask).upper();
 
@@ -338,9 +358,20 @@ void ProductForm::updateOrders()
     if (!framework::mayOpen(QStringLiteral("eindcomp")))
         return;
     components_->controller().flushLine();
-    const ComponentCopy run = copyComponents(dataSession(), record()[f_kbpx.kb_cod], [](const QString& question) {
-        return session::Dsp_Message(question, 3) == session::AnswerYes;
-    });
+    const QString product = record()[f_kbpx.kb_cod];
+    if (orders::componentLines(dataSession(), product).empty())
+        return;
+    ui::notice(QStringLiteral("Updating van orders .."));
+    CopyHooks hooks;
+    hooks.held = [](const QString& order) { ui::showMessage(heldOrderText(order), ui::MessageType::Warning); };
+    // An order form of this program that shows the order writes its lines first and reads them again after.
+    hooks.writing = [](const QString& order, const std::function<void()>& write) {
+        framework::DocumentBody::writeFromElsewhere(schema::f_orddpx, order, write);
+    };
+    const ComponentCopy run = copyComponents(
+        dataSession(), product,
+        [](const QString& question) { return session::Dsp_Message(question, 3) == session::AnswerYes; }, hooks);
+    ui::clearNotice();
     if (!run.alreadyServed.isEmpty())
         showServed(run.alreadyServed);
 }

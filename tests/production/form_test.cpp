@@ -5,12 +5,15 @@
 #include "driver.h"
 
 #include "framework/dataform.h"
+#include "orders/module.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "platform/data/session.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "production/module.h"
+#include "production/productform.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
@@ -140,6 +143,108 @@ TEST_P(ProductFormTest, AProductIsMadeWithItsComponentsThatGoIntoItsOrder)
     EXPECT_EQ(text::trim(copied[0][f_orddpx.ord_det]), QStringLiteral("000020"));
     EXPECT_EQ(copied[0][f_orddpx.ord_aant], d("2"));
     EXPECT_TRUE(rows(f_ordpx, QStringLiteral("or_cod"), QStringLiteral("00000007"))[0][f_ordpx.or_componenten]);
+}
+
+// The list copied from the product and an order form of this program: an order being edited there is left
+// out and named (its next line would take a code the copy gave), the others are served; an order the form
+// shows while browsing is written and shown again at once, and a line typed there next comes after.
+TEST_P(ProductFormTest, TheCopyLeavesAnOrderBeingEditedAndReachesOneShown)
+{
+    orders::registerForms();
+    add(f_kbpx, {{"kb_cod", "DS 02 0200"}});
+    add(f_kbdpx,
+        {{"kbd_cod", "DS 02 0200"},
+         {"kbd_det", "000020"},
+         {"kbd_grc", "KRA"},
+         {"kbd_art", "TH-300"},
+         {"kbd_oms", "Thermostatische douchekraan"},
+         {"kbd_aant", d("1")}});
+    add(f_ordpx,
+        {{"or_cod", "00000008"},
+         {"or_klt", "000001"},
+         {"or_klnaam", "Installaties De Smet bv"},
+         {"or_munt", "EUR"},
+         {"or_keyboard", "DS 02 0200"},
+         {"or_type", "G"}});
+    auto codes = [this](const char* number) {
+        QStringList out;
+        for (const auto& r : rows(f_orddpx, QStringLiteral("ord_code"), QString::fromLatin1(number)))
+            out << text::trim(r[f_orddpx.ord_det]) + QLatin1Char(' ') + text::trim(r[f_orddpx.ord_oms]);
+        out.sort();
+        return out;
+    };
+
+    ui::FormWindow* order
+        = ui::FormRegistry::instance().open(QStringLiteral("order"), {Value(QStringLiteral("00000008"))});
+    ASSERT_NE(order, nullptr);
+    order->resize(1280, 720);
+    test::Driver::activate(*order);
+    drive.key(*order, Qt::Key_F6);
+    ASSERT_EQ(order->state(), ui::FormState::Edit);
+    drive.key(*order, Qt::Key_D, Qt::AltModifier);
+    auto shownLines = [&] {
+        for (auto* t : order->findChildren<QTableView*>())
+            if (t->isVisible())
+                return t->model()->rowCount();
+        return -1;
+    };
+
+    ui::FormWindow* f
+        = ui::FormRegistry::instance().open(QStringLiteral("eindfab"), {Value(QStringLiteral("DS 02 0200"))});
+    ASSERT_NE(f, nullptr);
+    f->resize(1280, 720);
+    test::Driver::activate(*f);
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
+    drive.key(*f, Qt::Key_A, Qt::AltModifier);
+    drive.click(*f, QStringLiteral("kb_geldig"));
+    // While the orders are asked, the program says what it is doing.
+    QStringList notices;
+    ui::MessageHandler answer = ui::setMessageHandler(nullptr);
+    ui::setMessageHandler([&](const ui::Message& m) {
+        notices << ui::currentNotice();
+        return answer(m);
+    });
+    drive.expectMessage(QStringLiteral("Wenst u de modificatie-status aan te zetten ?"), ui::AnswerNo);
+    drive.expectMessage(QStringLiteral("Mag de componentenlijst van order 00000007"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Mag de componentenlijst van order 00000008"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Order 00000008 wordt momenteel gewijzigd"));
+    drive.key(*f, Qt::Key_PageDown);
+    drive.verifyMessages();
+    ui::setMessageHandler(answer);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+    const QString updating = QStringLiteral("Updating van orders ..");
+    EXPECT_EQ(notices, (QStringList {QString(), updating, updating, updating}));
+    EXPECT_TRUE(ui::currentNotice().isEmpty()) << "the save clears it";
+    EXPECT_EQ(codes("00000007"), QStringList {"000020 Thermostatische douchekraan"});
+    EXPECT_FALSE(rows(f_ordpx, QStringLiteral("or_cod"), QStringLiteral("00000008"))[0][f_ordpx.or_componenten]);
+
+    // The order being edited takes its own line and is saved.
+    test::Driver::activate(*order);
+    drive.key(*order, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*order, "ord_oms", QStringLiteral("Montage"));
+    drive.key(*order, Qt::Key_PageDown);
+    ASSERT_EQ(order->state(), ui::FormState::Browse);
+    EXPECT_EQ(codes("00000008"), QStringList {"000020 Montage"});
+    drive.key(*order, Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(shownLines(), 1);
+
+    // Browsed, it is asked again: its lines in the form are the stored ones at once.
+    test::Driver::activate(*f);
+    drive.expectMessage(QStringLiteral("Mag de componentenlijst van order 00000008"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("00000007 -> ( Installaties De Smet bv )"));
+    dynamic_cast<production::ProductForm&>(*f).updateOrders();
+    drive.verifyMessages();
+    EXPECT_EQ(codes("00000008"), (QStringList {"000020 Montage", "000040 Thermostatische douchekraan"}));
+    test::Driver::activate(*order);
+    EXPECT_EQ(shownLines(), 2);
+    drive.key(*order, Qt::Key_F6);
+    drive.key(*order, Qt::Key_D, Qt::AltModifier);
+    drive.key(*order, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*order, "ord_oms", QStringLiteral("Test"));
+    drive.key(*order, Qt::Key_PageDown);
+    ASSERT_EQ(order->state(), ui::FormState::Browse);
+    EXPECT_EQ(codes("00000008").last(), QStringLiteral("000060 Test"));
 }
 
 TEST_P(ProductFormTest, PricesTakeOneRowPerCustomerAndTheBinIsValuedAtItsCoefficient)
