@@ -247,6 +247,69 @@ TEST_P(ProductFormTest, TheCopyLeavesAnOrderBeingEditedAndReachesOneShown)
     EXPECT_EQ(codes("00000008").last(), QStringLiteral("000060 Test"));
 }
 
+// The drop-downs of the lines: groups and bin items in upper case and by name, currencies by name; a bin
+// item is taken in upper case. OK moves to the next line and puts the focus where that line is typed on.
+TEST_P(ProductFormTest, TheLinesListTheirChoicesByNameAndOkGoesOnWhereTheNextLineIsTyped)
+{
+    add(f_grpx, {{"gr_cod", "BUI"}, {"gr_oms", "buizen"}});
+    add(mntpx, {{"mt_cod", "EUR"}, {"mt_oms", "Euro"}});
+    add(mntpx, {{"mt_cod", "USD"}, {"mt_oms", "Amerikaanse dollar"}});
+    add(f_defbak, {{"def_code", "000001"}, {"def_oms", "veren"}});
+    add(f_defbak, {{"def_code", "000002"}, {"def_oms", "Toetsen"}});
+    add(f_kbpx, {{"kb_cod", "DS 02 0200"}, {"kb_modificatie", true}});
+    add(f_kbdpx, {{"kbd_cod", "DS 02 0200"}, {"kbd_det", "000020"}, {"kbd_oms", "Tekst"}});
+    add(f_kbdpx, {{"kbd_cod", "DS 02 0200"}, {"kbd_det", "000040"}, {"kbd_grc", "KRA"}, {"kbd_art", "TH-300"},
+                  {"kbd_oms", "Thermostatische douchekraan"}});
+    ui::FormWindow* f
+        = ui::FormRegistry::instance().open(QStringLiteral("eindfab"), {Value(QStringLiteral("DS 02 0200"))});
+    ASSERT_NE(f, nullptr);
+    f->resize(1280, 720);
+    test::Driver::activate(*f);
+    auto shown = [&](const char* name) {
+        QStringList out;
+        auto* c = dynamic_cast<ui::ComboBox*>(f->control(QString::fromLatin1(name)));
+        EXPECT_TRUE(c) << name;
+        if (c)
+            for (const auto& item : c->source().items())
+                out << text::trim(item.text);
+        return out;
+    };
+    EXPECT_EQ(shown("kbd_grc"), (QStringList {"BUIZEN", "KRANEN"}));
+    EXPECT_EQ(shown("kp_mnt"), (QStringList {"Amerikaanse dollar", "Euro"}));
+    EXPECT_EQ(shown("bk_oms"), (QStringList {"TOETSEN", "VEREN"}));
+
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
+    drive.key(*f, Qt::Key_C, Qt::AltModifier);
+    // OK by keys: Tab from the line's last field onto it, then Space.
+    auto ok = [&](const char* lastField, const char* lines) {
+        f->focusControl(f->control(QString::fromLatin1(lastField)));
+        drive.key(*f, Qt::Key_Tab);
+        EXPECT_EQ(drive.focused(*f), QString::fromLatin1(lines) + QStringLiteral("_ok"));
+        drive.key(*f, Qt::Key_Space);
+        test::Driver::settle();
+        return drive.focused(*f);
+    };
+    EXPECT_EQ(drive.text(*f, QStringLiteral("kbd_oms")), QStringLiteral("Tekst"));
+    EXPECT_EQ(ok("kbd_prod", "vwkbdpx"), QStringLiteral("kbd_oms")) << "the next line has an article";
+    EXPECT_EQ(drive.text(*f, QStringLiteral("kbd_oms")), QStringLiteral("Thermostatische douchekraan"));
+    EXPECT_EQ(ok("kbd_prod", "vwkbdpx"), QStringLiteral("kbd_grc")) << "a new line has none";
+    EXPECT_EQ(rows(f_kbdpx, QStringLiteral("kbd_cod"), QStringLiteral("DS 02 0200")).size(), 3U);
+
+    // A bin item chosen from the list is taken as it is offered; OK goes on to the next line's description.
+    drive.key(*f, Qt::Key_B, Qt::AltModifier);
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "bk_oms", QStringLiteral("veren"));
+    fill(*f, "bk_aant", QStringLiteral("2"));
+    EXPECT_EQ(ok("bk_prijs", "vwbak"), QStringLiteral("bk_oms"));
+    drive.expectMessage(QStringLiteral("Modificatie bakjes aanzetten ?"), ui::AnswerNo);
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+    const auto bin = rows(f_bakpx, QStringLiteral("bk_kb"), QStringLiteral("DS 02 0200"));
+    ASSERT_FALSE(bin.empty());
+    EXPECT_EQ(text::trim(bin[0][f_bakpx.bk_oms]), QStringLiteral("VEREN"));
+}
+
 TEST_P(ProductFormTest, PricesTakeOneRowPerCustomerAndTheBinIsValuedAtItsCoefficient)
 {
     add(f_kbpx, {{"kb_cod", "DS 02 0200"}, {"kb_modificatie", true}});
