@@ -4,6 +4,8 @@
 
 #include "driver.h"
 
+#include "controls/lookup.h"
+#include "framework/actionmenu.h"
 #include "framework/dataform.h"
 #include "orders/module.h"
 #include "platform/base/clock.h"
@@ -12,6 +14,7 @@
 #include "platform/data/workarea.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 #include "production/module.h"
 #include "production/productform.h"
 #include "schema/articles.h"
@@ -24,6 +27,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -423,6 +427,114 @@ TEST_P(ProductFormTest, PlanningWeeksAreTypedInTheGridAndStoredInTheOrder)
     const data::Record o = rows(f_ordpx, QStringLiteral("or_cod"), QStringLiteral("00000007"))[0];
     EXPECT_EQ(o[f_ordpx.or_actlevw], d("55"));
     EXPECT_EQ(o[f_ordpx.or_actlevj], d("2026"));
+}
+
+// The lookups by keys. F2 in the product form searches each column of the products (the code column puts
+// the blanks of the code in by itself); "Gewijzigde bakjes" lists only the products whose bin was changed
+// and shows the one chosen; F2 in the bin-item definitions
+// searches them by description. The products of an article name each product once, a deleted one too.
+TEST_P(ProductFormTest, TheLookupsFindProductsAndBinItemsByKeys)
+{
+    add(f_kbpx, {{"kb_cod", "AB CD 0001"}, {"kb_kltoms", "Bakkerij Peeters"}, {"kb_swtoms", "Paneel 2"},
+                 {"kb_bak", "B12"}});
+    add(f_kbpx, {{"kb_cod", "AB CE 0002"}, {"kb_kltoms", "Aannemer Claes"}, {"kb_swtoms", "Paneel 4"},
+                 {"kb_bak", "A07"}, {"kb_updbak", true}});
+    add(f_kbpx, {{"kb_cod", "XY ZZ 0003"}, {"kb_kltoms", "Slagerij Maes"}, {"kb_swtoms", "Paneel 6"},
+                 {"kb_bak", "C01"}, {"kb_updbak", true}});
+    auto current = [](controls::LookupForm& l) { return l.area()->value(QStringLiteral("kb_cod")).text(); };
+    auto headers = [](controls::LookupForm& l) {
+        QStringList out;
+        auto* m = l.grid()->view()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            out << m->headerData(c, Qt::Horizontal).toString();
+        return out;
+    };
+    ui::FormWindow* f = ui::FormRegistry::instance().open(QStringLiteral("eindfab"));
+    ASSERT_NE(f, nullptr);
+    f->resize(1280, 720);
+    test::Driver::activate(*f);
+
+    QStringList seen;
+    {
+        test::ModalScript script([&](ui::FormWindow& m) {
+            auto& l = dynamic_cast<controls::LookupForm&>(m);
+            seen << m.name();
+            EXPECT_EQ(headers(l), (QStringList {"Code", "Klantomschrijving", "Switchomschrijving", "Keyboard"}));
+            l.grid()->setCurrentColumn(0);
+            drive.type(l, QStringLiteral("abce"));
+            EXPECT_EQ(l.typeAhead().searchText, QStringLiteral("AB CE "));
+            EXPECT_EQ(current(l), QStringLiteral("AB CE 0002"));
+            l.grid()->setCurrentColumn(1);
+            drive.type(l, QStringLiteral("bak"));
+            EXPECT_EQ(current(l), QStringLiteral("AB CD 0001"));
+            l.grid()->setCurrentColumn(3);
+            drive.type(l, QStringLiteral("c"));
+            EXPECT_EQ(current(l), QStringLiteral("XY ZZ 0003"));
+            l.grid()->setCurrentColumn(2);
+            drive.type(l, QStringLiteral("paneel 4"));
+            drive.key(l, Qt::Key_Return);
+        });
+        drive.key(*f, Qt::Key_F2);
+    }
+    EXPECT_EQ(seen, QStringList {QStringLiteral("serkb")});
+    EXPECT_EQ(drive.text(*f, QStringLiteral("kb_cod")), QStringLiteral("AB CE 0002"));
+
+    {
+        test::ModalScript script([&](ui::FormWindow& m) {
+            auto& l = dynamic_cast<controls::LookupForm&>(m);
+            seen << m.name();
+            EXPECT_EQ(headers(l), (QStringList {"Keyboard", "Bak", "Klantomschrijving", "Switchomschrijving"}));
+            EXPECT_EQ(l.grid()->model()->rowCount(), 2) << "only the changed bins";
+            l.grid()->setCurrentColumn(0);
+            drive.type(l, QStringLiteral("xyzz"));
+            EXPECT_EQ(current(l), QStringLiteral("XY ZZ 0003"));
+            drive.key(l, Qt::Key_Return);
+        });
+        for (const auto& e : dynamic_cast<framework::DataForm&>(*f).actions().entries())
+            if (e.caption == QStringLiteral("Gewijzigde bakjes"))
+                e.run();
+    }
+    EXPECT_EQ(seen.last(), QStringLiteral("serkbbakmod"));
+    EXPECT_EQ(drive.text(*f, QStringLiteral("kb_cod")), QStringLiteral("XY ZZ 0003"));
+
+    add(f_defbak, {{"def_code", "000001"}, {"def_oms", "Veren"}});
+    add(f_defbak, {{"def_code", "000002"}, {"def_oms", "Toetsen"}});
+    ui::FormWindow* defs = ui::FormRegistry::instance().open(QStringLiteral("kbbakdef"));
+    ASSERT_NE(defs, nullptr);
+    test::Driver::activate(*defs);
+    {
+        test::ModalScript script([&](ui::FormWindow& m) {
+            auto& l = dynamic_cast<controls::LookupForm&>(m);
+            seen << m.name();
+            EXPECT_EQ(headers(l), (QStringList {"Omschrijving", "Code"}));
+            l.grid()->setCurrentColumn(0);
+            drive.type(l, QStringLiteral("ver"));
+            EXPECT_EQ(l.area()->value(QStringLiteral("def_code")).text(), QStringLiteral("000001"));
+            drive.key(l, Qt::Key_Return);
+        });
+        drive.key(*defs, Qt::Key_F2);
+    }
+    EXPECT_EQ(seen.last(), QStringLiteral("serdefbak"));
+    EXPECT_EQ(drive.text(*defs, QStringLiteral("def_oms")), QStringLiteral("Veren"));
+
+    // An article used twice in one list and once in the list of a product since deleted.
+    for (const auto& [product, line] : {std::pair {"AB CD 0001", "000020"}, {"AB CD 0001", "000040"},
+                                        {"QQ 00 0000", "000020"}})
+        add(f_kbdpx, {{"kbd_cod", product}, {"kbd_det", line}, {"kbd_grc", "KRA"}, {"kbd_art", "TH-300"}});
+    for (const auto& [article, products] :
+         {std::pair {"KRATH-300", QStringList {"AB CD 0001", "QQ 00 0000"}}, {"KRATH-400", QStringList {}}}) {
+        ui::FormWindow* list = ui::FormRegistry::instance().open(QStringLiteral("artkb"), {Value(QString::fromLatin1(article))});
+        ASSERT_NE(list, nullptr);
+        auto* shown = list->findChild<QListWidget*>(QStringLiteral("keyboards"));
+        ASSERT_TRUE(shown);
+        QStringList got;
+        for (int i = 0; i < shown->count(); ++i)
+            got << shown->item(i)->text();
+        EXPECT_EQ(got, products) << article;
+        QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+        test::Driver::settle();
+        EXPECT_FALSE(ui::FormRegistry::instance().isOpen(QStringLiteral("artkb")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProductFormTest, ::testing::ValuesIn(test::engines()));
