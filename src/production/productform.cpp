@@ -83,6 +83,7 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     cl.columns = {ui::GridColumn::of(f_kbdpx.kbd_oms), ui::GridColumn::of(f_kbdpx.kbd_aant),
                   ui::GridColumn::of(f_kbdpx.kbd_grc), ui::GridColumn::of(f_kbdpx.kbd_art)};
     cl.stretchColumn = 0;
+    cl.gridRows = 7;
     cl.moveButtons = true;
     cl.allowinsert = true;
     cl.automaticEnter = false;
@@ -105,7 +106,7 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     auto& pl = *prices_;
     pl.columns = {ui::GridColumn::of(f_klprz.kp_klnam).withCaption(QStringLiteral("Klant"))};
     pl.stretchColumn = 0;
-    pl.gridRows = 3;
+    pl.gridRows = 2;
     pl.allowinsert = false;
     pl.moveButtons = true;
     pl.automaticEnter = false;
@@ -123,6 +124,7 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     bl.columns = {ui::GridColumn::of(f_bakpx.bk_oms), ui::GridColumn::of(f_bakpx.bk_aant),
                   ui::GridColumn::of(f_bakpx.bk_prijs), ui::GridColumn::of(f_bakpx.bk_totaal)};
     bl.stretchColumn = 0;
+    bl.gridRows = 5;
     bl.moveButtons = true;
     bl.allowinsert = true;
     bl.automaticEnter = false;
@@ -150,27 +152,35 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
 
     auto keySpec = key(f_kbpx.kb_cod).mask(f_kbpx.codeMask).upper();
 
-    auto general = Column {
-        Form {
-            {"Switch Naam", ui::text(f_kbpx.kb_swtoms)},
-            {"Klantnaam", ui::text(f_kbpx.kb_kltoms)},
-            {"Laatste update", ui::text(f_kbpx.kb_update)},
-            {"", ui::check(f_kbpx.kb_tooling, QStringLiteral("Eerste bestelling moet nog volgen na toolingskost"))},
-            {"", ui::check(f_kbpx.kb_modificatie, QStringLiteral("Modificatie componenten")).readOnly()},
-            {"", ui::check(f_kbpx.kb_geldig, QStringLiteral("Geldigheid componentenlijst"))},
-            {"Intrastatcode", ui::text(f_kbpx.kb_intrastat)},
+    // Two columns, so that the form fits a small screen: the product's texts and marks, and beside them its
+    // stock dates and invoicing types.
+    auto general = Row {
+        Column {
+            Form {
+                {"Switch Naam", ui::text(f_kbpx.kb_swtoms)},
+                {"Klantnaam", ui::text(f_kbpx.kb_kltoms)},
+                {"Laatste update", ui::text(f_kbpx.kb_update)},
+                {"", ui::check(f_kbpx.kb_tooling, QStringLiteral("Eerste bestelling moet nog volgen na toolingskost"))},
+                {"", ui::check(f_kbpx.kb_modificatie, QStringLiteral("Modificatie componenten")).readOnly()},
+                {"", ui::check(f_kbpx.kb_geldig, QStringLiteral("Geldigheid componentenlijst"))},
+                {"Intrastatcode", ui::text(f_kbpx.kb_intrastat)},
+            },
+            Stretch {},
         },
-        Group {QStringLiteral("Voorraadgegevens"),
-               Form {
-                   {"Datum in \"goederen in bewerking\"", ui::date(f_kbpx.kb_datin)},
-                   {"Datum uit \"Goederen in bewerking\"", ui::date(f_kbpx.kb_datuit)},
-                   {"Waarderingsdatum", ui::date(f_kbpx.kb_datwar)},
-                   {"Datum laatst besteld", ui::date(f_kbpx.kb_datbesteld)},
-               }},
-        Form {
-            {"Facturatietype Opstartkosten", ui::combo(f_kbpx.kb_artypeopstart, invoicingTypes).allowEmpty()},
-            {"Facturatietype Toolingskosten", ui::combo(f_kbpx.kb_artypetool, invoicingTypes).allowEmpty()},
-            {"Facturatietype Produktkosten", ui::combo(f_kbpx.kb_artypeprod, invoicingTypes).allowEmpty()},
+        Column {
+            Group {QStringLiteral("Voorraadgegevens"),
+                   Form {
+                       {"Datum in \"goederen in bewerking\"", ui::date(f_kbpx.kb_datin)},
+                       {"Datum uit \"Goederen in bewerking\"", ui::date(f_kbpx.kb_datuit)},
+                       {"Waarderingsdatum", ui::date(f_kbpx.kb_datwar)},
+                       {"Datum laatst besteld", ui::date(f_kbpx.kb_datbesteld)},
+                   }},
+            Form {
+                {"Facturatietype Opstartkosten", ui::combo(f_kbpx.kb_artypeopstart, invoicingTypes).allowEmpty()},
+                {"Facturatietype Toolingskosten", ui::combo(f_kbpx.kb_artypetool, invoicingTypes).allowEmpty()},
+                {"Facturatietype Produktkosten", ui::combo(f_kbpx.kb_artypeprod, invoicingTypes).allowEmpty()},
+            },
+            Stretch {},
         },
         Stretch {},
     };
@@ -217,7 +227,7 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
         Column c {ui::label(QString::fromLatin1(title))};
         for (const auto& f : fields)
             c.children.push_back(ui::number(f));
-        c.spacing(4);
+        c.spacing(2);
         return c;
     };
     auto priceSet = [&column](const char* caption, const std::array<data::NumField, 6>& opstart,
@@ -246,7 +256,9 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
 
     auto binPage = Column {
         bins_->layout(Form {
-            {"Omschrijving", ui::combo(f_bakpx.bk_oms, binItems).allowInput().allowEmpty()},
+            {"Omschrijving", ui::combo(f_bakpx.bk_oms, binItems).allowInput().allowEmpty().configure([](ui::Control& c) {
+                 c.widget()->setMinimumWidth(380);
+             })},
             {"Aantal", ui::number(f_bakpx.bk_aant).onChange([this] { binLineChanged(); })},
             {"Prijs", ui::number(f_bakpx.bk_prijs).onChange([this] { binLineChanged(); })},
             {"Waarde", ui::number(f_bakpx.bk_totaal).readOnly()},

@@ -105,6 +105,8 @@ TEST_P(ProductFormTest, AProductIsMadeWithItsComponentsThatGoIntoItsOrder)
 {
     ui::FormWindow* f = ui::FormRegistry::instance().open(QStringLiteral("eindfab"));
     ASSERT_NE(f, nullptr);
+    EXPECT_LE(f->minimumSizeHint().width(), 1366) << "fits a 1366x768 screen";
+    EXPECT_LE(f->minimumSizeHint().height(), 560) << "fits the work area of a maximised window at 1366x768";
     f->resize(1280, 720);
     test::Driver::activate(*f);
 
