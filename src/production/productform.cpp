@@ -28,6 +28,7 @@
 #include "session/sysvar.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace orv::production {
@@ -256,7 +257,8 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
 
     auto binPage = Column {
         bins_->layout(Form {
-            {"Omschrijving", ui::combo(f_bakpx.bk_oms, binItems).allowInput().allowEmpty().configure([](ui::Control& c) {
+            {"Omschrijving",
+             ui::combo(f_bakpx.bk_oms, binItems).allowInput().allowEmpty().configure([](ui::Control& c) {
                  c.widget()->setMinimumWidth(380);
              })},
             {"Aantal", ui::number(f_bakpx.bk_aant).onChange([this] { binLineChanged(); })},
@@ -374,6 +376,7 @@ void ProductForm::updateOrders()
     if (orders::componentLines(dataSession(), product).empty())
         return;
     ui::notice(QStringLiteral("Updating van orders .."));
+    const auto cleared = qScopeGuard([] { ui::clearNotice(); });
     CopyHooks hooks;
     hooks.held = [](const QString& order) { ui::showMessage(heldOrderText(order), ui::MessageType::Warning); };
     // An order form of this program that shows the order writes its lines first and reads them again after.

@@ -264,8 +264,12 @@ TEST_P(ProductFormTest, TheLinesListTheirChoicesByNameAndOkGoesOnWhereTheNextLin
     add(f_defbak, {{"def_code", "000002"}, {"def_oms", "Toetsen"}});
     add(f_kbpx, {{"kb_cod", "DS 02 0200"}, {"kb_modificatie", true}});
     add(f_kbdpx, {{"kbd_cod", "DS 02 0200"}, {"kbd_det", "000020"}, {"kbd_oms", "Tekst"}});
-    add(f_kbdpx, {{"kbd_cod", "DS 02 0200"}, {"kbd_det", "000040"}, {"kbd_grc", "KRA"}, {"kbd_art", "TH-300"},
-                  {"kbd_oms", "Thermostatische douchekraan"}});
+    add(f_kbdpx,
+        {{"kbd_cod", "DS 02 0200"},
+         {"kbd_det", "000040"},
+         {"kbd_grc", "KRA"},
+         {"kbd_art", "TH-300"},
+         {"kbd_oms", "Thermostatische douchekraan"}});
     ui::FormWindow* f
         = ui::FormRegistry::instance().open(QStringLiteral("eindfab"), {Value(QStringLiteral("DS 02 0200"))});
     ASSERT_NE(f, nullptr);
@@ -437,12 +441,20 @@ TEST_P(ProductFormTest, PlanningWeeksAreTypedInTheGridAndStoredInTheOrder)
 // searches them by description. The products of an article name each product once, a deleted one too.
 TEST_P(ProductFormTest, TheLookupsFindProductsAndBinItemsByKeys)
 {
-    add(f_kbpx, {{"kb_cod", "AB CD 0001"}, {"kb_kltoms", "Bakkerij Peeters"}, {"kb_swtoms", "Paneel 2"},
-                 {"kb_bak", "B12"}});
-    add(f_kbpx, {{"kb_cod", "AB CE 0002"}, {"kb_kltoms", "Aannemer Claes"}, {"kb_swtoms", "Paneel 4"},
-                 {"kb_bak", "A07"}, {"kb_updbak", true}});
-    add(f_kbpx, {{"kb_cod", "XY ZZ 0003"}, {"kb_kltoms", "Slagerij Maes"}, {"kb_swtoms", "Paneel 6"},
-                 {"kb_bak", "C01"}, {"kb_updbak", true}});
+    add(f_kbpx,
+        {{"kb_cod", "AB CD 0001"}, {"kb_kltoms", "Bakkerij Peeters"}, {"kb_swtoms", "Paneel 2"}, {"kb_bak", "B12"}});
+    add(f_kbpx,
+        {{"kb_cod", "AB CE 0002"},
+         {"kb_kltoms", "Aannemer Claes"},
+         {"kb_swtoms", "Paneel 4"},
+         {"kb_bak", "A07"},
+         {"kb_updbak", true}});
+    add(f_kbpx,
+        {{"kb_cod", "XY ZZ 0003"},
+         {"kb_kltoms", "Slagerij Maes"},
+         {"kb_swtoms", "Paneel 6"},
+         {"kb_bak", "C01"},
+         {"kb_updbak", true}});
     auto current = [](controls::LookupForm& l) { return l.area()->value(QStringLiteral("kb_cod")).text(); };
     auto headers = [](controls::LookupForm& l) {
         QStringList out;
@@ -520,12 +532,13 @@ TEST_P(ProductFormTest, TheLookupsFindProductsAndBinItemsByKeys)
     EXPECT_EQ(drive.text(*defs, QStringLiteral("def_oms")), QStringLiteral("Veren"));
 
     // An article used twice in one list and once in the list of a product since deleted.
-    for (const auto& [product, line] : {std::pair {"AB CD 0001", "000020"}, {"AB CD 0001", "000040"},
-                                        {"QQ 00 0000", "000020"}})
+    for (const auto& [product, line] :
+         {std::pair {"AB CD 0001", "000020"}, {"AB CD 0001", "000040"}, {"QQ 00 0000", "000020"}})
         add(f_kbdpx, {{"kbd_cod", product}, {"kbd_det", line}, {"kbd_grc", "KRA"}, {"kbd_art", "TH-300"}});
     for (const auto& [article, products] :
          {std::pair {"KRATH-300", QStringList {"AB CD 0001", "QQ 00 0000"}}, {"KRATH-400", QStringList {}}}) {
-        ui::FormWindow* list = ui::FormRegistry::instance().open(QStringLiteral("artkb"), {Value(QString::fromLatin1(article))});
+        ui::FormWindow* list
+            = ui::FormRegistry::instance().open(QStringLiteral("artkb"), {Value(QString::fromLatin1(article))});
         ASSERT_NE(list, nullptr);
         auto* shown = list->findChild<QListWidget*>(QStringLiteral("keyboards"));
         ASSERT_TRUE(shown);

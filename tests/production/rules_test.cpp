@@ -163,8 +163,8 @@ TEST_P(ProductionTest, AnOrderHeldElsewhereIsNamedAndTheRunGoesOn)
     QStringList named;
     production::CopyHooks hooks;
     hooks.held = [&](const QString& order) { named << order; };
-    auto run = production::copyComponents(*session, QStringLiteral("DS 01 0100"),
-                                          [](const QString&) { return true; }, hooks);
+    auto run = production::copyComponents(
+        *session, QStringLiteral("DS 01 0100"), [](const QString&) { return true; }, hooks);
     EXPECT_EQ(named, QStringList {QStringLiteral("00000002")});
     EXPECT_EQ(run.held, named);
     EXPECT_EQ(run.copied, 2);
