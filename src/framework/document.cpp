@@ -24,6 +24,13 @@ QString call(const std::function<QString()>& f)
 {
     return f ? text::trim(f()) : QString();
 }
+
+// The bodies of the document forms open in this program.
+std::vector<DocumentBody*>& openBodies()
+{
+    static std::vector<DocumentBody*> bodies;
+    return bodies;
+}
 } // namespace
 
 DocumentBody::DocumentBody(DataForm& form, const documents::SectionFields* sections, const documents::LineFields& lines,
@@ -37,6 +44,7 @@ DocumentBody::DocumentBody(DataForm& form, const documents::SectionFields* secti
     }
     lines_ = &form.addDetail<DetailGrid>(form, *f_.table, QStringLiteral("lijnen"));
     lineGrids_.push_back(lines_);
+    openBodies().push_back(this);
     documents::LedgerTerms& t = ledger_.terms;
     t.movementType = [this] { return call(movementType); };
     t.number = [this] { return call(number); };
@@ -66,7 +74,26 @@ DocumentBody::DocumentBody(DataForm& form, const documents::SectionFields* secti
         });
 }
 
-DocumentBody::~DocumentBody() = default;
+DocumentBody::~DocumentBody()
+{
+    std::erase(openBodies(), this);
+}
+
+void DocumentBody::writeFromElsewhere(const data::TableDef& lineTable, const QString& number,
+                                      const std::function<void()>& write)
+{
+    const QString wanted = text::trim(number);
+    std::vector<DocumentBody*> showing;
+    for (DocumentBody* b : openBodies())
+        if (b->f_.table == &lineTable && b->number && text::trim(b->number()) == wanted)
+            showing.push_back(b);
+    for (DocumentBody* b : showing)
+        b->flushLines();
+    write();
+    for (DocumentBody* b : openBodies())
+        if (std::find(showing.begin(), showing.end(), b) != showing.end())
+            b->reread();
+}
 
 void DocumentBody::framePages(PageFrame& pages, const Pages& names, std::function<void()> showLinesPage)
 {

@@ -147,6 +147,12 @@ public:
     std::function<bool(const data::Record& line)> isBlank;
     // Reads every grid again from the stored tables.
     void reread();
+    // Another routine of this program writes lines straight into the stored document `number` of the line
+    // table `lineTable` (a component list copied into an order): every open body that shows the document
+    // writes what its grids hold first and reads its lines again after `write`, so that a line it adds next
+    // takes a code after those written.
+    static void writeFromElsewhere(const data::TableDef& lineTable, const QString& number,
+                                   const std::function<void()>& write);
     // Showing the line page: the sections and the lines are read again (another screen may have written
     // into the document) and the current section is kept.
     void showLines();

@@ -243,20 +243,16 @@ int highestLine(data::DataSession& session, const QString& order)
 
 } // namespace
 
-std::optional<int> appendComponents(data::DataSession& session, const QString& order, const QString& product)
+std::vector<Record> componentLines(data::DataSession& session, const QString& product)
 {
-    routines::PrivateArea products(session, f_kbpx);
-    products->setOrder(f_kbpx.code.index);
-    if (!products->seek(product, true) || !products->current()[f_kbpx.kb_geldig])
-        return std::nullopt;
     std::vector<Record> components;
     routines::PrivateArea list(session, f_kbdpx);
     eachOf(*list, f_kbdpx.keyboard, f_kbdpx.kbd_cod, product, [&](const Record& r) { components.push_back(r); });
-    if (components.empty()) {
-        session::Dsp_Message(QStringLiteral("Geen componenten overgenomen"));
-        return 0;
-    }
-    session::Dsp_Message(QStringLiteral("Opgelet, componentenlijst werd gewijzigd !"));
+    return components;
+}
+
+int appendComponentLines(data::DataSession& session, const QString& order, const std::vector<Record>& components)
+{
     int next = highestLine(session, order) + 20;
     documents::Ledger ledger(session, orderLines(), documents::Booking::never);
     documents::LineStore lines(ledger);
@@ -276,6 +272,21 @@ std::optional<int> appendComponents(data::DataSession& session, const QString& o
     }
     tx.commit();
     return static_cast<int>(components.size());
+}
+
+std::optional<int> appendComponents(data::DataSession& session, const QString& order, const QString& product)
+{
+    routines::PrivateArea products(session, f_kbpx);
+    products->setOrder(f_kbpx.code.index);
+    if (!products->seek(product, true) || !products->current()[f_kbpx.kb_geldig])
+        return std::nullopt;
+    const std::vector<Record> components = componentLines(session, product);
+    if (components.empty()) {
+        session::Dsp_Message(QStringLiteral("Geen componenten overgenomen"));
+        return 0;
+    }
+    session::Dsp_Message(QStringLiteral("Opgelet, componentenlijst werd gewijzigd !"));
+    return appendComponentLines(session, order, components);
 }
 
 std::optional<QString> codeBetween(const QString& previous, const QString& next)

@@ -92,8 +92,14 @@ void deliveredChanged(data::Record& order);
 // priority above 1 becomes 5.
 void reconfirm(data::Record& order);
 
-// Appends the product's component list to the order's lines after its highest line code, in steps of 20.
-// Gives the number of lines appended, or nothing when the product has no valid list.
+// The product's component lines (f_kbdpx), in the order of their list.
+std::vector<data::Record> componentLines(data::DataSession& session, const QString& product);
+// Appends the component lines to the order's stored lines after its highest stored line code, in steps of
+// 20 (from 000020 for an order without lines): group, article, description, quantity per product and price
+// group copied, not yet ordered, every other field empty. In one transaction; gives the lines appended.
+int appendComponentLines(data::DataSession& session, const QString& order, const std::vector<data::Record>& components);
+// Appends the product's component list to a new order of it, as above, and says so. Gives the number of
+// lines appended, or nothing when the product has no valid list.
 std::optional<int> appendComponents(data::DataSession& session, const QString& order, const QString& product);
 
 // The line code between two others: the whole part of their mean (half the next code before the first

@@ -165,8 +165,11 @@ std::unique_ptr<data::Cursor> followUpCursor(const std::vector<FollowUpRow>& row
     for (const FollowUpRow& r : rows)
         sorted.push_back(&r);
     std::stable_sort(sorted.begin(), sorted.end(), [sort](const FollowUpRow* a, const FollowUpRow* b) {
-        if (sort == 1 && std::tie(a->planYear, a->planWeek) != std::tie(b->planYear, b->planWeek))
-            return std::tie(a->planYear, a->planWeek) < std::tie(b->planYear, b->planWeek);
+        // Weeks in time as every list compares them: week 54 of a year lies between weeks 1 and 2 of the next.
+        const int weekA = routines::WYDat(a->planWeek, a->planYear);
+        const int weekB = routines::WYDat(b->planWeek, b->planYear);
+        if (sort == 1 && weekA != weekB)
+            return weekA < weekB;
         if (sort == 3 && a->product != b->product)
             return a->product < b->product;
         return a->order < b->order;

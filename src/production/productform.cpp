@@ -3,12 +3,15 @@
 #include "framework/actionmenu.h"
 #include "framework/descriptionbox.h"
 #include "framework/detailgrid.h"
+#include "framework/document.h"
 #include "framework/keyinput.h"
 #include "framework/linecontroller.h"
 #include "framework/properties.h"
+#include "orders/rules.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/form.h"
@@ -25,6 +28,7 @@
 #include "session/sysvar.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace orv::production {
@@ -66,12 +70,11 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     setCaption(QStringLiteral("Beheer eindfabrikaten"));
     lookupForm = QStringLiteral("serkb");
     auto& s = dataSession();
-    auto groups = tableRows(s, schema::f_grpx, QStringLiteral("kb_groups"), schema::f_grpx.groms.index,
-                            schema::f_grpx.gr_oms, schema::f_grpx.gr_cod);
+    auto groups = framework::sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true);
+    groups.listing(schema::f_grpx);
     auto priceGroups = tableRows(s, schema::f_artpg, QStringLiteral("kb_pricegroups"), schema::f_artpg.prijsgroep.index,
                                  schema::f_artpg.ap_oms, schema::f_artpg.ap_cod);
-    auto currencies = tableRows(s, schema::mntpx, QStringLiteral("kb_currencies"), schema::mntpx.mntcod.index,
-                                schema::mntpx.mt_oms, schema::mntpx.mt_cod);
+    auto currencies = framework::sortedList(schema::mntpx.mt_oms, schema::mntpx.mt_cod);
     auto invoicingTypes = tableRows(s, schema::arttype, QStringLiteral("kb_invoicingtypes"), schema::arttype.code.index,
                                     schema::arttype.at_oms, schema::arttype.at_code);
 
@@ -81,6 +84,7 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     cl.columns = {ui::GridColumn::of(f_kbdpx.kbd_oms), ui::GridColumn::of(f_kbdpx.kbd_aant),
                   ui::GridColumn::of(f_kbdpx.kbd_grc), ui::GridColumn::of(f_kbdpx.kbd_art)};
     cl.stretchColumn = 0;
+    cl.gridRows = 7;
     cl.moveButtons = true;
     cl.allowinsert = true;
     cl.automaticEnter = false;
@@ -91,13 +95,19 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     cc.link({f_kbdpx.kbd_cod}, [this] { return std::vector<Value> {record()[f_kbpx.kb_cod]}; });
     cc.setkey = [this](data::Record& r) { r.set(f_kbdpx.kbd_cod, record()[f_kbpx.kb_cod]); };
     keepFromStore(cl);
+    // After OK the next line starts at its group when it has no article yet, else at its description.
+    cl.downAfter = [this] {
+        const bool article = !text::trim(components_->controller().line()[f_kbdpx.kbd_art]).isEmpty();
+        if (ui::Control* c = control(article ? f_kbdpx.kbd_oms.name() : f_kbdpx.kbd_grc.name()))
+            focusControl(c);
+    };
 
     // The customer prices: one row per customer, six tiers of customer and switch prices.
     prices_ = &addDetail<framework::DetailGrid>(*this, f_klprz, QStringLiteral("vwklpz"));
     auto& pl = *prices_;
     pl.columns = {ui::GridColumn::of(f_klprz.kp_klnam).withCaption(QStringLiteral("Klant"))};
     pl.stretchColumn = 0;
-    pl.gridRows = 3;
+    pl.gridRows = 2;
     pl.allowinsert = false;
     pl.moveButtons = true;
     pl.automaticEnter = false;
@@ -115,6 +125,7 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     bl.columns = {ui::GridColumn::of(f_bakpx.bk_oms), ui::GridColumn::of(f_bakpx.bk_aant),
                   ui::GridColumn::of(f_bakpx.bk_prijs), ui::GridColumn::of(f_bakpx.bk_totaal)};
     bl.stretchColumn = 0;
+    bl.gridRows = 5;
     bl.moveButtons = true;
     bl.allowinsert = true;
     bl.automaticEnter = false;
@@ -125,32 +136,52 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
     bc.link({f_bakpx.bk_kb}, [this] { return std::vector<Value> {record()[f_kbpx.kb_cod]}; });
     bc.setkey = [this](data::Record& r) { r.set(f_bakpx.bk_kb, record()[f_kbpx.kb_cod]); };
     keepFromStore(bl);
-    auto binItems = tableRows(s, schema::f_defbak, QStringLiteral("kb_binitems"), schema::f_defbak.oms.index,
-                              schema::f_defbak.def_oms, {});
+    bl.downAfter = [this] {
+        if (ui::Control* c = control(f_bakpx.bk_oms.name()))
+            focusControl(c);
+    };
+    // The bin-item descriptions, offered and taken in upper case; any other text may be typed.
+    auto binItems = ui::RowSource::query(
+        [&s](const std::vector<Value>&) {
+            data::Query q(s.database());
+            auto t = q.from(schema::f_defbak);
+            const data::Col text = t.col(schema::f_defbak.def_oms).upperCased();
+            q.select(text, QStringLiteral("shown")).orderBy(text);
+            return q.run(QStringLiteral("_list"));
+        },
+        {}, 0);
 
     auto keySpec = key(f_kbpx.kb_cod).mask(f_kbpx.codeMask).upper();
 
-    auto general = Column {
-        Form {
-            {"Switch Naam", ui::text(f_kbpx.kb_swtoms)},
-            {"Klantnaam", ui::text(f_kbpx.kb_kltoms)},
-            {"Laatste update", ui::text(f_kbpx.kb_update)},
-            {"", ui::check(f_kbpx.kb_tooling, QStringLiteral("Eerste bestelling moet nog volgen na toolingskost"))},
-            {"", ui::check(f_kbpx.kb_modificatie, QStringLiteral("Modificatie componenten")).readOnly()},
-            {"", ui::check(f_kbpx.kb_geldig, QStringLiteral("Geldigheid componentenlijst"))},
-            {"Intrastatcode", ui::text(f_kbpx.kb_intrastat)},
+    // Two columns, so that the form fits a small screen: the product's texts and marks, and beside them its
+    // stock dates and invoicing types.
+    auto general = Row {
+        Column {
+            Form {
+                {"Switch Naam", ui::text(f_kbpx.kb_swtoms)},
+                {"Klantnaam", ui::text(f_kbpx.kb_kltoms)},
+                {"Laatste update", ui::text(f_kbpx.kb_update)},
+                {"", ui::check(f_kbpx.kb_tooling, QStringLiteral("Eerste bestelling moet nog volgen na toolingskost"))},
+                {"", ui::check(f_kbpx.kb_modificatie, QStringLiteral("Modificatie componenten")).readOnly()},
+                {"", ui::check(f_kbpx.kb_geldig, QStringLiteral("Geldigheid componentenlijst"))},
+                {"Intrastatcode", ui::text(f_kbpx.kb_intrastat)},
+            },
+            Stretch {},
         },
-        Group {QStringLiteral("Voorraadgegevens"),
-               Form {
-                   {"Datum in \"goederen in bewerking\"", ui::date(f_kbpx.kb_datin)},
-                   {"Datum uit \"Goederen in bewerking\"", ui::date(f_kbpx.kb_datuit)},
-                   {"Waarderingsdatum", ui::date(f_kbpx.kb_datwar)},
-                   {"Datum laatst besteld", ui::date(f_kbpx.kb_datbesteld)},
-               }},
-        Form {
-            {"Facturatietype Opstartkosten", ui::combo(f_kbpx.kb_artypeopstart, invoicingTypes).allowEmpty()},
-            {"Facturatietype Toolingskosten", ui::combo(f_kbpx.kb_artypetool, invoicingTypes).allowEmpty()},
-            {"Facturatietype Produktkosten", ui::combo(f_kbpx.kb_artypeprod, invoicingTypes).allowEmpty()},
+        Column {
+            Group {QStringLiteral("Voorraadgegevens"),
+                   Form {
+                       {"Datum in \"goederen in bewerking\"", ui::date(f_kbpx.kb_datin)},
+                       {"Datum uit \"Goederen in bewerking\"", ui::date(f_kbpx.kb_datuit)},
+                       {"Waarderingsdatum", ui::date(f_kbpx.kb_datwar)},
+                       {"Datum laatst besteld", ui::date(f_kbpx.kb_datbesteld)},
+                   }},
+            Form {
+                {"Facturatietype Opstartkosten", ui::combo(f_kbpx.kb_artypeopstart, invoicingTypes).allowEmpty()},
+                {"Facturatietype Toolingskosten", ui::combo(f_kbpx.kb_artypetool, invoicingTypes).allowEmpty()},
+                {"Facturatietype Produktkosten", ui::combo(f_kbpx.kb_artypeprod, invoicingTypes).allowEmpty()},
+            },
+            Stretch {},
         },
         Stretch {},
     };
@@ -197,7 +228,7 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
         Column c {ui::label(QString::fromLatin1(title))};
         for (const auto& f : fields)
             c.children.push_back(ui::number(f));
-        c.spacing(4);
+        c.spacing(2);
         return c;
     };
     auto priceSet = [&column](const char* caption, const std::array<data::NumField, 6>& opstart,
@@ -226,7 +257,10 @@ ProductForm::ProductForm() : DataForm(QStringLiteral("eindfab"), f_kbpx, f_kbpx.
 
     auto binPage = Column {
         bins_->layout(Form {
-            {"Omschrijving", ui::combo(f_bakpx.bk_oms, binItems).allowInput().allowEmpty()},
+            {"Omschrijving",
+             ui::combo(f_bakpx.bk_oms, binItems).allowInput().allowEmpty().configure([](ui::Control& c) {
+                 c.widget()->setMinimumWidth(380);
+             })},
             {"Aantal", ui::number(f_bakpx.bk_aant).onChange([this] { binLineChanged(); })},
             {"Prijs", ui::number(f_bakpx.bk_prijs).onChange([this] { binLineChanged(); })},
             {"Waarde", ui::number(f_bakpx.bk_totaal).readOnly()},
@@ -338,9 +372,21 @@ void ProductForm::updateOrders()
     if (!framework::mayOpen(QStringLiteral("eindcomp")))
         return;
     components_->controller().flushLine();
-    const ComponentCopy run = copyComponents(dataSession(), record()[f_kbpx.kb_cod], [](const QString& question) {
-        return session::Dsp_Message(question, 3) == session::AnswerYes;
-    });
+    const QString product = record()[f_kbpx.kb_cod];
+    if (orders::componentLines(dataSession(), product).empty())
+        return;
+    ui::notice(QStringLiteral("Updating van orders .."));
+    const auto cleared = qScopeGuard([] { ui::clearNotice(); });
+    CopyHooks hooks;
+    hooks.held = [](const QString& order) { ui::showMessage(heldOrderText(order), ui::MessageType::Warning); };
+    // An order form of this program that shows the order writes its lines first and reads them again after.
+    hooks.writing = [](const QString& order, const std::function<void()>& write) {
+        framework::DocumentBody::writeFromElsewhere(schema::f_orddpx, order, write);
+    };
+    const ComponentCopy run = copyComponents(
+        dataSession(), product,
+        [](const QString& question) { return session::Dsp_Message(question, 3) == session::AnswerYes; }, hooks);
+    ui::clearNotice();
     if (!run.alreadyServed.isEmpty())
         showServed(run.alreadyServed);
 }

@@ -1,8 +1,5 @@
 #include "production/rules.h"
 
-#include "documents/ledger.h"
-#include "documents/store.h"
-#include "orders/fields.h"
 #include "orders/rules.h"
 
 #include "platform/base/text.h"
@@ -98,15 +95,17 @@ bool customerPriced(data::DataSession& session, const QString& product, const QS
     return taken;
 }
 
+QString heldOrderText(const QString& order)
+{
+    return QStringLiteral("Order ") + order
+        + QStringLiteral(" wordt momenteel gewijzigd: de componentenlijst werd er niet in overgenomen.");
+}
+
 ComponentCopy copyComponents(data::DataSession& session, const QString& product,
-                             const std::function<bool(const QString&)>& ask)
+                             const std::function<bool(const QString&)>& ask, const CopyHooks& hooks)
 {
     ComponentCopy result;
-    std::vector<Record> components;
-    {
-        routines::PrivateArea list(session, f_kbdpx);
-        eachOf(*list, f_kbdpx.keyboard, f_kbdpx.kbd_cod, product, [&](const Record& r) { components.push_back(r); });
-    }
+    const std::vector<Record> components = orders::componentLines(session, product);
     result.hasComponents = !components.empty();
     if (!result.hasComponents)
         return result;
@@ -130,33 +129,30 @@ ComponentCopy copyComponents(data::DataSession& session, const QString& product,
         if (!ask(QStringLiteral("Mag de componentenlijst van order ") + o.number + QStringLiteral(" (") + o.customer
                  + QStringLiteral(")") + QStringLiteral(" worden aangepast ?")))
             continue;
-        int next = 20;
-        {
-            routines::PrivateArea lines(session, f_orddpx);
-            eachOf(*lines, f_orddpx.code, f_orddpx.ord_code, o.number,
-                   [&](const Record& r) { next = std::max(next, text::trim(r[f_orddpx.ord_det]).toInt() + 20); });
-        }
-        // Each order is settled on its own: what earlier answers appended stays whatever comes after.
-        documents::Ledger ledger(session, orders::orderLines(), documents::Booking::never);
-        documents::LineStore store(ledger);
-        data::Transaction tx(session.database());
         if (!area->goTo(o.recno))
             continue;
-        area->set(f_ordpx.or_componenten, true);
-        for (const Record& c : components) {
-            Record l(f_orddpx);
-            l.set(f_orddpx.ord_code, o.number);
-            l.set(f_orddpx.ord_det, orders::lineCode(next));
-            l.set(f_orddpx.ord_grc, c[f_kbdpx.kbd_grc]);
-            l.set(f_orddpx.ord_art, c[f_kbdpx.kbd_art]);
-            l.set(f_orddpx.ord_oms, c[f_kbdpx.kbd_oms]);
-            l.set(f_orddpx.ord_aant, c[f_kbdpx.kbd_aant]);
-            l.set(f_orddpx.ord_prod, c[f_kbdpx.kbd_prod]);
-            l.set(f_orddpx.ord_besteld, false);
-            store.insert(l);
-            next += 20;
+        // Held by a user editing it, here or elsewhere: it is left as it is, and asked again on a next run.
+        if (!area->tryLock()) {
+            result.held << o.number;
+            if (hooks.held)
+                hooks.held(o.number);
+            continue;
         }
-        tx.commit();
+        const orders::HeldLock lock(session, f_ordpx, o.recno);
+        // Served meanwhile by an order form: its lines are there already.
+        if (area->current()[f_ordpx.or_componenten])
+            continue;
+        // Each order is settled on its own: what earlier answers appended stays whatever comes after.
+        const auto write = [&] {
+            data::Transaction tx(session.database());
+            area->set(f_ordpx.or_componenten, true);
+            orders::appendComponentLines(session, o.number, components);
+            tx.commit();
+        };
+        if (hooks.writing)
+            hooks.writing(o.number, write);
+        else
+            write();
         ++result.copied;
     }
     return result;

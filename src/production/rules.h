@@ -44,13 +44,24 @@ QString customerCode(const QString& typed);
 // is asked through `ask` with the question's text, and on yes gets the list appended after its highest
 // line code, in steps of 20, and is marked as having it. Gives the orders that had the list before the
 // run, as "number -> ( customer )". Nothing is asked when the product has no component lines.
+//
+// An order held by another user or screen is left as it is and named through `held`; the run goes on with
+// the next. `writing` wraps what is written into an order, so that a screen of this program that shows the
+// order's lines can write its own first and read them again after.
 struct ComponentCopy {
     bool hasComponents = false;
     QStringList alreadyServed;
     int copied = 0;
+    QStringList held; // the orders left out because they were held
+};
+struct CopyHooks {
+    std::function<void(const QString& order)> held;
+    std::function<void(const QString& order, const std::function<void()>& write)> writing;
 };
 ComponentCopy copyComponents(data::DataSession& session, const QString& product,
-                             const std::function<bool(const QString&)>& ask);
+                             const std::function<bool(const QString&)>& ask, const CopyHooks& hooks = {});
+// What is said of an order left out because it was held.
+QString heldOrderText(const QString& order);
 
 // The finished products whose component list holds the article (group in three places, then the code),
 // each once, in code order; the lines of deleted products count too.

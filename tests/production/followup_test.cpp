@@ -240,6 +240,26 @@ TEST_P(FollowUpTest, TheRowsPrintInTheChosenSortThenByOrder)
     EXPECT_TRUE(text::trim(c->value(QStringLiteral("or_nr")).text()).isEmpty());
 }
 
+// The planning-week sort compares weeks as the other order lists do: a week 54 lies between weeks 1 and 2
+// of the next year, a week 53 before week 1, and no week before all.
+TEST(FollowUpSort, WeeksSortInTimeAsInTheOtherLists)
+{
+    const std::pair<int, int> weeks[] = {{2, 2027}, {54, 2026}, {1, 2027}, {53, 2026}, {0, 0}, {55, 2026}};
+    std::vector<production::FollowUpRow> rows;
+    for (const auto& [week, year] : weeks) {
+        production::FollowUpRow r;
+        r.order = QStringLiteral("%1/%2").arg(week).arg(year);
+        r.planWeek = week;
+        r.planYear = year;
+        rows.push_back(r);
+    }
+    QStringList out;
+    auto c = production::followUpCursor(rows, 1);
+    for (c->goTop(); !c->eof(); c->skip())
+        out << text::trim(c->value(QStringLiteral("or_cod")).text());
+    EXPECT_EQ(out, (QStringList {"0/0", "53/2026", "1/2027", "54/2026", "2/2027", "55/2026"}));
+}
+
 TEST_P(FollowUpTest, TheRemindersFileOpensInASpreadsheetProgram)
 {
     QTemporaryDir dir;

@@ -4,13 +4,19 @@
 
 #include "driver.h"
 
+#include "controls/lookup.h"
+#include "framework/actionmenu.h"
 #include "framework/dataform.h"
+#include "orders/module.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "platform/data/session.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 #include "production/module.h"
+#include "production/productform.h"
 #include "schema/articles.h"
 #include "schema/codes.h"
 #include "schema/customers.h"
@@ -21,6 +27,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -98,6 +105,8 @@ TEST_P(ProductFormTest, AProductIsMadeWithItsComponentsThatGoIntoItsOrder)
 {
     ui::FormWindow* f = ui::FormRegistry::instance().open(QStringLiteral("eindfab"));
     ASSERT_NE(f, nullptr);
+    EXPECT_LE(f->minimumSizeHint().width(), 1366) << "fits a 1366x768 screen";
+    EXPECT_LE(f->minimumSizeHint().height(), 560) << "fits the work area of a maximised window at 1366x768";
     f->resize(1280, 720);
     test::Driver::activate(*f);
 
@@ -140,6 +149,175 @@ TEST_P(ProductFormTest, AProductIsMadeWithItsComponentsThatGoIntoItsOrder)
     EXPECT_EQ(text::trim(copied[0][f_orddpx.ord_det]), QStringLiteral("000020"));
     EXPECT_EQ(copied[0][f_orddpx.ord_aant], d("2"));
     EXPECT_TRUE(rows(f_ordpx, QStringLiteral("or_cod"), QStringLiteral("00000007"))[0][f_ordpx.or_componenten]);
+}
+
+// The list copied from the product and an order form of this program: an order being edited there is left
+// out and named (its next line would take a code the copy gave), the others are served; an order the form
+// shows while browsing is written and shown again at once, and a line typed there next comes after.
+TEST_P(ProductFormTest, TheCopyLeavesAnOrderBeingEditedAndReachesOneShown)
+{
+    orders::registerForms();
+    add(f_kbpx, {{"kb_cod", "DS 02 0200"}});
+    add(f_kbdpx,
+        {{"kbd_cod", "DS 02 0200"},
+         {"kbd_det", "000020"},
+         {"kbd_grc", "KRA"},
+         {"kbd_art", "TH-300"},
+         {"kbd_oms", "Thermostatische douchekraan"},
+         {"kbd_aant", d("1")}});
+    add(f_ordpx,
+        {{"or_cod", "00000008"},
+         {"or_klt", "000001"},
+         {"or_klnaam", "Installaties De Smet bv"},
+         {"or_munt", "EUR"},
+         {"or_keyboard", "DS 02 0200"},
+         {"or_type", "G"}});
+    auto codes = [this](const char* number) {
+        QStringList out;
+        for (const auto& r : rows(f_orddpx, QStringLiteral("ord_code"), QString::fromLatin1(number)))
+            out << text::trim(r[f_orddpx.ord_det]) + QLatin1Char(' ') + text::trim(r[f_orddpx.ord_oms]);
+        out.sort();
+        return out;
+    };
+
+    ui::FormWindow* order
+        = ui::FormRegistry::instance().open(QStringLiteral("order"), {Value(QStringLiteral("00000008"))});
+    ASSERT_NE(order, nullptr);
+    order->resize(1280, 720);
+    test::Driver::activate(*order);
+    drive.key(*order, Qt::Key_F6);
+    ASSERT_EQ(order->state(), ui::FormState::Edit);
+    drive.key(*order, Qt::Key_D, Qt::AltModifier);
+    auto shownLines = [&] {
+        for (auto* t : order->findChildren<QTableView*>())
+            if (t->isVisible())
+                return t->model()->rowCount();
+        return -1;
+    };
+
+    ui::FormWindow* f
+        = ui::FormRegistry::instance().open(QStringLiteral("eindfab"), {Value(QStringLiteral("DS 02 0200"))});
+    ASSERT_NE(f, nullptr);
+    f->resize(1280, 720);
+    test::Driver::activate(*f);
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
+    drive.key(*f, Qt::Key_A, Qt::AltModifier);
+    drive.click(*f, QStringLiteral("kb_geldig"));
+    // While the orders are asked, the program says what it is doing.
+    QStringList notices;
+    ui::MessageHandler answer = ui::setMessageHandler(nullptr);
+    ui::setMessageHandler([&](const ui::Message& m) {
+        notices << ui::currentNotice();
+        return answer(m);
+    });
+    drive.expectMessage(QStringLiteral("Wenst u de modificatie-status aan te zetten ?"), ui::AnswerNo);
+    drive.expectMessage(QStringLiteral("Mag de componentenlijst van order 00000007"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Mag de componentenlijst van order 00000008"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Order 00000008 wordt momenteel gewijzigd"));
+    drive.key(*f, Qt::Key_PageDown);
+    drive.verifyMessages();
+    ui::setMessageHandler(answer);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+    const QString updating = QStringLiteral("Updating van orders ..");
+    EXPECT_EQ(notices, (QStringList {QString(), updating, updating, updating}));
+    EXPECT_TRUE(ui::currentNotice().isEmpty()) << "the save clears it";
+    EXPECT_EQ(codes("00000007"), QStringList {"000020 Thermostatische douchekraan"});
+    EXPECT_FALSE(rows(f_ordpx, QStringLiteral("or_cod"), QStringLiteral("00000008"))[0][f_ordpx.or_componenten]);
+
+    // The order being edited takes its own line and is saved.
+    test::Driver::activate(*order);
+    drive.key(*order, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*order, "ord_oms", QStringLiteral("Montage"));
+    drive.key(*order, Qt::Key_PageDown);
+    ASSERT_EQ(order->state(), ui::FormState::Browse);
+    EXPECT_EQ(codes("00000008"), QStringList {"000020 Montage"});
+    drive.key(*order, Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(shownLines(), 1);
+
+    // Browsed, it is asked again: its lines in the form are the stored ones at once.
+    test::Driver::activate(*f);
+    drive.expectMessage(QStringLiteral("Mag de componentenlijst van order 00000008"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("00000007 -> ( Installaties De Smet bv )"));
+    dynamic_cast<production::ProductForm&>(*f).updateOrders();
+    drive.verifyMessages();
+    EXPECT_EQ(codes("00000008"), (QStringList {"000020 Montage", "000040 Thermostatische douchekraan"}));
+    test::Driver::activate(*order);
+    EXPECT_EQ(shownLines(), 2);
+    drive.key(*order, Qt::Key_F6);
+    drive.key(*order, Qt::Key_D, Qt::AltModifier);
+    drive.key(*order, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*order, "ord_oms", QStringLiteral("Test"));
+    drive.key(*order, Qt::Key_PageDown);
+    ASSERT_EQ(order->state(), ui::FormState::Browse);
+    EXPECT_EQ(codes("00000008").last(), QStringLiteral("000060 Test"));
+}
+
+// The drop-downs of the lines: groups and bin items in upper case and by name, currencies by name; a bin
+// item is taken in upper case. OK moves to the next line and puts the focus where that line is typed on.
+TEST_P(ProductFormTest, TheLinesListTheirChoicesByNameAndOkGoesOnWhereTheNextLineIsTyped)
+{
+    add(f_grpx, {{"gr_cod", "BUI"}, {"gr_oms", "buizen"}});
+    add(mntpx, {{"mt_cod", "EUR"}, {"mt_oms", "Euro"}});
+    add(mntpx, {{"mt_cod", "USD"}, {"mt_oms", "Amerikaanse dollar"}});
+    add(f_defbak, {{"def_code", "000001"}, {"def_oms", "veren"}});
+    add(f_defbak, {{"def_code", "000002"}, {"def_oms", "Toetsen"}});
+    add(f_kbpx, {{"kb_cod", "DS 02 0200"}, {"kb_modificatie", true}});
+    add(f_kbdpx, {{"kbd_cod", "DS 02 0200"}, {"kbd_det", "000020"}, {"kbd_oms", "Tekst"}});
+    add(f_kbdpx,
+        {{"kbd_cod", "DS 02 0200"},
+         {"kbd_det", "000040"},
+         {"kbd_grc", "KRA"},
+         {"kbd_art", "TH-300"},
+         {"kbd_oms", "Thermostatische douchekraan"}});
+    ui::FormWindow* f
+        = ui::FormRegistry::instance().open(QStringLiteral("eindfab"), {Value(QStringLiteral("DS 02 0200"))});
+    ASSERT_NE(f, nullptr);
+    f->resize(1280, 720);
+    test::Driver::activate(*f);
+    auto shown = [&](const char* name) {
+        QStringList out;
+        auto* c = dynamic_cast<ui::ComboBox*>(f->control(QString::fromLatin1(name)));
+        EXPECT_TRUE(c) << name;
+        if (c)
+            for (const auto& item : c->source().items())
+                out << text::trim(item.text);
+        return out;
+    };
+    EXPECT_EQ(shown("kbd_grc"), (QStringList {"BUIZEN", "KRANEN"}));
+    EXPECT_EQ(shown("kp_mnt"), (QStringList {"Amerikaanse dollar", "Euro"}));
+    EXPECT_EQ(shown("bk_oms"), (QStringList {"TOETSEN", "VEREN"}));
+
+    drive.key(*f, Qt::Key_F6);
+    ASSERT_EQ(f->state(), ui::FormState::Edit);
+    drive.key(*f, Qt::Key_C, Qt::AltModifier);
+    // OK by keys: Tab from the line's last field onto it, then Space.
+    auto ok = [&](const char* lastField, const char* lines) {
+        f->focusControl(f->control(QString::fromLatin1(lastField)));
+        drive.key(*f, Qt::Key_Tab);
+        EXPECT_EQ(drive.focused(*f), QString::fromLatin1(lines) + QStringLiteral("_ok"));
+        drive.key(*f, Qt::Key_Space);
+        test::Driver::settle();
+        return drive.focused(*f);
+    };
+    EXPECT_EQ(drive.text(*f, QStringLiteral("kbd_oms")), QStringLiteral("Tekst"));
+    EXPECT_EQ(ok("kbd_prod", "vwkbdpx"), QStringLiteral("kbd_oms")) << "the next line has an article";
+    EXPECT_EQ(drive.text(*f, QStringLiteral("kbd_oms")), QStringLiteral("Thermostatische douchekraan"));
+    EXPECT_EQ(ok("kbd_prod", "vwkbdpx"), QStringLiteral("kbd_grc")) << "a new line has none";
+    EXPECT_EQ(rows(f_kbdpx, QStringLiteral("kbd_cod"), QStringLiteral("DS 02 0200")).size(), 3U);
+
+    // A bin item chosen from the list is taken as it is offered; OK goes on to the next line's description.
+    drive.key(*f, Qt::Key_B, Qt::AltModifier);
+    drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(*f, "bk_oms", QStringLiteral("veren"));
+    fill(*f, "bk_aant", QStringLiteral("2"));
+    EXPECT_EQ(ok("bk_prijs", "vwbak"), QStringLiteral("bk_oms"));
+    drive.expectMessage(QStringLiteral("Modificatie bakjes aanzetten ?"), ui::AnswerNo);
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+    const auto bin = rows(f_bakpx, QStringLiteral("bk_kb"), QStringLiteral("DS 02 0200"));
+    ASSERT_FALSE(bin.empty());
+    EXPECT_EQ(text::trim(bin[0][f_bakpx.bk_oms]), QStringLiteral("VEREN"));
 }
 
 TEST_P(ProductFormTest, PricesTakeOneRowPerCustomerAndTheBinIsValuedAtItsCoefficient)
@@ -255,6 +433,123 @@ TEST_P(ProductFormTest, PlanningWeeksAreTypedInTheGridAndStoredInTheOrder)
     const data::Record o = rows(f_ordpx, QStringLiteral("or_cod"), QStringLiteral("00000007"))[0];
     EXPECT_EQ(o[f_ordpx.or_actlevw], d("55"));
     EXPECT_EQ(o[f_ordpx.or_actlevj], d("2026"));
+}
+
+// The lookups by keys. F2 in the product form searches each column of the products (the code column puts
+// the blanks of the code in by itself); "Gewijzigde bakjes" lists only the products whose bin was changed
+// and shows the one chosen; F2 in the bin-item definitions
+// searches them by description. The products of an article name each product once, a deleted one too.
+TEST_P(ProductFormTest, TheLookupsFindProductsAndBinItemsByKeys)
+{
+    add(f_kbpx,
+        {{"kb_cod", "AB CD 0001"}, {"kb_kltoms", "Bakkerij Peeters"}, {"kb_swtoms", "Paneel 2"}, {"kb_bak", "B12"}});
+    add(f_kbpx,
+        {{"kb_cod", "AB CE 0002"},
+         {"kb_kltoms", "Aannemer Claes"},
+         {"kb_swtoms", "Paneel 4"},
+         {"kb_bak", "A07"},
+         {"kb_updbak", true}});
+    add(f_kbpx,
+        {{"kb_cod", "XY ZZ 0003"},
+         {"kb_kltoms", "Slagerij Maes"},
+         {"kb_swtoms", "Paneel 6"},
+         {"kb_bak", "C01"},
+         {"kb_updbak", true}});
+    auto current = [](controls::LookupForm& l) { return l.area()->value(QStringLiteral("kb_cod")).text(); };
+    auto headers = [](controls::LookupForm& l) {
+        QStringList out;
+        auto* m = l.grid()->view()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            out << m->headerData(c, Qt::Horizontal).toString();
+        return out;
+    };
+    ui::FormWindow* f = ui::FormRegistry::instance().open(QStringLiteral("eindfab"));
+    ASSERT_NE(f, nullptr);
+    f->resize(1280, 720);
+    test::Driver::activate(*f);
+
+    QStringList seen;
+    {
+        test::ModalScript script([&](ui::FormWindow& m) {
+            auto& l = dynamic_cast<controls::LookupForm&>(m);
+            seen << m.name();
+            EXPECT_EQ(headers(l), (QStringList {"Code", "Klantomschrijving", "Switchomschrijving", "Keyboard"}));
+            l.grid()->setCurrentColumn(0);
+            drive.type(l, QStringLiteral("abce"));
+            EXPECT_EQ(l.typeAhead().searchText, QStringLiteral("AB CE "));
+            EXPECT_EQ(current(l), QStringLiteral("AB CE 0002"));
+            l.grid()->setCurrentColumn(1);
+            drive.type(l, QStringLiteral("bak"));
+            EXPECT_EQ(current(l), QStringLiteral("AB CD 0001"));
+            l.grid()->setCurrentColumn(3);
+            drive.type(l, QStringLiteral("c"));
+            EXPECT_EQ(current(l), QStringLiteral("XY ZZ 0003"));
+            l.grid()->setCurrentColumn(2);
+            drive.type(l, QStringLiteral("paneel 4"));
+            drive.key(l, Qt::Key_Return);
+        });
+        drive.key(*f, Qt::Key_F2);
+    }
+    EXPECT_EQ(seen, QStringList {QStringLiteral("serkb")});
+    EXPECT_EQ(drive.text(*f, QStringLiteral("kb_cod")), QStringLiteral("AB CE 0002"));
+
+    {
+        test::ModalScript script([&](ui::FormWindow& m) {
+            auto& l = dynamic_cast<controls::LookupForm&>(m);
+            seen << m.name();
+            EXPECT_EQ(headers(l), (QStringList {"Keyboard", "Bak", "Klantomschrijving", "Switchomschrijving"}));
+            EXPECT_EQ(l.grid()->model()->rowCount(), 2) << "only the changed bins";
+            l.grid()->setCurrentColumn(0);
+            drive.type(l, QStringLiteral("xyzz"));
+            EXPECT_EQ(current(l), QStringLiteral("XY ZZ 0003"));
+            drive.key(l, Qt::Key_Return);
+        });
+        for (const auto& e : dynamic_cast<framework::DataForm&>(*f).actions().entries())
+            if (e.caption == QStringLiteral("Gewijzigde bakjes"))
+                e.run();
+    }
+    EXPECT_EQ(seen.last(), QStringLiteral("serkbbakmod"));
+    EXPECT_EQ(drive.text(*f, QStringLiteral("kb_cod")), QStringLiteral("XY ZZ 0003"));
+
+    add(f_defbak, {{"def_code", "000001"}, {"def_oms", "Veren"}});
+    add(f_defbak, {{"def_code", "000002"}, {"def_oms", "Toetsen"}});
+    ui::FormWindow* defs = ui::FormRegistry::instance().open(QStringLiteral("kbbakdef"));
+    ASSERT_NE(defs, nullptr);
+    test::Driver::activate(*defs);
+    {
+        test::ModalScript script([&](ui::FormWindow& m) {
+            auto& l = dynamic_cast<controls::LookupForm&>(m);
+            seen << m.name();
+            EXPECT_EQ(headers(l), (QStringList {"Omschrijving", "Code"}));
+            l.grid()->setCurrentColumn(0);
+            drive.type(l, QStringLiteral("ver"));
+            EXPECT_EQ(l.area()->value(QStringLiteral("def_code")).text(), QStringLiteral("000001"));
+            drive.key(l, Qt::Key_Return);
+        });
+        drive.key(*defs, Qt::Key_F2);
+    }
+    EXPECT_EQ(seen.last(), QStringLiteral("serdefbak"));
+    EXPECT_EQ(drive.text(*defs, QStringLiteral("def_oms")), QStringLiteral("Veren"));
+
+    // An article used twice in one list and once in the list of a product since deleted.
+    for (const auto& [product, line] :
+         {std::pair {"AB CD 0001", "000020"}, {"AB CD 0001", "000040"}, {"QQ 00 0000", "000020"}})
+        add(f_kbdpx, {{"kbd_cod", product}, {"kbd_det", line}, {"kbd_grc", "KRA"}, {"kbd_art", "TH-300"}});
+    for (const auto& [article, products] :
+         {std::pair {"KRATH-300", QStringList {"AB CD 0001", "QQ 00 0000"}}, {"KRATH-400", QStringList {}}}) {
+        ui::FormWindow* list
+            = ui::FormRegistry::instance().open(QStringLiteral("artkb"), {Value(QString::fromLatin1(article))});
+        ASSERT_NE(list, nullptr);
+        auto* shown = list->findChild<QListWidget*>(QStringLiteral("keyboards"));
+        ASSERT_TRUE(shown);
+        QStringList got;
+        for (int i = 0; i < shown->count(); ++i)
+            got << shown->item(i)->text();
+        EXPECT_EQ(got, products) << article;
+        QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+        test::Driver::settle();
+        EXPECT_FALSE(ui::FormRegistry::instance().isOpen(QStringLiteral("artkb")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProductFormTest, ::testing::ValuesIn(test::engines()));

@@ -1,5 +1,6 @@
 #include "sales/support/salesdb.h"
 
+#include "platform/data/session.h"
 #include "platform/data/workarea.h"
 #include "production/rules.h"
 #include "routines/dates.h"
@@ -145,6 +146,38 @@ TEST_P(ProductionTest, TheComponentListGoesOnceIntoTheOrdersThatSayYes)
     EXPECT_EQ(run.copied, 0);
     for (const auto& r : rows(f_orddpx, QStringLiteral("ord_code"), QStringLiteral("00000002")))
         EXPECT_EQ(r[f_orddpx.ord_aant], d("0.25"));
+}
+
+TEST_P(ProductionTest, AnOrderHeldElsewhereIsNamedAndTheRunGoesOn)
+{
+    order("00000001", "De Smet", "G", false);
+    order("00000002", "Lambert", "G", false);
+    order("00000003", "Dubois", "G", false);
+    // Another workstation edits the second order.
+    data::DataSession other(openAgain());
+    auto& held = other.select(f_ordpx);
+    held.setOrder(f_ordpx.code.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("00000002"), true));
+    ASSERT_TRUE(held.tryLock());
+
+    QStringList named;
+    production::CopyHooks hooks;
+    hooks.held = [&](const QString& order) { named << order; };
+    auto run = production::copyComponents(
+        *session, QStringLiteral("DS 01 0100"), [](const QString&) { return true; }, hooks);
+    EXPECT_EQ(named, QStringList {QStringLiteral("00000002")});
+    EXPECT_EQ(run.held, named);
+    EXPECT_EQ(run.copied, 2);
+    EXPECT_EQ(lineCodes("00000001"), (QStringList {"000020", "000040"}));
+    EXPECT_TRUE(lineCodes("00000002").isEmpty());
+    EXPECT_FALSE(rows(f_ordpx, QStringLiteral("or_cod"), QStringLiteral("00000002"))[0][f_ordpx.or_componenten]);
+    EXPECT_EQ(lineCodes("00000003"), (QStringList {"000020", "000040"}));
+
+    // Once it is free, the next run asks it again and serves it.
+    held.unlock();
+    run = production::copyComponents(*session, QStringLiteral("DS 01 0100"), [](const QString&) { return true; });
+    EXPECT_TRUE(run.held.isEmpty());
+    EXPECT_EQ(lineCodes("00000002"), (QStringList {"000020", "000040"}));
 }
 
 TEST_P(ProductionTest, AProductWithoutComponentsAsksNothing)

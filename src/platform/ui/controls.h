@@ -197,8 +197,16 @@ public:
                            std::vector<std::function<Value()>> parameters = {}, int bound = 1);
 
     [[nodiscard]] Kind kind() const { return kind_; }
-    // The table whose rows a table or fields source lists (null for the other kinds).
+    // The table whose rows a table or fields source lists (null for the other kinds, unless named below).
     [[nodiscard]] const data::TableDef* sourceTable() const { return table_; }
+    // A query that lists the rows of one table names it, so that the list is known by its table (the group
+    // list of a line, which the standard group fills when the firm works without groups).
+    RowSource& listing(const data::TableDef& table)
+    {
+        if (kind_ == Kind::Query)
+            table_ = &table;
+        return *this;
+    }
     // The items now; `force` runs a query again even when its parameters did not change.
     [[nodiscard]] const std::vector<Item>& items() const { return items_; }
     // Reads the rows again; false when nothing was read (an array, a query whose parameters are unchanged,

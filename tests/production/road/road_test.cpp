@@ -491,14 +491,14 @@ TEST_P(ProductRoad, AProductIsOrderedTwicePlannedPurchasedAndFollowedUp)
     EXPECT_FALSE(toOrder.contains(QStringLiteral("Thermostatische"))) << "every other component was ordered";
 
     // The production sheet of De Smet's order: Lambert's order of the same panel, the components with their
-    // purchase orders, what came in and the confirmed week, and the bin.
+    // purchase orders, what came in and the confirmed week, and the bin (its item as its definition offered it).
     ui::FormWindow* sheet = action(orders, QStringLiteral("Afdruk productiebon"), "prtprod2");
     ASSERT_NE(sheet, nullptr);
     press(*sheet, QStringLiteral("Printer"));
     press(*sheet, QStringLiteral("Ok"));
     const QString onSheet = pdfText(printer->jobs.last());
     for (const char* s : {"PRODUCTIEBON", "DS 01 0100", "00000002", "15/2026", "Thermostatische douchekraan",
-                          "Montageplaat", "Reservetoetsen", "2026/ 9"})
+                          "Montageplaat", "RESERVETOETSEN", "2026/ 9"})
         EXPECT_TRUE(onSheet.contains(QString::fromUtf8(s))) << s << "\n" << onSheet.toStdString();
     delete &orders;
 
