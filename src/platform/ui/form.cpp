@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace orv::ui {
@@ -625,14 +626,21 @@ FormWindow::Busy::~Busy()
 Value FormWindow::exec()
 {
     modal_ = true;
-    // The window and the field that had the focus get it back when the modal form is gone.
+    // The window and the field that had the focus get it back when the modal form is gone, unless the form
+    // opened another one (the document it made), which then stays in front.
     QPointer<QWidget> activeBefore = QApplication::activeWindow();
     QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    std::vector<FormWindow*> openBefore = FormRegistry::instance().openForms();
     struct Restore {
         QPointer<QWidget>& window;
         QPointer<QWidget>& focus;
+        const std::vector<FormWindow*>& before;
+        const FormWindow* modal;
         ~Restore()
         {
+            for (FormWindow* f : FormRegistry::instance().openForms())
+                if (f != modal && !f->closed() && std::find(before.begin(), before.end(), f) == before.end())
+                    return;
             if (window && window->isVisible()) {
                 window->activateWindow();
                 QApplication::setActiveWindow(window);
@@ -640,7 +648,7 @@ Value FormWindow::exec()
             if (focus && focus->isVisible())
                 focus->setFocus(Qt::OtherFocusReason);
         }
-    } restore {activeBefore, focusBefore};
+    } restore {activeBefore, focusBefore, openBefore, this};
     if (modalHandler()) {
         // A copy: the handler may install another one while it drives this form.
         ModalHandler h = modalHandler();

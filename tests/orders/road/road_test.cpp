@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
@@ -406,17 +407,19 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
         EXPECT_TRUE(confirmed.contains(QString::fromUtf8(figure))) << figure << "\n" << confirmed.toStdString();
     EXPECT_TRUE(order("00000001")[f_ordpx.or_bevestigd]);
 
-    // A call-off of 100.
+    // A call-off of 100, in a dialog that holds the order form until it is done.
     test::Driver::activate(form);
-    action(form, QStringLiteral("Afroep aanmaken"));
-    ui::FormWindow* callOff = find("afroep");
-    ASSERT_NE(callOff, nullptr);
-    test::Driver::activate(*callOff);
-    shot(*callOff, QStringLiteral("afroep"));
-    drive.type(*callOff, QStringLiteral("100"));
-    drive.key(*callOff, Qt::Key_Return);
-    test::Driver::settle();
-    EXPECT_EQ(find("afroep"), nullptr);
+    {
+        test::ModalScript script([&](ui::FormWindow& callOff) {
+            const QPointer<ui::FormWindow> alive(&callOff);
+            shot(callOff, QStringLiteral("afroep"));
+            drive.type(callOff, QStringLiteral("100"));
+            drive.key(callOff, Qt::Key_Return);
+            EXPECT_TRUE(!alive || alive->closed()) << "OK closes the dialog";
+        });
+        action(form, QStringLiteral("Afroep aanmaken"));
+        EXPECT_EQ(script.seen, QStringList {QStringLiteral("afroep")});
+    }
     EXPECT_EQ(order("00000001")[f_ordpx.or_saldo], d("150"));
     const data::Record child = order("00000002");
     EXPECT_EQ(child[f_ordpx.or_type], QStringLiteral("A"));
@@ -425,6 +428,17 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
     EXPECT_EQ(child[f_ordpx.or_afroepparentorder], QStringLiteral("00000001"));
     EXPECT_EQ(child[f_ordpx.or_ehp], d("34.2"));
     EXPECT_EQ(lines("00000002"), 2);
+
+    // Where its components stand in purchasing: none is ordered yet.
+    {
+        test::ModalScript script([&](ui::FormWindow& status) {
+            auto* grid = status.findChild<ui::Grid*>(QStringLiteral("componenten"));
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->view()->model()->rowCount(), 2);
+        });
+        action(form, QStringLiteral("Status componenten"));
+        EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordcompstatus")});
+    }
 
     // Labelled: the label print opens on the order, Enter prints.
     test::Driver::activate(form);
@@ -448,21 +462,22 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
     EXPECT_EQ(order("00000003")[f_ordpx.or_ehp], d("28.75"));
 
     // Both onto one note: 60 of the call-off, the 40 modules with their start-up cost.
-    action(form, QStringLiteral("Order -> Levbon "));
-    ui::FormWindow* toNote = find("ordvzn");
-    ASSERT_NE(toNote, nullptr);
-    test::Driver::activate(*toNote);
-    auto* grid = toNote->findChild<ui::Grid*>(QStringLiteral("orders"));
-    ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(grid->view()->model()->rowCount(), 3); // the blanket order, the call-off and the second order
-    cell(*grid, 1, 4, QStringLiteral("60"));
-    cell(*grid, 1, 6, QStringLiteral("3"));
-    cell(*grid, 2, 4, QStringLiteral("40"));
-    tick(*grid, 2, 8);
-    shot(*toNote, QStringLiteral("ordvzn"));
-    press(*toNote, QStringLiteral("Ok"));
+    {
+        test::ModalScript script([&](ui::FormWindow& toNote) {
+            auto* grid = toNote.findChild<ui::Grid*>(QStringLiteral("orders"));
+            ASSERT_NE(grid, nullptr);
+            ASSERT_EQ(grid->view()->model()->rowCount(), 3); // the blanket order, the call-off and the second order
+            cell(*grid, 1, 4, QStringLiteral("60"));
+            cell(*grid, 1, 6, QStringLiteral("3"));
+            cell(*grid, 2, 4, QStringLiteral("40"));
+            tick(*grid, 2, 8);
+            shot(toNote, QStringLiteral("ordvzn"));
+            press(toNote, QStringLiteral("Ok"));
+        });
+        action(form, QStringLiteral("Order -> Levbon "));
+        EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordvzn")});
+    }
     test::Driver::settle();
-    EXPECT_EQ(find("ordvzn"), nullptr);
     ui::FormWindow* note = find("levbon");
     ASSERT_NE(note, nullptr) << "the note opens in the delivery-note form";
 
@@ -562,6 +577,30 @@ TEST_P(OrderRoad, TheConfirmationTakesTheTextOfAnInformationCode)
     drive.verifyMessages();
 }
 
+// The customer brings its product type and sector; they and a typed transporter show what they stand for.
+TEST_P(OrderRoad, TheOrdersCodesShowTheirDescriptions)
+{
+    add(transp, {{"tr_cod", "TR1"}, {"tr_naam", "Transport Vermeulen"}});
+    add(prodtype, {{"pt_code", "PAN"}, {"pt_oms", "Panelen"}});
+    add(sector, {{"se_code", "BOUW"}, {"se_oms", "Bouwsector"}});
+    add(klpx, {{"kl_cod", "000002"}, {"kl_nam", "Bouwbedrijf Claes"}, {"kl_mnt", "EUR"}, {"kl_pt", "PAN"},
+               {"kl_sector", "BOUW"}});
+    ui::FormWindow& form = open("order");
+    drive.key(form, Qt::Key_F5);
+    drive.key(form, Qt::Key_Return);
+    ASSERT_EQ(form.state(), ui::FormState::Edit);
+    fill(form, "or_klt", QStringLiteral("2"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_pt")), QStringLiteral("PAN"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("pt_oms")), QStringLiteral("Panelen"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("se_oms")), QStringLiteral("Bouwsector"));
+    fill(form, "or_transp", QStringLiteral("tr1"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_transp")), QStringLiteral("TR1"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("tr_naam")), QStringLiteral("Transport Vermeulen"));
+    drive.expectMessage(QStringLiteral("ongedaan te maken"), ui::AnswerYes);
+    drive.key(form, Qt::Key_Escape);
+    drive.verifyMessages();
+}
+
 // Two workstations at one order: while the other holds it, OK refuses, writes nothing and keeps what the
 // clerk typed; once it is free the same OK delivers, on the order as the other left it.
 TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
@@ -571,34 +610,37 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
     drive.key(form, Qt::Key_PageDown);
     ASSERT_EQ(form.state(), ui::FormState::Browse);
 
-    action(form, QStringLiteral("Order -> Levbon "));
-    ui::FormWindow* toNote = find("ordvzn");
-    ASSERT_NE(toNote, nullptr);
-    test::Driver::activate(*toNote);
-    auto* grid = toNote->findChild<ui::Grid*>(QStringLiteral("orders"));
-    ASSERT_NE(grid, nullptr);
-    cell(*grid, 0, 4, QStringLiteral("25"));
-    tick(*grid, 0, 8);
-
-    // The other workstation delivers 10 of the same order meanwhile, under its lock.
     {
-        data::DataSession other(openAgain());
-        auto& a = other.select(f_ordpx);
-        a.setOrder(f_ordpx.code.index);
-        ASSERT_TRUE(a.seek(QStringLiteral("00000001"), true));
-        ASSERT_TRUE(a.tryLock());
-        drive.expectMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
-        press(*toNote, QStringLiteral("Ok"));
-        drive.verifyMessages();
-        EXPECT_EQ(find("ordvzn"), toNote) << "the form stays open";
-        EXPECT_EQ(count(f_hlpx), 0);
-        EXPECT_EQ(order("00000001")[f_ordpx.or_geleverd], d("0"));
-        a.set(f_ordpx.or_geleverd, d("10"));
-        a.set(f_ordpx.or_saldo, d("30"));
-        a.unlock();
+        test::ModalScript script([&](ui::FormWindow& toNote) {
+            const QPointer<ui::FormWindow> alive(&toNote);
+            auto* grid = toNote.findChild<ui::Grid*>(QStringLiteral("orders"));
+            ASSERT_NE(grid, nullptr);
+            cell(*grid, 0, 4, QStringLiteral("25"));
+            tick(*grid, 0, 8);
+            // The other workstation delivers 10 of the same order meanwhile, under its lock.
+            {
+                data::DataSession other(openAgain());
+                auto& a = other.select(f_ordpx);
+                a.setOrder(f_ordpx.code.index);
+                ASSERT_TRUE(a.seek(QStringLiteral("00000001"), true));
+                ASSERT_TRUE(a.tryLock());
+                drive.expectMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+                press(toNote, QStringLiteral("Ok"));
+                drive.verifyMessages();
+                ASSERT_TRUE(alive && !alive->closed()) << "the form stays open";
+                EXPECT_EQ(count(f_hlpx), 0);
+                EXPECT_EQ(order("00000001")[f_ordpx.or_geleverd], d("0"));
+                a.set(f_ordpx.or_geleverd, d("10"));
+                a.set(f_ordpx.or_saldo, d("30"));
+                a.unlock();
+            }
+            press(toNote, QStringLiteral("Ok"));
+            EXPECT_TRUE(!alive || alive->closed());
+        });
+        action(form, QStringLiteral("Order -> Levbon "));
+        EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordvzn")});
     }
-    press(*toNote, QStringLiteral("Ok"));
-    EXPECT_EQ(find("ordvzn"), nullptr);
+    test::Driver::settle();
     const data::Record delivered = order("00000001");
     EXPECT_EQ(delivered[f_ordpx.or_geleverd], d("35")); // 10 + 25
     EXPECT_EQ(delivered[f_ordpx.or_saldo], d("5"));
@@ -609,15 +651,55 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
 
     // The start-up cost went onto a note: its cell can no longer be ticked.
     test::Driver::activate(form);
+    test::ModalScript script([&](ui::FormWindow& toNote) {
+        auto* grid = toNote.findChild<ui::Grid*>(QStringLiteral("orders"));
+        ASSERT_NE(grid, nullptr);
+        auto* m = grid->view()->model();
+        ASSERT_EQ(m->rowCount(), 1);
+        EXPECT_FALSE(m->flags(m->index(0, 8)) & Qt::ItemIsUserCheckable);
+        EXPECT_TRUE(m->flags(m->index(0, 9)) & Qt::ItemIsUserCheckable);
+    });
     action(form, QStringLiteral("Order -> Levbon "));
-    toNote = find("ordvzn");
-    ASSERT_NE(toNote, nullptr);
-    grid = toNote->findChild<ui::Grid*>(QStringLiteral("orders"));
-    ASSERT_NE(grid, nullptr);
-    auto* m = grid->view()->model();
-    ASSERT_EQ(m->rowCount(), 1);
-    EXPECT_FALSE(m->flags(m->index(0, 8)) & Qt::ItemIsUserCheckable);
-    EXPECT_TRUE(m->flags(m->index(0, 9)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordvzn")});
+}
+
+// Two workstations at one blanket order: while the other holds it, the call-off's OK says so, makes nothing
+// and keeps the dialog; once it is free the same OK calls off from the balance the other left.
+TEST_P(OrderRoad, ACallOffOfABlanketOrderHeldElsewhereMakesNothing)
+{
+    ui::FormWindow& form = open("order");
+    newOrder(form, "KK 02 0200", "500", false);
+    toPage(form, "klant");
+    drive.click(form, QStringLiteral("or_afroepparent"));
+    drive.key(form, Qt::Key_PageDown);
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
+
+    test::ModalScript script([&](ui::FormWindow& callOff) {
+        const QPointer<ui::FormWindow> alive(&callOff);
+        drive.type(callOff, QStringLiteral("30"));
+        {
+            data::DataSession other(openAgain());
+            auto& a = other.select(f_ordpx);
+            a.setOrder(f_ordpx.code.index);
+            ASSERT_TRUE(a.seek(QStringLiteral("00000001"), true));
+            ASSERT_TRUE(a.tryLock());
+            drive.expectMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+            drive.key(callOff, Qt::Key_Return);
+            drive.verifyMessages();
+            ASSERT_TRUE(alive && !alive->closed()) << "the dialog stays open";
+            EXPECT_EQ(count(f_ordpx), 1) << "no call-off is made";
+            EXPECT_EQ(order("00000001")[f_ordpx.or_saldo], d("500"));
+            a.set(f_ordpx.or_saldo, d("450")); // the other called off 50
+            a.unlock();
+        }
+        drive.key(callOff, Qt::Key_Return);
+        EXPECT_TRUE(!alive || alive->closed());
+    });
+    action(form, QStringLiteral("Afroep aanmaken"));
+    EXPECT_EQ(script.seen, QStringList {QStringLiteral("afroep")});
+    EXPECT_EQ(count(f_ordpx), 2);
+    EXPECT_EQ(order("00000001")[f_ordpx.or_saldo], d("420"));
+    EXPECT_EQ(order("00000002")[f_ordpx.or_besteld], d("30"));
 }
 
 // A new tooling order makes its delivery note when it is saved and the clerk wants it; a refused save first
@@ -724,7 +806,9 @@ TEST_P(OrderRoad, LinesAreAddedByHandOnceTheOrderHasACustomer)
     fill(form, "ord_grc", QStringLiteral("KRANEN"));
     fill(form, "ord_art", QStringLiteral("TH-300"));
     EXPECT_EQ(drive.text(form, QStringLiteral("ord_oms")), QStringLiteral("Thermostatische douchekraan"));
+    EXPECT_TRUE(form.control(QStringLiteral("ord_art"))->editable()) << "no quantity yet";
     fill(form, "ord_aant", QStringLiteral("2"));
+    EXPECT_FALSE(form.control(QStringLiteral("ord_art"))->editable()) << "article and quantity are given";
     drive.key(form, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(lines("00000001"), 1);
     EXPECT_FALSE(form.control(QStringLiteral("or_klt"))->editable()) << "the lines lock the customer";
