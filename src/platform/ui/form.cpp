@@ -297,8 +297,13 @@ void FormWindow::focusControl(Control* c)
     if (c && c->focusWidget()) {
         c->focusWidget()->setFocus(Qt::OtherFocusReason);
         focused_ = c;
-        // In a window not shown yet the focus arrives only when it is shown: that arrival is the entry.
-        FocusManager::instance().entering = c->focusWidget()->hasFocus() ? nullptr : c;
+        // In a window not shown yet, or not active again after a message, the focus arrives only when it is
+        // shown or active: that arrival is the entry. The keys typed meanwhile already reach the box (no window
+        // manager gives the window back after a message): its text is selected at once, so that they replace it.
+        const bool held = !c->focusWidget()->hasFocus();
+        FocusManager::instance().entering = held ? c : nullptr;
+        if (held)
+            c->selectOnEntry();
     }
 }
 

@@ -560,6 +560,39 @@ TEST_P(OrderRoad, UndoingANewOrderLeavesNothingBehind)
     EXPECT_EQ(lines("00000001"), 2);
 }
 
+// Tab out of the product shows a message in a window of its own, which takes the focus; when no window
+// manager gives it back, the keys typed next still reach the quantity the focus moved to, and replace its 0.
+TEST_P(OrderRoad, AQuantityTypedAfterTheComponentMessageReplacesTheZero)
+{
+    ui::FormWindow& form = open("order");
+    drive.key(form, Qt::Key_F5);
+    drive.key(form, Qt::Key_Return);
+    fill(form, "or_klt", QStringLiteral("1"));
+    toPage(form, "product");
+    drive.click(form, QStringLiteral("or_keyboard"));
+    drive.type(form, QStringLiteral("ds010100"));
+    QWidget box;
+    const ui::MessageHandler previous = ui::setMessageHandler([&](const ui::Message&) {
+        box.show();
+        test::Driver::activate(box);
+        box.hide();
+        test::Driver::settle();
+        return int(ui::AnswerOk);
+    });
+    drive.key(form, Qt::Key_Tab);
+    ui::setMessageHandler(previous);
+    QWidget* quantity = form.control(QStringLiteral("or_besteld"))->focusWidget();
+    ASSERT_FALSE(quantity->hasFocus()) << "the window is not active again";
+    QTest::keyClicks(quantity, QStringLiteral("250"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_besteld")), QStringLiteral("250"));
+    test::Driver::activate(form);
+    drive.key(form, Qt::Key_Tab);
+    EXPECT_EQ(dynamic_cast<framework::DataForm&>(form).record()[f_ordpx.or_besteld], d("250"));
+    drive.expectMessage(QStringLiteral("ongedaan te maken"), ui::AnswerYes);
+    drive.key(form, Qt::Key_Escape);
+    drive.verifyMessages();
+}
+
 // The information for the confirmation is chosen by its code, zero-padded, and its text is taken over.
 TEST_P(OrderRoad, TheConfirmationTakesTheTextOfAnInformationCode)
 {
