@@ -88,8 +88,8 @@ bool ActionMenu::addForm(const QString& caption, const QString& form, std::funct
         std::move(hideIf), [form] { return ui::FormRegistry::instance().has(form); });
 }
 
-bool ActionMenu::addModalForm(const QString& caption, const QString& form,
-                              std::function<std::vector<Value>()> args, std::function<bool()> hideIf)
+bool ActionMenu::addModalForm(const QString& caption, const QString& form, std::function<std::vector<Value>()> args,
+                              std::function<bool()> hideIf)
 {
     return add(
         caption,

@@ -101,6 +101,17 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
     lines_->newBefore = [this] { return mayAddLine(); };
     lines_->insertBefore = [this] { return mayAddLine(); };
     lines_->controller().hoofddetail = [this] { record().set(o.or_detail, true); };
+    // A line without article starts at its group; one with an article at its description.
+    lines_->controller().focusFirstInput = [this, first = lines_->controller().focusFirstInput] {
+        ui::Control* description = control(QStringLiteral("ord_oms"));
+        if (text::trim(lines_->controller().line()[f_orddpx.ord_art]).isEmpty() || !description
+            || !description->editable()) {
+            if (first)
+                first();
+            return;
+        }
+        focusControl(description);
+    };
     pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
     body_->framePages(*pages_, {.sections = {}, .lines = QStringLiteral("detail")});
 
@@ -300,7 +311,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
     const auto order = [this] { return std::vector<Value> {Value(number())}; };
     actions().addSeparator(notBrowsing);
     actions().addModalForm(QStringLiteral("Afroep aanmaken"), QStringLiteral("afroep"), order,
-                      [this] { return !browsing() || !record()[o.or_afroepparent]; });
+                           [this] { return !browsing() || !record()[o.or_afroepparent]; });
     actions().addModalForm(
         QStringLiteral("Order -> Levbon "), QStringLiteral("ordvzn"),
         [this] {
@@ -311,8 +322,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
     actions().addForm(QStringLiteral("Afdruk Lijst orders"), QStringLiteral("prtordls"), order, notBrowsing);
     actions().addForm(QStringLiteral("Toevoegen bij bestelvoorstel"), QStringLiteral("ordbestel"), order, notBrowsing);
     actions().addSeparator(notBrowsing);
-    actions().addModalForm(QStringLiteral("Status componenten"), QStringLiteral("ordcompstatus"), order,
-                           notBrowsing);
+    actions().addModalForm(QStringLiteral("Status componenten"), QStringLiteral("ordcompstatus"), order, notBrowsing);
     actions().addForm(
         QStringLiteral("Leveringsbon ..  "), QStringLiteral("conlevb"),
         [this] {

@@ -616,8 +616,12 @@ TEST_P(OrderRoad, TheOrdersCodesShowTheirDescriptions)
     add(transp, {{"tr_cod", "TR1"}, {"tr_naam", "Transport Vermeulen"}});
     add(prodtype, {{"pt_code", "PAN"}, {"pt_oms", "Panelen"}});
     add(sector, {{"se_code", "BOUW"}, {"se_oms", "Bouwsector"}});
-    add(klpx, {{"kl_cod", "000002"}, {"kl_nam", "Bouwbedrijf Claes"}, {"kl_mnt", "EUR"}, {"kl_pt", "PAN"},
-               {"kl_sector", "BOUW"}});
+    add(klpx,
+        {{"kl_cod", "000002"},
+         {"kl_nam", "Bouwbedrijf Claes"},
+         {"kl_mnt", "EUR"},
+         {"kl_pt", "PAN"},
+         {"kl_sector", "BOUW"}});
     ui::FormWindow& form = open("order");
     drive.key(form, Qt::Key_F5);
     drive.key(form, Qt::Key_Return);
@@ -844,13 +848,26 @@ TEST_P(OrderRoad, LinesAreAddedByHandOnceTheOrderHasACustomer)
     EXPECT_FALSE(form.control(QStringLiteral("ord_art"))->editable()) << "article and quantity are given";
     drive.key(form, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(lines("00000001"), 1);
+    // A second line takes the group of the first; "Ok" on the first moves to it and, as it has an article, to
+    // its description.
+    drive.key(form, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(drive.focused(form), QStringLiteral("ord_grc"));
+    fill(form, "ord_art", QStringLiteral("TH-300"));
+    fill(form, "ord_aant", QStringLiteral("1"));
+    for (QAbstractButton* b : form.findChildren<QAbstractButton*>())
+        if (b->toolTip() == QStringLiteral("Eén lijn omhoog"))
+            QTest::mouseClick(b, Qt::LeftButton);
+    test::Driver::settle();
+    press(form, QStringLiteral("Ok"));
+    EXPECT_EQ(drive.focused(form), QStringLiteral("ord_oms"));
+    EXPECT_EQ(lines("00000001"), 2);
     EXPECT_FALSE(form.control(QStringLiteral("or_klt"))->editable()) << "the lines lock the customer";
     drive.expectMessage(QStringLiteral("Er dient een keyboard te worden ingevuld"));
     drive.key(form, Qt::Key_PageDown);
     drive.verifyMessages();
     ASSERT_EQ(form.state(), ui::FormState::Edit) << "no product yet";
     const auto stored = rows(f_orddpx, QStringLiteral("ord_code"), QStringLiteral("00000001"));
-    ASSERT_EQ(stored.size(), 1U);
+    ASSERT_EQ(stored.size(), 2U);
     EXPECT_EQ(text::trim(stored[0][f_orddpx.ord_det]), QStringLiteral("000020"));
     EXPECT_EQ(stored[0][f_orddpx.ord_aant], d("2"));
 
@@ -874,6 +891,9 @@ TEST_P(OrderRoad, LinesAreAddedByHandOnceTheOrderHasACustomer)
         if (t->isVisible())
             view = t;
     ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    test::Driver::settle();
     // The menu that the right click opens, chosen from as soon as it shows.
     bool offered = false;
     QTimer watch;

@@ -399,7 +399,7 @@ TEST(ModalForm, GivesTheFocusBackUnlessItOpenedAnotherForm)
     registry.add(QStringLiteral("vraag"), [] { return std::make_unique<FormWindow>(QStringLiteral("vraag")); });
     registry.add(QStringLiteral("document"), [] { return std::make_unique<FormWindow>(QStringLiteral("document")); });
     {
-        ModalScript script([](FormWindow&) { });
+        ModalScript script([](FormWindow&) {});
         (void)registry.openModal(QStringLiteral("vraag"));
     }
     Driver::settle();
