@@ -432,9 +432,12 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
     // Where its components stand in purchasing: none is ordered yet.
     {
         test::ModalScript script([&](ui::FormWindow& status) {
+            const QPointer<ui::FormWindow> alive(&status);
             auto* grid = status.findChild<ui::Grid*>(QStringLiteral("componenten"));
             ASSERT_NE(grid, nullptr);
             EXPECT_EQ(grid->view()->model()->rowCount(), 2);
+            drive.key(status, Qt::Key_Escape);
+            EXPECT_TRUE(!alive || alive->closed()) << "Escape closes the list";
         });
         action(form, QStringLiteral("Status componenten"));
         EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordcompstatus")});
