@@ -8,6 +8,7 @@
 #include "framework/document.h"
 #include "framework/linecontroller.h"
 #include "framework/pageframe.h"
+#include "masterdata/addresses.h"
 #include "orders/fields.h"
 #include "orders/rules.h"
 #include "platform/base/clock.h"
@@ -143,16 +144,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
                 {"Leveringsvw", ui::combo(o.or_lvw, codes(s, lwpx.lw_oms, lwpx.lw_cod, true)).allowEmpty()},
                 {"Leveringsadres",
                  ui::combo(o.or_levad,
-                           ui::RowSource::query(
-                               [&s](const std::vector<Value>& params) {
-                                   data::Query q(s.database());
-                                   auto a = q.from(f_kapx);
-                                   q.where(a.col(f_kapx.ka_ref) == Value(text::trim(params.at(0).text())));
-                                   q.select(a.col(f_kapx.ka_nam), QStringLiteral("shown")).select(a.col(f_kapx.ka_cod));
-                                   q.orderBy(a.col(f_kapx.ka_nam));
-                                   return q.run(QStringLiteral("_adressen"));
-                               },
-                               {[this] { return Value(text::trim(record()[o.or_klt])); }}, 1))
+                           masterdata::deliveryAddresses(s, [this] { return text::trim(record()[o.or_klt]); }))
                      .allowEmpty()},
                 {"Agent", ui::combo(o.or_agent, codes(s, agpx.ag_naam, agpx.ag_cod)).allowEmpty()},
                 {"Ref. Klant", ui::text(o.or_ref)},

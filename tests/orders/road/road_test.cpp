@@ -625,6 +625,8 @@ TEST_P(OrderRoad, TheOrdersCodesShowTheirDescriptions)
          {"kl_mnt", "EUR"},
          {"kl_pt", "PAN"},
          {"kl_sector", "BOUW"}});
+    add(f_kapx,
+        {{"ka_ref", "000002"}, {"ka_cod", "000001"}, {"ka_nam", "Werf Gent"}, {"ka_str", "Dok Noord 7"}, {"ka_gem", "Gent"}});
     ui::FormWindow& form = open("order");
     drive.key(form, Qt::Key_F5);
     drive.key(form, Qt::Key_Return);
@@ -633,6 +635,10 @@ TEST_P(OrderRoad, TheOrdersCodesShowTheirDescriptions)
     EXPECT_EQ(drive.text(form, QStringLiteral("or_pt")), QStringLiteral("PAN"));
     EXPECT_EQ(drive.text(form, QStringLiteral("pt_oms")), QStringLiteral("Panelen"));
     EXPECT_EQ(drive.text(form, QStringLiteral("se_oms")), QStringLiteral("Bouwsector"));
+    auto* addresses = dynamic_cast<ui::ComboBox*>(form.control(QStringLiteral("or_levad")));
+    ASSERT_NE(addresses, nullptr);
+    EXPECT_GE(addresses->combo()->findText(QStringLiteral("Werf Gent, Dok Noord 7, Gent")), 0)
+        << "a delivery address shows its name, street and town";
     fill(form, "or_transp", QStringLiteral("tr1"));
     EXPECT_EQ(drive.text(form, QStringLiteral("or_transp")), QStringLiteral("TR1"));
     EXPECT_EQ(drive.text(form, QStringLiteral("tr_naam")), QStringLiteral("Transport Vermeulen"));
