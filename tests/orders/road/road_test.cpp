@@ -626,7 +626,11 @@ TEST_P(OrderRoad, TheOrdersCodesShowTheirDescriptions)
          {"kl_pt", "PAN"},
          {"kl_sector", "BOUW"}});
     add(f_kapx,
-        {{"ka_ref", "000002"}, {"ka_cod", "000001"}, {"ka_nam", "Werf Gent"}, {"ka_str", "Dok Noord 7"}, {"ka_gem", "Gent"}});
+        {{"ka_ref", "000002"},
+         {"ka_cod", "000001"},
+         {"ka_nam", "Werf Gent"},
+         {"ka_str", "Dok Noord 7"},
+         {"ka_gem", "Gent"}});
     ui::FormWindow& form = open("order");
     drive.key(form, Qt::Key_F5);
     drive.key(form, Qt::Key_Return);
