@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <map>
 
 namespace orv::framework {
@@ -83,6 +84,20 @@ bool ActionMenu::addForm(const QString& caption, const QString& form, std::funct
         caption,
         [form, args = std::move(args)] {
             ui::FormRegistry::instance().open(form, args ? args() : std::vector<Value> {});
+        },
+        std::move(hideIf), [form] { return ui::FormRegistry::instance().has(form); });
+}
+
+bool ActionMenu::addModalForm(const QString& caption, const QString& form, std::function<std::vector<Value>()> args,
+                              std::function<bool()> hideIf)
+{
+    return add(
+        caption,
+        [this, form, args = std::move(args)] {
+            // Once the menu has finished with its click: the modal form's own loop must not run inside it.
+            QTimer::singleShot(0, button_, [form, given = args ? args() : std::vector<Value> {}] {
+                (void)ui::FormRegistry::instance().openModal(form, given);
+            });
         },
         std::move(hideIf), [form] { return ui::FormRegistry::instance().has(form); });
 }

@@ -40,6 +40,9 @@ public:
     // An entry that opens a form by name with the arguments of the moment it is chosen.
     bool addForm(const QString& caption, const QString& form, std::function<std::vector<Value>()> args,
                  std::function<bool()> hideIf = {});
+    // The same for a form that works on what the opener stands on: it opens modally.
+    bool addModalForm(const QString& caption, const QString& form, std::function<std::vector<Value>()> args,
+                      std::function<bool()> hideIf = {});
     // Puts entries before those added so far (the standard entries of every data form).
     void prepend(std::vector<Entry> entries);
     [[nodiscard]] const std::vector<Entry>& entries() const { return menu_.entries(); }

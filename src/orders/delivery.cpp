@@ -91,7 +91,9 @@ DeliveryOutcome deliver(data::DataSession& session, const QString& customer, con
     for (const Delivery& e : entries) {
         if (!deliversOnNote(e) && !e.close)
             continue;
-        if (!orders->seek(text::trim(e.order), true) || !orders->tryLock()) {
+        // An order this workstation edits meanwhile (its order form, while the customer form delivers) is held
+        // as much as one another workstation edits: its save would write the delivery over.
+        if (!orders->seek(text::trim(e.order), true) || orders->isLocked() || !orders->tryLock()) {
             out.message = lockedText;
             return out;
         }

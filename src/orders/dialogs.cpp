@@ -247,6 +247,16 @@ ComponentStatusForm::~ComponentStatusForm()
     delete grid_;
 }
 
+bool ComponentStatusForm::handleKey(int key, Qt::KeyboardModifiers mods)
+{
+    // Only a list to read: Escape closes it, as its window's close control does.
+    if (key == Qt::Key_Escape && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        requestClose();
+        return true;
+    }
+    return Dialog::handleKey(key, mods);
+}
+
 bool ComponentStatusForm::init()
 {
     const QString order = text::trim(parameter(0).text());

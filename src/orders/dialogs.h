@@ -63,6 +63,7 @@ public:
 
 protected:
     bool init() override;
+    bool handleKey(int key, Qt::KeyboardModifiers mods) override;
 
 private:
     ui::Grid* grid_ = nullptr;

@@ -3,10 +3,12 @@
 #include "documents/fields.h"
 #include "framework/actionmenu.h"
 #include "framework/codecombo.h"
+#include "framework/descriptionbox.h"
 #include "framework/detailgrid.h"
 #include "framework/document.h"
 #include "framework/linecontroller.h"
 #include "framework/pageframe.h"
+#include "masterdata/addresses.h"
 #include "orders/fields.h"
 #include "orders/rules.h"
 #include "platform/base/clock.h"
@@ -100,6 +102,17 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
     lines_->newBefore = [this] { return mayAddLine(); };
     lines_->insertBefore = [this] { return mayAddLine(); };
     lines_->controller().hoofddetail = [this] { record().set(o.or_detail, true); };
+    // A line without article starts at its group; one with an article at its description.
+    lines_->controller().focusFirstInput = [this, first = lines_->controller().focusFirstInput] {
+        ui::Control* description = control(QStringLiteral("ord_oms"));
+        if (text::trim(lines_->controller().line()[f_orddpx.ord_art]).isEmpty() || !description
+            || !description->editable()) {
+            if (first)
+                first();
+            return;
+        }
+        focusControl(description);
+    };
     pages_ = &addDetail<framework::PageFrame>(*this, QStringLiteral("pages"));
     body_->framePages(*pages_, {.sections = {}, .lines = QStringLiteral("detail")});
 
@@ -131,16 +144,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
                 {"Leveringsvw", ui::combo(o.or_lvw, codes(s, lwpx.lw_oms, lwpx.lw_cod, true)).allowEmpty()},
                 {"Leveringsadres",
                  ui::combo(o.or_levad,
-                           ui::RowSource::query(
-                               [&s](const std::vector<Value>& params) {
-                                   data::Query q(s.database());
-                                   auto a = q.from(f_kapx);
-                                   q.where(a.col(f_kapx.ka_ref) == Value(text::trim(params.at(0).text())));
-                                   q.select(a.col(f_kapx.ka_nam), QStringLiteral("shown")).select(a.col(f_kapx.ka_cod));
-                                   q.orderBy(a.col(f_kapx.ka_nam));
-                                   return q.run(QStringLiteral("_adressen"));
-                               },
-                               {[this] { return Value(text::trim(record()[o.or_klt])); }}, 1))
+                           masterdata::deliveryAddresses(s, [this] { return text::trim(record()[o.or_klt]); }))
                      .allowEmpty()},
                 {"Agent", ui::combo(o.or_agent, codes(s, agpx.ag_naam, agpx.ag_cod)).allowEmpty()},
                 {"Ref. Klant", ui::text(o.or_ref)},
@@ -156,13 +160,30 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
                 {"Imputatienr", key(o.or_imp, rkpx.code).lookup(QStringLiteral("serimp")).editOnlyIf(noLines)},
                 {"standaard BTW-tarief", framework::vatCombo(o.or_btw).editOnlyIf(noLines)},
                 {"Transporteur",
-                 key(o.or_transp, transp.code).lookup(QStringLiteral("sertransp")).dataForm(QStringLiteral("transp"))},
+                 Row {key(o.or_transp, transp.code)
+                          .lookup(QStringLiteral("sertransp"))
+                          .dataForm(QStringLiteral("transp"))
+                          .describe(QStringLiteral("tr_naam"), QStringLiteral("tr_naam"))
+                          .upper(),
+                      framework::description().name(QStringLiteral("tr_naam"))}},
                 {"Eigendomsclausule",
                  key(o.or_eigendom, eigenvb.code)
                      .lookup(QStringLiteral("sereigen"))
-                     .dataForm(QStringLiteral("eigenvb"))},
-                {"Product type", key(o.or_pt, prodtype.code).lookup(QStringLiteral("serprodtype"))},
-                {"Sector", key(o.or_sector, sector.code).lookup(QStringLiteral("sersect"))},
+                     .dataForm(QStringLiteral("eigenvb"))
+                     .upper()},
+                {"Product type",
+                 Row {key(o.or_pt, prodtype.code)
+                          .lookup(QStringLiteral("serprodtype"))
+                          .dataForm(QStringLiteral("prodtype"))
+                          .describe(QStringLiteral("pt_oms"), QStringLiteral("pt_oms")),
+                      framework::description().name(QStringLiteral("pt_oms"))}},
+                {"Sector",
+                 Row {key(o.or_sector, sector.code)
+                          .lookup(QStringLiteral("sersect"))
+                          .dataForm(QStringLiteral("sectors"))
+                          .describe(QStringLiteral("se_oms"), QStringLiteral("se_oms"))
+                          .upper(),
+                      framework::description().name(QStringLiteral("se_oms"))}},
             },
             Column {
                 ui::check(o.or_bevestigd, QStringLiteral("Reeds bevestigd")),
@@ -234,6 +255,11 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
              .with([this](framework::KeyInput& k) {
                  k.tableGroep = [this] { return QString(lines_->controller().line()[f_orddpx.ord_grc]); };
              })
+             // A line's article stays open to change until the line has both an article and a quantity.
+             .editOnlyIf([this] {
+                 const Record& line = lines_->controller().line();
+                 return text::trim(line[f_orddpx.ord_art]).isEmpty() || line[f_orddpx.ord_aant].isZero();
+             })
              .onChange([this] {
                  auto& cur = lines_->controller().lines();
                  const QString key = QString(cur.current()[f_orddpx.ord_grc]).leftJustified(3, QLatin1Char(' '), true)
@@ -276,9 +302,9 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
     const auto notBrowsing = [this] { return !browsing(); };
     const auto order = [this] { return std::vector<Value> {Value(number())}; };
     actions().addSeparator(notBrowsing);
-    actions().addForm(QStringLiteral("Afroep aanmaken"), QStringLiteral("afroep"), order,
-                      [this] { return !browsing() || !record()[o.or_afroepparent]; });
-    actions().addForm(
+    actions().addModalForm(QStringLiteral("Afroep aanmaken"), QStringLiteral("afroep"), order,
+                           [this] { return !browsing() || !record()[o.or_afroepparent]; });
+    actions().addModalForm(
         QStringLiteral("Order -> Levbon "), QStringLiteral("ordvzn"),
         [this] {
             return std::vector<Value> {Value(text::trim(record()[o.or_klt])), Value(text::trim(record()[o.or_klnaam]))};
@@ -288,7 +314,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
     actions().addForm(QStringLiteral("Afdruk Lijst orders"), QStringLiteral("prtordls"), order, notBrowsing);
     actions().addForm(QStringLiteral("Toevoegen bij bestelvoorstel"), QStringLiteral("ordbestel"), order, notBrowsing);
     actions().addSeparator(notBrowsing);
-    actions().addForm(QStringLiteral("Status componenten"), QStringLiteral("ordcompstatus"), order, notBrowsing);
+    actions().addModalForm(QStringLiteral("Status componenten"), QStringLiteral("ordcompstatus"), order, notBrowsing);
     actions().addForm(
         QStringLiteral("Leveringsbon ..  "), QStringLiteral("conlevb"),
         [this] {

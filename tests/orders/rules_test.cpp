@@ -451,6 +451,19 @@ TEST_P(OrderRulesTest, OrdersThatDifferOrAreHeldElsewhereMakeNoNote)
     EXPECT_EQ(count(f_dlpx), 0);
     EXPECT_EQ(orderRow(QStringLiteral("00000001"))[f_ordpx.or_geleverd], d("0"));
     EXPECT_FALSE(orderRow(QStringLiteral("00000003"))[f_ordpx.or_afboek]);
+    h.unlock();
+
+    // Held by this workstation's own order form, which edits it: refused alike, and its lock stays.
+    auto& edited = session->select(f_ordpx);
+    edited.setOrder(f_ordpx.code.index);
+    ASSERT_TRUE(edited.seek(QStringLiteral("00000001"), true));
+    ASSERT_TRUE(edited.tryLock());
+    out = orders::deliver(*session, QStringLiteral("000001"), {{QStringLiteral("00000001"), d("5"), {}, {}}});
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(out.message, orders::lockedText);
+    EXPECT_EQ(count(f_hlpx), 0);
+    EXPECT_TRUE(edited.isLocked()) << "the order form keeps its lock";
+    edited.unlock();
 }
 
 TEST_P(OrderRulesTest, CancellingTheBalanceAndAToolingOrder)

@@ -224,9 +224,12 @@ void CustomerForm::buildActions()
         form("LevBons", "doclvb", withCode);
         form("facturen", "docfact", withCode);
         menu.addSeparator(notBrowsing);
-        form("Order -> Levbon ", "ordvzn", [this] {
-            return std::vector<Value> {Value(code()), Value(text::trim(record()[klpx.kl_nam]))};
-        });
+        menu.addModalForm(
+            QStringLiteral("Order -> Levbon "), QStringLiteral("ordvzn"),
+            [this] {
+                return std::vector<Value> {Value(code()), Value(text::trim(record()[klpx.kl_nam]))};
+            },
+            notBrowsing);
         form("lijst open vzn", "prtopvzn", withCode);
         menu.addSeparator(notBrowsing);
         renumbering();

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace orv::ui {
@@ -296,8 +297,13 @@ void FormWindow::focusControl(Control* c)
     if (c && c->focusWidget()) {
         c->focusWidget()->setFocus(Qt::OtherFocusReason);
         focused_ = c;
-        // In a window not shown yet the focus arrives only when it is shown: that arrival is the entry.
-        FocusManager::instance().entering = c->focusWidget()->hasFocus() ? nullptr : c;
+        // In a window not shown yet, or not active again after a message, the focus arrives only when it is
+        // shown or active: that arrival is the entry. The keys typed meanwhile already reach the box (no window
+        // manager gives the window back after a message): its text is selected at once, so that they replace it.
+        const bool held = !c->focusWidget()->hasFocus();
+        FocusManager::instance().entering = held ? c : nullptr;
+        if (held)
+            c->selectOnEntry();
     }
 }
 
@@ -625,14 +631,21 @@ FormWindow::Busy::~Busy()
 Value FormWindow::exec()
 {
     modal_ = true;
-    // The window and the field that had the focus get it back when the modal form is gone.
+    // The window and the field that had the focus get it back when the modal form is gone, unless the form
+    // opened another one (the document it made), which then stays in front.
     QPointer<QWidget> activeBefore = QApplication::activeWindow();
     QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    std::vector<FormWindow*> openBefore = FormRegistry::instance().openForms();
     struct Restore {
         QPointer<QWidget>& window;
         QPointer<QWidget>& focus;
+        const std::vector<FormWindow*>& before;
+        const FormWindow* modal;
         ~Restore()
         {
+            for (FormWindow* f : FormRegistry::instance().openForms())
+                if (f != modal && !f->closed() && std::find(before.begin(), before.end(), f) == before.end())
+                    return;
             if (window && window->isVisible()) {
                 window->activateWindow();
                 QApplication::setActiveWindow(window);
@@ -640,7 +653,7 @@ Value FormWindow::exec()
             if (focus && focus->isVisible())
                 focus->setFocus(Qt::OtherFocusReason);
         }
-    } restore {activeBefore, focusBefore};
+    } restore {activeBefore, focusBefore, openBefore, this};
     if (modalHandler()) {
         // A copy: the handler may install another one while it drives this form.
         ModalHandler h = modalHandler();

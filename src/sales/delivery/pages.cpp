@@ -6,6 +6,7 @@
 #include "framework/codecombo.h"
 #include "framework/descriptionbox.h"
 #include "framework/keyinput.h"
+#include "masterdata/addresses.h"
 #include "platform/base/text.h"
 #include "platform/data/cursor.h"
 #include "platform/data/query.h"
@@ -70,31 +71,6 @@ Node DeliveryNoteForm::customerPage()
 {
     auto noLines = [this] { return !hasLines(); };
     auto commission = [] { return on(ms.ms_kommissie); };
-    // The customer's delivery addresses, by name: read again when the customer changes.
-    auto addresses = [this](const std::vector<Value>& params) {
-        auto def = std::make_unique<data::CursorDef>(QStringLiteral("_adressen"));
-        def->add(QStringLiteral("adres"), data::FieldType::Char, 200);
-        def->add(QStringLiteral("code"), data::FieldType::Char, 6);
-        auto out = std::make_unique<data::Cursor>(std::move(def), QStringLiteral("_adressen"));
-        const QString customer = text::trim(params.at(0).text());
-        if (!customer.isEmpty()) {
-            data::Query q(dataSession().database());
-            auto a = q.from(schema::f_kapx);
-            q.where(a.col(schema::f_kapx.ka_ref) == Value(customer));
-            q.orderBy(a.col(schema::f_kapx.ka_nam));
-            auto rows = q.run(QStringLiteral("_addresses"));
-            for (const Record& r : rows->rows()) {
-                out->append();
-                out->setValue(0,
-                              Value(text::trimRight(r[schema::f_kapx.ka_nam]) + QStringLiteral(", ")
-                                    + text::trimRight(r[schema::f_kapx.ka_str]) + QStringLiteral(", ")
-                                    + text::trimRight(r[schema::f_kapx.ka_gem])));
-                out->setValue(1, Value(text::trim(r[schema::f_kapx.ka_cod])));
-            }
-        }
-        out->acceptChanges();
-        return out;
-    };
     return Row {
         Group(QStringLiteral("Klantgegevens"),
               Form {
@@ -119,8 +95,8 @@ Node DeliveryNoteForm::customerPage()
                   {"Fin. Korting %", ui::spinner(f_hlpx.hl_kkon, Decimal(0), Decimal(100))},
                   {"Leveringsadres",
                    ui::combo(f_hlpx.hl_levad,
-                             ui::RowSource::query(addresses,
-                                                  {[this] { return Value(text::trim(record()[f_hlpx.hl_klt])); }}, 1))
+                             masterdata::deliveryAddresses(dataSession(),
+                                                           [this] { return text::trim(record()[f_hlpx.hl_klt]); }))
                        .allowEmpty()
                        .name(QStringLiteral("hl_levad"))
                        .configure([](ui::Control& c) {

@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -375,17 +376,19 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
         EXPECT_TRUE(confirmed.contains(QString::fromUtf8(figure))) << figure << "\n" << confirmed.toStdString();
     EXPECT_TRUE(order("00000001")[f_ordpx.or_bevestigd]);
 
-    // A call-off of 100.
+    // A call-off of 100, in a dialog that holds the order form until it is done.
     test::Driver::activate(form);
-    action(form, QStringLiteral("Afroep aanmaken"));
-    ui::FormWindow* callOff = find("afroep");
-    ASSERT_NE(callOff, nullptr);
-    test::Driver::activate(*callOff);
-    shot(*callOff, QStringLiteral("afroep"));
-    drive.type(*callOff, QStringLiteral("100"));
-    drive.key(*callOff, Qt::Key_Return);
-    test::Driver::settle();
-    EXPECT_EQ(find("afroep"), nullptr);
+    {
+        test::ModalScript script([&](ui::FormWindow& callOff) {
+            const QPointer<ui::FormWindow> alive(&callOff);
+            shot(callOff, QStringLiteral("afroep"));
+            drive.type(callOff, QStringLiteral("100"));
+            drive.key(callOff, Qt::Key_Return);
+            EXPECT_TRUE(!alive || alive->closed()) << "OK closes the dialog";
+        });
+        action(form, QStringLiteral("Afroep aanmaken"));
+        EXPECT_EQ(script.seen, QStringList {QStringLiteral("afroep")});
+    }
     EXPECT_EQ(order("00000001")[f_ordpx.or_saldo], d("150"));
     const data::Record child = order("00000002");
     EXPECT_EQ(child[f_ordpx.or_type], QStringLiteral("A"));
@@ -394,6 +397,20 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
     EXPECT_EQ(child[f_ordpx.or_afroepparentorder], QStringLiteral("00000001"));
     EXPECT_EQ(child[f_ordpx.or_ehp], d("34.2"));
     EXPECT_EQ(lines("00000002"), 2);
+
+    // Where its components stand in purchasing: none is ordered yet.
+    {
+        test::ModalScript script([&](ui::FormWindow& status) {
+            const QPointer<ui::FormWindow> alive(&status);
+            auto* grid = status.findChild<ui::Grid*>(QStringLiteral("componenten"));
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->view()->model()->rowCount(), 2);
+            drive.key(status, Qt::Key_Escape);
+            EXPECT_TRUE(!alive || alive->closed()) << "Escape closes the list";
+        });
+        action(form, QStringLiteral("Status componenten"));
+        EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordcompstatus")});
+    }
 
     // Labelled: the label print opens on the order, Enter prints.
     test::Driver::activate(form);
@@ -417,21 +434,22 @@ TEST_P(OrderRoad, ABlanketOrderIsConfirmedCalledOffLabelledAndDeliveredWithASeco
     EXPECT_EQ(order("00000003")[f_ordpx.or_ehp], d("28.75"));
 
     // Both onto one note: 60 of the call-off, the 40 modules with their start-up cost.
-    action(form, QStringLiteral("Order -> Levbon "));
-    ui::FormWindow* toNote = find("ordvzn");
-    ASSERT_NE(toNote, nullptr);
-    test::Driver::activate(*toNote);
-    auto* grid = toNote->findChild<ui::Grid*>(QStringLiteral("orders"));
-    ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(grid->view()->model()->rowCount(), 3); // the blanket order, the call-off and the second order
-    cell(*grid, 1, 4, QStringLiteral("60"));
-    cell(*grid, 1, 6, QStringLiteral("3"));
-    cell(*grid, 2, 4, QStringLiteral("40"));
-    tick(*grid, 2, 8);
-    shot(*toNote, QStringLiteral("ordvzn"));
-    press(*toNote, QStringLiteral("Ok"));
+    {
+        test::ModalScript script([&](ui::FormWindow& toNote) {
+            auto* grid = toNote.findChild<ui::Grid*>(QStringLiteral("orders"));
+            ASSERT_NE(grid, nullptr);
+            ASSERT_EQ(grid->view()->model()->rowCount(), 3); // the blanket order, the call-off and the second order
+            cell(*grid, 1, 4, QStringLiteral("60"));
+            cell(*grid, 1, 6, QStringLiteral("3"));
+            cell(*grid, 2, 4, QStringLiteral("40"));
+            tick(*grid, 2, 8);
+            shot(toNote, QStringLiteral("ordvzn"));
+            press(toNote, QStringLiteral("Ok"));
+        });
+        action(form, QStringLiteral("Order -> Levbon "));
+        EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordvzn")});
+    }
     test::Driver::settle();
-    EXPECT_EQ(find("ordvzn"), nullptr);
     ui::FormWindow* note = find("levbon");
     ASSERT_NE(note, nullptr) << "the note opens in the delivery-note form";
 
@@ -514,6 +532,39 @@ TEST_P(OrderRoad, UndoingANewOrderLeavesNothingBehind)
     EXPECT_EQ(lines("00000001"), 2);
 }
 
+// Tab out of the product shows a message in a window of its own, which takes the focus; when no window
+// manager gives it back, the keys typed next still reach the quantity the focus moved to, and replace its 0.
+TEST_P(OrderRoad, AQuantityTypedAfterTheComponentMessageReplacesTheZero)
+{
+    ui::FormWindow& form = open("order");
+    drive.key(form, Qt::Key_F5);
+    drive.key(form, Qt::Key_Return);
+    fill(form, "or_klt", QStringLiteral("1"));
+    toPage(form, "product");
+    drive.click(form, QStringLiteral("or_keyboard"));
+    drive.type(form, QStringLiteral("ds010100"));
+    QWidget box;
+    const ui::MessageHandler previous = ui::setMessageHandler([&](const ui::Message&) {
+        box.show();
+        test::Driver::activate(box);
+        box.hide();
+        test::Driver::settle();
+        return int(ui::AnswerOk);
+    });
+    drive.key(form, Qt::Key_Tab);
+    ui::setMessageHandler(previous);
+    QWidget* quantity = form.control(QStringLiteral("or_besteld"))->focusWidget();
+    ASSERT_FALSE(quantity->hasFocus()) << "the window is not active again";
+    QTest::keyClicks(quantity, QStringLiteral("250"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_besteld")), QStringLiteral("250"));
+    test::Driver::activate(form);
+    drive.key(form, Qt::Key_Tab);
+    EXPECT_EQ(dynamic_cast<framework::DataForm&>(form).record()[f_ordpx.or_besteld], d("250"));
+    drive.expectMessage(QStringLiteral("ongedaan te maken"), ui::AnswerYes);
+    drive.key(form, Qt::Key_Escape);
+    drive.verifyMessages();
+}
+
 // The information for the confirmation is chosen by its code, zero-padded, and its text is taken over.
 TEST_P(OrderRoad, TheConfirmationTakesTheTextOfAnInformationCode)
 {
@@ -531,6 +582,44 @@ TEST_P(OrderRoad, TheConfirmationTakesTheTextOfAnInformationCode)
     drive.verifyMessages();
 }
 
+// The customer brings its product type and sector; they and a typed transporter show what they stand for.
+TEST_P(OrderRoad, TheOrdersCodesShowTheirDescriptions)
+{
+    add(transp, {{"tr_cod", "TR1"}, {"tr_naam", "Transport Vermeulen"}});
+    add(prodtype, {{"pt_code", "PAN"}, {"pt_oms", "Panelen"}});
+    add(sector, {{"se_code", "BOUW"}, {"se_oms", "Bouwsector"}});
+    add(klpx,
+        {{"kl_cod", "000002"},
+         {"kl_nam", "Bouwbedrijf Claes"},
+         {"kl_mnt", "EUR"},
+         {"kl_pt", "PAN"},
+         {"kl_sector", "BOUW"}});
+    add(f_kapx,
+        {{"ka_ref", "000002"},
+         {"ka_cod", "000001"},
+         {"ka_nam", "Werf Gent"},
+         {"ka_str", "Dok Noord 7"},
+         {"ka_gem", "Gent"}});
+    ui::FormWindow& form = open("order");
+    drive.key(form, Qt::Key_F5);
+    drive.key(form, Qt::Key_Return);
+    ASSERT_EQ(form.state(), ui::FormState::Edit);
+    fill(form, "or_klt", QStringLiteral("2"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_pt")), QStringLiteral("PAN"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("pt_oms")), QStringLiteral("Panelen"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("se_oms")), QStringLiteral("Bouwsector"));
+    auto* addresses = dynamic_cast<ui::ComboBox*>(form.control(QStringLiteral("or_levad")));
+    ASSERT_NE(addresses, nullptr);
+    EXPECT_GE(addresses->combo()->findText(QStringLiteral("Werf Gent, Dok Noord 7, Gent")), 0)
+        << "a delivery address shows its name, street and town";
+    fill(form, "or_transp", QStringLiteral("tr1"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_transp")), QStringLiteral("TR1"));
+    EXPECT_EQ(drive.text(form, QStringLiteral("tr_naam")), QStringLiteral("Transport Vermeulen"));
+    drive.expectMessage(QStringLiteral("ongedaan te maken"), ui::AnswerYes);
+    drive.key(form, Qt::Key_Escape);
+    drive.verifyMessages();
+}
+
 // Two workstations at one order: while the other holds it, OK refuses, writes nothing and keeps what the
 // clerk typed; once it is free the same OK delivers, on the order as the other left it.
 TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
@@ -540,34 +629,37 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
     drive.key(form, Qt::Key_PageDown);
     ASSERT_EQ(form.state(), ui::FormState::Browse);
 
-    action(form, QStringLiteral("Order -> Levbon "));
-    ui::FormWindow* toNote = find("ordvzn");
-    ASSERT_NE(toNote, nullptr);
-    test::Driver::activate(*toNote);
-    auto* grid = toNote->findChild<ui::Grid*>(QStringLiteral("orders"));
-    ASSERT_NE(grid, nullptr);
-    cell(*grid, 0, 4, QStringLiteral("25"));
-    tick(*grid, 0, 8);
-
-    // The other workstation delivers 10 of the same order meanwhile, under its lock.
     {
-        data::DataSession other(openAgain());
-        auto& a = other.select(f_ordpx);
-        a.setOrder(f_ordpx.code.index);
-        ASSERT_TRUE(a.seek(QStringLiteral("00000001"), true));
-        ASSERT_TRUE(a.tryLock());
-        drive.expectMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
-        press(*toNote, QStringLiteral("Ok"));
-        drive.verifyMessages();
-        EXPECT_EQ(find("ordvzn"), toNote) << "the form stays open";
-        EXPECT_EQ(count(f_hlpx), 0);
-        EXPECT_EQ(order("00000001")[f_ordpx.or_geleverd], d("0"));
-        a.set(f_ordpx.or_geleverd, d("10"));
-        a.set(f_ordpx.or_saldo, d("30"));
-        a.unlock();
+        test::ModalScript script([&](ui::FormWindow& toNote) {
+            const QPointer<ui::FormWindow> alive(&toNote);
+            auto* grid = toNote.findChild<ui::Grid*>(QStringLiteral("orders"));
+            ASSERT_NE(grid, nullptr);
+            cell(*grid, 0, 4, QStringLiteral("25"));
+            tick(*grid, 0, 8);
+            // The other workstation delivers 10 of the same order meanwhile, under its lock.
+            {
+                data::DataSession other(openAgain());
+                auto& a = other.select(f_ordpx);
+                a.setOrder(f_ordpx.code.index);
+                ASSERT_TRUE(a.seek(QStringLiteral("00000001"), true));
+                ASSERT_TRUE(a.tryLock());
+                drive.expectMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+                press(toNote, QStringLiteral("Ok"));
+                drive.verifyMessages();
+                ASSERT_TRUE(alive && !alive->closed()) << "the form stays open";
+                EXPECT_EQ(count(f_hlpx), 0);
+                EXPECT_EQ(order("00000001")[f_ordpx.or_geleverd], d("0"));
+                a.set(f_ordpx.or_geleverd, d("10"));
+                a.set(f_ordpx.or_saldo, d("30"));
+                a.unlock();
+            }
+            press(toNote, QStringLiteral("Ok"));
+            EXPECT_TRUE(!alive || alive->closed());
+        });
+        action(form, QStringLiteral("Order -> Levbon "));
+        EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordvzn")});
     }
-    press(*toNote, QStringLiteral("Ok"));
-    EXPECT_EQ(find("ordvzn"), nullptr);
+    test::Driver::settle();
     const data::Record delivered = order("00000001");
     EXPECT_EQ(delivered[f_ordpx.or_geleverd], d("35")); // 10 + 25
     EXPECT_EQ(delivered[f_ordpx.or_saldo], d("5"));
@@ -578,15 +670,55 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
 
     // The start-up cost went onto a note: its cell can no longer be ticked.
     test::Driver::activate(form);
+    test::ModalScript script([&](ui::FormWindow& toNote) {
+        auto* grid = toNote.findChild<ui::Grid*>(QStringLiteral("orders"));
+        ASSERT_NE(grid, nullptr);
+        auto* m = grid->view()->model();
+        ASSERT_EQ(m->rowCount(), 1);
+        EXPECT_FALSE(m->flags(m->index(0, 8)) & Qt::ItemIsUserCheckable);
+        EXPECT_TRUE(m->flags(m->index(0, 9)) & Qt::ItemIsUserCheckable);
+    });
     action(form, QStringLiteral("Order -> Levbon "));
-    toNote = find("ordvzn");
-    ASSERT_NE(toNote, nullptr);
-    grid = toNote->findChild<ui::Grid*>(QStringLiteral("orders"));
-    ASSERT_NE(grid, nullptr);
-    auto* m = grid->view()->model();
-    ASSERT_EQ(m->rowCount(), 1);
-    EXPECT_FALSE(m->flags(m->index(0, 8)) & Qt::ItemIsUserCheckable);
-    EXPECT_TRUE(m->flags(m->index(0, 9)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordvzn")});
+}
+
+// Two workstations at one blanket order: while the other holds it, the call-off's OK says so, makes nothing
+// and keeps the dialog; once it is free the same OK calls off from the balance the other left.
+TEST_P(OrderRoad, ACallOffOfABlanketOrderHeldElsewhereMakesNothing)
+{
+    ui::FormWindow& form = open("order");
+    newOrder(form, "KK 02 0200", "500", false);
+    toPage(form, "klant");
+    drive.click(form, QStringLiteral("or_afroepparent"));
+    drive.key(form, Qt::Key_PageDown);
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
+
+    test::ModalScript script([&](ui::FormWindow& callOff) {
+        const QPointer<ui::FormWindow> alive(&callOff);
+        drive.type(callOff, QStringLiteral("30"));
+        {
+            data::DataSession other(openAgain());
+            auto& a = other.select(f_ordpx);
+            a.setOrder(f_ordpx.code.index);
+            ASSERT_TRUE(a.seek(QStringLiteral("00000001"), true));
+            ASSERT_TRUE(a.tryLock());
+            drive.expectMessage(QStringLiteral("Record wordt gewijzigd door een andere gebruiker !"));
+            drive.key(callOff, Qt::Key_Return);
+            drive.verifyMessages();
+            ASSERT_TRUE(alive && !alive->closed()) << "the dialog stays open";
+            EXPECT_EQ(count(f_ordpx), 1) << "no call-off is made";
+            EXPECT_EQ(order("00000001")[f_ordpx.or_saldo], d("500"));
+            a.set(f_ordpx.or_saldo, d("450")); // the other called off 50
+            a.unlock();
+        }
+        drive.key(callOff, Qt::Key_Return);
+        EXPECT_TRUE(!alive || alive->closed());
+    });
+    action(form, QStringLiteral("Afroep aanmaken"));
+    EXPECT_EQ(script.seen, QStringList {QStringLiteral("afroep")});
+    EXPECT_EQ(count(f_ordpx), 2);
+    EXPECT_EQ(order("00000001")[f_ordpx.or_saldo], d("420"));
+    EXPECT_EQ(order("00000002")[f_ordpx.or_besteld], d("30"));
 }
 
 // A new tooling order makes its delivery note when it is saved and the clerk wants it; a refused save first
@@ -693,16 +825,31 @@ TEST_P(OrderRoad, LinesAreAddedByHandOnceTheOrderHasACustomer)
     fill(form, "ord_grc", QStringLiteral("KRANEN"));
     fill(form, "ord_art", QStringLiteral("TH-300"));
     EXPECT_EQ(drive.text(form, QStringLiteral("ord_oms")), QStringLiteral("Thermostatische douchekraan"));
+    EXPECT_TRUE(form.control(QStringLiteral("ord_art"))->editable()) << "no quantity yet";
     fill(form, "ord_aant", QStringLiteral("2"));
+    EXPECT_FALSE(form.control(QStringLiteral("ord_art"))->editable()) << "article and quantity are given";
     drive.key(form, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(lines("00000001"), 1);
+    // A second line takes the group of the first; "Ok" on the first moves to it and, as it has an article, to
+    // its description.
+    drive.key(form, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(drive.focused(form), QStringLiteral("ord_grc"));
+    fill(form, "ord_art", QStringLiteral("TH-300"));
+    fill(form, "ord_aant", QStringLiteral("1"));
+    for (QAbstractButton* b : form.findChildren<QAbstractButton*>())
+        if (b->toolTip() == QStringLiteral("Eén lijn omhoog"))
+            QTest::mouseClick(b, Qt::LeftButton);
+    test::Driver::settle();
+    press(form, QStringLiteral("Ok"));
+    EXPECT_EQ(drive.focused(form), QStringLiteral("ord_oms"));
+    EXPECT_EQ(lines("00000001"), 2);
     EXPECT_FALSE(form.control(QStringLiteral("or_klt"))->editable()) << "the lines lock the customer";
     drive.expectMessage(QStringLiteral("Er dient een keyboard te worden ingevuld"));
     drive.key(form, Qt::Key_PageDown);
     drive.verifyMessages();
     ASSERT_EQ(form.state(), ui::FormState::Edit) << "no product yet";
     const auto stored = rows(f_orddpx, QStringLiteral("ord_code"), QStringLiteral("00000001"));
-    ASSERT_EQ(stored.size(), 1U);
+    ASSERT_EQ(stored.size(), 2U);
     EXPECT_EQ(text::trim(stored[0][f_orddpx.ord_det]), QStringLiteral("000020"));
     EXPECT_EQ(stored[0][f_orddpx.ord_aant], d("2"));
 
@@ -726,6 +873,9 @@ TEST_P(OrderRoad, LinesAreAddedByHandOnceTheOrderHasACustomer)
         if (t->isVisible())
             view = t;
     ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    test::Driver::settle();
     // The menu that the right click opens, chosen from as soon as it shows.
     bool offered = false;
     QTimer watch;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -379,3 +380,44 @@ TEST(DefaultButton, EnterPressesItFromAnyFieldAfterStoringTheValue)
     EXPECT_EQ(f.defaultButton(), nullptr);
     EXPECT_EQ(inner->defaultButton(), innerOk);
 }
+
+namespace {
+
+// A modal form gives the focus back to the field it came from, unless it opened another form (the document it
+// made), which then stays in front.
+TEST(ModalForm, GivesTheFocusBackUnlessItOpenedAnotherForm)
+{
+    Driver drive;
+    using namespace orv::ui::layout;
+    using orv::test::fields;
+    orv::test::Sheet opener(Form {{"Code", text(fields().code)}}, ui::FormState::Free);
+    Driver::activate(opener);
+    drive.click(opener, "f_code");
+    QPointer<QWidget> field = QApplication::focusWidget();
+    ASSERT_TRUE(field && opener.isAncestorOf(field));
+    FormRegistry& registry = FormRegistry::instance();
+    registry.add(QStringLiteral("vraag"), [] { return std::make_unique<FormWindow>(QStringLiteral("vraag")); });
+    registry.add(QStringLiteral("document"), [] { return std::make_unique<FormWindow>(QStringLiteral("document")); });
+    {
+        ModalScript script([](FormWindow&) {});
+        (void)registry.openModal(QStringLiteral("vraag"));
+    }
+    Driver::settle();
+    EXPECT_TRUE(field->hasFocus()) << "back where it was";
+
+    QPointer<FormWindow> document;
+    {
+        ModalScript script([&](FormWindow&) {
+            document = registry.open(QStringLiteral("document"));
+            if (document)
+                Driver::activate(*document);
+        });
+        (void)registry.openModal(QStringLiteral("vraag"));
+    }
+    Driver::settle();
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(field->hasFocus()) << "the document opened stays in front";
+    delete document.data();
+}
+
+} // namespace
