@@ -159,15 +159,13 @@ QuoteForm::QuoteForm() : DataForm(QStringLiteral("offerte"), f_ofhpx, f_ofhpx.of
                          [this, view](const QPoint& at) { lineMenu(view->mapToGlobal(at)); });
     }
 
-    // The follow-up steps of a quote, offered while browsing; each gets the quote's number.
-    auto browsing = [this] { return state() == ui::FormState::Browse; };
-    auto number = [this] { return std::vector<Value> {Value(text::trim(shownKey()))}; };
-    auto form = [this, browsing, number](const char* caption, const char* name) {
-        const QString n = QString::fromLatin1(name);
-        actions().addForm(QString::fromUtf8(caption), n, number,
-                          [browsing, n] { return !browsing() || !ui::FormRegistry::instance().has(n); });
-    };
+    // The follow-up steps of a quote, offered while browsing; each gets the quote's number. A step whose
+    // screen the program does not have is listed greyed.
     auto editing = [this] { return state() != ui::FormState::Browse; };
+    auto number = [this] { return std::vector<Value> {Value(text::trim(shownKey()))}; };
+    auto form = [this, editing, number](const char* caption, const char* name) {
+        actions().addForm(QString::fromUtf8(caption), QString::fromLatin1(name), number, editing);
+    };
     actions().addSeparator(editing);
     form("Prijsaanvr.", "OfPrAv");
     form("Wijzig Prav", "PrOffUpd");
@@ -467,22 +465,27 @@ void QuoteForm::setupRubrics()
         return !before || before(rubric);
     };
     auto after = c.afterdelete;
-    c.afterdelete = [this, after, &c](const QString& code) {
+    c.afterdelete = [this, after](const QString& code) {
         if (after)
             after(code);
-        // A line copied before it was deleted still pastes with its composition: that stays until the form closes.
-        const auto buffered = c.bufferedLines();
-        for (const QString& link : pendingLinks_) {
-            const bool copied = std::any_of(buffered.begin(), buffered.end(), [&](const Record& b) {
-                return text::trim(b.value(b.table()->fieldIndex(f_ofdpx.od_link.name())).text()) == link;
-            });
-            if (copied)
-                keptForPaste_.push_back(link);
-            else
-                routines::LinkDel(dataSession(), link);
-        }
-        pendingLinks_.clear();
+        dropPendingCompositions();
     };
+}
+
+void QuoteForm::dropPendingCompositions()
+{
+    // A line copied before it was deleted still pastes with its composition: that stays until the form closes.
+    const auto buffered = lines().controller().bufferedLines();
+    for (const QString& link : pendingLinks_) {
+        const bool copied = std::any_of(buffered.begin(), buffered.end(), [&](const Record& b) {
+            return text::trim(b.value(b.table()->fieldIndex(f_ofdpx.od_link.name())).text()) == link;
+        });
+        if (copied)
+            keptForPaste_.push_back(link);
+        else
+            routines::LinkDel(dataSession(), link);
+    }
+    pendingLinks_.clear();
 }
 
 Node QuoteForm::rubricsPage()
@@ -538,21 +541,10 @@ void QuoteForm::setupLines()
         return !before || before(l);
     };
     auto after = c.afterdelete;
-    c.afterdelete = [this, after, &c](const QString& code) {
+    c.afterdelete = [this, after](const QString& code) {
         if (after)
             after(code);
-        // A line copied before it was deleted still pastes with its composition: that stays until the form closes.
-        const auto buffered = c.bufferedLines();
-        for (const QString& link : pendingLinks_) {
-            const bool copied = std::any_of(buffered.begin(), buffered.end(), [&](const Record& b) {
-                return text::trim(b.value(b.table()->fieldIndex(f_ofdpx.od_link.name())).text()) == link;
-            });
-            if (copied)
-                keptForPaste_.push_back(link);
-            else
-                routines::LinkDel(dataSession(), link);
-        }
-        pendingLinks_.clear();
+        dropPendingCompositions();
     };
     // The next line starts at its group when it has no article, else at its article.
     g.downAfter = [this] {

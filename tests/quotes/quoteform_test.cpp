@@ -5,6 +5,7 @@
 
 #include "driver.h"
 
+#include "framework/actionmenu.h"
 #include "framework/detailgrid.h"
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
@@ -348,7 +349,7 @@ TEST_P(QuoteStory, CopiesOfCompositionsGoWithTheirLinesAndRubrics)
     EXPECT_EQ(count(f_sarpx), 4);
     EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), pasted).size(), 0u);
 
-    // The rubric deleted: its line and that line's copy go with it.
+    // The rubric deleted: its line goes with it; the line's copy stays while the copy buffer names that line.
     toPage(f, "rubrieken");
     drive.key(f, Qt::Key_Up, Qt::ControlModifier);
     drive.expectMessage(QStringLiteral("Wilt u zeker deze detaillijn schrappen"), ui::AnswerYes);
@@ -356,7 +357,7 @@ TEST_P(QuoteStory, CopiesOfCompositionsGoWithTheirLinesAndRubrics)
     drive.verifyMessages();
     EXPECT_EQ(count(f_ofrpx), 1);
     EXPECT_EQ(count(f_ofdpx), 0);
-    EXPECT_EQ(count(f_sarpx), 2);
+    EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), copy).size(), 2u);
     // A new rubric under the code of the deleted one shows no lines of it.
     rubric(f, "Nieuw");
     toPage(f, "detail");
@@ -383,6 +384,7 @@ TEST_P(QuoteStory, CopiesOfCompositionsGoWithTheirLinesAndRubrics)
     f.close();
     test::Driver::settle();
     EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), deleted).size(), 0u);
+    EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), copy).size(), 0u);
     EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), again).size(), 2u);
 }
 
@@ -460,6 +462,49 @@ TEST_P(QuoteStory, AnUndoneNewQuoteLeavesNothingBehind)
     EXPECT_EQ(count(f_ofrpx), 0);
     EXPECT_EQ(count(f_ofdpx), 0);
     EXPECT_EQ(count(f_sarpx), 2); // the kit's own composition only
+}
+
+// A follow-up screen that only notes the quote it was opened with.
+class FollowUp : public ui::FormWindow {
+public:
+    FollowUp() : FormWindow(QStringLiteral("CopyOff")) { }
+    static inline QString opened;
+
+protected:
+    bool init() override
+    {
+        opened = parameter(0).text();
+        return false;
+    }
+};
+
+TEST_P(QuoteStory, TheFollowUpStepsAreOfferedWhileBrowsingGreyedUntilTheirScreenExists)
+{
+    FollowUp::opened.clear();
+    ui::FormRegistry::instance().add(QStringLiteral("CopyOff"), [] { return std::make_unique<FollowUp>(); });
+    quotes::QuoteForm& f = open();
+    newQuote(f);
+    fill(f, "oh_oms", QStringLiteral("Badkamer"));
+    const QStringList steps = {"Prijsaanvr.", "Wijzig Prav", "Overzicht", "Ovz per Mat", "Maak project", "Cumulstaat"};
+    for (const QString& step : steps)
+        EXPECT_FALSE(f.actions().listed().contains(step)) << step.toStdString() << " while editing";
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+
+    for (const QString& step : steps)
+        EXPECT_TRUE(f.actions().listed().contains(step)) << step.toStdString() << " while browsing";
+    auto menu = f.actions().build();
+    QAction* project = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QLatin1String("Maak project"))
+            project = a;
+        else if (steps.contains(a->text()))
+            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString() << ": its screen is not there";
+    }
+    ASSERT_TRUE(project);
+    ASSERT_TRUE(project->isEnabled());
+    project->trigger();
+    EXPECT_EQ(FollowUp::opened, QStringLiteral("00000001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QuoteStory, ::testing::ValuesIn(test::engines()));
