@@ -649,6 +649,12 @@ bool QuoteForm::hasComposition() const
 void QuoteForm::showLines()
 {
     dropBlankLines();
+    // The labour rate is read anew: a distance or an hourly cost changed meanwhile gives every line its price.
+    if (state() == ui::FormState::Edit) {
+        data::Transaction tx(dataSession().database());
+        repriceQuoteLines(dataSession(), number(), ratesOf(record()));
+        tx.commit();
+    }
     body_->showLines();
     if (ui::Grid* grid = lines().grid())
         grid->refreshGrid();

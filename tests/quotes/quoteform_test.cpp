@@ -464,6 +464,31 @@ TEST_P(QuoteStory, AnUndoneNewQuoteLeavesNothingBehind)
     EXPECT_EQ(count(f_sarpx), 2); // the kit's own composition only
 }
 
+// The site moved further while the quote is edited: the lines shown afterwards carry the new labour rate.
+TEST_P(QuoteStory, AFartherSiteRaisesThePriceOfTheLabourShownAfterwards)
+{
+    quotes::QuoteForm& f = open();
+    newQuote(f);
+    fill(f, "oh_afst", QStringLiteral("10"));
+    toPage(f, "rubrieken");
+    rubric(f, "Pose");
+    toPage(f, "detail");
+    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(f, "od_oms", QStringLiteral("Plaatsing"));
+    fill(f, "od_aant", QStringLiteral("2"));
+    fill(f, "od_mont", QStringLiteral("60"));
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_vkp]), d("50")); // 30 an hour and 2 x 10 km at 1.00
+
+    toPage(f, "gegevens");
+    fill(f, "oh_afst", QStringLiteral("25"));
+    toPage(f, "detail");
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_vkp]), d("80"));
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_prijs]), d("160"));
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+    EXPECT_EQ(storedLines("00000001"), (std::vector<std::string> {"000020 000020 Plaatsing 2.00 80.00 160.00"}));
+}
+
 // A follow-up screen that only notes the quote it was opened with.
 class FollowUp : public ui::FormWindow {
 public:
