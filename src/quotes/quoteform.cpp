@@ -15,6 +15,7 @@
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/data/workarea.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "quotes/fields.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <map>
 
 namespace orv::quotes {
 
@@ -81,6 +83,29 @@ void fewLines(ui::Control& c)
 void tip(ui::Control& c, const char* text)
 {
     c.widget()->setToolTip(QString::fromUtf8(text));
+}
+
+// A sale price or an amount shown in cents, as the clerk reads it; the field keeps its own decimals.
+ui::GridColumn inCents(const data::NumField& field, const QString& caption)
+{
+    static const std::map<QString, data::FieldDef> shown = [] {
+        std::map<QString, data::FieldDef> defs;
+        for (const data::NumField* f : {&f_ofdpx.od_vkp, &f_ofdpx.od_prijs}) {
+            data::FieldDef d = f->def();
+            d.decimals = 2;
+            defs.emplace(d.name, d);
+        }
+        return defs;
+    }();
+    ui::GridColumn c = ui::GridColumn::of(field).withCaption(caption);
+    c.def = &shown.at(field.def().name);
+    return c;
+}
+
+void showInCents(ui::Control& c)
+{
+    if (auto* box = dynamic_cast<ui::TextBox*>(&c))
+        box->decimals = 2;
 }
 
 const QString rubricsPageName = QStringLiteral("rubrieken");
@@ -515,8 +540,8 @@ void QuoteForm::setupLines()
         ui::GridColumn::of(f_ofdpx.od_oms).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
         ui::GridColumn::of(f_ofdpx.od_aant).withCaption(QStringLiteral("Aantal")),
         ui::GridColumn::of(f_ofdpx.od_vke).withCaption(QStringLiteral("Per")),
-        ui::GridColumn::of(f_ofdpx.od_vkp).withCaption(QStringLiteral("VKP")),
-        ui::GridColumn::of(f_ofdpx.od_prijs).withCaption(QStringLiteral("Bedrag")),
+        inCents(f_ofdpx.od_vkp, QStringLiteral("VKP")),
+        inCents(f_ofdpx.od_prijs, QStringLiteral("Bedrag")),
     };
     g.stretchColumn = 0;
     g.gridRows = 7;
@@ -611,7 +636,7 @@ Node QuoteForm::linesPage()
                 {"Verhogingen",
                  Row {costBox(f_ofdpx.od_verhmat), costBox(f_ofdpx.od_verhtoe),
                       costBox(f_ofdpx.od_verhwer).name(QStringLiteral("od_verhwer"))}},
-                {"VKP", ui::readOnlyText(f_ofdpx.od_vkp)},
+                {"VKP", ui::readOnlyText(f_ofdpx.od_vkp).configure(showInCents)},
                 {"",
                  Row {ui::button(QStringLiteral("..."), [this] { editComposition(); })
                           .name(QStringLiteral("samenstelling"))

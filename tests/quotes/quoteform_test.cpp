@@ -25,7 +25,9 @@
 #include "session/app.h"
 #include "session/systemsettings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
@@ -487,6 +489,41 @@ TEST_P(QuoteStory, AFartherSiteRaisesThePriceOfTheLabourShownAfterwards)
     drive.key(f, Qt::Key_PageDown);
     ASSERT_EQ(f.state(), ui::FormState::Browse);
     EXPECT_EQ(storedLines("00000001"), (std::vector<std::string> {"000020 000020 Plaatsing 2.00 80.00 160.00"}));
+}
+
+// The rubric chosen from the drop-down with the mouse: its lines show at once, while browsing too.
+TEST_P(QuoteStory, ARubricChosenWithTheMouseShowsItsLinesAtOnce)
+{
+    quotes::QuoteForm& f = open();
+    newQuote(f);
+    toPage(f, "rubrieken");
+    rubric(f, "Afbraak");
+    rubric(f, "Sanitair");
+    toPage(f, "detail");
+    for (const char* title : {"Afbraak", "Sanitair"}) {
+        fill(f, "offerterubriek", QString::fromLatin1(title));
+        if (f.lines().controller().lines().eof())
+            drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+        fill(f, "od_oms", QStringLiteral("Werk ") + QString::fromLatin1(title));
+        fill(f, "od_aant", QStringLiteral("1"));
+    }
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+
+    const auto chooseWithTheMouse = [&f](int row) {
+        auto* box = dynamic_cast<ui::ComboBox*>(f.control(QStringLiteral("offerterubriek")));
+        ASSERT_TRUE(box);
+        box->combo()->showPopup();
+        test::Driver::settle();
+        QAbstractItemView* list = box->combo()->view();
+        const QRect item = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+        test::Driver::settle();
+    };
+    chooseWithTheMouse(0);
+    EXPECT_EQ(text::trimRight(f.line()[f_ofdpx.od_oms]), QStringLiteral("Werk Afbraak"));
+    chooseWithTheMouse(1);
+    EXPECT_EQ(text::trimRight(f.line()[f_ofdpx.od_oms]), QStringLiteral("Werk Sanitair"));
 }
 
 // A follow-up screen that only notes the quote it was opened with.
