@@ -653,14 +653,15 @@ Node QuoteForm::linesPage()
                           .showOnlyIf([this] { return hasComposition(); })
                           .tabStopOnlyIf([] { return false; }),
                       Stretch()}},
+                // Side by side, so that the cost boxes keep their height while a composition shows them.
                 {"",
-                 ui::check(f_ofdpx.od_afd, QStringLiteral("Afdruk onderl. detail"))
-                     .showOnlyIf([this] { return hasComposition(); })
-                     .tabStopOnlyIf([] { return false; })},
-                {"",
-                 ui::check(f_ofdpx.od_prijzen, QStringLiteral("Afdruk onderl.  prijzen"))
-                     .showOnlyIf([this] { return hasComposition(); })
-                     .tabStopOnlyIf([] { return false; })},
+                 Row {ui::check(f_ofdpx.od_afd, QStringLiteral("Afdruk onderl. detail"))
+                          .showOnlyIf([this] { return hasComposition(); })
+                          .tabStopOnlyIf([] { return false; }),
+                      ui::check(f_ofdpx.od_prijzen, QStringLiteral("Afdruk onderl.  prijzen"))
+                          .showOnlyIf([this] { return hasComposition(); })
+                          .tabStopOnlyIf([] { return false; }),
+                      Stretch()}},
             },
         }),
     };
