@@ -11,6 +11,7 @@
 #include "session/app.h"
 #include "session/sysvar.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <algorithm>
@@ -237,6 +238,9 @@ ui::ControlSpec DocumentBody::sectionChoice(const ui::FieldRef& field, std::func
                                                      [this](const Value& v) { sectionChoice_ = text::trim(v.text()); }),
                                                  parent, std::vector<ui::ComboBox::Item> {});
             sectionList_ = box.get();
+            // A section chosen with the mouse shows its lines at once, not only when the box is left.
+            QObject::connect(box->combo(), &QComboBox::activated, box->combo(),
+                             [choice = box.get()](int) { choice->commit(); });
             return box;
         })
         .name(QStringLiteral("rubriek"))

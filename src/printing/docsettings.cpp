@@ -68,7 +68,7 @@ const data::FieldDef& twoDigits()
 
 } // namespace
 
-DocumentSettingsForm::DocumentSettingsForm() : FormWindow(QStringLiteral("documenten"))
+DocumentSettingsForm::DocumentSettingsForm() : FormWindow(QStringLiteral("instdoc2"))
 {
     setCaption(QStringLiteral("Document instellingen"));
     tabs_list_ = {
@@ -185,6 +185,8 @@ QWidget* DocumentSettingsForm::buildTab(Tab& tab, QWidget* parent)
                     QStringLiteral("Tekst Afroepbestelbon "));
         textSetting(QStringLiteral("txtafroep"), settingBinding(sv.txtafroep.index),
                     QStringLiteral("Tekst Afroep op afroepbestelbon"));
+    } else if (code == u"OFF") {
+        check(QStringLiteral("ms_hdoff"), ms.ms_hdoff.index, QStringLiteral("Afdruk van hoofdgegevens"));
     } else if (code == u"LVB") {
         check(QStringLiteral("ms_detlev"), ms.ms_detlev.index, QStringLiteral("Afdruk detail van artikels"));
         check(QStringLiteral("ms_levbpr"), ms.ms_levbpr.index, QStringLiteral("Afdruk van prijzen op leveringsbons"));

@@ -16,7 +16,7 @@ void registerForms()
     r.add(QStringLiteral("kivprinterdocsetup"), [] { return std::make_unique<FlowEditor>(); });
     r.add(QStringLiteral("instemail"), [] { return std::make_unique<EmailSettingsForm>(); });
     r.add(QStringLiteral("editrap"), [] { return std::make_unique<LayoutEditor>(); });
-    r.add(QStringLiteral("documenten"), [] { return std::make_unique<DocumentSettingsForm>(); });
+    r.add(QStringLiteral("instdoc2"), [] { return std::make_unique<DocumentSettingsForm>(); });
 }
 
 } // namespace orv::printing

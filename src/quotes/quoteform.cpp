@@ -15,6 +15,7 @@
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/data/workarea.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "quotes/fields.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <map>
 
 namespace orv::quotes {
 
@@ -81,6 +83,29 @@ void fewLines(ui::Control& c)
 void tip(ui::Control& c, const char* text)
 {
     c.widget()->setToolTip(QString::fromUtf8(text));
+}
+
+// A sale price or an amount shown in cents, as the clerk reads it; the field keeps its own decimals.
+ui::GridColumn inCents(const data::NumField& field, const QString& caption)
+{
+    static const std::map<QString, data::FieldDef> shown = [] {
+        std::map<QString, data::FieldDef> defs;
+        for (const data::NumField* f : {&f_ofdpx.od_vkp, &f_ofdpx.od_prijs}) {
+            data::FieldDef d = f->def();
+            d.decimals = 2;
+            defs.emplace(d.name, d);
+        }
+        return defs;
+    }();
+    ui::GridColumn c = ui::GridColumn::of(field).withCaption(caption);
+    c.def = &shown.at(field.def().name);
+    return c;
+}
+
+void showInCents(ui::Control& c)
+{
+    if (auto* box = dynamic_cast<ui::TextBox*>(&c))
+        box->decimals = 2;
 }
 
 const QString rubricsPageName = QStringLiteral("rubrieken");
@@ -159,15 +184,13 @@ QuoteForm::QuoteForm() : DataForm(QStringLiteral("offerte"), f_ofhpx, f_ofhpx.of
                          [this, view](const QPoint& at) { lineMenu(view->mapToGlobal(at)); });
     }
 
-    // The follow-up steps of a quote, offered while browsing; each gets the quote's number.
-    auto browsing = [this] { return state() == ui::FormState::Browse; };
-    auto number = [this] { return std::vector<Value> {Value(text::trim(shownKey()))}; };
-    auto form = [this, browsing, number](const char* caption, const char* name) {
-        const QString n = QString::fromLatin1(name);
-        actions().addForm(QString::fromUtf8(caption), n, number,
-                          [browsing, n] { return !browsing() || !ui::FormRegistry::instance().has(n); });
-    };
+    // The follow-up steps of a quote, offered while browsing; each gets the quote's number. A step whose
+    // screen the program does not have is listed greyed.
     auto editing = [this] { return state() != ui::FormState::Browse; };
+    auto number = [this] { return std::vector<Value> {Value(text::trim(shownKey()))}; };
+    auto form = [this, editing, number](const char* caption, const char* name) {
+        actions().addForm(QString::fromUtf8(caption), QString::fromLatin1(name), number, editing);
+    };
     actions().addSeparator(editing);
     form("Prijsaanvr.", "OfPrAv");
     form("Wijzig Prav", "PrOffUpd");
@@ -467,22 +490,27 @@ void QuoteForm::setupRubrics()
         return !before || before(rubric);
     };
     auto after = c.afterdelete;
-    c.afterdelete = [this, after, &c](const QString& code) {
+    c.afterdelete = [this, after](const QString& code) {
         if (after)
             after(code);
-        // A line copied before it was deleted still pastes with its composition: that stays until the form closes.
-        const auto buffered = c.bufferedLines();
-        for (const QString& link : pendingLinks_) {
-            const bool copied = std::any_of(buffered.begin(), buffered.end(), [&](const Record& b) {
-                return text::trim(b.value(b.table()->fieldIndex(f_ofdpx.od_link.name())).text()) == link;
-            });
-            if (copied)
-                keptForPaste_.push_back(link);
-            else
-                routines::LinkDel(dataSession(), link);
-        }
-        pendingLinks_.clear();
+        dropPendingCompositions();
     };
+}
+
+void QuoteForm::dropPendingCompositions()
+{
+    // A line copied before it was deleted still pastes with its composition: that stays until the form closes.
+    const auto buffered = lines().controller().bufferedLines();
+    for (const QString& link : pendingLinks_) {
+        const bool copied = std::any_of(buffered.begin(), buffered.end(), [&](const Record& b) {
+            return text::trim(b.value(b.table()->fieldIndex(f_ofdpx.od_link.name())).text()) == link;
+        });
+        if (copied)
+            keptForPaste_.push_back(link);
+        else
+            routines::LinkDel(dataSession(), link);
+    }
+    pendingLinks_.clear();
 }
 
 Node QuoteForm::rubricsPage()
@@ -512,8 +540,8 @@ void QuoteForm::setupLines()
         ui::GridColumn::of(f_ofdpx.od_oms).withCaption(QStringLiteral("Omschrijving")).withWidth(30),
         ui::GridColumn::of(f_ofdpx.od_aant).withCaption(QStringLiteral("Aantal")),
         ui::GridColumn::of(f_ofdpx.od_vke).withCaption(QStringLiteral("Per")),
-        ui::GridColumn::of(f_ofdpx.od_vkp).withCaption(QStringLiteral("VKP")),
-        ui::GridColumn::of(f_ofdpx.od_prijs).withCaption(QStringLiteral("Bedrag")),
+        inCents(f_ofdpx.od_vkp, QStringLiteral("VKP")),
+        inCents(f_ofdpx.od_prijs, QStringLiteral("Bedrag")),
     };
     g.stretchColumn = 0;
     g.gridRows = 7;
@@ -538,21 +566,10 @@ void QuoteForm::setupLines()
         return !before || before(l);
     };
     auto after = c.afterdelete;
-    c.afterdelete = [this, after, &c](const QString& code) {
+    c.afterdelete = [this, after](const QString& code) {
         if (after)
             after(code);
-        // A line copied before it was deleted still pastes with its composition: that stays until the form closes.
-        const auto buffered = c.bufferedLines();
-        for (const QString& link : pendingLinks_) {
-            const bool copied = std::any_of(buffered.begin(), buffered.end(), [&](const Record& b) {
-                return text::trim(b.value(b.table()->fieldIndex(f_ofdpx.od_link.name())).text()) == link;
-            });
-            if (copied)
-                keptForPaste_.push_back(link);
-            else
-                routines::LinkDel(dataSession(), link);
-        }
-        pendingLinks_.clear();
+        dropPendingCompositions();
     };
     // The next line starts at its group when it has no article, else at its article.
     g.downAfter = [this] {
@@ -619,7 +636,7 @@ Node QuoteForm::linesPage()
                 {"Verhogingen",
                  Row {costBox(f_ofdpx.od_verhmat), costBox(f_ofdpx.od_verhtoe),
                       costBox(f_ofdpx.od_verhwer).name(QStringLiteral("od_verhwer"))}},
-                {"VKP", ui::readOnlyText(f_ofdpx.od_vkp)},
+                {"VKP", ui::readOnlyText(f_ofdpx.od_vkp).configure(showInCents)},
                 {"",
                  Row {ui::button(QStringLiteral("..."), [this] { editComposition(); })
                           .name(QStringLiteral("samenstelling"))
@@ -636,14 +653,15 @@ Node QuoteForm::linesPage()
                           .showOnlyIf([this] { return hasComposition(); })
                           .tabStopOnlyIf([] { return false; }),
                       Stretch()}},
+                // Side by side, so that the cost boxes keep their height while a composition shows them.
                 {"",
-                 ui::check(f_ofdpx.od_afd, QStringLiteral("Afdruk onderl. detail"))
-                     .showOnlyIf([this] { return hasComposition(); })
-                     .tabStopOnlyIf([] { return false; })},
-                {"",
-                 ui::check(f_ofdpx.od_prijzen, QStringLiteral("Afdruk onderl.  prijzen"))
-                     .showOnlyIf([this] { return hasComposition(); })
-                     .tabStopOnlyIf([] { return false; })},
+                 Row {ui::check(f_ofdpx.od_afd, QStringLiteral("Afdruk onderl. detail"))
+                          .showOnlyIf([this] { return hasComposition(); })
+                          .tabStopOnlyIf([] { return false; }),
+                      ui::check(f_ofdpx.od_prijzen, QStringLiteral("Afdruk onderl.  prijzen"))
+                          .showOnlyIf([this] { return hasComposition(); })
+                          .tabStopOnlyIf([] { return false; }),
+                      Stretch()}},
             },
         }),
     };
@@ -657,6 +675,12 @@ bool QuoteForm::hasComposition() const
 void QuoteForm::showLines()
 {
     dropBlankLines();
+    // The labour rate is read anew: a distance or an hourly cost changed meanwhile gives every line its price.
+    if (state() == ui::FormState::Edit) {
+        data::Transaction tx(dataSession().database());
+        repriceQuoteLines(dataSession(), number(), ratesOf(record()));
+        tx.commit();
+    }
     body_->showLines();
     if (ui::Grid* grid = lines().grid())
         grid->refreshGrid();

@@ -63,6 +63,8 @@ private:
     void showLines();
     [[nodiscard]] bool noRubric() const;
     void dropBlankLines();
+    // The compositions of the rows just deleted go, except those the copy buffer still names.
+    void dropPendingCompositions();
     // Writes a changed line into the line grid's current line and shows it.
     void putLine(const data::Record& changed);
     void recompute();

@@ -171,6 +171,24 @@ void applyPrice(Record& line, const QuoteRates& rates)
     line.set(f_ofdpx.od_prijs, p.amount);
 }
 
+int repriceQuoteLines(data::DataSession& session, const QString& quote, const QuoteRates& rates)
+{
+    Query q(session.database());
+    auto l = q.from(f_ofdpx);
+    q.where(l.col(f_ofdpx.od_nr) == Value(text::trim(quote)));
+    int changed = 0;
+    for (Record line : storedRows(q, l, f_ofdpx)) {
+        const Record before = line;
+        applyPrice(line, rates);
+        if (Decimal(line[f_ofdpx.od_vkp]) == Decimal(before[f_ofdpx.od_vkp])
+            && Decimal(line[f_ofdpx.od_prijs]) == Decimal(before[f_ofdpx.od_prijs]))
+            continue;
+        session.database().updateRow(f_ofdpx, line, &before);
+        ++changed;
+    }
+    return changed;
+}
+
 void deleteQuoteLines(data::DataSession& session, const QString& quote, const QString& rubric)
 {
     data::Database& db = session.database();

@@ -39,6 +39,11 @@ void ownComposition(data::DataSession& session, const routines::CompositionSetti
 // The unit sale price and the line amount written into the line.
 void applyPrice(data::Record& line, const QuoteRates& rates);
 
+// The stored lines of the quote whose sale price or amount no longer follow the rates (the distance or an
+// hourly cost was changed) take the price the rates give now. Inside the caller's transaction. Gives how many
+// lines changed.
+int repriceQuoteLines(data::DataSession& session, const QString& quote, const QuoteRates& rates);
+
 // Deletes the lines of the rubric (every rubric when empty) of the quote with their composition copies,
 // and with an empty rubric the quote's rubrics too. Inside the caller's transaction.
 void deleteQuoteLines(data::DataSession& session, const QString& quote, const QString& rubric = {});

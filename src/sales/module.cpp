@@ -37,8 +37,7 @@ void registerForms()
             auto* form = dynamic_cast<DeliveryNoteForm*>(ui::FormRegistry::instance().find(QStringLiteral("levbon")));
             if (!form)
                 return Value(false);
-            form->createInvoice(true);
-            return Value(true);
+            return Value(form->createInvoice(true));
         },
         routines::Effect::Changes);
     registerEntryUndos();

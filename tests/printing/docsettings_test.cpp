@@ -4,6 +4,7 @@
 #include "mail_support.h"
 #include "printing/counters.h"
 #include "printing/docsettings.h"
+#include "printing/module.h"
 #include "routines/numbering.h"
 #include "schema/codes.h"
 #include "schema/numbering.h"
@@ -47,11 +48,14 @@ protected:
             count += u[schema::f_usset.uss_user].trimmed() == u"WS1";
         return count;
     }
+    // Opened by the name the main menu's "Documenten" opens.
     DocumentSettingsForm* open()
     {
-        auto* f = new DocumentSettingsForm;
-        EXPECT_TRUE(f->start());
-        Driver::activate(*f);
+        printing::registerForms();
+        auto* f = dynamic_cast<DocumentSettingsForm*>(ui::FormRegistry::instance().open(QStringLiteral("instdoc2")));
+        EXPECT_TRUE(f);
+        if (f)
+            Driver::activate(*f);
         return f;
     }
     Driver drive;

@@ -5,6 +5,7 @@
 
 #include "driver.h"
 
+#include "framework/actionmenu.h"
 #include "framework/detailgrid.h"
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
@@ -24,7 +25,9 @@
 #include "session/app.h"
 #include "session/systemsettings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
@@ -348,7 +351,7 @@ TEST_P(QuoteStory, CopiesOfCompositionsGoWithTheirLinesAndRubrics)
     EXPECT_EQ(count(f_sarpx), 4);
     EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), pasted).size(), 0u);
 
-    // The rubric deleted: its line and that line's copy go with it.
+    // The rubric deleted: its line goes with it; the line's copy stays while the copy buffer names that line.
     toPage(f, "rubrieken");
     drive.key(f, Qt::Key_Up, Qt::ControlModifier);
     drive.expectMessage(QStringLiteral("Wilt u zeker deze detaillijn schrappen"), ui::AnswerYes);
@@ -356,7 +359,7 @@ TEST_P(QuoteStory, CopiesOfCompositionsGoWithTheirLinesAndRubrics)
     drive.verifyMessages();
     EXPECT_EQ(count(f_ofrpx), 1);
     EXPECT_EQ(count(f_ofdpx), 0);
-    EXPECT_EQ(count(f_sarpx), 2);
+    EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), copy).size(), 2u);
     // A new rubric under the code of the deleted one shows no lines of it.
     rubric(f, "Nieuw");
     toPage(f, "detail");
@@ -383,6 +386,7 @@ TEST_P(QuoteStory, CopiesOfCompositionsGoWithTheirLinesAndRubrics)
     f.close();
     test::Driver::settle();
     EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), deleted).size(), 0u);
+    EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), copy).size(), 0u);
     EXPECT_EQ(rows(f_sarpx, QStringLiteral("sar_cod"), again).size(), 2u);
 }
 
@@ -460,6 +464,109 @@ TEST_P(QuoteStory, AnUndoneNewQuoteLeavesNothingBehind)
     EXPECT_EQ(count(f_ofrpx), 0);
     EXPECT_EQ(count(f_ofdpx), 0);
     EXPECT_EQ(count(f_sarpx), 2); // the kit's own composition only
+}
+
+// The site moved further while the quote is edited: the lines shown afterwards carry the new labour rate.
+TEST_P(QuoteStory, AFartherSiteRaisesThePriceOfTheLabourShownAfterwards)
+{
+    quotes::QuoteForm& f = open();
+    newQuote(f);
+    fill(f, "oh_afst", QStringLiteral("10"));
+    toPage(f, "rubrieken");
+    rubric(f, "Pose");
+    toPage(f, "detail");
+    drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+    fill(f, "od_oms", QStringLiteral("Plaatsing"));
+    fill(f, "od_aant", QStringLiteral("2"));
+    fill(f, "od_mont", QStringLiteral("60"));
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_vkp]), d("50")); // 30 an hour and 2 x 10 km at 1.00
+
+    toPage(f, "gegevens");
+    fill(f, "oh_afst", QStringLiteral("25"));
+    toPage(f, "detail");
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_vkp]), d("80"));
+    EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_prijs]), d("160"));
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+    EXPECT_EQ(storedLines("00000001"), (std::vector<std::string> {"000020 000020 Plaatsing 2.00 80.00 160.00"}));
+}
+
+// The rubric chosen from the drop-down with the mouse: its lines show at once, while browsing too.
+TEST_P(QuoteStory, ARubricChosenWithTheMouseShowsItsLinesAtOnce)
+{
+    quotes::QuoteForm& f = open();
+    newQuote(f);
+    toPage(f, "rubrieken");
+    rubric(f, "Afbraak");
+    rubric(f, "Sanitair");
+    toPage(f, "detail");
+    for (const char* title : {"Afbraak", "Sanitair"}) {
+        fill(f, "offerterubriek", QString::fromLatin1(title));
+        if (f.lines().controller().lines().eof())
+            drive.key(f, Qt::Key_PageUp, Qt::ControlModifier);
+        fill(f, "od_oms", QStringLiteral("Werk ") + QString::fromLatin1(title));
+        fill(f, "od_aant", QStringLiteral("1"));
+    }
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+
+    const auto chooseWithTheMouse = [&f](int row) {
+        auto* box = dynamic_cast<ui::ComboBox*>(f.control(QStringLiteral("offerterubriek")));
+        ASSERT_TRUE(box);
+        box->combo()->showPopup();
+        test::Driver::settle();
+        QAbstractItemView* list = box->combo()->view();
+        const QRect item = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+        test::Driver::settle();
+    };
+    chooseWithTheMouse(0);
+    EXPECT_EQ(text::trimRight(f.line()[f_ofdpx.od_oms]), QStringLiteral("Werk Afbraak"));
+    chooseWithTheMouse(1);
+    EXPECT_EQ(text::trimRight(f.line()[f_ofdpx.od_oms]), QStringLiteral("Werk Sanitair"));
+}
+
+// A follow-up screen that only notes the quote it was opened with.
+class FollowUp : public ui::FormWindow {
+public:
+    FollowUp() : FormWindow(QStringLiteral("CopyOff")) { }
+    static inline QString opened;
+
+protected:
+    bool init() override
+    {
+        opened = parameter(0).text();
+        return false;
+    }
+};
+
+TEST_P(QuoteStory, TheFollowUpStepsAreOfferedWhileBrowsingGreyedUntilTheirScreenExists)
+{
+    FollowUp::opened.clear();
+    ui::FormRegistry::instance().add(QStringLiteral("CopyOff"), [] { return std::make_unique<FollowUp>(); });
+    quotes::QuoteForm& f = open();
+    newQuote(f);
+    fill(f, "oh_oms", QStringLiteral("Badkamer"));
+    const QStringList steps = {"Prijsaanvr.", "Wijzig Prav", "Overzicht", "Ovz per Mat", "Maak project", "Cumulstaat"};
+    for (const QString& step : steps)
+        EXPECT_FALSE(f.actions().listed().contains(step)) << step.toStdString() << " while editing";
+    drive.key(f, Qt::Key_PageDown);
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+
+    for (const QString& step : steps)
+        EXPECT_TRUE(f.actions().listed().contains(step)) << step.toStdString() << " while browsing";
+    auto menu = f.actions().build();
+    QAction* project = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QLatin1String("Maak project"))
+            project = a;
+        else if (steps.contains(a->text()))
+            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString() << ": its screen is not there";
+    }
+    ASSERT_TRUE(project);
+    ASSERT_TRUE(project->isEnabled());
+    project->trigger();
+    EXPECT_EQ(FollowUp::opened, QStringLiteral("00000001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QuoteStory, ::testing::ValuesIn(test::engines()));

@@ -118,6 +118,47 @@ TEST_P(QuoteLinesTest, AQuoteGoesWithItsRubricsLinesAndCopies)
     EXPECT_EQ(count(f_sarpx), 1); // the kit's own composition stays
 }
 
+// The site twice as far: a line with labour follows the new rate, a line of material alone keeps its price,
+// another quote is not touched.
+TEST_P(QuoteLinesTest, ANewLabourRateRepricesTheQuotesLinesWithLabour)
+{
+    const auto priced = [this](const char* quote, const char* code, const char* minutes, const char* purchase) {
+        add(f_ofdpx,
+            {{"od_nr", quote},
+             {"od_rnr", "000020"},
+             {"od_lnr", code},
+             {"od_aant", d("3")},
+             {"od_akp", d(purchase)},
+             {"od_mont", d(minutes)},
+             {"od_verhwer", d("20")},
+             {"od_vkp", d("60")}, // 60 minutes at 50 an hour, 20 % up
+             {"od_prijs", d("180")}});
+    };
+    priced("00000001", "000020", "60", "0");
+    add(f_ofdpx,
+        {{"od_nr", "00000001"},
+         {"od_rnr", "000020"},
+         {"od_lnr", "000040"},
+         {"od_aant", d("1")},
+         {"od_akp", d("10")},
+         {"od_vkp", d("10")},
+         {"od_prijs", d("10")}});
+    priced("00000002", "000020", "60", "0");
+
+    // 30 an hour and 2 x 20 km at 1.00: 70 an hour, 84.00 with its 20 %.
+    data::Transaction tx(*db);
+    EXPECT_EQ(quotes::repriceQuoteLines(*session, QStringLiteral("00000001"), {d("30"), d("1"), d("20")}), 1);
+    tx.commit();
+    const auto first = rows(f_ofdpx, QStringLiteral("od_nr"), QStringLiteral("00000001"));
+    ASSERT_EQ(first.size(), 2u);
+    for (const auto& l : first) {
+        const bool labour = orv::text::trim(l[f_ofdpx.od_lnr]) == QLatin1String("000020");
+        EXPECT_EQ(Decimal(l[f_ofdpx.od_vkp]), d(labour ? "84" : "10"));
+        EXPECT_EQ(Decimal(l[f_ofdpx.od_prijs]), d(labour ? "252" : "10"));
+    }
+    EXPECT_EQ(Decimal(rows(f_ofdpx, QStringLiteral("od_nr"), QStringLiteral("00000002"))[0][f_ofdpx.od_vkp]), d("60"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QuoteLinesTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace

@@ -58,6 +58,7 @@ protected:
                     {"firm_street", Value("Industrieweg 42")},
                     {"firm_zip", Value("9000")},
                     {"firm_city", Value("Gent")},
+                    {"firm_phone", Value("09 216 40 40")},
                     {"firm_vat", Value("BE 0456.789.133")},
                     {"firm_iban", Value("BE73 7350 1234 5660")}};
         c.openFile = [](const QString&) { return true; };
@@ -170,6 +171,8 @@ TEST_P(QuotePrintTest, LinesComeInCodeOrderEachComponentUnderItsLine)
 
 TEST_P(QuotePrintTest, TheQuotePrintsInTheCustomersLanguageWithItsTotals)
 {
+    // Quotes print on the firm's letterhead (the document settings' "Afdruk van hoofdgegevens").
+    session::msys().set(session::ms.ms_hdoff, true);
     const QString file = dir.filePath(QStringLiteral("offerte.pdf"));
     ui::FormRegistry::instance().open(QStringLiteral("prtofferte"), {Value(QStringLiteral("00000005")), Value(file)});
     const QString page = pdfText(file);
@@ -181,6 +184,7 @@ TEST_P(QuotePrintTest, TheQuotePrintsInTheCustomersLanguageWithItsTotals)
     EXPECT_TRUE(page.contains(u"145,00"));
     EXPECT_TRUE(page.contains(u"-14,50"));
     EXPECT_TRUE(page.contains(u"130,50"));
+    EXPECT_TRUE(page.contains(u"Tel. 09 216 40 40")) << "the letterhead";
 }
 
 // The pick note of an older order, opened with its number: a last number below the first prints the first alone.

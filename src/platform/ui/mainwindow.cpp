@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
 
 namespace orv::ui {
@@ -402,8 +403,50 @@ bool MainWindow::runKey(const QKeyCombination& key)
     return false;
 }
 
+namespace {
+
+// The page of the form that Alt and this letter choose: an enabled tab of a visible tab bar of the form whose
+// caption has the letter as its access key.
+std::optional<std::pair<QTabBar*, int>> pageOfAccessKey(FormWindow& form, const QKeyCombination& key)
+{
+    if (key.keyboardModifiers() != Qt::AltModifier || key.key() < Qt::Key_A || key.key() > Qt::Key_Z)
+        return std::nullopt;
+    for (QTabBar* bar : form.findChildren<QTabBar*>()) {
+        if (!bar->isVisible())
+            continue;
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabEnabled(i) && QKeySequence::mnemonic(bar->tabText(i)) == QKeySequence(key))
+                return std::pair(bar, i);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    // Alt and a letter chooses the active form's page of that access key before a menu of the same letter.
+    if (e->type() == QEvent::ShortcutOverride || (e->type() == QEvent::KeyPress && pageKey_)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QKeyCombination key(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key()));
+        if (e->type() == QEvent::KeyPress) {
+            // The key press that follows the override has done its work.
+            const bool same = *pageKey_ == key;
+            pageKey_.reset();
+            return same;
+        }
+        auto* w = qobject_cast<QWidget*>(watched);
+        FormWindow* form = activeForm();
+        if (w && form && form->isAncestorOf(w) && !QApplication::activePopupWidget()
+            && !QApplication::activeModalWidget())
+            if (const auto page = pageOfAccessKey(*form, key)) {
+                page->first->setCurrentIndex(page->second);
+                k->accept();
+                pageKey_ = key;
+                return true;
+            }
+        return QMainWindow::eventFilter(watched, e);
+    }
     if (e->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, e);
     auto* w = qobject_cast<QWidget*>(watched);

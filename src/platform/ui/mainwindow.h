@@ -1,7 +1,7 @@
 // The main window: the menu bar, the navigation toolbar, the work area in which the forms open, and a
 // status bar for notices and the state of the active form. Menu entries have a hot key and a condition;
 // while an entry is enabled its key runs it before the form sees the key, and while it is disabled the
-// key goes on to the form.
+// key goes on to the form. Alt and a letter chooses the active form's page of that access key before a menu.
 //
 //     ui::MainWindow w;
 //     QMenu* bestand = w.addMenu("B&estand");
@@ -104,6 +104,7 @@ private:
     std::vector<Entry> entries_;
     bool refreshing_ = false;
     bool closing_ = false;
+    std::optional<QKeyCombination> pageKey_; // Alt and a letter that chose a page: its key press goes no further
 };
 
 } // namespace orv::ui

@@ -254,22 +254,24 @@ void DeliveryNoteForm::requeryDetail(bool force)
     core_->keepCurrentSection();
 }
 
-void DeliveryNoteForm::createInvoice(bool older)
+bool DeliveryNoteForm::createInvoice(bool older)
 {
     if (state() != ui::FormState::Browse || area().eof())
-        return;
+        return false;
     const QString note = text::trim(record()[f_hlpx.hl_nrl]);
     if (note.isEmpty())
-        return;
+        return false;
     NoteConversion conversion(dataSession());
     conversion.ask = [](const QString& q) { return ui::ask(q); };
     bool print = false;
     std::optional<QString> invoice;
     try {
+        // What the line page still holds of the note is stored first: the invoice takes the lines as they stand.
+        core_->flushLines();
         invoice = conversion.createInvoice(note, &print, older);
     } catch (const Error& e) {
         ui::showMessage(e.message(), ui::MessageType::Warning);
-        return;
+        return false;
     }
     // The form goes on to the next note (it stays on the last one).
     if (invoice)
@@ -279,6 +281,7 @@ void DeliveryNoteForm::createInvoice(bool older)
     if (invoice && ui::FormRegistry::instance().has(QStringLiteral("factuur")))
         ui::FormRegistry::instance().open(QStringLiteral("factuur"),
                                           {Value(QStringLiteral("F")), Value(*invoice), Value(print)});
+    return invoice.has_value();
 }
 
 } // namespace orv::sales

@@ -29,9 +29,9 @@ public:
     [[nodiscard]] framework::PageFrame& pages() const { return *pages_; }
     // Shows a page by its name ("klant", "rubrieken", "detail", "leeggoed").
     void showPage(const QString& name);
-    // "Aanmaken factuur": the note shown becomes an invoice, which the invoice form then shows.
-    // "Aanmaken factuur": the note shown becomes an invoice and is flagged; `older`: its header goes instead.
-    void createInvoice(bool older = false);
+    // "Aanmaken factuur": the note shown becomes an invoice and is flagged, and the invoice form then shows it;
+    // `older`: the note's header goes instead. Only while browsing. Whether an invoice was made.
+    bool createInvoice(bool older = false);
 
 protected:
     // Opened with (number [, modal]), or with ("L", number [, print]) as documents are opened by kind.

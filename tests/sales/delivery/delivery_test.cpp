@@ -4,7 +4,9 @@
 #include "platform/data/faults.h"
 
 #include "platform/data/connection.h"
+#include "routines/registry.h"
 #include "routines/stock.h"
+#include "sales/module.h"
 #include "sales/delivery/deliveryform.h"
 #include "schema/documents.h"
 #include "schema/numbering.h"
@@ -792,6 +794,62 @@ TEST_P(DeliveryNoteTest, ATypedLineRunsFewStatementsAndCommits)
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     agrees("after the save");
+}
+
+// The invoice form stands in for the real one: it keeps the invoice it was opened on and does not open.
+class InvoiceSpy : public ui::FormWindow {
+public:
+    InvoiceSpy() : FormWindow(QStringLiteral("factuur")) { }
+    static inline QString shown;
+
+protected:
+    bool init() override
+    {
+        shown = parameter(1).text();
+        return false;
+    }
+};
+
+// The older conversion run from a personal menu answers whether it made an invoice: not while the note is
+// being edited, not when the clerk says no, and not a second time for a note it converted already.
+TEST_P(DeliveryNoteTest, TheOlderConversionAnswersWhetherItMadeAnInvoice)
+{
+    sales::registerForms();
+    ui::FormRegistry::instance().add(QStringLiteral("factuur"), [] { return std::make_unique<InvoiceSpy>(); });
+    InvoiceSpy::shown.clear();
+    const auto levFakt = [] { return routines::registry().call(QStringLiteral("LevFakt"), {}).value_or(Value()); };
+    EXPECT_FALSE(levFakt().logical()) << "no delivery-note form";
+
+    auto* f = dynamic_cast<sales::DeliveryNoteForm*>(ui::FormRegistry::instance().open(QStringLiteral("levbon")));
+    ASSERT_TRUE(f);
+    f->resize(1200, 700);
+    test::Driver::activate(*f);
+    newNote(*f);
+    toPage(*f, "detail");
+    fill(*f, "dl_grc", QStringLiteral("D"));
+    fill(*f, "dl_art", QStringLiteral("COLA"));
+    fill(*f, "dl_aant", QStringLiteral("5"));
+    EXPECT_FALSE(levFakt().logical()) << "while the note is being edited";
+    drive.key(*f, Qt::Key_PageDown);
+    ASSERT_EQ(f->state(), ui::FormState::Browse);
+
+    drive.expectMessage(QStringLiteral("factuur aan te maken"), ui::AnswerNo);
+    EXPECT_FALSE(levFakt().logical()) << "the clerk said no";
+    drive.verifyMessages();
+    EXPECT_TRUE(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F")).empty());
+
+    drive.expectMessage(QStringLiteral("factuur aan te maken"), ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("direct af te drukken"), ui::AnswerNo);
+    EXPECT_TRUE(levFakt().logical());
+    drive.verifyMessages();
+    ASSERT_EQ(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F")).size(), 1u);
+    EXPECT_EQ(InvoiceSpy::shown, orv::text::trim(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F"))[0][f_hfpx.hf_nr]));
+    EXPECT_TRUE(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001")).empty()) << "the note's header went";
+    EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_art"), QStringLiteral("COLA")).size(), 1u);
+
+    EXPECT_FALSE(levFakt().logical()) << "the note is gone: no second invoice";
+    EXPECT_EQ(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F")).size(), 1u);
+    delete f;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryNoteTest, ::testing::ValuesIn(test::engines()));
