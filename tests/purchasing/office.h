@@ -29,6 +29,8 @@ public:
     [[nodiscard]] std::vector<printing::PrinterRow> list() const override { return {}; }
     bool print(const report::Document& document, const report::PrinterOptions&, QString* error) override;
     QStringList jobs;
+    // The printer is out of paper: every job fails with this text.
+    QString failure;
 
 private:
     QString folder_;
