@@ -28,6 +28,7 @@
 #include "schema/orders.h"
 #include "schema/projects.h"
 #include "schema/purchasing.h"
+#include "schema/shell.h"
 #include "schema/suppliers.h"
 #include "session/app.h"
 #include "session/codelists.h"
@@ -148,7 +149,8 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
         Form {
             {"Vaste tekst", ui::memo(f_bshpx.bh_tekst, 3)},
             {"Datum creatie", ui::date(f_bshpx.bh_datc)},
-            {"Opgemaakt door", ui::text(f_bshpx.bh_opmaak).upper()},
+            {"Opgemaakt door", ui::combo(f_bshpx.bh_opmaak, sortedList(schema::users.us_naam, schema::users.us_init))
+                                   .allowEmpty()},
             {"Projectnr",
              Row {key(f_bshpx.bh_pj, schema::f_pjhpx.pjcod)
                       .lookup(QStringLiteral("serpj"))
