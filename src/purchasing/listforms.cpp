@@ -8,6 +8,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/layout.h"
@@ -51,8 +52,18 @@ void fitColumns(ui::Grid& grid)
             width += header->sectionSize(c);
     width += grid.view()->verticalScrollBar()->sizeHint().width() + 2 * grid.view()->frameWidth() + 2;
     grid.view()->setMinimumWidth(std::min(width, 1280));
-    if (QWidget* w = grid.window(); w && w->width() < w->minimumSizeHint().width())
-        w->resize(w->minimumSizeHint().width(), w->height());
+    // A list filled after its form was shown widens the form's frame, which would clip it otherwise: the list
+    // keeps its margin on the right as on the left.
+    for (QWidget* p = grid.parentWidget(); p; p = p->parentWidget())
+        if (auto* form = dynamic_cast<ui::FormWindow*>(p)) {
+            if (!form->isVisible())
+                return;
+            const int left = grid.view()->mapTo(form, QPoint(0, 0)).x();
+            const int missing = left + grid.view()->width() + left - form->width();
+            if (missing > 0)
+                form->frame().resize(form->frame().width() + missing, form->frame().height());
+            return;
+        }
 }
 
 ui::ControlSpec orderDropDown(const ui::FieldRef& field, std::function<QString()> supplier,

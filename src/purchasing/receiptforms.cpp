@@ -191,12 +191,12 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
                 {"Prijs", Row {rowBox(f_bsdpx.bd_prijs, current), ui::label(QStringLiteral("Per")),
                                rowBox(f_bsdpx.bd_ake, current)}},
                 {"Leveranciers referentie", rowBox(f_bsdpx.bd_ref, current)},
+                {"Lev", rowBox(f_bshpx.bh_levnaam, current)},
             },
             Form {
                 {"Besteld", rowBox(f_bsdpx.bd_aant, current)},
                 {"Geleverd", rowBox(f_bsdpx.bd_gelev, current)},
             },
-            Form {{"Lev", rowBox(f_bshpx.bh_levnaam, current)}},
             Stretch(),
         },
         Row {
