@@ -5,8 +5,8 @@
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/data/query.h"
-#include "platform/ui/control.h"
 #include "platform/ui/boxes.h"
+#include "platform/ui/control.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
@@ -21,6 +21,7 @@
 #include "schema/suppliers.h"
 #include "session/app.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -67,14 +68,27 @@ void fitColumns(ui::Grid& grid)
 }
 
 ui::ControlSpec orderDropDown(const ui::FieldRef& field, std::function<QString()> supplier,
-                              std::function<QString()> project, bool withoutBlanketOrders)
+                              std::function<QString()> project, bool withoutBlanketOrders,
+                              std::function<void()> emptied)
 {
     auto source = ui::RowSource::query(
         [withoutBlanketOrders](const std::vector<Value>& p) {
             return orderChoices(session::app().database(), p.at(0).text(), p.at(1).text(), withoutBlanketOrders);
         },
         {[supplier] { return Value(supplier()); }, [project] { return Value(project ? project() : QString()); }});
-    return ui::combo(field, std::move(source)).allowEmpty().editWhen(ui::EditWhen::Always);
+    auto box = std::make_shared<ui::ComboBox*>(nullptr);
+    return ui::combo(field, std::move(source))
+        .allowEmpty()
+        .editWhen(ui::EditWhen::Always)
+        .configure([box](ui::Control& c) { *box = dynamic_cast<ui::ComboBox*>(&c); })
+        // Orders made or removed elsewhere meanwhile: the list is read again each time the box is entered.
+        .onEnter([box, emptied = std::move(emptied)] {
+            if (!*box)
+                return;
+            (*box)->requery();
+            if ((*box)->combo()->count() == 0 && emptied)
+                emptied();
+        });
 }
 
 namespace {
@@ -102,11 +116,11 @@ ui::ControlSpec rowBox(const ui::FieldRef& field, std::function<const data::Reco
 {
     return ui::ControlSpec(ui::ControlSpec::Kind::Text, field)
         .name(field.def().name)
-        .factory([field, current = std::move(current)](ui::FormWindow& form, QWidget* parent,
-                                                       const ui::ControlSpec& spec) {
-            return std::make_unique<ui::ReadOnlyText>(form, spec.controlName(),
-                                                      std::make_unique<RowBinding>(field.def(), current), parent);
-        });
+        .factory(
+            [field, current = std::move(current)](ui::FormWindow& form, QWidget* parent, const ui::ControlSpec& spec) {
+                return std::make_unique<ui::ReadOnlyText>(form, spec.controlName(),
+                                                          std::make_unique<RowBinding>(field.def(), current), parent);
+            });
 }
 
 void showRow(ui::FormWindow& form)
@@ -356,7 +370,8 @@ ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs
         = framework::keyBox(schema::f_ordpx.or_cod, schema::f_ordpx.code, *session_, choice_.customerOrder);
     customerOrder.zeroFill(8).lookup(QStringLiteral("serord"));
     const auto again = [this] { rebuild(); };
-    const auto current = [this]() -> const data::Record* { return rows_ && !rows_->eof() ? &rows_->current() : nullptr; };
+    const auto current
+        = [this]() -> const data::Record* { return rows_ && !rows_->eof() ? &rows_->current() : nullptr; };
     build(Column {
         Row {
             Form {
@@ -376,7 +391,12 @@ ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs
                 {"Bestelbon",
                  orderDropDown(
                      consultFields().order, [this] { return choice_.supplier; }, [this] { return choice_.project; },
-                     false)
+                     false,
+                     [this] {
+                         choice_.order.clear();
+                         inputs_.values().set(consultFields().order, QString());
+                         rebuild();
+                     })
                      .name(QStringLiteral("bestelbon"))
                      .onChange([this] {
                          choice_.order = text::trim(inputs_.values()[consultFields().order]);
@@ -489,7 +509,8 @@ TermsForm::TermsForm() : Dialog(QStringLiteral("bstterm")), inputs_(termFields()
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     const auto& f = termFields();
     const auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
-    const auto current = [this]() -> const data::Record* { return rows_ && !rows_->eof() ? &rows_->current() : nullptr; };
+    const auto current
+        = [this]() -> const data::Record* { return rows_ && !rows_->eof() ? &rows_->current() : nullptr; };
     build(Column {
         Row {
             Form {
@@ -501,7 +522,12 @@ TermsForm::TermsForm() : Dialog(QStringLiteral("bstterm")), inputs_(termFields()
                            schema::f_pjhpx.ph_oms, QStringLiteral("ph_oms"))},
                 {"Bestelling",
                  orderDropDown(
-                     termFields().order, [this] { return supplier_; }, [this] { return project_; }, false)
+                     termFields().order, [this] { return supplier_; }, [this] { return project_; }, false,
+                     [this] {
+                         order_.clear();
+                         inputs_.values().set(termFields().order, QString());
+                         rerun();
+                     })
                      .name(QStringLiteral("bestelbon"))
                      .onChange([this] {
                          order_ = text::trim(inputs_.values()[termFields().order]);

@@ -34,9 +34,11 @@ private:
 void fitColumns(ui::Grid& grid);
 
 // The drop-down of purchase orders: bound to a text field of the screen's own values, listing the orders of
-// the supplier and project the functions give (each restricting only when filled in), read again when they change.
+// the supplier and project the functions give (each restricting only when filled in), read again when they change
+// and each time the box is entered; `emptied` runs when it is entered and lists no order.
 ui::ControlSpec orderDropDown(const ui::FieldRef& field, std::function<QString()> supplier,
-                              std::function<QString()> project, bool withoutBlanketOrders);
+                              std::function<QString()> project, bool withoutBlanketOrders,
+                              std::function<void()> emptied);
 
 // A box that shows one field of the row a screen's list stands on (empty while it stands on none) and is
 // never edited; `current` gives that row, or null. The box is named after the field.

@@ -152,8 +152,8 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
                  c.widget()->setMaximumHeight(c.widget()->minimumHeight());
              })},
             {"Datum creatie", ui::date(f_bshpx.bh_datc)},
-            {"Opgemaakt door", ui::combo(f_bshpx.bh_opmaak, sortedList(schema::users.us_naam, schema::users.us_init))
-                                   .allowEmpty()},
+            {"Opgemaakt door",
+             ui::combo(f_bshpx.bh_opmaak, sortedList(schema::users.us_naam, schema::users.us_init)).allowEmpty()},
             {"Projectnr",
              Row {key(f_bshpx.bh_pj, schema::f_pjhpx.pjcod)
                       .lookup(QStringLiteral("serpj"))

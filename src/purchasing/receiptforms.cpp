@@ -113,9 +113,8 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
 {
     setCaption(QStringLiteral("Afboeken bestellingen"));
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
-    const auto current = [this]() -> const data::Record* {
-        return lines_ && !lines_->eof() ? &lines_->current() : nullptr;
-    };
+    const auto current
+        = [this]() -> const data::Record* { return lines_ && !lines_->eof() ? &lines_->current() : nullptr; };
     const auto filter = [this](framework::KeySpec k, const char* name) {
         return ui::ControlSpec(k).name(QString::fromLatin1(name)).onChange([this] { rerun(); });
     };
@@ -152,7 +151,12 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
                       framework::description(schema::lvpx.lv_nam).name(QStringLiteral("lv_nam"))}},
                 {"Bestelbon",
                  orderDropDown(
-                     choiceFields().order, [this] { return supplier_; }, {}, true)
+                     choiceFields().order, [this] { return supplier_; }, {}, true,
+                     [this] {
+                         order_.clear();
+                         choice_.values().set(choiceFields().order, QString());
+                         rerun();
+                     })
                      .name(QStringLiteral("bestelbon"))
                      .onChange([this] {
                          order_ = text::trim(choice_.values()[choiceFields().order]);
@@ -160,13 +164,10 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
                      })},
             },
             Form {
-                {"Groepscode",
-                 groupDropDown(choiceFields().group, true)
-                     .name(QStringLiteral("groep"))
-                     .onChange([this] {
-                         group_ = text::trim(choice_.values()[choiceFields().group]);
-                         rerun();
-                     })},
+                {"Groepscode", groupDropDown(choiceFields().group, true).name(QStringLiteral("groep")).onChange([this] {
+                     group_ = text::trim(choice_.values()[choiceFields().group]);
+                     rerun();
+                 })},
                 {"Artikelcode", filter(article, "artikel")},
             },
             Stretch(),
@@ -188,8 +189,9 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
         }),
         Row {
             Form {
-                {"Prijs", Row {rowBox(f_bsdpx.bd_prijs, current), ui::label(QStringLiteral("Per")),
-                               rowBox(f_bsdpx.bd_ake, current)}},
+                {"Prijs",
+                 Row {rowBox(f_bsdpx.bd_prijs, current), ui::label(QStringLiteral("Per")),
+                      rowBox(f_bsdpx.bd_ake, current)}},
                 {"Leveranciers referentie", rowBox(f_bsdpx.bd_ref, current)},
                 {"Lev", rowBox(f_bshpx.bh_levnaam, current)},
             },

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-
 namespace orv::ui {
 class Grid;
 }

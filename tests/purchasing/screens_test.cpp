@@ -6,6 +6,7 @@
 
 #include "orders/module.h"
 #include "platform/base/text.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "printing/listprint.h"
@@ -18,6 +19,7 @@
 #include "session/app.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonObject>
 #include <QMenu>
 #include <QTableView>
@@ -335,7 +337,8 @@ TEST_P(PurchasingRoad, TheProposalOfOneGroupChosenByNameAndTheLinesToReceiveOfAG
          {"bd_prijs", d("4")},
          {"bd_ake", "ST"},
          {"bd_ref", "CL-77"}});
-    add(f_bsdpx, {{"bd_nr", "00000001"}, {"bd_det", "000040"}, {"bd_grc", "PNT"}, {"bd_art", "GRONDVERF"}, {"bd_aant", 5}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"}, {"bd_det", "000040"}, {"bd_grc", "PNT"}, {"bd_art", "GRONDVERF"}, {"bd_aant", 5}});
     ui::FormWindow& screen = open(QStringLiteral("afboek"));
     EXPECT_EQ(shown(screen, "lijnen").size(), 2);
     EXPECT_EQ(drive.text(screen, QStringLiteral("bd_ref")), QStringLiteral("CL-77"));
@@ -348,6 +351,16 @@ TEST_P(PurchasingRoad, TheProposalOfOneGroupChosenByNameAndTheLinesToReceiveOfAG
     const QStringList paint = shown(screen, "lijnen");
     ASSERT_EQ(paint.size(), 1);
     EXPECT_TRUE(paint[0].contains(QStringLiteral("GRONDVERF"))) << paint[0].toStdString();
+
+    // An order made elsewhere meanwhile is offered as soon as the order choice is entered.
+    add(f_bshpx, {{"bh_nr", "00000002"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}});
+    const auto offered = [&] {
+        auto* box = dynamic_cast<ui::ComboBox*>(screen.control(QStringLiteral("bestelbon")));
+        return box ? box->combo()->count() : -1;
+    };
+    EXPECT_EQ(offered(), 1);
+    drive.click(screen, QStringLiteral("bestelbon"));
+    EXPECT_EQ(offered(), 2);
     delete &screen;
 }
 
