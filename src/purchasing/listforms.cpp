@@ -4,8 +4,11 @@
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "platform/data/query.h"
+#include "platform/ui/boxes.h"
 #include "platform/ui/control.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/layout.h"
@@ -18,8 +21,8 @@
 #include "schema/suppliers.h"
 #include "session/app.h"
 
+#include <QComboBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -50,18 +53,101 @@ void fitColumns(ui::Grid& grid)
             width += header->sectionSize(c);
     width += grid.view()->verticalScrollBar()->sizeHint().width() + 2 * grid.view()->frameWidth() + 2;
     grid.view()->setMinimumWidth(std::min(width, 1280));
-    if (QWidget* w = grid.window(); w && w->width() < w->minimumSizeHint().width())
-        w->resize(w->minimumSizeHint().width(), w->height());
+    // A list filled after its form was shown widens the form's frame, which would clip it otherwise: the list
+    // keeps its margin on the right as on the left.
+    for (QWidget* p = grid.parentWidget(); p; p = p->parentWidget())
+        if (auto* form = dynamic_cast<ui::FormWindow*>(p)) {
+            if (!form->isVisible())
+                return;
+            const int left = grid.view()->mapTo(form, QPoint(0, 0)).x();
+            const int missing = left + grid.view()->width() + left - form->width();
+            if (missing > 0)
+                form->frame().resize(form->frame().width() + missing, form->frame().height());
+            return;
+        }
 }
 
 ui::ControlSpec orderDropDown(const ui::FieldRef& field, std::function<QString()> supplier,
-                              std::function<QString()> project, bool withoutBlanketOrders)
+                              std::function<QString()> project, bool withoutBlanketOrders,
+                              std::function<void()> emptied)
 {
     auto source = ui::RowSource::query(
         [withoutBlanketOrders](const std::vector<Value>& p) {
             return orderChoices(session::app().database(), p.at(0).text(), p.at(1).text(), withoutBlanketOrders);
         },
         {[supplier] { return Value(supplier()); }, [project] { return Value(project ? project() : QString()); }});
+    auto box = std::make_shared<ui::ComboBox*>(nullptr);
+    return ui::combo(field, std::move(source))
+        .allowEmpty()
+        .editWhen(ui::EditWhen::Always)
+        .configure([box](ui::Control& c) { *box = dynamic_cast<ui::ComboBox*>(&c); })
+        // Orders made or removed elsewhere meanwhile: the list is read again each time the box is entered.
+        .onEnter([box, emptied = std::move(emptied)] {
+            if (!*box)
+                return;
+            (*box)->requery();
+            if ((*box)->combo()->count() == 0 && emptied)
+                emptied();
+        });
+}
+
+namespace {
+// Reads the field, by its name, from the row the list stands on.
+class RowBinding final : public ui::Binding {
+public:
+    RowBinding(const data::FieldDef& def, std::function<const data::Record*()> current)
+        : def_(def), current_(std::move(current))
+    { }
+    [[nodiscard]] Value read() const override
+    {
+        const data::Record* row = current_();
+        return row ? row->value(def_.name) : Value();
+    }
+    void write(const Value&) override { }
+    [[nodiscard]] const data::FieldDef* field() const override { return &def_; }
+
+private:
+    const data::FieldDef& def_;
+    std::function<const data::Record*()> current_;
+};
+} // namespace
+
+ui::ControlSpec rowBox(const ui::FieldRef& field, std::function<const data::Record*()> current)
+{
+    return ui::ControlSpec(ui::ControlSpec::Kind::Text, field)
+        .name(field.def().name)
+        .factory(
+            [field, current = std::move(current)](ui::FormWindow& form, QWidget* parent, const ui::ControlSpec& spec) {
+                return std::make_unique<ui::ReadOnlyText>(form, spec.controlName(),
+                                                          std::make_unique<RowBinding>(field.def(), current), parent);
+            });
+}
+
+void showRow(ui::FormWindow& form)
+{
+    for (const auto& c : form.controls())
+        if (dynamic_cast<RowBinding*>(&c->binding()))
+            c->load();
+}
+
+ui::ControlSpec groupDropDown(const ui::FieldRef& field, bool withCode)
+{
+    auto source = ui::RowSource::array([withCode] {
+        using schema::f_grpx;
+        data::Query q(session::app().database());
+        auto t = q.from(f_grpx);
+        const data::Col name = t.col(f_grpx.gr_oms).upperCased();
+        q.select(name, QStringLiteral("naam")).select(t.col(f_grpx.gr_cod));
+        q.orderBy(name);
+        const auto rows = q.run(QStringLiteral("_groups"));
+        std::vector<ui::RowSource::Item> items;
+        for (rows->goTop(); !rows->eof(); rows->skip()) {
+            const QString text = text::trimRight(rows->current().value(0).text());
+            const QString code = text::trim(rows->current().value(1).text());
+            items.push_back({withCode ? QStringLiteral("%1 (%2)").arg(text, code) : text, Value(code)});
+        }
+        return items;
+    });
     return ui::combo(field, std::move(source)).allowEmpty().editWhen(ui::EditWhen::Always);
 }
 
@@ -136,6 +222,16 @@ ui::ControlSpec keyNamed(framework::KeySpec k, const char* name, std::function<v
     return ui::ControlSpec(k).name(QString::fromLatin1(name)).onChange(std::move(changed));
 }
 
+struct HistoryFields : data::TableDef {
+    HistoryFields() : TableDef("besthis", "Historiek bestellingen") { }
+    data::TextField group = text("group", 3, "Groep");
+};
+const HistoryFields& historyFields()
+{
+    static const HistoryFields f;
+    return f;
+}
+
 struct ConsultFields : data::TableDef {
     ConsultFields() : TableDef("bestcon", "Consulatie openstaande bestellingen") { }
     data::BoolField annul = logical("annul", "Visualiseren ook reedsuitgeleverde lijnen");
@@ -190,17 +286,21 @@ const PeriodFields& periodFields()
 
 // --- the purchase history ---
 
-HistoryForm::HistoryForm() : Dialog(QStringLiteral("besthis"))
+HistoryForm::HistoryForm() : Dialog(QStringLiteral("besthis")), inputs_(historyFields())
 {
     setCaption(QStringLiteral("Historiek bestellingen"));
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
-    auto group = framework::keyBox(schema::f_grpx.gr_cod, schema::f_grpx.grcod, *session_, group_);
-    group.lookup(QStringLiteral("sergrp")).with([](framework::KeyInput& k) { k.upperCase = true; });
     auto article = framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article_);
     article.lookup(QStringLiteral("serart")).filterForm(QStringLiteral("filtart")).with([this](framework::KeyInput& k) {
         k.upperCase = true;
         k.tableGroep = [this] { return group_; };
-        k.setGroep = [this](const QString& g) { group_ = g; };
+        // An article picked in the lookup brings its group along.
+        k.setGroep = [this](const QString& g) {
+            group_ = text::trim(g);
+            inputs_.values().set(historyFields().group, group_);
+            if (auto* c = control(QStringLiteral("groep")))
+                c->load();
+        };
         k.retGroep = true;
     });
     build(Column {
@@ -211,9 +311,10 @@ HistoryForm::HistoryForm() : Dialog(QStringLiteral("besthis"))
                            lvpx.lv_nam, QStringLiteral("lv_nam"))},
                 {"Bestelbon", ui::ControlSpec(orderKey(*session_, order_)).name(QStringLiteral("bestelbon"))},
                 {"Artikel",
-                 Row {ui::ControlSpec(group).name(QStringLiteral("groep")).editOnlyIf([this] {
-                          return text::trim(article_).isEmpty();
-                      }),
+                 Row {groupDropDown(historyFields().group)
+                          .name(QStringLiteral("groep"))
+                          .editOnlyIf([this] { return text::trim(article_).isEmpty(); })
+                          .onChange([this] { group_ = text::trim(inputs_.values()[historyFields().group]); }),
                       ui::ControlSpec(article).name(QStringLiteral("artikel"))}},
             },
             Stretch(),
@@ -232,6 +333,12 @@ HistoryForm::HistoryForm() : Dialog(QStringLiteral("besthis"))
 HistoryForm::~HistoryForm()
 {
     delete grid_;
+}
+
+std::unique_ptr<ui::Binding> HistoryForm::bind(const ui::FieldRef& field)
+{
+    auto b = inputs_.bind(field);
+    return b ? std::move(b) : Dialog::bind(field);
 }
 
 void HistoryForm::search()
@@ -263,6 +370,8 @@ ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs
         = framework::keyBox(schema::f_ordpx.or_cod, schema::f_ordpx.code, *session_, choice_.customerOrder);
     customerOrder.zeroFill(8).lookup(QStringLiteral("serord"));
     const auto again = [this] { rebuild(); };
+    const auto current
+        = [this]() -> const data::Record* { return rows_ && !rows_->eof() ? &rows_->current() : nullptr; };
     build(Column {
         Row {
             Form {
@@ -282,7 +391,12 @@ ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs
                 {"Bestelbon",
                  orderDropDown(
                      consultFields().order, [this] { return choice_.supplier; }, [this] { return choice_.project; },
-                     false)
+                     false,
+                     [this] {
+                         choice_.order.clear();
+                         inputs_.values().set(consultFields().order, QString());
+                         rebuild();
+                     })
                      .name(QStringLiteral("bestelbon"))
                      .onChange([this] {
                          choice_.order = text::trim(inputs_.values()[consultFields().order]);
@@ -305,19 +419,27 @@ ConsultationForm::ConsultationForm() : Dialog(QStringLiteral("bestcon")), inputs
             },
             Stretch(),
         },
-        Widget([this](QWidget* p) {
-            grid_ = new ui::Grid(p);
-            grid_->setObjectName(QStringLiteral("lijnen"));
-            grid_->rowsHint = 12;
-            grid_->onRowColChange = [this] { showDetails(); };
-            return grid_;
-        }),
-        Widget([this](QWidget* p) {
-            details_ = new QLabel(p);
-            details_->setObjectName(QStringLiteral("details"));
-            details_->setWordWrap(true);
-            return details_;
-        }),
+        Row {
+            Widget([this](QWidget* p) {
+                grid_ = new ui::Grid(p);
+                grid_->setObjectName(QStringLiteral("lijnen"));
+                grid_->rowsHint = 12;
+                grid_->onRowColChange = [this] { showRow(*this); };
+                return grid_;
+            }),
+            Column {
+                Form {
+                    {"Leverancier", rowBox(f_bshpx.bh_levnaam, current)},
+                    {"Besteld", rowBox(f_bsdpx.bd_aant, current)},
+                    {"Geleverd", rowBox(f_bsdpx.bd_gelev, current)},
+                    {"Artikel", Row {rowBox(f_bsdpx.bd_grc, current), rowBox(f_bsdpx.bd_art, current)}},
+                    {"Voorr", rowBox(f_arpx.ar_vor, current)},
+                    {"Orders", rowBox(f_arpx.ar_ibo, current)},
+                },
+                rowBox(f_bsdpx.bd_oms, current),
+                Stretch(),
+            },
+        },
         Row {
             ui::button(QStringLiteral("Afdrukken"),
                        [] { ui::FormRegistry::instance().open(QStringLiteral("prtbscon")); })
@@ -356,25 +478,7 @@ void ConsultationForm::rebuild()
                           .withCaption(QStringLiteral("Saldo"))});
     fitColumns(*grid_);
     rows_ = std::move(fresh);
-    showDetails();
-}
-
-void ConsultationForm::showDetails()
-{
-    if (!rows_ || rows_->eof()) {
-        details_->clear();
-        return;
-    }
-    const data::Record& r = rows_->current();
-    details_->setText(
-        QStringLiteral("Leverancier %1   Besteld %2   Geleverd %3   Artikel %4 %5   Voorr %6   Orders %7\n%8")
-            .arg(text::trim(cell(r, f_bshpx.bh_levnaam).text()),
-                 ui::cellText(nullptr, Value(cell(r, f_bsdpx.bd_aant).number())),
-                 ui::cellText(nullptr, Value(cell(r, f_bsdpx.bd_gelev).number())),
-                 text::trim(cell(r, f_bsdpx.bd_grc).text()), text::trim(cell(r, f_bsdpx.bd_art).text()),
-                 ui::cellText(nullptr, Value(cell(r, f_arpx.ar_vor).number())),
-                 ui::cellText(nullptr, Value(cell(r, f_arpx.ar_ibo).number())),
-                 text::trim(cell(r, f_bsdpx.bd_oms).text())));
+    showRow(*this);
 }
 
 ConsultationPrint::ConsultationPrint() : ListPrintForm(QStringLiteral("prtbscon"))
@@ -405,6 +509,8 @@ TermsForm::TermsForm() : Dialog(QStringLiteral("bstterm")), inputs_(termFields()
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     const auto& f = termFields();
     const auto always = [](ui::ControlSpec s) { return s.editWhen(ui::EditWhen::Always); };
+    const auto current
+        = [this]() -> const data::Record* { return rows_ && !rows_->eof() ? &rows_->current() : nullptr; };
     build(Column {
         Row {
             Form {
@@ -416,7 +522,12 @@ TermsForm::TermsForm() : Dialog(QStringLiteral("bstterm")), inputs_(termFields()
                            schema::f_pjhpx.ph_oms, QStringLiteral("ph_oms"))},
                 {"Bestelling",
                  orderDropDown(
-                     termFields().order, [this] { return supplier_; }, [this] { return project_; }, false)
+                     termFields().order, [this] { return supplier_; }, [this] { return project_; }, false,
+                     [this] {
+                         order_.clear();
+                         inputs_.values().set(termFields().order, QString());
+                         rerun();
+                     })
                      .name(QStringLiteral("bestelbon"))
                      .onChange([this] {
                          order_ = text::trim(inputs_.values()[termFields().order]);
@@ -442,24 +553,14 @@ TermsForm::TermsForm() : Dialog(QStringLiteral("bstterm")), inputs_(termFields()
             grid_ = new ui::Grid(p);
             grid_->setObjectName(QStringLiteral("termijnen"));
             grid_->rowsHint = 12;
-            grid_->onRowColChange = [this] {
-                if (!rows_ || rows_->eof()) {
-                    details_->clear();
-                    return;
-                }
-                const data::Record& r = rows_->current();
-                details_->setText(QStringLiteral("Nr bestelling %1   Datum bestelling %2   %3")
-                                      .arg(cell(r, f_bsdpx.bd_nr).text(),
-                                           cell(r, f_bshpx.bh_dat).date().toString(QStringLiteral("dd/MM/yy")),
-                                           text::trim(cell(r, f_bsdpx.bd_oms).text())));
-            };
+            grid_->onRowColChange = [this] { showRow(*this); };
             return grid_;
         }),
-        Widget([this](QWidget* p) {
-            details_ = new QLabel(p);
-            details_->setObjectName(QStringLiteral("details"));
-            return details_;
-        }),
+        Row {
+            Form {{"Nr bestelling", rowBox(f_bsdpx.bd_nr, current)}},
+            Form {{"Datum bestelling", rowBox(f_bshpx.bh_dat, current)}},
+            rowBox(f_bsdpx.bd_oms, current),
+        },
         Row {
             ui::button(QStringLiteral("Afdrukken"),
                        [] { ui::FormRegistry::instance().open(QStringLiteral("prtbterm")); })
@@ -498,6 +599,7 @@ void TermsForm::rerun()
          column(*fresh, f_bsdpx.bd_gelev, "Geleverd"), editable(column(*fresh, f_bsdpx.bd_comment, "Kommentaar", 30))});
     fitColumns(*grid_);
     rows_ = std::move(fresh);
+    showRow(*this);
 }
 
 void TermsForm::changed(const data::Record& before, const data::Record& after)

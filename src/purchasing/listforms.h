@@ -10,8 +10,6 @@
 
 #include <memory>
 
-class QLabel;
-
 namespace orv::ui {
 class Grid;
 }
@@ -36,9 +34,21 @@ private:
 void fitColumns(ui::Grid& grid);
 
 // The drop-down of purchase orders: bound to a text field of the screen's own values, listing the orders of
-// the supplier and project the functions give (each restricting only when filled in), read again when they change.
+// the supplier and project the functions give (each restricting only when filled in), read again when they change
+// and each time the box is entered; `emptied` runs when it is entered and lists no order.
 ui::ControlSpec orderDropDown(const ui::FieldRef& field, std::function<QString()> supplier,
-                              std::function<QString()> project, bool withoutBlanketOrders);
+                              std::function<QString()> project, bool withoutBlanketOrders,
+                              std::function<void()> emptied);
+
+// A box that shows one field of the row a screen's list stands on (empty while it stands on none) and is
+// never edited; `current` gives that row, or null. The box is named after the field.
+ui::ControlSpec rowBox(const ui::FieldRef& field, std::function<const data::Record*()> current);
+// The row boxes of the form show the row the list now stands on.
+void showRow(ui::FormWindow& form);
+
+// The drop-down of article groups by their name in upper case, bound to a text field of the screen's own values,
+// which may stay empty; with `withCode` each name shows its code after it.
+ui::ControlSpec groupDropDown(const ui::FieldRef& field, bool withCode = false);
 
 // "Historiek bestellingen": every line, open or closed, of a supplier, an order or an article.
 class HistoryForm : public ui::Dialog {
@@ -48,11 +58,15 @@ public:
     [[nodiscard]] ui::Grid* grid() const { return grid_; }
     void search();
 
+protected:
+    std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override;
+
 private:
     std::unique_ptr<data::DataSession> session_;
     std::unique_ptr<data::Cursor> rows_;
     ui::Grid* grid_ = nullptr;
     QString supplier_, order_, group_, article_;
+    ScreenValues inputs_;
 };
 
 // "Consulatie openstaande bestellingen": the open lines with their article's stock, and their print.
@@ -69,12 +83,9 @@ protected:
     std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override;
 
 private:
-    void showDetails();
-
     std::unique_ptr<data::DataSession> session_;
     std::unique_ptr<data::Cursor> rows_;
     ui::Grid* grid_ = nullptr;
-    QLabel* details_ = nullptr;
     OpenLineChoice choice_;
     ScreenValues inputs_;
 };
@@ -105,7 +116,6 @@ private:
     std::unique_ptr<data::DataSession> session_;
     std::unique_ptr<data::Cursor> rows_;
     ui::Grid* grid_ = nullptr;
-    QLabel* details_ = nullptr;
     QString supplier_, project_, order_;
     ScreenValues inputs_;
     bool writing_ = false;

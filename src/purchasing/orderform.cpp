@@ -28,6 +28,7 @@
 #include "schema/orders.h"
 #include "schema/projects.h"
 #include "schema/purchasing.h"
+#include "schema/shell.h"
 #include "schema/suppliers.h"
 #include "session/app.h"
 #include "session/codelists.h"
@@ -123,16 +124,16 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
                       .dataForm(QStringLiteral("leveran"))
                       .zeroFill(6)
                       .onChange([this] { supplierChosen(); }),
-                  ui::readOnlyText(f_bshpx.bh_levnaam),
-                  framework::description().name(QStringLiteral("lt_oms")).configure([this](ui::Control& c) {
-                      // The name of the supplier's type.
-                      if (auto* d = dynamic_cast<framework::DescriptionBox*>(&c)) {
-                          d->table = &schema::ltpx;
-                          d->mainIndex = schema::ltpx.ltcod.index;
-                          d->updateField = QStringLiteral("lt_oms");
-                          d->updateCode = [this] { return supplierField(lvpx.lv_typ); };
-                      }
-                  })}},
+                  ui::readOnlyText(f_bshpx.bh_levnaam)}},
+            // The name of the supplier's type, under the supplier's own.
+            {"Type", framework::description().name(QStringLiteral("lt_oms")).configure([this](ui::Control& c) {
+                 if (auto* d = dynamic_cast<framework::DescriptionBox*>(&c)) {
+                     d->table = &schema::ltpx;
+                     d->mainIndex = schema::ltpx.ltcod.index;
+                     d->updateField = QStringLiteral("lt_oms");
+                     d->updateCode = [this] { return supplierField(lvpx.lv_typ); };
+                 }
+             })},
             {"Taalcode", framework::codeList(f_bshpx.bh_taal, session::lists().talen)},
             {"Betalingsvw",
              ui::combo(f_bshpx.bh_bvw, sortedList(schema::bwpx.bw_oms, schema::bwpx.bw_cod)).allowEmpty()},
@@ -146,9 +147,13 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
             {"Ter attentie", ui::text(f_bshpx.bh_tav)},
         },
         Form {
-            {"Vaste tekst", ui::memo(f_bshpx.bh_tekst, 3)},
+            {"Vaste tekst", ui::memo(f_bshpx.bh_tekst, 3).configure([](ui::Control& c) {
+                 // Its three lines, not the height of the column beside it.
+                 c.widget()->setMaximumHeight(c.widget()->minimumHeight());
+             })},
             {"Datum creatie", ui::date(f_bshpx.bh_datc)},
-            {"Opgemaakt door", ui::text(f_bshpx.bh_opmaak).upper()},
+            {"Opgemaakt door",
+             ui::combo(f_bshpx.bh_opmaak, sortedList(schema::users.us_naam, schema::users.us_init)).allowEmpty()},
             {"Projectnr",
              Row {key(f_bshpx.bh_pj, schema::f_pjhpx.pjcod)
                       .lookup(QStringLiteral("serpj"))

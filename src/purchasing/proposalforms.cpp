@@ -48,21 +48,30 @@ const WeekFields& weekFields()
     return f;
 }
 
+struct MinimumStockFields : data::TableDef {
+    MinimumStockFields() : TableDef("bstvst", "Aanmaak van bestelvoorstel") { }
+    data::TextField group = text("group", 3, "Groepscocde");
+};
+const MinimumStockFields& minimumStockFields()
+{
+    static const MinimumStockFields f;
+    return f;
+}
+
 } // namespace
 
 // --- from minimum stock ---
 
-MinimumStockForm::MinimumStockForm() : Dialog(QStringLiteral("bstvst"))
+MinimumStockForm::MinimumStockForm()
+    : Dialog(QStringLiteral("bstvst")), inputs_(std::make_unique<ScreenValues>(minimumStockFields()))
 {
     setCaption(QStringLiteral("Aanmaak van bestelvoorstel"));
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
-    auto group = framework::keyBox(schema::f_grpx.gr_cod, schema::f_grpx.grcod, *session_, group_);
-    group.with([](framework::KeyInput& k) { k.upperCase = true; });
     auto supplier = framework::keyBox(schema::lvpx.lv_cod, schema::lvpx.code, *session_, supplier_);
     supplier.zeroFill(6).lookup(QStringLiteral("serlev")).with([](framework::KeyInput& k) { k.upperCase = true; });
     build(Column {
         Form {
-            {"Groepscocde", ui::ControlSpec(group).name(QStringLiteral("groep"))},
+            {"Groepscocde", groupDropDown(minimumStockFields().group).name(QStringLiteral("groep"))},
             {"Leverancier", ui::ControlSpec(supplier).name(QStringLiteral("leverancier"))},
         },
         Widget([](QWidget* p) {
@@ -78,6 +87,12 @@ MinimumStockForm::MinimumStockForm() : Dialog(QStringLiteral("bstvst"))
 
 MinimumStockForm::~MinimumStockForm() = default;
 
+std::unique_ptr<ui::Binding> MinimumStockForm::bind(const ui::FieldRef& field)
+{
+    auto b = inputs_->bind(field);
+    return b ? std::move(b) : Dialog::bind(field);
+}
+
 void MinimumStockForm::accept()
 {
     if (!writebuffer())
@@ -90,7 +105,7 @@ void MinimumStockForm::accept()
         }
         deleteProposal(*session_);
     }
-    proposeFromMinimumStock(*session_, group_, supplier_);
+    proposeFromMinimumStock(*session_, inputs_->values()[minimumStockFields().group], supplier_);
     requestClose();
 }
 

@@ -15,6 +15,8 @@ class Grid;
 
 namespace orv::purchasing {
 
+class ScreenValues;
+
 // "Aanmaak van bestelvoorstel": the stock articles below their minimum, of a group and a supplier.
 class MinimumStockForm : public ui::Dialog {
 public:
@@ -22,9 +24,13 @@ public:
     ~MinimumStockForm() override;
     void accept() override;
 
+protected:
+    std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override;
+
 private:
     std::unique_ptr<data::DataSession> session_;
-    QString group_, supplier_;
+    std::unique_ptr<ScreenValues> inputs_; // the group chosen
+    QString supplier_;
 };
 
 // "Toevoegen bij bestelvoorstel" of the customer-order form, with the order's number: after its question the

@@ -25,7 +25,6 @@
 #include "session/systemsettings.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 
 namespace orv::purchasing {
 
@@ -114,6 +113,8 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
 {
     setCaption(QStringLiteral("Afboeken bestellingen"));
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
+    const auto current
+        = [this]() -> const data::Record* { return lines_ && !lines_->eof() ? &lines_->current() : nullptr; };
     const auto filter = [this](framework::KeySpec k, const char* name) {
         return ui::ControlSpec(k).name(QString::fromLatin1(name)).onChange([this] { rerun(); });
     };
@@ -150,7 +151,12 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
                       framework::description(schema::lvpx.lv_nam).name(QStringLiteral("lv_nam"))}},
                 {"Bestelbon",
                  orderDropDown(
-                     choiceFields().order, [this] { return supplier_; }, {}, true)
+                     choiceFields().order, [this] { return supplier_; }, {}, true,
+                     [this] {
+                         order_.clear();
+                         choice_.values().set(choiceFields().order, QString());
+                         rerun();
+                     })
                      .name(QStringLiteral("bestelbon"))
                      .onChange([this] {
                          order_ = text::trim(choice_.values()[choiceFields().order]);
@@ -158,16 +164,10 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
                      })},
             },
             Form {
-                {"Groepscode",
-                 ui::combo(choiceFields().group,
-                           framework::sortedList(schema::f_grpx.gr_oms, schema::f_grpx.gr_cod, true))
-                     .allowEmpty()
-                     .editWhen(ui::EditWhen::Always)
-                     .name(QStringLiteral("groep"))
-                     .onChange([this] {
-                         group_ = text::trim(choice_.values()[choiceFields().group]);
-                         rerun();
-                     })},
+                {"Groepscode", groupDropDown(choiceFields().group, true).name(QStringLiteral("groep")).onChange([this] {
+                     group_ = text::trim(choice_.values()[choiceFields().group]);
+                     rerun();
+                 })},
                 {"Artikelcode", filter(article, "artikel")},
             },
             Stretch(),
@@ -177,7 +177,7 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
             grid_->setObjectName(QStringLiteral("lijnen"));
             grid_->rowsHint = 12;
             grid_->onDoubleClick = [this] { receiveCurrent(); };
-            grid_->onRowColChange = [this] { showDetails(); };
+            grid_->onRowColChange = [this] { showRow(*this); };
             grid_->onKey = [this](QKeyEvent* e) {
                 if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
                     receiveCurrent();
@@ -187,11 +187,20 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
             };
             return grid_;
         }),
-        Widget([this](QWidget* p) {
-            details_ = new QLabel(p);
-            details_->setObjectName(QStringLiteral("details"));
-            return details_;
-        }),
+        Row {
+            Form {
+                {"Prijs",
+                 Row {rowBox(f_bsdpx.bd_prijs, current), ui::label(QStringLiteral("Per")),
+                      rowBox(f_bsdpx.bd_ake, current)}},
+                {"Leveranciers referentie", rowBox(f_bsdpx.bd_ref, current)},
+                {"Lev", rowBox(f_bshpx.bh_levnaam, current)},
+            },
+            Form {
+                {"Besteld", rowBox(f_bsdpx.bd_aant, current)},
+                {"Geleverd", rowBox(f_bsdpx.bd_gelev, current)},
+            },
+            Stretch(),
+        },
         Row {
             ui::button(QStringLiteral("+"), [this] { receiveManual(); })
                 .name(QStringLiteral("manueel"))
@@ -246,23 +255,7 @@ void ReceiptScreen::rerun()
         lines_->skip(row);
         grid_->refreshGrid();
     }
-    showDetails();
-}
-
-void ReceiptScreen::showDetails()
-{
-    if (!details_ || !lines_)
-        return;
-    if (lines_->eof()) {
-        details_->clear();
-        return;
-    }
-    const data::Record& r = lines_->current();
-    details_->setText(
-        QStringLiteral("Prijs %1   Per %2   Leveranciers referentie %3   Besteld %4   Geleverd %5   Lev %6")
-            .arg(ui::formatNumber(r.value(Prijs).number(), 2), text::trim(r.value(Ake).text()),
-                 text::trim(r.value(Ref).text()), ui::cellText(nullptr, Value(r.value(Aant).number())),
-                 ui::cellText(nullptr, Value(r.value(Gelev).number())), text::trim(r.value(LevNaam).text())));
+    showRow(*this);
 }
 
 void ReceiptScreen::receiveCurrent()

@@ -9,8 +9,6 @@
 
 #include <memory>
 
-class QLabel;
-
 namespace orv::ui {
 class Grid;
 }
@@ -38,12 +36,10 @@ protected:
 
 private:
     void rerun();
-    void showDetails();
 
     std::unique_ptr<data::DataSession> session_;
     std::unique_ptr<data::Cursor> lines_;
     ui::Grid* grid_ = nullptr;
-    QLabel* details_ = nullptr;
     QString supplier_, order_, group_, article_;
     ScreenValues choice_;
 };

@@ -62,7 +62,7 @@ struct FBsdpx : data::TableDef {
     data::NumField bd_aant = number("bd_aant", 12, 3, "Besteld");
     data::TextField bd_ake = text("bd_ake", 6, "Eenheid");
     data::NumField bd_prijs = number("bd_prijs", 14, 4, "Prijs");
-    data::NumField bd_kort = number("bd_kort", 5, 2, "Korting");
+    data::NumField bd_kort = number("bd_kort", 6, 2, "Korting"); // up to 100: a line given free
     data::NumField bd_ntp = number("bd_ntp", 14, 4, "Nettoprijs");
     data::TextField bd_ref = text("bd_ref", 25, "Referentie leverancier");
     data::NumField bd_gevww = number("bd_gevww", 2, 0, "Gewenste week");
@@ -120,7 +120,7 @@ struct FBvsdpx : data::TableDef {
     data::NumField vd_aant = number("vd_aant", 12, 3, "Aantal");
     data::TextField vd_ake = text("vd_ake", 6, "Eenheid");
     data::NumField vd_prijs = number("vd_prijs", 14, 4, "Prijs");
-    data::NumField vd_kort = number("vd_kort", 5, 2, "Korting");
+    data::NumField vd_kort = number("vd_kort", 6, 2, "Korting"); // up to 100, as the article's own
     data::TextField vd_ord = text("vd_ord", 8, "Klantorder");
     data::TextField vd_orddet = text("vd_orddet", 6, "Lijn klantorder");
     data::TextField vd_keyb = text("vd_keyb", 20, "Eindprodukt");

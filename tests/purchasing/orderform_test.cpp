@@ -25,6 +25,7 @@
 #include "schema/numbering.h"
 #include "schema/projects.h"
 #include "schema/purchasing.h"
+#include "schema/shell.h"
 #include "schema/stock.h"
 #include "schema/suppliers.h"
 #include "session/app.h"
@@ -50,6 +51,8 @@ protected:
         PurchasingOffice::SetUp();
         add(nrpx, {{"nr_cod", "BST"}, {"nr_master", true}, {"nr_tekst", Value::memo(QStringLiteral("Franco werf"))}});
         add(ltpx, {{"lt_cod", "STD"}, {"lt_oms", "Standaard"}});
+        add(users, {{"us_naam", "Jan Declercq"}, {"us_init", "JD"}});
+        add(users, {{"us_naam", "An Peeters"}, {"us_init", "AP"}});
         add(lvpx,
             {{"lv_cod", "000001"},
              {"lv_nam", "Houthandel Peeters"},
@@ -114,6 +117,8 @@ TEST_P(OrderEntry, AnOrderIsTypedPricedByBandAndBookedOnOrderAsItIsSaved)
     ASSERT_EQ(f.state(), ui::FormState::Edit);
     EXPECT_EQ(form.record()[f_bshpx.bh_gevww], Decimal(11));
     EXPECT_EQ(form.record()[f_bshpx.bh_gevjj], Decimal(2026));
+    // Made by the clerk at work, shown by name.
+    EXPECT_EQ(drive.text(f, QStringLiteral("bh_opmaak")), QStringLiteral("Jan Declercq"));
     fill(f, "bh_lev", QStringLiteral("1"));
     EXPECT_EQ(text::trim(form.record()[f_bshpx.bh_levnaam]), QStringLiteral("Houthandel Peeters"));
 

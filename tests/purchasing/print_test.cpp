@@ -5,6 +5,7 @@
 
 #include "framework/keyinput.h"
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
 #include "platform/net/servers.h"
 #include "platform/report/output.h"
 #include "platform/ui/form.h"
@@ -191,6 +192,36 @@ TEST_P(OrderPrint, AnApprovedOrderIsPrintedOnceAndMailedToItsSupplier)
     EXPECT_TRUE(attachmentText(sent[0]).contains(QStringLiteral("Balk 8x8")));
     EXPECT_EQ(header("00000001")[f_bshpx.bh_dat], QDate(2026, 3, 5));
     EXPECT_EQ(header("00000001")[f_bshpx.bh_afdruk], QStringLiteral("*"));
+}
+
+TEST_P(OrderPrint, AnOrderWhosePrintFailedStaysOpenForTheNextPrint)
+{
+    auto& area = session->open(f_bshpx, QStringLiteral("_h"));
+    for (area.goTop(); !area.eof(); area.skip())
+        area.set(f_bshpx.bh_gekeurd, true);
+    session->close(QStringLiteral("_h"));
+
+    printer->failure = QStringLiteral("Kantoor: papier op");
+    ui::FormWindow& failed = open(QStringLiteral("prtbst"), {Value(QStringLiteral("00000001"))});
+    press(failed, QStringLiteral("Printer"));
+    drive.expectMessage(QStringLiteral("Kantoor: papier op"));
+    press(failed, QStringLiteral("Ok"));
+    drive.verifyMessages();
+    EXPECT_TRUE(printer->jobs.isEmpty());
+    // The run was dated, but the order never reached the supplier.
+    EXPECT_EQ(header("00000001")[f_bshpx.bh_dat], QDate(2026, 3, 4));
+    EXPECT_TRUE(text::trim(header("00000001")[f_bshpx.bh_afdruk]).isEmpty());
+    delete &failed;
+
+    // The printer works again: the open-orders print takes both.
+    printer->failure.clear();
+    ui::FormWindow& again = open(QStringLiteral("prtbst"), {Value(QString()), Value(), Value(true)});
+    press(again, QStringLiteral("Printer"));
+    press(again, QStringLiteral("Ok"));
+    EXPECT_EQ(printer->jobs.size(), 2);
+    EXPECT_EQ(header("00000001")[f_bshpx.bh_afdruk], QStringLiteral("*"));
+    if (ui::FormWindow* still = ui::FormRegistry::instance().find(QStringLiteral("prtbst")))
+        delete still;
 }
 
 TEST_P(OrderPrint, TheFollowUpScreensAndListsShowTheOpenLines)

@@ -15,6 +15,7 @@
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 
+#include <chrono>
 #include <thread>
 
 using namespace orv;
@@ -412,6 +413,61 @@ TEST_P(PurchasingRules, TheMinimumStockProposalTakesWhatFellBelowTheMinimum)
               QStringLiteral("USD"));
 }
 
+TEST_P(PurchasingRules, AMinimumStockLineIsPricedInItsHeadsCurrency)
+{
+    // Supplier 000001 buys in euro (the standard currency), 000002 in dollars at 1.2 the euro.
+    struct Case {
+        const char* article;
+        const char* supplier;
+        const char* articleCurrency;
+        const char* discount; // ar_kort
+        const char* rowCurrency; // of the supplier-article row; none when empty
+        const char* price;
+        const char* lineDiscount;
+        const char* unit;
+    } cases[] = {
+        {"EIGEN", "000002", "EUR", "0", "USD", "7", "3", "DOOS"}, // the row's own price in the head's currency
+        {"VREEMD", "000002", "USD", "0", "EUR", "6", "3", "DOOS"}, // the row's gross 5 euro in dollars, not 7
+        {"STANDAARD", "000001", "EUR", "0", "USD", "5", "3", "DOOS"}, // the gross price as it stands
+        {"GRATIS", "000002", "EUR", "100", "", "0", "100", "ST"}, // nothing left to recompute a gross price from
+    };
+    for (const Case& c : cases) {
+        article(c.article,
+                {{"ar_voorraad", true},
+                 {"ar_lev", c.supplier},
+                 {"ar_min", 10},
+                 {"ar_munt", c.articleCurrency},
+                 {"ar_akpvv", d("9")},
+                 {"ar_akp", d("2")},
+                 {"ar_kort", d(c.discount)}});
+        if (*c.rowCurrency)
+            add(f_larpx,
+                {{"lar_grc", "HOU"},
+                 {"lar_cod", c.article},
+                 {"lar_lev", c.supplier},
+                 {"lar_munt", c.rowCurrency},
+                 {"lar_akpvv", d("7")},
+                 {"lar_btp", d("5")},
+                 {"lar_kor", d("3")},
+                 {"lar_ake", "DOOS"}});
+    }
+    EXPECT_EQ(proposeFromMinimumStock(*session, {}, {}), 4);
+    for (const Case& c : cases) {
+        const auto lines = rows(f_bvsdpx, QStringLiteral("vd_art"), QString::fromLatin1(c.article));
+        ASSERT_EQ(lines.size(), 1U) << c.article;
+        EXPECT_EQ(lines[0][f_bvsdpx.vd_prijs], d(c.price)) << c.article;
+        EXPECT_EQ(lines[0][f_bvsdpx.vd_kort], d(c.lineDiscount)) << c.article;
+        EXPECT_EQ(lines[0][f_bvsdpx.vd_ake], QString::fromLatin1(c.unit)) << c.article;
+    }
+    // The line given free goes on its order as it was proposed.
+    qint64 next = 1;
+    EXPECT_EQ(makeOrders(*session, {11, 2026}, QStringLiteral("JD"), [&] { return next++; }).numbers.size(), 2);
+    const auto free = rows(f_bsdpx, QStringLiteral("bd_art"), QStringLiteral("GRATIS"));
+    ASSERT_EQ(free.size(), 1U);
+    EXPECT_EQ(free[0][f_bsdpx.bd_kort], d("100"));
+    EXPECT_EQ(free[0][f_bsdpx.bd_ntp], d("0"));
+}
+
 TEST_P(PurchasingRules, CustomerOrdersAddTheirComponentsOnceUntilTheirLineGoes)
 {
     article("COMP",
@@ -507,6 +563,56 @@ TEST_P(PurchasingRules, TheProposalBecomesOneOrderPerSupplierAndOrderGroup)
     // Every line is on order: A 3, B 3 + 9.
     EXPECT_EQ(art("A")[f_arpx.ar_ilb], d("3"));
     EXPECT_EQ(art("B")[f_arpx.ar_ilb], d("12"));
+}
+
+TEST_P(PurchasingRules, OrdersAreMadeFromTheProposalAsItStandsOnceAnotherWorkstationLetsGoOfIt)
+{
+    article("A", {});
+    article("B", {});
+    add(f_bvshpx, {{"vh_lev", "000001"}, {"vh_munt", "EUR"}, {"vh_levnaam", "Houthandel Peeters"}});
+    add(f_bvsdpx, {{"vd_lev", "000001"}, {"vd_det", "000020"}, {"vd_grc", "HOU"}, {"vd_art", "A"}, {"vd_aant", 3}});
+
+    // Another workstation is changing the proposal (a customer order joins it) while "Bestelling" is pressed.
+    auto otherDb = openAgain();
+    data::DataSession other(otherDb);
+    auto& heads = other.open(f_bvshpx, QStringLiteral("held"));
+    ASSERT_TRUE(heads.tryLockTable());
+    MadeOrders made;
+    QString failed;
+    std::thread ordering([&] {
+        qint64 next = 1;
+        try {
+            made = makeOrders(*session, {11, 2026}, QStringLiteral("JD"), [&] { return next++; });
+        } catch (const Error& e) {
+            failed = e.message();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    auto& orders = other.open(f_bshpx, QStringLiteral("orders"));
+    orders.goTop();
+    EXPECT_TRUE(orders.eof()) << "orders were made while the proposal was held";
+    data::Record added(f_bvsdpx);
+    added.set(f_bvsdpx.vd_lev, QStringLiteral("000001"));
+    added.set(f_bvsdpx.vd_det, QStringLiteral("000040"));
+    added.set(f_bvsdpx.vd_grc, QStringLiteral("HOU"));
+    added.set(f_bvsdpx.vd_art, QStringLiteral("B"));
+    added.set(f_bvsdpx.vd_aant, Decimal(2));
+    other.open(f_bvsdpx, QStringLiteral("lines")).appendRecord(added);
+    heads.unlockTable();
+    ordering.join();
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+
+    // The line that joined meanwhile is ordered, not deleted unordered.
+    ASSERT_EQ(made.numbers, QStringList({QStringLiteral("00000001")}));
+    const auto lines = rows(f_bsdpx, QStringLiteral("bd_nr"), QStringLiteral("00000001"));
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[1][f_bsdpx.bd_art], QStringLiteral("B"));
+    EXPECT_EQ(art("B")[f_arpx.ar_ilb], d("2"));
+    EXPECT_EQ(count(f_bvsdpx), 0);
+    // Pressed again on the other workstation: nothing is left to order twice.
+    qint64 again = 2;
+    EXPECT_TRUE(makeOrders(other, {11, 2026}, QStringLiteral("AB"), [&] { return again++; }).numbers.isEmpty());
+    EXPECT_EQ(count(f_bshpx), 1);
 }
 
 TEST_P(PurchasingRules, ThePurgeDeletesOldOrdersOfWhichNothingIsOpen)

@@ -6,6 +6,7 @@
 
 #include "orders/module.h"
 #include "platform/base/text.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "printing/listprint.h"
@@ -18,6 +19,7 @@
 #include "session/app.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonObject>
 #include <QMenu>
 #include <QTableView>
@@ -260,6 +262,17 @@ TEST_P(PurchasingRoad, AProposalBecomesOrdersThatAreApprovedPrintedMailedAndRece
     EXPECT_TRUE(openLines[1].endsWith(QStringLiteral("14,000"))) << openLines[1].toStdString();
     EXPECT_TRUE(openLines[2].endsWith(QStringLiteral("100,000"))) << openLines[2].toStdString();
     EXPECT_TRUE(openLines[3].endsWith(QStringLiteral("6,000"))) << openLines[3].toStdString();
+    // Beside the list, the line it stands on: the plates first, then the hinges with their stock.
+    EXPECT_EQ(drive.text(consultation, QStringLiteral("bd_gelev")), QStringLiteral("12,500"));
+    EXPECT_EQ(drive.text(consultation, QStringLiteral("ar_vor")), QStringLiteral("4,000"));
+    auto* lines = consultation.findChild<ui::Grid*>(QStringLiteral("lijnen"));
+    ASSERT_NE(lines, nullptr);
+    lines->setFocus();
+    QTest::keyClick(lines->view(), Qt::Key_Down);
+    test::Driver::settle();
+    EXPECT_EQ(drive.text(consultation, QStringLiteral("bd_art")), QStringLiteral("SCHARNIER"));
+    EXPECT_EQ(drive.text(consultation, QStringLiteral("bd_aant")), QStringLiteral("24,000"));
+    EXPECT_EQ(drive.text(consultation, QStringLiteral("bh_levnaam")), QStringLiteral("Houthandel Peeters"));
     delete &consultation;
 
     // The lines delivered today, on paper.
@@ -286,6 +299,69 @@ TEST_P(PurchasingRoad, AProposalBecomesOrdersThatAreApprovedPrintedMailedAndRece
     drive.key(history, Qt::Key_Tab);
     press(history, QStringLiteral("Zoeken"));
     EXPECT_EQ(shown(history, "historiek").size(), 2);
+}
+
+// The minimum-stock proposal of one group, chosen by its name; the receipt screen names its groups with their code
+// and shows the price and reference of the line it stands on.
+TEST_P(PurchasingRoad, TheProposalOfOneGroupChosenByNameAndTheLinesToReceiveOfAGroup)
+{
+    add(f_grpx, {{"gr_cod", "PNT"}, {"gr_oms", "Verf"}});
+    add(f_arpx,
+        {{"ar_grc", "PNT"},
+         {"ar_cod", "GRONDVERF"},
+         {"ar_omn", "Grondverf wit"},
+         {"ar_nve", "L"},
+         {"ar_munt", "EUR"},
+         {"ar_voorraad", true},
+         {"ar_lev", "000002"},
+         {"ar_min", 5},
+         {"ar_akpvv", d("7.5")}});
+    ui::FormWindow& make = open(QStringLiteral("bstvst"));
+    drive.click(make, QStringLiteral("groep"));
+    drive.type(make, QStringLiteral("VERF"));
+    drive.key(make, Qt::Key_Tab);
+    drive.key(make, Qt::Key_Return);
+    test::Driver::settle();
+    const auto proposed = rows(f_bvsdpx, QStringLiteral("vd_lev"), QStringLiteral("000002"));
+    ASSERT_EQ(count(f_bvsdpx), 1);
+    ASSERT_EQ(proposed.size(), 1U);
+    EXPECT_EQ(proposed[0][f_bvsdpx.vd_art], QStringLiteral("GRONDVERF"));
+
+    add(f_bshpx, {{"bh_nr", "00000001"}, {"bh_lev", "000002"}, {"bh_levnaam", "Beslag Claes"}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"},
+         {"bd_det", "000020"},
+         {"bd_grc", "HOU"},
+         {"bd_art", "GREEP"},
+         {"bd_aant", d("6")},
+         {"bd_prijs", d("4")},
+         {"bd_ake", "ST"},
+         {"bd_ref", "CL-77"}});
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"}, {"bd_det", "000040"}, {"bd_grc", "PNT"}, {"bd_art", "GRONDVERF"}, {"bd_aant", 5}});
+    ui::FormWindow& screen = open(QStringLiteral("afboek"));
+    EXPECT_EQ(shown(screen, "lijnen").size(), 2);
+    EXPECT_EQ(drive.text(screen, QStringLiteral("bd_ref")), QStringLiteral("CL-77"));
+    EXPECT_EQ(drive.text(screen, QStringLiteral("bd_ake")), QStringLiteral("ST"));
+    EXPECT_EQ(drive.text(screen, QStringLiteral("bh_levnaam")), QStringLiteral("Beslag Claes"));
+    drive.click(screen, QStringLiteral("groep"));
+    drive.type(screen, QStringLiteral("VERF"));
+    drive.key(screen, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(screen, QStringLiteral("groep")), QStringLiteral("VERF (PNT)"));
+    const QStringList paint = shown(screen, "lijnen");
+    ASSERT_EQ(paint.size(), 1);
+    EXPECT_TRUE(paint[0].contains(QStringLiteral("GRONDVERF"))) << paint[0].toStdString();
+
+    // An order made elsewhere meanwhile is offered as soon as the order choice is entered.
+    add(f_bshpx, {{"bh_nr", "00000002"}, {"bh_lev", "000001"}, {"bh_levnaam", "Houthandel Peeters"}});
+    const auto offered = [&] {
+        auto* box = dynamic_cast<ui::ComboBox*>(screen.control(QStringLiteral("bestelbon")));
+        return box ? box->combo()->count() : -1;
+    };
+    EXPECT_EQ(offered(), 1);
+    drive.click(screen, QStringLiteral("bestelbon"));
+    EXPECT_EQ(offered(), 2);
+    delete &screen;
 }
 
 // Two clerks, each on a workstation of their own, receive the same line of ten plates at once: both dialogs are

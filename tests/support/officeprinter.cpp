@@ -11,6 +11,10 @@ OfficePrinter::OfficePrinter(QString folder, QString name) : folder_(std::move(f
 
 bool OfficePrinter::print(const report::Document& document, const report::PrinterOptions&, QString* error)
 {
+    if (!failure.isEmpty()) {
+        *error = failure;
+        return false;
+    }
     const QString file = QDir(folder_).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
     report::PdfOutput pdf(file);
     if (!pdf.write(document)) {

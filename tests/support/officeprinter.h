@@ -20,6 +20,8 @@ public:
     bool print(const report::Document& document, const report::PrinterOptions& options, QString* error) override;
 
     QStringList jobs; // the PDF of every job, in order
+    // The printer is out of paper: every job fails with this text.
+    QString failure;
 
 private:
     QString folder_;

@@ -545,11 +545,14 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
                 continue;
             if (child.kind == Kind::Stretch) {
                 l->addStretch(1);
+                grown = true;
                 continue;
             }
             l->addWidget(buildNode(child, box, containerPath), child.grows ? 1 : 0);
             grown = grown || child.grows;
         }
+        // A row without a stretch of its own keeps its controls to the left; with one, the row puts the
+        // space where it stands (a button after it goes to the right edge).
         if (n.kind == Kind::Row && !grown)
             l->addStretch(1);
         return box;
