@@ -106,6 +106,15 @@ public:
     using QComboBox::QComboBox;
     std::function<bool(QKeyEvent*)> onKey;
     std::function<void()> onRightClick;
+    // A box that takes input stays enabled to show its text as a read-only field does; locked, it neither
+    // drops down nor steps through its items.
+    bool locked = false;
+
+    void showPopup() override
+    {
+        if (!locked)
+            QComboBox::showPopup();
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
@@ -114,7 +123,18 @@ protected:
             e->accept();
             return;
         }
+        if (locked) {
+            QWidget::keyPressEvent(e); // passed on to the form, as an unused key is
+            return;
+        }
         QComboBox::keyPressEvent(e);
+    }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        if (locked)
+            e->ignore();
+        else
+            QComboBox::wheelEvent(e);
     }
     void contextMenuEvent(QContextMenuEvent* e) override
     {
@@ -190,10 +210,17 @@ int TextBox::shownDecimals() const
     return !f || f->type == data::FieldType::Integer ? 0 : f->decimals;
 }
 
+std::optional<Decimal> TextBox::shownNumber() const
+{
+    if (!shownText_.isEmpty() && edit_->text() == shownText_)
+        return shownNumber_;
+    return parseNumber(edit_->text());
+}
+
 std::optional<Value> TextBox::displayed() const
 {
     if (numeric()) {
-        auto d = parseNumber(edit_->text());
+        auto d = shownNumber();
         if (!d)
             return std::nullopt;
         return Value(*d);
@@ -205,7 +232,7 @@ QString TextBox::checkDisplayed() const
 {
     if (!numeric())
         return {};
-    auto d = parseNumber(edit_->text());
+    auto d = shownNumber();
     if (!d)
         return QStringLiteral("Ongeldig getal: %1").arg(edit_->text());
     if (quantity) {
@@ -228,6 +255,10 @@ void TextBox::display(const Value& v)
 {
     const QString shown = numeric() ? formatNumber(v.number().round(shownDecimals()), shownDecimals(), thousands)
                                     : text::trimRight(v.text());
+    if (numeric()) {
+        shownText_ = shown;
+        shownNumber_ = v.number().round(shownDecimals());
+    }
     // A field that shows it already is left alone (and not painted again); the one being typed in is set.
     if (!edit_->hasFocus() && edit_->text() == shown && edit_->cursorPosition() == 0 && !edit_->isModified())
         return;
@@ -925,6 +956,7 @@ void ComboBox::applyEditable(bool editable)
     if (allowInput && combo_->lineEdit()) {
         // An editable combo stays enabled and shows its state: read-only out of the tab order.
         combo_->setEnabled(true);
+        static_cast<KeyComboBox*>(combo_)->locked = !editable;
         combo_->lineEdit()->setReadOnly(!editable);
         combo_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
         theme::setStyleProperty(combo_->lineEdit(), "editable", editable);
