@@ -106,15 +106,6 @@ public:
     using QComboBox::QComboBox;
     std::function<bool(QKeyEvent*)> onKey;
     std::function<void()> onRightClick;
-    // A box that takes input stays enabled to show its text as a read-only field does; locked, it neither
-    // drops down nor steps through its items.
-    bool locked = false;
-
-    void showPopup() override
-    {
-        if (!locked)
-            QComboBox::showPopup();
-    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
@@ -123,18 +114,7 @@ protected:
             e->accept();
             return;
         }
-        if (locked) {
-            QWidget::keyPressEvent(e); // passed on to the form, as an unused key is
-            return;
-        }
         QComboBox::keyPressEvent(e);
-    }
-    void wheelEvent(QWheelEvent* e) override
-    {
-        if (locked)
-            e->ignore();
-        else
-            QComboBox::wheelEvent(e);
     }
     void contextMenuEvent(QContextMenuEvent* e) override
     {
@@ -954,11 +934,11 @@ void ComboBox::writebuffer()
 void ComboBox::applyEditable(bool editable)
 {
     if (allowInput && combo_->lineEdit()) {
-        // An editable combo stays enabled and shows its state: read-only out of the tab order.
-        combo_->setEnabled(true);
-        static_cast<KeyComboBox*>(combo_)->locked = !editable;
+        // A combo that takes typing is off while read-only, as every list is: it neither drops down nor
+        // steps through its items.
+        combo_->setEnabled(editable);
         combo_->lineEdit()->setReadOnly(!editable);
-        combo_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
+        combo_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
         theme::setStyleProperty(combo_->lineEdit(), "editable", editable);
         theme::setStyleProperty(combo_->lineEdit(), "mandatory", mandatory && editable);
         return;

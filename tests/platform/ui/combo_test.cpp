@@ -7,7 +7,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTest>
 
 using namespace orv;
 using namespace orv::ui;
@@ -155,19 +154,16 @@ TEST(ComboBox, AnEditableComboCompletesTypingAndKeepsNewTexts)
     drive.key(f, Qt::Key_Asterisk, Qt::ShiftModifier);
     EXPECT_FALSE(comboOf(f, "f_oms").autoSearch);
     EXPECT_EQ(currentNotice(), QStringLiteral("Autosearch off"));
-    // Browsing: the text reads as a read-only field, and neither the drop-down nor the arrow keys change it.
+    // Browsing: off as every list, showing its text; a click neither drops it down nor takes the focus.
     f.setState(ui::FormState::Browse);
     f.refreshControls();
     QComboBox* box = comboOf(f, "f_oms").combo();
-    EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(box->isEnabled());
     EXPECT_TRUE(le->isReadOnly());
-    box->showPopup();
-    EXPECT_FALSE(box->view()->isVisible());
-    box->setFocus();
-    for (auto k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End})
-        QTest::keyClick(box, k);
     EXPECT_EQ(le->text(), QStringLiteral("huur"));
-    EXPECT_EQ(f.value("f_oms").text(), QStringLiteral("huur"));
+    drive.click(f, "f_oms");
+    EXPECT_FALSE(box->view()->isVisible());
+    EXPECT_FALSE(box->hasFocus());
 }
 
 } // namespace
