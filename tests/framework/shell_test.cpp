@@ -131,8 +131,9 @@ protected:
             rec.set(klant().actief, true);
             a.appendRecord(rec);
         }
-        ui::FormRegistry::instance().add(QStringLiteral("tst_serklant"),
-                                         [] { return std::make_unique<ui::FormWindow>(QStringLiteral("tst_serklant")); });
+        ui::FormRegistry::instance().add(QStringLiteral("tst_serklant"), [] {
+            return std::make_unique<ui::FormWindow>(QStringLiteral("tst_serklant"));
+        });
         window = std::make_unique<ui::MainWindow>();
         Driver::activate(*window);
     }

@@ -194,8 +194,7 @@ TEST_P(WarehouseScreens, TheSpecialPricesOfTheCustomerShownGoUpByTheAmountTyped)
     const struct {
         const char* typed;
         const char* refusal; // "": taken
-    } amounts[] = {{"99999", ""},         {"-9999", ""},      {"100000", "te groot"},
-                   {"-10000", "te groot"}, {"2,5", "geheel"}};
+    } amounts[] = {{"99999", ""}, {"-9999", ""}, {"100000", "te groot"}, {"-10000", "te groot"}, {"2,5", "geheel"}};
     for (const auto& a : amounts) {
         const bool taken = !*a.refusal;
         if (!taken)
