@@ -1324,7 +1324,9 @@ void DataForm::setupActions()
     standard.push_back({allowAdd ? t("ACTIES.TOEVOEGEN") : QString(), act(NavAction::New), notBrowsing, {}});
     standard.push_back({allowCopy ? t("ACTIES.COPIEREN") : QString(), act(NavAction::Copy), notBrowsing, {}});
     standard.push_back({allowDelete ? t("ACTIES.SCHRAPPEN") : QString(), act(NavAction::Delete), notBrowsing, {}});
-    standard.push_back({t("ACTIES.OPZOEKEN"), act(NavAction::Locate), notBrowsing, {}});
+    // Finding is offered only to a form that has a lookup to find with.
+    standard.push_back({lookupForm.isEmpty() ? QString() : t("ACTIES.OPZOEKEN"), act(NavAction::Locate), notBrowsing,
+                        registered(&lookupForm)});
     standard.push_back({printForm.isEmpty() ? QString() : t("ACTIES.AFDRUKKEN"), act(NavAction::Print), notBrowsing,
                         registered(&printForm)});
     standard.push_back({wordautoForm.isEmpty() ? QString() : t("ACTIES.WORDAUTO"), [this] { nvwordauto(); },
@@ -1371,7 +1373,8 @@ ui::NavState DataForm::navState() const
     s.set(NavAction::Previous, browsing && !nvBof_);
     s.set(NavAction::Next, browsing && !nvEof_);
     s.set(NavAction::Last, browsing && !nvEof_);
-    s.set(NavAction::Locate, browsing && !nvTableEmpty_);
+    s.set(NavAction::Locate,
+          browsing && !nvTableEmpty_ && !lookupForm.isEmpty() && ui::FormRegistry::instance().has(lookupForm));
     s.set(NavAction::Filter, browsing && !nvTableEmpty_ && formfield_);
     s.set(NavAction::New, browsing);
     s.set(NavAction::Edit, browsing && allowEdit && !nvTableEmpty_);

@@ -613,15 +613,9 @@ std::unique_ptr<Cursor> consult(data::Database& db, const data::TableDef& table,
     q.select(t.col(number)).select(t.col(date)).select(t.col(name));
     if (k == QLatin1String("K")) {
         q.where(t.col(customer) == Value(text::trim(code)));
-    } else if (k == QLatin1String("O") || k == QLatin1String("B")) {
+    } else if ((k == QLatin1String("O") || k == QLatin1String("B")) && !wanted.isEmpty()) {
         // A part of the document's list of orders or products, as a value, never a pattern.
-        const data::TextField& field = k == QLatin1String("O") ? orders : products;
-        q.where(t.col(field) != Value(QString()));
-        q.select(t.col(field));
-        const QString fieldName = field.name();
-        q.where([wanted, fieldName](const Record& r) {
-            return !wanted.isEmpty() && r.value(fieldName).text().contains(wanted);
-        });
+        q.where(data::contains(t.col(k == QLatin1String("O") ? orders : products), Value(wanted)));
     } else {
         q.where(Cond::raw(QStringLiteral("1 = 0")));
     }

@@ -58,10 +58,11 @@ SpecialPriceUpdate::SpecialPriceUpdate() : Dialog(QStringLiteral("updklprz")), s
             {"Verkoopprijs verhogen/verlagen met bedrag",
              always(ui::number(f.verhbed)
                         .validate([](const Value& v) {
+                            // Five positions of digits or a minus sign, as the field holds them (-9999 to
+                            // 99999); and no decimals.
                             const Decimal d = v.number();
-                            return d == d.round(0) && d > Decimal(-100000) && d < Decimal(100000)
-                                ? Refusal()
-                                : Refusal::because(QStringLiteral("Geef een geheel bedrag van hoogstens vijf cijfers"));
+                            return d == d.round(0) ? Refusal()
+                                                   : Refusal::because(QStringLiteral("Geef een geheel bedrag"));
                         })
                         .name(QStringLiteral("verhbed")))},
             {"percent", always(ui::spinner(f.verhper, Decimal(-1000), Decimal(1000)).name(QStringLiteral("verhper")))},

@@ -32,18 +32,11 @@ using namespace orv::schema;
 
 namespace {
 
-// The unit price as the cashier typed it, with the decimals of prices.
+// The unit price as the cashier typed it, with the decimals of prices (a zero price too).
 ui::GridColumn priceColumn()
 {
-    ui::GridColumn c;
-    c.name = QStringLiteral("kd_vkp");
-    c.caption = QStringLiteral("Verkoopprijs");
-    c.width = 12;
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    c.compute = [](const Record& line) {
-        const int decimals = static_cast<int>(session::msys()[session::ms.ms_prtdec].toInt());
-        return Value(Decimal::of(line[f_kdpx.kd_vkp].toString(decimals).toStdString()));
-    };
+    ui::GridColumn c = ui::GridColumn::of(f_kdpx.kd_vkp).withCaption(QStringLiteral("Verkoopprijs")).withWidth(12);
+    c.decimals = static_cast<int>(session::msys()[session::ms.ms_prtdec].toInt());
     return c;
 }
 

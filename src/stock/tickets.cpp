@@ -142,7 +142,25 @@ std::unique_ptr<data::Cursor> ticketPrintRows(data::Database& db, const QString&
     auto m = q.leftJoin(mntpx, ref(mntpx).col(mntpx.mt_cod) == h.col(f_khpx.kh_munt));
     q.select(h.all()).select(l.all()).select(m.all());
     q.where(h.col(f_khpx.kh_nr) == Value(text::trim(number))).orderBy(l.col(f_kdpx.kd_det));
-    return q.run(cursorName);
+    const auto rows = q.run(QStringLiteral("_kas_ticket"));
+
+    // Each line with its amount as the total counts it.
+    auto def = data::CursorDef::like(rows->table(), cursorName, false);
+    const int amount = def->add(QStringLiteral("bedrag"), data::FieldType::Numeric, 16, 5);
+    auto out = std::make_unique<data::Cursor>(std::move(def), cursorName);
+    const data::TableDef& d = out->table();
+    for (const Record& row : rows->rows()) {
+        Record r(d);
+        for (int i = 0; i < rows->table().fieldCount(); ++i)
+            r.load(i, row.value(i));
+        Record line(f_kdpx);
+        line.copyByName(row);
+        if (!text::trim(line[f_kdpx.kd_det]).isEmpty())
+            r.load(amount, Value(lineAmount(line)));
+        out->addRow(r);
+    }
+    out->goTop();
+    return out;
 }
 
 std::unique_ptr<data::Cursor> cashReportRows(data::Database& db, const QDate& from, const QDate& to,

@@ -51,8 +51,8 @@ std::optional<Decimal> ticketChange(data::DataSession& session, const TicketTerm
 void closeTicket(data::DataSession& session, const TicketTerms& terms, data::Record& header,
                  const std::vector<data::Record>& lines);
 
-// The rows of the ticket print: one per line with the header's fields and its currency's, in line order; a
-// ticket without lines gives one row with blank line fields.
+// The rows of the ticket print: one per line with the header's fields and its currency's, in line order, and
+// the line's amount in `bedrag`; a ticket without lines gives one row with blank line fields.
 std::unique_ptr<data::Cursor> ticketPrintRows(data::Database& db, const QString& number,
                                               const QString& cursorName = QStringLiteral("sqlKassa"));
 

@@ -57,6 +57,7 @@ public:
     {
         setCaption(QStringLiteral("Klanten"));
         printForm = QStringLiteral("prtklant");
+        lookupForm = QStringLiteral("tst_serklant");
         build(Pages {
             Page {"Algemeen",
                   Form {
@@ -130,6 +131,9 @@ protected:
             rec.set(klant().actief, true);
             a.appendRecord(rec);
         }
+        ui::FormRegistry::instance().add(QStringLiteral("tst_serklant"), [] {
+            return std::make_unique<ui::FormWindow>(QStringLiteral("tst_serklant"));
+        });
         window = std::make_unique<ui::MainWindow>();
         Driver::activate(*window);
     }
@@ -139,9 +143,11 @@ protected:
         session::app().closeDatabase();
     }
 
-    KlantForm* open()
+    KlantForm* open(bool withLookup = true)
     {
         auto* f = new KlantForm;
+        if (!withLookup)
+            f->lookupForm.clear();
         EXPECT_TRUE(f->start());
         window->addForm(*f);
         Driver::activate(*window);
@@ -302,6 +308,14 @@ TEST_F(ShellTest, TheActionMenuOffersWhatTheStateAllows)
             a->trigger();
     ASSERT_EQ(f->state(), ui::FormState::Edit);
     EXPECT_EQ(f->actions().listed(), QStringList({"Bewaren"}));
+}
+
+TEST_F(ShellTest, AFormWithoutALookupOffersNoFinding)
+{
+    KlantForm* f = open(false);
+    EXPECT_FALSE(f->actions().listed().contains(QStringLiteral("Opzoeken")));
+    EXPECT_FALSE(window->toolbar()->action(NavAction::Locate)->isEnabled());
+    EXPECT_TRUE(window->toolbar()->action(NavAction::New)->isEnabled());
 }
 
 TEST_F(ShellTest, ActionsFollowTheLanguageAndRefusalsComeFromTheOperation)

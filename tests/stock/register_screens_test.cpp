@@ -4,6 +4,7 @@
 
 #include "framework/dataform.h"
 #include "platform/base/text.h"
+#include "platform/ui/grid.h"
 #include "schema/articles.h"
 #include "schema/counter.h"
 #include "schema/numbering.h"
@@ -233,8 +234,12 @@ TEST_P(RegisterScreens, AnUnknownArticleOrALineWithoutQuantityBooksNothing)
     scan(f, "BIER", "0"); // counts once, books nothing
     line(f, "STATIEGELD", "2");
     EXPECT_EQ(drive.text(f, "kd_oms"), "");
+    // A price of nothing shows as every price does, with the decimals of prices.
+    const ui::Grid* grid = kassa.body().lines().grid();
+    EXPECT_TRUE(grid->visibleTexts().value(1).contains(" | 0,00 | ")) << grid->visibleTexts().join("\n").toStdString();
     drive.key(f, Qt::Key_Tab);
     enter(f, "kd_vkp", QStringLiteral("0.10"));
+    EXPECT_TRUE(grid->visibleTexts().value(1).contains(" | 0,10 | ")) << grid->visibleTexts().join("\n").toStdString();
     // Back in the customer: the ticket has lines, so none is added.
     backTo(f, "kh_klant");
     enter(f, "kh_klant", QString());

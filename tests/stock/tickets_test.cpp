@@ -76,12 +76,15 @@ TEST_P(TicketRules, ATicketPrintsOneRowPerLineAndOneWithoutLines)
 {
     ticket("00000005", QDate(2026, 3, 2), 1, "USD");
     ticketLine("00000005", 40, "SAP", "1", "1.60");
-    ticketLine("00000005", 20, "BIER", "2", "2");
+    ticketLine("00000005", 20, "BIER", "2", "2.50", {}, "10");
     ticket("00000006", QDate(2026, 3, 2), 1);
     const auto rows5 = stock::ticketPrintRows(*db, "00000005");
     ASSERT_EQ(rows5->rowCount(), 2);
     EXPECT_EQ(rows5->rows()[0].value(QStringLiteral("kd_art")).text(), "BIER");
     EXPECT_EQ(rows5->rows()[0].value(QStringLiteral("mt_oms")).text(), "Dollar");
+    // Each line's amount as the total counts it: less its discount.
+    EXPECT_EQ(rows5->rows()[0].value(QStringLiteral("bedrag")).number(), d("4.5"));
+    EXPECT_EQ(rows5->rows()[1].value(QStringLiteral("bedrag")).number(), d("1.6"));
     const auto rows6 = stock::ticketPrintRows(*db, "00000006");
     ASSERT_EQ(rows6->rowCount(), 1);
     EXPECT_EQ(rows6->rows()[0].value(QStringLiteral("kh_nr")).text(), "00000006");

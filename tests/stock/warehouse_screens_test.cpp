@@ -190,6 +190,19 @@ TEST_P(WarehouseScreens, TheSpecialPricesOfTheCustomerShownGoUpByTheAmountTyped)
     add(f_oprpx, {{"op_klt", "KASSA"}, {"op_grc", "DRK"}, {"op_art", "BIER"}, {"op_prijs", d("10")}});
     auto& f = open("updklprz", {Value("000001")});
     EXPECT_EQ(drive.text(f, "kl_nam"), "Bakkerij Peeters");
+    // The amount is a whole number of five positions, digits or a minus sign.
+    const struct {
+        const char* typed;
+        const char* refusal; // "": taken
+    } amounts[] = {{"99999", ""}, {"-9999", ""}, {"100000", "te groot"}, {"-10000", "te groot"}, {"2,5", "geheel"}};
+    for (const auto& a : amounts) {
+        const bool taken = !*a.refusal;
+        if (!taken)
+            drive.expectMessage(a.refusal);
+        fill(f, "verhbed", a.typed);
+        drive.verifyMessages();
+        EXPECT_EQ(drive.focused(f) == QLatin1String("verhbed"), !taken) << a.typed;
+    }
     fill(f, "verhbed", "5");
     fill(f, "verhper", "50"); // the amount wins
     press(f, "OK");

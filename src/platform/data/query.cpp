@@ -160,6 +160,15 @@ Cond matches(const Col& a, const Value& pattern)
     return Cond(n);
 }
 
+Cond contains(const Col& a, const Value& v)
+{
+    auto n = std::make_shared<Cond::Node>();
+    n->kind = Cond::Node::Contains;
+    n->left = a;
+    n->rightValue = v;
+    return Cond(n);
+}
+
 Col Query::TableRef::col(const QString& field) const
 {
     int i = table_->fieldIndex(field);
@@ -310,6 +319,13 @@ QString Query::render(const Cond::Node& n, std::vector<SqlValue>& params) const
         }
         params.emplace_back(like);
         return QStringLiteral("%1 LIKE ? ESCAPE '!'").arg(colSql(n.left));
+    }
+    case Cond::Node::Contains: {
+        const Value v = rightValue(n);
+        params.emplace_back(n.left.upper ? text::upper(v.text()) : v.text());
+        return QStringLiteral("%1(%2, ?) > 0")
+            .arg(db_->dialect() == Dialect::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr"),
+                 colSql(n.left));
     }
     }
     return {};

@@ -61,7 +61,7 @@ private:
 };
 
 struct Cond::Node {
-    enum Kind { Raw, Compare, And, Or, Not, In, Prefix, Match } kind = Raw;
+    enum Kind { Raw, Compare, And, Or, Not, In, Prefix, Match, Contains } kind = Raw;
     QString op; // Raw: the SQL; Compare: =, <>, <, <=, >, >=
     Col left;
     std::optional<Col> rightCol;
@@ -91,6 +91,9 @@ Cond beginsWith(const Col& a, const Param& p);
 // Text that matches a pattern: "*" any run of characters, "?" any one, every other character itself.
 // The pattern is a parameter. On an upper-cased column an upper-cased pattern matches in any letter case.
 Cond matches(const Col& a, const Value& pattern);
+// Text that holds the value anywhere, in its letter case (a plain substring: the value is a parameter, never a
+// pattern). An empty value is held by every text.
+Cond contains(const Col& a, const Value& v);
 
 class Query {
 public:

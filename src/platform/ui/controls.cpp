@@ -190,10 +190,17 @@ int TextBox::shownDecimals() const
     return !f || f->type == data::FieldType::Integer ? 0 : f->decimals;
 }
 
+std::optional<Decimal> TextBox::shownNumber() const
+{
+    if (!shownText_.isEmpty() && edit_->text() == shownText_)
+        return shownNumber_;
+    return parseNumber(edit_->text());
+}
+
 std::optional<Value> TextBox::displayed() const
 {
     if (numeric()) {
-        auto d = parseNumber(edit_->text());
+        auto d = shownNumber();
         if (!d)
             return std::nullopt;
         return Value(*d);
@@ -205,7 +212,7 @@ QString TextBox::checkDisplayed() const
 {
     if (!numeric())
         return {};
-    auto d = parseNumber(edit_->text());
+    auto d = shownNumber();
     if (!d)
         return QStringLiteral("Ongeldig getal: %1").arg(edit_->text());
     if (quantity) {
@@ -228,6 +235,10 @@ void TextBox::display(const Value& v)
 {
     const QString shown = numeric() ? formatNumber(v.number().round(shownDecimals()), shownDecimals(), thousands)
                                     : text::trimRight(v.text());
+    if (numeric()) {
+        shownText_ = shown;
+        shownNumber_ = v.number().round(shownDecimals());
+    }
     // A field that shows it already is left alone (and not painted again); the one being typed in is set.
     if (!edit_->hasFocus() && edit_->text() == shown && edit_->cursorPosition() == 0 && !edit_->isModified())
         return;
@@ -923,10 +934,11 @@ void ComboBox::writebuffer()
 void ComboBox::applyEditable(bool editable)
 {
     if (allowInput && combo_->lineEdit()) {
-        // An editable combo stays enabled and shows its state: read-only out of the tab order.
-        combo_->setEnabled(true);
+        // A combo that takes typing is off while read-only, as every list is: it neither drops down nor
+        // steps through its items.
+        combo_->setEnabled(editable);
         combo_->lineEdit()->setReadOnly(!editable);
-        combo_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
+        combo_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
         theme::setStyleProperty(combo_->lineEdit(), "editable", editable);
         theme::setStyleProperty(combo_->lineEdit(), "mandatory", mandatory && editable);
         return;

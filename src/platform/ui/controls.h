@@ -97,7 +97,12 @@ protected:
 
 private:
     void applyNumberWidth();
+    // The number the box holds: the one it shows when its text is still the text it made of it ("1.500" of a
+    // whole number reads as 1500, not as 1.5), else the text as typed.
+    [[nodiscard]] std::optional<Decimal> shownNumber() const;
     QLineEdit* edit_;
+    QString shownText_;
+    Decimal shownNumber_;
 };
 
 class DateBox : public TextBox {

@@ -97,6 +97,13 @@ GridModel::GridModel(data::Area& area, QObject* parent)
     });
 }
 
+QString cellText(const GridColumn& c, const Value& v)
+{
+    if (c.decimals >= 0 && v.type() == ValueType::Number)
+        return formatNumber(v.number(), c.decimals, c.thousands);
+    return cellText(c.def, v, c.thousands);
+}
+
 GridModel::~GridModel() = default;
 
 // ---------------------------------------------------------------- columns
@@ -231,7 +238,7 @@ QString GridModel::shown(int row, int column) const
 {
     const GridColumn& c = this->column(column);
     const Value v = value(row, column);
-    return shownAs(v, cellText(c.def, v, c.thousands));
+    return shownAs(v, cellText(c, v));
 }
 
 void GridModel::repaintChanged()
@@ -690,7 +697,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole: {
         const Value v = value(index.row(), index.column());
-        QString text = cellText(c.def, v, c.thousands);
+        QString text = cellText(c, v);
         if (role == Qt::DisplayRole)
             given(index.row()).cells[static_cast<size_t>(index.column())] = shownAs(v, text);
         return text;

@@ -35,6 +35,7 @@ struct GridColumn {
     Qt::Alignment alignment {}; // from the type when not set
     int background = -1; // the column's colour as 0xRRGGBB; -1: the grid's
     bool thousands = true; // a number shows thousands separators; off for numbers that are codes (a year)
+    int decimals = -1; // a number's decimals; -1: the field's, or a computed value's own
     const data::FieldDef* def = nullptr; // the field's definition (set by the model for field columns)
 
     // A column of a field of the table; captions, width and alignment follow the field.
@@ -72,6 +73,8 @@ struct GridColumn {
 // The text a grid cell shows for a value of a field: numbers as the text box shows them (1.234,56),
 // dates as day/month/two-digit year (the date boxes' form), texts without trailing blanks.
 QString cellText(const data::FieldDef* def, const Value& v, bool thousands = true);
+// A cell's text as its column shows it.
+QString cellText(const GridColumn& c, const Value& v);
 // The display width in characters of a field: the width for texts, 10 for numbers, the date text (8) for dates, 8 else.
 int displayWidth(const data::FieldDef& def);
 

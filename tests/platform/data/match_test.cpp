@@ -48,6 +48,33 @@ TEST_P(MatchTest, PatternsMatchWithTheirOwnWildcardsOnly)
     }
 }
 
+// Containing is a plain substring in its letter case: no character of the value is a wildcard.
+TEST_P(MatchTest, ContainingTakesTheValueAsItStands)
+{
+    addKlant(*session, "000001", "00000101;00000102;");
+    addKlant(*session, "000002", "KB 0001;");
+    addKlant(*session, "000003", "kb 0001_A%;");
+    const struct {
+        const char* value;
+        QStringList codes;
+    } cases[] = {
+        {"00000102", {"000001"}}, {"b 0001", {"000003"}}, {"KB 0001", {"000002"}}, {"1_A%", {"000003"}},
+        {"1_", {"000003"}},       {"%", {"000003"}},      {"_", {"000003"}},       {"*", {}},
+        {"0000010?", {}},
+    };
+    for (const auto& c : cases) {
+        Query q(*db);
+        auto k = q.from(klant());
+        q.where(contains(k.col(klant().naam), Value(QString::fromUtf8(c.value))));
+        q.select(k.col(klant().code));
+        auto rows = q.run(QStringLiteral("m"));
+        QStringList codes;
+        for (rows->goTop(); !rows->eof(); rows->skip())
+            codes << rows->value(0).text();
+        EXPECT_EQ(codes, c.codes) << c.value;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MatchTest, ::testing::ValuesIn(orv::test::engines()),
                          [](const auto& info) { return info.param; });
 

@@ -4,6 +4,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -153,6 +154,16 @@ TEST(ComboBox, AnEditableComboCompletesTypingAndKeepsNewTexts)
     drive.key(f, Qt::Key_Asterisk, Qt::ShiftModifier);
     EXPECT_FALSE(comboOf(f, "f_oms").autoSearch);
     EXPECT_EQ(currentNotice(), QStringLiteral("Autosearch off"));
+    // Browsing: off as every list, showing its text; a click neither drops it down nor takes the focus.
+    f.setState(ui::FormState::Browse);
+    f.refreshControls();
+    QComboBox* box = comboOf(f, "f_oms").combo();
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_TRUE(le->isReadOnly());
+    EXPECT_EQ(le->text(), QStringLiteral("huur"));
+    drive.click(f, "f_oms");
+    EXPECT_FALSE(box->view()->isVisible());
+    EXPECT_FALSE(box->hasFocus());
 }
 
 } // namespace

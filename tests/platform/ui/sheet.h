@@ -35,6 +35,7 @@ struct Fields : data::TableDef {
     data::TextField mail = text("f_mail", 60, "E-mail");
     data::NumField stuks = number("f_stuks", 3, 0, "Stuks");
     data::TextField soort = text("f_soort", 1, "Soort");
+    data::NumField teller = number("f_teller", 6, 0, "Teller");
 };
 
 inline const Fields& fields()

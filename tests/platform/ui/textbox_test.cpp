@@ -78,6 +78,31 @@ TEST_F(TextBoxTest, StarTakesTheVatOffAndF10ConvertsFrancsAndEuros)
     EXPECT_EQ(drive.focused(f), QStringLiteral("f_prijs"));
 }
 
+// A whole number shows with thousands points; the box reads its own text back as the number it showed, not as
+// a number with decimals.
+TEST_F(TextBoxTest, AWholeNumberShownWithThousandsReadsBackAsItself)
+{
+    std::vector<QString> validated;
+    Sheet f(Form {{"Teller", number(fields().teller).validate([&](const Value& v) {
+                       validated.push_back(v.number().toString());
+                       return Refusal();
+                   })},
+                  {"Omschrijving", text(fields().oms)}});
+    Driver::activate(f);
+    drive.click(f, "f_teller");
+    drive.type(f, QStringLiteral("1500"));
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(f, "f_teller"), QStringLiteral("1.500"));
+    // Passed through again and left, then written at the save.
+    drive.click(f, "f_teller");
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_TRUE(f.writebuffer());
+    EXPECT_EQ(f.value("f_teller").number(), Decimal(1500));
+    ASSERT_FALSE(validated.empty());
+    for (const QString& v : validated)
+        EXPECT_EQ(v, QStringLiteral("1500"));
+}
+
 TEST_F(TextBoxTest, LookupTakesTheChosenKeyAndMovesOnOrKeepsTheValueWhenCancelled)
 {
     int changes = 0;
