@@ -369,7 +369,10 @@ Node InterventionForm::closeOutPage()
     for (int row = 0; row < 5; ++row) {
         works.children.push_back(Row {key(repairCode(row), f_herspx.code)
                                           .lookup(QStringLiteral("serherst"))
-                                          .with([](framework::KeyInput& k) { k.upperCase = true; })
+                                          .with([](framework::KeyInput& k) {
+                                              k.upperCase = true;
+                                              k.keepStored = true;
+                                          })
                                           .onChange([this, row] { repairChosen(row); }),
                                       ui::text(repairWork(row)).configure(wide(44))});
     }

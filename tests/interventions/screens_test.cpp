@@ -377,6 +377,51 @@ TEST_P(SheetScreens, TheLookupOpensOnOpenSheetsAndTheConsultationFindsByProject)
     EXPECT_EQ(chosen.text(), "00000004");
 }
 
+TEST_P(SheetScreens, RepairCodesAreUpperCaseAndADeletedOneIsRefusedOnASheet)
+{
+    add(f_invpx,
+        {{"if_nr", "00000001"},
+         {"if_status", Decimal(Open)},
+         {"if_klt", "000001"},
+         {"if_wcod1", "LCV"},
+         {"if_woms1", "LOADCELL VERVANGEN"}});
+    ui::FormWindow& codes = open("herstel");
+    drive.key(codes, Qt::Key_F5);
+    drive.type(codes, "lek");
+    drive.expectMessage(QStringLiteral("Code bestaat niet, wenst u ze aan te maken"), ui::AnswerYes);
+    drive.key(codes, Qt::Key_Return);
+    drive.type(codes, "lekkage verholpen");
+    drive.key(codes, Qt::Key_PageDown);
+    drive.verifyMessages();
+    const auto made = rows(f_herspx, QStringLiteral("hs_code"), Value(QStringLiteral("LEK")));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0][f_herspx.hs_oms], "LEKKAGE VERHOLPEN");
+    // The loadcell's code goes.
+    ASSERT_TRUE(dynamic_cast<framework::DataForm&>(codes).goTo(QStringLiteral("LCV")));
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.key(codes, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_TRUE(rows(f_herspx, QStringLiteral("hs_code"), Value(QStringLiteral("LCV"))).empty());
+    delete &codes;
+
+    framework::DataForm& f = sheetForm();
+    ASSERT_TRUE(f.goTo(QStringLiteral("00000001")));
+    drive.key(f, Qt::Key_F6);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
+    page(f, "uitboeken");
+    // The sheet that carries it still shows it and keeps it when the box is left; it can no longer be chosen.
+    EXPECT_EQ(drive.focused(f), "if_wcod1");
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(f, "if_wcod1"), "LCV");
+    EXPECT_EQ(drive.text(f, "if_woms1"), "LOADCELL VERVANGEN");
+    drive.expectMessage(QStringLiteral("Ongeldige invoer"));
+    fill(f, "if_wcod2", QStringLiteral("lcv"));
+    drive.verifyMessages();
+    fill(f, "if_wcod2", QStringLiteral("lek"));
+    EXPECT_EQ(f.record()[f_invpx.if_wcod2], "LEK");
+    EXPECT_EQ(f.record()[f_invpx.if_woms2], "LEKKAGE VERHOLPEN");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SheetScreens, ::testing::ValuesIn(test::engines()));
 
 } // namespace
