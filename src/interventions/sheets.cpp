@@ -64,8 +64,6 @@ const documents::LineFields& materialLines()
     return fields;
 }
 
-namespace {
-
 std::optional<Record> customerRow(data::DataSession& session, const QString& code)
 {
     if (text::trim(code).isEmpty())
@@ -76,8 +74,6 @@ std::optional<Record> customerRow(data::DataSession& session, const QString& cod
         return std::nullopt;
     return customers->current();
 }
-
-} // namespace
 
 bool takeProject(data::DataSession& session, Record& sheet)
 {

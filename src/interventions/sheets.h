@@ -10,6 +10,7 @@
 #include "routines/prices.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace orv::interventions {
@@ -25,6 +26,9 @@ enum Status { Open = 1, ClosedOut = 2, Invoiced = 3, Warranty = 4 };
 
 // The material lines of a sheet on the document layer: no sections, nothing booked.
 [[nodiscard]] const documents::LineFields& materialLines();
+
+// The customer of that code; none for an empty code or one that does not exist.
+[[nodiscard]] std::optional<data::Record> customerRow(data::DataSession& session, const QString& code);
 
 // A project chosen on the sheet: its site and customer, with the customer's telephone and distance, are
 // copied when the project exists; the weighing system is always cleared. True when the project was found.
