@@ -509,6 +509,7 @@ void InterventionForm::setupHours()
         ui::GridColumn::of(f_inupx.inu_tottijd).withCaption(QStringLiteral("Totaal")),
     };
     g.gridRows = 7;
+    g.shareWidth = true;
     g.moveButtons = true;
     g.downAfter = [this] {
         if (ui::Control* w = control(f_inupx.inu_wkn.name()))
