@@ -309,18 +309,8 @@ void InterventionForm::closing()
 
 Node InterventionForm::intakePage()
 {
-    data::DataSession& s = dataSession();
     auto noProject = [this] { return text::trim(record()[f_invpx.if_pj]).isEmpty(); };
-    auto systems = ui::RowSource::query(
-        [&s](const std::vector<Value>& params) {
-            data::Query q(s.database());
-            auto w = q.from(f_pjwpx);
-            q.select(w.col(f_pjwpx.pw_oms)).select(w.col(f_pjwpx.pw_det));
-            q.where(w.col(f_pjwpx.pw_pj) == Value(text::trim(params.at(0).text())));
-            q.orderBy(w.col(f_pjwpx.pw_oms));
-            return q.run(QStringLiteral("_weegsystemen"));
-        },
-        {[this] { return Value(text::trim(record()[f_invpx.if_pj])); }});
+    auto systems = weighingSystemList(dataSession(), [this] { return QString(record()[f_invpx.if_pj]); });
     return Row {
         Form {
             {"Startdatum", ui::date(f_invpx.if_datstart)},

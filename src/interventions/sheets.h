@@ -10,6 +10,8 @@
 #include "routines/prices.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,8 +40,10 @@ void takeCustomer(data::DataSession& session, data::Record& sheet);
 // The description of a repair code; empty when the code does not exist.
 [[nodiscard]] QString repairText(data::DataSession& session, const QString& code);
 
-// The weighing systems of a project (description shown, code stored); none without a project.
-[[nodiscard]] std::vector<ui::ComboBox::Item> weighingSystems(data::DataSession& session, const QString& project);
+// The weighing systems of a project by description (description, code); none without a project.
+[[nodiscard]] std::unique_ptr<data::Cursor> weighingSystemRows(data::DataSession& session, const QString& project);
+// The same as the rows of a drop-down (description shown, code stored), read again whenever the project changes.
+[[nodiscard]] ui::RowSource weighingSystemList(data::DataSession& session, std::function<QString()> project);
 // The workers by name, storing their code.
 [[nodiscard]] std::vector<ui::ComboBox::Item> workers(data::DataSession& session);
 

@@ -94,8 +94,10 @@ TEST_P(Rules, AProjectFillsSiteAndCustomerAndAlwaysClearsTheWeighingSystem)
     EXPECT_EQ(r[f_invpx.if_naam], "Site Haven");
     EXPECT_EQ(r[f_invpx.if_klt], "000001");
     EXPECT_EQ(r[f_invpx.if_weeg], "");
-    EXPECT_EQ(weighingSystems(*session, QStringLiteral("00000101")).size(), 2u);
-    EXPECT_TRUE(weighingSystems(*session, QString()).empty());
+    EXPECT_EQ(weighingSystemRows(*session, QStringLiteral("00000101"))->rowCount(), 2);
+    // A system kept without a project belongs to none: no project, no systems.
+    add(f_pjwpx, {{"pw_pj", ""}, {"pw_det", "000060"}, {"pw_oms", "Losse weegschaal"}});
+    EXPECT_EQ(weighingSystemRows(*session, QString())->rowCount(), 0);
 }
 
 InvoiceChoice choiceFor(data::DataSession& s, const char* customer)
