@@ -422,6 +422,38 @@ TEST_P(SheetScreens, RepairCodesAreUpperCaseAndADeletedOneIsRefusedOnASheet)
     EXPECT_EQ(f.record()[f_invpx.if_woms2], "LEKKAGE VERHOLPEN");
 }
 
+TEST_P(SheetScreens, TheListPrintsTheSheetsOfTheStatusChosenWithTheirMaterialWhenAsked)
+{
+    sheet(QStringLiteral("00000001"), Open, QStringLiteral("000001"),
+          {{"KABEL", "4", "2.75"}, {"LOADCELL", "1", "450"}});
+    sheet(QStringLiteral("00000002"), Warranty, QStringLiteral("000002"), {{"KABEL", "2", "3.5"}});
+    add(f_invpx, {{"if_nr", "00000003"}, {"if_status", Decimal(Open)}, {"if_datstart", QDate(2025, 8, 1)}});
+    const auto list = [&](const char* status, bool material) {
+        ui::FormWindow& f = open("prtintv");
+        EXPECT_EQ(drive.text(f, "sel_datvan"), "03/09/25"); // 180 days back
+        EXPECT_EQ(drive.text(f, "sel_status"), "Openstaand");
+        if (material)
+            drive.click(f, QStringLiteral("sel_afdvb"));
+        fill(f, "sel_status", QString::fromLatin1(status));
+        const qsizetype before = printed().size();
+        press(f, QStringLiteral("OK"));
+        test::Driver::settle();
+        return printed().size() > before ? test::pdfText(printed().last()) : QString();
+    };
+    const QString open = list("Openstaand", true);
+    EXPECT_TRUE(open.contains(QStringLiteral("00000001")) && open.contains(QStringLiteral("Van den Broeck")))
+        << open.toStdString();
+    EXPECT_TRUE(open.contains(QStringLiteral("kabel")) && open.contains(QStringLiteral("loadcell")));
+    EXPECT_FALSE(open.contains(QStringLiteral("00000002")) || open.contains(QStringLiteral("00000003")));
+    for (ui::FormWindow* w : ui::FormRegistry::instance().openForms())
+        delete w;
+    const QString all = list("Alle", false);
+    EXPECT_TRUE(all.contains(QStringLiteral("00000001")) && all.contains(QStringLiteral("00000002"))
+                && all.contains(QStringLiteral("Waarborg")))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("kabel")) || all.contains(QStringLiteral("00000003")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SheetScreens, ::testing::ValuesIn(test::engines()));
 
 } // namespace
