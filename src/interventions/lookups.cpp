@@ -169,7 +169,11 @@ SheetConsultation::SheetConsultation() : Dialog(QStringLiteral("coninf")), sel_(
                  ui::combo(cf().weeg, std::move(systems))
                      .allowEmpty()
                      .editWhen(ui::EditWhen::Always)
-                     .name(QStringLiteral("weegsysteem"))},
+                     .name(QStringLiteral("weegsysteem"))
+                     .configure([](ui::Control& c) {
+                         // One width whatever the project's systems: the search button stays where it is.
+                         c.widget()->setFixedWidth(c.widget()->fontMetrics().averageCharWidth() * 28 + 40);
+                     })},
             },
             Column {Stretch(),
                     ui::button(QStringLiteral("&Zoeken"), [this] { search(); })

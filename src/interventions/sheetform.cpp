@@ -333,7 +333,7 @@ Node InterventionForm::intakePage()
                       .zeroFill(8)
                       .with([](framework::KeyInput& k) { k.upperCase = true; })
                       .onChange([this] { projectChosen(); }),
-                  ui::readOnlyText(f_invpx.if_omspj).configure(wide(28))}},
+                  ui::readOnlyText(f_invpx.if_omspj).configure(wide(34))}},
             {"Klant",
              Row {key(f_invpx.if_klt, klpx.code)
                       .lookup(QStringLiteral("serklt"))
@@ -343,9 +343,12 @@ Node InterventionForm::intakePage()
                       .with([](framework::KeyInput& k) { k.upperCase = true; })
                       .editOnlyIf(noProject)
                       .onChange([this] { customerChosen(); }),
-                  ui::readOnlyText(f_invpx.if_klnam).configure(wide(28))}},
+                  ui::readOnlyText(f_invpx.if_klnam).configure(wide(34))}},
             {"Telefoon", ui::text(f_invpx.if_tel).configure(wide(20))},
-            {"Weegsysteem", ui::combo(f_invpx.if_weeg, std::move(systems)).allowEmpty().configure(wide(28))},
+            {"Weegsysteem", ui::combo(f_invpx.if_weeg, std::move(systems)).allowEmpty().configure([](ui::Control& c) {
+                 // One width whatever the project's systems: the page stays as it is when a project is chosen.
+                 c.widget()->setFixedWidth(c.widget()->fontMetrics().averageCharWidth() * 28 + 40);
+             })},
             {"Km afstand heen", ui::readOnlyText(f_invpx.if_km).name(QStringLiteral("kmheen"))},
         },
         Stretch(),
