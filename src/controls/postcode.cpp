@@ -94,10 +94,6 @@ void lookUp(const std::shared_ptr<Parts>& p)
     p->post->form().focusNext();
 }
 
-} // namespace
-
-namespace {
-
 // The town list and the town typed freely take the same room, so that the form around them stays as it is when
 // a code with towns replaces one without.
 int townWidth(const QWidget& box)
