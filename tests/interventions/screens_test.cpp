@@ -307,7 +307,10 @@ TEST_P(SheetScreens, OnlyAClosedOutSheetIsInvoicedAndCancellingMakesNothing)
 
 TEST_P(SheetScreens, ANewSheetIsInvoicedBeforeItWasEverSaved)
 {
+    // With a fixed account the line has no account box, and takes the article's.
+    session::msys().set(session::ms.ms_vastimp, true);
     framework::DataForm& f = sheetForm();
+    EXPECT_FALSE(f.control(QStringLiteral("id_imp")));
     drive.key(f, Qt::Key_F5);
     fill(f, "if_klt", QStringLiteral("2"));
     EXPECT_EQ(f.record()[f_invpx.if_klnam], "Dupont");
@@ -317,6 +320,7 @@ TEST_P(SheetScreens, ANewSheetIsInvoicedBeforeItWasEverSaved)
     fill(f, "id_grc", QStringLiteral("Weegtechniek"));
     fill(f, "id_art", QStringLiteral("LOADCELL"));
     EXPECT_EQ(text::trim(material()->line()[f_invdpx.id_oms]), "Cellule de charge 20 t");
+    EXPECT_EQ(text::trim(material()->line()[f_invdpx.id_imp]), "700200");
     fill(f, "id_aant", QStringLiteral("1"));
     page(f, "uitboeken");
     fill(f, "status", QStringLiteral("Uitgeboekt"));
@@ -329,6 +333,7 @@ TEST_P(SheetScreens, ANewSheetIsInvoicedBeforeItWasEverSaved)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0][f_dfpx.df_oms], "Facture du fiche de travail 00000001");
     EXPECT_EQ(lines[2][f_dfpx.df_vkp], d("540"));
+    EXPECT_EQ(lines[2][f_dfpx.df_imp], "700200");
     EXPECT_EQ(count(docentry), 0); // the sheet's note of entry went with its save
 }
 
