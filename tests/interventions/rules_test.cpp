@@ -7,7 +7,6 @@
 #include "interventions/sheets.h"
 #include "platform/base/text.h"
 #include "platform/data/faults.h"
-#include "platform/data/query.h"
 #include "platform/data/workarea.h"
 #include "routines/numbering.h"
 #include "schema/codes.h"
@@ -221,18 +220,7 @@ TEST_P(Rules, EachFailingWriteOfTheInvoicingLeavesNoInvoiceAndTheSheetClosedOut)
     sheet(QStringLiteral("00000007"), ClosedOut, QStringLiteral("000001"),
           {{"LOADCELL", "2", "450"}, {"KABEL", "10", "2.75"}});
     const std::vector<const data::TableDef*> tables {&f_hfpx, &f_rfpx, &f_dfpx, &f_invpx, &nrpx};
-    const auto snapshot = [&] {
-        QString out;
-        for (const data::TableDef* t : tables) {
-            data::Query q(*db);
-            q.select(q.from(*t).all());
-            auto c = q.run(QStringLiteral("_snapshot"));
-            for (c->goTop(); !c->eof(); c->skip())
-                for (int i = 0; i < c->table().fieldCount(); ++i)
-                    out += c->current().value(i).debugText() + u'|';
-        }
-        return out;
-    };
+    const auto snapshot = [&] { return test::snapshot(*db, tables); };
     test::installFaults(*db, tables);
     const InvoiceChoice choice = choiceFor(*session, "000001");
     int failed = 0;
