@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace orv::controls {
 
@@ -93,6 +94,13 @@ void lookUp(const std::shared_ptr<Parts>& p)
     p->post->form().focusNext();
 }
 
+// The town list and the town typed freely take the same room, so that the form around them stays as it is when
+// a code with towns replaces one without.
+int townWidth(const QWidget& box)
+{
+    return std::max(220, box.fontMetrics().averageCharWidth() * 30);
+}
+
 } // namespace
 
 ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOptions options)
@@ -160,7 +168,7 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
                          auto box = std::make_unique<ui::ComboBox>(form, spec.controlName(), form.bind(town), parent,
                                                                    std::move(source));
                          box->autoSearch = false;
-                         box->combo()->setMinimumWidth(220);
+                         box->combo()->setFixedWidth(townWidth(*box->combo()));
                          p->towns = box.get();
                          return box;
                      })
@@ -189,6 +197,7 @@ ui::layout::Node postalCode(ui::FieldRef code, ui::FieldRef town, PostalCodeOpti
         = ui::ControlSpec(ui::ControlSpec::Kind::Custom, town)
               .factory([p, town](ui::FormWindow& form, QWidget* parent, const ui::ControlSpec& spec) {
                   auto box = std::make_unique<ui::TextBox>(form, spec.controlName(), form.bind(town), parent);
+                  box->edit()->setFixedWidth(townWidth(*box->edit()));
                   p->freeTown = box.get();
                   return box;
               })

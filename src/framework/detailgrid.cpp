@@ -110,6 +110,8 @@ QWidget* DetailGrid::makeGrid(QWidget* parent)
     grid_->view()->setFocusPolicy(Qt::ClickFocus);
     if (stretchColumn >= 0 && stretchColumn < static_cast<int>(columns.size()))
         grid_->view()->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
+    else if (shareWidth)
+        grid_->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     const int row = grid_->fontMetrics().height() + 8;
     grid_->setMinimumHeight(row * (gridRows + 1) + 4);
     grid_->onRowColChange = [this] { rowChanged(); };

@@ -47,6 +47,7 @@ public:
     std::vector<ui::GridColumn> columns;
     int gridRows = 8; // rows the grid shows without scrolling
     int stretchColumn = -1; // the column that takes the width left over (a description)
+    bool shareWidth = false; // without such a column: all columns share the grid's width
     // After a new or inserted line the focus goes to the line's first field.
     bool autoselectfirstfield = true;
     // The first time the lines are entered while a record is being created, a first line is added.

@@ -273,6 +273,8 @@ Refusal KeyInput::validateKey(const Value& v)
     // A new master key is checked only when it is confirmed.
     if (masterKey && !confirmed)
         return {};
+    if (keepStored && !masterKey && text::trim(key) == text::trim(binding().read().text()))
+        return {};
     if (checkOk && !checkOk())
         return invalid();
     // A zero-filled key of value 0 is no key (a series key may also be a code of letters).

@@ -73,6 +73,9 @@ public:
     bool noDelete = false; // a zero-filled key of value 0 stays instead of being emptied
     bool positioneer = false; // the key table stays on the row found
     bool allowInvalidInput = false; // an unknown key is accepted; invalidInput then says so
+    // The key the record holds already passes though its row is gone: a code deleted since stays on the
+    // records that carry it, while it can no longer be typed.
+    bool keepStored = false;
     bool invalidInput = false;
 
     // --- lookups and forms ---

@@ -30,17 +30,6 @@ InvoicingSettings InvoicingSettings::fromSystem()
 
 namespace {
 
-std::optional<Record> customerRow(data::DataSession& session, const QString& code)
-{
-    if (text::trim(code).isEmpty())
-        return std::nullopt;
-    routines::PrivateArea customers(session, klpx);
-    customers->setOrder(klpx.code.index);
-    if (!customers->seek(text::trim(code), true))
-        return std::nullopt;
-    return customers->current();
-}
-
 QString lineCode(int n)
 {
     return routines::NullLead(QString::number(n), 6);

@@ -79,7 +79,7 @@ SheetInvoicingForm::SheetInvoicingForm() : Dialog(QStringLiteral("faktinv")), se
             {"Muntcode",
              always(ui::combo(c().munt, framework::sortedList(schema::mntpx.mt_oms, schema::mntpx.mt_cod))
                         .name(QStringLiteral("munt")))},
-            {"standaard BTW-tarief", always(framework::vatCombo(c().btw).name(QStringLiteral("btw")))},
+            {"standaard BTW-tarief", Row {always(framework::vatCombo(c().btw).name(QStringLiteral("btw"))), Stretch()}},
             {"Betalingsvw",
              always(ui::combo(c().bvw, framework::sortedList(schema::bwpx.bw_oms, schema::bwpx.bw_cod, true))
                         .allowEmpty()

@@ -138,16 +138,7 @@ SheetConsultation::SheetConsultation() : Dialog(QStringLiteral("coninf")), sel_(
     setSizeable(true);
     session_ = std::make_unique<data::DataSession>(session::app().databasePtr());
     data::DataSession& s = *session_;
-    auto systems = ui::RowSource::query(
-        [&s](const std::vector<Value>& params) {
-            data::Query q(s.database());
-            auto w = q.from(f_pjwpx);
-            q.select(w.col(f_pjwpx.pw_oms)).select(w.col(f_pjwpx.pw_det));
-            q.where(w.col(f_pjwpx.pw_pj) == Value(text::trim(params.at(0).text())));
-            q.orderBy(w.col(f_pjwpx.pw_oms));
-            return q.run(QStringLiteral("_weegsystemen"));
-        },
-        {[this] { return Value(text::trim(project_)); }});
+    auto systems = weighingSystemList(s, [this] { return project_; });
     auto shown = [](const data::TextField& f) {
         return ui::readOnlyText(f).configure(
             [](ui::Control& c) { c.widget()->setMinimumWidth(c.widget()->fontMetrics().averageCharWidth() * 36); });
@@ -178,7 +169,11 @@ SheetConsultation::SheetConsultation() : Dialog(QStringLiteral("coninf")), sel_(
                  ui::combo(cf().weeg, std::move(systems))
                      .allowEmpty()
                      .editWhen(ui::EditWhen::Always)
-                     .name(QStringLiteral("weegsysteem"))},
+                     .name(QStringLiteral("weegsysteem"))
+                     .configure([](ui::Control& c) {
+                         // One width whatever the project's systems: the search button stays where it is.
+                         c.widget()->setFixedWidth(c.widget()->fontMetrics().averageCharWidth() * 28 + 40);
+                     })},
             },
             Column {Stretch(),
                     ui::button(QStringLiteral("&Zoeken"), [this] { search(); })

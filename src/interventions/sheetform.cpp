@@ -309,18 +309,8 @@ void InterventionForm::closing()
 
 Node InterventionForm::intakePage()
 {
-    data::DataSession& s = dataSession();
     auto noProject = [this] { return text::trim(record()[f_invpx.if_pj]).isEmpty(); };
-    auto systems = ui::RowSource::query(
-        [&s](const std::vector<Value>& params) {
-            data::Query q(s.database());
-            auto w = q.from(f_pjwpx);
-            q.select(w.col(f_pjwpx.pw_oms)).select(w.col(f_pjwpx.pw_det));
-            q.where(w.col(f_pjwpx.pw_pj) == Value(text::trim(params.at(0).text())));
-            q.orderBy(w.col(f_pjwpx.pw_oms));
-            return q.run(QStringLiteral("_weegsystemen"));
-        },
-        {[this] { return Value(text::trim(record()[f_invpx.if_pj])); }});
+    auto systems = weighingSystemList(dataSession(), [this] { return QString(record()[f_invpx.if_pj]); });
     return Row {
         Form {
             {"Startdatum", ui::date(f_invpx.if_datstart)},
@@ -343,7 +333,7 @@ Node InterventionForm::intakePage()
                       .zeroFill(8)
                       .with([](framework::KeyInput& k) { k.upperCase = true; })
                       .onChange([this] { projectChosen(); }),
-                  ui::readOnlyText(f_invpx.if_omspj).configure(wide(28))}},
+                  ui::readOnlyText(f_invpx.if_omspj).configure(wide(34))}},
             {"Klant",
              Row {key(f_invpx.if_klt, klpx.code)
                       .lookup(QStringLiteral("serklt"))
@@ -353,9 +343,12 @@ Node InterventionForm::intakePage()
                       .with([](framework::KeyInput& k) { k.upperCase = true; })
                       .editOnlyIf(noProject)
                       .onChange([this] { customerChosen(); }),
-                  ui::readOnlyText(f_invpx.if_klnam).configure(wide(28))}},
+                  ui::readOnlyText(f_invpx.if_klnam).configure(wide(34))}},
             {"Telefoon", ui::text(f_invpx.if_tel).configure(wide(20))},
-            {"Weegsysteem", ui::combo(f_invpx.if_weeg, std::move(systems)).allowEmpty().configure(wide(28))},
+            {"Weegsysteem", ui::combo(f_invpx.if_weeg, std::move(systems)).allowEmpty().configure([](ui::Control& c) {
+                 // One width whatever the project's systems: the page stays as it is when a project is chosen.
+                 c.widget()->setFixedWidth(c.widget()->fontMetrics().averageCharWidth() * 28 + 40);
+             })},
             {"Km afstand heen", ui::readOnlyText(f_invpx.if_km).name(QStringLiteral("kmheen"))},
         },
         Stretch(),
@@ -369,7 +362,10 @@ Node InterventionForm::closeOutPage()
     for (int row = 0; row < 5; ++row) {
         works.children.push_back(Row {key(repairCode(row), f_herspx.code)
                                           .lookup(QStringLiteral("serherst"))
-                                          .with([](framework::KeyInput& k) { k.upperCase = true; })
+                                          .with([](framework::KeyInput& k) {
+                                              k.upperCase = true;
+                                              k.keepStored = true;
+                                          })
                                           .onChange([this, row] { repairChosen(row); }),
                                       ui::text(repairWork(row)).configure(wide(44))});
     }
@@ -506,6 +502,7 @@ void InterventionForm::setupHours()
         ui::GridColumn::of(f_inupx.inu_tottijd).withCaption(QStringLiteral("Totaal")),
     };
     g.gridRows = 7;
+    g.shareWidth = true;
     g.moveButtons = true;
     g.downAfter = [this] {
         if (ui::Control* w = control(f_inupx.inu_wkn.name()))

@@ -64,8 +64,6 @@ const documents::LineFields& materialLines()
     return fields;
 }
 
-namespace {
-
 std::optional<Record> customerRow(data::DataSession& session, const QString& code)
 {
     if (text::trim(code).isEmpty())
@@ -76,8 +74,6 @@ std::optional<Record> customerRow(data::DataSession& session, const QString& cod
         return std::nullopt;
     return customers->current();
 }
-
-} // namespace
 
 bool takeProject(data::DataSession& session, Record& sheet)
 {
@@ -120,20 +116,24 @@ QString repairText(data::DataSession& session, const QString& code)
                                                            : QString();
 }
 
-std::vector<ui::ComboBox::Item> weighingSystems(data::DataSession& session, const QString& project)
+std::unique_ptr<data::Cursor> weighingSystemRows(data::DataSession& session, const QString& project)
 {
-    std::vector<ui::ComboBox::Item> items;
-    if (text::trim(project).isEmpty())
-        return items;
     data::Query q(session.database());
     auto w = q.from(f_pjwpx);
-    q.select(w.col(f_pjwpx.pw_det)).select(w.col(f_pjwpx.pw_oms));
+    q.select(w.col(f_pjwpx.pw_oms)).select(w.col(f_pjwpx.pw_det));
     q.where(w.col(f_pjwpx.pw_pj) == Value(text::trim(project)));
+    // Without a project the list is empty, whatever rows have no project.
+    if (text::trim(project).isEmpty())
+        q.where([](const Record&) { return false; });
     q.orderBy(w.col(f_pjwpx.pw_oms));
-    const auto rows = q.run(QStringLiteral("_weegsystemen"));
-    for (const Record& r : rows->rows())
-        items.push_back({text::trimRight(r.value(1).text()), Value(text::trim(r.value(0).text()))});
-    return items;
+    return q.run(QStringLiteral("_weegsystemen"));
+}
+
+ui::RowSource weighingSystemList(data::DataSession& session, std::function<QString()> project)
+{
+    return ui::RowSource::query(
+        [&session](const std::vector<Value>& params) { return weighingSystemRows(session, params.at(0).text()); },
+        {[project = std::move(project)] { return Value(text::trim(project())); }});
 }
 
 std::vector<ui::ComboBox::Item> workers(data::DataSession& session)

@@ -10,6 +10,9 @@
 #include "routines/prices.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace orv::interventions {
@@ -26,6 +29,9 @@ enum Status { Open = 1, ClosedOut = 2, Invoiced = 3, Warranty = 4 };
 // The material lines of a sheet on the document layer: no sections, nothing booked.
 [[nodiscard]] const documents::LineFields& materialLines();
 
+// The customer of that code; none for an empty code or one that does not exist.
+[[nodiscard]] std::optional<data::Record> customerRow(data::DataSession& session, const QString& code);
+
 // A project chosen on the sheet: its site and customer, with the customer's telephone and distance, are
 // copied when the project exists; the weighing system is always cleared. True when the project was found.
 bool takeProject(data::DataSession& session, data::Record& sheet);
@@ -34,8 +40,10 @@ void takeCustomer(data::DataSession& session, data::Record& sheet);
 // The description of a repair code; empty when the code does not exist.
 [[nodiscard]] QString repairText(data::DataSession& session, const QString& code);
 
-// The weighing systems of a project (description shown, code stored); none without a project.
-[[nodiscard]] std::vector<ui::ComboBox::Item> weighingSystems(data::DataSession& session, const QString& project);
+// The weighing systems of a project by description (description, code); none without a project.
+[[nodiscard]] std::unique_ptr<data::Cursor> weighingSystemRows(data::DataSession& session, const QString& project);
+// The same as the rows of a drop-down (description shown, code stored), read again whenever the project changes.
+[[nodiscard]] ui::RowSource weighingSystemList(data::DataSession& session, std::function<QString()> project);
 // The workers by name, storing their code.
 [[nodiscard]] std::vector<ui::ComboBox::Item> workers(data::DataSession& session);
 

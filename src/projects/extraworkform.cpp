@@ -112,6 +112,7 @@ bool ExtraWorkForm::init()
         return false;
     if (!parameter(0).isNull())
         takeProject(parameter(0).text());
+    cameWith_ = text::trim(line[extraWorkLine().vd_link]);
     return true;
 }
 
@@ -156,6 +157,11 @@ void ExtraWorkForm::accept()
 {
     if (!writebuffer())
         return;
+    // The composition the line came with is replaced by the article chosen since: nothing names it any more.
+    if (!cameWith_.isEmpty() && cameWith_ != text::trim(line[extraWorkLine().vd_link])) {
+        routines::LinkDel(*session_, cameWith_);
+        cameWith_.clear();
+    }
     accepted_ = true;
     requestClose();
 }

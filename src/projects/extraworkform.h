@@ -21,7 +21,8 @@ public:
 
     data::Record line; // the line's variables (ExtraWorkLine)
     data::Record project; // the project it is priced on (f_pjhpx)
-    // The line was left with OK; Escape leaves it as it came in.
+    // The line was left with OK; Escape leaves it as it came in. Left with OK on another article, the
+    // composition the line came with is deleted.
     [[nodiscard]] bool accepted() const { return accepted_; }
     void accept() override;
     // Reads the project of that number (a blank project when none has it).
@@ -37,6 +38,7 @@ private:
     void articleChosen();
     bool accepted_ = false;
     std::vector<QString> copies_; // the compositions copied here for the articles chosen
+    QString cameWith_; // the line's own composition when the form opened
     std::unique_ptr<data::DataSession> session_;
 };
 

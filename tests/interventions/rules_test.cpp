@@ -6,6 +6,7 @@
 #include "interventions/prints.h"
 #include "interventions/sheets.h"
 #include "platform/base/text.h"
+#include "platform/data/faults.h"
 #include "platform/data/workarea.h"
 #include "routines/numbering.h"
 #include "schema/codes.h"
@@ -94,8 +95,10 @@ TEST_P(Rules, AProjectFillsSiteAndCustomerAndAlwaysClearsTheWeighingSystem)
     EXPECT_EQ(r[f_invpx.if_naam], "Site Haven");
     EXPECT_EQ(r[f_invpx.if_klt], "000001");
     EXPECT_EQ(r[f_invpx.if_weeg], "");
-    EXPECT_EQ(weighingSystems(*session, QStringLiteral("00000101")).size(), 2u);
-    EXPECT_TRUE(weighingSystems(*session, QString()).empty());
+    EXPECT_EQ(weighingSystemRows(*session, QStringLiteral("00000101"))->rowCount(), 2);
+    // A system kept without a project belongs to none: no project, no systems.
+    add(f_pjwpx, {{"pw_pj", ""}, {"pw_det", "000060"}, {"pw_oms", "Losse weegschaal"}});
+    EXPECT_EQ(weighingSystemRows(*session, QString())->rowCount(), 0);
 }
 
 InvoiceChoice choiceFor(data::DataSession& s, const char* customer)
@@ -208,6 +211,44 @@ TEST_P(Rules, WhatIsRefusedWritesNothingAndDrawsNoNumber)
     EXPECT_EQ(count(f_hfpx), 0);
     EXPECT_EQ(count(f_dfpx), 0);
     EXPECT_EQ(routines::NieuwNummer(*session, QStringLiteral("FAK")), 1);
+}
+
+// Each write of an invoicing fails in turn as a full disk would: no invoice, section or line is left, the
+// sheet stays closed out and the number goes back to the series; then the invoicing goes through once.
+TEST_P(Rules, EachFailingWriteOfTheInvoicingLeavesNoInvoiceAndTheSheetClosedOut)
+{
+    sheet(QStringLiteral("00000007"), ClosedOut, QStringLiteral("000001"),
+          {{"LOADCELL", "2", "450"}, {"KABEL", "10", "2.75"}});
+    const std::vector<const data::TableDef*> tables {&f_hfpx, &f_rfpx, &f_dfpx, &f_invpx, &nrpx};
+    const auto snapshot = [&] { return test::snapshot(*db, tables); };
+    test::installFaults(*db, tables);
+    const InvoiceChoice choice = choiceFor(*session, "000001");
+    int failed = 0;
+    for (int n = 1; n < 40; ++n) {
+        const QString before = snapshot();
+        test::failWrite(*db, n);
+        InvoiceOutcome made;
+        bool refused = false;
+        try {
+            made = invoiceSheet(*session, InvoicingSettings::fromSystem(), QStringLiteral("00000007"), choice);
+        } catch (const std::exception&) {
+            refused = true;
+        }
+        test::failWrite(*db, -1);
+        if (!refused) {
+            ASSERT_TRUE(made.made()) << made.refusal.toStdString();
+            EXPECT_EQ(made.invoice, "00000001") << "the numbers of the failed tries went back";
+            break;
+        }
+        ++failed;
+        EXPECT_EQ(snapshot(), before) << "write " << n;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(failed, 6); // the counter, the header, the section, four lines and the sheet
+    EXPECT_EQ(count(f_hfpx), 1);
+    EXPECT_EQ(invoiceLines(QStringLiteral("00000001")).size(), 4u);
+    EXPECT_EQ(sheetRow(QStringLiteral("00000007"))[f_invpx.if_status], Decimal(Invoiced));
 }
 
 TEST_P(Rules, TheListHasARowPerMaterialLineOfTheSheetsChosen)

@@ -307,7 +307,10 @@ TEST_P(SheetScreens, OnlyAClosedOutSheetIsInvoicedAndCancellingMakesNothing)
 
 TEST_P(SheetScreens, ANewSheetIsInvoicedBeforeItWasEverSaved)
 {
+    // With a fixed account the line has no account box, and takes the article's.
+    session::msys().set(session::ms.ms_vastimp, true);
     framework::DataForm& f = sheetForm();
+    EXPECT_FALSE(f.control(QStringLiteral("id_imp")));
     drive.key(f, Qt::Key_F5);
     fill(f, "if_klt", QStringLiteral("2"));
     EXPECT_EQ(f.record()[f_invpx.if_klnam], "Dupont");
@@ -317,6 +320,7 @@ TEST_P(SheetScreens, ANewSheetIsInvoicedBeforeItWasEverSaved)
     fill(f, "id_grc", QStringLiteral("Weegtechniek"));
     fill(f, "id_art", QStringLiteral("LOADCELL"));
     EXPECT_EQ(text::trim(material()->line()[f_invdpx.id_oms]), "Cellule de charge 20 t");
+    EXPECT_EQ(text::trim(material()->line()[f_invdpx.id_imp]), "700200");
     fill(f, "id_aant", QStringLiteral("1"));
     page(f, "uitboeken");
     fill(f, "status", QStringLiteral("Uitgeboekt"));
@@ -329,6 +333,7 @@ TEST_P(SheetScreens, ANewSheetIsInvoicedBeforeItWasEverSaved)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0][f_dfpx.df_oms], "Facture du fiche de travail 00000001");
     EXPECT_EQ(lines[2][f_dfpx.df_vkp], d("540"));
+    EXPECT_EQ(lines[2][f_dfpx.df_imp], "700200");
     EXPECT_EQ(count(docentry), 0); // the sheet's note of entry went with its save
 }
 
@@ -375,6 +380,83 @@ TEST_P(SheetScreens, TheLookupOpensOnOpenSheetsAndTheConsultationFindsByProject)
     EXPECT_EQ(all, 4);
     EXPECT_EQ(status, "Openstaand");
     EXPECT_EQ(chosen.text(), "00000004");
+}
+
+TEST_P(SheetScreens, RepairCodesAreUpperCaseAndADeletedOneIsRefusedOnASheet)
+{
+    add(f_invpx,
+        {{"if_nr", "00000001"},
+         {"if_status", Decimal(Open)},
+         {"if_klt", "000001"},
+         {"if_wcod1", "LCV"},
+         {"if_woms1", "LOADCELL VERVANGEN"}});
+    ui::FormWindow& codes = open("herstel");
+    drive.key(codes, Qt::Key_F5);
+    drive.type(codes, "lek");
+    drive.expectMessage(QStringLiteral("Code bestaat niet, wenst u ze aan te maken"), ui::AnswerYes);
+    drive.key(codes, Qt::Key_Return);
+    drive.type(codes, "lekkage verholpen");
+    drive.key(codes, Qt::Key_PageDown);
+    drive.verifyMessages();
+    const auto made = rows(f_herspx, QStringLiteral("hs_code"), Value(QStringLiteral("LEK")));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0][f_herspx.hs_oms], "LEKKAGE VERHOLPEN");
+    // The loadcell's code goes.
+    ASSERT_TRUE(dynamic_cast<framework::DataForm&>(codes).goTo(QStringLiteral("LCV")));
+    drive.expectMessage(QStringLiteral("schrappen"), ui::AnswerYes);
+    drive.key(codes, Qt::Key_F7);
+    drive.verifyMessages();
+    EXPECT_TRUE(rows(f_herspx, QStringLiteral("hs_code"), Value(QStringLiteral("LCV"))).empty());
+    delete &codes;
+
+    framework::DataForm& f = sheetForm();
+    ASSERT_TRUE(f.goTo(QStringLiteral("00000001")));
+    drive.key(f, Qt::Key_F6);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
+    page(f, "uitboeken");
+    // The sheet that carries it still shows it and keeps it when the box is left; it can no longer be chosen.
+    EXPECT_EQ(drive.focused(f), "if_wcod1");
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(drive.text(f, "if_wcod1"), "LCV");
+    EXPECT_EQ(drive.text(f, "if_woms1"), "LOADCELL VERVANGEN");
+    drive.expectMessage(QStringLiteral("Ongeldige invoer"));
+    fill(f, "if_wcod2", QStringLiteral("lcv"));
+    drive.verifyMessages();
+    fill(f, "if_wcod2", QStringLiteral("lek"));
+    EXPECT_EQ(f.record()[f_invpx.if_wcod2], "LEK");
+    EXPECT_EQ(f.record()[f_invpx.if_woms2], "LEKKAGE VERHOLPEN");
+}
+
+TEST_P(SheetScreens, TheListPrintsTheSheetsOfTheStatusChosenWithTheirMaterialWhenAsked)
+{
+    sheet(QStringLiteral("00000001"), Open, QStringLiteral("000001"),
+          {{"KABEL", "4", "2.75"}, {"LOADCELL", "1", "450"}});
+    sheet(QStringLiteral("00000002"), Warranty, QStringLiteral("000002"), {{"KABEL", "2", "3.5"}});
+    add(f_invpx, {{"if_nr", "00000003"}, {"if_status", Decimal(Open)}, {"if_datstart", QDate(2025, 8, 1)}});
+    const auto list = [&](const char* status, bool material) {
+        ui::FormWindow& f = open("prtintv");
+        EXPECT_EQ(drive.text(f, "sel_datvan"), "03/09/25"); // 180 days back
+        EXPECT_EQ(drive.text(f, "sel_status"), "Openstaand");
+        if (material)
+            drive.click(f, QStringLiteral("sel_afdvb"));
+        fill(f, "sel_status", QString::fromLatin1(status));
+        const qsizetype before = printed().size();
+        press(f, QStringLiteral("OK"));
+        test::Driver::settle();
+        return printed().size() > before ? test::pdfText(printed().last()) : QString();
+    };
+    const QString open = list("Openstaand", true);
+    EXPECT_TRUE(open.contains(QStringLiteral("00000001")) && open.contains(QStringLiteral("Van den Broeck")))
+        << open.toStdString();
+    EXPECT_TRUE(open.contains(QStringLiteral("kabel")) && open.contains(QStringLiteral("loadcell")));
+    EXPECT_FALSE(open.contains(QStringLiteral("00000002")) || open.contains(QStringLiteral("00000003")));
+    for (ui::FormWindow* w : ui::FormRegistry::instance().openForms())
+        delete w;
+    const QString all = list("Alle", false);
+    EXPECT_TRUE(all.contains(QStringLiteral("00000001")) && all.contains(QStringLiteral("00000002"))
+                && all.contains(QStringLiteral("Waarborg")))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("kabel")) || all.contains(QStringLiteral("00000003")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SheetScreens, ::testing::ValuesIn(test::engines()));

@@ -9,6 +9,7 @@
 #include "driver.h"
 #include "framework/dataform.h"
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
 #include "platform/ui/choices.h"
 #include "platform/ui/grid.h"
 #include "printing/config.h"
@@ -31,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace orv;
 using namespace orv::schema;
@@ -358,6 +360,46 @@ TEST_P(ProjectScreens, AnExtraWorkLineIsPricedFromItsThreeParts)
         drive.key(f, Qt::Key_Escape);
     });
     EXPECT_FALSE(projects::editExtraWork(kit, project));
+    EXPECT_EQ(rows(f_sarpx).size(), compositions);
+
+    // Kept with OK, the copy is the line's own; the line comes back for a plain tap instead.
+    test::ModalScript keepKit([&](ui::FormWindow& f) {
+        fill(f, "groep", S("PAK"));
+        drive.type(f, S("KIT"));
+        drive.key(f, Qt::Key_Tab);
+        press(f, S("Ok"));
+    });
+    ASSERT_TRUE(projects::editExtraWork(kit, project));
+    const QString kitCopy = text::trim(kit[projects::extraWorkLine().vd_link]);
+    ASSERT_FALSE(kitCopy.isEmpty());
+    auto copiesOf = [&](const QString& code) {
+        const auto all = rows(f_sarpx);
+        return std::count_if(all.begin(), all.end(),
+                             [&](const data::Record& r) { return text::trim(r[f_sarpx.sar_cod]) == code; });
+    };
+    // The kit's article emptied, the tap chosen, and the dialog left with OK or with Escape.
+    auto tapInstead = [&](bool ok) {
+        test::ModalScript script([&](ui::FormWindow& f) {
+            drive.click(f, S("artikel"));
+            drive.key(f, Qt::Key_A, Qt::ControlModifier);
+            drive.key(f, Qt::Key_Delete);
+            drive.key(f, Qt::Key_Tab);
+            fill(f, "groep", S("KRA"));
+            drive.type(f, S("TH"));
+            drive.key(f, Qt::Key_Tab);
+            if (ok)
+                press(f, S("Ok"));
+            else
+                drive.key(f, Qt::Key_Escape);
+        });
+        return projects::editExtraWork(kit, project);
+    };
+    EXPECT_FALSE(tapInstead(false));
+    EXPECT_EQ(copiesOf(kitCopy), 2) << "left with Escape, the line keeps its composition";
+    EXPECT_TRUE(tapInstead(true));
+    EXPECT_EQ(text::trim(kit[projects::extraWorkLine().vd_art]), S("TH"));
+    EXPECT_EQ(kit[projects::extraWorkLine().vd_link], QString());
+    EXPECT_EQ(copiesOf(kitCopy), 0) << "the composition the line gave up goes";
     EXPECT_EQ(rows(f_sarpx).size(), compositions);
 }
 

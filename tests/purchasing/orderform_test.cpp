@@ -460,19 +460,7 @@ protected:
         fill(f, "bd_aant", QString::fromLatin1(quantity));
         return f;
     }
-    QString snapshot() const
-    {
-        QString out;
-        for (const data::TableDef* t : std::initializer_list<const data::TableDef*> {&f_bshpx, &f_bsdpx, &f_arpx}) {
-            data::Query q(*db);
-            q.select(q.from(*t).all());
-            auto c = q.run(QStringLiteral("_snapshot"));
-            for (c->goTop(); !c->eof(); c->skip())
-                for (int i = 0; i < c->table().fieldCount(); ++i)
-                    out += c->current().value(i).debugText() + u'|';
-        }
-        return out;
-    }
+    QString snapshot() const { return test::snapshot(*db, {&f_bshpx, &f_bsdpx, &f_arpx}); }
 };
 
 TEST_P(StoredOrder, ASaveWhoseArticleStaysHeldWritesNothingAndTheSameSaveGoesThroughOnceFree)

@@ -6,7 +6,9 @@
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
 #include "platform/data/dictionary.h"
+#include "platform/data/query.h"
 
+#include <QString>
 #include <vector>
 
 namespace orv::test {
@@ -49,6 +51,22 @@ inline void installFaults(data::Database& db, const data::Dictionary& dictionary
 inline void failWrite(data::Database& db, int n)
 {
     db.connection().exec(QStringLiteral("UPDATE orv_fault SET n = %1").arg(n));
+}
+
+// Every column of every row of the tables as one text: two snapshots are equal when a failed write left
+// the tables wholly as they were.
+inline QString snapshot(data::Database& db, const std::vector<const data::TableDef*>& tables)
+{
+    QString out;
+    for (const data::TableDef* t : tables) {
+        data::Query q(db);
+        q.select(q.from(*t).all());
+        auto c = q.run(QStringLiteral("_snapshot"));
+        for (c->goTop(); !c->eof(); c->skip())
+            for (int i = 0; i < c->table().fieldCount(); ++i)
+                out += c->current().value(i).debugText() + u'|';
+    }
+    return out;
 }
 
 } // namespace orv::test

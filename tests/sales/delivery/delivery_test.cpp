@@ -683,18 +683,7 @@ TEST_P(DeliveryNoteTest, EachFailingWriteOfADeleteOrAnUndoLeavesTheNoteWhollyAsI
     const std::vector<const data::TableDef*> tables {&f_hlpx,           &f_dlpx,         &f_rlpx,
                                                      &schema::f_arpx,   &schema::f_bvpx, &schema::f_lgklpx,
                                                      &schema::docentry, &schema::nrpx};
-    const auto snapshot = [&] {
-        QString out;
-        for (const data::TableDef* t : tables) {
-            data::Query q(*db);
-            q.select(q.from(*t).all());
-            auto c = q.run(QStringLiteral("_snapshot"));
-            for (c->goTop(); !c->eof(); c->skip())
-                for (int i = 0; i < c->table().fieldCount(); ++i)
-                    out += c->current().value(i).debugText() + u'|';
-        }
-        return out;
-    };
+    const auto snapshot = [&] { return test::snapshot(*db, tables); };
     // Presses the key with every write after the n-th failing, until it goes through; the form's own
     // questions answered yes.
     const auto untilItGoesThrough
