@@ -149,7 +149,14 @@ std::optional<Value> TimeBox::displayed() const
 
 void TimeBox::display(const Value& v)
 {
-    edit()->setText(text::trimRight(v.text()));
+    const QString shown = text::trimRight(v.text());
+    // A box that shows it already is left alone (setting a masked text lays it out again); one being
+    // typed in, or changed since, is set.
+    if (!edit()->hasFocus() && shown == given_ && edit()->text() == masked_ && !edit()->isModified())
+        return;
+    edit()->setText(shown);
+    given_ = shown;
+    masked_ = edit()->text();
 }
 
 bool TimeBox::keyPressed(QKeyEvent* e)
@@ -267,7 +274,7 @@ void Spinner::applyEditable(bool editable)
     spin_->setReadOnly(!editable);
     spin_->setButtonSymbols(editable ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
     spin_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
-    theme::setStyleProperty(spin_, "editable", editable);
+    mark(spin_, "editable", editable);
     showCompareMark(spin_);
 }
 
@@ -326,8 +333,8 @@ void HyperlinkBox::applyEditable(bool editable)
     TextBox::applyEditable(editable);
     // A mark is never shown on a link.
     compareMark.clear();
-    theme::setStyleText(edit(), "compare", QString());
-    theme::setStyleProperty(edit(), "link", !editable);
+    mark(edit(), "compare", QString());
+    mark(edit(), "link", !editable);
 }
 
 // ---------------------------------------------------------------- ReadOnlyText

@@ -44,6 +44,8 @@ protected:
 
 private:
     bool seconds_;
+    // What the box was last given and what its mask made of it: the same value again is not set anew.
+    QString given_, masked_;
 };
 
 // A number with up and down arrows (and the arrow keys) between a lowest and a highest value.

@@ -407,7 +407,32 @@ void Control::showCompareMark(QWidget* w)
         : compareMark == QLatin1String("-")                 ? QStringLiteral("below")
         : compareMark == QLatin1String("E")                 ? QStringLiteral("empty")
                                                             : QString();
-    theme::setStyleText(w, "compare", style);
+    mark(w, "compare", style);
+}
+
+bool Control::marked(const QWidget* w, const char* name, const QVariant& value)
+{
+    for (Mark& m : marks_)
+        if (m.widget == w && qstrcmp(m.name, name) == 0) {
+            if (m.value == value)
+                return true;
+            m.value = value;
+            return false;
+        }
+    marks_.push_back({w, name, value});
+    return false;
+}
+
+void Control::mark(QWidget* w, const char* name, bool value)
+{
+    if (w && !marked(w, name, value))
+        theme::setStyleProperty(w, name, value);
+}
+
+void Control::mark(QWidget* w, const char* name, const QString& value)
+{
+    if (w && !marked(w, name, value))
+        theme::setStyleText(w, name, value);
 }
 
 } // namespace orv::ui

@@ -11,9 +11,11 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace orv::ui {
 
@@ -223,6 +225,11 @@ protected:
     // the key was such a mark and is consumed.
     bool compareKey(int key, Qt::KeyboardModifiers mods, bool withEmpty);
     void showCompareMark(QWidget* w);
+    // Sets a style mark (a dynamic property the style sheet reads) on one of the control's widgets and
+    // polishes it again, only when the mark changes: reading a dynamic property back first searches every
+    // property of the widget's classes, which a refresh of every control after each change paid each time.
+    void mark(QWidget* w, const char* name, bool value);
+    void mark(QWidget* w, const char* name, const QString& value);
 
     void setWidget(QWidget* w);
     virtual void applyEditable(bool editable) = 0;
@@ -244,6 +251,14 @@ private:
     Value lastCommitted_;
     bool committing_ = false;
     bool forceChange_ = false;
+    struct Mark {
+        const QWidget* widget;
+        const char* name;
+        QVariant value;
+    };
+    std::vector<Mark> marks_; // the style marks last set
+    // True when the mark was already set so; else remembers it.
+    bool marked(const QWidget* w, const char* name, const QVariant& value);
 };
 
 } // namespace orv::ui

@@ -251,7 +251,7 @@ void TextBox::applyEditable(bool editable)
     if (edit_->isReadOnly() == editable)
         edit_->setReadOnly(!editable);
     edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
-    theme::setStyleProperty(edit_, "mandatory", mandatory);
+    mark(edit_, "mandatory", mandatory);
     showCompareMark(edit_);
     if (priceDecimals && edit_->alignment() != (Qt::AlignRight | Qt::AlignVCenter))
         edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -551,7 +551,7 @@ void CheckBox::applyEditable(bool editable)
 {
     box_->setEnabled(editable);
     box_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
-    theme::setStyleProperty(box_, "mandatory", mandatory);
+    mark(box_, "mandatory", mandatory);
 }
 
 Value CheckBox::property(const QString& name) const
@@ -626,7 +626,7 @@ void EditBox::applyEditable(bool editable)
         edit_->setReadOnly(!editable);
     edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
     edit_->setContextMenuPolicy(letters ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
-    theme::setStyleProperty(edit_, "editable", editable);
+    mark(edit_, "editable", editable);
 }
 
 void EditBox::pickLetter()
@@ -939,13 +939,13 @@ void ComboBox::applyEditable(bool editable)
         combo_->setEnabled(editable);
         combo_->lineEdit()->setReadOnly(!editable);
         combo_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
-        theme::setStyleProperty(combo_->lineEdit(), "editable", editable);
-        theme::setStyleProperty(combo_->lineEdit(), "mandatory", mandatory && editable);
+        mark(combo_->lineEdit(), "editable", editable);
+        mark(combo_->lineEdit(), "mandatory", mandatory && editable);
         return;
     }
     combo_->setEnabled(editable);
     combo_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
-    theme::setStyleProperty(combo_, "mandatory", mandatory && editable);
+    mark(combo_, "mandatory", mandatory && editable);
 }
 
 void ComboBox::gotFocus()
