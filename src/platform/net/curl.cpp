@@ -3,6 +3,7 @@
 #include "platform/base/error.h"
 
 #include <cstring>
+#include <QByteArrayList>
 
 namespace orv::net::detail {
 

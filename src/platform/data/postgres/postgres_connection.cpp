@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <QStringList>
 
 namespace orv::data {
 namespace {
