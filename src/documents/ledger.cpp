@@ -201,8 +201,8 @@ std::vector<data::WorkArea::RowLock> Ledger::lockArticlesOf(const std::vector<Re
     return lockArticles(articles);
 }
 
-std::vector<data::WorkArea::RowLock> Ledger::lockArticles(
-    const std::vector<std::pair<QString, QString>>& articles) const
+std::vector<data::WorkArea::RowLock>
+Ledger::lockArticles(const std::vector<std::pair<QString, QString>>& articles) const
 {
     QStringList codes;
     const auto add = [&codes](const QString& a) {

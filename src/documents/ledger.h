@@ -197,8 +197,8 @@ private:
     };
     [[nodiscard]] Change changeOf(const std::vector<data::Record>& before,
                                   const std::vector<data::Record>& after) const;
-    [[nodiscard]] std::vector<data::WorkArea::RowLock> lockArticles(
-        const std::vector<std::pair<QString, QString>>& articles) const;
+    [[nodiscard]] std::vector<data::WorkArea::RowLock>
+    lockArticles(const std::vector<std::pair<QString, QString>>& articles) const;
     void book(const QString& article, const QString& link, const Decimal& quantity, const data::Record& line,
               bool reversal = false);
     void bookDifference(const data::Record& line);

@@ -27,8 +27,7 @@ struct CumulationRun {
 // cumulated row and its cost per hour weighted by time into it, and the row is deleted, both in one
 // transaction. Attendance and cumulated rows are never merged. A failing write undoes that row's merge and
 // ends the run with its error. `beforeWrite`, when set, is called before each write (to fail one in turn).
-CumulationRun cumulate(data::DataSession& session, const QDate& upTo,
-                       const std::function<void()>& beforeWrite = {});
+CumulationRun cumulate(data::DataSession& session, const QDate& upTo, const std::function<void()>& beforeWrite = {});
 
 // The closing message of a run that skipped rows; empty when none was skipped.
 QString skippedMessage(const CumulationRun& run);

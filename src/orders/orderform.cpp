@@ -128,73 +128,72 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("order"), f_ordpx, f_ordpx.code
 
     auto customer = Group {
         QStringLiteral("Klantgegevens"),
-        Row {
-            Form {
-                {"Status Order", framework::codeList(o.or_status, session::lists().tstatusorder)},
-                {"Code klant",
-                 key(o.or_klt, klpx.code)
-                     .lookup(QStringLiteral("serklt"))
-                     .filterForm(QStringLiteral("filtklant"))
-                     .dataForm(QStringLiteral("klanten"))
-                     .zeroFill(6)
-                     .editOnlyIf(noLines)
-                     .onChange([this] { customerChosen(); })},
-                {"Muntcode", ui::combo(o.or_munt, codes(s, mntpx.mt_oms, mntpx.mt_cod)).editOnlyIf(noLines)},
-                {"Betalingsvw", ui::combo(o.or_bvw, codes(s, bwpx.bw_oms, bwpx.bw_cod, true)).allowEmpty()},
-                {"Leveringsvw", ui::combo(o.or_lvw, codes(s, lwpx.lw_oms, lwpx.lw_cod, true)).allowEmpty()},
-                {"Leveringsadres",
-                 ui::combo(o.or_levad,
-                           masterdata::deliveryAddresses(s, [this] { return text::trim(record()[o.or_klt]); }))
-                     .allowEmpty()},
-                {"Agent", ui::combo(o.or_agent, codes(s, agpx.ag_naam, agpx.ag_cod)).allowEmpty()},
-                {"Ref. Klant", ui::text(o.or_ref)},
-                {"Kontaktpersoon", ui::text(o.or_kontakt)},
-                {"Opmaak", ui::combo(o.or_opmaak, codes(s, users.us_naam, users.us_init)).allowEmpty()},
-            },
-            Form {
-                {"Orderdatum Tolvix.", ui::date(o.or_dat)},
-                {"Besteldatum", ui::date(o.or_datbst)},
-                {"Bestel toebehoren", ui::date(o.or_datbsttb)},
-                {"Admin. datum", ui::date(o.or_datadmin).readOnly()},
-                {"Bevestig. datum", ui::date(o.or_afddat)},
-                {"Imputatienr", key(o.or_imp, rkpx.code).lookup(QStringLiteral("serimp")).editOnlyIf(noLines)},
-                {"standaard BTW-tarief", framework::vatCombo(o.or_btw).editOnlyIf(noLines)},
-                {"Transporteur",
-                 Row {key(o.or_transp, transp.code)
-                          .lookup(QStringLiteral("sertransp"))
-                          .dataForm(QStringLiteral("transp"))
-                          .describe(QStringLiteral("tr_naam"), QStringLiteral("tr_naam"))
-                          .upper(),
-                      framework::description().name(QStringLiteral("tr_naam"))}},
-                {"Eigendomsclausule",
-                 key(o.or_eigendom, eigenvb.code)
-                     .lookup(QStringLiteral("sereigen"))
-                     .dataForm(QStringLiteral("eigenvb"))
-                     .upper()},
-                {"Product type",
-                 Row {key(o.or_pt, prodtype.code)
-                          .lookup(QStringLiteral("serprodtype"))
-                          .dataForm(QStringLiteral("prodtype"))
-                          .describe(QStringLiteral("pt_oms"), QStringLiteral("pt_oms")),
-                      framework::description().name(QStringLiteral("pt_oms"))}},
-                {"Sector",
-                 Row {key(o.or_sector, sector.code)
-                          .lookup(QStringLiteral("sersect"))
-                          .dataForm(QStringLiteral("sectors"))
-                          .describe(QStringLiteral("se_oms"), QStringLiteral("se_oms"))
-                          .upper(),
-                      framework::description().name(QStringLiteral("se_oms"))}},
-            },
-            Column {
-                ui::check(o.or_bevestigd, QStringLiteral("Reeds bevestigd")),
-                ui::check(o.or_insaldo, QStringLiteral("Saldo order")),
-                ui::check(o.or_afroepparent, QStringLiteral("Afroeporder"))
-                    .editOnlyIf([this] { return creating(); })
-                    .onChange([this] { blanketTicked(); }),
-                Row {ui::check(o.or_afroepchild, QStringLiteral("Afroep (van afroeporder)")).readOnly(),
-                     ui::readOnlyText(o.or_afroepparentorder)},
-                Stretch {},
-            }},
+        Row {Form {
+                 {"Status Order", framework::codeList(o.or_status, session::lists().tstatusorder)},
+                 {"Code klant",
+                  key(o.or_klt, klpx.code)
+                      .lookup(QStringLiteral("serklt"))
+                      .filterForm(QStringLiteral("filtklant"))
+                      .dataForm(QStringLiteral("klanten"))
+                      .zeroFill(6)
+                      .editOnlyIf(noLines)
+                      .onChange([this] { customerChosen(); })},
+                 {"Muntcode", ui::combo(o.or_munt, codes(s, mntpx.mt_oms, mntpx.mt_cod)).editOnlyIf(noLines)},
+                 {"Betalingsvw", ui::combo(o.or_bvw, codes(s, bwpx.bw_oms, bwpx.bw_cod, true)).allowEmpty()},
+                 {"Leveringsvw", ui::combo(o.or_lvw, codes(s, lwpx.lw_oms, lwpx.lw_cod, true)).allowEmpty()},
+                 {"Leveringsadres",
+                  ui::combo(o.or_levad,
+                            masterdata::deliveryAddresses(s, [this] { return text::trim(record()[o.or_klt]); }))
+                      .allowEmpty()},
+                 {"Agent", ui::combo(o.or_agent, codes(s, agpx.ag_naam, agpx.ag_cod)).allowEmpty()},
+                 {"Ref. Klant", ui::text(o.or_ref)},
+                 {"Kontaktpersoon", ui::text(o.or_kontakt)},
+                 {"Opmaak", ui::combo(o.or_opmaak, codes(s, users.us_naam, users.us_init)).allowEmpty()},
+             },
+             Form {
+                 {"Orderdatum Tolvix.", ui::date(o.or_dat)},
+                 {"Besteldatum", ui::date(o.or_datbst)},
+                 {"Bestel toebehoren", ui::date(o.or_datbsttb)},
+                 {"Admin. datum", ui::date(o.or_datadmin).readOnly()},
+                 {"Bevestig. datum", ui::date(o.or_afddat)},
+                 {"Imputatienr", key(o.or_imp, rkpx.code).lookup(QStringLiteral("serimp")).editOnlyIf(noLines)},
+                 {"standaard BTW-tarief", framework::vatCombo(o.or_btw).editOnlyIf(noLines)},
+                 {"Transporteur",
+                  Row {key(o.or_transp, transp.code)
+                           .lookup(QStringLiteral("sertransp"))
+                           .dataForm(QStringLiteral("transp"))
+                           .describe(QStringLiteral("tr_naam"), QStringLiteral("tr_naam"))
+                           .upper(),
+                       framework::description().name(QStringLiteral("tr_naam"))}},
+                 {"Eigendomsclausule",
+                  key(o.or_eigendom, eigenvb.code)
+                      .lookup(QStringLiteral("sereigen"))
+                      .dataForm(QStringLiteral("eigenvb"))
+                      .upper()},
+                 {"Product type",
+                  Row {key(o.or_pt, prodtype.code)
+                           .lookup(QStringLiteral("serprodtype"))
+                           .dataForm(QStringLiteral("prodtype"))
+                           .describe(QStringLiteral("pt_oms"), QStringLiteral("pt_oms")),
+                       framework::description().name(QStringLiteral("pt_oms"))}},
+                 {"Sector",
+                  Row {key(o.or_sector, sector.code)
+                           .lookup(QStringLiteral("sersect"))
+                           .dataForm(QStringLiteral("sectors"))
+                           .describe(QStringLiteral("se_oms"), QStringLiteral("se_oms"))
+                           .upper(),
+                       framework::description().name(QStringLiteral("se_oms"))}},
+             },
+             Column {
+                 ui::check(o.or_bevestigd, QStringLiteral("Reeds bevestigd")),
+                 ui::check(o.or_insaldo, QStringLiteral("Saldo order")),
+                 ui::check(o.or_afroepparent, QStringLiteral("Afroeporder"))
+                     .editOnlyIf([this] { return creating(); })
+                     .onChange([this] { blanketTicked(); }),
+                 Row {ui::check(o.or_afroepchild, QStringLiteral("Afroep (van afroeporder)")).readOnly(),
+                      ui::readOnlyText(o.or_afroepparentorder)},
+                 Stretch {},
+             }},
     };
 
     auto product = Row {

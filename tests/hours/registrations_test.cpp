@@ -334,8 +334,7 @@ TEST_P(Cumulation, AFailingWriteUndoesThatMergeWhole)
                     throw Error(ErrorKind::Io, QStringLiteral("schijf vol"));
             });
             break;
-        } catch (const Error&) {
-        }
+        } catch (const Error&) { }
         EXPECT_EQ(state(rows(f_rgpx)), state(before)) << "write " << n;
         data::DataSession other(dossier->openAgain());
         auto& probe = other.select(f_rgpx);

@@ -247,7 +247,8 @@ TEST_P(Screens, TheCumulationSaysWhichRowsWereHeldElsewhere)
     hours::CumulationForm form;
     ASSERT_TRUE(form.start());
     test::Driver::activate(form);
-    drive.expectMessage(S("In gebruik op een andere werkpost, niet gecumuleerd:\nJAN 04/01/2027 project 00000101 module 000020"));
+    drive.expectMessage(
+        S("In gebruik op een andere werkpost, niet gecumuleerd:\nJAN 04/01/2027 project 00000101 module 000020"));
     QPushButton* ok = form.findChild<QPushButton*>(S("ok"));
     ASSERT_NE(ok, nullptr);
     ok->setFocus(Qt::TabFocusReason);

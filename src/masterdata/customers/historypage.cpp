@@ -162,10 +162,10 @@ private:
                     c.width = width;
                 return c;
             };
-            grid_->setSource(*rows_, {col("fh_dok", " ", 2), col("fh_nrf", "FakNr"), col("fh_dat", "Datum"),
-                                      col("fh_art", "Artikel", 16), col("fh_oms", "Omschrijving", 40),
-                                      col("fh_aan", "Aantal"), col("fh_ehc", "Per", 5),
-                                      col("fh_lijntot", "Prijs in euro")});
+            grid_->setSource(*rows_,
+                             {col("fh_dok", " ", 2), col("fh_nrf", "FakNr"), col("fh_dat", "Datum"),
+                              col("fh_art", "Artikel", 16), col("fh_oms", "Omschrijving", 40), col("fh_aan", "Aantal"),
+                              col("fh_ehc", "Per", 5), col("fh_lijntot", "Prijs in euro")});
         }
         grid_->goTop();
         const bool perUnit = session::msys()[session::ms.ms_aant];

@@ -2,8 +2,8 @@
 
 #include "platform/base/error.h"
 
-#include <cstring>
 #include <QByteArrayList>
+#include <cstring>
 
 namespace orv::net::detail {
 

@@ -6,8 +6,8 @@
 #include "platform/data/connection.h"
 #include "routines/registry.h"
 #include "routines/stock.h"
-#include "sales/module.h"
 #include "sales/delivery/deliveryform.h"
+#include "sales/module.h"
 #include "schema/documents.h"
 #include "schema/numbering.h"
 #include "session/app.h"
@@ -832,7 +832,8 @@ TEST_P(DeliveryNoteTest, TheOlderConversionAnswersWhetherItMadeAnInvoice)
     EXPECT_TRUE(levFakt().logical());
     drive.verifyMessages();
     ASSERT_EQ(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F")).size(), 1u);
-    EXPECT_EQ(InvoiceSpy::shown, orv::text::trim(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F"))[0][f_hfpx.hf_nr]));
+    EXPECT_EQ(InvoiceSpy::shown,
+              orv::text::trim(rows(f_hfpx, QStringLiteral("hf_doc"), QStringLiteral("F"))[0][f_hfpx.hf_nr]));
     EXPECT_TRUE(rows(f_hlpx, QStringLiteral("hl_nrl"), QStringLiteral("00000001")).empty()) << "the note's header went";
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_art"), QStringLiteral("COLA")).size(), 1u);
 

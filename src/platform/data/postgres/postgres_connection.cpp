@@ -9,10 +9,10 @@
 
 #include <libpq-fe.h>
 
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
-#include <QStringList>
 
 namespace orv::data {
 namespace {
