@@ -178,7 +178,7 @@ void ReplyReader::printlist(const QString& text, bool add, bool direct)
 
 void ReplyReader::moveChanges()
 {
-    const auto& found = decoder_.changes();
+    const std::vector<Change> found = decoder_.takeChanges();
     changes_.insert(changes_.end(), found.begin(), found.end());
 }
 

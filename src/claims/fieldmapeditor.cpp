@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace orv::claims {
 
@@ -61,7 +62,7 @@ FieldMapDetail::FieldMapDetail(std::shared_ptr<FieldMapRow> row, QStringList fie
     values_.set(im.if_import, r.importRow);
     values_.set(im.if_impfunctie, r.impfunctie);
     values_.set(im.if_impveld, r.impveld);
-    values_.set(im.if_infrelatie, r.infrelatie);
+    values_.set(im.if_infrelatie, r.infrelatie.trimmed().isEmpty() ? QStringLiteral("N") : r.infrelatie.trimmed());
     values_.set(im.if_expiff, r.expiff);
     values_.set(im.if_doorsturenleeg, r.doorsturenleeg);
     values_.set(im.if_infrelatienaam, r.infrelatienaam);
@@ -80,6 +81,19 @@ FieldMapDetail::FieldMapDetail(std::shared_ptr<FieldMapRow> row, QStringList fie
             .configure([](ui::Control& c) { c.widget()->setMinimumWidth(260); });
     };
     const auto edit = [](ui::ControlSpec spec) { return spec.editWhen(ui::EditWhen::Always); };
+    // What an imported platform number stands for: a relation or not in the claim-dossier edition, the kind of
+    // relation in the repair-project one. A value the row holds from the other edition stays a choice.
+    const auto choice = [](const char* code, const char* text) {
+        return ui::ComboBox::Item {QString::fromUtf8(text), Value(QString::fromUtf8(code))};
+    };
+    std::vector<ui::ComboBox::Item> relations = name == QLatin1String("kivinformexdetail_rodaxis")
+        ? std::vector<ui::ComboBox::Item> {choice("N", "N"), choice("V", "V (verzekeraar)"),
+                                           choice("E", "E (expert)"), choice("M", "M (makelaar)")}
+        : std::vector<ui::ComboBox::Item> {choice("J", "J"), choice("N", "N")};
+    const QString held = values_[im.if_infrelatie];
+    if (std::none_of(relations.begin(), relations.end(),
+                     [&](const ui::ComboBox::Item& i) { return i.code.text() == held; }))
+        relations.push_back({held, Value(held)});
     int vanposBefore = r.vanpos;
     build(Column {
         Form {
@@ -124,9 +138,7 @@ FieldMapDetail::FieldMapDetail(std::shared_ptr<FieldMapRow> row, QStringList fie
                        edit(ui::check(im.if_infupdleeg, QStringLiteral("Inlezen indien leeg"))
                                 .configure([](ui::Control& c) { c.widget()->setFocusPolicy(Qt::ClickFocus); }))},
                       {"Informexnummer => Relatiecode",
-                       edit(ui::text(im.if_infrelatie).upper().configure([](ui::Control& c) {
-                           c.widget()->setMaximumWidth(40);
-                       }))},
+                       edit(ui::combo(im.if_infrelatie, relations))},
                       {" ", edit(ui::check(im.if_datum_jjmmdd, QStringLiteral("Datum : JJMMDD")))},
                   }),
         },
@@ -302,18 +314,8 @@ void FieldMapList::removeRow()
 
 void FieldMapList::search(const QString& code)
 {
-    if (code.isEmpty())
-        return;
-    const QString key = code.leftJustified(4, QLatin1Char(' '), true);
-    QTreeWidgetItem* found = nullptr;
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list_->topLevelItem(i);
-        const FieldMapRow& r = rows_[static_cast<size_t>(item->data(0, Qt::UserRole).toInt())];
-        if (r.informnr.leftJustified(4, QLatin1Char(' '), true) == key)
-            found = item;
-    }
-    if (found)
-        list_->setCurrentItem(found);
+    if (const int found = searchField(rows(), code); found >= 0)
+        list_->setCurrentItem(list_->topLevelItem(found));
 }
 
 void FieldMapList::editCurrent()

@@ -33,10 +33,12 @@ QString infZero(const QString& value)
 
 } // namespace
 
-bool readkey(QString& text, QString& code, QString& value)
+bool readkey(QString& text, QString& code, QString& value, QString* raw)
 {
     code.clear();
     value.clear();
+    if (raw)
+        raw->clear();
     if (!text.startsWith(QLatin1Char('@')))
         return false;
     const qsizetype second = text.indexOf(QLatin1Char('@'), 1);
@@ -46,7 +48,10 @@ bool readkey(QString& text, QString& code, QString& value)
     if (third < 0)
         third = text.size();
     code = text.mid(1, second - 1).trimmed();
-    value = text.mid(second + 1, third - second - 1).trimmed();
+    value = text.mid(second + 1, third - second - 1);
+    if (raw)
+        *raw = value;
+    value = value.trimmed();
     text = text.mid(third);
     return true;
 }
@@ -147,7 +152,10 @@ bool Infopad::read(const QString& input)
         readkey(copy, c, v);
         return c;
     };
-    while (readkey(text, code, value) && !code.isEmpty()) {
+    // A calculation line is cut at its positions as written: work units written as "   0" do not shift the wear
+    // and the class behind them.
+    QString raw;
+    while (readkey(text, code, value, &raw) && !code.isEmpty()) {
         if (const auto row = findField(map_, code)) {
             const QString target = row->target();
             try {
@@ -168,16 +176,16 @@ bool Infopad::read(const QString& input)
             }
         } else if (code == QLatin1String("M5")) {
             data::Record r(schema::dosauxgb);
-            r.set(schema::dosauxgb.au_code, part(value, 1, 2));
-            r.set(schema::dosauxgb.au_waarde, number(infZero(part(value, 3, -1))));
+            r.set(schema::dosauxgb.au_code, part(raw, 1, 2));
+            r.set(schema::dosauxgb.au_waarde, number(infZero(part(raw, 3, -1))));
             gb.push_back(r);
         } else if (code == QLatin1String("N1")) {
             const schema::Dosauxst& t = schema::dosauxst;
             data::Record r(t);
-            r.set(t.au_bewerking, part(value, 1, 3));
-            r.set(t.au_index, part(value, 4, 7));
-            r.set(t.au_ae, number(infZero(part(value, 8, 11))));
-            r.set(t.au_sleet, infZero(part(value, 13, 15)));
+            r.set(t.au_bewerking, part(raw, 1, 3));
+            r.set(t.au_index, part(raw, 4, 7));
+            r.set(t.au_ae, number(infZero(part(raw, 8, 11))));
+            r.set(t.au_sleet, infZero(part(raw, 13, 15)));
             for (QString next = peek();
                  next == QLatin1String("N3") || next == QLatin1String("N4") || next == QLatin1String("N5");
                  next = peek()) {
@@ -192,21 +200,21 @@ bool Infopad::read(const QString& input)
         } else if (code == QLatin1String("P1")) {
             const schema::Dosauxns& t = schema::dosauxns;
             data::Record r(t);
-            r.set(t.au_bewerking, part(value, 1, 3));
-            r.set(t.au_index, part(value, 4, 7));
-            r.set(t.au_prijs, number(infZero(part(value, 8, 15))));
+            r.set(t.au_bewerking, part(raw, 1, 3));
+            r.set(t.au_index, part(raw, 4, 7));
+            r.set(t.au_prijs, number(infZero(part(raw, 8, 15))));
             for (QString next = peek();
                  next == QLatin1String("P2") || next == QLatin1String("P4") || next == QLatin1String("P5");
                  next = peek()) {
-                readkey(text, code, value);
+                readkey(text, code, value, &raw);
                 if (code == QLatin1String("P2")) {
                     r.set(t.au_oms, value);
                 } else if (code == QLatin1String("P4")) {
                     r.set(t.au_ref, value);
                 } else {
-                    r.set(t.au_ae, number(infZero(part(value, 1, 4))));
-                    r.set(t.au_sleet, infZero(part(value, 6, 8)));
-                    r.set(t.au_aeklas, part(value, 9, -1));
+                    r.set(t.au_ae, number(infZero(part(raw, 1, 4))));
+                    r.set(t.au_sleet, infZero(part(raw, 6, 8)));
+                    r.set(t.au_aeklas, part(raw, 9, -1));
                 }
             }
             ns.push_back(r);

@@ -16,8 +16,9 @@ class DataSession;
 namespace orv::claims {
 
 // Takes the first item off `text` (which must begin with "@"): its code and value, trimmed. False, with
-// both empty, when the text does not begin with an item.
-bool readkey(QString& text, QString& code, QString& value);
+// both empty, when the text does not begin with an item. `raw` gets the value with its blanks, as the parts of
+// a calculation line stand at fixed positions in it.
+bool readkey(QString& text, QString& code, QString& value, QString* raw = nullptr);
 
 class Infopad {
 public:

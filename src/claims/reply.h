@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orv::data {
@@ -110,6 +111,8 @@ public:
     std::vector<Change> simulate(const QString& recordText);
 
     [[nodiscard]] const std::vector<Change>& changes() const { return changes_; }
+    // The change rows of the last decoding, handed over once: the cursor is empty afterwards.
+    std::vector<Change> takeChanges() { return std::exchange(changes_, {}); }
     [[nodiscard]] const QStringList& shown() const { return shown_; }
     [[nodiscard]] const ClaimRecord& record() const { return record_; }
 

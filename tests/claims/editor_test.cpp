@@ -5,11 +5,13 @@
 #include "driver.h"
 #include "platform/data/faults.h"
 #include "platform/report/output.h"
+#include "platform/ui/controls.h"
 #include "printing/preview_form.h"
 #include "printing/printers.h"
 #include "schema/claims.h"
 #include "session/app.h"
 
+#include <QComboBox>
 #include <QTreeWidget>
 
 namespace orv::test {
@@ -194,9 +196,31 @@ TEST_P(FieldMapEditorTest, TheRepairProjectEditionEditsItsRowsWithTheProjectFiel
     ASSERT_TRUE(d->start());
     d->show();
     picture(*d, QStringLiteral("kivinformexdetail_rodaxis"));
+    // The kind of relation is chosen from the edition's letters.
+    const auto offered = [](ui::FormWindow& f) {
+        auto* relation = dynamic_cast<ui::ComboBox*>(f.control(QStringLiteral("if_infrelatie")));
+        QStringList out;
+        for (int i = 0; relation && i < relation->combo()->count(); ++i)
+            out << relation->combo()->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(offered(*d), (QStringList {QStringLiteral("N"), QStringLiteral("V (verzekeraar)"),
+                                         QStringLiteral("E (expert)"), QStringLiteral("M (makelaar)")}));
+    auto* relation = dynamic_cast<ui::ComboBox*>(d->control(QStringLiteral("if_infrelatie")));
+    ASSERT_TRUE(relation);
+    relation->setValue(QStringLiteral("E"));
+    relation->writebuffer();
     d->accept();
-    EXPECT_EQ(row->infrelatie, QStringLiteral("M"));
+    EXPECT_EQ(row->infrelatie, QStringLiteral("E"));
     delete d;
+
+    // The claim-dossier dialog, opened on a row of the repair edition, keeps its letter among the choices.
+    auto* standard = new claims::FieldMapDetail(row, claims::dossierFieldNames());
+    ASSERT_TRUE(standard->start());
+    EXPECT_EQ(offered(*standard), (QStringList {QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("E")}));
+    standard->accept();
+    EXPECT_EQ(row->infrelatie, QStringLiteral("E"));
+    delete standard;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FieldMapEditorTest, ::testing::ValuesIn(engines()));

@@ -59,7 +59,7 @@ TEST_P(InfopadTest, ReadingReplacesTheCalculationAndStoresAmountsWithAPoint)
     claims::Infopad pad(*session, map(), QLatin1Char(','));
     ASSERT_TRUE(
         pad.read(QStringLiteral("@K@E000123@A1@12,50@\r\nA2@GOLF@N1@RP 0101  10  0@N3@3,5@N5@9.25@M5@A 12,5@N4@7@"
-                                "P1@NS 9001  25,00@P2@BUMPER@P5@2    01 3@")));
+                                "P1@NS 9001  25,00@P2@BUMPER@P5@2    01 3@P1@NS 9002  10,00@P5@   0   0A@")));
     EXPECT_TRUE(pad.shown().isEmpty());
     auto& d2 = session->select(schema::dossiers2);
     ASSERT_TRUE(d2.seek(schema::dossiers2.code, QStringLiteral("000123"), true));
@@ -75,10 +75,14 @@ TEST_P(InfopadTest, ReadingReplacesTheCalculationAndStoresAmountsWithAPoint)
     EXPECT_EQ(st[0][schema::dosauxst.au_prae], QStringLiteral("9.25"));
     EXPECT_EQ(st[0][schema::dosauxst.au_prperc], QString());
     const auto ns = rows(schema::dosauxns);
-    ASSERT_EQ(ns.size(), 1U);
+    ASSERT_EQ(ns.size(), 2U);
     EXPECT_EQ(ns[0][schema::dosauxns.au_prijs], QStringLiteral("25.00"));
     EXPECT_EQ(ns[0][schema::dosauxns.au_oms], QStringLiteral("BUMPER"));
     EXPECT_EQ(ns[0][schema::dosauxns.au_aeklas], QStringLiteral("3"));
+    // Work units written blank ("   0") keep the wear and the class at their places.
+    EXPECT_EQ(ns[1][schema::dosauxns.au_ae], QStringLiteral("0"));
+    EXPECT_EQ(ns[1][schema::dosauxns.au_sleet], QStringLiteral("0"));
+    EXPECT_EQ(ns[1][schema::dosauxns.au_aeklas], QStringLiteral("A"));
 
     // Without global codes the calculation is stored all the same, with a warning.
     ASSERT_TRUE(pad.read(QStringLiteral("@K@E000123@N1@RP 0101@")));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <functional>
 
@@ -302,6 +303,21 @@ TEST_P(OutgoingTest, SendingSucceedsOnlyOnANewReplyAndOnlyOneWorkstationSendsAtA
     transferScript(clientFolder, "exit 0\n");
     EXPECT_FALSE(out.send());
     EXPECT_TRUE(QFile::exists(s.bestand));
+
+    // While the transfer program still runs nothing is handed over and the message file stays.
+    const QString program = QDir(clientFolder).filePath(QStringLiteral("WinfTRF.exe"));
+    ASSERT_TRUE(QFile::remove(program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    QProcess running;
+    running.start(program, {QStringLiteral("30")});
+    ASSERT_TRUE(running.waitForStarted());
+    QFile::remove(QDir(clientFolder).filePath(QStringLiteral("Data.snd")));
+    EXPECT_FALSE(out.send());
+    EXPECT_EQ(out.shown().last(), QStringLiteral("Programa in gebruik : ") + QDir::toNativeSeparators(program));
+    EXPECT_FALSE(QFile::exists(QDir(clientFolder).filePath(QStringLiteral("Data.snd"))));
+    EXPECT_TRUE(QFile::exists(s.bestand));
+    running.kill();
+    running.waitForFinished();
 
     // A program that cannot start says why and keeps the message file.
     QFile::setPermissions(QDir(clientFolder).filePath(QStringLiteral("WinfTRF.exe")),

@@ -738,6 +738,20 @@ TEST_P(DispatchTest, ListsAreKeptOrDroppedByTheirKindAndPagedByFormFeeds)
     EXPECT_FALSE(r.getrecord(0).has_value());
 }
 
+TEST_P(DispatchTest, AReplyReadForAGivenDossierCarriesNoChangesOfTheReplyBefore)
+{
+    claim(QStringLiteral("000007"), {{"ds_uinformopdrnr", 4711}, {"ds_bschlnaam", "JANSSENS"}});
+    auto r = reader();
+    r.letters = nullptr;
+    recordLists(r);
+    const QString path = replyFile(dossierLines(QStringLiteral("PEETERS"), QStringLiteral("N")));
+    r.decode(false, false, path, {}, 1);
+    ASSERT_FALSE(r.changes().empty());
+    // Read for a dossier the caller names, the records are not decoded: the reply changes nothing.
+    r.decode(false, false, path, QStringLiteral("000007"), 1);
+    EXPECT_TRUE(r.changes().empty());
+}
+
 TEST_P(DispatchTest, AWaitingReplyChosenToBeReadMakesItsDossierAndLeavesTheWaitingList)
 {
     auto d = decoder();
