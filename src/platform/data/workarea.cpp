@@ -56,13 +56,32 @@ int WorkArea::addTemporaryOrder(const TagDef& tag)
     return kTemporaryBase + static_cast<int>(tempTags_.size()) - 1;
 }
 
-std::vector<QString> WorkArea::segmentSql() const
+const WorkArea::OrderSql& WorkArea::orderSql() const
 {
-    std::vector<QString> out;
+    if (orderSql_.made && orderSql_.order == order_)
+        return orderSql_;
+    OrderSql made;
+    made.order = order_;
+    made.made = true;
     if (const TagDef* tag = orderDef())
         for (const auto& s : tag->segments)
-            out.push_back(storage::segmentSql(*table_, s));
-    return out;
+            made.segments.push_back(storage::segmentSql(*table_, s));
+    QStringList up, down;
+    for (const QString& s : made.segments) {
+        up << s;
+        down << s + QStringLiteral(" DESC");
+    }
+    up << QStringLiteral("rec_no");
+    down << QStringLiteral("rec_no DESC");
+    made.ascending = up.join(QStringLiteral(", "));
+    made.descending = down.join(QStringLiteral(", "));
+    orderSql_ = std::move(made);
+    return orderSql_;
+}
+
+std::vector<QString> WorkArea::segmentSql() const
+{
+    return orderSql().segments;
 }
 
 SqlValue WorkArea::encodeSegment(size_t i, const Value& v) const
@@ -121,7 +140,7 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params, RangeBounds bounds) c
         for (const auto& c : tag->conditions)
             where << storage::conditionSql(db_->dialect(), *table_, c);
         if (range_) {
-            const auto segs = segmentSql();
+            const auto& segs = orderSql().segments;
             auto low = keys::split(*table_, *tag, range_->first);
             auto high = keys::split(*table_, *tag, range_->second);
             if (!low.values.empty() && bounds != RangeBounds::HighOnly) {
@@ -165,12 +184,7 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params, RangeBounds bounds) c
 
 QString WorkArea::orderBy(bool ascending) const
 {
-    const QString dir = ascending ? QString() : QStringLiteral(" DESC");
-    QStringList cols;
-    for (const auto& s : segmentSql())
-        cols << s + dir;
-    cols << QStringLiteral("rec_no") + dir;
-    return cols.join(QStringLiteral(", "));
+    return ascending ? orderSql().ascending : orderSql().descending;
 }
 
 std::optional<Record> WorkArea::dbNeighbour(const Position* from, bool forward)
@@ -226,7 +240,7 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
                                                                           : RangeBounds::LowOnly;
     QString where = baseWhere(params, bounds);
     if (from) {
-        const auto segs = segmentSql();
+        const auto& segs = orderSql().segments;
         QStringList cols, marks;
         std::vector<SqlValue> keyParams;
         // A position on fewer segments than the order has (a seek) stands before every row that begins with it.
@@ -276,9 +290,10 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
                      .arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
         params.insert(params.end(), keyParams.begin(), keyParams.end());
     }
+    // One pass over the text: a second arg() would scan the whole select list again.
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
-                            .arg(selected, quoteIdentifier(table_->name()), where, orderBy(forward))
-                            .arg(limit);
+                            .arg(selected, quoteIdentifier(table_->name()), where, orderBy(forward),
+                                 QString::number(limit));
     Statement& st = db_->statement(sql);
     st.execute(params);
     std::vector<Record> out;

@@ -167,6 +167,16 @@ private:
     const TableDef* table_;
     int order_ = -1;
     std::vector<TagDef> tempTags_;
+    // The order's segments and ORDER BY texts as SQL, made once per order (an order's tag never changes:
+    // temporary ones are only added), as every seek and page fetch builds its statement from them.
+    struct OrderSql {
+        int order = -1;
+        bool made = false;
+        std::vector<QString> segments;
+        QString ascending, descending;
+    };
+    mutable OrderSql orderSql_;
+    const OrderSql& orderSql() const;
     Filter filter_;
     std::optional<std::pair<QString, QString>> range_;
     Record current_;
