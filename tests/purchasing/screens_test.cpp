@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonObject>
-#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -136,21 +135,6 @@ protected:
         drive.key(screen, Qt::Key_Return);
         EXPECT_EQ(dialog.seen, QStringList({QStringLiteral("afbart")}));
         delete &screen;
-    }
-    // The entry of the form's action menu, chosen with the mouse.
-    void action(ui::FormWindow& f, const QString& caption)
-    {
-        press(f, QStringLiteral("Acties"));
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menu) << "no menu";
-        for (QAction* a : menu->actions())
-            if (a->text().remove(u'&') == caption) {
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
-                test::Driver::settle();
-                return;
-            }
-        menu->close();
-        ADD_FAILURE() << "no entry " << caption.toStdString();
     }
     // The rows a grid of the screen shows.
     QStringList shown(ui::FormWindow& f, const char* grid)
