@@ -264,7 +264,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
     actions().addForm(
         QStringLiteral("Afboeken"), QStringLiteral("afboek"),
         [this] { return std::vector<Value> {Value(text::trim(record()[f_bshpx.bh_nr]))}; }, browsing);
-    actions().addForm(QStringLiteral("Uitzuiveren"), QStringLiteral("cleanbst"), {}, browsing);
+    actions().addModalForm(QStringLiteral("Uitzuiveren"), QStringLiteral("cleanbst"), {}, browsing);
     actions().addSeparator();
     actions().addForm(QStringLiteral("Maak voorstel"), QStringLiteral("bstvst"), {}, browsing);
 }

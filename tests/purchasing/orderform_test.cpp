@@ -1,8 +1,8 @@
 // A purchase order typed by keys: the wanted week, the price of each quantity band, the start-up cost line,
 // the total, the quantities on order as the order is saved and a line deleted, the order closed for editing
 // once goods arrived, a receipt refused while another workstation edits the order, an undone delete that books
-// nothing and a copy put on order, and a save that meets a held article or a failing write leaving the order,
-// its lines and what is on order as they were.
+// nothing and a copy put on order, the purge from the order's menu, and a save that meets a held article or a
+// failing write leaving the order, its lines and what is on order as they were.
 #include "office.h"
 
 #include "platform/data/faults.h"
@@ -430,6 +430,27 @@ TEST_P(OrderEntry, AManualReceiptIsBookedForTheProjectTyped)
     EXPECT_EQ(moved[0][f_bvpx.bv_aant], d("2.5"));
     EXPECT_EQ(moved[0][f_bvpx.bv_nrd], purchasing::manualDocument);
     EXPECT_EQ(moved[0][f_bvpx.bv_pj], QStringLiteral("00000009"));
+}
+
+// "Uitzuiveren" from the order's menu: the purge proposes today less 60 days and deletes the orders created
+// by then of which nothing is open, with their lines.
+TEST_P(OrderEntry, ThePurgeFromTheOrdersMenuDeletesOldOrdersOfWhichNothingIsOpen)
+{
+    add(f_bshpx, {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_datc", QDate(2026, 1, 2)}}); // 61 days ago
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"}, {"bd_det", "000020"}, {"bd_aant", d("5")}, {"bd_gelev", d("5")}, {"bd_annul", true}});
+    add(f_bshpx, {{"bh_nr", "00000002"}, {"bh_lev", "000001"}, {"bh_datc", QDate(2026, 1, 4)}}); // 59 days ago
+    ui::FormWindow& f = open(QStringLiteral("bestel"), {Value(QStringLiteral("00000002"))});
+    test::ModalScript purge([&](ui::FormWindow& p) {
+        EXPECT_EQ(drive.text(p, QStringLiteral("datum")), QStringLiteral("03/01/26"));
+        press(p, QStringLiteral("OK"));
+    });
+    action(f, QStringLiteral("Uitzuiveren"));
+    test::Driver::settle();
+    EXPECT_EQ(purge.seen, QStringList({QStringLiteral("cleanbst")}));
+    EXPECT_TRUE(rows(f_bshpx, QStringLiteral("bh_nr"), QStringLiteral("00000001")).empty());
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(rows(f_bshpx, QStringLiteral("bh_nr"), QStringLiteral("00000002")).size(), 1U);
 }
 
 // An order of ten staffel plates on order, opened and put in edit, its first line's quantity typed anew.
