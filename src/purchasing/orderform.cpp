@@ -211,7 +211,11 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
             {"Kort", ui::number(f_bsdpx.bd_kort).onChange([this] { netPrice(); })},
             {"Netto prijs", ui::number(f_bsdpx.bd_ntp).readOnly()},
             {"LT(ww/jjjj)", Row {ui::number(f_bsdpx.bd_gevww), ui::number(f_bsdpx.bd_gevjj).configure(noThousands)}},
-            {"Ordernr.", key(f_bsdpx.bd_ordernr, schema::f_ordpx.code).lookup(QStringLiteral("serord")).zeroFill(8)},
+            {"Ordernr.",
+             key(f_bsdpx.bd_ordernr, schema::f_ordpx.code)
+                 .lookup(QStringLiteral("serord"))
+                 .dataForm(QStringLiteral("order"))
+                 .zeroFill(8)},
             {"", framework::description().name(QStringLiteral("lv_opm")).configure([this](ui::Control& c) {
                  // The supplier's remark, for whoever types the lines.
                  if (auto* d = dynamic_cast<framework::DescriptionBox*>(&c)) {
@@ -260,7 +264,7 @@ OrderForm::OrderForm() : DataForm(QStringLiteral("bestel"), f_bshpx, f_bshpx.bhn
     actions().addForm(
         QStringLiteral("Afboeken"), QStringLiteral("afboek"),
         [this] { return std::vector<Value> {Value(text::trim(record()[f_bshpx.bh_nr]))}; }, browsing);
-    actions().addForm(QStringLiteral("Uitzuiveren"), QStringLiteral("cleanbst"), {}, browsing);
+    actions().addModalForm(QStringLiteral("Uitzuiveren"), QStringLiteral("cleanbst"), {}, browsing);
     actions().addSeparator();
     actions().addForm(QStringLiteral("Maak voorstel"), QStringLiteral("bstvst"), {}, browsing);
 }

@@ -257,7 +257,16 @@ void ProposalForm::deleteLine()
         = QStringLiteral("Wenst u zeker lijn \"%1\" te schrappen ?").arg(text::trim(line[f_bvsdpx.vd_oms]));
     if (!ui::ask(question))
         return;
+    const QString lev = supplier();
     deleteProposal(*session_, line[f_bvsdpx.vd_lev], line[f_bvsdpx.vd_det]);
+    // The supplier's head goes with its last line: the list stays on the supplier while it has lines.
+    headArea_->refresh();
+    headArea_->goTop();
+    while (!headArea_->eof() && text::trim(headArea_->current()[f_bvshpx.vh_lev]) != lev)
+        headArea_->skip();
+    if (headArea_->eof())
+        headArea_->goTop();
+    heads_->refreshGrid();
     lineArea_->refresh();
     showLines();
 }

@@ -125,7 +125,7 @@ ReceiptScreen::ReceiptScreen() : Dialog(QStringLiteral("afboek")), choice_(choic
         .describe(QStringLiteral("lv_nam"), QStringLiteral("lv_nam"))
         .with([](framework::KeyInput& k) { k.upperCase = true; });
     auto article = framework::keyBox(f_arpx.ar_cod, f_arpx.arcod, *session_, article_);
-    article.lookup(QStringLiteral("serart")).with([this](framework::KeyInput& k) {
+    article.lookup(QStringLiteral("serart")).filterForm(QStringLiteral("filtart")).with([this](framework::KeyInput& k) {
         k.upperCase = true;
         k.tableGroep = [this] { return group_; };
         k.setGroep = [this](const QString& g) {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 
@@ -104,6 +105,21 @@ void PurchasingOffice::press(QWidget& w, const QString& caption)
             return;
         }
     ADD_FAILURE() << "no button " << caption.toStdString();
+}
+
+void PurchasingOffice::action(ui::FormWindow& f, const QString& caption)
+{
+    press(f, QStringLiteral("Acties"));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "no menu";
+    for (QAction* a : menu->actions())
+        if (a->text().remove(u'&') == caption) {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+            Driver::settle();
+            return;
+        }
+    menu->close();
+    ADD_FAILURE() << "no entry " << caption.toStdString();
 }
 
 void PurchasingOffice::fill(ui::FormWindow& f, const char* control, const QString& text)

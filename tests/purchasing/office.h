@@ -30,6 +30,8 @@ protected:
     void press(QWidget& w, const QString& caption);
     // Into the box, over what it holds, and out with Tab.
     void fill(ui::FormWindow& f, const char* control, const QString& text);
+    // The entry of the form's action menu, chosen with the mouse.
+    void action(ui::FormWindow& f, const QString& caption);
     // Ctrl+Tab until the page of that name is in front.
     void toPage(ui::FormWindow& f, const char* name);
     [[nodiscard]] static QString page(ui::FormWindow& f);

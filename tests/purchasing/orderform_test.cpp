@@ -1,7 +1,8 @@
 // A purchase order typed by keys: the wanted week, the price of each quantity band, the start-up cost line,
 // the total, the quantities on order as the order is saved and a line deleted, the order closed for editing
-// once goods arrived, a receipt refused while another workstation edits the order, and a save that meets a
-// held article or a failing write leaving the order, its lines and what is on order as they were.
+// once goods arrived, a receipt refused while another workstation edits the order, an undone delete that books
+// nothing and a copy put on order, the purge from the order's menu, and a save that meets a held article or a
+// failing write leaving the order, its lines and what is on order as they were.
 #include "office.h"
 
 #include "platform/data/faults.h"
@@ -431,6 +432,27 @@ TEST_P(OrderEntry, AManualReceiptIsBookedForTheProjectTyped)
     EXPECT_EQ(moved[0][f_bvpx.bv_pj], QStringLiteral("00000009"));
 }
 
+// "Uitzuiveren" from the order's menu: the purge proposes today less 60 days and deletes the orders created
+// by then of which nothing is open, with their lines.
+TEST_P(OrderEntry, ThePurgeFromTheOrdersMenuDeletesOldOrdersOfWhichNothingIsOpen)
+{
+    add(f_bshpx, {{"bh_nr", "00000001"}, {"bh_lev", "000001"}, {"bh_datc", QDate(2026, 1, 2)}}); // 61 days ago
+    add(f_bsdpx,
+        {{"bd_nr", "00000001"}, {"bd_det", "000020"}, {"bd_aant", d("5")}, {"bd_gelev", d("5")}, {"bd_annul", true}});
+    add(f_bshpx, {{"bh_nr", "00000002"}, {"bh_lev", "000001"}, {"bh_datc", QDate(2026, 1, 4)}}); // 59 days ago
+    ui::FormWindow& f = open(QStringLiteral("bestel"), {Value(QStringLiteral("00000002"))});
+    test::ModalScript purge([&](ui::FormWindow& p) {
+        EXPECT_EQ(drive.text(p, QStringLiteral("datum")), QStringLiteral("03/01/26"));
+        press(p, QStringLiteral("OK"));
+    });
+    action(f, QStringLiteral("Uitzuiveren"));
+    test::Driver::settle();
+    EXPECT_EQ(purge.seen, QStringList({QStringLiteral("cleanbst")}));
+    EXPECT_TRUE(rows(f_bshpx, QStringLiteral("bh_nr"), QStringLiteral("00000001")).empty());
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(rows(f_bshpx, QStringLiteral("bh_nr"), QStringLiteral("00000002")).size(), 1U);
+}
+
 // An order of ten staffel plates on order, opened and put in edit, its first line's quantity typed anew.
 class StoredOrder : public OrderEntry {
 protected:
@@ -503,6 +525,38 @@ TEST_P(StoredOrder, ASaveThatBooksNothingDoesNotWaitForAHeldArticle)
     EXPECT_EQ(f.state(), ui::FormState::Browse);
     EXPECT_EQ(lines().at(0)[f_bsdpx.bd_aant], d("10"));
     EXPECT_EQ(onOrder("STAF"), d("10"));
+}
+
+// A line deleted and the edit undone takes nothing off order and shows again; a copy of the order puts its
+// lines on order, and the form stays on the order copied.
+TEST_P(StoredOrder, AnUndoneDeleteBooksNothingAndACopyPutsItsLinesOnOrder)
+{
+    ui::FormWindow& f = open(QStringLiteral("bestel"), {Value(QStringLiteral("00000001"))});
+    drive.key(f, Qt::Key_F6);
+    ASSERT_EQ(f.state(), ui::FormState::Edit);
+    toPage(f, "detail");
+    drive.expectMessage(QStringLiteral("Wilt u zeker deze detaillijn schrappen"), ui::AnswerYes);
+    drive.key(f, Qt::Key_Delete, Qt::ControlModifier);
+    drive.expectMessage(QStringLiteral("wenst u zeker wijzigingen ongedaan te maken ?"), ui::AnswerYes);
+    drive.key(f, Qt::Key_Escape);
+    drive.verifyMessages();
+    ASSERT_EQ(f.state(), ui::FormState::Browse);
+    EXPECT_EQ(drive.text(f, QStringLiteral("bd_aant")), QStringLiteral("10,000"));
+    EXPECT_EQ(lines().size(), 1U);
+    EXPECT_EQ(onOrder("STAF"), d("10"));
+
+    drive.expectMessage(QStringLiteral("Wenst u zeker deze bestelling te copieren"), ui::AnswerYes);
+    action(f, QStringLiteral("Copieren"));
+    drive.verifyMessages();
+    EXPECT_EQ(text::trim(dynamic_cast<framework::DataForm&>(f).record()[f_bshpx.bh_nr]), QStringLiteral("00000001"));
+    const auto orders = rows(f_bshpx, QStringLiteral("bh_lev"), QStringLiteral("000001"));
+    ASSERT_EQ(orders.size(), 2U);
+    const QString copy = text::trim(orders[0][f_bshpx.bh_nr]) == QLatin1String("00000001") ? orders[1][f_bshpx.bh_nr]
+                                                                                           : orders[0][f_bshpx.bh_nr];
+    const auto copied = rows(f_bsdpx, QStringLiteral("bd_nr"), text::trim(copy));
+    ASSERT_EQ(copied.size(), 1U);
+    EXPECT_EQ(copied[0][f_bsdpx.bd_aant], d("10"));
+    EXPECT_EQ(onOrder("STAF"), d("20"));
 }
 
 // Each write of the save fails in turn: the header, the lines and the quantity on order stay wholly as they

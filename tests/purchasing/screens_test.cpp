@@ -10,6 +10,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "printing/listprint.h"
+#include "purchasing/rules.h"
 #include "schema/articles.h"
 #include "schema/numbering.h"
 #include "schema/orders.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonObject>
-#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -136,21 +136,6 @@ protected:
         drive.key(screen, Qt::Key_Return);
         EXPECT_EQ(dialog.seen, QStringList({QStringLiteral("afbart")}));
         delete &screen;
-    }
-    // The entry of the form's action menu, chosen with the mouse.
-    void action(ui::FormWindow& f, const QString& caption)
-    {
-        press(f, QStringLiteral("Acties"));
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menu) << "no menu";
-        for (QAction* a : menu->actions())
-            if (a->text().remove(u'&') == caption) {
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
-                test::Driver::settle();
-                return;
-            }
-        menu->close();
-        ADD_FAILURE() << "no entry " << caption.toStdString();
     }
     // The rows a grid of the screen shows.
     QStringList shown(ui::FormWindow& f, const char* grid)
@@ -303,6 +288,47 @@ TEST_P(PurchasingRoad, AProposalBecomesOrdersThatAreApprovedPrintedMailedAndRece
 
 // The minimum-stock proposal of one group, chosen by its name; the receipt screen names its groups with their code
 // and shows the price and reference of the line it stands on.
+// The proposal corrected on its form: a line deleted after its question goes with its supplier's head and
+// gives its customer-order line back, a quantity typed into the grid and the wanted week typed are what is
+// ordered.
+TEST_P(PurchasingRoad, AProposalCorrectedOnItsFormIsOrderedAsCorrected)
+{
+    ASSERT_EQ(purchasing::OrdBestel(*session, QStringLiteral("00000050")), 2);
+    ui::FormWindow& proposal = open(QStringLiteral("bstvsupd"));
+    // The heads by name: the handles' supplier first.
+    ASSERT_EQ(shown(proposal, "leveranciers"),
+              QStringList({QStringLiteral("Beslag Claes"), QStringLiteral("Houthandel Peeters")}));
+    drive.expectMessage(QStringLiteral("Wenst u zeker lijn \"Greep inox\" te schrappen ?"), ui::AnswerYes);
+    press(proposal, QStringLiteral("Schrap lijn"));
+    drive.verifyMessages();
+    EXPECT_FALSE(rows(f_orddpx, QStringLiteral("ord_art"), QStringLiteral("GREEP"))[0][f_orddpx.ord_besteld]);
+    ASSERT_EQ(shown(proposal, "leveranciers"), QStringList({QStringLiteral("Houthandel Peeters")}));
+
+    auto* lines = proposal.findChild<ui::Grid*>(QStringLiteral("lijnen"));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->visibleTexts().size(), 1);
+    EXPECT_TRUE(lines->visibleTexts()[0].contains(QStringLiteral("SCHARNIER")));
+    lines->setFocus();
+    lines->setCurrentColumn(3);
+    // Typed as a clerk types: each key to whatever has the focus, the cell's editor once it opened.
+    for (const QChar c : QStringLiteral("30"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    test::Driver::settle();
+    fill(proposal, "week", QStringLiteral("14"));
+    drive.expectMessage(QStringLiteral("Wenst u zeker bestellingen aan te maken uit dit voorstel ?"), ui::AnswerYes);
+    press(proposal, QStringLiteral("Bestelling"));
+    drive.verifyMessages();
+
+    const auto ordered = orderLines("00000001");
+    ASSERT_EQ(ordered.size(), 1U);
+    EXPECT_EQ(ordered[0][f_bsdpx.bd_aant], d("30"));
+    EXPECT_EQ(ordered[0][f_bsdpx.bd_gevww], Decimal(14));
+    EXPECT_EQ(article("SCHARNIER")[f_arpx.ar_ilb], d("30"));
+    EXPECT_EQ(count(f_bshpx), 1);
+    EXPECT_EQ(count(f_bvshpx), 0);
+}
+
 TEST_P(PurchasingRoad, TheProposalOfOneGroupChosenByNameAndTheLinesToReceiveOfAGroup)
 {
     add(f_grpx, {{"gr_cod", "PNT"}, {"gr_oms", "Verf"}});
