@@ -535,10 +535,9 @@ bool ArticleMovementPrint::ok()
         return false;
     values.insert(QStringLiteral("sel_titel"), Value(QString()));
     values.insert(QStringLiteral("PV_DAT"), Value(PV_DAT));
-    // One article, all of its movements up to today; no article given, none.
-    auto rows
-        = movementList(session().database(), MovementList::PerArticle, PV_DAT, clock::today(), PV_GRC,
-                       text::trim(PV_ART).isEmpty() ? QStringLiteral("\x01") : PV_ART, {}, QStringLiteral("BEWVOOR"));
+    // One article, all of its movements up to today.
+    auto rows = movementList(session().database(), MovementList::OneArticle, PV_DAT, clock::today(), PV_GRC, PV_ART,
+                             {}, QStringLiteral("BEWVOOR"));
     data::Cursor& cursor = session().addCursor(std::move(rows));
     const QString alias = cursor.alias();
     const bool printed = printRun(cursor);

@@ -508,7 +508,7 @@ std::unique_ptr<Cursor> movementList(data::Database& db, MovementList list, cons
         where = where && b.col(f_bvpx.bv_lev) == Value(text::trim(supplier));
     } else {
         where = where && b.col(f_bvpx.bv_grc) == Value(text::trimRight(group));
-        if (!text::trim(article).isEmpty())
+        if (list == MovementList::OneArticle || !text::trim(article).isEmpty())
             where = where && b.col(f_bvpx.bv_art) == Value(text::trimRight(article));
     }
     q.where(where);

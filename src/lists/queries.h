@@ -95,7 +95,9 @@ std::unique_ptr<data::Cursor> invoiceHistory(data::Database& db, const QDate& fr
 // Every movement of the article (group + code exactly), newest first and by kind of movement descending.
 std::unique_ptr<data::Cursor> articleMovements(data::Database& db, const QString& group, const QString& article);
 
-enum class MovementList { PerArticle = 1, PerSupplier = 2 };
+// PerArticle without an article takes every article of the group; OneArticle takes the code as given, an empty
+// one being the movements of the group that name no article.
+enum class MovementList { PerArticle = 1, PerSupplier = 2, OneArticle = 3 };
 // The movement print "CURBEWVOOR" from the date up to today: of the article, of every article of the group
 // (without an article), or of the supplier; ordered by group, article, kind of movement and date.
 std::unique_ptr<data::Cursor> movementList(data::Database& db, MovementList list, const QDate& from, const QDate& today,

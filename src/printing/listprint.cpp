@@ -101,6 +101,9 @@ ui::layout::Node ListPrintForm::selections()
             l->addWidget(order->widget(), 1);
             l->addSpacing(16);
             l->addWidget(mr->widget());
+            // Both boxes are wide enough for their longest entry: a kind of list is known by its whole name.
+            for (ui::ComboBox* box : {type, order})
+                box->combo()->setMinimumWidth(box->combo()->sizeHint().width());
             // A form without sort orders shows neither the choice nor its label.
             order->widget()->setVisible(!sortOrders.isEmpty());
             orderLabel->setVisible(!sortOrders.isEmpty());

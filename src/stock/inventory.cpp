@@ -136,9 +136,10 @@ bool holdsArticle(data::Database& db, const QString& link, const QString& group,
     Query q(db);
     auto l = q.from(f_ivdpx);
     q.select(l.col(f_ivdpx.ivd_link));
+    // Only trailing blanks go: a code that begins with a blank is another article.
     q.where(l.col(f_ivdpx.ivd_link) == Value(text::trim(link)))
-        .where(l.col(f_ivdpx.ivd_grc) == Value(text::trim(group)))
-        .where(l.col(f_ivdpx.ivd_art) == Value(text::trim(code)))
+        .where(l.col(f_ivdpx.ivd_grc) == Value(text::trimRight(group)))
+        .where(l.col(f_ivdpx.ivd_art) == Value(text::trimRight(code)))
         .limit(1);
     return q.run(QStringLiteral("_inv_dubbel"))->rowCount() > 0;
 }
@@ -147,7 +148,7 @@ qint64 addInventoryLine(data::DataSession& session, const QString& link, const I
 {
     documents::Ledger ledger(session, inventoryLines(), documents::Booking::never);
     documents::LineStore store(ledger);
-    return store.insert(inventoryLine(store, text::trim(link), text::trim(line.group), text::trim(line.code),
+    return store.insert(inventoryLine(store, text::trim(link), text::trimRight(line.group), text::trimRight(line.code),
                                       line.description, line.brand, line.quantity, line.price));
 }
 

@@ -358,8 +358,8 @@ bool InventoryLineDialog::append()
     if (!writebuffer() || link_.isEmpty())
         return false;
     InventoryLine l;
-    l.group = text::trim(sel[f.groep]);
-    l.code = text::trim(article);
+    l.group = text::trimRight(sel[f.groep]);
+    l.code = text::trimRight(article);
     l.description = text::trim(sel[f.oms]);
     l.brand = text::trim(sel[f.merk]);
     l.quantity = sel[f.invaant];

@@ -65,8 +65,9 @@ WithdrawalResult bookWithdrawal(data::DataSession& session, const Withdrawal& w)
             Record m(f_bvpx);
             m.set(f_bvpx.bv_dat, w.date);
             m.set(f_bvpx.bv_user, text::trim(w.person));
-            m.set(f_bvpx.bv_grc, text::trim(a[f_arpx.ar_grc]));
-            m.set(f_bvpx.bv_art, text::trim(a[f_arpx.ar_cod]));
+            // The code as it is kept: one that begins with a blank is another article than the same without it.
+            m.set(f_bvpx.bv_grc, text::trimRight(a[f_arpx.ar_grc]));
+            m.set(f_bvpx.bv_art, text::trimRight(a[f_arpx.ar_cod]));
             m.set(f_bvpx.bv_aant, -w.quantity);
             m.set(f_bvpx.bv_actvr, stock);
             m.set(f_bvpx.bv_bew, w.quantity > Decimal() ? QStringLiteral("O") : QStringLiteral("I"));

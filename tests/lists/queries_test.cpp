@@ -189,6 +189,18 @@ TEST_P(StatisticsTest, TwelveWeeksUpToTheChosenWeekAndThePiecesOfWeighedLines)
          {"fh_hoev", true},
          {"fh_stuks", Decimal(3)},
          {"fh_bedbf", Decimal(1)}});
+    add(f_fhpx,
+        {{"fh_dok", "K"}, // a credit note takes its pieces back too
+         {"fh_nrf", "00000009"},
+         {"fh_det", "000020"},
+         {"fh_klt", "000001"},
+         {"fh_dat", QDate(2026, 5, 20)},
+         {"fh_gro", "WK"},
+         {"fh_art", "W"},
+         {"fh_aan", Decimal(2)},
+         {"fh_hoev", true},
+         {"fh_stuks", Decimal(1)},
+         {"fh_bedbf", Decimal(1)}});
     line("F", "00000021", "000020", "000001", QDate(2026, 5, 18), "WK", "W", "1", "1");
     line("F", "00000022", "000020", "000001", QDate(2026, 5, 17), "WK", "W", "1", "1");
     line("F", "00000023", "000020", "000001", QDate(2026, 3, 2), "WK", "W", "1", "1");
@@ -201,9 +213,9 @@ TEST_P(StatisticsTest, TwelveWeeksUpToTheChosenWeekAndThePiecesOfWeighedLines)
     s.group = QStringLiteral("WK");
     EXPECT_EQ(statReference(s), QDate(2026, 5, 24));
     const auto columns = {"ST_Diz", "ST_Nov", "ST_Dec", "ST_Tot"};
-    EXPECT_EQ(rows(*salesStatistics(*db, s), columns), QStringList {"1 1 8.5 10.5"});
+    EXPECT_EQ(rows(*salesStatistics(*db, s), columns), QStringList {"1 1 6.5 8.5"});
     s.value = StatValue::Pieces;
-    EXPECT_EQ(rows(*salesStatistics(*db, s), columns), QStringList {"1 1 4 6"});
+    EXPECT_EQ(rows(*salesStatistics(*db, s), columns), QStringList {"1 1 3 5"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatisticsTest, ::testing::ValuesIn(test::engines()));
@@ -423,18 +435,26 @@ TEST_P(ListQueriesTest, StockMovementsOnScreenAndPrintedWithTheirPartnerNames)
     move(QDate(2026, 3, 1), "BUIS", "O", "KL", "", "", "1"); // neither: no name
     move(QDate(2026, 3, 20), "BUIS", "O", "F", "", "", "-9"); // after today
     move(QDate(2026, 3, 2), "ANDER", "O", "F", "", "000010", "-4"); // not in the article table
+    move(QDate(2026, 3, 3), "", "O", "F", "", "", "-5"); // of the group, no article
     EXPECT_EQ(rows(*articleMovements(*db, QStringLiteral("AB"), QStringLiteral("BUIS")), {"bv_dat", "bv_bew"}),
               (QStringList {"20/03/2026 O", "02/03/2026 O", "02/03/2026 K", "02/03/2026 I", "01/03/2026 O"}));
 
     const QDate today(2026, 3, 14);
     auto group = movementList(*db, MovementList::PerArticle, QDate(2026, 3, 1), today, QStringLiteral("AB"), {}, {});
     EXPECT_EQ(rows(*group, {"cs_art", "cs_bew", "CS_dat", "cs_dok", "cs_aant", "cs_naam", "cs_aroms"}),
-              (QStringList {"ANDER O 02/03/2026 F -4 Groothandel Dirk", "BUIS I 02/03/2026 A 10 Groothandel Dirk Buis",
+              (QStringList {"O 03/03/2026 F -5", "ANDER O 02/03/2026 F -4 Groothandel Dirk", "BUIS I 02/03/2026 A 10 Groothandel Dirk Buis",
                             "BUIS K 02/03/2026 W -1 Buis", "BUIS O 01/03/2026 K 1 Buis",
                             "BUIS O 02/03/2026 F -2 Bakkerij Wouters Buis"}));
     auto one = movementList(*db, MovementList::PerArticle, QDate(2026, 3, 2), today, QStringLiteral("AB"),
                             QStringLiteral("BUIS"), {});
     EXPECT_EQ(one->rowCount(), 3);
+    // The single-article print takes the code as given: without one, the group's movements that name none.
+    for (const auto& [article, count] : {std::pair {"BUIS", 3}, {"", 1}})
+        EXPECT_EQ(movementList(*db, MovementList::OneArticle, QDate(2026, 3, 2), today, QStringLiteral("AB"),
+                               QString::fromLatin1(article), {})
+                      ->rowCount(),
+                  count)
+            << article;
     EXPECT_EQ(movementList(*db, MovementList::PerArticle, QDate(2026, 3, 1), today, {}, {}, {})->rowCount(), 0)
         << "an empty group lists the movements without a group";
     auto supplier

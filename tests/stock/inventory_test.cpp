@@ -114,6 +114,17 @@ TEST_P(Inventories, TypedLinesTakeTheArticlesProposalAndPrintInEitherOrder)
     EXPECT_TRUE(rows(f_ivhpx, "ivh_link", Value(link)).empty());
 }
 
+TEST_P(Inventories, ACodeThatBeginsWithABlankIsAnArticleOfItsOwn)
+{
+    add(f_arpx, {{"ar_grc", "DRK"}, {"ar_cod", " ZAP"}, {"ar_voorraad", true}, {"ar_vor", d("1")}});
+    const QString link = stock::createInventory(*session, routines::systemCurrencySettings(),
+                                                QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    EXPECT_TRUE(stock::holdsArticle(*db, link, "DRK", " ZAP")) << "typed again, it is refused";
+    EXPECT_FALSE(stock::holdsArticle(*db, link, "DRK", "ZAP"));
+    stock::addInventoryLine(*session, link, {.group = "DRK", .code = " ZIP", .quantity = d("1")});
+    EXPECT_EQ(rows(f_ivdpx, "ivd_art", Value(" ZIP")).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Inventories, ::testing::ValuesIn(test::engines()));
 
 } // namespace

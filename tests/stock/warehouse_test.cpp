@@ -97,6 +97,18 @@ TEST_P(Warehouse, AWithdrawalOfAnUnknownOrLockedArticleBooksNothing)
     EXPECT_EQ(count(f_bvpx), 0);
 }
 
+TEST_P(Warehouse, AWithdrawalOfACodeThatBeginsWithABlankMovesThatArticle)
+{
+    add(f_arpx, {{"ar_grc", "DRK"}, {"ar_cod", " BIER"}, {"ar_actvr", d("8")}});
+    stock::Withdrawal w = take("3");
+    w.code = QStringLiteral(" BIER");
+    ASSERT_EQ(stock::bookWithdrawal(*session, w).outcome, stock::WithdrawalResult::Booked);
+    EXPECT_EQ(articleRow(" BIER")[f_arpx.ar_actvr], d("5"));
+    EXPECT_EQ(articleRow("BIER")[f_arpx.ar_actvr], d("12"));
+    EXPECT_EQ(rows(f_bvpx, "bv_art", Value(" BIER")).size(), 1u);
+    EXPECT_EQ(rows(f_bvpx, "bv_art", Value("BIER")).size(), 0u);
+}
+
 TEST_P(Warehouse, ACorrectionWritesOnlyWhatTheUserChanged)
 {
     routines::StockSettings settings;

@@ -333,7 +333,7 @@ void buildMainMenu(ui::MainWindow& window)
 
     m.pad(QStringLiteral("&Voorraad"));
     m.form(QStringLiteral("Kontrolelijst voorraadbewegingen"), QStringLiteral("prtbew2"), {}, {},
-           QStringLiteral("VOORRAAD"), QStringLiteral("invent"));
+           QStringLiteral("VOORRAAD"));
     m.form(QStringLiteral("Inventarisatie"), QStringLiteral("invent"), {}, {}, QStringLiteral("VOORRAAD"),
            QStringLiteral("invent"), QStringLiteral("Aanmaak en wijzigen inventarisatie"));
     m.form(QStringLiteral("Gebruikers voorraad"), QStringLiteral("usersst"), {}, {}, {}, QStringLiteral("usersst"));
@@ -383,7 +383,7 @@ void buildMainMenu(ui::MainWindow& window)
           QStringLiteral("Lijn opnieuw ingeven"), true);
 
     m.pad(QStringLiteral("&Statistiek"));
-    m.form(QStringLiteral("&Artikel statistiek"), QStringLiteral("prtstat2"), {}, {}, QStringLiteral("STAT"));
+    m.form(QStringLiteral("Artikel statistiek"), QStringLiteral("prtstat2"), {}, {}, QStringLiteral("STAT"));
     m.form(QStringLiteral("&Artikelanalyse"), QStringLiteral("prtartst"), {}, {}, QStringLiteral("STAT"));
 
     window.refreshMenus();

@@ -233,6 +233,25 @@ TEST_F(RightsTest, CtrlF11EditsTheRightsOfTheFormForEveryGroup)
     EXPECT_FALSE(again->allowEdit);
 }
 
+TEST_F(RightsTest, TheMovementListStaysOpenBesideTheInventoryAndEachStatisticHasItsOwnKey)
+{
+    for (const char* name : {"invent", "prtbew2", "prtstat2", "prtartst"})
+        ui::FormRegistry::instance().add(QString::fromLatin1(name),
+                                         [name] { return std::make_unique<Stand>(QString::fromLatin1(name)); });
+    login(QStringLiteral("JJ"), QStringLiteral("CLERK"));
+    ASSERT_NE(ui::FormRegistry::instance().open(QStringLiteral("invent")), nullptr);
+    EXPECT_FALSE(entry("Voorraad", "Inventarisatie")->isEnabled());
+    EXPECT_TRUE(entry("Voorraad", "Kontrolelijst voorraadbewegingen")->isEnabled());
+
+    QList<QChar> keys;
+    for (const char* caption : {"Artikel statistiek", "Artikelanalyse"}) {
+        const QString text = entry("Statistiek", caption)->text().section(QLatin1Char('\t'), 0, 0);
+        if (const qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0)
+            keys << text.at(at + 1).toUpper();
+    }
+    EXPECT_EQ(keys, QList<QChar>({QLatin1Char('A')})) << "only the analysis answers to A";
+}
+
 TEST_F(RightsTest, OnAFormWithoutRecordsOnlyTheOpenRightIsOfferedButAllFourAreWritten)
 {
     login(QStringLiteral("JJ"), QStringLiteral("CLERK"));

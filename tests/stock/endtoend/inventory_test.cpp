@@ -5,6 +5,8 @@
 
 #include "documents/ledger.h"
 #include "documents/store.h"
+#include "lists/queries.h"
+#include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/ui/grid.h"
 #include "schema/articles.h"
@@ -131,12 +133,14 @@ TEST_P(InventoryDay, FiftyArticlesAreCountedAndPrintedWhileTheShopSells)
     EXPECT_EQ(stock("A05"), d("8"));
     EXPECT_EQ(stock("A17"), d("10"));
     EXPECT_EQ(stock("A33"), d("6"));
-    const auto moves = rows(f_bvpx, "bv_grc", Value("DRK"));
-    ASSERT_EQ(moves.size(), 2u);
-    Decimal moved;
-    for (const data::Record& m : moves)
-        moved += m[f_bvpx.bv_aant];
-    EXPECT_EQ(moved, d("-6"));
+    // Both sales are on the movement list of the group, and nothing else is.
+    auto moves = lists::movementList(*db, lists::MovementList::PerArticle, QDate(2000, 1, 1), clock::today(),
+                                     QStringLiteral("DRK"), {}, {});
+    QStringList listed;
+    for (moves->goTop(); !moves->eof(); moves->skip())
+        listed << text::trim(moves->value(QStringLiteral("cs_art")).text()) + QLatin1Char(' ')
+                + moves->value(QStringLiteral("cs_aant")).number().toString();
+    EXPECT_EQ(listed, QStringList({"A05 -2", "A33 -4"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InventoryDay, ::testing::ValuesIn(test::engines()));
