@@ -1,6 +1,7 @@
 #include "routines/translation_texts.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace orv::routines::builtin {
 

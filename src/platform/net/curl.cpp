@@ -2,6 +2,8 @@
 
 #include "platform/base/error.h"
 
+#include <QByteArrayList>
+
 #include <cstring>
 
 namespace orv::net::detail {

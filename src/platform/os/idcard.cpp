@@ -2,6 +2,8 @@
 
 #include "platform/base/error.h"
 
+#include <QByteArrayList>
+
 #ifdef ORV_HAVE_PCSC
 #include <winscard.h>
 #endif
