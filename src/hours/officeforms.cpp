@@ -217,6 +217,7 @@ void CumulationForm::accept()
     if (!writebuffer())
         return;
     status_->setText(QStringLiteral("Bezig met cummulatie ..."));
+    status_->repaint(); // seen before the run holds the screen
     const CumulationRun run = cumulate(session::app().data(), upTo);
     if (const QString held = heldMessage(run); !held.isEmpty())
         ui::showMessage(held, ui::MessageType::Warning);
@@ -404,9 +405,23 @@ bool MaterialLineDialog::init()
         Form {
             {"Artikel",
              Row {comboOn(QStringLiteral("groep"), group, groups).onLeave([this] { refreshControls(); }),
-                  textOn(QStringLiteral("artikel"), article, 20).lookupForm(QStringLiteral("serart")).onChange([this] {
-                      articleChanged();
-                  })}},
+                  // An article of the chosen group; the lookup offers that group's and, an article chosen
+                  // there of another group, takes its group too. A code of no article is kept as typed.
+                  keyBox(f_mvpx.mv_art, schema::f_arpx.arcod, session::app().data(), article)
+                      .lookup(QStringLiteral("serart"))
+                      .filterForm(QStringLiteral("filtart"))
+                      .with([this](framework::KeyInput& k) {
+                          k.upperCase = true;
+                          k.allowInvalidInput = true;
+                          k.tableGroep = [this] { return text::trim(group); };
+                          k.setGroep = [this](const QString& g) {
+                              group = text::trimRight(g);
+                              refreshControls();
+                          };
+                          k.retGroep = true;
+                      })
+                      .name(QStringLiteral("artikel"))
+                      .onChange([this] { articleChanged(); })}},
             {"Omschrijving", textOn(QStringLiteral("oms"), description, 42)},
             {"Aantal", Row {numberOn(QStringLiteral("aantal"), quantity, f_mvpx.mv_aant.def()), Stretch()}},
             {"Aankoopprijs", Row {numberOn(QStringLiteral("prijs"), price, f_mvpx.mv_kp.def()), Stretch()}},

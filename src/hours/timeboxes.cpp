@@ -36,6 +36,13 @@ template <class T> std::unique_ptr<ui::Binding> on(T& target)
                                                  });
 }
 
+// A box on no field takes no width from the dictionary: it is sized for `chars` characters here.
+void showChars(ui::TextBox& box, int chars)
+{
+    QLineEdit* edit = box.edit();
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('x'))) + 16);
+}
+
 } // namespace
 
 ui::ControlSpec dateOn(const QString& name, QDate& target)
@@ -55,7 +62,8 @@ ui::ControlSpec textOn(const QString& name, QString& target, int width)
         .editWhen(ui::EditWhen::Always)
         .factory([&target, width](ui::FormWindow& f, QWidget* parent, const ui::ControlSpec& spec) {
             auto box = std::make_unique<ui::TextBox>(f, spec.controlName(), on(target), parent);
-            box->displayWidth = width;
+            box->edit()->setMaxLength(width);
+            showChars(*box, width);
             return box;
         });
 }
@@ -76,7 +84,7 @@ ui::ControlSpec maskedOn(const QString& name, QString& target, const QString& ma
                                                           target = digits ? t : QString();
                                                       }),
                 parent);
-            box->displayWidth = static_cast<int>(mask.size());
+            showChars(*box, static_cast<int>(mask.size()));
             box->allowZoom = false;
             box->edit()->setInputMask(mask);
             return box;

@@ -83,6 +83,9 @@ void TimeClockClient::received()
 void TimeClockClient::poll()
 {
     checkTimer_.stop();
+    // The answer to an acknowledgement comes before the next request or not at all: waiting on beyond it
+    // would ignore every later frame for as long as the terminal answers.
+    waitack_ = false;
     switch (state_) {
     case Initialising:
         status_ = QStringLiteral("Bezig initialiseren ...");
@@ -137,17 +140,17 @@ void TimeClockClient::decode(const QByteArray& frame)
         else if (c == 'M')
             setState(ReadingMemory, QStringLiteral("Lezen Off-Line geheugen ..."));
     } else if (state_ == OnLine && valid(frame)) {
+        if (!waitack_ && !pendingCard_.isEmpty() && frame != pendingCard_) {
+            // The "AA" of the last badge read was lost, and the terminal went on to something else instead
+            // of offering that read again: it took the acknowledgement, so the read is registered now.
+            registerPending();
+        }
         if (waitack_) {
             if (at(frame, 7, "AA")) {
                 waitack_ = false;
-                if (ackingCard_) {
+                if (!pendingCard_.isEmpty()) {
                     // The terminal took the acknowledgement of a badge read: register it, then poll at once.
-                    card_ = batch_;
-                    checkTimer_.stop();
-                    timeOut_.stop();
-                    notify();
-                    if (action)
-                        action();
+                    registerPending();
                     poll();
                     return;
                 }
@@ -156,12 +159,13 @@ void TimeClockClient::decode(const QByteArray& frame)
             setState(Initialising, status_);
             saveLog();
         } else if (size == 21) {
+            // A read the terminal offers again, because the acknowledgement never reached it, is the pending
+            // read itself and is acknowledged once more.
             batch_ = QString::fromLatin1(frame.mid(7, 6));
-            ackingCard_ = true;
+            pendingCard_ = frame;
             send(QByteArray("*01AR") + cr);
             waitack_ = true;
         } else if (size == 10 && at(frame, 8, "AT")) {
-            ackingCard_ = false;
             send(QByteArray("*01AR") + cr);
             waitack_ = true;
         }
@@ -208,6 +212,17 @@ void TimeClockClient::timedOut()
     error_ = QStringLiteral("Timed out ...");
     checkTimer_.start();
     notify();
+}
+
+void TimeClockClient::registerPending()
+{
+    pendingCard_.clear();
+    card_ = batch_;
+    checkTimer_.stop();
+    timeOut_.stop();
+    notify();
+    if (action)
+        action();
 }
 
 void TimeClockClient::notify()

@@ -70,6 +70,7 @@ private:
     void send(const QByteArray& frame);
     void log(char type, const QByteArray& frame);
     void setState(int state, const QString& text);
+    void registerPending();
     [[nodiscard]] static bool valid(const QByteArray& frame);
 
     QString portName_;
@@ -81,7 +82,9 @@ private:
     bool initcode_ = false;
     QString batch_;
     bool waitack_ = false;
-    bool ackingCard_ = false;
+    // The badge record acknowledged and not yet registered: cleared when its "AA" came, or when the terminal
+    // showed by its next answer that it took the acknowledgement whose "AA" was lost.
+    QByteArray pendingCard_;
     bool settime_ = false;
     int retrys_ = 5;
     QString status_ = QStringLiteral("Niet geïnitialiseerd");

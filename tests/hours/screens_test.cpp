@@ -7,6 +7,7 @@
 #include "platform/ui/grid.h"
 #include "routines/registry.h"
 #include "schema/articles.h"
+#include "session/app.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -197,6 +198,29 @@ TEST_P(Screens, AConsumptionLineTakesOnlyTheArticleOfThatExactCode)
     drive.key(form, Qt::Key_Tab);
     EXPECT_EQ(form.description, QString());
     EXPECT_EQ(form.price, Decimal::of("12.40")); // the price stays
+
+    // An article picked in the lookup from another group brings its group along.
+    gr.append();
+    gr.set(schema::f_grpx.gr_cod, S("SAN"));
+    gr.set(schema::f_grpx.gr_oms, S("Sanitair"));
+    ar.append();
+    ar.set(schema::f_arpx.ar_grc, S("SAN"));
+    ar.set(schema::f_arpx.ar_cod, S("KRAAN"));
+    ar.set(schema::f_arpx.ar_omn, S("Mengkraan"));
+    ar.set(schema::f_arpx.ar_akp, Decimal::of("55.00"));
+    ui::FormRegistry::instance().add(S("serart"), [] { return std::make_unique<ui::FormWindow>(S("serart")); });
+    ui::setModalHandler([](ui::FormWindow& w) {
+        session::app().groep = S("SAN");
+        w.result = Value(S("KRAAN"));
+        w.requestClose();
+    });
+    drive.click(form, S("artikel"));
+    drive.key(form, Qt::Key_F2);
+    ui::setModalHandler({});
+    EXPECT_EQ(form.group, S("SAN"));
+    EXPECT_EQ(form.article, S("KRAAN"));
+    EXPECT_EQ(form.description, S("Mengkraan"));
+    EXPECT_EQ(form.price, Decimal::of("55.00"));
     press(form, S("Annuleren"));
     int lines = 0;
     for (const auto& r : rows(schema::f_mvpx))

@@ -39,6 +39,8 @@ struct PlayedTerminal {
     bool garbleNext = false;
     bool reportOffLine = false; // the next on-line read answers "NS"
     bool timeRecord = false; // the next on-line read answers with a time record
+    bool garbleAck = false; // the terminal takes the next acknowledgement, but its "AA" arrives garbled
+    bool loseAck = false; // the next acknowledgement never reaches the terminal
 
     static QByteArray frame(const QByteArray& body)
     {
@@ -92,7 +94,15 @@ struct PlayedTerminal {
             receivedAt.append(since.elapsed());
             if (silent)
                 continue;
+            if (loseAck && f.startsWith("*01A")) {
+                loseAck = false;
+                continue;
+            }
             QByteArray a = answer(f);
+            if (garbleAck && f.startsWith("*01A")) {
+                garbleAck = false;
+                a[7] = '#';
+            }
             if (garbleNext && !a.isEmpty()) {
                 garbleNext = false;
                 a[4] = '9'; // the length no longer matches
@@ -212,27 +222,51 @@ TEST(TimeClock, GarbledFramesAreIgnoredButCountAsSignsOfLife)
     EXPECT_EQ(client.error(), QString());
 }
 
+// The terminal's "AA" to a badge's acknowledgement garbled, or the acknowledgement lost on its way: the read
+// is registered once either way, and the badges after it are read as before.
+TEST(TimeClock, ALostAcknowledgementNeitherLosesNorRepeatsARead)
+{
+    for (const bool garbled : {true, false}) {
+        test::PtyDevice line;
+        PlayedTerminal terminal(line);
+        TimeClockClient client(line.portName(), fast);
+        QStringList registered;
+        client.action = [&] { registered << client.batch(); };
+        client.start();
+        terminal.run(1000, [&] { return client.state() == TimeClockClient::OnLine && client.clockSet(); });
+        (garbled ? terminal.garbleAck : terminal.loseAck) = true;
+        terminal.cards = {"000042", "000043", "000044"};
+        terminal.run(3000, [&] { return terminal.cards.empty() && registered.size() >= 3; });
+        terminal.run(300);
+        EXPECT_EQ(registered, (QStringList {QStringLiteral("000042"), QStringLiteral("000043"),
+                                            QStringLiteral("000044")}))
+            << (garbled ? "garbled" : "lost");
+        EXPECT_EQ(terminal.count("*01AR"), garbled ? 3 : 4);
+    }
+}
+
 TEST(TimeClock, StoredReadsAreEmptiedOneByOneWithoutARegistration)
 {
     test::PtyDevice line;
     PlayedTerminal terminal(line);
-    terminal.stored = {"000042", "000043"};
+    terminal.stored = {"000042", "000043", "000044"};
+    terminal.garbleAck = true; // the first "AA" arrives garbled: the emptying goes on
     TimeClockClient client(line.portName(), {400, 400, 600000});
     int actions = 0;
     client.action = [&] { ++actions; };
     client.start();
     terminal.run(3000, [&] { return terminal.count("*01J05") >= 2; });
-    EXPECT_EQ(terminal.count("*01AS"), 2);
-    EXPECT_EQ(terminal.count("*01S"), 3);
+    EXPECT_EQ(terminal.count("*01AS"), 3);
+    EXPECT_EQ(terminal.count("*01S"), 4);
     EXPECT_EQ(actions, 0);
     // The memory is read without waiting for a poll interval.
     QStringList frames;
     for (const QByteArray& f : terminal.received)
         frames << QString::fromLatin1(f.left(5));
-    EXPECT_EQ(frames.mid(0, 7),
+    EXPECT_EQ(frames.mid(0, 9),
               (QStringList {QStringLiteral("*01J0"), QStringLiteral("*01S\r"), QStringLiteral("*01AS"),
                             QStringLiteral("*01S\r"), QStringLiteral("*01AS"), QStringLiteral("*01S\r"),
-                            QStringLiteral("*01J0")}));
+                            QStringLiteral("*01AS"), QStringLiteral("*01S\r"), QStringLiteral("*01J0")}));
 }
 
 TEST(TimeClock, ASilentTerminalIsAskedSixTimesThenDeclaredOffLineUntilRestarted)
