@@ -87,8 +87,8 @@ FieldMapDetail::FieldMapDetail(std::shared_ptr<FieldMapRow> row, QStringList fie
         return ui::ComboBox::Item {QString::fromUtf8(text), Value(QString::fromUtf8(code))};
     };
     std::vector<ui::ComboBox::Item> relations = name == QLatin1String("kivinformexdetail_rodaxis")
-        ? std::vector<ui::ComboBox::Item> {choice("N", "N"), choice("V", "V (verzekeraar)"),
-                                           choice("E", "E (expert)"), choice("M", "M (makelaar)")}
+        ? std::vector<ui::ComboBox::Item> {choice("N", "N"), choice("V", "V (verzekeraar)"), choice("E", "E (expert)"),
+                                           choice("M", "M (makelaar)")}
         : std::vector<ui::ComboBox::Item> {choice("J", "J"), choice("N", "N")};
     const QString held = values_[im.if_infrelatie];
     if (std::none_of(relations.begin(), relations.end(),
@@ -137,8 +137,7 @@ FieldMapDetail::FieldMapDetail(std::shared_ptr<FieldMapRow> row, QStringList fie
                       {" ",
                        edit(ui::check(im.if_infupdleeg, QStringLiteral("Inlezen indien leeg"))
                                 .configure([](ui::Control& c) { c.widget()->setFocusPolicy(Qt::ClickFocus); }))},
-                      {"Informexnummer => Relatiecode",
-                       edit(ui::combo(im.if_infrelatie, relations))},
+                      {"Informexnummer => Relatiecode", edit(ui::combo(im.if_infrelatie, relations))},
                       {" ", edit(ui::check(im.if_datum_jjmmdd, QStringLiteral("Datum : JJMMDD")))},
                   }),
         },

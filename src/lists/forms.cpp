@@ -536,8 +536,8 @@ bool ArticleMovementPrint::ok()
     values.insert(QStringLiteral("sel_titel"), Value(QString()));
     values.insert(QStringLiteral("PV_DAT"), Value(PV_DAT));
     // One article, all of its movements up to today.
-    auto rows = movementList(session().database(), MovementList::OneArticle, PV_DAT, clock::today(), PV_GRC, PV_ART,
-                             {}, QStringLiteral("BEWVOOR"));
+    auto rows = movementList(session().database(), MovementList::OneArticle, PV_DAT, clock::today(), PV_GRC, PV_ART, {},
+                             QStringLiteral("BEWVOOR"));
     data::Cursor& cursor = session().addCursor(std::move(rows));
     const QString alias = cursor.alias();
     const bool printed = printRun(cursor);

@@ -204,8 +204,9 @@ TEST_P(FieldMapEditorTest, TheRepairProjectEditionEditsItsRowsWithTheProjectFiel
             out << relation->combo()->itemText(i);
         return out;
     };
-    EXPECT_EQ(offered(*d), (QStringList {QStringLiteral("N"), QStringLiteral("V (verzekeraar)"),
-                                         QStringLiteral("E (expert)"), QStringLiteral("M (makelaar)")}));
+    EXPECT_EQ(offered(*d),
+              (QStringList {QStringLiteral("N"), QStringLiteral("V (verzekeraar)"), QStringLiteral("E (expert)"),
+                            QStringLiteral("M (makelaar)")}));
     auto* relation = dynamic_cast<ui::ComboBox*>(d->control(QStringLiteral("if_infrelatie")));
     ASSERT_TRUE(relation);
     relation->setValue(QStringLiteral("E"));

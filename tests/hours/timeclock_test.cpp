@@ -238,8 +238,8 @@ TEST(TimeClock, ALostAcknowledgementNeitherLosesNorRepeatsARead)
         terminal.cards = {"000042", "000043", "000044"};
         terminal.run(3000, [&] { return terminal.cards.empty() && registered.size() >= 3; });
         terminal.run(300);
-        EXPECT_EQ(registered, (QStringList {QStringLiteral("000042"), QStringLiteral("000043"),
-                                            QStringLiteral("000044")}))
+        EXPECT_EQ(registered,
+                  (QStringList {QStringLiteral("000042"), QStringLiteral("000043"), QStringLiteral("000044")}))
             << (garbled ? "garbled" : "lost");
         EXPECT_EQ(terminal.count("*01AR"), garbled ? 3 : 4);
     }

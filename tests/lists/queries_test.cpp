@@ -442,9 +442,9 @@ TEST_P(ListQueriesTest, StockMovementsOnScreenAndPrintedWithTheirPartnerNames)
     const QDate today(2026, 3, 14);
     auto group = movementList(*db, MovementList::PerArticle, QDate(2026, 3, 1), today, QStringLiteral("AB"), {}, {});
     EXPECT_EQ(rows(*group, {"cs_art", "cs_bew", "CS_dat", "cs_dok", "cs_aant", "cs_naam", "cs_aroms"}),
-              (QStringList {"O 03/03/2026 F -5", "ANDER O 02/03/2026 F -4 Groothandel Dirk", "BUIS I 02/03/2026 A 10 Groothandel Dirk Buis",
-                            "BUIS K 02/03/2026 W -1 Buis", "BUIS O 01/03/2026 K 1 Buis",
-                            "BUIS O 02/03/2026 F -2 Bakkerij Wouters Buis"}));
+              (QStringList {"O 03/03/2026 F -5", "ANDER O 02/03/2026 F -4 Groothandel Dirk",
+                            "BUIS I 02/03/2026 A 10 Groothandel Dirk Buis", "BUIS K 02/03/2026 W -1 Buis",
+                            "BUIS O 01/03/2026 K 1 Buis", "BUIS O 02/03/2026 F -2 Bakkerij Wouters Buis"}));
     auto one = movementList(*db, MovementList::PerArticle, QDate(2026, 3, 2), today, QStringLiteral("AB"),
                             QStringLiteral("BUIS"), {});
     EXPECT_EQ(one->rowCount(), 3);

@@ -291,9 +291,9 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         params.insert(params.end(), keyParams.begin(), keyParams.end());
     }
     // One pass over the text: a second arg() would scan the whole select list again.
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
-                            .arg(selected, quoteIdentifier(table_->name()), where, orderBy(forward),
-                                 QString::number(limit));
+    const QString sql
+        = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
+              .arg(selected, quoteIdentifier(table_->name()), where, orderBy(forward), QString::number(limit));
     Statement& st = db_->statement(sql);
     st.execute(params);
     std::vector<Record> out;

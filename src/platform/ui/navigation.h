@@ -2,7 +2,6 @@
 // actions. The toolbar keeps no state of its own; it asks the active form each time.
 #pragma once
 
-#include <cstddef>
 #include <array>
 #include <cstddef>
 

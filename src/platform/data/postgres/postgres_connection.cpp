@@ -7,8 +7,6 @@
 #include "platform/base/text.h"
 #include "platform/data/connection.h"
 
-#include <QStringList>
-
 #include <libpq-fe.h>
 
 #include <QStringList>
