@@ -12,6 +12,7 @@
 #include "orders/module.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "platform/data/faults.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -530,6 +531,35 @@ TEST_P(OrderRoad, UndoingANewOrderLeavesNothingBehind)
     drive.verifyMessages();
     EXPECT_EQ(count(f_ordpx), 0);
     EXPECT_EQ(lines("00000001"), 2);
+}
+
+// An undo whose lines cannot be deleted undoes nothing: the order stays in editing with its lines and keeps its
+// number, so that no later order of that number inherits them; the next undo goes through.
+TEST_P(OrderRoad, AnUndoThatCannotDeleteTheLinesUndoesNothing)
+{
+    ui::FormWindow& form = open("order");
+    newOrder(form, "DS 01 0100", "10", true);
+    ASSERT_EQ(lines("00000001"), 2);
+    test::installFaults(*db, {&f_orddpx});
+    test::failWrite(*db, 1);
+    drive.expectMessage(QStringLiteral("ongedaan te maken"), ui::AnswerYes);
+    drive.expectMessage(QString()); // the failed write, in whatever words
+    drive.key(form, Qt::Key_Escape);
+    test::failWrite(*db, -1);
+    drive.verifyMessages();
+    EXPECT_EQ(form.state(), ui::FormState::Edit);
+    EXPECT_EQ(lines("00000001"), 2);
+    EXPECT_EQ(count(docentry), 1) << "the order is still being entered";
+
+    drive.expectMessage(QStringLiteral("ongedaan te maken"), ui::AnswerYes);
+    drive.key(form, Qt::Key_Escape);
+    drive.verifyMessages();
+    EXPECT_EQ(form.state(), ui::FormState::Browse);
+    EXPECT_EQ(lines("00000001"), 0);
+    EXPECT_EQ(count(docentry), 0);
+    newOrder(form, "KK 02 0200", "5", false);
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_cod")), QStringLiteral("00000001"));
+    EXPECT_EQ(lines("00000001"), 0);
 }
 
 // Tab out of the product shows a message in a window of its own, which takes the focus; when no window
