@@ -698,7 +698,9 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
     EXPECT_EQ(noteLines(QStringLiteral("00000001")).at(3).second, d("25"));
     EXPECT_TRUE(delivered[f_ordpx.or_opstfak]);
 
-    // The start-up cost went onto a note: its cell can no longer be ticked.
+    // The start-up cost went onto a note: its cell can no longer be ticked. Another customer typed in the list
+    // names that customer in the caption and beside the key, and lists its orders.
+    add(klpx, {{"kl_cod", "000002"}, {"kl_nam", "Bouwbedrijf Claes"}, {"kl_mnt", "EUR"}});
     test::Driver::activate(form);
     test::ModalScript script([&](ui::FormWindow& toNote) {
         auto* grid = toNote.findChild<ui::Grid*>(QStringLiteral("orders"));
@@ -707,6 +709,12 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_FALSE(m->flags(m->index(0, 8)) & Qt::ItemIsUserCheckable);
         EXPECT_TRUE(m->flags(m->index(0, 9)) & Qt::ItemIsUserCheckable);
+        EXPECT_TRUE(toNote.caption().endsWith(QStringLiteral("klant Installaties De Smet bv")));
+        EXPECT_EQ(drive.text(toNote, QStringLiteral("kl_nam")), QStringLiteral("Installaties De Smet bv"));
+        fill(toNote, "klant", QStringLiteral("2"));
+        EXPECT_TRUE(toNote.caption().endsWith(QStringLiteral("klant Bouwbedrijf Claes"))) << toNote.caption().toStdString();
+        EXPECT_EQ(drive.text(toNote, QStringLiteral("kl_nam")), QStringLiteral("Bouwbedrijf Claes"));
+        EXPECT_EQ(grid->view()->model()->rowCount(), 0);
     });
     action(form, QStringLiteral("Order -> Levbon "));
     EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordvzn")});
