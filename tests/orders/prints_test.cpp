@@ -376,6 +376,11 @@ TEST_F(OrderPrints, LabelsScanAsTheirOrderAndNumber)
     f.choices.set(k.code, QStringLiteral("3"));
     f.refreshControls();
     EXPECT_TRUE(f.control(QStringLiteral("productnr"))->editable());
+    // Year and week are digits: a letter typed among them goes nowhere.
+    test::Driver::activate(f);
+    drive.click(f, QStringLiteral("jaartal"));
+    drive.type(f, QStringLiteral("2a4"));
+    EXPECT_EQ(drive.text(f, QStringLiteral("jaartal")), QStringLiteral("24"));
     f.choices.set(k.productnr, QStringLiteral("AB12"));
     f.choices.set(k.editienr, QStringLiteral("01"));
     f.choices.set(k.jaartal, QStringLiteral("24"));
