@@ -842,6 +842,38 @@ TEST_P(OrderRoad, ANewToolingOrderMakesItsNoteOnce)
     EXPECT_FALSE(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("TL 09 0900")).at(0)[f_kbpx.kb_tooling]);
 }
 
+// A product flagged for tooling and modification while another workstation edits it: both questions are asked,
+// neither flag can be cleared, and the order is a first order that keeps the modification warning.
+TEST_P(OrderRoad, TheFlagsOfAProductHeldElsewhereStay)
+{
+    add(f_kbpx, {{"kb_cod", "MD 03 0300"}, {"kb_swtoms", "Module"}, {"kb_tooling", true}, {"kb_modificatie", true}});
+    data::DataSession other(openAgain());
+    auto& held = other.select(f_kbpx);
+    held.setOrder(f_kbpx.code.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("MD 03 0300"), true));
+    ASSERT_TRUE(held.tryLock());
+
+    ui::FormWindow& form = open("order");
+    newOrder(form, "KK 02 0200", "5", false);
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_type")), QStringLiteral("Gewoon order"));
+    drive.expectMessage(QStringLiteral("Eerste bestelling na toolingskost. Mag deze melding worden afgezet"),
+                        ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Keyboard wordt momenteel gewijzigd !"));
+    drive.expectMessage(QStringLiteral("Eerste bestelling na modificatie. Mag deze melding worden afgezet"),
+                        ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Keyboard wordt momenteel gewijzigd !"));
+    fill(form, "or_keyboard", QStringLiteral("MD 03 0300"));
+    drive.verifyMessages();
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_type")), QStringLiteral("Eerste order na tooling of modificatie"));
+    drive.key(form, Qt::Key_PageDown);
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
+    EXPECT_TRUE(order("00000001")[f_ordpx.or_mesmod]);
+    held.unlock();
+    const data::Record product = rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("MD 03 0300")).at(0);
+    EXPECT_TRUE(product[f_kbpx.kb_tooling]);
+    EXPECT_TRUE(product[f_kbpx.kb_modificatie]);
+}
+
 // Lines by hand: refused without a customer; the first one locks the customer and takes its article's
 // description; the lines are in the table as soon as they are made.
 TEST_P(OrderRoad, LinesAreAddedByHandOnceTheOrderHasACustomer)
