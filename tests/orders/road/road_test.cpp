@@ -712,7 +712,8 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
         EXPECT_TRUE(toNote.caption().endsWith(QStringLiteral("klant Installaties De Smet bv")));
         EXPECT_EQ(drive.text(toNote, QStringLiteral("kl_nam")), QStringLiteral("Installaties De Smet bv"));
         fill(toNote, "klant", QStringLiteral("2"));
-        EXPECT_TRUE(toNote.caption().endsWith(QStringLiteral("klant Bouwbedrijf Claes"))) << toNote.caption().toStdString();
+        EXPECT_TRUE(toNote.caption().endsWith(QStringLiteral("klant Bouwbedrijf Claes")))
+            << toNote.caption().toStdString();
         EXPECT_EQ(drive.text(toNote, QStringLiteral("kl_nam")), QStringLiteral("Bouwbedrijf Claes"));
         EXPECT_EQ(grid->view()->model()->rowCount(), 0);
     });
