@@ -1,6 +1,7 @@
 #include "orders/dialogs.h"
 
 #include "framework/dataform.h"
+#include "framework/descriptionbox.h"
 #include "framework/keyinput.h"
 #include "orders/choices.h"
 #include "orders/delivery.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "routines/register.h"
+#include "routines/scoped.h"
 #include "schema/customers.h"
 #include "schema/orders.h"
 #include "session/app.h"
@@ -52,6 +54,8 @@ void fitColumns(ui::Grid* grid, int stretch)
     grid->view()->setMinimumWidth(width + grid->view()->verticalScrollBar()->sizeHint().width() + 4);
 }
 
+const QString captionText = QStringLiteral("Aanmaak leveringsbon uit orders voor klant ");
+
 // The columns of the delivery list.
 enum DeliveryColumn { Order, Product, Delivered, Balance, Deliver, Weight, Parcels, Price, StartUp, Close, Done };
 
@@ -61,16 +65,18 @@ enum DeliveryColumn { Order, Product, Delivered, Balance, Deliver, Weight, Parce
 
 OrdersToNoteForm::OrdersToNoteForm() : Dialog(QStringLiteral("ordvzn"))
 {
-    setCaption(QStringLiteral("Aanmaak leveringsbon uit orders voor klant "));
+    setCaption(captionText);
     build(Column {
         Form {{"Klant",
-               framework::keyBox(klpx.kl_cod, klpx.code, session(), customer_)
-                   .zeroFill(6)
-                   .lookup(QStringLiteral("serklt"))
-                   .filterForm(QStringLiteral("filtklant"))
-                   .with([](framework::KeyInput& k) { k.upperCase = true; })
-                   .name(QStringLiteral("klant"))
-                   .onChange([this] { load(); })}},
+               Row {framework::keyBox(klpx.kl_cod, klpx.code, session(), customer_)
+                        .zeroFill(6)
+                        .lookup(QStringLiteral("serklt"))
+                        .filterForm(QStringLiteral("filtklant"))
+                        .describe(QStringLiteral("kl_nam"), QStringLiteral("kl_nam"))
+                        .with([](framework::KeyInput& k) { k.upperCase = true; })
+                        .name(QStringLiteral("klant"))
+                        .onChange([this] { customerChanged(); }),
+                    framework::description(klpx.kl_nam).name(QStringLiteral("kl_nam"))}}},
         Widget([this](QWidget* p) {
             grid_ = new ui::Grid(p);
             grid_->setObjectName(QStringLiteral("orders"));
@@ -98,8 +104,7 @@ data::DataSession& OrdersToNoteForm::session() const
 bool OrdersToNoteForm::init()
 {
     customer_ = text::trim(parameter(0).text());
-    const QString name = text::trim(parameter(1).text());
-    setCaption(QStringLiteral("Aanmaak leveringsbon uit orders voor klant ") + name);
+    setCaption(captionText + text::trim(parameter(1).text()));
     load();
     if (customer_.isEmpty()) {
         if (ui::Control* c = control(QStringLiteral("klant")))
@@ -108,6 +113,16 @@ bool OrdersToNoteForm::init()
         grid_->setFocus();
     }
     return true;
+}
+
+void OrdersToNoteForm::customerChanged()
+{
+    // The caption names the customer whose orders are listed.
+    routines::PrivateArea customers(session(), klpx);
+    customers->setOrder(klpx.code.index);
+    const bool found = !customer_.isEmpty() && customers->seek(customer_, true);
+    setCaption(captionText + (found ? text::trim(customers->current()[klpx.kl_nam]) : QString()));
+    load();
 }
 
 void OrdersToNoteForm::load()

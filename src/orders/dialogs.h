@@ -33,6 +33,7 @@ protected:
     bool init() override;
 
 private:
+    void customerChanged();
     void load();
 
     QString customer_;

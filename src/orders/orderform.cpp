@@ -571,7 +571,7 @@ bool OrderForm::beforeSave()
     // Only once the checks have passed: a refused save leaves no note behind.
     toolingNote_ = false;
     const Record& r = record();
-    if (!creating() || undoneNew_.size() || r[o.or_toolfak] || r[o.or_tooling].isZero())
+    if (!creating() || r[o.or_toolfak] || r[o.or_tooling].isZero())
         return true;
     routines::PrivateArea products(dataSession(), f_kbpx);
     products->setOrder(f_kbpx.code.index);
@@ -621,18 +621,22 @@ void OrderForm::afterCreate()
 
 bool OrderForm::beforeUndo()
 {
-    body_->flushLines();
     undoneNew_ = creating() || state() == ui::FormState::NewKey ? number() : QString();
+    if (undoneNew_.isEmpty()) {
+        // Undoing an edit keeps the lines as they were changed.
+        body_->flushLines();
+        return true;
+    }
+    // An order that was never saved leaves no lines: a later order with its number starts without them. In the
+    // undo's own transaction, so that its number is never handed back with its lines still there.
+    orders::deleteLines(dataSession(), undoneNew_);
     return true;
 }
 
 void OrderForm::afterUndo(bool created)
 {
-    // An order that was never saved leaves no lines: a later order with its number starts without them.
-    if (created && !undoneNew_.isEmpty()) {
-        orders::deleteLines(dataSession(), undoneNew_);
+    if (created && !undoneNew_.isEmpty())
         body_->endEntry();
-    }
     undoneNew_.clear();
     body_->reread();
 }

@@ -126,8 +126,13 @@ bool ConfirmationPrint::ok()
         oemail.klt = text::trim(rows.value(QStringLiteral("or_klt")).text());
     const bool printed = listRun();
     // Only a confirmation that went out marks its order: a failed or cancelled run leaves them unconfirmed.
-    if (printed && (output_type == printing::PrinterOutput || output_type == printing::MailOutput))
-        markConfirmed(session(), rows, clock::today());
+    if (printed && (output_type == printing::PrinterOutput || output_type == printing::MailOutput)) {
+        const QStringList unmarked = markConfirmed(session(), rows, clock::today());
+        if (!unmarked.isEmpty())
+            ui::showMessage(QStringLiteral("Order %1 werd afgedrukt maar niet als bevestigd gemerkt: %2")
+                                .arg(unmarked.join(QStringLiteral(", ")), lockedText),
+                            ui::MessageType::Warning);
+    }
     return printed;
 }
 
@@ -273,8 +278,8 @@ LabelPrint::LabelPrint() : ListPrintForm(QStringLiteral("order_printetiket")), c
             {"",
              Row {ui::text(c.productnr).upper().editWhen(ui::EditWhen::Always).editOnlyIf(longCode),
                   ui::text(c.editienr).upper().editWhen(ui::EditWhen::Always).editOnlyIf(longCode),
-                  ui::text(c.jaartal).editWhen(ui::EditWhen::Always).editOnlyIf(longCode),
-                  ui::text(c.weeknr).editWhen(ui::EditWhen::Always).editOnlyIf(longCode),
+                  ui::text(c.jaartal).digits().editWhen(ui::EditWhen::Always).editOnlyIf(longCode),
+                  ui::text(c.weeknr).digits().editWhen(ui::EditWhen::Always).editOnlyIf(longCode),
                   ui::label(QStringLiteral("(product, editie, jaar, week,autonummer)"))}},
         },
         Stretch {},

@@ -596,20 +596,34 @@ std::unique_ptr<data::Cursor> confirmationRows(data::DataSession& session, const
     return q.run(QStringLiteral("sqlOrders"));
 }
 
-void markConfirmed(data::DataSession& session, data::Cursor& rows, const QDate& today)
+QStringList markConfirmed(data::DataSession& session, data::Cursor& rows, const QDate& today)
 {
     routines::PrivateArea orders(session, f_ordpx);
     orders->setOrder(f_ordpx.code.index);
     const int number = rows.table().fieldIndex(QStringLiteral("or_cod"));
-    data::Transaction tx(session.database());
+    // An order being edited elsewhere would have its save write the mark away: it is left as it is.
+    std::vector<std::pair<qint64, std::unique_ptr<HeldLock>>> held;
+    QStringList unmarked;
     for (const Record& r : rows.rows()) {
-        if (r.deleted() || !orders->seek(text::trim(r.value(number).text()), true))
+        const QString code = text::trim(r.value(number).text());
+        if (r.deleted() || !orders->seek(code, true))
+            continue;
+        if (orders->isLocked() || !orders->tryLock()) {
+            unmarked << withoutLeadingZeros(code);
+            continue;
+        }
+        held.emplace_back(orders->recno(), std::make_unique<HeldLock>(session, f_ordpx, orders->recno()));
+    }
+    data::Transaction tx(session.database());
+    for (const auto& [recno, lock] : held) {
+        if (!orders->goTo(recno))
             continue;
         orders->set(f_ordpx.or_bevestigd, true);
         orders->set(f_ordpx.or_afd, QStringLiteral("*"));
         orders->set(f_ordpx.or_afddat, today);
     }
     tx.commit();
+    return unmarked;
 }
 
 QStringList ordersToPrint(data::DataSession& session, const QString& customer, const QString& order)

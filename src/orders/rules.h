@@ -165,8 +165,9 @@ struct ConfirmationSelection {
 // The print rows: every order field with its customer, delivery address, product, terms, currency, clause
 // and maker, sorted so that orders with the same conditions go together.
 std::unique_ptr<data::Cursor> confirmationRows(data::DataSession& session, const ConfirmationSelection& selection);
-// The orders of the rows marked confirmed and printed today, in one transaction.
-void markConfirmed(data::DataSession& session, data::Cursor& rows, const QDate& today);
+// The orders of the rows marked confirmed and printed today, each under its lock, in one transaction. Gives
+// the orders (without leading zeros) that another workstation or form holds: they are left unmarked.
+QStringList markConfirmed(data::DataSession& session, data::Cursor& rows, const QDate& today);
 
 // The orders one order print takes, by number: with a customer, that customer's orders not
 // printed yet; else with an order number, that order alone (printed or not, none when it does not exist);

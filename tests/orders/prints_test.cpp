@@ -243,6 +243,39 @@ TEST_F(OrderPrints, ConfirmationsAreMarkedOnlyWhenTheyWentOut)
     EXPECT_TRUE(f.oemail.klt.isEmpty());
 }
 
+// An order that another workstation edits while its confirmation goes out is named and left unconfirmed, so
+// that its save cannot write the mark away; the others are marked, and the next run takes only that one.
+TEST_F(OrderPrints, AConfirmationOfAnOrderHeldElsewhereIsLeftUnconfirmed)
+{
+    auto owned = std::make_unique<PaperPrinter>();
+    PaperPrinter* paper = owned.get();
+    auto previous = printing::setPrinters(std::move(owned));
+    const auto toPrinter = [&] {
+        orders::ConfirmationPrint f;
+        EXPECT_TRUE(f.start());
+        f.output_type = printing::PrinterOutput;
+        return f.ok();
+    };
+    data::DataSession other(db);
+    auto& held = other.select(f_ordpx);
+    held.setOrder(f_ordpx.code.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("00000012"), true));
+    ASSERT_TRUE(held.tryLock());
+    drive.expectMessage("Order 12 werd afgedrukt maar niet als bevestigd gemerkt");
+    EXPECT_TRUE(toPrinter());
+    drive.verifyMessages();
+    EXPECT_EQ(paper->jobs, 1);
+    EXPECT_TRUE(stored(QStringLiteral("00000011"))[f_ordpx.or_bevestigd]);
+    EXPECT_FALSE(stored(QStringLiteral("00000012"))[f_ordpx.or_bevestigd]);
+    EXPECT_EQ(stored(QStringLiteral("00000012"))[f_ordpx.or_afd], QString());
+    held.unlock();
+
+    EXPECT_TRUE(toPrinter());
+    EXPECT_EQ(paper->jobs, 2);
+    EXPECT_TRUE(stored(QStringLiteral("00000012"))[f_ordpx.or_bevestigd]);
+    printing::setPrinters(std::move(previous));
+}
+
 // The order print runs once per order: an order is marked printed only after its own run reached the printer. A
 // file marks nothing, a refused job leaves its order unmarked, and an order asked for by number prints again.
 TEST_F(OrderPrints, AnOrderIsMarkedPrintedOnlyAfterItsRunReachedThePrinter)
@@ -343,6 +376,11 @@ TEST_F(OrderPrints, LabelsScanAsTheirOrderAndNumber)
     f.choices.set(k.code, QStringLiteral("3"));
     f.refreshControls();
     EXPECT_TRUE(f.control(QStringLiteral("productnr"))->editable());
+    // Year and week are digits: a letter typed among them goes nowhere.
+    test::Driver::activate(f);
+    drive.click(f, QStringLiteral("jaartal"));
+    drive.type(f, QStringLiteral("2a4"));
+    EXPECT_EQ(drive.text(f, QStringLiteral("jaartal")), QStringLiteral("24"));
     f.choices.set(k.productnr, QStringLiteral("AB12"));
     f.choices.set(k.editienr, QStringLiteral("01"));
     f.choices.set(k.jaartal, QStringLiteral("24"));

@@ -11,6 +11,8 @@
 #include "schema/purchasing.h"
 #include "schema/sales.h"
 
+#include <functional>
+
 using namespace orv;
 using namespace orv::schema;
 
@@ -464,6 +466,39 @@ TEST_P(OrderRulesTest, OrdersThatDifferOrAreHeldElsewhereMakeNoNote)
     EXPECT_EQ(count(f_hlpx), 0);
     EXPECT_TRUE(edited.isLocked()) << "the order form keeps its lock";
     edited.unlock();
+}
+
+// An order that a second workstation closed (by delivering it) or deleted after the list was loaded is not
+// delivered again: OK says so and writes nothing, also for the other orders of the list.
+TEST_P(OrderRulesTest, AnOrderClosedOrDeletedMeanwhileMakesNoNote)
+{
+    const struct {
+        const char* what;
+        std::function<void(data::WorkArea&)> meanwhile;
+    } cases[] = {
+        {"closed", [](data::WorkArea& a) { a.set(f_ordpx.or_afboek, true); }},
+        {"deleted", [](data::WorkArea& a) { a.remove(); }},
+    };
+    order("00000001", "000001");
+    int n = 2;
+    for (const auto& c : cases) {
+        const QString number = QString::number(n++).rightJustified(8, QLatin1Char('0'));
+        order(number.toLatin1().constData(), "000001");
+        {
+            data::DataSession other(openAgain());
+            auto& a = other.select(f_ordpx);
+            a.setOrder(f_ordpx.code.index);
+            ASSERT_TRUE(a.seek(number, true));
+            c.meanwhile(a);
+        }
+        const auto out = orders::deliver(*session, QStringLiteral("000001"),
+                                         {{QStringLiteral("00000001"), d("5"), {}, {}}, {number, d("5"), {}, {}}});
+        EXPECT_FALSE(out.done) << c.what;
+        EXPECT_EQ(out.message, orders::lockedText) << c.what;
+        EXPECT_EQ(count(f_hlpx), 0) << c.what;
+        EXPECT_EQ(count(f_dlpx), 0) << c.what;
+        EXPECT_EQ(orderRow(QStringLiteral("00000001"))[f_ordpx.or_geleverd], d("0")) << c.what;
+    }
 }
 
 TEST_P(OrderRulesTest, CancellingTheBalanceAndAToolingOrder)

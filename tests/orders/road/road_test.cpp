@@ -12,6 +12,7 @@
 #include "orders/module.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
+#include "platform/data/faults.h"
 #include "platform/data/workarea.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -532,6 +533,35 @@ TEST_P(OrderRoad, UndoingANewOrderLeavesNothingBehind)
     EXPECT_EQ(lines("00000001"), 2);
 }
 
+// An undo whose lines cannot be deleted undoes nothing: the order stays in editing with its lines and keeps its
+// number, so that no later order of that number inherits them; the next undo goes through.
+TEST_P(OrderRoad, AnUndoThatCannotDeleteTheLinesUndoesNothing)
+{
+    ui::FormWindow& form = open("order");
+    newOrder(form, "DS 01 0100", "10", true);
+    ASSERT_EQ(lines("00000001"), 2);
+    test::installFaults(*db, {&f_orddpx});
+    test::failWrite(*db, 1);
+    drive.expectMessage(QStringLiteral("ongedaan te maken"), ui::AnswerYes);
+    drive.expectMessage(QString()); // the failed write, in whatever words
+    drive.key(form, Qt::Key_Escape);
+    test::failWrite(*db, -1);
+    drive.verifyMessages();
+    EXPECT_EQ(form.state(), ui::FormState::Edit);
+    EXPECT_EQ(lines("00000001"), 2);
+    EXPECT_EQ(count(docentry), 1) << "the order is still being entered";
+
+    drive.expectMessage(QStringLiteral("ongedaan te maken"), ui::AnswerYes);
+    drive.key(form, Qt::Key_Escape);
+    drive.verifyMessages();
+    EXPECT_EQ(form.state(), ui::FormState::Browse);
+    EXPECT_EQ(lines("00000001"), 0);
+    EXPECT_EQ(count(docentry), 0);
+    newOrder(form, "KK 02 0200", "5", false);
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_cod")), QStringLiteral("00000001"));
+    EXPECT_EQ(lines("00000001"), 0);
+}
+
 // Tab out of the product shows a message in a window of its own, which takes the focus; when no window
 // manager gives it back, the keys typed next still reach the quantity the focus moved to, and replace its 0.
 TEST_P(OrderRoad, AQuantityTypedAfterTheComponentMessageReplacesTheZero)
@@ -668,7 +698,9 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
     EXPECT_EQ(noteLines(QStringLiteral("00000001")).at(3).second, d("25"));
     EXPECT_TRUE(delivered[f_ordpx.or_opstfak]);
 
-    // The start-up cost went onto a note: its cell can no longer be ticked.
+    // The start-up cost went onto a note: its cell can no longer be ticked. Another customer typed in the list
+    // names that customer in the caption and beside the key, and lists its orders.
+    add(klpx, {{"kl_cod", "000002"}, {"kl_nam", "Bouwbedrijf Claes"}, {"kl_mnt", "EUR"}});
     test::Driver::activate(form);
     test::ModalScript script([&](ui::FormWindow& toNote) {
         auto* grid = toNote.findChild<ui::Grid*>(QStringLiteral("orders"));
@@ -677,6 +709,13 @@ TEST_P(OrderRoad, AnOrderHeldByAnotherWorkstationIsDeliveredOnce)
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_FALSE(m->flags(m->index(0, 8)) & Qt::ItemIsUserCheckable);
         EXPECT_TRUE(m->flags(m->index(0, 9)) & Qt::ItemIsUserCheckable);
+        EXPECT_TRUE(toNote.caption().endsWith(QStringLiteral("klant Installaties De Smet bv")));
+        EXPECT_EQ(drive.text(toNote, QStringLiteral("kl_nam")), QStringLiteral("Installaties De Smet bv"));
+        fill(toNote, "klant", QStringLiteral("2"));
+        EXPECT_TRUE(toNote.caption().endsWith(QStringLiteral("klant Bouwbedrijf Claes")))
+            << toNote.caption().toStdString();
+        EXPECT_EQ(drive.text(toNote, QStringLiteral("kl_nam")), QStringLiteral("Bouwbedrijf Claes"));
+        EXPECT_EQ(grid->view()->model()->rowCount(), 0);
     });
     action(form, QStringLiteral("Order -> Levbon "));
     EXPECT_EQ(script.seen, QStringList {QStringLiteral("ordvzn")});
@@ -802,6 +841,38 @@ TEST_P(OrderRoad, ANewToolingOrderMakesItsNoteOnce)
     drive.verifyMessages();
     EXPECT_EQ(drive.text(form, QStringLiteral("or_type")), QStringLiteral("Eerste order na tooling of modificatie"));
     EXPECT_FALSE(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("TL 09 0900")).at(0)[f_kbpx.kb_tooling]);
+}
+
+// A product flagged for tooling and modification while another workstation edits it: both questions are asked,
+// neither flag can be cleared, and the order is a first order that keeps the modification warning.
+TEST_P(OrderRoad, TheFlagsOfAProductHeldElsewhereStay)
+{
+    add(f_kbpx, {{"kb_cod", "MD 03 0300"}, {"kb_swtoms", "Module"}, {"kb_tooling", true}, {"kb_modificatie", true}});
+    data::DataSession other(openAgain());
+    auto& held = other.select(f_kbpx);
+    held.setOrder(f_kbpx.code.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("MD 03 0300"), true));
+    ASSERT_TRUE(held.tryLock());
+
+    ui::FormWindow& form = open("order");
+    newOrder(form, "KK 02 0200", "5", false);
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_type")), QStringLiteral("Gewoon order"));
+    drive.expectMessage(QStringLiteral("Eerste bestelling na toolingskost. Mag deze melding worden afgezet"),
+                        ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Keyboard wordt momenteel gewijzigd !"));
+    drive.expectMessage(QStringLiteral("Eerste bestelling na modificatie. Mag deze melding worden afgezet"),
+                        ui::AnswerYes);
+    drive.expectMessage(QStringLiteral("Keyboard wordt momenteel gewijzigd !"));
+    fill(form, "or_keyboard", QStringLiteral("MD 03 0300"));
+    drive.verifyMessages();
+    EXPECT_EQ(drive.text(form, QStringLiteral("or_type")), QStringLiteral("Eerste order na tooling of modificatie"));
+    drive.key(form, Qt::Key_PageDown);
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
+    EXPECT_TRUE(order("00000001")[f_ordpx.or_mesmod]);
+    held.unlock();
+    const data::Record product = rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("MD 03 0300")).at(0);
+    EXPECT_TRUE(product[f_kbpx.kb_tooling]);
+    EXPECT_TRUE(product[f_kbpx.kb_modificatie]);
 }
 
 // Lines by hand: refused without a customer; the first one locks the customer and takes its article's
