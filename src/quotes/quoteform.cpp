@@ -652,6 +652,10 @@ Node QuoteForm::linesPage()
                           .configure([](ui::Control& c) { tip(c, "Copieer detail naar artikel"); })
                           .showOnlyIf([this] { return hasComposition(); })
                           .tabStopOnlyIf([] { return false; }),
+                      // The mark of a line that has a composition, as on the article form.
+                      ui::label(QStringLiteral("Samenstelling"))
+                          .name(QStringLiteral("book"))
+                          .showOnlyIf([this] { return hasComposition(); }),
                       Stretch()}},
                 // Side by side, so that the cost boxes keep their height while a composition shows them.
                 {"",
