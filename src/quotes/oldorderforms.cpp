@@ -197,10 +197,8 @@ bool PickNotePrint::ok()
 {
     if (!writebuffer())
         return false;
-    const long long first = text::trim(vanbon).toLongLong();
-    long long last = text::trim(totbon).toLongLong();
-    if (last < first)
-        last = first;
+    if (text::trim(vanbon).isEmpty())
+        return false;
     values.insert(QStringLiteral("AfdDat"), Value(clock::today()));
     values.insert(QStringLiteral("AfdArt"), Value(Decimal(1)));
     values.insert(QStringLiteral("AfdPr"), Value(true));
@@ -210,8 +208,7 @@ bool PickNotePrint::ok()
     const bool keepOpen = sluiten;
     sluiten = false;
     bool made = false;
-    for (long long n = first; n <= last && n > 0; ++n) {
-        const QString number = routines::NullLead(QString::number(n), 8);
+    for (const QString& number : ordersBetween(session(), vanbon, totbon)) {
         const std::vector<PickRow> rows = pickNote(session(), number);
         if (rows.empty())
             continue; // a number without order prints nothing

@@ -555,6 +555,21 @@ int OlderOrders::purgeDelivered()
     return done;
 }
 
+QStringList ordersBetween(data::DataSession& session, const QString& first, const QString& last)
+{
+    const QString from = routines::NullLead(text::trim(first), 8);
+    QString to = routines::NullLead(text::trim(last), 8);
+    if (text::trim(last).isEmpty() || to < from)
+        to = from;
+    Query q(session.database());
+    auto h = q.from(f_hopx);
+    q.where(h.col(f_hopx.ho_nr) >= Value(from) && h.col(f_hopx.ho_nr) <= Value(to)).orderBy(h.col(f_hopx.ho_nr));
+    QStringList out;
+    for (const Record& r : storedRows(q, h, f_hopx))
+        out << text::trim(r[f_hopx.ho_nr]);
+    return out;
+}
+
 std::vector<PickRow> pickNote(data::DataSession& session, const QString& order)
 {
     std::vector<PickRow> rows;

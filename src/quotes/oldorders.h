@@ -96,5 +96,8 @@ struct PickRow {
 
 // The rows of the pick note of one order, sorted by section and line; none when the order is gone.
 [[nodiscard]] std::vector<PickRow> pickNote(data::DataSession& session, const QString& order);
+// The older orders whose numbers lie from the first to the last, in number order; a last number below the
+// first gives the first alone. Only the orders that exist are read, however wide the range.
+[[nodiscard]] QStringList ordersBetween(data::DataSession& session, const QString& first, const QString& last);
 
 } // namespace orv::quotes

@@ -386,7 +386,7 @@ Node QuoteForm::dataPage()
             {"Netto Uurkost", cost(f_ofhpx.oh_uurkost)},
             {"% vaste kost", ui::spinner(f_ofhpx.oh_vastekost, Decimal(0), Decimal(100))},
             {"KM Kost", cost(f_ofhpx.oh_kmkost)},
-            {"Totale uurkost", ui::readOnlyText(f_ofhpx.oh_netuurkost)},
+            {"Totale uurkost", ui::readOnlyText(f_ofhpx.oh_netuurkost).configure(showInCents)},
         },
         Stretch(),
     };
@@ -415,8 +415,9 @@ Node QuoteForm::customerPage()
                    .onChange([this] { takeCustomer(); })}},
         Group(QStringLiteral("Offertegegevens"),
               Form {
-                  {"Naam", ui::text(f_ofhpx.oh_naam1).editOnlyIf(free).onChange([this] { refreshControls(); })},
-                  {"", ui::text(f_ofhpx.oh_naam2).editOnlyIf(free)},
+                  // The two name lines one under the other, in the column of the fields.
+                  {"Naam", Column {ui::text(f_ofhpx.oh_naam1).editOnlyIf(free).onChange([this] { refreshControls(); }),
+                                   ui::text(f_ofhpx.oh_naam2).editOnlyIf(free)}},
                   {"Straat", ui::text(f_ofhpx.oh_straat).editOnlyIf(free)},
                   {"Tel", ui::text(f_ofhpx.oh_tel).editOnlyIf(free)},
                   {"Fax", ui::text(f_ofhpx.oh_fax).editOnlyIf(free)},
@@ -652,6 +653,10 @@ Node QuoteForm::linesPage()
                           .configure([](ui::Control& c) { tip(c, "Copieer detail naar artikel"); })
                           .showOnlyIf([this] { return hasComposition(); })
                           .tabStopOnlyIf([] { return false; }),
+                      // The mark of a line that has a composition, as on the article form.
+                      ui::label(QStringLiteral("Samenstelling"))
+                          .name(QStringLiteral("book"))
+                          .showOnlyIf([this] { return hasComposition(); }),
                       Stretch()}},
                 // Side by side, so that the cost boxes keep their height while a composition shows them.
                 {"",

@@ -319,6 +319,23 @@ TEST_P(OlderOrdersTest, APickNoteListsTheComponentsUnderTheirLine)
     EXPECT_TRUE(quotes::pickNote(*session, QStringLiteral("00000099")).empty());
 }
 
+// The pick notes of a range: the orders in it, read as they exist, whatever the width of the range.
+TEST_P(OlderOrdersTest, APickNoteRangeReadsTheOrdersThatExistInIt)
+{
+    for (const char* number : {"00000001", "00000003", "00000004", "00000120"})
+        order(number);
+    struct Case {
+        const char *first, *last;
+        QStringList orders;
+    };
+    for (const Case& c : {Case {"00000001", "99999999", {"00000001", "00000003", "00000004", "00000120"}},
+                          Case {"2", "4", {"00000003", "00000004"}}, Case {"00000003", "00000001", {"00000003"}},
+                          Case {"00000004", "", {"00000004"}}, Case {"00000005", "00000100", {}}}) {
+        SCOPED_TRACE(std::string(c.first) + "-" + c.last);
+        EXPECT_EQ(quotes::ordersBetween(*session, QString::fromLatin1(c.first), QString::fromLatin1(c.last)), c.orders);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OlderOrdersTest, ::testing::ValuesIn(test::engines()));
 
 } // namespace

@@ -235,6 +235,15 @@ TEST_P(QuoteStory, AQuoteOfThreeRubricsPricedAndPrintedByKeys)
     EXPECT_EQ(text::trim(f.record()[f_ofhpx.oh_naam1]), QStringLiteral("Chauffage Lambert srl"));
     EXPECT_EQ(text::trim(f.record()[f_ofhpx.oh_taal]), QStringLiteral("F"));
     look(f, "offerte-klant");
+    // The address is the customer's while the code stands; the code cleared, it stays and may be typed.
+    EXPECT_FALSE(f.control(QStringLiteral("oh_straat"))->editable());
+    drive.click(f, QStringLiteral("oh_klt"));
+    drive.key(f, Qt::Key_A, Qt::ControlModifier);
+    drive.key(f, Qt::Key_Delete);
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_TRUE(f.control(QStringLiteral("oh_straat"))->editable());
+    EXPECT_EQ(text::trim(f.record()[f_ofhpx.oh_straat]), QStringLiteral("Rue Saint-Gilles 45"));
+    fill(f, "oh_klt", QStringLiteral("3"));
 
     // A line before any rubric is refused.
     toPage(f, "detail");
@@ -433,6 +442,12 @@ TEST_P(QuoteStory, AnEditedCompositionGivesItsLineItsCosts)
     // 15.00 of material and 8 minutes at 50 an hour, without mark-ups.
     EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_vkp]), d("21.67"));
     EXPECT_FALSE(f.control(QStringLiteral("od_akp"))->editable()) << "the composition gives the costs";
+    const auto shown = [&f](const char* name) {
+        ui::Control* c = f.control(QString::fromLatin1(name));
+        return c && c->shown();
+    };
+    for (const char* mark : {"book", "schrapsamenstelling", "naarartikel", "od_afd", "od_prijzen"})
+        EXPECT_TRUE(shown(mark)) << mark;
 
     // Deleted: the costs stay and may be typed again.
     drive.expectMessage(QStringLiteral("Wilt u zeker de detailrecords te schrappen"), ui::AnswerYes);
@@ -441,6 +456,8 @@ TEST_P(QuoteStory, AnEditedCompositionGivesItsLineItsCosts)
     EXPECT_TRUE(text::trim(f.line()[f_ofdpx.od_link]).isEmpty());
     EXPECT_EQ(Decimal(f.line()[f_ofdpx.od_akp]), d("15"));
     EXPECT_TRUE(f.control(QStringLiteral("od_akp"))->editable());
+    for (const char* mark : {"book", "schrapsamenstelling", "naarartikel", "od_afd", "od_prijzen"})
+        EXPECT_FALSE(shown(mark)) << mark;
     EXPECT_EQ(count(f_sarpx), 2);
 }
 

@@ -8,6 +8,7 @@
 #include "sales/module.h"
 #include "schema/quotes.h"
 
+#include <QApplication>
 #include <QTableView>
 
 using namespace orv;
@@ -73,11 +74,11 @@ TEST_P(OrderTakeOverScreen, TickedOrdersJoinTheInvoiceWholeAndComeBackWhenItIsUn
     test::Driver::activate(*screen);
     QTableView* view = screen->grid()->view();
     ASSERT_EQ(view->model()->rowCount(), 2) << "the other customer's order is not listed";
-    for (int row = 0; row < 2; ++row) {
-        view->setFocus();
-        view->setCurrentIndex(view->model()->index(row, 0));
-        drive.key(*screen, Qt::Key_Space);
-    }
+    // The list has the keys at its first tick: Space ticks, Down goes to the next order.
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    drive.key(*screen, Qt::Key_Space);
+    drive.key(*screen, Qt::Key_Down);
+    drive.key(*screen, Qt::Key_Space);
     if (const QByteArray where = qgetenv("ORV_SCREENSHOTS"); !where.isEmpty())
         screen->grab().save(QDir(QString::fromLocal8Bit(where)).filePath(QStringLiteral("vznord.png")));
     drive.key(*screen, Qt::Key_Return);

@@ -310,7 +310,8 @@ Node DeliveryNoteForm::linesPage()
         Row {
             ui::button(QStringLiteral("Klantenorder overnemen"), [this] { takeOverOrder(); })
                 .name(QStringLiteral("overnemenorder"))
-                .editOnlyIf([] { return ui::FormRegistry::instance().has(QStringLiteral("vznord")); }),
+                .editOnlyIf([] { return ui::FormRegistry::instance().has(QStringLiteral("vznord")); })
+                .tabStopOnlyIf([] { return false; }), // a mouse click, as on the invoice
             Stretch(),
         },
     };

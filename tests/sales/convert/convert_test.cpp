@@ -174,6 +174,15 @@ TEST_P(ConvertTest, TheOlderConversionDeletesTheNotesHeader)
     // Gone, it is invoiced no second time.
     EXPECT_FALSE(conversion().createInvoice(QStringLiteral("00000123"), nullptr, true));
     EXPECT_EQ(count(f_hfpx), 1);
+
+    // A note that "Aanmaken factuur" invoiced already is refused too, and keeps its header.
+    note("00000124");
+    ASSERT_TRUE(conversion().createInvoice(QStringLiteral("00000124")));
+    messages.clear();
+    EXPECT_FALSE(conversion().createInvoice(QStringLiteral("00000124"), nullptr, true));
+    EXPECT_EQ(messages, QStringList {QStringLiteral("Leveringsbon is reeds gefaktureerd !")});
+    EXPECT_EQ(count(f_hfpx), 2);
+    EXPECT_FALSE(header(f_hlpx, QStringLiteral("00000124"))[f_hlpx.hl_nrl].isEmpty());
 }
 
 TEST_P(ConvertTest, AFrenchNoteGetsFrenchTextsAndNoAnswerChangesNothing)
