@@ -107,9 +107,9 @@ void ActionMenu::prepend(std::vector<Entry> entries)
     menu_.prepend(std::move(entries));
 }
 
-std::unique_ptr<QMenu> ActionMenu::build() const
+std::unique_ptr<QMenu> ActionMenu::build(bool afterClosing) const
 {
-    auto menu = menu_.build(button_);
+    auto menu = menu_.build(button_, afterClosing);
     menu->setObjectName(QStringLiteral("acties"));
     return menu;
 }
@@ -127,7 +127,7 @@ void ActionMenu::popup()
 {
     if (beforePopup)
         beforePopup();
-    QMenu* menu = build().release();
+    QMenu* menu = build(true).release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(button_->mapToGlobal(QPoint(0, button_->height())));
 }

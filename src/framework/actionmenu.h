@@ -48,7 +48,7 @@ public:
     [[nodiscard]] const std::vector<Entry>& entries() const { return menu_.entries(); }
 
     // The menu as it pops up now; the captions of its listed entries.
-    [[nodiscard]] std::unique_ptr<QMenu> build() const;
+    [[nodiscard]] std::unique_ptr<QMenu> build(bool afterClosing = false) const;
     [[nodiscard]] QStringList listed() const;
     // Runs before the menu pops up (the form finds its record again).
     std::function<void()> beforePopup;

@@ -3,7 +3,9 @@
 #include "orders/rules.h"
 
 #include "platform/base/text.h"
+#include "platform/data/cursor.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/data/workarea.h"
 #include "routines/numbering.h"
@@ -160,76 +162,87 @@ ComponentCopy copyComponents(data::DataSession& session, const QString& product,
 
 namespace {
 
-QString articleKey(const QString& group, const QString& code)
+// The condition "this line is of the article", the article given as its group in three places followed by its
+// code; a group shorter than three places is stored without its trailing blanks.
+data::Cond ofArticle(const data::Query::TableRef& t, const data::TextField& group, const data::TextField& code,
+                     const QString& article)
 {
-    return text::trimRight(group.leftJustified(3, QLatin1Char(' '), true) + code);
+    const QString wanted = text::trimRight(article);
+    return t.col(group) == Value(text::trimRight(wanted.left(3))) && t.col(code) == Value(wanted.mid(3));
+}
+
+QString textOf(const Record& r, const data::TextField& f)
+{
+    return text::trim(r.value(f.name()).text());
+}
+
+Decimal numberOf(const Record& r, const data::NumField& f)
+{
+    return r.value(f.name()).number();
 }
 
 } // namespace
 
 QStringList productsOfArticle(data::DataSession& session, const QString& article)
 {
-    const QString wanted = text::trimRight(article);
+    data::Query q(session.database());
+    auto kbd = q.from(f_kbdpx);
+    q.where(ofArticle(kbd, f_kbdpx.kbd_grc, f_kbdpx.kbd_art, article));
+    q.select(kbd.col(f_kbdpx.kbd_cod)).orderBy(kbd.col(f_kbdpx.kbd_cod));
+    const auto lines = q.run(QStringLiteral("sqlKeyboards"));
     QStringList out;
-    routines::PrivateArea lines(session, f_kbdpx);
-    for (lines->goTop(); !lines->eof(); lines->skip()) {
-        const Record& r = lines->current();
-        const QString product = text::trim(r[f_kbdpx.kbd_cod]);
-        if (articleKey(r[f_kbdpx.kbd_grc], r[f_kbdpx.kbd_art]) == wanted && !out.contains(product))
+    for (const Record& r : lines->rows())
+        if (const QString product = textOf(r, f_kbdpx.kbd_cod); !out.contains(product))
             out << product;
-    }
-    out.sort();
     return out;
 }
 
 ArticleOrders articleOrders(data::DataSession& session, const QString& article, bool openOnly)
 {
     ArticleOrders out;
-    const QString wanted = text::trimRight(article);
-    struct Line {
-        QString order;
-        QString line;
-        Decimal quantity;
-    };
-    std::vector<Line> lines;
-    {
-        routines::PrivateArea area(session, f_orddpx);
-        for (area->goTop(); !area->eof(); area->skip()) {
-            const Record& r = area->current();
-            if (articleKey(r[f_orddpx.ord_grc], r[f_orddpx.ord_art]) == wanted)
-                lines.push_back(
-                    {text::trim(r[f_orddpx.ord_code]), text::trim(r[f_orddpx.ord_det]), r[f_orddpx.ord_aant]});
-        }
-    }
-    std::sort(lines.begin(), lines.end(),
-              [](const Line& a, const Line& b) { return std::tie(a.order, a.line) < std::tie(b.order, b.line); });
+    data::Query q(session.database());
+    auto od = q.from(f_orddpx);
+    const data::Query::TableRef o(&f_ordpx, QStringLiteral("o"));
+    q.leftJoin(f_ordpx, o.col(f_ordpx.or_cod) == od.col(f_orddpx.ord_code), o.alias());
+    q.where(ofArticle(od, f_orddpx.ord_grc, f_orddpx.ord_art, article));
+    q.select(od.col(f_orddpx.ord_code))
+        .select(od.col(f_orddpx.ord_det))
+        .select(od.col(f_orddpx.ord_aant))
+        .select(o.col(f_ordpx.or_cod))
+        .select(o.col(f_ordpx.or_keyboard))
+        .select(o.col(f_ordpx.or_kboms))
+        .select(o.col(f_ordpx.or_actlevw))
+        .select(o.col(f_ordpx.or_actlevj))
+        .select(o.col(f_ordpx.or_besteld))
+        .select(o.col(f_ordpx.or_saldo))
+        .select(o.col(f_ordpx.or_afboek));
+    q.orderBy(od.col(f_orddpx.ord_code)).orderBy(od.col(f_orddpx.ord_det));
+    const auto lines = q.run(QStringLiteral("sqlOrders"));
 
-    routines::PrivateArea orders(session, f_ordpx);
-    orders->setOrder(f_ordpx.code.index);
     routines::PrivateArea purchases(session, f_bsdpx);
-    for (const Line& l : lines) {
+    purchases->setOrder(f_bsdpx.OrderNr.index);
+    for (const Record& l : lines->rows()) {
         ArticleOrderRow row;
-        row.order = l.order;
-        row.line = l.line;
-        const bool found = orders->seek(l.order, true);
-        if (openOnly && (!found || orders->current()[f_ordpx.or_afboek]))
+        row.order = textOf(l, f_orddpx.ord_code);
+        row.line = textOf(l, f_orddpx.ord_det);
+        const bool found = !textOf(l, f_ordpx.or_cod).isEmpty();
+        if (openOnly && (!found || l.value(f_ordpx.or_afboek.name()).logical()))
             continue;
         if (found) {
-            const Record& o = orders->current();
-            row.product = text::trim(o[f_ordpx.or_keyboard]);
-            row.description = text::trim(o[f_ordpx.or_kboms]);
-            row.planning = planningText(static_cast<int>(Decimal(o[f_ordpx.or_actlevw]).toInt()),
-                                        static_cast<int>(Decimal(o[f_ordpx.or_actlevj]).toInt()));
-            row.ordered = l.quantity * Decimal(o[f_ordpx.or_besteld]);
-            row.open = l.quantity * Decimal(o[f_ordpx.or_saldo]);
+            const Decimal quantity = numberOf(l, f_orddpx.ord_aant);
+            row.product = textOf(l, f_ordpx.or_keyboard);
+            row.description = textOf(l, f_ordpx.or_kboms);
+            row.planning = planningText(static_cast<int>(numberOf(l, f_ordpx.or_actlevw).toInt()),
+                                        static_cast<int>(numberOf(l, f_ordpx.or_actlevj).toInt()));
+            row.ordered = quantity * numberOf(l, f_ordpx.or_besteld);
+            row.open = quantity * numberOf(l, f_ordpx.or_saldo);
             out.totorder += row.ordered;
         }
         // The purchase lines made for this order line, closed ones too; the last one tells what is still due.
-        const QString reference = l.order.leftJustified(8, QLatin1Char(' '), true) + l.line;
-        purchases->setOrder(f_bsdpx.OrderNr.index);
+        const QString reference = row.order.leftJustified(8, QLatin1Char(' '), true) + row.line;
         for (purchases->seek(reference, false); !purchases->eof(); purchases->skip()) {
             const Record& p = purchases->current();
-            if (text::trim(p[f_bsdpx.bd_ordernr]) != l.order || text::trim(p[f_bsdpx.bd_orderdet]) != l.line)
+            if (text::trim(p[f_bsdpx.bd_ordernr]) != row.order || text::trim(p[f_bsdpx.bd_orderdet]) != row.line)
                 break;
             row.supplierOrdered += p[f_bsdpx.bd_aant];
             row.supplierOpen = Decimal(p[f_bsdpx.bd_aant]) - Decimal(p[f_bsdpx.bd_gelev]);
@@ -240,14 +253,16 @@ ArticleOrders articleOrders(data::DataSession& session, const QString& article, 
         out.rows.push_back(row);
     }
 
-    purchases->setOrder(-1);
-    for (purchases->goTop(); !purchases->eof(); purchases->skip()) {
-        const Record& p = purchases->current();
-        if (articleKey(p[f_bsdpx.bd_grc], p[f_bsdpx.bd_art]) != wanted)
-            continue;
-        out.totbestel += p[f_bsdpx.bd_aant];
-        if (!p[f_bsdpx.bd_annul])
-            out.saldobestel += Decimal(p[f_bsdpx.bd_aant]) - Decimal(p[f_bsdpx.bd_gelev]);
+    data::Query pq(session.database());
+    auto bd = pq.from(f_bsdpx);
+    pq.where(ofArticle(bd, f_bsdpx.bd_grc, f_bsdpx.bd_art, article));
+    pq.select(bd.col(f_bsdpx.bd_aant)).select(bd.col(f_bsdpx.bd_gelev)).select(bd.col(f_bsdpx.bd_annul));
+    const auto supplierLines = pq.run(QStringLiteral("supplierlines"));
+    for (const Record& p : supplierLines->rows()) {
+        const Decimal ordered = numberOf(p, f_bsdpx.bd_aant);
+        out.totbestel += ordered;
+        if (!p.value(f_bsdpx.bd_annul.name()).logical())
+            out.saldobestel += ordered - numberOf(p, f_bsdpx.bd_gelev);
     }
     return out;
 }

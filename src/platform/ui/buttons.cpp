@@ -3,10 +3,12 @@
 #include "platform/ui/captions.h"
 #include "platform/ui/form.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace orv::ui {
 
@@ -186,7 +188,7 @@ void PopupMenu::prepend(std::vector<Entry> entries)
 }
 
 namespace {
-void addEntry(QMenu* menu, const PopupMenu::Entry& e)
+void addEntry(QMenu* menu, const PopupMenu::Entry& e, bool afterClosing)
 {
     if (e.caption == QLatin1String("-")) {
         menu->addSeparator();
@@ -195,14 +197,18 @@ void addEntry(QMenu* menu, const PopupMenu::Entry& e)
     QAction* a = menu->addAction(e.caption);
     a->setEnabled(!e.enabledIf || e.enabledIf());
     auto run = e.run;
-    QObject::connect(a, &QAction::triggered, a, [run] {
-        if (run)
+    QObject::connect(a, &QAction::triggered, a, [run, afterClosing] {
+        if (!run)
+            return;
+        if (afterClosing)
+            QTimer::singleShot(0, qApp, run);
+        else
             run();
     });
 }
 } // namespace
 
-std::unique_ptr<QMenu> PopupMenu::build(QWidget* parent) const
+std::unique_ptr<QMenu> PopupMenu::build(QWidget* parent, bool afterClosing) const
 {
     auto menu = std::make_unique<QMenu>(parent);
     for (size_t i = 0; i < entries_.size(); ++i) {
@@ -213,12 +219,12 @@ std::unique_ptr<QMenu> PopupMenu::build(QWidget* parent) const
             QMenu* sub = menu->addMenu(e.caption);
             for (const Entry& s : entries_)
                 if (s.submenu == static_cast<int>(i) + 1 && !s.caption.isEmpty() && !(s.hideIf && s.hideIf()))
-                    addEntry(sub, s);
+                    addEntry(sub, s, afterClosing);
             continue;
         }
         if (e.hideIf && e.hideIf())
             continue;
-        addEntry(menu.get(), e);
+        addEntry(menu.get(), e, afterClosing);
     }
     return menu;
 }
@@ -275,7 +281,7 @@ void MenuButton::popup()
 {
     if (beforePopup)
         beforePopup();
-    QMenu* m = menu.build(button_).release();
+    QMenu* m = menu.build(button_, true).release();
     m->setAttribute(Qt::WA_DeleteOnClose);
     m->popup(button_->mapToGlobal(QPoint(0, button_->height())));
 }

@@ -87,8 +87,10 @@ public:
     void prepend(std::vector<Entry> entries);
     [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
 
-    // The menu as it would pop up now, with the captions offered.
-    [[nodiscard]] std::unique_ptr<QMenu> build(QWidget* parent) const;
+    // The menu as it would pop up now, with the captions offered. A menu that pops up on screen runs its
+    // chosen entry `afterClosing`: from the event loop once the click that chose it is done, so that an entry
+    // that lets the program catch up (a notice, a progress bar) does not free the menu under that click.
+    [[nodiscard]] std::unique_ptr<QMenu> build(QWidget* parent, bool afterClosing = false) const;
     [[nodiscard]] QStringList offered() const;
     // Runs the offered entry with that caption (as choosing it); false when it is not offered.
     bool choose(const QString& caption) const;

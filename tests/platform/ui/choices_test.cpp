@@ -3,12 +3,14 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/choices.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace orv;
 using namespace orv::ui;
@@ -149,6 +151,29 @@ TEST(PopupMenu, OffersTheEntriesWhoseHideConditionIsFalseAtThatMoment)
     EXPECT_EQ(ran, (QStringList {"save", "open"}));
     while (menu.add(QStringLiteral("x"), {})) { }
     EXPECT_EQ(static_cast<int>(menu.entries().size()), PopupMenu::maxEntries);
+}
+
+// An entry chosen on screen runs once its menu has closed: one that lets the program catch up (a notice, a
+// progress bar) must not free the menu under the click that chose it.
+TEST(PopupMenu, AnEntryChosenByMouseRunsAfterItsMenuHasClosed)
+{
+    QStringList ran;
+    Sheet f(Form {{"", menuButton(QStringLiteral("Acties"), [&](PopupMenu& m) {
+                       m.add(QStringLiteral("Bijwerken"), [&] {
+                           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                           ran << (QApplication::activePopupWidget() ? "menu open" : "menu closed");
+                       });
+                   })}});
+    Driver::activate(f);
+    auto* button = dynamic_cast<MenuButton*>(f.control("btActies"));
+    ASSERT_NE(button, nullptr);
+    button->popup();
+    Driver::settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().at(0)).center());
+    Driver::settle();
+    EXPECT_EQ(ran, QStringList {"menu closed"});
 }
 
 } // namespace
