@@ -416,8 +416,9 @@ Node QuoteForm::customerPage()
         Group(QStringLiteral("Offertegegevens"),
               Form {
                   // The two name lines one under the other, in the column of the fields.
-                  {"Naam", Column {ui::text(f_ofhpx.oh_naam1).editOnlyIf(free).onChange([this] { refreshControls(); }),
-                                   ui::text(f_ofhpx.oh_naam2).editOnlyIf(free)}},
+                  {"Naam",
+                   Column {ui::text(f_ofhpx.oh_naam1).editOnlyIf(free).onChange([this] { refreshControls(); }),
+                           ui::text(f_ofhpx.oh_naam2).editOnlyIf(free)}},
                   {"Straat", ui::text(f_ofhpx.oh_straat).editOnlyIf(free)},
                   {"Tel", ui::text(f_ofhpx.oh_tel).editOnlyIf(free)},
                   {"Fax", ui::text(f_ofhpx.oh_fax).editOnlyIf(free)},
@@ -654,9 +655,9 @@ Node QuoteForm::linesPage()
                           .showOnlyIf([this] { return hasComposition(); })
                           .tabStopOnlyIf([] { return false; }),
                       // The mark of a line that has a composition, as on the article form.
-                      ui::label(QStringLiteral("Samenstelling"))
-                          .name(QStringLiteral("book"))
-                          .showOnlyIf([this] { return hasComposition(); }),
+                      ui::label(QStringLiteral("Samenstelling")).name(QStringLiteral("book")).showOnlyIf([this] {
+                          return hasComposition();
+                      }),
                       Stretch()}},
                 // Side by side, so that the cost boxes keep their height while a composition shows them.
                 {"",
