@@ -578,9 +578,12 @@ bool OrderForm::beforeSave()
     if (!products->seek(r[o.or_keyboard], true))
         return true;
     // The next order of this product warns that its first production order is still to come.
+    // Held elsewhere, the product keeps no warning: the clerk is told.
     if (products->tryLock()) {
         const HeldLock held(dataSession(), f_kbpx, products->recno());
         products->set(f_kbpx.kb_tooling, true);
+    } else {
+        ui::showMessage(QStringLiteral("Keyboard wordt momenteel gewijzigd !"), MessageType::Warning);
     }
     toolingNote_ = ui::ask(QStringLiteral("Wenst u direct een leveringsbon "));
     return true;

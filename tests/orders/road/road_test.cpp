@@ -760,6 +760,43 @@ TEST_P(OrderRoad, ACallOffOfABlanketOrderHeldElsewhereMakesNothing)
     EXPECT_EQ(order("00000002")[f_ordpx.or_besteld], d("30"));
 }
 
+// A tooling order saved while another workstation holds its product says that the product's warning could not
+// be set, and is saved all the same.
+TEST_P(OrderRoad, AToolingOrderOfAProductHeldElsewhereSaysTheWarningIsNotSet)
+{
+    add(f_kbpx,
+        {{"kb_cod", "TL 09 0900"},
+         {"kb_kltoms", "Matrijs paneel"},
+         {"kb_swtoms", "Matrijs"},
+         {"kb_artypetool", "TOOL"}});
+    ui::FormWindow& form = open("order");
+    drive.key(form, Qt::Key_F5);
+    drive.key(form, Qt::Key_Return);
+    ASSERT_EQ(form.state(), ui::FormState::Edit);
+    toPage(form, "product");
+    drive.expectMessage(QStringLiteral("Prijzen opnieuw berekenen ?"), ui::AnswerNo);
+    fill(form, "or_type", QStringLiteral("Toolingorder"));
+    fill(form, "or_besteld", QStringLiteral("1"));
+    fill(form, "or_keyboard", QStringLiteral("TL 09 0900"));
+    toPage(form, "klant");
+    fill(form, "or_klt", QStringLiteral("1"));
+    toPage(form, "product");
+    fill(form, "or_tooling", QStringLiteral("1250"));
+    drive.verifyMessages();
+    data::DataSession other(openAgain());
+    auto& held = other.select(f_kbpx);
+    held.setOrder(f_kbpx.code.index);
+    ASSERT_TRUE(held.seek(QStringLiteral("TL 09 0900"), true));
+    ASSERT_TRUE(held.tryLock());
+    drive.expectMessage(QStringLiteral("Keyboard wordt momenteel gewijzigd !"));
+    drive.expectMessage(QStringLiteral("Wenst u direct een leveringsbon "), ui::AnswerNo);
+    drive.key(form, Qt::Key_PageDown);
+    drive.verifyMessages();
+    ASSERT_EQ(form.state(), ui::FormState::Browse);
+    held.unlock();
+    EXPECT_FALSE(rows(f_kbpx, QStringLiteral("kb_cod"), QStringLiteral("TL 09 0900")).at(0)[f_kbpx.kb_tooling]);
+}
+
 // A new tooling order makes its delivery note when it is saved and the clerk wants it; a refused save first
 // makes none.
 TEST_P(OrderRoad, ANewToolingOrderMakesItsNoteOnce)
