@@ -79,11 +79,6 @@ const WorkArea::OrderSql& WorkArea::orderSql() const
     return orderSql_;
 }
 
-std::vector<QString> WorkArea::segmentSql() const
-{
-    return orderSql().segments;
-}
-
 SqlValue WorkArea::encodeSegment(size_t i, const Value& v) const
 {
     const TagDef* tag = orderDef();

@@ -133,7 +133,6 @@ private:
     // The position lies at or past the range's bound behind it in the direction of moving.
     [[nodiscard]] bool passedRangeBound(const Position& from, bool forward) const;
     QString orderBy(bool ascending) const;
-    [[nodiscard]] std::vector<QString> segmentSql() const;
     [[nodiscard]] std::vector<Value> keyValues(const Record& r) const;
     [[nodiscard]] Position positionOf(const Record& r) const;
     // Where a row stands in the order: a stored row keeps the place of its stored key until its pending
