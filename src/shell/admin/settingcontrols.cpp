@@ -3,7 +3,6 @@
 #include "platform/base/text.h"
 #include "platform/data/session.h"
 #include "platform/ui/form.h"
-#include "platform/ui/theme.h"
 #include "session/app.h"
 #include "session/codelists.h"
 
@@ -193,7 +192,7 @@ void SpinBox::applyEditable(bool editable)
     spin_->setReadOnly(!editable);
     spin_->setButtonSymbols(editable ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
     spin_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
-    ui::theme::setStyleProperty(spin_, "editable", editable);
+    mark(spin_, "editable", editable);
 }
 
 // ---------------------------------------------------------------- code box
@@ -311,7 +310,7 @@ void CodeBox::applyEditable(bool editable)
 {
     edit_->setReadOnly(!editable);
     edit_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
-    ui::theme::setStyleProperty(edit_, "editable", editable);
+    mark(edit_, "editable", editable);
 }
 
 // ---------------------------------------------------------------- specifications

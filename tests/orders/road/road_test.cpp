@@ -292,6 +292,25 @@ protected:
         menu->close();
         ADD_FAILURE() << "no entry " << caption.toStdString();
     }
+    // A new tooling order of one piece of the tool product TL 09 0900, on its product page: no customer yet.
+    ui::FormWindow& newToolingOrder()
+    {
+        add(f_kbpx,
+            {{"kb_cod", "TL 09 0900"},
+             {"kb_kltoms", "Matrijs paneel"},
+             {"kb_swtoms", "Matrijs"},
+             {"kb_artypetool", "TOOL"}});
+        ui::FormWindow& form = open("order");
+        drive.key(form, Qt::Key_F5);
+        drive.key(form, Qt::Key_Return);
+        if (form.state() != ui::FormState::Edit)
+            return form;
+        toPage(form, "product");
+        drive.expectMessage(QStringLiteral("Prijzen opnieuw berekenen ?"), ui::AnswerNo);
+        fill(form, "or_type", QStringLiteral("Toolingorder"));
+        fill(form, "or_besteld", QStringLiteral("1"));
+        return form;
+    }
     // A new order: F5, Enter on the drawn number, the customer, the product and the quantity.
     void newOrder(ui::FormWindow& f, const char* product, const char* quantity, bool components)
     {
@@ -764,19 +783,8 @@ TEST_P(OrderRoad, ACallOffOfABlanketOrderHeldElsewhereMakesNothing)
 // be set, and is saved all the same.
 TEST_P(OrderRoad, AToolingOrderOfAProductHeldElsewhereSaysTheWarningIsNotSet)
 {
-    add(f_kbpx,
-        {{"kb_cod", "TL 09 0900"},
-         {"kb_kltoms", "Matrijs paneel"},
-         {"kb_swtoms", "Matrijs"},
-         {"kb_artypetool", "TOOL"}});
-    ui::FormWindow& form = open("order");
-    drive.key(form, Qt::Key_F5);
-    drive.key(form, Qt::Key_Return);
+    ui::FormWindow& form = newToolingOrder();
     ASSERT_EQ(form.state(), ui::FormState::Edit);
-    toPage(form, "product");
-    drive.expectMessage(QStringLiteral("Prijzen opnieuw berekenen ?"), ui::AnswerNo);
-    fill(form, "or_type", QStringLiteral("Toolingorder"));
-    fill(form, "or_besteld", QStringLiteral("1"));
     fill(form, "or_keyboard", QStringLiteral("TL 09 0900"));
     toPage(form, "klant");
     fill(form, "or_klt", QStringLiteral("1"));
@@ -808,19 +816,8 @@ TEST_P(OrderRoad, ANewToolingOrderMakesItsNoteOnce)
          {"kp_mnt", "EUR"},
          {"kp_van1", d("1")},
          {"kp_toolkl1", d("1250")}});
-    add(f_kbpx,
-        {{"kb_cod", "TL 09 0900"},
-         {"kb_kltoms", "Matrijs paneel"},
-         {"kb_swtoms", "Matrijs"},
-         {"kb_artypetool", "TOOL"}});
-    ui::FormWindow& form = open("order");
-    drive.key(form, Qt::Key_F5);
-    drive.key(form, Qt::Key_Return);
+    ui::FormWindow& form = newToolingOrder();
     ASSERT_EQ(form.state(), ui::FormState::Edit);
-    toPage(form, "product");
-    drive.expectMessage(QStringLiteral("Prijzen opnieuw berekenen ?"), ui::AnswerNo);
-    fill(form, "or_type", QStringLiteral("Toolingorder"));
-    fill(form, "or_besteld", QStringLiteral("1"));
     fill(form, "or_tooling", QStringLiteral("1250"));
     // No product, no customer: the first check speaks, and no note is offered.
     drive.expectMessage(QStringLiteral("Er dient een keyboard te worden ingevuld"));
