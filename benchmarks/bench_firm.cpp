@@ -661,9 +661,10 @@ private:
         note(QStringLiteral("500 lines in %1 s").arg(t.ms() / 1000, 0, 'f', 1));
         if (messagesShown() > before)
             note(QStringLiteral("%1 messages during the long invoice").arg(messagesShown() - before));
-        // The lines around the 5th and around the 500th.
-        const double early = median({lines.begin() + 2, lines.begin() + 9});
-        const double late = median({lines.end() - 7, lines.end()});
+        // The early lines (from the 3rd: the first ones also set up the grid) against the last ones, 25 of each:
+        // the median of 7 moved by half either way with the load of the machine, as much as any growth.
+        const double early = median({lines.begin() + 2, lines.begin() + 27});
+        const double late = median({lines.end() - 25, lines.end()});
         out[QStringLiteral("line_5_ms")] = early;
         out[QStringLiteral("line_500_ms")] = late;
         out[QStringLiteral("line_growth")] = late / early;

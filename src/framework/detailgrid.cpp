@@ -191,15 +191,24 @@ void DetailGrid::refresh()
 
 void DetailGrid::refreshView()
 {
+    // What was typed is stored before any line operation: every control shows its line again, once: the
+    // grid standing on its row again has shown it already, unless it was reading or saving its lines.
+    const quint64 shown = linesShown_;
     if (grid_)
         grid_->refreshGrid();
-    // What was typed is stored before any line operation: every control shows its line again.
+    if (linesShown_ == shown)
+        showLine();
+    if (ok_)
+        ok_->refresh();
+}
+
+void DetailGrid::showLine()
+{
     for (ui::Control* c : owned_) {
         c->refresh();
         c->load();
     }
-    if (ok_)
-        ok_->refresh();
+    ++linesShown_;
 }
 
 void DetailGrid::focusFirstInput()
@@ -214,10 +223,7 @@ void DetailGrid::rowChanged()
 {
     if (lines_.isrequerying() || lines_.issaving())
         return;
-    for (ui::Control* c : owned_) {
-        c->refresh();
-        c->load();
-    }
+    showLine();
     if (changeline)
         changeline();
 }

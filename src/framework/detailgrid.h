@@ -92,6 +92,7 @@ private:
     QWidget* makeGrid(QWidget* parent);
     QWidget* makeButtons(QWidget* parent);
     void refreshView();
+    void showLine(); // every control of the line shows it again
     void focusFirstInput();
     void rowChanged();
     void okEntered();
@@ -108,6 +109,7 @@ private:
     bool noFocus_ = false;
     bool firstLineOffered_ = false;
     bool putOff_ = false; // the lines of the record shown are still to be read
+    quint64 linesShown_ = 0; // counts the times the controls showed the current line
 };
 
 } // namespace orv::framework

@@ -360,9 +360,10 @@ void DocumentCore::chooseArticle(const ArticleRules& rules)
             setLine(fields().emptiesCode, QString());
         setLine(fields().articleType, QString());
     }
-    // A quantity typed before the article is booked now that the article is known.
+    // A quantity typed before the article is booked now that the article is known. The grid keeps its
+    // rows and its current one: that row shows the article's values, and every control follows below.
     reconcile(line());
-    lines().grid()->refreshGrid();
+    lines().grid()->refreshCurrentRow();
     form().refreshControls();
     if (found && on(ms.ms_nwoms))
         if (ui::Control* q = control(fields().quantity.def()))

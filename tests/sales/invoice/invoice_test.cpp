@@ -1052,10 +1052,10 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     ASSERT_EQ(f->state(), ui::FormState::Browse);
     // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can be
     // caught; SQLite undoes a failed statement by itself.
-    const qint64 most = db->dialect() == data::Dialect::Sqlite ? 20 : 24;
+    const qint64 most = db->dialect() == data::Dialect::Sqlite ? 20 : 22;
     // The first line also marks the invoice as having lines: a few statements more.
     for (size_t i = 0; i < perLine.size(); ++i) {
-        EXPECT_LE(perLine[i].statements, i == 0 ? most + 8 : most) << "line " << i + 1;
+        EXPECT_LE(perLine[i].statements, i == 0 ? most + 5 : most) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
         // Each key paints the box it changed and the panels under it (some six widgets), never the whole form;
         // the first line also types its group and shows the grid's first row.
