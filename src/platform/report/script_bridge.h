@@ -6,6 +6,8 @@
 #include "platform/report/expression.h"
 #include "platform/report/source.h"
 
+#include <QHash>
+
 #include <functional>
 #include <span>
 
@@ -34,6 +36,10 @@ public:
 
 private:
     data::Area& area_;
+    // Where each name asked for lies in the area's table: a layout asks for the same few fields on
+    // every row.
+    mutable const data::TableDef* indexedTable_ = nullptr;
+    mutable QHash<QString, int> indexes_;
 };
 
 } // namespace orv::report
