@@ -77,9 +77,10 @@ std::unique_ptr<CompiledExpression> ScriptEvaluator::compile(const QString& text
 std::optional<Value> AreaRowSource::field(const QString& name) const
 {
     const data::TableDef& table = area_.table();
-    if (indexedTable_ != &table) {
+    if (indexedTable_ != &table || indexedFields_ != table.fields().size()) {
         indexes_.clear();
         indexedTable_ = &table;
+        indexedFields_ = table.fields().size();
     }
     auto at = indexes_.constFind(name);
     if (at == indexes_.cend())

@@ -37,8 +37,9 @@ public:
 private:
     data::Area& area_;
     // Where each name asked for lies in the area's table: a layout asks for the same few fields on
-    // every row.
+    // every row. Found again when the area's table is another one or has gained fields.
     mutable const data::TableDef* indexedTable_ = nullptr;
+    mutable size_t indexedFields_ = 0;
     mutable QHash<QString, int> indexes_;
 };
 
