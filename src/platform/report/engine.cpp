@@ -476,7 +476,7 @@ Instance Pass::render(const CBand& band, double x0)
             auto laidOut = c_.lines.find(LinesKey {&e, amount, l.text});
             if (laidOut == c_.lines.end()) {
                 // An amount that does not fit is never cut: it shows as stars.
-                const QStringList lines = !amount ? wrapText(e.style, l.text, e.width)
+                const QStringList lines = !amount                 ? wrapText(e.style, l.text, e.width)
                     : textWidth(e.style, l.text) > e.width + 0.01 ? QStringList {QStringLiteral("***")}
                                                                   : QStringList {l.text};
                 laidOut = c_.lines.insert(LinesKey {&e, amount, l.text}, lines);
