@@ -30,6 +30,16 @@ bool hasFolder(const QString& name)
     return name.contains(u'/') || name.contains(u'\\') || os::isAbsolutePath(name);
 }
 
+// The copy of a layout that a print is made from, and its settings, lie in the temp folder and are made again for
+// each print: they need not wait for the disk. A copy elsewhere (a user's own layout) is saved for good.
+void writeCopy(const QString& path, const QByteArray& bytes)
+{
+    if (QFileInfo(path).absolutePath() == QFileInfo(tempFolder()).absoluteFilePath())
+        os::writeWorkingFile(path, bytes);
+    else
+        os::writeFile(path, bytes);
+}
+
 QString raw(const QString& layoutPath)
 {
     QFile f(settingsFileOf(layoutPath));
@@ -55,7 +65,7 @@ bool setKept(const QString& layoutPath, const QString& key, const QString& value
             lines << l;
     lines << key + u'=' + value;
     try {
-        os::writeFile(settingsFileOf(layoutPath), settingText(lines).toUtf8());
+        writeCopy(settingsFileOf(layoutPath), settingText(lines).toUtf8());
         return true;
     } catch (const Error& e) {
         ui::showMessage(e.message(), ui::MessageType::Stop);
@@ -81,7 +91,7 @@ bool writeSettings(const QString& layoutPath, const QString& settings, const QSt
         if (!QFileInfo(layoutPath).isWritable())
             continue;
         try {
-            os::writeFile(settingsFileOf(layoutPath), bytes);
+            writeCopy(settingsFileOf(layoutPath), bytes);
             return true;
         } catch (const Error&) { }
     }
@@ -178,7 +188,7 @@ QString copyLayout(const QString& name, const QString& folder, QString* failedPa
     for (const QString& f : all) {
         const QString to = QDir(folder).filePath(f);
         try {
-            os::writeFile(to, os::readFile(info.dir().filePath(f)));
+            writeCopy(to, os::readFile(info.dir().filePath(f)));
         } catch (const Error&) {
             if (failedPath)
                 *failedPath = to;
@@ -193,7 +203,7 @@ QString copyLayout(const QString& name, const QString& folder, QString* failedPa
             lines << l;
     lines << folderKey + u'=' + settingValue(raw(source), folderKey).value_or(info.absolutePath());
     try {
-        os::writeFile(settingsFileOf(target), settingText(lines).toUtf8());
+        writeCopy(settingsFileOf(target), settingText(lines).toUtf8());
     } catch (const Error&) {
         if (failedPath)
             *failedPath = settingsFileOf(target);

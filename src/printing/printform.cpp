@@ -87,14 +87,20 @@ void PrintForm::init_exporter()
 bool PrintForm::init()
 {
     init_exporter();
-    using namespace ui::layout;
-    build(Column {
-        Group(QStringLiteral("Selecties"), selections()),
-        outputArea(),
-        Widget([this](QWidget* parent) { return makeButtons(parent); }),
-    });
-    pages_ = qobject_cast<QStackedWidget*>(container(QStringLiteral("uitvoer")));
-    QObject::connect(outputs_, &QButtonGroup::idClicked, this, [this](int id) { chooseOutput(id); });
+    // Opened with a second argument: print at once with the stored choices (a flag), or into that file. The
+    // form is then never shown, and its window is not built.
+    const Value second = parameter(1);
+    const bool atOnce = directcloseparameter && !second.isNull() && !second.isEmpty();
+    if (!atOnce) {
+        using namespace ui::layout;
+        build(Column {
+            Group(QStringLiteral("Selecties"), selections()),
+            outputArea(),
+            Widget([this](QWidget* parent) { return makeButtons(parent); }),
+        });
+        pages_ = qobject_cast<QStackedWidget*>(container(QStringLiteral("uitvoer")));
+        QObject::connect(outputs_, &QButtonGroup::idClicked, this, [this](int id) { chooseOutput(id); });
+    }
 
     if (ownSession_) {
         auto& p = session().select(proper);
@@ -115,9 +121,7 @@ bool PrintForm::init()
         output_type = PrinterOutput;
     refreshOptions();
 
-    // Opened with a second argument: print at once with the stored choices (a flag), or into that file.
-    const Value second = parameter(1);
-    if (directcloseparameter && !second.isNull() && !second.isEmpty()) {
+    if (atOnce) {
         if (second.type() == ValueType::Text) {
             const QString file = second.text().trimmed();
             output_type = FileOutput;

@@ -2,8 +2,14 @@
 
 #include "platform/os/ioerror.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace orv::os {
 
@@ -31,6 +37,27 @@ void writeFile(const QString& path, const QByteArray& data)
     }
     if (!f.commit())
         throw fileError(f, QStringLiteral("schrijven"));
+}
+
+void writeWorkingFile(const QString& path, const QByteArray& data)
+{
+    // Written beside the file under another name, then put in its place in one step.
+    const QFileInfo info(path);
+    QTemporaryFile f(info.dir().filePath(info.fileName() + QStringLiteral(".XXXXXX")));
+    if (!f.open())
+        throw fileError(f, QStringLiteral("schrijven"));
+    // Readable by others as a file written in place would be (a temporary file is the owner's alone).
+    const QFileDevice::Permissions readable
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    f.setPermissions(info.exists() ? info.permissions() : readable);
+    if (f.write(data) != data.size() || !f.flush())
+        throw fileError(f, QStringLiteral("schrijven"));
+    f.close();
+    std::error_code failed;
+    std::filesystem::rename(std::filesystem::path(f.fileName().toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), failed);
+    if (failed)
+        throw systemError(failed.value(), QStringLiteral("schrijven"), path);
 }
 
 } // namespace orv::os

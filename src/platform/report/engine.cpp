@@ -307,6 +307,15 @@ bool truthy(const Value& v)
     return v.type() == ValueType::Logical ? v.logical() : !v.isEmpty();
 }
 
+// A text as an element lays it out: the element gives the style and width, an amount is never wrapped.
+struct LinesKey {
+    const Element* element;
+    bool amount;
+    QString text;
+    friend bool operator==(const LinesKey&, const LinesKey&) = default;
+    friend size_t qHash(const LinesKey& k, size_t seed = 0) { return qHashMulti(seed, k.element, k.amount, k.text); }
+};
+
 struct Compiled {
     const Layout* layout = nullptr;
     std::vector<std::unique_ptr<CBand>> bands;
@@ -318,6 +327,9 @@ struct Compiled {
     const CBand* pageFooter = nullptr;
     const CBand* summary = nullptr;
     QHash<QString, Picture> pictures; // pictures named by a field, read once per run
+    // The lines of the texts the elements printed, measured once per run: a page header repeats its texts, and
+    // the passes that settle the number of pages lay the same texts out again.
+    QHash<LinesKey, QStringList> lines;
 };
 
 class Pass {
@@ -460,14 +472,18 @@ Instance Pass::render(const CBand& band, double x0)
                 l.text = formatValue(l.value, e.format, layout_.decimalPoint, layout_.thousands, e.blankZero);
             }
             const double lh = lineHeight(e.style);
-            if (l.value.type() == ValueType::Number) {
+            const bool amount = l.value.type() == ValueType::Number;
+            auto laidOut = c_.lines.find(LinesKey {&e, amount, l.text});
+            if (laidOut == c_.lines.end()) {
                 // An amount that does not fit is never cut: it shows as stars.
-                if (textWidth(e.style, l.text) > e.width + 0.01)
-                    l.text = QStringLiteral("***");
-                l.lines = QStringList {l.text};
-            } else {
-                l.lines = wrapText(e.style, l.text, e.width);
+                const QStringList lines = !amount                 ? wrapText(e.style, l.text, e.width)
+                    : textWidth(e.style, l.text) > e.width + 0.01 ? QStringList {QStringLiteral("***")}
+                                                                  : QStringList {l.text};
+                laidOut = c_.lines.insert(LinesKey {&e, amount, l.text}, lines);
             }
+            l.lines = *laidOut;
+            if (amount)
+                l.text = l.lines.front();
             if (e.stretch) {
                 l.grow = std::max(0.0, static_cast<double>(l.lines.size()) * lh - e.height);
             } else {

@@ -1,6 +1,7 @@
 #include "platform/report/paint.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -24,12 +25,23 @@ const QImage& measureDevice()
     return image;
 }
 
+// What the measures of a style depend on: underline and colour change no width.
+struct MetricsKey {
+    QString family;
+    double points;
+    bool bold;
+    bool italic;
+    friend bool operator==(const MetricsKey&, const MetricsKey&) = default;
+    friend size_t qHash(const MetricsKey& k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.family, k.points, k.bold, k.italic);
+    }
+};
+
 const QFontMetricsF& metrics(const Style& style)
 {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key
-        = QStringLiteral("%1|%2|%3%4").arg(style.family).arg(style.points).arg(style.bold).arg(style.italic);
-    auto& m = cache[key];
+    static QHash<MetricsKey, std::shared_ptr<QFontMetricsF>> cache;
+    auto& m = cache[MetricsKey {style.family, style.points, style.bold, style.italic}];
     if (!m)
         m = std::make_shared<QFontMetricsF>(fontFor(style), &measureDevice());
     return *m;
@@ -64,6 +76,17 @@ QStringList wrapText(const Style& style, const QString& text, double width)
     QStringList lines;
     const auto fits = [&](const QString& s) { return textWidth(style, s) <= width + 1e-6; };
     for (const QString& paragraph : text.split(u'\n')) {
+        // Most paragraphs fit whole: one measure instead of one per word. Word by word, a line never
+        // starts with the spaces that lead the paragraph, and each longer line is measured as at least
+        // as wide, so the paragraph as one line is what the words would have made.
+        qsizetype lead = 0;
+        while (lead < paragraph.size() && paragraph[lead] == u' ')
+            ++lead;
+        const QString whole = paragraph.mid(lead);
+        if (fits(whole)) {
+            lines.append(whole);
+            continue;
+        }
         QString line;
         const auto words = paragraph.split(u' ');
         for (qsizetype w = 0; w < words.size(); ++w) {

@@ -76,7 +76,16 @@ std::unique_ptr<CompiledExpression> ScriptEvaluator::compile(const QString& text
 
 std::optional<Value> AreaRowSource::field(const QString& name) const
 {
-    const int i = area_.table().fieldIndex(name);
+    const data::TableDef& table = area_.table();
+    if (indexedTable_ != &table || indexedFields_ != table.fields().size()) {
+        indexes_.clear();
+        indexedTable_ = &table;
+        indexedFields_ = table.fields().size();
+    }
+    auto at = indexes_.constFind(name);
+    if (at == indexes_.cend())
+        at = indexes_.insert(name, table.fieldIndex(name));
+    const int i = *at;
     if (i < 0)
         return std::nullopt;
     return area_.value(i);

@@ -6,6 +6,8 @@
 #include "platform/report/expression.h"
 #include "platform/report/source.h"
 
+#include <QHash>
+
 #include <functional>
 #include <span>
 
@@ -34,6 +36,11 @@ public:
 
 private:
     data::Area& area_;
+    // Where each name asked for lies in the area's table: a layout asks for the same few fields on
+    // every row. Found again when the area's table is another one or has gained fields.
+    mutable const data::TableDef* indexedTable_ = nullptr;
+    mutable size_t indexedFields_ = 0;
+    mutable QHash<QString, int> indexes_;
 };
 
 } // namespace orv::report

@@ -36,14 +36,26 @@ TEST(IoError, DiskFullAndPermissionKeepTheirCause)
     }
 }
 
+namespace {
+
+// Both ways of writing a whole file: saved for good, and a working copy that does not wait for the disk.
+using Writer = void (*)(const QString&, const QByteArray&);
+const Writer writers[] = {&writeFile, &writeWorkingFile};
+
+} // namespace
+
 TEST(IoError, WholeFilesAreWrittenAtOnceOrNotAtAll)
 {
+    for (const Writer write : writers) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("instellingen.ini"));
+        write(path, "een");
+        write(path, "twee");
+        EXPECT_EQ(readFile(path), QByteArray("twee"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("instellingen.ini")});
+        EXPECT_THROW(write(dir.filePath(QStringLiteral("geen/map/x")), "x"), Error);
+    }
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("instellingen.ini"));
-    writeFile(path, "een");
-    writeFile(path, "twee");
-    EXPECT_EQ(readFile(path), QByteArray("twee"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("instellingen.ini")});
     try {
         readFile(dir.filePath(QStringLiteral("weg.ini")));
         FAIL();
@@ -51,30 +63,31 @@ TEST(IoError, WholeFilesAreWrittenAtOnceOrNotAtAll)
         EXPECT_EQ(e.kind(), ErrorKind::Io);
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Bestand of map bestaat niet"))) << e.message().toStdString();
     }
-    EXPECT_THROW(writeFile(dir.filePath(QStringLiteral("geen/map/x")), "x"), Error);
 }
 
 TEST(IoError, AWriteTheDiskCutsShortLeavesTheOldFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("groot.txt"));
-    writeFile(path, "oud");
-    // The disk takes 2000 bytes of the new content, then refuses the rest.
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 2000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool refused = false;
-    try {
-        writeFile(path, QByteArray(10000, 'x'));
-    } catch (const Error& e) {
-        refused = e.kind() == ErrorKind::Io;
+    for (const Writer write : writers) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("groot.txt"));
+        write(path, "oud");
+        // The disk takes 2000 bytes of the new content, then refuses the rest.
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 2000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        bool refused = false;
+        try {
+            write(path, QByteArray(10000, 'x'));
+        } catch (const Error& e) {
+            refused = e.kind() == ErrorKind::Io;
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(readFile(path), QByteArray("oud"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("groot.txt")});
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(readFile(path), QByteArray("oud"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("groot.txt")});
 }

@@ -234,9 +234,10 @@ band pagefooter 6
 
 TEST(Engine, AnAmountThatDoesNotFitShowsStarsNotACutFigure)
 {
-    MemoryRowSource rows({"amount"}, {{Value(Decimal::of("123456789.12"))}});
+    // The next amount of the same field fits again.
+    MemoryRowSource rows({"amount"}, {{Value(Decimal::of("123456789.12"))}, {Value(Decimal::of("1.5"))}});
     const Document doc = lay("band detail 5\n  field amount at 0,0 size 8x5 format \"#,##0.00\"", &rows);
-    EXPECT_EQ(texts(doc.pages[0]), QStringList {"***"});
+    EXPECT_EQ(texts(doc.pages[0]), QStringList({"***", "1,50"}));
 }
 
 TEST(Engine, GroupsStartPagesAndReprintTheirHeaderWhereTheyContinue)
