@@ -216,16 +216,6 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         std::sort(read.begin(), read.end());
         read.erase(std::unique(read.begin(), read.end()), read.end());
     }
-    QString selected;
-    if (read.empty()) {
-        selected = db_->selectList(*table_);
-    } else {
-        QStringList cols {QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
-        for (const int f : read)
-            cols << (db_->hasColumn(*table_, f) ? quoteIdentifier(table_->field(f).name)
-                                                : storage::blankLiteral(db_->dialect(), table_->field(f)));
-        selected = cols.join(QStringLiteral(", "));
-    }
     std::vector<SqlValue> params;
     // From a position inside the key range the bound behind it says nothing more, and the engine might walk
     // the index from that bound instead of from the position (measured on SQLite: 270 ms a step half-way
@@ -285,11 +275,7 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
                      .arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
         params.insert(params.end(), keyParams.begin(), keyParams.end());
     }
-    // One pass over the text: a second arg() would scan the whole select list again.
-    const QString sql
-        = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
-              .arg(selected, quoteIdentifier(table_->name()), where, orderBy(forward), QString::number(limit));
-    Statement& st = db_->statement(sql);
+    Statement& st = rowStatement(read, where, forward, limit);
     st.execute(params);
     std::vector<Record> out;
     auto number = [](const SqlValue& v) {
@@ -299,7 +285,8 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
             return t->toLongLong();
         return qint64(0);
     };
-    while (st.next()) {
+    // No step past the last row asked: the engine would look for one more.
+    while (static_cast<int>(out.size()) < limit && st.next()) {
         if (read.empty()) {
             out.push_back(db_->rowFrom(*table_, st));
             continue;
@@ -314,6 +301,40 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
     }
     st.finish();
     return out;
+}
+
+Statement& WorkArea::rowStatement(const std::vector<int>& read, const QString& where, bool forward, int limit)
+{
+    // The select list is the long part of the text (every field of the table): the statement is found by the
+    // rest, and the whole text is made only when it is not known yet.
+    QString key = where;
+    key += forward ? QLatin1StringView("|>") : QLatin1StringView("|<");
+    key += QString::number(order_);
+    key += u'|';
+    key += QString::number(limit);
+    for (const int f : read) {
+        key += u',';
+        key += QString::number(f);
+    }
+    const quint64 generation = db_->statementGeneration();
+    if (const auto it = rowStatements_.find(key); it != rowStatements_.end() && it->second.first == generation)
+        return *it->second.second;
+    QString selected;
+    if (read.empty()) {
+        selected = db_->selectList(*table_);
+    } else {
+        QStringList cols {QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
+        for (const int f : read)
+            cols << (db_->hasColumn(*table_, f) ? quoteIdentifier(table_->field(f).name)
+                                                : storage::blankLiteral(db_->dialect(), table_->field(f)));
+        selected = cols.join(QStringLiteral(", "));
+    }
+    // One pass over the text: a second arg() would scan the whole select list again.
+    Statement& st = db_->statement(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
+            .arg(selected, quoteIdentifier(table_->name()), where, orderBy(forward), QString::number(limit)));
+    rowStatements_.insert_or_assign(std::move(key), std::pair {generation, &st});
+    return st;
 }
 
 bool WorkArea::pinnedTo(int field, const Value& v) const
@@ -392,17 +413,16 @@ bool WorkArea::step(const Position* from, bool forward)
     for (;;) {
         std::optional<Record> stored = dbNeighbour(at ? &*at : nullptr, forward);
         std::optional<Record> added = pending_.empty() ? std::nullopt : pendingNeighbour(at ? &*at : nullptr, forward);
-        std::optional<Record> next;
-        if (stored && added) {
-            int c = comparePositions(positionOf(*stored), positionOf(*added));
-            next = (forward ? c < 0 : c > 0) ? stored : added;
-        } else {
-            next = stored ? stored : added;
-        }
-        if (!next)
+        if (!stored && !added)
             return false;
-        Record shown = overlay(*next);
-        at = positionOf(*next);
+        bool takeStored = stored.has_value();
+        if (stored && added) {
+            const int c = comparePositions(positionOf(*stored), positionOf(*added));
+            takeStored = forward ? c < 0 : c > 0;
+        }
+        Record next = std::move(takeStored ? *stored : *added);
+        at = positionOf(next);
+        Record shown = overlay(std::move(next));
         if (shown.deleted() && !showDeleted())
             continue;
         if (!passesResidual(shown))
@@ -557,7 +577,7 @@ bool WorkArea::seek(const QString& key, bool exact)
         found_ = memo->found;
         return found_;
     }
-    const Record left = eof_ ? Record() : current_;
+    const Record left = memo && !eof_ ? current_ : Record();
     const auto remember = [&] {
         if (!memo)
             return;
