@@ -442,7 +442,8 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
         book(d, journalLock);
         writeHistory(d);
         write(QStringLiteral("verwijderen"));
-        if (!headers.goTo(recno))
+        // The area still stands on the header it read under the lock, unless the booking moved it.
+        if (headers.recno() != recno && !headers.goTo(recno))
             throw Error(ErrorKind::Missing, QStringLiteral("De hoofding is verdwenen"));
         headers.remove();
         routines::CleanDoc(session_, kind, number);
@@ -520,6 +521,8 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
     // The euro coefficient; a euro document without a rate counts 1.
     const QString currency = text::trim(h[f_hfpx.hf_mnt]);
     const auto rate = routines::findRate(session_, date, currency);
+    if (!currency.isEmpty())
+        d.rate = rate;
     if (rate && !rate->coef2.isZero()) {
         d.coefficient = rate->coef2;
     } else if (currency == QLatin1StringView("EUR") || d.currencyAbbreviation == QLatin1StringView("EUR")) {
@@ -556,8 +559,10 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
 
     // The customer's date of last sale; a customer that another workstation is editing keeps its date.
     write(QStringLiteral("klant"));
+    // The checks left the area on the customer's row; the lock reads it again.
     WorkArea& customers = area(klpx);
-    if (customers.seek(customer, true) && customers.tryLock()) {
+    const bool onCustomer = d.customer.recno() > 0 && customers.recno() == d.customer.recno();
+    if ((onCustomer || customers.seek(customer, true)) && customers.tryLock()) {
         customers.set(klpx.kl_datv, date);
         customers.unlock();
     }
@@ -925,10 +930,9 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
     // The articles given the document's date by an earlier line.
     std::set<std::pair<QString, QString>> dated;
     const routines::CurrencySettings currency = settings_.prices.currency;
-    // One rate for every line of the document.
+    // One rate for every line of the document: the one the checks found.
     const QString lineCurrency = h[f_hfpx.hf_mnt];
-    const auto rate
-        = text::trim(lineCurrency).isEmpty() ? std::nullopt : routines::findRate(session_, date, lineCurrency);
+    const auto& rate = d.rate;
     for (rows->goTop(); !rows->eof(); rows->skip()) {
         const Record& r = rows->current();
         if (known.count(r[f_dfpx.df_rnr] + r[f_dfpx.df_det]))
