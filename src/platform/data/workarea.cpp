@@ -16,6 +16,29 @@ namespace {
 constexpr int kTemporaryBase = 1000;
 // Upper bound for "begins with": above every character a text can hold.
 const QString kHighest = QString::fromUcs4(U"\U0010FFFF");
+
+// "(a, b)": the segments from `first` up to `last`, with rec_no behind them when asked.
+void appendColumns(QString& out, const std::vector<QString>& segs, size_t first, size_t last, bool recno)
+{
+    out += u'(';
+    for (size_t i = first; i < last; ++i) {
+        if (i > first)
+            out += QLatin1StringView(", ");
+        out += segs[i];
+    }
+    if (recno)
+        out += last > first ? QLatin1StringView(", rec_no") : QLatin1StringView("rec_no");
+    out += u')';
+}
+
+// "(?, ?)" with that many marks.
+void appendMarks(QString& out, size_t count)
+{
+    out += u'(';
+    for (size_t i = 0; i < count; ++i)
+        out += i ? QLatin1StringView(", ?") : QLatin1StringView("?");
+    out += u')';
+}
 } // namespace
 
 WorkArea::WorkArea(DataSession& session, std::shared_ptr<Database> db, const TableDef& table, QString alias)
@@ -128,37 +151,35 @@ int WorkArea::comparePositions(const Position& a, const Position& b) const
 
 QString WorkArea::baseWhere(std::vector<SqlValue>& params, RangeBounds bounds) const
 {
-    QStringList where;
+    QString where;
+    const auto clause = [&where]() -> QString& {
+        if (!where.isEmpty())
+            where += QLatin1StringView(" AND ");
+        return where;
+    };
     if (!showDeleted())
-        where << QStringLiteral("rec_deleted = 0");
+        clause() += QLatin1StringView("rec_deleted = 0");
     if (const TagDef* tag = orderDef()) {
         for (const auto& c : tag->conditions)
-            where << storage::conditionSql(db_->dialect(), *table_, c);
+            clause() += storage::conditionSql(db_->dialect(), *table_, c);
         if (range_) {
             const auto& segs = orderSql().segments;
             auto low = keys::split(*table_, *tag, range_->first);
             auto high = keys::split(*table_, *tag, range_->second);
             if (!low.values.empty() && bounds != RangeBounds::HighOnly) {
-                QStringList cols, marks;
-                for (size_t i = 0; i < low.values.size(); ++i) {
-                    cols << segs[i];
-                    marks << QStringLiteral("?");
-                }
-                where << QStringLiteral("%1 >= ?").arg(segs[0]);
+                clause() += segs[0];
+                where += QLatin1StringView(" >= ?");
                 params.push_back(encodeSegment(0, low.values[0]));
-                where << QStringLiteral("(%1) >= (%2)")
-                             .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                appendColumns(clause(), segs, 0, low.values.size(), false);
+                where += QLatin1StringView(" >= ");
+                appendMarks(where, low.values.size());
                 for (size_t i = 0; i < low.values.size(); ++i)
                     params.push_back(encodeSegment(i, low.values[i]));
             }
             if (!high.values.empty() && bounds != RangeBounds::LowOnly) {
-                QStringList cols, marks;
-                for (size_t i = 0; i < high.values.size(); ++i) {
-                    cols << segs[i];
-                    marks << QStringLiteral("?");
-                }
-                where << QStringLiteral("(%1) <= (%2)")
-                             .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                appendColumns(clause(), segs, 0, high.values.size(), false);
+                where += QLatin1StringView(" <= ");
+                appendMarks(where, high.values.size());
                 for (size_t i = 0; i < high.values.size(); ++i) {
                     const bool last = i + 1 == high.values.size();
                     const FieldDef& f = table_->field(tag->segments[i].field);
@@ -171,10 +192,12 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params, RangeBounds bounds) c
         }
     }
     if (!filter_.sql.isEmpty()) {
-        where << QLatin1Char('(') + filter_.sql + QLatin1Char(')');
+        clause() += u'(';
+        where += filter_.sql;
+        where += u')';
         params.insert(params.end(), filter_.params.begin(), filter_.params.end());
     }
-    return where.isEmpty() ? QStringLiteral("1=1") : where.join(QStringLiteral(" AND "));
+    return where.isEmpty() ? QStringLiteral("1=1") : where;
 }
 
 QString WorkArea::orderBy(bool ascending) const
@@ -226,8 +249,6 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
     QString where = baseWhere(params, bounds);
     if (from) {
         const auto& segs = orderSql().segments;
-        QStringList cols, marks;
-        std::vector<SqlValue> keyParams;
         // A position on fewer segments than the order has (a seek) stands before every row that begins with it.
         const size_t n = std::min(segs.size(), from->key.size());
         // A leading bound lets the engine walk the index: on SQLite the row-value comparison with the record
@@ -244,36 +265,33 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         size_t pinned = 0;
         while (pinned < plain && pinnedTo(tag->segments[pinned].field, from->key[pinned]))
             ++pinned;
-        const QString lead = forward ? QStringLiteral(">=") : QStringLiteral("<=");
+        const QLatin1StringView lead = forward ? QLatin1StringView(" >= ") : QLatin1StringView(" <= ");
         if (plain - pinned >= 2) {
-            QStringList leadCols, leadMarks;
-            for (size_t i = pinned; i < plain; ++i) {
-                leadCols << segs[i];
-                leadMarks << QStringLiteral("?");
+            where += QLatin1StringView(" AND ");
+            appendColumns(where, segs, pinned, plain, false);
+            where += lead;
+            appendMarks(where, plain - pinned);
+            for (size_t i = pinned; i < plain; ++i)
                 params.push_back(encodeSegment(i, from->key[i]));
-            }
-            where += QStringLiteral(" AND (%1) %2 (%3)")
-                         .arg(leadCols.join(QStringLiteral(", ")), lead, leadMarks.join(QStringLiteral(", ")));
         } else if (pinned < n) {
-            where += QStringLiteral(" AND %1 %2 ?").arg(segs[pinned], lead);
+            where += QLatin1StringView(" AND ");
+            where += segs[pinned];
+            where += lead;
+            where += u'?';
             params.push_back(encodeSegment(pinned, from->key[pinned]));
         }
-        for (size_t i = 0; i < n; ++i) {
-            cols << segs[i];
-            marks << QStringLiteral("?");
-            keyParams.push_back(encodeSegment(i, from->key[i]));
-        }
-        QString op = forward ? QStringLiteral(">=") : QStringLiteral("<");
-        if (n == segs.size()) {
-            cols << QStringLiteral("rec_no");
-            marks << QStringLiteral("?");
-            // A new row's place is after every stored row with the same key.
-            keyParams.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
-            op = forward ? QStringLiteral(">") : QStringLiteral("<");
-        }
-        where += QStringLiteral(" AND (%1) %2 (%3)")
-                     .arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
-        params.insert(params.end(), keyParams.begin(), keyParams.end());
+        // On every segment, the position's record number too: a new row's place is after every stored row
+        // with the same key.
+        const bool whole = n == segs.size();
+        where += QLatin1StringView(" AND ");
+        appendColumns(where, segs, 0, n, whole);
+        where += whole ? (forward ? QLatin1StringView(" > ") : QLatin1StringView(" < "))
+                       : (forward ? QLatin1StringView(" >= ") : QLatin1StringView(" < "));
+        appendMarks(where, whole ? n + 1 : n);
+        for (size_t i = 0; i < n; ++i)
+            params.push_back(encodeSegment(i, from->key[i]));
+        if (whole)
+            params.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
     }
     Statement& st = rowStatement(read, where, forward, limit);
     st.execute(params);
@@ -763,8 +781,19 @@ void WorkArea::appendRecord(const Record& r)
         return;
     }
     leaveRow();
-    Record row(*table_);
-    row.copyByName(r);
+    Record row = [&] {
+        if (r.table() != table_) {
+            Record copy(*table_);
+            copy.copyByName(r);
+            return copy;
+        }
+        // A row of this table: each value in its stored form, without a name looked up or compared.
+        std::vector<Value> values;
+        values.reserve(static_cast<size_t>(table_->fieldCount()));
+        for (int i = 0; i < table_->fieldCount(); ++i)
+            values.push_back(table_->field(i).normalise(r.value(i)));
+        return Record(*table_, std::move(values));
+    }();
     SingleWrite tx(*db_);
     qint64 recno = db_->insertRow(*table_, row);
     tx.commit();
