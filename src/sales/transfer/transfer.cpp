@@ -926,6 +926,10 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
         .select(a.col(f_arpx.ar_nakp), QStringLiteral("nakp"))
         .select(a.col(f_arpx.ar_datv), QStringLiteral("datv"));
     auto rows = q.run(QStringLiteral("tr_lijnen"));
+    const data::TableDef& joined = rows->table();
+    const int articleCode = joined.fieldIndex(QStringLiteral("acod"));
+    const int articlePurchase = joined.fieldIndex(linesOnly ? QStringLiteral("nakp") : QStringLiteral("akp"));
+    const int articleSold = joined.fieldIndex(QStringLiteral("datv"));
     WorkArea& history = area(f_fhpx);
     // The articles given the document's date by an earlier line.
     std::set<std::pair<QString, QString>> dated;
@@ -939,12 +943,12 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
             continue;
         Decimal purchase;
         // A line without a stored article has none joined: its code comes back blank.
-        if (!text::trim(r[f_dfpx.df_art]).isEmpty() && !text::trim(r.value(QStringLiteral("acod")).text()).isEmpty()) {
-            purchase = r.value(linesOnly ? QStringLiteral("nakp") : QStringLiteral("akp")).number();
+        if (!text::trim(r[f_dfpx.df_art]).isEmpty() && !text::trim(r.value(articleCode).text()).isEmpty()) {
+            purchase = r.value(articlePurchase).number();
             // An article that has the date already is left alone (no lock, no write); one that another
             // workstation is editing keeps its date.
             const std::pair article {r[f_dfpx.df_grc], r[f_dfpx.df_art]};
-            if (r.value(QStringLiteral("datv")).date() != date && dated.insert(article).second) {
+            if (r.value(articleSold).date() != date && dated.insert(article).second) {
                 WorkArea& articles = area(f_arpx);
                 articles.setOrder(f_arpx.arcod.index);
                 Record ak(f_arpx);

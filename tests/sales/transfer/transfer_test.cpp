@@ -599,6 +599,37 @@ TEST_P(TransferTest, TheHistoryTakesEachLinesPurchasePriceAndTheArticleTheDateOf
     EXPECT_EQ(rows(f_arpx, QStringLiteral("ar_cod"), QStringLiteral("MEEL")).at(0)[f_arpx.ar_datv], QDate(2026, 3, 14));
 }
 
+TEST_P(TransferTest, AnInvoiceTakesOneStatementMorePerLineAndTwoCommits)
+{
+    for (int i = 0; i < 5; ++i)
+        add(f_arpx, {{"ar_grc", "GRP"},
+                     {"ar_cod", ("ART" + QByteArray::number(i)).constData()},
+                     {"ar_datv", QDate(2026, 3, 14)}});
+    const auto transferred = [&](const char* number, int lines) {
+        document("F", number);
+        for (int i = 0; i < lines; ++i) {
+            const QByteArray code = "ART" + QByteArray::number(i);
+            line("F", number, QByteArray::number(20 * (i + 1)).rightJustified(6, '0').constData(), "3", "700000", "1",
+                 "10", "0", code.constData());
+        }
+        const data::Connection::Activity before = db->connection().activity;
+        EXPECT_EQ(transfer("F", number), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+        const data::Connection::Activity& after = db->connection().activity;
+        return std::pair(after.statements - before.statements, after.durableCommits - before.durableCommits);
+    };
+    transferred("00000001", 1); // what is read once per program
+    const auto [five, fiveCommits] = transferred("00000002", 5);
+    const auto [one, oneCommits] = transferred("00000003", 1);
+    // Its row of the history: the articles come with the lines.
+    EXPECT_EQ(five - one, 4);
+    EXPECT_LE(one, 46);
+    // The matching code drawn, then the booking.
+    if (db->dialect() == data::Dialect::Sqlite) {
+        EXPECT_EQ(oneCommits, 2);
+        EXPECT_EQ(fiveCommits, 2);
+    }
+}
+
 TEST_P(TransferTest, IntrastatRowsForAnEuCustomer)
 {
     add(stnc, {{"st_code", "84181020"}, {"st_eenh", "p/st"}});
