@@ -176,6 +176,18 @@ Decimal Decimal::of(std::string_view text)
 
 Decimal Decimal::fromScaled(long long scaled, int decimals)
 {
+    // Every stored number comes this way: the coefficient and the exponent go straight into the form
+    // (sign, exponent biased by 6176 from bit 49 of the high word, coefficient), as scaling the integer by
+    // a power of ten gives them.
+    if (decimals >= 0 && decimals <= 34) {
+        const auto magnitude = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
+                                          : static_cast<unsigned long long>(scaled);
+        BID_UINT128 b;
+        b.w[BID_LOW_128W] = magnitude;
+        b.w[BID_HIGH_128W]
+            = (scaled < 0 ? 1ULL << 63 : 0ULL) | (static_cast<unsigned long long>(6176 - decimals) << 49);
+        return Decimal(raw<Raw>(b));
+    }
     _IDEC_flags flags = 0;
     return Decimal(raw<Raw>(bid128_scalbn(bid128_from_int64(scaled), -decimals, kTiesAway, &flags)));
 }

@@ -484,7 +484,7 @@ void Database::updateStructure(const TableDef& table, std::vector<Error>* indexF
 {
     columns_.erase(table.name());
     tableSql_.clear();
-    statements_.clear();
+    dropStatements();
     StructureReport r = checkStructure(table);
     if (r.current())
         return;
@@ -634,7 +634,7 @@ void Database::rebuildTable(const TableDef& table, const std::vector<ColumnInfo>
     read.reset();
     write.reset();
     tableSql_.clear();
-    statements_.clear();
+    dropStatements();
     connection_->exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(old)));
     if (dialect_ == Dialect::Sqlite) {
         statement(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"))
@@ -1043,11 +1043,13 @@ QString Database::buildSelectList(const TableDef& table, const QString& prefix)
 
 Record Database::rowFrom(const TableDef& table, const Statement& st, int first)
 {
-    Record r(table);
+    std::vector<Value> values;
+    values.reserve(static_cast<size_t>(table.fieldCount()));
+    for (int i = 0; i < table.fieldCount(); ++i)
+        values.push_back(storage::decode(dialect_, table.field(i), st.column(first + 2 + i)));
+    Record r(table, std::move(values));
     r.setRecno(asInt(st.column(first)));
     r.setDeleted(asInt(st.column(first + 1)) != 0);
-    for (int i = 0; i < table.fieldCount(); ++i)
-        r.load(i, storage::decode(dialect_, table.field(i), st.column(first + 2 + i)));
     return r;
 }
 

@@ -79,8 +79,11 @@ public:
     [[nodiscard]] const Dictionary& dictionary() const { return *dictionary_; }
     [[nodiscard]] const QString& target() const { return target_; }
 
-    // A prepared statement for the text, prepared once per database and kept.
+    // A prepared statement for the text, prepared once per database and kept until the structure of a
+    // table changes; each such change begins a new generation, so that a caller that keeps the reference
+    // knows when to ask again.
     Statement& statement(const QString& sql);
+    [[nodiscard]] quint64 statementGeneration() const { return statementGeneration_; }
 
     // --- transactions (prefer the Transaction guard) ---
     // `whole` on the outermost transaction: see Transaction::Whole.
@@ -229,6 +232,12 @@ private:
     QString buildInsert(const TableDef& table);
 
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;
+    quint64 statementGeneration_ = 0;
+    void dropStatements()
+    {
+        statements_.clear();
+        ++statementGeneration_;
+    }
     std::unordered_map<const TableDef*, TableSql> tableSql_;
     std::map<QString, qint64> tableNumbers_;
     std::map<QString, std::set<QString>> columns_;

@@ -12,6 +12,10 @@ Record::Record(const TableDef& table) : table_(&table)
     changed_.assign(values_.size(), false);
 }
 
+Record::Record(const TableDef& table, std::vector<Value> values)
+    : table_(&table), values_(std::move(values)), changed_(values_.size(), false)
+{ }
+
 void Record::setValue(int field, const Value& v)
 {
     const FieldDef& f = table_->field(field);
@@ -53,6 +57,12 @@ void Record::copyByName(const Record& other)
 {
     if (!table_ || !other.table_)
         return;
+    // The same table: field by field, without looking a name up.
+    if (table_ == other.table_) {
+        for (int i = 0; i < table_->fieldCount(); ++i)
+            setValue(i, other.value(i));
+        return;
+    }
     for (int i = 0; i < other.table_->fieldCount(); ++i) {
         int j = table_->fieldIndex(other.table_->field(i).name);
         if (j >= 0)

@@ -12,6 +12,8 @@ public:
     Record() = default;
     // A blank record of the table (each field's default, else its blank value).
     explicit Record(const TableDef& table);
+    // A row as read: one value per field in field order, none marked changed.
+    Record(const TableDef& table, std::vector<Value> values);
 
     [[nodiscard]] const TableDef* table() const { return table_; }
     [[nodiscard]] bool isValid() const { return table_ != nullptr; }

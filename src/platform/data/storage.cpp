@@ -91,7 +91,7 @@ SqlValue encode(Dialect d, const FieldDef& f, const Value& value)
 Value decode(Dialect d, const FieldDef& f, const SqlValue& v)
 {
     if (std::holds_alternative<std::monostate>(v))
-        return f.blank().isNull() ? Value::blank(valueTypeOf(f.type)) : Value::blank(valueTypeOf(f.type));
+        return Value::blank(valueTypeOf(f.type));
     switch (f.type) {
     case FieldType::Char:
         return Value(asText(v));

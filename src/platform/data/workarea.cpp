@@ -16,6 +16,29 @@ namespace {
 constexpr int kTemporaryBase = 1000;
 // Upper bound for "begins with": above every character a text can hold.
 const QString kHighest = QString::fromUcs4(U"\U0010FFFF");
+
+// "(a, b)": the segments from `first` up to `last`, with rec_no behind them when asked.
+void appendColumns(QString& out, const std::vector<QString>& segs, size_t first, size_t last, bool recno)
+{
+    out += u'(';
+    for (size_t i = first; i < last; ++i) {
+        if (i > first)
+            out += QLatin1StringView(", ");
+        out += segs[i];
+    }
+    if (recno)
+        out += last > first ? QLatin1StringView(", rec_no") : QLatin1StringView("rec_no");
+    out += u')';
+}
+
+// "(?, ?)" with that many marks.
+void appendMarks(QString& out, size_t count)
+{
+    out += u'(';
+    for (size_t i = 0; i < count; ++i)
+        out += i ? QLatin1StringView(", ?") : QLatin1StringView("?");
+    out += u')';
+}
 } // namespace
 
 WorkArea::WorkArea(DataSession& session, std::shared_ptr<Database> db, const TableDef& table, QString alias)
@@ -128,37 +151,35 @@ int WorkArea::comparePositions(const Position& a, const Position& b) const
 
 QString WorkArea::baseWhere(std::vector<SqlValue>& params, RangeBounds bounds) const
 {
-    QStringList where;
+    QString where;
+    const auto clause = [&where]() -> QString& {
+        if (!where.isEmpty())
+            where += QLatin1StringView(" AND ");
+        return where;
+    };
     if (!showDeleted())
-        where << QStringLiteral("rec_deleted = 0");
+        clause() += QLatin1StringView("rec_deleted = 0");
     if (const TagDef* tag = orderDef()) {
         for (const auto& c : tag->conditions)
-            where << storage::conditionSql(db_->dialect(), *table_, c);
+            clause() += storage::conditionSql(db_->dialect(), *table_, c);
         if (range_) {
             const auto& segs = orderSql().segments;
             auto low = keys::split(*table_, *tag, range_->first);
             auto high = keys::split(*table_, *tag, range_->second);
             if (!low.values.empty() && bounds != RangeBounds::HighOnly) {
-                QStringList cols, marks;
-                for (size_t i = 0; i < low.values.size(); ++i) {
-                    cols << segs[i];
-                    marks << QStringLiteral("?");
-                }
-                where << QStringLiteral("%1 >= ?").arg(segs[0]);
+                clause() += segs[0];
+                where += QLatin1StringView(" >= ?");
                 params.push_back(encodeSegment(0, low.values[0]));
-                where << QStringLiteral("(%1) >= (%2)")
-                             .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                appendColumns(clause(), segs, 0, low.values.size(), false);
+                where += QLatin1StringView(" >= ");
+                appendMarks(where, low.values.size());
                 for (size_t i = 0; i < low.values.size(); ++i)
                     params.push_back(encodeSegment(i, low.values[i]));
             }
             if (!high.values.empty() && bounds != RangeBounds::LowOnly) {
-                QStringList cols, marks;
-                for (size_t i = 0; i < high.values.size(); ++i) {
-                    cols << segs[i];
-                    marks << QStringLiteral("?");
-                }
-                where << QStringLiteral("(%1) <= (%2)")
-                             .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                appendColumns(clause(), segs, 0, high.values.size(), false);
+                where += QLatin1StringView(" <= ");
+                appendMarks(where, high.values.size());
                 for (size_t i = 0; i < high.values.size(); ++i) {
                     const bool last = i + 1 == high.values.size();
                     const FieldDef& f = table_->field(tag->segments[i].field);
@@ -171,10 +192,12 @@ QString WorkArea::baseWhere(std::vector<SqlValue>& params, RangeBounds bounds) c
         }
     }
     if (!filter_.sql.isEmpty()) {
-        where << QLatin1Char('(') + filter_.sql + QLatin1Char(')');
+        clause() += u'(';
+        where += filter_.sql;
+        where += u')';
         params.insert(params.end(), filter_.params.begin(), filter_.params.end());
     }
-    return where.isEmpty() ? QStringLiteral("1=1") : where.join(QStringLiteral(" AND "));
+    return where.isEmpty() ? QStringLiteral("1=1") : where;
 }
 
 QString WorkArea::orderBy(bool ascending) const
@@ -216,16 +239,6 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         std::sort(read.begin(), read.end());
         read.erase(std::unique(read.begin(), read.end()), read.end());
     }
-    QString selected;
-    if (read.empty()) {
-        selected = db_->selectList(*table_);
-    } else {
-        QStringList cols {QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
-        for (const int f : read)
-            cols << (db_->hasColumn(*table_, f) ? quoteIdentifier(table_->field(f).name)
-                                                : storage::blankLiteral(db_->dialect(), table_->field(f)));
-        selected = cols.join(QStringLiteral(", "));
-    }
     std::vector<SqlValue> params;
     // From a position inside the key range the bound behind it says nothing more, and the engine might walk
     // the index from that bound instead of from the position (measured on SQLite: 270 ms a step half-way
@@ -236,8 +249,6 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
     QString where = baseWhere(params, bounds);
     if (from) {
         const auto& segs = orderSql().segments;
-        QStringList cols, marks;
-        std::vector<SqlValue> keyParams;
         // A position on fewer segments than the order has (a seek) stands before every row that begins with it.
         const size_t n = std::min(segs.size(), from->key.size());
         // A leading bound lets the engine walk the index: on SQLite the row-value comparison with the record
@@ -254,42 +265,35 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         size_t pinned = 0;
         while (pinned < plain && pinnedTo(tag->segments[pinned].field, from->key[pinned]))
             ++pinned;
-        const QString lead = forward ? QStringLiteral(">=") : QStringLiteral("<=");
+        const QLatin1StringView lead = forward ? QLatin1StringView(" >= ") : QLatin1StringView(" <= ");
         if (plain - pinned >= 2) {
-            QStringList leadCols, leadMarks;
-            for (size_t i = pinned; i < plain; ++i) {
-                leadCols << segs[i];
-                leadMarks << QStringLiteral("?");
+            where += QLatin1StringView(" AND ");
+            appendColumns(where, segs, pinned, plain, false);
+            where += lead;
+            appendMarks(where, plain - pinned);
+            for (size_t i = pinned; i < plain; ++i)
                 params.push_back(encodeSegment(i, from->key[i]));
-            }
-            where += QStringLiteral(" AND (%1) %2 (%3)")
-                         .arg(leadCols.join(QStringLiteral(", ")), lead, leadMarks.join(QStringLiteral(", ")));
         } else if (pinned < n) {
-            where += QStringLiteral(" AND %1 %2 ?").arg(segs[pinned], lead);
+            where += QLatin1StringView(" AND ");
+            where += segs[pinned];
+            where += lead;
+            where += u'?';
             params.push_back(encodeSegment(pinned, from->key[pinned]));
         }
-        for (size_t i = 0; i < n; ++i) {
-            cols << segs[i];
-            marks << QStringLiteral("?");
-            keyParams.push_back(encodeSegment(i, from->key[i]));
-        }
-        QString op = forward ? QStringLiteral(">=") : QStringLiteral("<");
-        if (n == segs.size()) {
-            cols << QStringLiteral("rec_no");
-            marks << QStringLiteral("?");
-            // A new row's place is after every stored row with the same key.
-            keyParams.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
-            op = forward ? QStringLiteral(">") : QStringLiteral("<");
-        }
-        where += QStringLiteral(" AND (%1) %2 (%3)")
-                     .arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
-        params.insert(params.end(), keyParams.begin(), keyParams.end());
+        // On every segment, the position's record number too: a new row's place is after every stored row
+        // with the same key.
+        const bool whole = n == segs.size();
+        where += QLatin1StringView(" AND ");
+        appendColumns(where, segs, 0, n, whole);
+        where += whole ? (forward ? QLatin1StringView(" > ") : QLatin1StringView(" < "))
+                       : (forward ? QLatin1StringView(" >= ") : QLatin1StringView(" < "));
+        appendMarks(where, whole ? n + 1 : n);
+        for (size_t i = 0; i < n; ++i)
+            params.push_back(encodeSegment(i, from->key[i]));
+        if (whole)
+            params.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
     }
-    // One pass over the text: a second arg() would scan the whole select list again.
-    const QString sql
-        = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
-              .arg(selected, quoteIdentifier(table_->name()), where, orderBy(forward), QString::number(limit));
-    Statement& st = db_->statement(sql);
+    Statement& st = rowStatement(read, where, forward, limit);
     st.execute(params);
     std::vector<Record> out;
     auto number = [](const SqlValue& v) {
@@ -299,7 +303,8 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
             return t->toLongLong();
         return qint64(0);
     };
-    while (st.next()) {
+    // No step past the last row asked: the engine would look for one more.
+    while (static_cast<int>(out.size()) < limit && st.next()) {
         if (read.empty()) {
             out.push_back(db_->rowFrom(*table_, st));
             continue;
@@ -314,6 +319,40 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
     }
     st.finish();
     return out;
+}
+
+Statement& WorkArea::rowStatement(const std::vector<int>& read, const QString& where, bool forward, int limit)
+{
+    // The select list is the long part of the text (every field of the table): the statement is found by the
+    // rest, and the whole text is made only when it is not known yet.
+    QString key = where;
+    key += forward ? QLatin1StringView("|>") : QLatin1StringView("|<");
+    key += QString::number(order_);
+    key += u'|';
+    key += QString::number(limit);
+    for (const int f : read) {
+        key += u',';
+        key += QString::number(f);
+    }
+    const quint64 generation = db_->statementGeneration();
+    if (const auto it = rowStatements_.find(key); it != rowStatements_.end() && it->second.first == generation)
+        return *it->second.second;
+    QString selected;
+    if (read.empty()) {
+        selected = db_->selectList(*table_);
+    } else {
+        QStringList cols {QStringLiteral("rec_no"), QStringLiteral("rec_deleted")};
+        for (const int f : read)
+            cols << (db_->hasColumn(*table_, f) ? quoteIdentifier(table_->field(f).name)
+                                                : storage::blankLiteral(db_->dialect(), table_->field(f)));
+        selected = cols.join(QStringLiteral(", "));
+    }
+    // One pass over the text: a second arg() would scan the whole select list again.
+    Statement& st = db_->statement(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT %5")
+            .arg(selected, quoteIdentifier(table_->name()), where, orderBy(forward), QString::number(limit)));
+    rowStatements_.insert_or_assign(std::move(key), std::pair {generation, &st});
+    return st;
 }
 
 bool WorkArea::pinnedTo(int field, const Value& v) const
@@ -392,17 +431,16 @@ bool WorkArea::step(const Position* from, bool forward)
     for (;;) {
         std::optional<Record> stored = dbNeighbour(at ? &*at : nullptr, forward);
         std::optional<Record> added = pending_.empty() ? std::nullopt : pendingNeighbour(at ? &*at : nullptr, forward);
-        std::optional<Record> next;
-        if (stored && added) {
-            int c = comparePositions(positionOf(*stored), positionOf(*added));
-            next = (forward ? c < 0 : c > 0) ? stored : added;
-        } else {
-            next = stored ? stored : added;
-        }
-        if (!next)
+        if (!stored && !added)
             return false;
-        Record shown = overlay(*next);
-        at = positionOf(*next);
+        bool takeStored = stored.has_value();
+        if (stored && added) {
+            const int c = comparePositions(positionOf(*stored), positionOf(*added));
+            takeStored = forward ? c < 0 : c > 0;
+        }
+        Record next = std::move(takeStored ? *stored : *added);
+        at = positionOf(next);
+        Record shown = overlay(std::move(next));
         if (shown.deleted() && !showDeleted())
             continue;
         if (!passesResidual(shown))
@@ -557,7 +595,7 @@ bool WorkArea::seek(const QString& key, bool exact)
         found_ = memo->found;
         return found_;
     }
-    const Record left = eof_ ? Record() : current_;
+    const Record left = memo && !eof_ ? current_ : Record();
     const auto remember = [&] {
         if (!memo)
             return;
@@ -743,8 +781,19 @@ void WorkArea::appendRecord(const Record& r)
         return;
     }
     leaveRow();
-    Record row(*table_);
-    row.copyByName(r);
+    Record row = [&] {
+        if (r.table() != table_) {
+            Record copy(*table_);
+            copy.copyByName(r);
+            return copy;
+        }
+        // A row of this table: each value in its stored form, without a name looked up or compared.
+        std::vector<Value> values;
+        values.reserve(static_cast<size_t>(table_->fieldCount()));
+        for (int i = 0; i < table_->fieldCount(); ++i)
+            values.push_back(table_->field(i).normalise(r.value(i)));
+        return Record(*table_, std::move(values));
+    }();
     SingleWrite tx(*db_);
     qint64 recno = db_->insertRow(*table_, row);
     tx.commit();

@@ -6,6 +6,7 @@
 #include "platform/data/database.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace orv::data {
 
@@ -141,6 +142,8 @@ private:
     [[nodiscard]] int comparePositions(const Position& a, const Position& b) const;
     std::optional<Record> dbNeighbour(const Position* from, bool forward);
     std::vector<Record> dbRows(const Position* from, bool forward, int limit, const std::vector<int>* fields = nullptr);
+    // The statement of a row read: the fields read (empty: all), the condition, the direction and the limit.
+    Statement& rowStatement(const std::vector<int>& read, const QString& where, bool forward, int limit);
     std::optional<Record> pendingNeighbour(const Position* from, bool forward) const;
     // The filter holds the field to that value on every row.
     [[nodiscard]] bool pinnedTo(int field, const Value& v) const;
@@ -175,6 +178,9 @@ private:
         QString ascending, descending;
     };
     mutable OrderSql orderSql_;
+    // The database's statements of the row reads, by all of their text but the select list, with the
+    // database's statement generation they were found in.
+    std::unordered_map<QString, std::pair<quint64, Statement*>> rowStatements_;
     const OrderSql& orderSql() const;
     Filter filter_;
     std::optional<std::pair<QString, QString>> range_;

@@ -120,20 +120,25 @@ NumberRange normalizedRange(const NumberRange& range)
 
 BookPeriod searchPeriod(data::DataSession& session, const QDate& date, int fromYear, int downToYear, int walk)
 {
+    if (fromYear < downToYear)
+        return {0, 0};
+    // Every period of the years searched, in one statement; each year walks them from its own first one.
+    Query q(session.database());
+    auto p = q.from(pepx);
+    q.where(p.col(pepx.pe_bkj) >= Value(downToYear)).orderBy(p.col(pepx.pe_bkj)).orderBy(p.col(pepx.pe_per));
+    q.select(p.all());
+    auto cursor = q.run(QStringLiteral("tr_periodes"));
+    std::vector<Record> rows;
+    for (cursor->goTop(); !cursor->eof(); cursor->skip())
+        rows.push_back(cursor->current());
     for (int y = fromYear; y >= downToYear; --y) {
-        Query q(session.database());
-        auto p = q.from(pepx);
-        q.where(p.col(pepx.pe_bkj) >= Value(y)).orderBy(p.col(pepx.pe_bkj)).orderBy(p.col(pepx.pe_per));
-        q.select(p.all());
-        auto rows = q.run(QStringLiteral("tr_periodes"));
-        rows->goTop();
-        if (rows->eof() || rows->current()[pepx.pe_bkj].toInt() != y || rows->current()[pepx.pe_per].toInt() != 1)
+        auto first = std::find_if(rows.begin(), rows.end(), [y](const Record& r) { return r[pepx.pe_bkj].toInt() >= y; });
+        if (first == rows.end() || (*first)[pepx.pe_bkj].toInt() != y || (*first)[pepx.pe_per].toInt() != 1)
             continue; // the year has no period 1
-        for (int n = 1; n <= walk && !rows->eof(); ++n, rows->skip()) {
-            const Record& r = rows->current();
-            if (r[pepx.pe_bda] <= date && r[pepx.pe_eda] >= date)
+        int n = 1;
+        for (auto it = first; n <= walk && it != rows.end(); ++n, ++it)
+            if ((*it)[pepx.pe_bda] <= date && (*it)[pepx.pe_eda] >= date)
                 return {y, n};
-        }
     }
     return {0, 0};
 }
@@ -437,7 +442,8 @@ InvoiceTransfer::Outcome InvoiceTransfer::transfer(const QString& kind, const QS
         book(d, journalLock);
         writeHistory(d);
         write(QStringLiteral("verwijderen"));
-        if (!headers.goTo(recno))
+        // The area still stands on the header it read under the lock, unless the booking moved it.
+        if (headers.recno() != recno && !headers.goTo(recno))
             throw Error(ErrorKind::Missing, QStringLiteral("De hoofding is verdwenen"));
         headers.remove();
         routines::CleanDoc(session_, kind, number);
@@ -515,6 +521,8 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
     // The euro coefficient; a euro document without a rate counts 1.
     const QString currency = text::trim(h[f_hfpx.hf_mnt]);
     const auto rate = routines::findRate(session_, date, currency);
+    if (!currency.isEmpty())
+        d.rate = rate;
     if (rate && !rate->coef2.isZero()) {
         d.coefficient = rate->coef2;
     } else if (currency == QLatin1StringView("EUR") || d.currencyAbbreviation == QLatin1StringView("EUR")) {
@@ -551,8 +559,10 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
 
     // The customer's date of last sale; a customer that another workstation is editing keeps its date.
     write(QStringLiteral("klant"));
+    // The checks left the area on the customer's row; the lock reads it again.
     WorkArea& customers = area(klpx);
-    if (customers.seek(customer, true) && customers.tryLock()) {
+    const bool onCustomer = d.customer.recno() > 0 && customers.recno() == d.customer.recno();
+    if ((onCustomer || customers.seek(customer, true)) && customers.tryLock()) {
         customers.set(klpx.kl_datv, date);
         customers.unlock();
     }
@@ -900,35 +910,51 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
         for (rows->goTop(); !rows->eof(); rows->skip())
             known.insert(rows->current().value(0).text() + rows->current().value(1).text());
     }
+    // The lines with what the history takes of their articles, in one statement.
     Query q(session_.database());
     auto l = q.from(f_dfpx);
+    const Query::TableRef ar(&f_arpx, QStringLiteral("a"));
+    auto a = q.leftJoin(
+        f_arpx, l.col(f_dfpx.df_grc) == ar.col(f_arpx.ar_grc) && l.col(f_dfpx.df_art) == ar.col(f_arpx.ar_cod),
+        ar.alias());
     q.where(l.col(f_dfpx.df_doc) == Value(d.kind) && l.col(f_dfpx.df_nr) == Value(d.number))
         .orderBy(l.col(f_dfpx.df_rnr))
         .orderBy(l.col(f_dfpx.df_det))
-        .select(l.all());
+        .select(l.all())
+        .select(a.col(f_arpx.ar_cod), QStringLiteral("acod"))
+        .select(a.col(f_arpx.ar_akp), QStringLiteral("akp"))
+        .select(a.col(f_arpx.ar_nakp), QStringLiteral("nakp"))
+        .select(a.col(f_arpx.ar_datv), QStringLiteral("datv"));
     auto rows = q.run(QStringLiteral("tr_lijnen"));
-    WorkArea& articles = area(f_arpx);
-    articles.setOrder(f_arpx.arcod.index);
+    const data::TableDef& joined = rows->table();
+    const int articleCode = joined.fieldIndex(QStringLiteral("acod"));
+    const int articlePurchase = joined.fieldIndex(linesOnly ? QStringLiteral("nakp") : QStringLiteral("akp"));
+    const int articleSold = joined.fieldIndex(QStringLiteral("datv"));
     WorkArea& history = area(f_fhpx);
+    // The articles given the document's date by an earlier line.
+    std::set<std::pair<QString, QString>> dated;
     const routines::CurrencySettings currency = settings_.prices.currency;
-    // One rate for every line of the document.
+    // One rate for every line of the document: the one the checks found.
     const QString lineCurrency = h[f_hfpx.hf_mnt];
-    const auto rate
-        = text::trim(lineCurrency).isEmpty() ? std::nullopt : routines::findRate(session_, date, lineCurrency);
+    const auto& rate = d.rate;
     for (rows->goTop(); !rows->eof(); rows->skip()) {
         const Record& r = rows->current();
         if (known.count(r[f_dfpx.df_rnr] + r[f_dfpx.df_det]))
             continue;
         Decimal purchase;
-        if (!text::trim(r[f_dfpx.df_art]).isEmpty()) {
-            Record ak(f_arpx);
-            ak.set(f_arpx.ar_grc, r[f_dfpx.df_grc]);
-            ak.set(f_arpx.ar_cod, r[f_dfpx.df_art]);
-            if (articles.seek(articles.keyOf(f_arpx.arcod, ak), true)) {
-                purchase = linesOnly ? articles[f_arpx.ar_nakp] : articles[f_arpx.ar_akp];
-                // An article that has the date already is left alone (no lock, no write); one that another
-                // workstation is editing keeps its date.
-                if (articles.current()[f_arpx.ar_datv] != date && articles.tryLock()) {
+        // A line without a stored article has none joined: its code comes back blank.
+        if (!text::trim(r[f_dfpx.df_art]).isEmpty() && !text::trim(r.value(articleCode).text()).isEmpty()) {
+            purchase = r.value(articlePurchase).number();
+            // An article that has the date already is left alone (no lock, no write); one that another
+            // workstation is editing keeps its date.
+            const std::pair article {r[f_dfpx.df_grc], r[f_dfpx.df_art]};
+            if (r.value(articleSold).date() != date && dated.insert(article).second) {
+                WorkArea& articles = area(f_arpx);
+                articles.setOrder(f_arpx.arcod.index);
+                Record ak(f_arpx);
+                ak.set(f_arpx.ar_grc, article.first);
+                ak.set(f_arpx.ar_cod, article.second);
+                if (articles.seek(articles.keyOf(f_arpx.arcod, ak), true) && articles.tryLock()) {
                     articles.set(f_arpx.ar_datv, date);
                     articles.unlock();
                 }

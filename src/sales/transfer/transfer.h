@@ -12,6 +12,7 @@
 
 #include "platform/base/decimal.h"
 #include "platform/data/record.h"
+#include "routines/currency.h"
 #include "routines/prices.h"
 #include "sales/locks.h"
 
@@ -184,6 +185,7 @@ private:
         QString currencyAbbreviation;
         BookPeriod period;
         Decimal coefficient = 1;
+        std::optional<routines::RateRow> rate; // of the document's currency on its date; none without a currency
         QString journal;
         qint64 matching = 0; // the matching code of the customer's row and its payment
     };

@@ -2,6 +2,7 @@
 #include "platform/base/error.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using orv::Decimal;
 
@@ -36,6 +37,11 @@ TEST(Decimal, TextAndScaledForms)
     EXPECT_EQ(Decimal::of("12.345").toScaled(2), 1235);
     EXPECT_EQ(Decimal::of("-12.345").toScaled(2), -1235);
     EXPECT_EQ(Decimal::fromScaled(-1235, 2).toString(), QStringLiteral("-12.35"));
+    EXPECT_EQ(Decimal::fromScaled(0, 4), Decimal());
+    EXPECT_EQ(Decimal::fromScaled(std::numeric_limits<long long>::min(), 0).toString(),
+              QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(Decimal::fromScaled(7, 40).toString(), QStringLiteral("0.0000000000000000000000000000000000000007"));
+    EXPECT_EQ(Decimal::fromScaled(150, 2) + Decimal::of("0.5"), Decimal(2));
     EXPECT_EQ(Decimal::of("1.50").scale(), 1);
     for (const char* bad : {"", "abc", "1.2.3", "1,5", "--1", "1e"})
         EXPECT_FALSE(Decimal::parse(std::string_view(bad))) << bad;

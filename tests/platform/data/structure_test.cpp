@@ -85,6 +85,10 @@ TEST_P(StructureTest, OlderStructureIsBroughtUpToDateKeepingEveryValue)
                             "A3|Artikel nummer 3 é|37.02|-21|0|3"}));
     a.setOrder(newDef.byOms);
     EXPECT_TRUE(a.seek(QStringLiteral("ARTIKEL NUMMER 3")));
+    // A structure update lets go of the database's statements, those that the area keeps for its reads too.
+    db2->updateStructure(newDef);
+    EXPECT_TRUE(a.seek(QStringLiteral("ARTIKEL NUMMER 1")));
+    EXPECT_EQ(a[newDef.code], u"A1");
 
     // Record numbers keep rising after the rebuild.
     Record r(newDef);

@@ -239,6 +239,31 @@ TEST_P(TransferTest, AnInvoiceAndACreditNoteBookAsWorkedOutByHand)
     EXPECT_EQ(count(f_fhpx), 4);
 }
 
+TEST_P(TransferTest, ThePeriodOfADateIsSoughtFromTheYearAfterItDownAndMayRunOnIntoTheNextYear)
+{
+    // Beside 2026 by the month: book year 2027 from July 2026, 2024 by the month, and 2025 without its first period.
+    const auto periods = [&](int year, QDate first, int from) {
+        for (int p = from; p <= 12; ++p) {
+            const QDate begin = first.addMonths(p - 1);
+            add(pepx, {{"pe_bkj", year}, {"pe_per", p}, {"pe_bda", begin}, {"pe_eda", begin.addMonths(1).addDays(-1)}});
+        }
+    };
+    periods(2027, QDate(2026, 7, 1), 1);
+    periods(2024, QDate(2024, 1, 1), 1);
+    periods(2025, QDate(2025, 1, 1), 2);
+    struct Case {
+        QDate date;
+        int year;
+        int period;
+    };
+    for (const Case& c : {Case {QDate(2026, 3, 14), 2026, 3}, Case {QDate(2026, 12, 15), 2027, 6},
+                          Case {QDate(2025, 2, 10), 2024, 13}, Case {QDate(2024, 6, 30), 2024, 6},
+                          Case {QDate(2023, 5, 5), 2020, 0}}) {
+        const sales::BookPeriod found = sales::findPeriod(*session, c.date);
+        EXPECT_EQ(std::pair(found.year, found.period), std::pair(c.year, c.period)) << c.date.toString().toStdString();
+    }
+}
+
 TEST_P(TransferTest, CashDiscountWithVatOnTheDiscountedAmountAndPricesIncludingVat)
 {
     settings.vatOnDiscounted = true;
@@ -553,6 +578,56 @@ TEST_P(TransferTest, ACashPaymentWaitsForTheJournalThatAnotherWorkstationHolds)
     journals.unlock();
     EXPECT_EQ(transfer("F", "00000003"), InvoiceTransfer::Outcome::Transferred);
     EXPECT_EQ(count(hfid), 1);
+}
+
+TEST_P(TransferTest, TheHistoryTakesEachLinesPurchasePriceAndTheArticleTheDateOfTheInvoice)
+{
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "MEEL"}, {"ar_akp", d("2.5")}, {"ar_datv", QDate(2025, 1, 1)}});
+    document("F", "00000012");
+    line("F", "00000012", "000020", "3", "700000", "2", "50", "0", "MEEL");
+    line("F", "00000012", "000040", "3", "700000", "1", "50", "0", "MEEL");
+    line("F", "00000012", "000060", "3", "700000", "1", "10", "0", "GEEN"); // no such article
+    line("F", "00000012", "000080", "3", "700000", "1", "5"); // a line of text and a price
+    ASSERT_EQ(transfer("F", "00000012"), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+    std::vector<std::pair<QString, Decimal>> history;
+    for (const data::Record& r : rows(f_fhpx, QStringLiteral("fh_nrf"), QStringLiteral("00000012")))
+        history.emplace_back(r[f_fhpx.fh_det], r[f_fhpx.fh_akp]);
+    std::sort(history.begin(), history.end());
+    EXPECT_EQ(history,
+              (std::vector<std::pair<QString, Decimal>> {
+                  {"000020", d("2.5")}, {"000040", d("2.5")}, {"000060", Decimal()}, {"000080", Decimal()}}));
+    EXPECT_EQ(rows(f_arpx, QStringLiteral("ar_cod"), QStringLiteral("MEEL")).at(0)[f_arpx.ar_datv], QDate(2026, 3, 14));
+}
+
+TEST_P(TransferTest, AnInvoiceTakesOneStatementMorePerLineAndTwoCommits)
+{
+    for (int i = 0; i < 5; ++i)
+        add(f_arpx, {{"ar_grc", "GRP"},
+                     {"ar_cod", ("ART" + QByteArray::number(i)).constData()},
+                     {"ar_datv", QDate(2026, 3, 14)}});
+    const auto transferred = [&](const char* number, int lines) {
+        document("F", number);
+        for (int i = 0; i < lines; ++i) {
+            const QByteArray code = "ART" + QByteArray::number(i);
+            line("F", number, QByteArray::number(20 * (i + 1)).rightJustified(6, '0').constData(), "3", "700000", "1",
+                 "10", "0", code.constData());
+        }
+        const data::Connection::Activity before = db->connection().activity;
+        EXPECT_EQ(transfer("F", number), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+        const data::Connection::Activity& after = db->connection().activity;
+        return std::pair(after.statements - before.statements, after.durableCommits - before.durableCommits);
+    };
+    transferred("00000001", 1); // what is read once per program
+    const auto [five, fiveCommits] = transferred("00000002", 5);
+    const auto [one, oneCommits] = transferred("00000003", 1);
+    // Its row of the history: the articles come with the lines.
+    EXPECT_EQ(five - one, 4);
+    EXPECT_LE(one, 46);
+    // The matching code drawn, then the booking.
+    if (db->dialect() == data::Dialect::Sqlite) {
+        EXPECT_EQ(oneCommits, 2);
+        EXPECT_EQ(fiveCommits, 2);
+    }
 }
 
 TEST_P(TransferTest, IntrastatRowsForAnEuCustomer)
