@@ -74,24 +74,62 @@ QString newDetail(DataSession& session, const QString& table, const QString& tag
     return QString::number(code).rightJustified(6, QLatin1Char('0'));
 }
 
-Decimal Omzet_Per_Klant(DataSession& session, const QString& customer, int year, const QString& kind)
+namespace {
+
+// The sales journal rows of a customer dated from `from` to `to` (of one document kind when given), each
+// with its turnover in euro: book years kept in francs are converted at 40.3399 a euro.
+void forEachSale(DataSession& session, const QString& customer, const QDate& from, const QDate& to,
+                 const QString& kind, const std::function<void(const QDate& date, const QString& kind,
+                                                               const Decimal& amount)>& each)
 {
     using schema::hipx;
     detail::CallerArea caller(session);
+    data::Query q(session.database());
+    q.from(hipx);
     data::Cond where = hi(hipx.hi_cde) == Value("K") && hi(hipx.hi_drk) == Value(text::trim(customer))
-        && hi(hipx.hi_dat) >= Value(QDate(year, 1, 1)) && hi(hipx.hi_dat) <= Value(QDate(year, 12, 31))
-        && hi(hipx.hi_typ) == Value("V");
+        && hi(hipx.hi_dat) >= Value(from) && hi(hipx.hi_dat) <= Value(to) && hi(hipx.hi_typ) == Value("V");
     if (!text::trim(kind).isEmpty())
         where = where && hi(hipx.hi_dok) == Value(text::trim(kind));
-    auto rows = hipxRows(session, where);
+    q.where(where);
+    q.select({hi(hipx.hi_dat), hi(hipx.hi_dok), hi(hipx.hi_bkj), hi(hipx.hi_zcf)});
+    auto rows = q.run(QStringLiteral("_historiek"));
     std::map<int, bool> euro;
-    Decimal turnover;
     for (rows->goTop(); !rows->eof(); rows->skip()) {
-        const Decimal amount = rows->value(QStringLiteral("hi_zcf")).number();
-        const int bookYear = static_cast<int>(rows->value(QStringLiteral("hi_bkj")).number().toInt());
-        turnover += bookYearInEuro(session, bookYear, euro) ? amount : (amount / Decimal::of("40.3399")).round(2);
+        const Record& r = rows->current();
+        const Decimal amount = r.value(3).number();
+        const int bookYear = static_cast<int>(r.value(2).number().toInt());
+        each(r.value(0).date(), text::trim(r.value(1).text()),
+             bookYearInEuro(session, bookYear, euro) ? amount : (amount / Decimal::of("40.3399")).round(2));
     }
+}
+
+} // namespace
+
+Decimal Omzet_Per_Klant(DataSession& session, const QString& customer, int year, const QString& kind)
+{
+    Decimal turnover;
+    forEachSale(session, customer, QDate(year, 1, 1), QDate(year, 12, 31), kind,
+                [&](const QDate&, const QString&, const Decimal& amount) { turnover += amount; });
     return turnover;
+}
+
+std::vector<YearSales> salesPerYear(DataSession& session, const QString& customer, int first, int last)
+{
+    std::vector<YearSales> years;
+    for (int year = first; year <= last; ++year)
+        years.push_back({year, {}, {}, {}});
+    if (years.empty())
+        return years;
+    forEachSale(session, customer, QDate(first, 1, 1), QDate(last, 12, 31), {},
+                [&](const QDate& date, const QString& kind, const Decimal& amount) {
+                    YearSales& y = years[static_cast<size_t>(date.year() - first)];
+                    y.total += amount;
+                    if (kind == QLatin1String("F"))
+                        y.invoices += amount;
+                    else if (kind == QLatin1String("K"))
+                        y.credits += amount;
+                });
+    return years;
 }
 
 Decimal Openstaand_Bedrag(DataSession& session, int bookYear, const QString& kind, const QString& code, bool* overdue,

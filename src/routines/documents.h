@@ -22,6 +22,15 @@ QString newDetail(data::DataSession& session, const QString& table, const QStrin
 // The customer's sales turnover of the calendar year, of one document kind ("F" invoices, "K" credit
 // notes) when given; book years kept in francs are converted at 40.3399 a euro.
 Decimal Omzet_Per_Klant(data::DataSession& session, const QString& customer, int year, const QString& kind = {});
+// The same turnover of each calendar year from `first` to `last`, oldest first, read at once: of all
+// documents, of the invoices and of the credit notes.
+struct YearSales {
+    int year = 0;
+    Decimal total;
+    Decimal invoices;
+    Decimal credits;
+};
+std::vector<YearSales> salesPerYear(data::DataSession& session, const QString& customer, int first, int last);
 
 // The open amount of a customer ("K") or supplier ("L") in the current book year (`ms_lbj`), less the
 // customer's cheques; 0 when the cheques cover 96 % of it. `overdue` tells whether an amount past its due

@@ -50,6 +50,13 @@ public:
             Stretch()};
     }
 
+    void built() override
+    {
+        for (int d = 1; d <= openingDays; ++d)
+            for (int t = 1; t <= openingTimes; ++t)
+                boxes_[index(d, t)] = form().control(openingBoxName(d, t));
+    }
+
     void recordSelected() override
     {
         const QString packed = form().record()[klpx.kl_openingsuren];
@@ -66,13 +73,17 @@ public:
         std::array<QString, openingDays * openingTimes> times;
         for (int d = 1; d <= openingDays; ++d)
             for (int t = 1; t <= openingTimes; ++t)
-                times[static_cast<size_t>((d - 1) * openingTimes + t - 1)] = boxText(d, t);
+                times[index(d, t)] = boxText(d, t);
         form().record().set(klpx.kl_openingsuren, packOpeningHours(times));
         return true;
     }
 
 private:
-    [[nodiscard]] ui::Control* box(int day, int time) const { return form().control(openingBoxName(day, time)); }
+    [[nodiscard]] static size_t index(int day, int time)
+    {
+        return static_cast<size_t>((day - 1) * openingTimes + time - 1);
+    }
+    [[nodiscard]] ui::Control* box(int day, int time) const { return boxes_[index(day, time)]; }
 
     // What the box holds; a time worth 0 minutes is empty.
     [[nodiscard]] QString boxText(int day, int time) const
@@ -83,6 +94,8 @@ private:
         const QString t = text::trim(c->binding().read().text());
         return routines::Uur2Min(t) > Decimal(0) ? t : QString();
     }
+
+    std::array<ui::Control*, openingDays * openingTimes> boxes_ {}; // the boxes by day and time, once built
 };
 
 } // namespace

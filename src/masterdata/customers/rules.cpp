@@ -165,16 +165,10 @@ Decimal creditShare(const Decimal& invoices, const Decimal& credits)
 
 std::vector<YearTurnover> turnover(data::DataSession& s, const QString& code, const QDate& today)
 {
+    const std::vector<routines::YearSales> years = routines::salesPerYear(s, code, today.year() - 4, today.year());
     std::vector<YearTurnover> out;
-    for (int i = 0; i < 5; ++i) {
-        YearTurnover t;
-        t.year = today.year() - i;
-        t.total = routines::Omzet_Per_Klant(s, code, t.year);
-        t.invoices = routines::Omzet_Per_Klant(s, code, t.year, QStringLiteral("F"));
-        t.credits = routines::Omzet_Per_Klant(s, code, t.year, QStringLiteral("K"));
-        t.creditShare = creditShare(t.invoices, t.credits);
-        out.push_back(t);
-    }
+    for (auto y = years.rbegin(); y != years.rend(); ++y)
+        out.push_back({y->year, y->total, y->invoices, y->credits, creditShare(y->invoices, y->credits)});
     return out;
 }
 

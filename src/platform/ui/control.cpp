@@ -141,8 +141,10 @@ void Control::refresh()
     if (!widget_)
         return;
     refreshing();
-    widget_->setVisible(shown());
+    // Its marks first: a widget is polished when it is first made visible, and a mark set before that costs
+    // no second polish.
     applyEditable(editable());
+    widget_->setVisible(shown());
     if (!form_->isFocusedControl(this) || !dirty())
         load();
     refreshed();
@@ -423,16 +425,25 @@ bool Control::marked(const QWidget* w, const char* name, const QVariant& value)
     return false;
 }
 
+// A widget not yet polished takes the mark as it is: the style reads it when it polishes the widget.
 void Control::mark(QWidget* w, const char* name, bool value)
 {
-    if (w && !marked(w, name, value))
+    if (!w || marked(w, name, value))
+        return;
+    if (w->testAttribute(Qt::WA_WState_Polished))
         theme::setStyleProperty(w, name, value);
+    else
+        w->setProperty(name, value);
 }
 
 void Control::mark(QWidget* w, const char* name, const QString& value)
 {
-    if (w && !marked(w, name, value))
+    if (!w || marked(w, name, value))
+        return;
+    if (w->testAttribute(Qt::WA_WState_Polished))
         theme::setStyleText(w, name, value);
+    else
+        w->setProperty(name, value);
 }
 
 } // namespace orv::ui

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 #include <QTimer>
 
 namespace orv::ui {
@@ -101,11 +103,35 @@ protected:
     }
 };
 
+// A choice as wide as its widest item, as QComboBox::AdjustToContents makes it, but without that policy's
+// cost: it makes the popup list of every box at once, while most boxes of a form are never opened.
 class KeyComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit KeyComboBox(QWidget* parent) : QComboBox(parent)
+    {
+        setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+        QAbstractItemModel* items = model();
+        const auto changed = [this] {
+            hint_ = QSize();
+            updateGeometry();
+        };
+        connect(items, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(items, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(items, &QAbstractItemModel::dataChanged, this, changed);
+        connect(items, &QAbstractItemModel::modelReset, this, changed);
+        connect(items, &QAbstractItemModel::layoutChanged, this, changed);
+    }
     std::function<bool(QKeyEvent*)> onKey;
     std::function<void()> onRightClick;
+
+    QSize sizeHint() const override
+    {
+        if (sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow)
+            return QComboBox::sizeHint();
+        if (!hint_.isValid())
+            hint_ = contentsHint();
+        return hint_;
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
@@ -125,6 +151,47 @@ protected:
         }
         QComboBox::contextMenuEvent(e);
     }
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange)
+            hint_ = QSize();
+        QComboBox::changeEvent(e);
+    }
+
+private:
+    // The widest item's text (and icon), at least the minimum contents length, in the style's frame.
+    [[nodiscard]] QSize contentsHint() const
+    {
+        const QFontMetrics& fm = fontMetrics();
+        const QSize icon = iconSize();
+        bool hasIcon = false;
+        QSize hint;
+        if (count() == 0)
+            hint.rwidth() = 7 * fm.horizontalAdvance(QLatin1Char('x'));
+        for (int i = 0; i < count(); ++i) {
+            int width = fm.boundingRect(itemText(i)).width();
+            if (!itemIcon(i).isNull()) {
+                hasIcon = true;
+                width += icon.width() + 4;
+            }
+            hint.setWidth(std::max(hint.width(), width));
+        }
+        if (minimumContentsLength() > 0) {
+            qint64 least = qint64 {minimumContentsLength()} * fm.horizontalAdvance(QLatin1Char('X'));
+            if (hasIcon)
+                least += icon.width() + 4;
+            if (least <= QWIDGETSIZE_MAX)
+                hint.setWidth(std::max(hint.width(), static_cast<int>(least)));
+        }
+        hint.setHeight(std::max(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+        if (hasIcon)
+            hint.setHeight(std::max(hint.height(), icon.height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, hint, this);
+    }
+
+    mutable QSize hint_;
 };
 
 bool plainKey(const QKeyEvent* e)
@@ -811,7 +878,6 @@ ComboBox::ComboBox(FormWindow& form, QString name, std::unique_ptr<Binding> bind
         if (source_.kind() != RowSource::Kind::Array)
             requery();
     };
-    combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo_->setMinimumContentsLength(8);
     setWidget(combo_);
     fill();

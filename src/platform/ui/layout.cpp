@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +51,47 @@ ControlSpec combo(FieldRef f, std::initializer_list<ComboBox::Item> items)
 }
 
 namespace {
+
+// The tabs of a Pages node. A plain QTabWidget answers every layout request that comes up from a page (a label
+// given another text asks its layout again) by placing its tab bar and its pages anew and repainting itself
+// whole: its tab bar and every widget of the page in front, at each record shown. Here a request that leaves
+// the tab bar and the pages where they are only passes the pages' new size hints on; the page's own layout
+// has already moved and repainted what changed in it.
+class PageTabs : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::LayoutRequest && isVisible() && placed()) {
+            updateGeometry();
+            return true;
+        }
+        return QTabWidget::event(e);
+    }
+
+private:
+    // The tab bar, the pages and the corner widgets stand where the style puts them for the present size.
+    [[nodiscard]] bool placed() const
+    {
+        auto* pages = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!pages)
+            return false;
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        auto at = [&](QStyle::SubElement e) { return style()->subElementRect(e, &option, this); };
+        auto cornerAt = [&](Qt::Corner c, QStyle::SubElement e) {
+            QWidget* w = cornerWidget(c);
+            return !w || w->geometry() == at(e);
+        };
+        return tabBar()->geometry() == at(QStyle::SE_TabWidgetTabBar)
+            && pages->geometry() == at(QStyle::SE_TabWidgetTabContents)
+            && cornerAt(Qt::TopLeftCorner, QStyle::SE_TabWidgetLeftCorner)
+            && cornerAt(Qt::TopRightCorner, QStyle::SE_TabWidgetRightCorner);
+    }
+};
+
 template <class C> ControlSpec& on(ControlSpec& spec, std::function<void(C&)> f)
 {
     return spec.configure([f = std::move(f)](Control& c) {
@@ -574,7 +617,7 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
         if (n.stacked)
             stack = new QStackedWidget(parent);
         else
-            tabs = new QTabWidget(parent);
+            tabs = new PageTabs(parent);
         QWidget* frame = n.stacked ? static_cast<QWidget*>(stack) : tabs;
         named(frame, n.name);
         // A page is built where the frame keeps it (a QTabWidget in a stack of its own), so that adding it

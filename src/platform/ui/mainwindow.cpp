@@ -52,6 +52,11 @@ protected:
             picture_ = QPixmap();
             return handled;
         }
+        // A form asks its layout again whenever a label in it gets another text, and the frame then works out
+        // its size limits and the regions of its title bar anew: they come out as they were while the frame's
+        // minimum size and state are unchanged.
+        if (e->type() == QEvent::LayoutRequest && !limitsChanged(ownLimits_))
+            return true;
         switch (e->type()) {
         case QEvent::Enter:
         case QEvent::Leave:
@@ -79,6 +84,14 @@ protected:
         return QMdiSubWindow::event(e);
     }
 
+    // The same, when the request reaches the form inside.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::LayoutRequest && o == widget() && !limitsChanged(formLimits_))
+            return false; // the form's own layout has done its work
+        return QMdiSubWindow::eventFilter(o, e);
+    }
+
     void paintEvent(QPaintEvent* e) override
     {
         if (!upToDate()) {
@@ -97,6 +110,21 @@ protected:
     }
 
 private:
+    struct Limits {
+        QSize minimum, hint;
+        Qt::WindowStates states;
+        bool operator==(const Limits&) const = default;
+    };
+
+    bool limitsChanged(Limits& seen) const
+    {
+        const Limits now {minimumSize(), minimumSizeHint(), windowState()};
+        if (now == seen)
+            return false;
+        seen = now;
+        return true;
+    }
+
     [[nodiscard]] bool upToDate() const
     {
         return !drawing_ && !picture_.isNull() && drawnSize_ == size() && drawnStates_ == windowState()
@@ -122,6 +150,7 @@ private:
         drawnTitle_ = windowTitle();
     }
 
+    Limits ownLimits_, formLimits_;
     QIcon icon_, iconInFront_;
     bool drawnInFront_ = false;
     QPixmap picture_;

@@ -1,6 +1,6 @@
 // The work of one step to the next customer, held to a bound so that it cannot creep back: the statements
-// the step sends to the database and the paint events of the form's widgets, with the first page in front
-// and with the sales history in front. The history is read only while its page is in front, and then for
+// the step sends to the database and the paint events of the form's widgets, with the first page, the sales
+// history or the turnover in front. The history is read only while its page is in front, and then for
 // the customer shown.
 #include "fixture.h"
 
@@ -105,8 +105,8 @@ TEST_P(RecordStep, AStepToTheNextCustomerStaysWithinItsStatementsAndPaints)
     next(*f, 1); // what is read once, the first time
 
     const Work front = next(*f, 4);
-    EXPECT_LE(front.statements, 6) << "statements a step, first page in front";
-    EXPECT_LE(front.paints, 24) << "paint events a step, first page in front";
+    EXPECT_LE(front.statements, 5) << "statements a step, first page in front";
+    EXPECT_LE(front.paints, 17) << "paint events a step, first page in front";
     EXPECT_EQ(total(*f), QStringLiteral("Totaal: 0,00")) << "the hidden history was not read";
     // The contacts behind their hidden page are read when it comes to the front, for the customer shown.
     page(*f, "kontakt");
@@ -128,14 +128,21 @@ TEST_P(RecordStep, AStepToTheNextCustomerStaysWithinItsStatementsAndPaints)
     const QString shown = grid->visibleTexts().join(u'|');
     EXPECT_TRUE(shown.contains(QStringLiteral("00000103"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("00000093"))) << shown.toStdString();
-    EXPECT_LE(history.statements, front.statements + 4) << "the history costs its own few statements";
-    EXPECT_LE(history.paints, 50) << "paint events a step, history in front";
+    EXPECT_LE(history.statements, front.statements + 2) << "the history costs its own few statements";
+    EXPECT_LE(history.paints, 17) << "paint events a step, history in front";
     // An edit reads the contacts at once, their page hidden or not: what is stored is this customer's.
     f->nvgonext(); // behind the history page
     ASSERT_TRUE(f->nvedit());
     page(*f, "kontakt");
     EXPECT_EQ(contacts(*f), (QStringList {QStringLiteral("Contact ") + f->code()}));
     f->nvundo(false);
+
+    // The turnover of five years is one statement.
+    page(*f, "Page11");
+    test::Driver::settle();
+    const Work turnover = next(*f, 1);
+    EXPECT_LE(turnover.statements, front.statements + 1) << "statements a step, turnover in front";
+    RecordProperty("statements_turnover", QString::number(turnover.statements).toStdString());
     RecordProperty("statements_front", QString::number(front.statements).toStdString());
     RecordProperty("paints_front", QString::number(front.paints).toStdString());
     RecordProperty("statements_history", QString::number(history.statements).toStdString());

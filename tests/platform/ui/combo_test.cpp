@@ -166,4 +166,31 @@ TEST(ComboBox, AnEditableComboCompletesTypingAndKeepsNewTexts)
     EXPECT_FALSE(box->hasFocus());
 }
 
+// A choice is as wide as its widest item, as a combo box that adjusts to its contents, also after its items
+// changed; its list is made only when it opens.
+TEST(ComboBox, IsAsWideAsItsWidestItemAndMakesItsListOnlyWhenItOpens)
+{
+    Sheet f(Form {{"Soort", combo(fields().soort, {{"EUR", Value("E")}, {"Belastingsplichtige", Value("B")}})}});
+    Driver::activate(f);
+    ComboBox& control = comboOf(f, "f_soort");
+    QComboBox* box = control.combo();
+    const auto adjusted = [box] {
+        QComboBox reference(box->parentWidget());
+        reference.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        reference.setMinimumContentsLength(box->minimumContentsLength());
+        for (int i = 0; i < box->count(); ++i)
+            reference.addItem(box->itemText(i));
+        return reference.sizeHint();
+    };
+    EXPECT_TRUE(box->findChildren<QAbstractItemView*>().empty()) << "no list before it opens";
+    EXPECT_EQ(box->sizeHint(), adjusted());
+    for (const std::vector<ComboBox::Item>& items :
+         {std::vector<ComboBox::Item> {{QStringLiteral("Intracommunautaire levering van diensten"), Value("I")}},
+          std::vector<ComboBox::Item> {{QStringLiteral("A"), Value("A")}}, std::vector<ComboBox::Item> {}}) {
+        control.setItems(items);
+        EXPECT_EQ(box->sizeHint(), adjusted()) << box->count() << " items";
+    }
+    EXPECT_TRUE(box->findChildren<QAbstractItemView*>().empty());
+}
+
 } // namespace

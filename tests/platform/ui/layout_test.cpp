@@ -1,14 +1,19 @@
 // The layout builder's options on containers: conditions, names, pages declared with their options.
 #include "sheet.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <map>
 
 using namespace orv;
 using namespace orv::ui;
 using namespace orv::ui::layout;
+using orv::test::Driver;
 using orv::test::fields;
 using orv::test::Sheet;
 
@@ -123,6 +128,53 @@ TEST(Layout, APageIsEnabledWhileItsConditionHoldsAtEachRefresh)
     f.refreshControls();
     EXPECT_TRUE(tabs->isTabEnabled(1));
     EXPECT_FALSE(f.container(QStringLiteral("printer"))->isEnabled());
+}
+
+// A label on a page that gets another text repaints itself, not the tab bar or the page's other widgets;
+// a page that needs more room is given it.
+TEST(Layout, ALabelGivenAnotherTextRepaintsItselfAlone)
+{
+    QLabel* label = nullptr;
+    Sheet f(Pages {
+        Page(QStringLiteral("Een"), Column {Widget([&label](QWidget* parent) {
+                                                label = new QLabel(QStringLiteral("kort"), parent);
+                                                return label;
+                                            }),
+                                            text(fields().code)}),
+        Page(QStringLiteral("Twee"), text(fields().oms)),
+    });
+    Driver::activate(f);
+    auto* tabs = qobject_cast<QTabWidget*>(f.container(QStringLiteral("pages")));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(label, nullptr);
+    QWidget* field = f.control(QStringLiteral("f_code"))->widget();
+    struct Counter : QObject {
+        std::map<QObject*, int> paints;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints[o];
+            return false;
+        }
+    } counter;
+    for (QWidget* w : {static_cast<QWidget*>(tabs->tabBar()), field, static_cast<QWidget*>(label)})
+        w->installEventFilter(&counter);
+    // The layout's request goes up one container a turn of the event loop.
+    const auto settled = [] {
+        for (int i = 0; i < 4; ++i)
+            Driver::settle();
+    };
+    label->setText(QStringLiteral("een andere tekst"));
+    settled();
+    EXPECT_GE(counter.paints[label], 1);
+    EXPECT_EQ(counter.paints[tabs->tabBar()], 0);
+    EXPECT_EQ(counter.paints[field], 0);
+
+    const int before = tabs->currentWidget()->height();
+    label->setMinimumHeight(before + 200);
+    settled();
+    EXPECT_GE(tabs->currentWidget()->height(), before + 200);
+    EXPECT_EQ(tabs->tabBar()->geometry().top(), 0);
 }
 
 } // namespace
