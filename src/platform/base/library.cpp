@@ -12,10 +12,11 @@ namespace orv::library {
 
 Address resolve(const char* file, const char* function)
 {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<QLibrary>> loaded;
-    const std::lock_guard lock(mutex);
-    std::unique_ptr<QLibrary>& lib = loaded[file];
+    // Never destroyed: a connection closed while the program ends may still call its library.
+    static auto* mutex = new std::mutex;
+    static auto* loaded = new std::map<std::string, std::unique_ptr<QLibrary>>;
+    const std::lock_guard lock(*mutex);
+    std::unique_ptr<QLibrary>& lib = (*loaded)[file];
     if (!lib) {
         lib = std::make_unique<QLibrary>(QString::fromUtf8(file));
         // Kept loaded: the functions looked up in it are remembered by their callers.
