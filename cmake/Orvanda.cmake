@@ -99,9 +99,9 @@ function(orv_write_layers)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orv_write_layers)
 
-# A C library that the program loads at its first call (src/platform/base/library.h): `target` compiles
-# against the headers of the pkg-config target `pkg` and gets its file name, the name the library is known
-# by at run time, as the definition `definition`; it does not link it.
+# A C library that the program loads at its first call (src/platform/base/library.h): `target` and those
+# that link it compile against the headers of the pkg-config target `pkg`; `target` gets the library's file
+# name, the name it is known by at run time, as the definition `definition`; nothing links the library.
 function(orv_load_on_call target pkg definition)
   get_target_property(includes PkgConfig::${pkg} INTERFACE_INCLUDE_DIRECTORIES)
   if(includes)
@@ -115,5 +115,5 @@ function(orv_load_on_call target pkg definition)
       set(file ${CMAKE_MATCH_1})
     endif()
   endif()
-  target_compile_definitions(${target} PUBLIC ${definition}="${file}")
+  target_compile_definitions(${target} PRIVATE ${definition}="${file}")
 endfunction()

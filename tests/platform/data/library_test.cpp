@@ -12,7 +12,7 @@ namespace {
 
 TEST(LibraryFunction, LoadsTheLibraryAtTheFirstCall)
 {
-    const LibraryFunction<decltype(::PQlibVersion)> version {ORV_LIBPQ, "PQlibVersion"};
+    const LibraryFunction<decltype(::PQlibVersion)> version {data::libpqFile, "PQlibVersion"};
     EXPECT_GE(version(), 100000);
     // The functions the program declares are called as the library's own.
     PQconninfoOption* options = orv::PQconninfoParse("host=server dbname=firm", nullptr);
@@ -32,7 +32,7 @@ TEST(LibraryFunction, AMissingLibraryOrFunctionIsUnavailable)
         const char* function;
         const char* named;
     };
-    for (const Case& c : {Case {ORV_LIBPQ, "PQnoSuchFunction", "PQnoSuchFunction"},
+    for (const Case& c : {Case {data::libpqFile, "PQnoSuchFunction", "PQnoSuchFunction"},
                           Case {"liborvanda-missing.so.0", "PQlibVersion", "liborvanda-missing.so.0"}}) {
         const LibraryFunction<decltype(::PQlibVersion)> f {c.file, c.function};
         try {
