@@ -98,3 +98,22 @@ function(orv_write_layers)
   file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${out}")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orv_write_layers)
+
+# A C library that the program loads at its first call (src/platform/base/library.h): `target` and those
+# that link it compile against the headers of the pkg-config target `pkg`; `target` gets the library's file
+# name, the name it is known by at run time, as the definition `definition`; nothing links the library.
+function(orv_load_on_call target pkg definition)
+  get_target_property(includes PkgConfig::${pkg} INTERFACE_INCLUDE_DIRECTORIES)
+  if(includes)
+    target_include_directories(${target} SYSTEM PUBLIC ${includes})
+  endif()
+  list(GET ${pkg}_LINK_LIBRARIES 0 linked)
+  get_filename_component(file ${linked} NAME)
+  if(CMAKE_OBJDUMP)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${linked} OUTPUT_VARIABLE headers ERROR_QUIET)
+    if(headers MATCHES "SONAME +([^ \n]+)")
+      set(file ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  target_compile_definitions(${target} PRIVATE ${definition}="${file}")
+endfunction()

@@ -1,12 +1,12 @@
 #include "messaging/sheet.h"
 
+#include "platform/files/libxlsxwriter.h"
 #include "platform/os/process.h"
 #include "platform/ui/messages.h"
 #include "session/app.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <xlsxwriter.h>
 
 namespace orv::messaging {
 

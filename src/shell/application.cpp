@@ -258,9 +258,10 @@ bool Application::login(const QString& proposedUser)
     // The maker and mode codes are the dossier's own: a program folder cannot grant them.
     Login logic(app, app.data(), DossierCodes::read(app.data()), startup_->fastLogin);
     const QString proposed = Login::proposedName(proposedUser, startup_->pcuser);
-    LoginForm form(logic, proposed);
-    if (form.letIn(proposed, !proposedUser.isEmpty()))
+    // A user without password who needs no dialog is let in before one is built.
+    if (logic.letInWithoutDialog(proposed, !proposedUser.isEmpty()))
         return false;
+    LoginForm form(logic, proposed);
     if (!form.start())
         return true;
     const Value r = form.exec();

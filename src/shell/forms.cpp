@@ -246,14 +246,6 @@ LoginForm::LoginForm(Login& login, const QString& proposed) : ui::Dialog(QString
     idle_.setInterval(idleMs);
 }
 
-bool LoginForm::letIn(const QString& proposed, bool nameGiven)
-{
-    if (!login_.letInWithoutDialog(proposed, nameGiven))
-        return false;
-    result = Value(false);
-    return true;
-}
-
 void LoginForm::choose(const QString& user)
 {
     users_->setCurrentIndex(users_->findText(text::upper(user.trimmed())));

@@ -52,8 +52,6 @@ public:
     [[nodiscard]] QPushButton* modesButton() const { return toggle_; }
     [[nodiscard]] QWidget* modes() const { return modes_; }
     [[nodiscard]] ui::Timer& idleTimer() { return idle_; }
-    // Lets a user without password in at once (see Login::letInWithoutDialog); true when it did.
-    bool letIn(const QString& proposed, bool nameGiven);
     void choose(const QString& user);
     void typePassword(const QString& text);
     void chooseLogType(int type);

@@ -201,9 +201,8 @@ bool Startup::passBody(const Arguments& args)
     app_.dossierFolder = dossierFolder(app_.programFolder, app_.dossier);
     QDir::setCurrent(app_.dossierFolder);
 
-    // The database: a snapshot of whether the session could work alone, then opened shared.
+    // The database, opened shared.
     if (!app_.exclusive) {
-        snapshotExclusive_ = databaseOpenExcl(false);
         if (!openShared()) {
             bool done = true;
             if (!openError_ || openError_->kind() == ErrorKind::Locked)

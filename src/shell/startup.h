@@ -104,7 +104,6 @@ private:
     PresenceFile presence_;
     std::unique_ptr<DossierDatabase> db_;
     bool updateddbc_ = false;
-    bool snapshotExclusive_ = false;
     // Why the last open failed, when it was not a lock held by others.
     std::optional<Error> openError_;
     bool repairOffered_ = false;

@@ -1,5 +1,6 @@
 #include "shell/update.h"
 
+#include "platform/files/libzip.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
-#include <zip.h>
 
 namespace orv::shell {
 

@@ -1,8 +1,7 @@
 #include "tools/targets.h"
 
 #include "platform/base/error.h"
-
-#include <libpq-fe.h>
+#include "platform/data/postgres/libpq.h"
 
 namespace orv::tools {
 

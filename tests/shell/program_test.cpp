@@ -62,6 +62,26 @@ TEST_P(ProgramTest, LogsInAndOutAndThePresenceFileComesAndGoes)
     EXPECT_TRUE(folder.presenceFiles().isEmpty());
 }
 
+TEST_P(ProgramTest, TheMainWindowStandsWithoutTheLibrariesOfWorkNotBegun)
+{
+    // The server's client library (and its cryptography) only where the dossier is on a server; those of
+    // transfers, archives and spreadsheets not at all.
+    std::vector<QString> absent
+        = {QStringLiteral("/libcurl.so"), QStringLiteral("/libzip.so"), QStringLiteral("/libxlsxwriter.so")};
+    if (GetParam() == "sqlite")
+        absent.insert(absent.end(), {QStringLiteral("/libpq.so"), QStringLiteral("/libcrypto.so")});
+    const QString leave = folder.path() + QStringLiteral("/leave");
+    ProgramRun run(folder, {demo, beheerder, QStringLiteral("main wait ") + leave});
+    ASSERT_TRUE(run.waitFor(QStringLiteral("main:")));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(run.process().processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QString loaded = QString::fromUtf8(maps.readAll());
+    for (const QString& library : absent)
+        EXPECT_FALSE(loaded.contains(library)) << library.toStdString();
+    QFile(leave).open(QIODevice::WriteOnly);
+    EXPECT_EQ(run.wait(), 0);
+}
+
 TEST_P(ProgramTest, AfterAKilledSessionTheNextStartWorksAndListsOnlyItself)
 {
     {

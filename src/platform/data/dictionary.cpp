@@ -3,6 +3,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orv::data {
@@ -127,7 +128,7 @@ TableDef::TableDef(const char* name, const char* caption)
 int TableDef::fieldIndex(const QString& name) const
 {
     for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (fields_[i].name.size() == name.size() && fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
 }
@@ -135,7 +136,7 @@ int TableDef::fieldIndex(const QString& name) const
 int TableDef::tagIndex(const QString& name) const
 {
     for (size_t i = 0; i < tags_.size(); ++i)
-        if (tags_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (tags_[i].name.size() == name.size() && tags_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
 }
@@ -150,8 +151,10 @@ int TableDef::primaryTag() const
 
 FieldDef& TableDef::addField(FieldDef def)
 {
+    // Every name is kept in lower case, so that a plain comparison finds a second one (the tables are made at
+    // every start of the program, a hundred fields each).
     def.name = def.name.toLower();
-    if (fieldIndex(def.name) >= 0)
+    if (std::any_of(fields_.begin(), fields_.end(), [&](const FieldDef& f) { return f.name == def.name; }))
         throw Error(ErrorKind::Internal, QStringLiteral("Veld %1 tweemaal in %2").arg(def.name, name_));
     fields_.push_back(std::move(def));
     return fields_.back();
@@ -276,7 +279,8 @@ Dictionary& Dictionary::program()
 
 void Dictionary::add(const TableDef& table)
 {
-    if (find(table.name()))
+    // Table names are kept in lower case as well.
+    if (std::any_of(tables_.begin(), tables_.end(), [&](const TableDef* t) { return t->name() == table.name(); }))
         throw Error(ErrorKind::Internal, QStringLiteral("Tabel %1 tweemaal in het woordenboek").arg(table.name()));
     tables_.push_back(&table);
 }
@@ -284,7 +288,7 @@ void Dictionary::add(const TableDef& table)
 const TableDef* Dictionary::find(const QString& name) const
 {
     for (const auto* t : tables_)
-        if (t->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (t->name().size() == name.size() && t->name().compare(name, Qt::CaseInsensitive) == 0)
             return t;
     return nullptr;
 }

@@ -1,8 +1,9 @@
 #include "platform/files/sheet.h"
 
+#include "platform/files/libxlsxwriter.h"
+
 #include <QFile>
 #include <algorithm>
-#include <xlsxwriter.h>
 
 namespace orv::files {
 

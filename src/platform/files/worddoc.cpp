@@ -1,6 +1,7 @@
 #include "platform/files/worddoc.h"
 
 #include "platform/base/error.h"
+#include "platform/files/libzip.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <zip.h>
 
 namespace orv::files {
 

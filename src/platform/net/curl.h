@@ -1,9 +1,10 @@
 // The libcurl handle the clients of this folder share: certificates verified, no signals, time limits.
 #pragma once
 
+#include "platform/net/libcurl.h"
+
 #include <QByteArray>
 #include <QString>
-#include <curl/curl.h>
 #include <functional>
 #include <memory>
 

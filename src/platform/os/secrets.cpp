@@ -3,6 +3,7 @@
 #include "platform/base/error.h"
 #include "platform/os/files.h"
 #include "platform/os/ioerror.h"
+#include "platform/os/libsodium.h"
 #include "platform/os/paths.h"
 
 #include <QCoreApplication>
@@ -11,8 +12,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTemporaryFile>
-
-#include <sodium.h>
 
 namespace orv::os {
 

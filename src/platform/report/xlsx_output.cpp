@@ -1,5 +1,6 @@
 // The spreadsheet: rebuilt from the pages, one row per line of a printed band and one column per
 // position where texts start. Numbers and dates stay numbers and dates.
+#include "platform/files/libxlsxwriter.h"
 #include "platform/report/format.h"
 #include "platform/report/output.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <map>
-#include <xlsxwriter.h>
 
 namespace orv::report {
 

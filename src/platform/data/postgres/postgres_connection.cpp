@@ -6,8 +6,7 @@
 // with Unavailable: nothing is silently continued on a fresh session.
 #include "platform/base/text.h"
 #include "platform/data/connection.h"
-
-#include <libpq-fe.h>
+#include "platform/data/postgres/libpq.h"
 
 #include <QStringList>
 #include <functional>

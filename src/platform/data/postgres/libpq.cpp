@@ -1,0 +1,7 @@
+#include "platform/data/postgres/libpq.h"
+
+namespace orv::data {
+
+const char libpqFile[] = ORV_LIBPQ;
+
+} // namespace orv::data

@@ -1,0 +1,7 @@
+#include "platform/files/libxlsxwriter.h"
+
+namespace orv::files {
+
+const char libxlsxwriterFile[] = ORV_LIBXLSXWRITER;
+
+} // namespace orv::files

@@ -1,0 +1,7 @@
+#include "platform/net/libcurl.h"
+
+namespace orv::net {
+
+const char libcurlFile[] = ORV_LIBCURL;
+
+} // namespace orv::net
