@@ -11,9 +11,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -248,6 +250,58 @@ private:
     }
     QLabel* label_;
     std::vector<QPointer<QWidget>> fields_;
+};
+
+// A frame of pages with tabs whose pages paint the frame's pane under themselves, as the frame would: a
+// change inside a page is then painted from the page up, not from the form and every frame around it.
+class TabFrame final : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+
+    // The pane as the frame paints it, on `painter` of `page`, a page of this frame.
+    void paintPane(QPainter& painter, const QWidget& page) const
+    {
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
+        painter.translate(-page.mapTo(this, QPoint()));
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+    }
+};
+
+class TabPage final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        // A frame in document mode draws no pane: its pages let the form show through.
+        if (e->type() == QEvent::Show)
+            setAttribute(Qt::WA_OpaquePaintEvent, frame() && !frame()->documentMode());
+        return QWidget::event(e);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!testAttribute(Qt::WA_OpaquePaintEvent))
+            return;
+        const TabFrame* tabs = frame();
+        if (!tabs || tabs->documentMode()) {
+            // Put in document mode while shown: painted from the frame up from now on.
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+            if (parentWidget())
+                parentWidget()->update(geometry());
+            return;
+        }
+        QPainter painter(this);
+        tabs->paintPane(painter, *this);
+    }
+
+private:
+    [[nodiscard]] const TabFrame* frame() const
+    {
+        return parentWidget() ? dynamic_cast<const TabFrame*>(parentWidget()->parentWidget()) : nullptr;
+    }
 };
 
 QString nameOf(const QString& caption)
@@ -574,7 +628,7 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
         if (n.stacked)
             stack = new QStackedWidget(parent);
         else
-            tabs = new QTabWidget(parent);
+            tabs = new TabFrame(parent);
         QWidget* frame = n.stacked ? static_cast<QWidget*>(stack) : tabs;
         named(frame, n.name);
         // A page is built where the frame keeps it (a QTabWidget in a stack of its own), so that adding it
@@ -590,7 +644,7 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
             ++index;
             if (!page.included())
                 continue;
-            auto* w = new QWidget(pageParent);
+            QWidget* w = stack ? new QWidget(pageParent) : new TabPage(pageParent);
             const QString pageName = page.name.isEmpty() ? QStringLiteral("page%1").arg(index) : page.name;
             w->setObjectName(pageName);
             if (!page.name.isEmpty())
