@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -18,6 +19,9 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace orv::ui {
 
@@ -258,12 +262,17 @@ class TabFrame final : public QTabWidget {
 public:
     using QTabWidget::QTabWidget;
 
-    // The pane as the frame paints it, on `painter` of `page`, a page of this frame.
-    void paintPane(QPainter& painter, const QWidget& page) const
+    // The pane as the frame draws it, its rectangle in the frame.
+    [[nodiscard]] QStyleOptionTabWidgetFrame pane() const
     {
         QStyleOptionTabWidgetFrame option;
         initStyleOption(&option);
         option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
+        return option;
+    }
+    // The pane drawn on `painter` of `page`, a page of this frame.
+    void paintPane(QPainter& painter, const QWidget& page, const QStyleOptionTabWidgetFrame& option) const
+    {
         painter.translate(-page.mapTo(this, QPoint()));
         style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
     }
@@ -293,8 +302,13 @@ protected:
                 parentWidget()->update(geometry());
             return;
         }
+        const QStyleOptionTabWidgetFrame option = tabs->pane();
         QPainter painter(this);
-        tabs->paintPane(painter, *this);
+        if (const std::optional<QColor> flat = flatPane(*tabs, option)) {
+            painter.fillRect(rect(), *flat);
+            return;
+        }
+        tabs->paintPane(painter, *this, option);
     }
 
 private:
@@ -302,6 +316,50 @@ private:
     {
         return parentWidget() ? dynamic_cast<const TabFrame*>(parentWidget()->parentWidget()) : nullptr;
     }
+
+    // A style draws the inside of a pane in one colour, mostly: the colour under the whole page when it is so,
+    // seen once for each look of the pane (its place, size, state, palette and style).
+    std::optional<QColor> flatPane(const TabFrame& tabs, const QStyleOptionTabWidgetFrame& option)
+    {
+        const Look look {size(), mapTo(&tabs, QPoint()), option.rect, option.state, option.palette.cacheKey(),
+                         tabs.style(), devicePixelRatio()};
+        if (look_ && *look_ == look)
+            return flat_;
+        look_ = look;
+        flat_.reset();
+        QImage seen(size() * look.scale, QImage::Format_ARGB32_Premultiplied);
+        seen.setDevicePixelRatio(look.scale);
+        seen.fill(Qt::transparent);
+        {
+            QPainter p(&seen);
+            tabs.paintPane(p, *this, option);
+        }
+        const QRgb first = seen.isNull() ? 0 : seen.pixel(0, 0);
+        if (qAlpha(first) != 255)
+            return flat_;
+        const int width = seen.width();
+        const auto* top = reinterpret_cast<const QRgb*>(seen.constScanLine(0));
+        if (std::any_of(top, top + width, [first](QRgb c) { return c != first; }))
+            return flat_;
+        const auto bytes = static_cast<size_t>(width) * sizeof(QRgb);
+        for (int y = 1; y < seen.height(); ++y)
+            if (std::memcmp(seen.constScanLine(y), top, bytes) != 0)
+                return flat_;
+        flat_ = QColor::fromRgba(first);
+        return flat_;
+    }
+    struct Look {
+        QSize size;
+        QPoint at;
+        QRect pane;
+        QStyle::State state;
+        qint64 palette;
+        const QStyle* style;
+        qreal scale;
+        bool operator==(const Look&) const = default;
+    };
+    std::optional<Look> look_;
+    std::optional<QColor> flat_;
 };
 
 QString nameOf(const QString& caption)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QStackedWidget>
@@ -187,10 +188,23 @@ TEST(Layout, AChangeOnATabPageIsPaintedFromThePageAsTheFrameWouldPaintIt)
         }
         EXPECT_NE(changed, before) << "document mode " << documentMode;
 
-        // The same screen painted from the form down, the page see-through.
-        page->setAttribute(Qt::WA_OpaquePaintEvent, false);
-        f.repaint();
-        EXPECT_EQ(shown(), changed) << "document mode " << documentMode;
+        // The same screen painted from the form down, the page see-through: also after the pane's colours
+        // changed.
+        const auto asTheFramePaintsIt = [&](const QImage& seen) {
+            const bool opaque = page->testAttribute(Qt::WA_OpaquePaintEvent);
+            page->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            f.repaint();
+            EXPECT_EQ(shown(), seen) << "document mode " << documentMode;
+            page->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        };
+        asTheFramePaintsIt(changed);
+        QPalette colours = tabs->palette();
+        colours.setColor(QPalette::Window, QColor(0xe0, 0xc0, 0x90));
+        colours.setColor(QPalette::Button, QColor(0xd0, 0xa0, 0x60));
+        tabs->setPalette(colours);
+        const QImage recoloured = shown();
+        EXPECT_NE(recoloured, changed);
+        asTheFramePaintsIt(recoloured);
         f.hide();
     }
 }
