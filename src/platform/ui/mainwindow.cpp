@@ -133,6 +133,9 @@ private:
         drawnSize_ = size();
         drawnStates_ = windowState();
         drawnTitle_ = windowTitle();
+        // Shown from the picture at once: a picture differs from the frame drawn directly by a shade here
+        // and there, and the frame in front may not be painted again for long.
+        update();
     }
 
     QIcon icon_, iconInFront_;
