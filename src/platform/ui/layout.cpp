@@ -321,8 +321,14 @@ private:
     // seen once for each look of the pane (its place, size, state, palette and style).
     std::optional<QColor> flatPane(const TabFrame& tabs, const QStyleOptionTabWidgetFrame& option)
     {
-        const Look look {size(), mapTo(&tabs, QPoint()), option.rect, option.state, option.palette.cacheKey(),
-                         tabs.style(), devicePixelRatio()};
+        Look look;
+        look.size = size();
+        look.at = mapTo(&tabs, QPoint());
+        look.pane = option.rect;
+        look.state = option.state;
+        look.palette = option.palette.cacheKey();
+        look.style = tabs.style();
+        look.scale = devicePixelRatio();
         if (look_ && *look_ == look)
             return flat_;
         look_ = look;
@@ -353,9 +359,9 @@ private:
         QPoint at;
         QRect pane;
         QStyle::State state;
-        qint64 palette;
-        const QStyle* style;
-        qreal scale;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        qreal scale = 1;
         bool operator==(const Look&) const = default;
     };
     std::optional<Look> look_;

@@ -44,7 +44,8 @@ public:
             || !QObject::disconnect(qApp, SIGNAL(focusChanged(QWidget*, QWidget*)), this, focusMoved))
             return;
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-            const bool inFront = (windowState() & Qt::WindowActive) && mdiArea() && mdiArea()->activeSubWindow() == this;
+            const bool inFront
+                = (windowState() & Qt::WindowActive) && mdiArea() && mdiArea()->activeSubWindow() == this;
             if (inFront && now && now != this && isAncestorOf(now))
                 return;
             QMetaObject::invokeMethod(this, "_q_processFocusChanged", Qt::DirectConnection, Q_ARG(QWidget*, old),

@@ -17,8 +17,8 @@
 using namespace orv;
 using namespace orv::ui;
 using namespace orv::ui::layout;
-using orv::test::fields;
 using orv::test::Driver;
+using orv::test::fields;
 using orv::test::Sheet;
 
 namespace {
@@ -156,7 +156,8 @@ TEST(Layout, AChangeOnATabPageIsPaintedFromThePageAsTheFrameWouldPaintIt)
         Sheet f(Column {
             text(fields().code),
             Pages {
-                Page(QStringLiteral("Een"), Column {text(fields().oms), Group(QStringLiteral("Prijzen"), text(fields().prijs))})
+                Page(QStringLiteral("Een"),
+                     Column {text(fields().oms), Group(QStringLiteral("Prijzen"), text(fields().prijs))})
                     .named(QStringLiteral("een")),
                 Page(QStringLiteral("Twee"), text(fields().dag)),
             },
