@@ -51,17 +51,26 @@ std::optional<Decimal> parseNumber(const QString& input)
 
 QString formatNumber(const Decimal& d, int decimals, bool thousands)
 {
-    QString s = d.toString(decimals);
-    bool negative = s.startsWith(QLatin1Char('-'));
-    if (negative)
-        s.remove(0, 1);
-    QString whole = s.section(QLatin1Char('.'), 0, 0);
-    QString frac = s.contains(QLatin1Char('.')) ? s.section(QLatin1Char('.'), 1) : QString();
-    if (thousands)
-        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char('.'));
-    QString out = whole + (frac.isEmpty() ? QString() : QLatin1Char(',') + frac);
-    return negative ? QLatin1Char('-') + out : out;
+    // "-1234567.50" becomes "-1.234.567,50", in one pass: every refresh of a number box and every cell of a
+    // number column comes here.
+    const QString s = d.toString(decimals);
+    const qsizetype start = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype point = s.indexOf(QLatin1Char('.'));
+    const qsizetype end = point < 0 ? s.size() : point;
+    QString out;
+    out.reserve(s.size() + (end - start) / 3 + 1);
+    if (start)
+        out += QLatin1Char('-');
+    for (qsizetype i = start; i < end; ++i) {
+        if (thousands && i > start && (end - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += s[i];
+    }
+    if (point >= 0 && point + 1 < s.size()) {
+        out += QLatin1Char(',');
+        out += QStringView(s).mid(point + 1);
+    }
+    return out;
 }
 
 TextBoxServices& textBoxServices()

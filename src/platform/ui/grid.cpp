@@ -90,11 +90,15 @@ public:
         }
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
-        // The text's place, as the style gives it, less the margin the style keeps on either side.
+        // The text's place, as the style gives it, less the margin the style keeps on either side. Where the
+        // selection covers the whole cell that place is the cell's, whatever the text: it is asked of the
+        // cell without its text, which the style would otherwise lay out only to measure it.
+        const QString text = opt.text;
+        if (opt.showDecorationSelected)
+            opt.text.clear();
         QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         area.adjust(margin, 0, -margin, 0);
-        const QString text = opt.text;
         opt.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 

@@ -10,7 +10,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -18,6 +20,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace orv::ui {
 
@@ -51,46 +56,6 @@ ControlSpec combo(FieldRef f, std::initializer_list<ComboBox::Item> items)
 }
 
 namespace {
-
-// The tabs of a Pages node. A plain QTabWidget answers every layout request that comes up from a page (a label
-// given another text asks its layout again) by placing its tab bar and its pages anew and repainting itself
-// whole: its tab bar and every widget of the page in front, at each record shown. Here a request that leaves
-// the tab bar and the pages where they are only passes the pages' new size hints on; the page's own layout
-// has already moved and repainted what changed in it.
-class PageTabs : public QTabWidget {
-public:
-    using QTabWidget::QTabWidget;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::LayoutRequest && isVisible() && placed()) {
-            updateGeometry();
-            return true;
-        }
-        return QTabWidget::event(e);
-    }
-
-private:
-    // The tab bar, the pages and the corner widgets stand where the style puts them for the present size.
-    [[nodiscard]] bool placed() const
-    {
-        auto* pages = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!pages)
-            return false;
-        QStyleOptionTabWidgetFrame option;
-        initStyleOption(&option);
-        auto at = [&](QStyle::SubElement e) { return style()->subElementRect(e, &option, this); };
-        auto cornerAt = [&](Qt::Corner c, QStyle::SubElement e) {
-            QWidget* w = cornerWidget(c);
-            return !w || w->geometry() == at(e);
-        };
-        return tabBar()->geometry() == at(QStyle::SE_TabWidgetTabBar)
-            && pages->geometry() == at(QStyle::SE_TabWidgetTabContents)
-            && cornerAt(Qt::TopLeftCorner, QStyle::SE_TabWidgetLeftCorner)
-            && cornerAt(Qt::TopRightCorner, QStyle::SE_TabWidgetRightCorner);
-    }
-};
 
 template <class C> ControlSpec& on(ControlSpec& spec, std::function<void(C&)> f)
 {
@@ -291,6 +256,154 @@ private:
     }
     QLabel* label_;
     std::vector<QPointer<QWidget>> fields_;
+};
+
+// The frame of a Pages node with tabs. A change inside a page is painted and laid out from the page up, not
+// from the form and every frame around it:
+// - its pages paint the frame's pane under themselves, as the frame would;
+// - a plain QTabWidget answers every layout request that comes up from a page (a label given another text
+//   asks its layout again) by placing its tab bar and its pages anew and repainting itself whole: its tab bar
+//   and every widget of the page in front, at each record shown. Here a request that leaves the tab bar and
+//   the pages where they are only passes the pages' new size hints on; the page's own layout has already
+//   moved and repainted what changed in it.
+class TabFrame final : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+
+    // The pane as the frame draws it, its rectangle in the frame.
+    [[nodiscard]] QStyleOptionTabWidgetFrame pane() const
+    {
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
+        return option;
+    }
+    // The pane drawn on `painter` of `page`, a page of this frame.
+    void paintPane(QPainter& painter, const QWidget& page, const QStyleOptionTabWidgetFrame& option) const
+    {
+        painter.translate(-page.mapTo(this, QPoint()));
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::LayoutRequest && isVisible() && placed()) {
+            updateGeometry();
+            return true;
+        }
+        return QTabWidget::event(e);
+    }
+
+private:
+    // The tab bar, the pages and the corner widgets stand where the style puts them for the present size.
+    [[nodiscard]] bool placed() const
+    {
+        auto* pages = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!pages)
+            return false;
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        auto at = [&](QStyle::SubElement e) { return style()->subElementRect(e, &option, this); };
+        auto cornerAt = [&](Qt::Corner c, QStyle::SubElement e) {
+            QWidget* w = cornerWidget(c);
+            return !w || w->geometry() == at(e);
+        };
+        return tabBar()->geometry() == at(QStyle::SE_TabWidgetTabBar)
+            && pages->geometry() == at(QStyle::SE_TabWidgetTabContents)
+            && cornerAt(Qt::TopLeftCorner, QStyle::SE_TabWidgetLeftCorner)
+            && cornerAt(Qt::TopRightCorner, QStyle::SE_TabWidgetRightCorner);
+    }
+};
+
+class TabPage final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        // A frame in document mode draws no pane: its pages let the form show through.
+        if (e->type() == QEvent::Show)
+            setAttribute(Qt::WA_OpaquePaintEvent, frame() && !frame()->documentMode());
+        return QWidget::event(e);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!testAttribute(Qt::WA_OpaquePaintEvent))
+            return;
+        const TabFrame* tabs = frame();
+        if (!tabs || tabs->documentMode()) {
+            // Put in document mode while shown: painted from the frame up from now on.
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+            if (parentWidget())
+                parentWidget()->update(geometry());
+            return;
+        }
+        const QStyleOptionTabWidgetFrame option = tabs->pane();
+        QPainter painter(this);
+        if (const std::optional<QColor> flat = flatPane(*tabs, option)) {
+            painter.fillRect(rect(), *flat);
+            return;
+        }
+        tabs->paintPane(painter, *this, option);
+    }
+
+private:
+    [[nodiscard]] const TabFrame* frame() const
+    {
+        return parentWidget() ? dynamic_cast<const TabFrame*>(parentWidget()->parentWidget()) : nullptr;
+    }
+
+    // A style draws the inside of a pane in one colour, mostly: the colour under the whole page when it is so,
+    // seen once for each look of the pane (its place, size, state, palette and style).
+    std::optional<QColor> flatPane(const TabFrame& tabs, const QStyleOptionTabWidgetFrame& option)
+    {
+        Look look;
+        look.size = size();
+        look.at = mapTo(&tabs, QPoint());
+        look.pane = option.rect;
+        look.state = option.state;
+        look.palette = option.palette.cacheKey();
+        look.style = tabs.style();
+        look.scale = devicePixelRatio();
+        if (look_ && *look_ == look)
+            return flat_;
+        look_ = look;
+        flat_.reset();
+        QImage seen(size() * look.scale, QImage::Format_ARGB32_Premultiplied);
+        seen.setDevicePixelRatio(look.scale);
+        seen.fill(Qt::transparent);
+        {
+            QPainter p(&seen);
+            tabs.paintPane(p, *this, option);
+        }
+        const QRgb first = seen.isNull() ? 0 : seen.pixel(0, 0);
+        if (qAlpha(first) != 255)
+            return flat_;
+        const int width = seen.width();
+        const auto* top = reinterpret_cast<const QRgb*>(seen.constScanLine(0));
+        if (std::any_of(top, top + width, [first](QRgb c) { return c != first; }))
+            return flat_;
+        const auto bytes = static_cast<size_t>(width) * sizeof(QRgb);
+        for (int y = 1; y < seen.height(); ++y)
+            if (std::memcmp(seen.constScanLine(y), top, bytes) != 0)
+                return flat_;
+        flat_ = QColor::fromRgba(first);
+        return flat_;
+    }
+    struct Look {
+        QSize size;
+        QPoint at;
+        QRect pane;
+        QStyle::State state;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        qreal scale = 1;
+        bool operator==(const Look&) const = default;
+    };
+    std::optional<Look> look_;
+    std::optional<QColor> flat_;
 };
 
 QString nameOf(const QString& caption)
@@ -617,7 +730,7 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
         if (n.stacked)
             stack = new QStackedWidget(parent);
         else
-            tabs = new PageTabs(parent);
+            tabs = new TabFrame(parent);
         QWidget* frame = n.stacked ? static_cast<QWidget*>(stack) : tabs;
         named(frame, n.name);
         // A page is built where the frame keeps it (a QTabWidget in a stack of its own), so that adding it
@@ -633,7 +746,7 @@ QWidget* FormWindow::buildNode(const layout::Node& n, QWidget* parent, const QSt
             ++index;
             if (!page.included())
                 continue;
-            auto* w = new QWidget(pageParent);
+            QWidget* w = stack ? new QWidget(pageParent) : new TabPage(pageParent);
             const QString pageName = page.name.isEmpty() ? QStringLiteral("page%1").arg(index) : page.name;
             w->setObjectName(pageName);
             if (!page.name.isEmpty())

@@ -26,9 +26,11 @@ namespace orv::ui {
 
 namespace {
 
-// The frame of a form in the work area. The frame paints its title bar again at every change of focus
-// inside the form, although it looks the same: it keeps its picture and copies it, drawing it anew only
-// after something it shows changed (size, title, state, the mouse over it, the style).
+// The frame of a form in the work area. The work area repaints a frame's title bar and border at every
+// change of focus inside its form, although an active frame looks the same whichever box has the focus: a
+// move of the focus inside the frame in front is kept from the frame, the others (the frame or its form
+// coming to the front) reach it. What it paints it keeps as a picture and copies, drawing it anew only after
+// something it shows changed (size, title, state, the mouse over it, the style).
 // Its icon is drawn in the title bar's own ink: the title bar of the frame in front has the accent's colour.
 class FormFrame final : public QMdiSubWindow {
 public:
@@ -37,6 +39,18 @@ public:
           iconInFront_(icon(QStringLiteral("form"), palette().color(QPalette::Active, QPalette::HighlightedText)))
     {
         setWindowIcon(icon_);
+        const char* focusMoved = SLOT(_q_processFocusChanged(QWidget*, QWidget*));
+        if (metaObject()->indexOfSlot(QMetaObject::normalizedSignature(focusMoved + 1)) < 0
+            || !QObject::disconnect(qApp, SIGNAL(focusChanged(QWidget*, QWidget*)), this, focusMoved))
+            return;
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            const bool inFront
+                = (windowState() & Qt::WindowActive) && mdiArea() && mdiArea()->activeSubWindow() == this;
+            if (inFront && now && now != this && isAncestorOf(now))
+                return;
+            QMetaObject::invokeMethod(this, "_q_processFocusChanged", Qt::DirectConnection, Q_ARG(QWidget*, old),
+                                      Q_ARG(QWidget*, now));
+        });
     }
 
 protected:
@@ -148,6 +162,9 @@ private:
         drawnSize_ = size();
         drawnStates_ = windowState();
         drawnTitle_ = windowTitle();
+        // Shown from the picture at once: a picture differs from the frame drawn directly by a shade here
+        // and there, and the frame in front may not be painted again for long.
+        update();
     }
 
     Limits ownLimits_, formLimits_;

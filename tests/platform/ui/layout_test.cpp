@@ -3,11 +3,17 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
-
+#include <QTest>
 #include <map>
 
 using namespace orv;
@@ -175,6 +181,81 @@ TEST(Layout, ALabelGivenAnotherTextRepaintsItselfAlone)
     settled();
     EXPECT_GE(tabs->currentWidget()->height(), before + 200);
     EXPECT_EQ(tabs->tabBar()->geometry().top(), 0);
+
+// The paint events of each widget of the program.
+class PaintsOf : public QObject {
+public:
+    PaintsOf() { qApp->installEventFilter(this); }
+    std::map<const QObject*, int> of;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++of[o];
+        return false;
+    }
+};
+
+// A change on a page of tabs is painted from the page up: the form and the frame of pages are not painted
+// again, and what the page paints under its widgets is the frame's pane, as the frame would paint it. A frame
+// in document mode has no pane: its page shows the form through.
+TEST(Layout, AChangeOnATabPageIsPaintedFromThePageAsTheFrameWouldPaintIt)
+{
+    for (const bool documentMode : {false, true}) {
+        Sheet f(Column {
+            text(fields().code),
+            Pages {
+                Page(QStringLiteral("Een"),
+                     Column {text(fields().oms), Group(QStringLiteral("Prijzen"), text(fields().prijs))})
+                    .named(QStringLiteral("een")),
+                Page(QStringLiteral("Twee"), text(fields().dag)),
+            },
+        });
+        auto* tabs = qobject_cast<QTabWidget*>(f.container(QStringLiteral("pages")));
+        ASSERT_NE(tabs, nullptr);
+        tabs->setDocumentMode(documentMode);
+        f.resize(420, 260);
+        Driver::activate(f);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QWidget* page = f.container(QStringLiteral("een"));
+        const auto shown = [&f] {
+            QTest::qWait(20);
+            Driver::settle();
+            return QGuiApplication::primaryScreen()->grabWindow(f.winId()).toImage();
+        };
+        const QImage before = shown();
+
+        PaintsOf paints;
+        QWidget* box = f.control(QStringLiteral("f_oms"))->focusWidget();
+        f.set(QStringLiteral("f_oms"), Value(QStringLiteral("Gewijzigd")));
+        f.refreshControls();
+        const QImage changed = shown();
+        qApp->removeEventFilter(&paints);
+        EXPECT_GE(paints.of[box], 1) << "document mode " << documentMode;
+        if (!documentMode) {
+            EXPECT_EQ(paints.of[&f], 0);
+            EXPECT_EQ(paints.of[tabs], 0);
+        }
+        EXPECT_NE(changed, before) << "document mode " << documentMode;
+
+        // The same screen painted from the form down, the page see-through: also after the pane's colours
+        // changed.
+        const auto asTheFramePaintsIt = [&](const QImage& seen) {
+            const bool opaque = page->testAttribute(Qt::WA_OpaquePaintEvent);
+            page->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            f.repaint();
+            EXPECT_EQ(shown(), seen) << "document mode " << documentMode;
+            page->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        };
+        asTheFramePaintsIt(changed);
+        QPalette colours = tabs->palette();
+        colours.setColor(QPalette::Window, QColor(0xe0, 0xc0, 0x90));
+        colours.setColor(QPalette::Button, QColor(0xd0, 0xa0, 0x60));
+        tabs->setPalette(colours);
+        const QImage recoloured = shown();
+        EXPECT_NE(recoloured, changed);
+        asTheFramePaintsIt(recoloured);
+        f.hide();
+    }
 }
 
 } // namespace

@@ -300,6 +300,43 @@ TEST_F(MainWindowTest, EveryFrameShowsItsIconAgainstItsTitleBar)
     }
 }
 
+// The paint events of one widget.
+class PaintsOf : public QObject {
+public:
+    explicit PaintsOf(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The focus moving inside the form in front leaves its frame as it is drawn; the focus going into a form
+// behind brings that form's frame to the front, and both title bars are drawn again.
+TEST_F(MainWindowTest, AFocusMoveRepaintsAFrameOnlyWhenItComesToTheFront)
+{
+    FakeForm* behind = open();
+    FakeForm* front = open();
+    const auto frames = window->workArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 2);
+    ASSERT_EQ(window->workArea()->activeSubWindow(), front->parentWidget());
+    PaintsOf frontFrame(front->parentWidget());
+    PaintsOf behindFrame(behind->parentWidget());
+    QWidget* box = front->control(QStringLiteral("naam"))->focusWidget();
+    for (QWidget* w : {static_cast<QWidget*>(front), box, static_cast<QWidget*>(front), box}) {
+        w->setFocus(Qt::TabFocusReason);
+        Driver::settle();
+    }
+    EXPECT_EQ(frontFrame.count, 0);
+
+    behind->control(QStringLiteral("naam"))->focusWidget()->setFocus(Qt::MouseFocusReason);
+    Driver::settle();
+    EXPECT_EQ(window->workArea()->activeSubWindow(), behind->parentWidget());
+    EXPECT_GT(frontFrame.count, 0);
+    EXPECT_GT(behindFrame.count, 0);
+}
+
 TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
 {
     static int run = 0;

@@ -103,6 +103,31 @@ TEST_F(TextBoxTest, AWholeNumberShownWithThousandsReadsBackAsItself)
         EXPECT_EQ(v, QStringLiteral("1500"));
 }
 
+// A number is shown with a decimal comma and, when asked, a point between each three digits of its whole part.
+TEST(FormatNumber, ShowsTheDecimalCommaAndTheThousandsPoints)
+{
+    const struct {
+        const char* number;
+        int decimals;
+        bool thousands;
+        const char* shown;
+    } cases[] = {
+        {"0", 2, true, "0,00"},
+        {"999", 2, true, "999,00"},
+        {"1000", 0, true, "1.000"},
+        {"1000", 0, false, "1000"},
+        {"100000", 3, true, "100.000,000"},
+        {"1234567.5", 2, true, "1.234.567,50"},
+        {"-1234.5", 2, true, "-1.234,50"},
+        {"-123456", 0, true, "-123.456"},
+        {"-0.5", 2, true, "-0,50"},
+        {"12.3456", 4, false, "12,3456"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatNumber(Decimal::of(c.number), c.decimals, c.thousands), QString::fromLatin1(c.shown))
+            << c.number << " with " << c.decimals << " decimals";
+}
+
 TEST_F(TextBoxTest, LookupTakesTheChosenKeyAndMovesOnOrKeepsTheValueWhenCancelled)
 {
     int changes = 0;

@@ -1057,13 +1057,14 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     for (size_t i = 0; i < perLine.size(); ++i) {
         EXPECT_LE(perLine[i].statements, i == 0 ? most + 5 : most) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
-        // Each key paints the box it changed and the panels under it (some six widgets), never the whole form;
-        // the first line also types its group and shows the grid's first row.
-        EXPECT_LE(perLine[i].paints, i == 0 ? 500 : 360) << "line " << i + 1;
+        // Each key paints the box it changed and the panels of its page under it, never the form or the frame
+        // of pages around the page; the first line also types its group and shows the grid's first row.
+        EXPECT_LE(perLine[i].paints, i == 0 ? 190 : 155) << "line " << i + 1;
     }
     std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
               << " durable commits, " << perLine.back().paints << " paint events; the first: " << perLine[0].statements
-              << " statements, " << perLine[0].commits << " durable commits\n";
+              << " statements, " << perLine[0].commits << " durable commits, " << perLine[0].paints
+              << " paint events\n";
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
