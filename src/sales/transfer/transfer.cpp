@@ -900,15 +900,26 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
         for (rows->goTop(); !rows->eof(); rows->skip())
             known.insert(rows->current().value(0).text() + rows->current().value(1).text());
     }
+    // Each line with its article's purchase prices and date of last sale, in one statement.
     Query q(session_.database());
     auto l = q.from(f_dfpx);
+    const Query::TableRef ar(&f_arpx, QStringLiteral("a"));
+    auto a = q.leftJoin(
+        f_arpx, l.col(f_dfpx.df_grc) == ar.col(f_arpx.ar_grc) && l.col(f_dfpx.df_art) == ar.col(f_arpx.ar_cod),
+        ar.alias());
     q.where(l.col(f_dfpx.df_doc) == Value(d.kind) && l.col(f_dfpx.df_nr) == Value(d.number))
         .orderBy(l.col(f_dfpx.df_rnr))
         .orderBy(l.col(f_dfpx.df_det))
-        .select(l.all());
+        .select(l.all())
+        .select(a.col(f_arpx.ar_akp), QStringLiteral("akp"))
+        .select(a.col(f_arpx.ar_nakp), QStringLiteral("nakp"))
+        .select(a.col(f_arpx.ar_datv), QStringLiteral("datv"));
     auto rows = q.run(QStringLiteral("tr_lijnen"));
+    const data::CursorDef& found = rows->definition();
+    const int akp = found.fieldIndex(QStringLiteral("akp")), nakp = found.fieldIndex(QStringLiteral("nakp")),
+              datv = found.fieldIndex(QStringLiteral("datv")), article = found.fieldIndex(QStringLiteral("_rec_a"));
     WorkArea& articles = area(f_arpx);
-    articles.setOrder(f_arpx.arcod.index);
+    std::set<qint64> dated; // the articles given the date by an earlier line
     WorkArea& history = area(f_fhpx);
     const routines::CurrencySettings currency = settings_.prices.currency;
     // One rate for every line of the document.
@@ -920,18 +931,15 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
         if (known.count(r[f_dfpx.df_rnr] + r[f_dfpx.df_det]))
             continue;
         Decimal purchase;
-        if (!text::trim(r[f_dfpx.df_art]).isEmpty()) {
-            Record ak(f_arpx);
-            ak.set(f_arpx.ar_grc, r[f_dfpx.df_grc]);
-            ak.set(f_arpx.ar_cod, r[f_dfpx.df_art]);
-            if (articles.seek(articles.keyOf(f_arpx.arcod, ak), true)) {
-                purchase = linesOnly ? articles[f_arpx.ar_nakp] : articles[f_arpx.ar_akp];
-                // An article that has the date already is left alone (no lock, no write); one that another
-                // workstation is editing keeps its date.
-                if (articles.current()[f_arpx.ar_datv] != date && articles.tryLock()) {
-                    articles.set(f_arpx.ar_datv, date);
-                    articles.unlock();
-                }
+        const qint64 recno = r.value(article).number().toInt();
+        if (!text::trim(r[f_dfpx.df_art]).isEmpty() && recno > 0) {
+            purchase = r.value(linesOnly ? nakp : akp).number();
+            // An article that has the date already is left alone (no lock, no write); one that another
+            // workstation is editing keeps its date.
+            if (r.value(datv).date() != date && dated.insert(recno).second && articles.goTo(recno)
+                && articles.tryLock()) {
+                articles.set(f_arpx.ar_datv, date);
+                articles.unlock();
             }
         }
         const Decimal price = r[f_dfpx.df_vkp];

@@ -5,6 +5,7 @@
 #include "sales/transfer/firm.h"
 
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
 #include "platform/data/query.h"
 #include "routines/checks.h"
 #include "routines/numbering.h"
@@ -30,6 +31,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <chrono>
+#include <map>
 #include <thread>
 
 using namespace orv;
@@ -583,6 +585,39 @@ TEST_P(TransferTest, IntrastatRowsForAnEuCustomer)
                                T {"F", "84181020", "V", d("1"), d("1"), d("100.00")},
                                T {"K", "73063019", "A", d("1"), d("0"), d("40.00")},
                                T {"K", "84181020", "A", d("1"), d("1"), d("100.00")}}));
+}
+
+// The history takes each line's purchase price from its article, and the article takes the date of the sale;
+// one that another workstation is editing keeps its date.
+TEST_P(TransferTest, TheHistoryTakesThePurchasePricesAndDatesTheArticles)
+{
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "KOEL"}, {"ar_akp", d("80")}});
+    add(f_arpx, {{"ar_grc", "GRP"}, {"ar_cod", "BUIS"}, {"ar_akp", d("2.5")}, {"ar_datv", QDate(2026, 1, 2)}});
+    document("F", "00000030");
+    line("F", "00000030", "000020", "3", "700000", "1", "125", "0", "KOEL");
+    line("F", "00000030", "000040", "3", "700000", "2", "25", "0", "BUIS");
+    line("F", "00000030", "000060", "3", "700000", "1", "125", "0", "KOEL");
+    line("F", "00000030", "000080", "3", "700000", "1", "10");
+    data::DataSession other(db);
+    auto& held = other.select(f_arpx);
+    for (held.goTop(); !held.eof() && text::trim(held[f_arpx.ar_cod]) != QLatin1String("BUIS"); held.skip())
+        ;
+    ASSERT_TRUE(held.tryLock());
+    ASSERT_EQ(transfer("F", "00000030"), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
+    std::map<QString, Decimal> purchase;
+    for (const data::Record& h : rows(f_fhpx, QStringLiteral("fh_nrf"), QStringLiteral("00000030")))
+        purchase[h[f_fhpx.fh_det]] = h[f_fhpx.fh_akp];
+    EXPECT_EQ(purchase, (std::map<QString, Decimal> {{"000020", d("80")},
+                                                     {"000040", d("2.5")},
+                                                     {"000060", d("80")},
+                                                     {"000080", Decimal()}}));
+    const auto dateOf = [&](const char* code) {
+        return first(f_arpx, [&](const auto& a) {
+            return a.col(f_arpx.ar_cod) == Value(QString::fromLatin1(code));
+        })[f_arpx.ar_datv];
+    };
+    EXPECT_EQ(dateOf("KOEL"), QDate(2026, 3, 14));
+    EXPECT_EQ(dateOf("BUIS"), QDate(2026, 1, 2)) << "held by another workstation";
 }
 
 TEST_P(TransferTest, TheRunTakesTheRangesAndStopsOnAStandardCurrencyThatIsNoEuro)
