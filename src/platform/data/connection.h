@@ -59,6 +59,9 @@ public:
         qint64 statements = 0;
         qint64 durableCommits = 0;
         qint64 prepares = 0; // statements prepared (a text prepared again each time shows here)
+        // Exchanges with the server that wait for its answer (PostgreSQL): a statement and the transaction
+        // control sent with it are one.
+        qint64 roundTrips = 0;
     };
     Activity activity;
     [[nodiscard]] virtual Dialect dialect() const = 0;
@@ -68,6 +71,15 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // Savepoints inside a transaction. Nothing waits for their answer, so an engine may hold them back and
+    // send them with the statement that follows; a savepoint released with nothing done under it costs nothing.
+    virtual void savepoint(const QString& name) { exec(QStringLiteral("SAVEPOINT ") + name); }
+    virtual void releaseSavepoint(const QString& name) { exec(QStringLiteral("RELEASE SAVEPOINT ") + name); }
+    // Undoes what was done since the savepoint, and releases it.
+    virtual void rollbackToSavepoint(const QString& name)
+    {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(name));
+    }
 
     [[nodiscard]] virtual bool tableExists(const QString& table) = 0;
     [[nodiscard]] virtual std::vector<ColumnInfo> columns(const QString& table) = 0;

@@ -158,7 +158,7 @@ void Database::begin(bool whole)
         whole_ = whole;
         spoiled_ = false;
     } else if (!whole_) {
-        connection_->exec(QStringLiteral("SAVEPOINT orv_sp%1").arg(depth_));
+        connection_->savepoint(QStringLiteral("orv_sp%1").arg(depth_));
     }
     ++depth_;
 }
@@ -200,7 +200,7 @@ void Database::commit()
             }
         }
     } else if (!whole_) {
-        connection_->exec(QStringLiteral("RELEASE SAVEPOINT orv_sp%1").arg(depth_));
+        connection_->releaseSavepoint(QStringLiteral("orv_sp%1").arg(depth_));
     }
 }
 
@@ -226,7 +226,7 @@ void Database::rollback()
     } else if (whole_) {
         spoiled_ = true;
     } else {
-        connection_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT orv_sp%1; RELEASE SAVEPOINT orv_sp%1").arg(depth_));
+        connection_->rollbackToSavepoint(QStringLiteral("orv_sp%1").arg(depth_));
     }
 }
 

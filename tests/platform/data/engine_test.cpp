@@ -196,12 +196,16 @@ TEST_P(EngineAgreementTest, AWholeTransactionTakesNoSavepointsAndAFailureInsideG
 {
     addKlant(*session, "000001", "000001"); // the area's first read
     auto& counts = db->connection().activity;
+    Statement& read = db->statement(QStringLiteral("SELECT 1"));
     qint64 before = counts.statements;
     {
-        Transaction empty(*db, Transaction::Whole);
-        empty.commit();
+        // One statement in it: a transaction with nothing done in it may cost nothing.
+        Transaction one(*db, Transaction::Whole);
+        read.execute({});
+        read.finish();
+        one.commit();
     }
-    const qint64 beginAndCommit = counts.statements - before;
+    const qint64 beginAndCommit = counts.statements - before - 1;
     before = counts.statements;
     {
         Transaction tx(*db, Transaction::Whole);

@@ -124,6 +124,76 @@ TEST_P(PostgresTest, ACommitAfterACaughtFailureFailsWithThatFailure)
     EXPECT_EQ(storedRows(), 1);
 }
 
+// BEGIN and the savepoints go to the server with the statement after them, in one round trip; a write that
+// fails among them is undone to its savepoint alone and the transaction goes on; a transaction or a
+// savepoint with nothing done in it costs no round trip at all.
+TEST_P(PostgresTest, TransactionControlTravelsWithTheNextStatement)
+{
+    const auto& activity = db->connection().activity;
+    Statement& insert = db->statement(QStringLiteral("INSERT INTO tst_klant (code) VALUES (?)"));
+    insert.execute({QStringLiteral("000001")});
+    qint64 before = activity.roundTrips;
+    {
+        Transaction tx(*db);
+        Transaction(*db).commit(); // nothing under it
+        {
+            Transaction write(*db);
+            insert.execute({QStringLiteral("000002")});
+            write.commit();
+        }
+        EXPECT_EQ(activity.roundTrips - before, 1) << "BEGIN, the savepoint and the write";
+        {
+            Transaction write(*db);
+            try {
+                insert.execute({QStringLiteral("000001")});
+                ADD_FAILURE() << "a duplicate key must fail";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.kind(), ErrorKind::DuplicateKey);
+            }
+        } // rolled back to its savepoint
+        insert.execute({QStringLiteral("000003")});
+        tx.commit();
+        // The failed write with the release before it, the rollback to its savepoint, the last write, the commit.
+        EXPECT_EQ(activity.roundTrips - before, 5);
+    }
+    EXPECT_EQ(storedRows(), 3);
+
+    before = activity.roundTrips;
+    {
+        Transaction tx(*db);
+        Transaction(*db).commit();
+        tx.commit();
+    }
+    {
+        Transaction tx(*db);
+        Transaction inner(*db);
+    } // both rolled back
+    EXPECT_EQ(activity.roundTrips, before) << "nothing was done";
+    EXPECT_EQ(storedRows(), 3);
+}
+
+// A table once found is known without asking the server again, until a structure changes or a transaction
+// that made one is undone.
+TEST_P(PostgresTest, AKnownTableFollowsTheChangesOfStructure)
+{
+    Connection& c = db->connection();
+    ASSERT_TRUE(c.tableExists(QStringLiteral("tst_klant")));
+    const qint64 before = c.activity.roundTrips;
+    EXPECT_TRUE(c.tableExists(QStringLiteral("TST_KLANT")));
+    EXPECT_EQ(c.activity.roundTrips, before) << "known";
+
+    c.exec(QStringLiteral("CREATE TABLE tst_later (n integer)"));
+    EXPECT_TRUE(c.tableExists(QStringLiteral("tst_later")));
+    c.exec(QStringLiteral("DROP TABLE tst_later"));
+    EXPECT_FALSE(c.tableExists(QStringLiteral("tst_later")));
+    {
+        Transaction tx(*db);
+        c.exec(QStringLiteral("CREATE TABLE tst_later (n integer)"));
+        EXPECT_TRUE(c.tableExists(QStringLiteral("tst_later")));
+    } // undone
+    EXPECT_FALSE(c.tableExists(QStringLiteral("tst_later")));
+}
+
 // The connection of the locks goes away: it comes back with the locks this program held.
 TEST_P(PostgresTest, LocksAreTakenAgainWhenTheirConnectionComesBack)
 {

@@ -1020,13 +1020,15 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         qint64 statements = 0;
         qint64 commits = 0;
         qint64 paints = 0;
+        qint64 trips = 0;
     };
     test::Paints paints(*f);
     auto now = [&] {
-        Count n {c.activity.statements, c.activity.durableCommits, paints.count};
+        Count n {c.activity.statements, c.activity.durableCommits, paints.count, c.activity.roundTrips};
         if (!shared) {
             n.statements += app.activity.statements;
             n.commits += app.activity.durableCommits;
+            n.trips += app.activity.roundTrips;
         }
         return n;
     };
@@ -1045,17 +1047,19 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         field(*f, "df_vkp", QStringLiteral("2,10"));
         field(*f, "df_kort", QStringLiteral("5"));
         const Count after = now();
-        perLine.push_back(
-            {after.statements - before.statements, after.commits - before.commits, after.paints - before.paints});
+        perLine.push_back({after.statements - before.statements, after.commits - before.commits,
+                           after.paints - before.paints, after.trips - before.trips});
     }
     drive.key(*f, Qt::Key_PageDown);
     ASSERT_EQ(f->state(), ui::FormState::Browse);
-    // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can be
-    // caught; SQLite undoes a failed statement by itself.
-    const qint64 most = db->dialect() == data::Dialect::Sqlite ? 20 : 22;
+    const qint64 most = 20;
     // The first line also marks the invoice as having lines: a few statements more.
     for (size_t i = 0; i < perLine.size(); ++i) {
         EXPECT_LE(perLine[i].statements, i == 0 ? most + 5 : most) << "line " << i + 1;
+        // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can
+        // be caught; the savepoints and the BEGIN travel with the statements after them.
+        if (db->dialect() == data::Dialect::Postgres && i > 0)
+            EXPECT_LE(perLine[i].trips, 17) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
         // Each key paints the box it changed and the panels of its page under it, never the form or the frame
         // of pages around the page; the first line also types its group and shows the grid's first row.
@@ -1064,7 +1068,7 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
               << " durable commits, " << perLine.back().paints << " paint events; the first: " << perLine[0].statements
               << " statements, " << perLine[0].commits << " durable commits, " << perLine[0].paints
-              << " paint events\n";
+              << " paint events; " << perLine.back().trips << " round trips to a server\n";
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);

@@ -1,6 +1,10 @@
 // The PostgreSQL engine: one server for the workstations of a firm. Statements are prepared on the server
 // with text parameters and text results; the storage codec reads numbers, dates and bytea from their text.
 //
+// BEGIN and the savepoints made or released inside a transaction wait for the next statement and go to the
+// server with it, as one pipeline: a write with its savepoints is one round trip, and a transaction or a
+// savepoint with nothing done in it costs none.
+//
 // A lost connection: outside a transaction the next call connects again once and prepares the statements
 // again. Inside one, the server has already rolled the work back, so every call up to the rollback fails
 // with Unavailable: nothing is silently continued on a fresh session.
@@ -8,6 +12,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/postgres/libpq.h"
 
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -375,10 +380,18 @@ public:
 
     void exec(const QString& sql) override
     {
+        existing_.clear();
         ++activity.statements;
         ready();
-        const QByteArray text = sql.toUtf8();
-        traceStatement(text.constData());
+        // The transaction control held back goes in front, in the same text: the server runs it in order and
+        // stops at the first failure.
+        QByteArray text;
+        for (const QByteArray& c : takeDeferred())
+            text += c + "; ";
+        const QByteArray own = sql.toUtf8();
+        traceStatement(own.constData());
+        text += own;
+        ++activity.roundTrips;
         Result r(PQexec(conn_, text.constData()));
         check(r.get(), sql);
     }
@@ -386,15 +399,46 @@ public:
     void begin() override
     {
         ready();
-        traceStatement("BEGIN");
-        Result r(PQexec(conn_, "BEGIN ISOLATION LEVEL READ COMMITTED"));
-        check(r.get(), QStringLiteral("BEGIN"));
+        deferred_.assign(1, kBegin);
         inTransaction_ = true;
         failure_.reset();
     }
 
+    void savepoint(const QString& name) override
+    {
+        if (!inTransaction_) {
+            Connection::savepoint(name); // the server says what is wrong
+            return;
+        }
+        deferred_.push_back("SAVEPOINT " + name.toUtf8());
+    }
+
+    void releaseSavepoint(const QString& name) override
+    {
+        if (cancelSavepoint(name))
+            return;
+        if (!inTransaction_) {
+            Connection::releaseSavepoint(name);
+            return;
+        }
+        deferred_.push_back("RELEASE SAVEPOINT " + name.toUtf8());
+    }
+
+    void rollbackToSavepoint(const QString& name) override
+    {
+        if (!cancelSavepoint(name))
+            Connection::rollbackToSavepoint(name);
+    }
+
     void commit() override
     {
+        if (beginDeferred() && !lost_) {
+            // Nothing was sent in this transaction: there is nothing to commit.
+            endDeferred();
+            return;
+        }
+        // Savepoints made or released just before the commit change nothing.
+        deferred_.clear();
         ready();
         if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             // An earlier statement failed and the server threw the transaction away; COMMIT would only
@@ -406,6 +450,7 @@ public:
         traceStatement("COMMIT");
         ++activity.statements;
         ++activity.durableCommits;
+        ++activity.roundTrips;
         Result r(PQexec(conn_, "COMMIT"));
         const bool rolledBack
             = PQresultStatus(r.get()) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0;
@@ -429,15 +474,18 @@ public:
 
     void rollback() override
     {
+        existing_.clear(); // a table made in the transaction goes with it
         if (lost_) {
             // The server rolled back when the connection went; the next call connects again.
             lost_ = false;
-            inTransaction_ = false;
-            failure_.reset();
+            endDeferred();
             return;
         }
-        inTransaction_ = false;
-        failure_.reset();
+        if (beginDeferred()) {
+            endDeferred(); // nothing was sent: nothing to undo
+            return;
+        }
+        endDeferred();
         if (!alive(conn_) || PQtransactionStatus(conn_) == PQTRANS_IDLE)
             return;
         endTransaction("ROLLBACK");
@@ -445,14 +493,21 @@ public:
 
     bool tableExists(const QString& table) override
     {
-        // Asked while documents are written: prepared once.
+        // Asked while documents are written: prepared once, and a table found is known from then on. The
+        // program drops only a table it has just made anew under another name, and it changes a structure
+        // through exec(), which forgets what is known.
+        const QString name = table.toLower();
+        if (existing_.contains(name))
+            return true;
         if (!tableExists_)
             tableExists_ = prepare(
                 QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND c.relname = ?"));
-        tableExists_->execute({table.toLower()});
+        tableExists_->execute({name});
         const bool found = tableExists_->next();
         tableExists_->finish();
+        if (found)
+            existing_.insert(name);
         return found;
     }
 
@@ -550,7 +605,6 @@ public:
                             .arg(params.size())
                             .arg(st.params_)
                             .arg(QString::fromUtf8(st.sql_.left(200))));
-        traceStatement(st.sql_.constData());
         st.finish();
         ready();
         if (st.generation_ != generation_)
@@ -573,8 +627,18 @@ public:
             values[i] = texts[i].constData();
             lengths[i] = static_cast<int>(texts[i].size());
         }
-        Result r(PQexecPrepared(conn_, st.name_.constData(), static_cast<int>(params.size()), values.data(),
-                                lengths.data(), formats.data(), 0));
+        ++activity.roundTrips;
+        const std::vector<QByteArray> before = takeDeferred();
+        traceStatement(st.sql_.constData());
+        Result r;
+        if (before.empty())
+            r.reset(PQexecPrepared(conn_, st.name_.constData(), static_cast<int>(params.size()), values.data(),
+                                   lengths.data(), formats.data(), 0));
+        else
+            r = pipelined(before, [&] {
+                return PQsendQueryPrepared(conn_, st.name_.constData(), static_cast<int>(params.size()),
+                                           values.data(), lengths.data(), formats.data(), 0);
+            });
         check(r.get(), QString::fromUtf8(st.sql_));
         const char* tuples = PQcmdTuples(r.get());
         st.changes_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
@@ -587,6 +651,7 @@ public:
         ready();
         if (st.generation_ != generation_)
             prepareOn(st, QString::fromUtf8(st.sql_));
+        ++activity.roundTrips;
         Result r(PQdescribePrepared(conn_, st.name_.constData()));
         check(r.get(), QString::fromUtf8(st.sql_));
         return PQnfields(r.get());
@@ -612,7 +677,8 @@ private:
             throw lostInTransaction();
         if (alive(conn_))
             return;
-        if (inTransaction_) {
+        // A transaction of which nothing was sent yet can start again on a fresh session.
+        if (inTransaction_ && !beginDeferred()) {
             lost_ = true;
             throw lostInTransaction();
         }
@@ -627,6 +693,7 @@ private:
         conn_ = fresh;
         ++generation_;
         released_.clear();
+        existing_.clear();
         failure_.reset();
         ensureUpper();
     }
@@ -643,6 +710,7 @@ private:
     {
         ++activity.prepares;
         tracePrepare(st.sql_.constData());
+        ++activity.roundTrips;
         Result r(PQprepare(conn_, st.name_.constData(), st.sql_.constData(), 0, nullptr));
         check(r.get(), context);
         st.generation_ = generation_;
@@ -692,6 +760,7 @@ private:
 
     void endTransaction(const char* sql)
     {
+        ++activity.roundTrips;
         Result r(PQexec(conn_, sql));
         inTransaction_ = false;
         failure_.reset();
@@ -704,6 +773,90 @@ private:
         for (const auto& name : released_)
             Result(PQexec(conn_, (QByteArray("DEALLOCATE ") + name).constData()));
         released_.clear();
+    }
+
+    [[nodiscard]] bool beginDeferred() const { return !deferred_.empty() && deferred_.front() == kBegin; }
+
+    // The transaction is over: what was held back for it goes.
+    void endDeferred()
+    {
+        deferred_.clear();
+        inTransaction_ = false;
+        failure_.reset();
+    }
+
+    // A savepoint that is still held back has had nothing done under it: releasing it, or rolling back to
+    // it, is dropping it.
+    bool cancelSavepoint(const QString& name)
+    {
+        if (deferred_.empty() || deferred_.back() != "SAVEPOINT " + name.toUtf8())
+            return false;
+        deferred_.pop_back();
+        return true;
+    }
+
+    std::vector<QByteArray> takeDeferred()
+    {
+        std::vector<QByteArray> out;
+        out.swap(deferred_);
+        for (const QByteArray& c : out) {
+            traceStatement(c.constData());
+            if (c != kBegin)
+                ++activity.statements;
+        }
+        return out;
+    }
+
+    // Sends the commands, then the statement that `send` queues, in one pipeline. The answer is the first
+    // failure among them, else the statement's own.
+    Result pipelined(const std::vector<QByteArray>& commands, const std::function<int()>& send)
+    {
+        if (PQenterPipelineMode(conn_) != 1) {
+            // Not to be had on this connection: one after the other.
+            for (const QByteArray& c : commands) {
+                ++activity.roundTrips;
+                Result r(PQexec(conn_, c.constData()));
+                if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                    return r;
+            }
+            if (send() != 1)
+                return Result();
+            Result last;
+            while (PGresult* r = PQgetResult(conn_))
+                last.reset(r);
+            return last;
+        }
+        bool sent = true;
+        for (const QByteArray& c : commands)
+            sent = sent && PQsendQueryParams(conn_, c.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        sent = sent && send() == 1 && PQpipelineSync(conn_) == 1;
+        Result failed, own;
+        for (size_t i = 0; sent && i <= commands.size(); ++i) {
+            Result r(PQgetResult(conn_));
+            if (!r)
+                break; // the connection went
+            while (PGresult* more = PQgetResult(conn_))
+                PQclear(more);
+            const ExecStatusType status = PQresultStatus(r.get());
+            if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                failed = std::move(r);
+            else if (i == commands.size())
+                own = std::move(r);
+        }
+        leavePipeline();
+        return failed ? std::move(failed) : std::move(own);
+    }
+
+    // Reads what is left of the pipeline, up to its end, and leaves pipeline mode.
+    void leavePipeline()
+    {
+        for (int i = 0; i < 1000 && PQpipelineStatus(conn_) != PQ_PIPELINE_OFF; ++i) {
+            if (PQexitPipelineMode(conn_) == 1)
+                return;
+            Result r(PQgetResult(conn_));
+            if (!r && PQstatus(conn_) != CONNECTION_OK)
+                return;
+        }
     }
 
     void ensureUpper()
@@ -728,8 +881,12 @@ private:
     bool lost_ = false; // the connection went while a transaction was open; waits for the rollback
     std::optional<Error> failure_; // the error that aborted the open transaction
     std::vector<QByteArray> released_; // statements to deallocate once the transaction is over
+    // BEGIN and savepoints that wait to be sent with the next statement.
+    std::vector<QByteArray> deferred_;
+    static inline const QByteArray kBegin = QByteArrayLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
     std::unique_ptr<AdvisoryLocks> locks_;
     std::unique_ptr<Statement> tableExists_;
+    QSet<QString> existing_; // tables found by tableExists()
 };
 
 PostgresStatement::~PostgresStatement()
