@@ -181,6 +181,7 @@ TEST(Layout, ALabelGivenAnotherTextRepaintsItselfAlone)
     settled();
     EXPECT_GE(tabs->currentWidget()->height(), before + 200);
     EXPECT_EQ(tabs->tabBar()->geometry().top(), 0);
+}
 
 // The paint events of each widget of the program.
 class PaintsOf : public QObject {
