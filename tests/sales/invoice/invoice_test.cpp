@@ -1048,8 +1048,13 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         perLine.push_back(
             {after.statements - before.statements, after.commits - before.commits, after.paints - before.paints});
     }
+    const Count beforeSave = now();
     drive.key(*f, Qt::Key_PageDown);
     ASSERT_EQ(f->state(), ui::FormState::Browse);
+    // The save reads the stored lines once for the blank lines and the totals before it writes, and once
+    // more as it shows the saved invoice.
+    const qint64 save = now().statements - beforeSave.statements;
+    EXPECT_LE(save, db->dialect() == data::Dialect::Sqlite ? 21 : 19);
     // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can be
     // caught; SQLite undoes a failed statement by itself.
     const qint64 most = db->dialect() == data::Dialect::Sqlite ? 20 : 22;
@@ -1063,7 +1068,8 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     }
     std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
               << " durable commits, " << perLine.back().paints << " paint events; the first: " << perLine[0].statements
-              << " statements, " << perLine[0].commits << " durable commits\n";
+              << " statements, " << perLine[0].commits << " durable commits; the save: " << save
+              << " statements\n";
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
