@@ -616,6 +616,14 @@ private:
             if (lineTimes)
                 lineTimes->push_back(t.ms());
         }
+        saveInvoice(f);
+        return text::trim(f.record()[schema::f_hfpx.hf_nr]);
+    }
+
+    // The save of a typed invoice and the print form it offers, left with Escape. A function of its own, so
+    // that a profiler can collect this part alone (`--toggle-collect='*Bench::saveInvoice*'`).
+    [[gnu::noinline]] void saveInvoice(sales::InvoiceForm& f)
+    {
         Stopwatch save;
         key(f, Qt::Key_PageDown);
         phases_["5 save"].push_back(save.ms());
@@ -627,7 +635,6 @@ private:
             closeForm(ui::FormRegistry::instance().find(QStringLiteral("prtfak")));
         }
         phases_["6 print form left"].push_back(save.ms());
-        return text::trim(f.record()[schema::f_hfpx.hf_nr]);
     }
 
     void invoices()

@@ -522,14 +522,18 @@ void DocumentBody::deleteDocument(bool reverse, std::function<bool(const Record&
             g->controller().requery(true);
 }
 
-void DocumentBody::dropBlankLines()
+std::vector<Record> DocumentBody::dropBlankLines()
 {
+    std::vector<Record> kept;
     std::vector<qint64> blank;
-    for (const Record& l : storedLines())
+    for (Record& l : storedLines()) {
         if (isBlank && isBlank(l))
             blank.push_back(l.recno());
+        else
+            kept.push_back(std::move(l));
+    }
     if (blank.empty())
-        return;
+        return kept;
     data::Database& db = form_->dataSession().database();
     data::Transaction tx(db);
     for (qint64 recno : blank) {
@@ -539,6 +543,7 @@ void DocumentBody::dropBlankLines()
     tx.commit();
     for (DetailGrid* g : lineGrids_)
         g->controller().requery(true);
+    return kept;
 }
 
 void DocumentBody::reread()

@@ -141,8 +141,8 @@ public:
     // the lines that `keepStock` names keep their stock (goods another document booked).
     void deleteDocument(bool reverse, std::function<bool(const data::Record& line)> keepStock = {});
     // Removes the stored lines that hold nothing at all (`isBlank`): a line added and left blank is not part
-    // of the document.
-    void dropBlankLines();
+    // of the document. Gives the stored lines that stay, so that a save reads them once.
+    std::vector<data::Record> dropBlankLines();
     // Whether a stored line holds nothing: no article, text, quantity or price; a kind adds its own fields.
     std::function<bool(const data::Record& line)> isBlank;
     // Reads every grid again from the stored tables.

@@ -41,23 +41,56 @@ int sourceOfTray(int tray)
     return tray >= 1 && tray <= 14 ? bins[tray - 1] : QPrinter::Auto;
 }
 
-QStringList Printers::installed() const
+QStringList Printers::systemPrinters() const
 {
     return QPrinterInfo::availablePrinterNames();
 }
 
-QString Printers::defaultPrinter() const
+QString Printers::systemDefault() const
 {
     return QPrinterInfo::defaultPrinterName();
 }
 
-int Printers::defaultTray(const QString& printer) const
+int Printers::systemTray(const QString& printer) const
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
     if (info.isNull())
         return 1;
     QPrinter p(info);
     return trayOfSource(p.paperSource());
+}
+
+const Printers::Known& Printers::known() const
+{
+    if (!known_ || known_->names.isEmpty())
+        known_ = Known {systemPrinters(), systemDefault(), {}};
+    return *known_;
+}
+
+void Printers::reread()
+{
+    known_.reset();
+}
+
+QStringList Printers::installed() const
+{
+    return known().names;
+}
+
+QString Printers::defaultPrinter() const
+{
+    return known().defaultName;
+}
+
+int Printers::defaultTray(const QString& printer) const
+{
+    known();
+    const auto it = known_->trays.constFind(printer);
+    if (it != known_->trays.cend())
+        return *it;
+    const int tray = systemTray(printer);
+    known_->trays.insert(printer, tray);
+    return tray;
 }
 
 std::vector<PrinterRow> Printers::list() const
@@ -96,7 +129,10 @@ std::optional<QString> Printers::choosePrinter(QWidget* parent, const QString& c
     if (!current.isEmpty())
         printer.setPrinterName(current);
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    // The dialog showed the system's printers as they are now: the program knows no others.
+    reread();
+    if (!chosen)
         return std::nullopt;
     return printer.printerName();
 }
@@ -108,7 +144,9 @@ bool Printers::pageSetup(QWidget* parent, const QString& printerName, QString& e
     applyEnvironment(environment, printer);
     const QString before = environmentOf(printer);
     QPageSetupDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    reread();
+    if (!accepted)
         return false;
     const QString after = environmentOf(printer);
     if (after == before && !environment.isEmpty())
@@ -134,10 +172,17 @@ QString isPrinter(const QString& name)
     const QString wanted = name.trimmed();
     if (wanted.isEmpty())
         return {};
-    for (const QString& p : printers().installed())
-        if (p.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            return p;
-    return {};
+    const auto find = [&wanted]() -> QString {
+        for (const QString& p : printers().installed())
+            if (p.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+                return p;
+        return {};
+    };
+    if (QString found = find(); !found.isEmpty())
+        return found;
+    // A printer installed since the list was read.
+    printers().reread();
+    return find();
 }
 
 } // namespace orv::printing

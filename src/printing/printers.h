@@ -7,6 +7,7 @@
 #include "platform/report/document.h"
 #include "platform/report/output.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -28,6 +29,12 @@ struct PrinterRow {
     int paperWidth = 0;
 };
 
+// The installed printers, the default one and each printer's default tray are asked of the system once and
+// then answered from memory: asking costs a round trip to the print service, and a default tray opens the
+// printer's driver. What was read is read again when the user chooses a printer or sets up a page in the
+// system's dialogs (which show the system's list as it is then), when a printer is asked for by a name the
+// list does not hold (one installed since), and while no printer is known at all (so that the first one
+// installed shows), or when `reread` says so.
 class Printers {
 public:
     virtual ~Printers() = default;
@@ -37,6 +44,8 @@ public:
     [[nodiscard]] virtual QString defaultPrinter() const;
     // The printer's default paper source as a paper-bin number (1 upper ... 14 cassette).
     [[nodiscard]] virtual int defaultTray(const QString& printer) const;
+    // Forgets what was read of the system's printers: the next question asks the system again.
+    void reread();
     // The printer list, one row per printer.
     [[nodiscard]] virtual std::vector<PrinterRow> list() const;
     // Hands the document to the printer named in `options`. False with the reason in `error`.
@@ -50,6 +59,21 @@ public:
 
     // The program's current printer: the last one chosen or prepared for.
     QString current;
+
+protected:
+    // What the system says, each time it is asked.
+    [[nodiscard]] virtual QStringList systemPrinters() const;
+    [[nodiscard]] virtual QString systemDefault() const;
+    [[nodiscard]] virtual int systemTray(const QString& printer) const;
+
+private:
+    struct Known {
+        QStringList names;
+        QString defaultName;
+        QHash<QString, int> trays;
+    };
+    const Known& known() const;
+    mutable std::optional<Known> known_;
 };
 
 Printers& printers();

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -138,6 +139,22 @@ bool PrintForm::init()
 
 namespace {
 
+// The style's save icon, made once for the style: the style reads its images from their files each time
+// it is asked for one.
+const QIcon& saveIcon(QStyle* style)
+{
+    struct Made {
+        QPointer<QStyle> by;
+        QIcon icon;
+    };
+    static Made* made = new Made; // kept to the end, past the application that owns the style
+    if (made->by != style) {
+        made->by = style;
+        made->icon = style->standardIcon(QStyle::SP_DialogSaveButton);
+    }
+    return made->icon;
+}
+
 const char* pageOf(int output)
 {
     switch (output) {
@@ -223,7 +240,7 @@ ui::layout::Node PrintForm::outputArea()
             Widget([this](QWidget* parent) {
                 saveButton_ = new QToolButton(parent);
                 saveButton_->setObjectName(QStringLiteral("buttonSave"));
-                saveButton_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+                saveButton_->setIcon(saveIcon(style()));
                 saveButton_->setToolTip(QStringLiteral("Printerconfiguratie bewaren"));
                 QObject::connect(saveButton_, &QToolButton::clicked, saveButton_, [this] { buttonSave(); });
                 return saveButton_;

@@ -170,3 +170,77 @@ TEST_F(PrinterTest, FailuresPrintNothingAndLeaveTheDocumentsUnmarked)
 }
 
 } // namespace
+
+namespace {
+
+// The system's printers as a test sets them, counting how often they are asked for.
+class SystemPrinters : public Printers {
+public:
+    QStringList names;
+    QHash<QString, int> trays;
+    mutable int listsRead = 0;
+    mutable int traysRead = 0;
+
+protected:
+    QStringList systemPrinters() const override
+    {
+        ++listsRead;
+        return names;
+    }
+    QString systemDefault() const override { return names.value(0); }
+    int systemTray(const QString& printer) const override
+    {
+        ++traysRead;
+        return trays.value(printer, 1);
+    }
+};
+
+struct InstalledSystem {
+    InstalledSystem() : previous(setPrinters(std::make_unique<SystemPrinters>())) { }
+    ~InstalledSystem() { setPrinters(std::move(previous)); }
+    SystemPrinters& system() { return static_cast<SystemPrinters&>(printers()); }
+    std::unique_ptr<Printers> previous;
+};
+
+} // namespace
+
+TEST(SystemPrinterList, IsReadOnceAndAgainForAPrinterInstalledSince)
+{
+    InstalledSystem installed;
+    SystemPrinters& p = installed.system();
+    p.names = {QStringLiteral("Kantoor")};
+    p.trays = {{QStringLiteral("Kantoor"), 2}};
+    for (int open = 0; open < 3; ++open) {
+        EXPECT_EQ(p.installed(), QStringList {QStringLiteral("Kantoor")});
+        EXPECT_EQ(p.defaultPrinter(), QStringLiteral("Kantoor"));
+        EXPECT_EQ(p.defaultTray(QStringLiteral("Kantoor")), 2);
+    }
+    EXPECT_EQ(p.listsRead, 1);
+    EXPECT_EQ(p.traysRead, 1);
+
+    // A printer installed while the program runs is found by its name, and is then in the list.
+    p.names << QStringLiteral("Magazijn");
+    EXPECT_EQ(isPrinter(QStringLiteral(" magazijn")), QStringLiteral("Magazijn"));
+    EXPECT_EQ(p.installed().size(), 2);
+    EXPECT_EQ(isPrinter(QStringLiteral("Kelder")), QString());
+    EXPECT_EQ(p.listsRead, 3);
+
+    // Asked again, everything is read again: a changed default tray too.
+    p.trays[QStringLiteral("Kantoor")] = 3;
+    p.reread();
+    EXPECT_EQ(p.defaultTray(QStringLiteral("Kantoor")), 3);
+    EXPECT_EQ(p.listsRead, 4);
+}
+
+TEST(SystemPrinterList, WithoutPrintersIsAskedEachTimeUntilOneIsInstalled)
+{
+    InstalledSystem installed;
+    SystemPrinters& p = installed.system();
+    EXPECT_TRUE(p.installed().isEmpty());
+    EXPECT_TRUE(p.installed().isEmpty());
+    EXPECT_EQ(p.listsRead, 2);
+    p.names = {QStringLiteral("Kantoor")};
+    EXPECT_EQ(p.installed(), QStringList {QStringLiteral("Kantoor")});
+    EXPECT_EQ(p.installed(), QStringList {QStringLiteral("Kantoor")});
+    EXPECT_EQ(p.listsRead, 3);
+}

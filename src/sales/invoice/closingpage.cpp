@@ -18,6 +18,11 @@ using schema::f_hfpx;
 
 void InvoiceForm::computeTotals()
 {
+    computeTotals(core_->storedLines());
+}
+
+void InvoiceForm::computeTotals(const std::vector<Record>& stored)
+{
     const Record& h = record();
     SummaryTerms terms;
     terms.fiscal = h[f_hfpx.hf_fisk];
@@ -28,7 +33,7 @@ void InvoiceForm::computeTotals()
     terms.decimals = decimals();
     const routines::PriceSettings prices = priceSettings();
     VatSummary summary(terms);
-    for (const Record& l : core_->storedLines()) {
+    for (const Record& l : stored) {
         summary.add(text::trim(l[f_dfpx.df_btw]),
                     screenLineAmount(prices, figuresOf(l, invoiceLines()), terms.decimals));
     }
@@ -40,8 +45,13 @@ void InvoiceForm::computeTotals()
 
 QString InvoiceForm::totalsPrint() const
 {
+    return totalsPrint(core_->storedLines());
+}
+
+QString InvoiceForm::totalsPrint(const std::vector<Record>& stored) const
+{
     QStringList print;
-    for (const Record& l : core_->storedLines()) {
+    for (const Record& l : stored) {
         QStringList f;
         for (const int field :
              {f_dfpx.df_rnr.index, f_dfpx.df_det.index, f_dfpx.df_aant.index, f_dfpx.df_alg.index, f_dfpx.df_vkp.index,

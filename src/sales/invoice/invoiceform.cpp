@@ -279,12 +279,12 @@ Refusal InvoiceForm::controleData()
 bool InvoiceForm::beforeSave()
 {
     printAfterOpen_ = creating();
-    core_->dropBlankLines();
+    const std::vector<Record> stored = core_->dropBlankLines();
     // The stored totals follow the lines and the discounts, also when the closing page was not shown.
     const bool discounts = compare(record()[f_hfpx.hf_glkort], recordOld()[f_hfpx.hf_glkort]) != 0
         || compare(record()[f_hfpx.hf_kkon], recordOld()[f_hfpx.hf_kkon]) != 0;
-    if (creating() || discounts || linesDiffer())
-        computeTotals();
+    if (creating() || discounts || linesDiffer(stored))
+        computeTotals(stored);
     return true;
 }
 

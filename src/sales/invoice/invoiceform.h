@@ -34,6 +34,7 @@ public:
     void focusPage();
     // Computes the totals of the stored lines into the header (the closing page's algorithm).
     void computeTotals();
+    void computeTotals(const std::vector<data::Record>& stored);
     // A new invoice is undone: the delivery notes its lines were taken from get them back (the take-over
     // sets it). Runs in the undo's transaction, with the lines that carry a delivery note; their goods
     // stay booked by the note.
@@ -94,7 +95,12 @@ private:
     // What the stored lines said for the totals when editing began: a save after any change of them
     // (a price, a discount, a VAT code as much as a quantity) computes the totals again.
     [[nodiscard]] QString totalsPrint() const;
+    [[nodiscard]] QString totalsPrint(const std::vector<data::Record>& stored) const;
     [[nodiscard]] bool linesDiffer() const { return linesChanged_ || totalsPrint() != linesPrint_; }
+    [[nodiscard]] bool linesDiffer(const std::vector<data::Record>& stored) const
+    {
+        return linesChanged_ || totalsPrint(stored) != linesPrint_;
+    }
     QString linesPrint_;
     bool reverseOnDelete_ = false;
     // The customer whose balance holds the document's empties while editing: the last one chosen (the

@@ -1050,8 +1050,13 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         perLine.push_back({after.statements - before.statements, after.commits - before.commits,
                            after.paints - before.paints, after.trips - before.trips});
     }
+    const Count beforeSave = now();
     drive.key(*f, Qt::Key_PageDown);
     ASSERT_EQ(f->state(), ui::FormState::Browse);
+    // The save reads the stored lines once for the blank lines and the totals before it writes, and once
+    // more as it shows the saved invoice.
+    const qint64 save = now().statements - beforeSave.statements;
+    EXPECT_LE(save, db->dialect() == data::Dialect::Sqlite ? 21 : 19);
     const qint64 most = 20;
     // The first line also marks the invoice as having lines: a few statements more.
     for (size_t i = 0; i < perLine.size(); ++i) {
@@ -1068,7 +1073,8 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
               << " durable commits, " << perLine.back().paints << " paint events; the first: " << perLine[0].statements
               << " statements, " << perLine[0].commits << " durable commits, " << perLine[0].paints
-              << " paint events; " << perLine.back().trips << " round trips to a server\n";
+              << " paint events; " << perLine.back().trips << " round trips to a server; the save: " << save
+              << " statements\n";
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
