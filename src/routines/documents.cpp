@@ -78,9 +78,8 @@ namespace {
 
 // The sales journal rows of a customer dated from `from` to `to` (of one document kind when given), each
 // with its turnover in euro: book years kept in francs are converted at 40.3399 a euro.
-void forEachSale(DataSession& session, const QString& customer, const QDate& from, const QDate& to,
-                 const QString& kind, const std::function<void(const QDate& date, const QString& kind,
-                                                               const Decimal& amount)>& each)
+void forEachSale(DataSession& session, const QString& customer, const QDate& from, const QDate& to, const QString& kind,
+                 const std::function<void(const QDate& date, const QString& kind, const Decimal& amount)>& each)
 {
     using schema::hipx;
     detail::CallerArea caller(session);

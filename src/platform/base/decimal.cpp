@@ -180,8 +180,8 @@ Decimal Decimal::fromScaled(long long scaled, int decimals)
     // (sign, exponent biased by 6176 from bit 49 of the high word, coefficient), as scaling the integer by
     // a power of ten gives them.
     if (decimals >= 0 && decimals <= 34) {
-        const auto magnitude = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
-                                          : static_cast<unsigned long long>(scaled);
+        const auto magnitude
+            = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : static_cast<unsigned long long>(scaled);
         BID_UINT128 b;
         b.w[BID_LOW_128W] = magnitude;
         b.w[BID_HIGH_128W]

@@ -24,8 +24,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QStyleOptionComboBox>
-#include <QtMath>
 #include <QTimer>
+#include <QtMath>
 
 namespace orv::ui {
 

@@ -132,7 +132,8 @@ BookPeriod searchPeriod(data::DataSession& session, const QDate& date, int fromY
     for (cursor->goTop(); !cursor->eof(); cursor->skip())
         rows.push_back(cursor->current());
     for (int y = fromYear; y >= downToYear; --y) {
-        auto first = std::find_if(rows.begin(), rows.end(), [y](const Record& r) { return r[pepx.pe_bkj].toInt() >= y; });
+        auto first
+            = std::find_if(rows.begin(), rows.end(), [y](const Record& r) { return r[pepx.pe_bkj].toInt() >= y; });
         if (first == rows.end() || (*first)[pepx.pe_bkj].toInt() != y || (*first)[pepx.pe_per].toInt() != 1)
             continue; // the year has no period 1
         int n = 1;
@@ -914,9 +915,9 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
     Query q(session_.database());
     auto l = q.from(f_dfpx);
     const Query::TableRef ar(&f_arpx, QStringLiteral("a"));
-    auto a = q.leftJoin(
-        f_arpx, l.col(f_dfpx.df_grc) == ar.col(f_arpx.ar_grc) && l.col(f_dfpx.df_art) == ar.col(f_arpx.ar_cod),
-        ar.alias());
+    auto a = q.leftJoin(f_arpx,
+                        l.col(f_dfpx.df_grc) == ar.col(f_arpx.ar_grc) && l.col(f_dfpx.df_art) == ar.col(f_arpx.ar_cod),
+                        ar.alias());
     q.where(l.col(f_dfpx.df_doc) == Value(d.kind) && l.col(f_dfpx.df_nr) == Value(d.number))
         .orderBy(l.col(f_dfpx.df_rnr))
         .orderBy(l.col(f_dfpx.df_det))

@@ -142,11 +142,12 @@ TEST(Layout, ALabelGivenAnotherTextRepaintsItselfAlone)
 {
     QLabel* label = nullptr;
     Sheet f(Pages {
-        Page(QStringLiteral("Een"), Column {Widget([&label](QWidget* parent) {
-                                                label = new QLabel(QStringLiteral("kort"), parent);
-                                                return label;
-                                            }),
-                                            text(fields().code)}),
+        Page(QStringLiteral("Een"),
+             Column {Widget([&label](QWidget* parent) {
+                         label = new QLabel(QStringLiteral("kort"), parent);
+                         return label;
+                     }),
+                     text(fields().code)}),
         Page(QStringLiteral("Twee"), text(fields().oms)),
     });
     Driver::activate(f);

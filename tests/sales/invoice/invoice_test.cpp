@@ -1072,9 +1072,8 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     }
     std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
               << " durable commits, " << perLine.back().paints << " paint events; the first: " << perLine[0].statements
-              << " statements, " << perLine[0].commits << " durable commits, " << perLine[0].paints
-              << " paint events; " << perLine.back().trips << " round trips to a server; the save: " << save
-              << " statements\n";
+              << " statements, " << perLine[0].commits << " durable commits, " << perLine[0].paints << " paint events; "
+              << perLine.back().trips << " round trips to a server; the save: " << save << " statements\n";
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);

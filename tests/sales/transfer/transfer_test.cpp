@@ -256,9 +256,9 @@ TEST_P(TransferTest, ThePeriodOfADateIsSoughtFromTheYearAfterItDownAndMayRunOnIn
         int year;
         int period;
     };
-    for (const Case& c : {Case {QDate(2026, 3, 14), 2026, 3}, Case {QDate(2026, 12, 15), 2027, 6},
-                          Case {QDate(2025, 2, 10), 2024, 13}, Case {QDate(2024, 6, 30), 2024, 6},
-                          Case {QDate(2023, 5, 5), 2020, 0}}) {
+    for (const Case& c :
+         {Case {QDate(2026, 3, 14), 2026, 3}, Case {QDate(2026, 12, 15), 2027, 6}, Case {QDate(2025, 2, 10), 2024, 13},
+          Case {QDate(2024, 6, 30), 2024, 6}, Case {QDate(2023, 5, 5), 2020, 0}}) {
         const sales::BookPeriod found = sales::findPeriod(*session, c.date);
         EXPECT_EQ(std::pair(found.year, found.period), std::pair(c.year, c.period)) << c.date.toString().toStdString();
     }
@@ -602,9 +602,10 @@ TEST_P(TransferTest, TheHistoryTakesEachLinesPurchasePriceAndTheArticleTheDateOf
 TEST_P(TransferTest, AnInvoiceTakesOneStatementMorePerLineAndTwoCommits)
 {
     for (int i = 0; i < 5; ++i)
-        add(f_arpx, {{"ar_grc", "GRP"},
-                     {"ar_cod", ("ART" + QByteArray::number(i)).constData()},
-                     {"ar_datv", QDate(2026, 3, 14)}});
+        add(f_arpx,
+            {{"ar_grc", "GRP"},
+             {"ar_cod", ("ART" + QByteArray::number(i)).constData()},
+             {"ar_datv", QDate(2026, 3, 14)}});
     const auto transferred = [&](const char* number, int lines) {
         document("F", number);
         for (int i = 0; i < lines; ++i) {

@@ -636,8 +636,8 @@ public:
                                    lengths.data(), formats.data(), 0));
         else
             r = pipelined(before, [&] {
-                return PQsendQueryPrepared(conn_, st.name_.constData(), static_cast<int>(params.size()),
-                                           values.data(), lengths.data(), formats.data(), 0);
+                return PQsendQueryPrepared(conn_, st.name_.constData(), static_cast<int>(params.size()), values.data(),
+                                           lengths.data(), formats.data(), 0);
             });
         check(r.get(), QString::fromUtf8(st.sql_));
         const char* tuples = PQcmdTuples(r.get());
