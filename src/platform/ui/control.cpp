@@ -425,25 +425,16 @@ bool Control::marked(const QWidget* w, const char* name, const QVariant& value)
     return false;
 }
 
-// A widget not yet polished takes the mark as it is: the style reads it when it polishes the widget.
 void Control::mark(QWidget* w, const char* name, bool value)
 {
-    if (!w || marked(w, name, value))
-        return;
-    if (w->testAttribute(Qt::WA_WState_Polished))
+    if (w && !marked(w, name, value))
         theme::setStyleProperty(w, name, value);
-    else
-        w->setProperty(name, value);
 }
 
 void Control::mark(QWidget* w, const char* name, const QString& value)
 {
-    if (!w || marked(w, name, value))
-        return;
-    if (w->testAttribute(Qt::WA_WState_Polished))
+    if (w && !marked(w, name, value))
         theme::setStyleText(w, name, value);
-    else
-        w->setProperty(name, value);
 }
 
 } // namespace orv::ui

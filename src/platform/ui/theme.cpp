@@ -133,14 +133,20 @@ void apply(QApplication& app)
     app.setStyleSheet(styleSheet());
 }
 
-void setStyleProperty(QWidget* w, const char* name, bool value)
+namespace {
+
+// A widget not polished yet takes a mark as it is: its style reads the marks when it polishes it.
+bool setBeforePolish(QWidget* w, const char* name, const QVariant& value)
 {
-    if (!w)
-        return;
-    const QVariant before = w->property(name);
-    if (before.isValid() && before.toBool() == value)
-        return;
+    if (w->testAttribute(Qt::WA_WState_Polished))
+        return false;
     w->setProperty(name, value);
+    return true;
+}
+
+// A polished widget whose mark changed is polished again with it, and repainted.
+void restyle(QWidget* w)
+{
     if (QStyle* s = w->style()) {
         s->unpolish(w);
         s->polish(w);
@@ -148,19 +154,28 @@ void setStyleProperty(QWidget* w, const char* name, bool value)
     w->update();
 }
 
+} // namespace
+
+void setStyleProperty(QWidget* w, const char* name, bool value)
+{
+    if (!w || setBeforePolish(w, name, value))
+        return;
+    const QVariant before = w->property(name);
+    if (before.isValid() && before.toBool() == value)
+        return;
+    w->setProperty(name, value);
+    restyle(w);
+}
+
 void setStyleText(QWidget* w, const char* name, const QString& value)
 {
-    if (!w)
+    if (!w || setBeforePolish(w, name, value))
         return;
     const QVariant before = w->property(name);
     if (before.isValid() ? before.toString() == value : value.isEmpty())
         return;
     w->setProperty(name, value);
-    if (QStyle* s = w->style()) {
-        s->unpolish(w);
-        s->polish(w);
-    }
-    w->update();
+    restyle(w);
 }
 
 } // namespace orv::ui::theme

@@ -36,7 +36,8 @@ void setMandatoryColour(const QColor& c);
 void apply(QApplication& app);
 [[nodiscard]] QString styleSheet();
 
-// Sets a dynamic property the style sheet reads and redraws the widget when it changed.
+// Sets a dynamic property the style sheet reads and, on a widget already polished, polishes and redraws it
+// when it changed; a widget not polished yet only takes it, and its first polish reads it.
 void setStyleProperty(QWidget* w, const char* name, bool value);
 void setStyleText(QWidget* w, const char* name, const QString& value);
 
