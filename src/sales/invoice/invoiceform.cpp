@@ -365,13 +365,16 @@ void InvoiceForm::afterUndo(bool created)
 {
     if (created)
         core_->endEntry();
-    if (created || state() != ui::FormState::Browse || area().eof() || !linesDiffer())
+    if (created || state() != ui::FormState::Browse || area().eof())
+        return;
+    const std::vector<Record> stored = core_->storedLines();
+    if (!linesDiffer(stored))
         return;
     // The lines changed while editing stay as they were written and booked: the header follows them.
     linesChanged_ = false;
     linesPrint_.clear();
-    computeTotals();
-    const bool lines = !core_->storedLines().empty();
+    computeTotals(stored);
+    const bool lines = !stored.empty();
     try {
         data::Transaction tx(dataSession().database());
         if (area().tryLock()) {

@@ -96,7 +96,6 @@ private:
     // (a price, a discount, a VAT code as much as a quantity) computes the totals again.
     [[nodiscard]] QString totalsPrint() const;
     [[nodiscard]] QString totalsPrint(const std::vector<data::Record>& stored) const;
-    [[nodiscard]] bool linesDiffer() const { return linesChanged_ || totalsPrint() != linesPrint_; }
     [[nodiscard]] bool linesDiffer(const std::vector<data::Record>& stored) const
     {
         return linesChanged_ || totalsPrint(stored) != linesPrint_;
