@@ -8,6 +8,7 @@
 #include "schema/numbering.h"
 #include "schema/projects.h"
 #include "schema/translation.h"
+#include "session/app.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,9 @@ void ClaimsTest::SetUp()
     clientFolder = dir_.filePath(QStringLiteral("client"));
     QDir().mkpath(dossierFolder);
     QDir().mkpath(clientFolder);
+    // Letters merged without a kept name go to the temporary folder: the test's own, not the machine's.
+    savedTemp_ = session::app().tempFolder;
+    session::app().tempFolder = dir_.filePath(QStringLiteral("temp/"));
     routines::host().message = [this](const QString& text, int type, const QString&) {
         messages.append(text);
         // Nobody is asked while a write transaction is open: the other workstations would wait for the answer.
@@ -65,6 +69,7 @@ void ClaimsTest::SetUp()
 void ClaimsTest::TearDown()
 {
     routines::host().message = nullptr;
+    session::app().tempFolder = savedTemp_;
     EngineTest::TearDown();
 }
 

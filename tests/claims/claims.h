@@ -34,6 +34,7 @@ protected:
 
 private:
     QTemporaryDir dir_;
+    QString savedTemp_;
 };
 
 // A field-map row exported under `code` from `expr`.
