@@ -460,7 +460,7 @@ private:
     }
 
     // The invoice form (open_invoice_ms) and the customer form (open_form_ms), each opened and painted.
-    void openForms()
+    [[gnu::noinline]] void openForms()
     {
         for (const auto& [name, args, key] :
              {std::tuple {QStringLiteral("factuur"), std::vector<Value> {Value("F")},
