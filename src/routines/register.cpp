@@ -1,6 +1,7 @@
 #include "routines/register.h"
 
 #include "platform/base/text.h"
+#include "platform/data/query.h"
 #include "routines/scoped.h"
 #include "schema/logs.h"
 #include "schema/shell.h"
@@ -74,18 +75,37 @@ void RegSet(const QString& key, const QString& user, const QString& value)
 
 namespace {
 
-// The answers already given, per database, until the permissions are written: the menus and forms ask the
-// same few keys after every action.
+// What a user may do, per database, until the permissions are written: the menus and forms ask the same
+// few keys after every action. Only refusals (and refusals lifted again) are stored, so a user's rows are
+// few and are read together the first time one of them is asked.
 struct RightsMemo {
+    struct Row {
+        bool open = true;
+        bool edit = true;
+    };
     std::weak_ptr<data::Database> db;
     quint64 writes = 0;
-    std::unordered_map<QString, bool> answers; // by edit flag, user and key
+    std::unordered_map<QString, std::unordered_map<QString, Row>> users; // by user, then by key
 };
 
 RightsMemo& rightsMemo()
 {
     static RightsMemo memo;
     return memo;
+}
+
+std::unordered_map<QString, RightsMemo::Row> readRights(data::DataSession& session, const QString& user)
+{
+    data::Query q(session.database());
+    auto p = q.from(permis);
+    q.select({p.col(permis.per_code), p.col(permis.per_actief), p.col(permis.per_edit)});
+    q.where(p.col(permis.per_user) == Value(user));
+    auto rows = q.run(QStringLiteral("_permissies"));
+    std::unordered_map<QString, RightsMemo::Row> rights;
+    for (const data::Record& r : rows->rows())
+        rights.emplace(text::trimRight(r.value(0).text()),
+                       RightsMemo::Row {r.value(1).logical(), r.value(2).logical()});
+    return rights;
 }
 
 } // namespace
@@ -100,17 +120,14 @@ bool PerUser(data::DataSession& session, const QString& user, const QString& key
     if (memo.db.lock().get() != &db || memo.writes != writes) {
         memo.db = session.databasePtr();
         memo.writes = writes;
-        memo.answers.clear();
+        memo.users.clear();
     }
-    const QString asked = QString(edit ? QLatin1Char('E') : QLatin1Char('A')) + user + QLatin1Char('\n') + key;
-    if (const auto it = memo.answers.find(asked); it != memo.answers.end())
-        return it->second;
-    PrivateArea a(session, permis);
-    a->setOrder(permis.code);
-    const bool allowed = !a->seek(text::padRight(key, permis.per_code.def().width) + user, true)
-        || (edit ? a->current()[permis.per_edit] : a->current()[permis.per_actief]);
-    memo.answers.emplace(asked, allowed);
-    return allowed;
+    auto it = memo.users.find(user);
+    if (it == memo.users.end())
+        it = memo.users.emplace(user, readRights(session, user)).first;
+    // A key is as wide as its field; without a row the user may.
+    const auto row = it->second.find(text::trimRight(text::padRight(key, permis.per_code.def().width)));
+    return row == it->second.end() || (edit ? row->second.edit : row->second.open);
 }
 
 bool PerUser(const QString& user, const QString& key, bool edit)

@@ -44,6 +44,7 @@
 #include "stock/module.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 
 namespace orv::shell {
 
@@ -53,6 +54,9 @@ void installScreens(QApplication& app)
         return ui::showMessage(m.text, static_cast<ui::MessageType>(m.type), m.caption);
     });
     ui::theme::apply(app);
+    // The style keeps pictures of the parts of controls it has drawn, also after their form has closed. Within
+    // a megabyte of them forms draw with no more work than within Qt's default of ten, and hold less memory.
+    QPixmapCache::setCacheLimit(1024);
     installScriptPulse();
 
     // Keys of a numbering series: drawn, given back when unused, and a typed number moves the series on.

@@ -8,9 +8,13 @@
 #include "shell/testscript.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <thread>
 
 namespace orv::shell {
 
@@ -60,6 +64,12 @@ private:
 int runProgram(int argc, char** argv)
 {
     ProgramApplication qapp(argc, argv);
+    // While the dossier opens, the system's font list is read and the image format plugins are loaded: the
+    // main window's first text and its toolbars' standard icons need them. Both serve every thread.
+    std::jthread warmUp([] {
+        QFontDatabase::families();
+        QImageReader::supportedImageFormats();
+    });
     QApplication::setApplicationName(QStringLiteral("Orvanda"));
     QApplication::setQuitOnLastWindowClosed(false);
     // The standard dialogs (choosing a file, a printer) speak Dutch like the program's own screens.

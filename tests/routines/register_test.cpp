@@ -72,6 +72,17 @@ TEST_P(Register, PermissionsRefuseOnlyWhatARowTakesAway)
         EXPECT_EQ(PerUser(s(), QString::fromLatin1(c.user), QString::fromLatin1(c.key), c.edit), c.allowed)
             << c.user << " " << c.key << " " << c.edit;
 
+    // A user's rows are read in one statement and answer every key after it, until a permission is written.
+    const auto& activity = s().database().connection().activity;
+    const qint64 before = activity.statements;
+    for (const char* key : {"FACTUUR", "KLANT", "OFFERTE", "STAT", "BEST"})
+        PerUser(s(), QStringLiteral("CD"), QString::fromLatin1(key));
+    EXPECT_EQ(activity.statements - before, 1);
+    EXPECT_TRUE(PerUser(s(), QStringLiteral("JD"), QStringLiteral("STAT")));
+    add("STAT", "JD", false, true);
+    EXPECT_FALSE(PerUser(s(), QStringLiteral("JD"), QStringLiteral("STAT")));
+    EXPECT_TRUE(PerUser(s(), QStringLiteral("JD"), QStringLiteral("STAT"), true));
+
     session::app().maker = true;
     EXPECT_TRUE(PerUser(s(), QStringLiteral("JD"), QStringLiteral("FACTUUR")));
     session::app().maker = false;
