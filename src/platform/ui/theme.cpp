@@ -235,7 +235,6 @@ QPlainTextEdit {
     padding: 3px 5px; selection-background-color: ACCENT; selection-color: #ffffff;
 }
 QPlainTextEdit:focus { border: 1px solid ACCENT; }
-QLineEdit[editable="false"] { color: TEXT; }
 QPlainTextEdit[editable="false"] { background: BFIELD; border: 1px solid BBORDER; color: TEXT; }
 QPlainTextEdit[editable="false"]:focus { border: 1px solid #9fb3cc; }
 QPlainTextEdit[mandatory="true"] { background: MANDATORY; border: 1px solid MBORDER; }
@@ -246,8 +245,6 @@ QAbstractSpinBox[editable="false"] {
     background: BFIELD; color: TEXT; border: 1px solid BBORDER; border-radius: 3px; padding: 3px 5px;
 }
 QCheckBox[mandatory="true"] { background: MANDATORY; border-radius: 3px; padding: 1px 4px; }
-QLabel[light="on"] { color: #007700; }
-QLabel[light="off"] { color: #820000; }
 QLineEdit[compare="from"], QLineEdit[compare="below"], QLineEdit[compare="empty"] { color: #ffffff; }
 QAbstractSpinBox[compare="from"] { background: FROM; color: #ffffff; }
 QAbstractSpinBox[compare="below"] { background: BELOW; color: #ffffff; }
