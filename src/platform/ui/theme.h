@@ -1,8 +1,10 @@
-// The program's one look: a light palette, one style sheet, one font. Fields show whether they can be
-// typed in: browsing shows flat grey values, editing white boxes, a mandatory field a tinted box. The
-// controls mark their editors with the dynamic properties "editable" and "mandatory"; the style sheet
-// draws from those. A text box is marked "box" once and shows its state by being read-only: the sheet
-// draws that state as the box is painted, without polishing the box again at every change.
+// The program's one look: a light palette, one style, one style sheet, one font. Fields show whether they
+// can be typed in: browsing shows flat grey values, editing white boxes, a mandatory field a tinted box.
+// The controls mark their editors with the dynamic properties "editable" and "mandatory" (and "compare",
+// "link"); the style sheet gives the colours of text from those, and the program's style draws the frames
+// of text boxes from them (the frame is drawn at every paint of a box, so it is kept cheap: its corners are
+// drawn once per colour). A text box is marked "box" once and shows its state by being read-only: the
+// frame follows that state as the box is painted, without polishing the box again at every change.
 #pragma once
 
 #include <QColor>

@@ -1,0 +1,164 @@
+// The frame of a text box in the program's look: its fill and border follow its marks and its state, its
+// corners follow its colours, and a text box inside a choice box is framed by the choice box alone.
+#include "platform/ui/theme.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QStyleFactory>
+
+using namespace orv::ui;
+
+namespace {
+
+// The program's look for the length of a test; the look before it comes back afterwards.
+class Theme : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sheet_ = qApp->styleSheet();
+        style_ = qApp->style()->name();
+        palette_ = qApp->palette();
+        font_ = qApp->font();
+        mandatory_ = theme::colours().mandatory;
+        theme::apply(*qApp);
+    }
+
+    void TearDown() override
+    {
+        theme::setMandatoryColour(mandatory_);
+        qApp->setStyleSheet(sheet_);
+        qApp->setStyle(QStyleFactory::create(style_));
+        qApp->setPalette(palette_);
+        qApp->setFont(font_);
+    }
+
+    // A window holding one text box at (4, 4), 120 by 24, shown, the box focused when asked.
+    struct Shown {
+        QWidget window;
+        QLineEdit* edit = new QLineEdit(&window);
+
+        QImage picture(bool focus)
+        {
+            window.resize(128, 32);
+            edit->setGeometry(4, 4, 120, 24);
+            if (!focus)
+                edit->setFocusPolicy(Qt::NoFocus);
+            window.show();
+            if (focus) {
+                window.activateWindow();
+                edit->setFocus();
+            }
+            QApplication::processEvents();
+            return window.grab().toImage();
+        }
+    };
+
+    static constexpr int left = 4;
+    static constexpr int top = 4;
+
+    QString sheet_;
+    QString style_;
+    QPalette palette_;
+    QFont font_;
+    QColor mandatory_;
+};
+
+TEST_F(Theme, ATextBoxIsFilledAndBorderedAsItsMarksAndStateSay)
+{
+    const theme::Colours& c = theme::colours();
+    const QColor focusedBrowse(0x9f, 0xb3, 0xcc);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, QVariant>> marks;
+        bool readOnly;
+        bool focus;
+        QColor fill;
+        QColor border;
+    };
+    const Case cases[] = {
+        {"plain", {}, false, false, c.field, c.fieldBorder},
+        {"plain, focused", {}, false, true, c.field, c.accent},
+        {"browsing", {{"editable", false}}, false, false, c.browseField, c.browseBorder},
+        {"browsing, focused", {{"editable", false}}, false, true, c.browseField, focusedBrowse},
+        {"mandatory", {{"mandatory", true}}, false, false, c.mandatory, c.mandatoryBorder},
+        {"mandatory, focused", {{"mandatory", true}}, false, true, c.mandatory, c.accent},
+        {"mandatory while browsing, focused",
+         {{"mandatory", true}, {"editable", false}},
+         false,
+         true,
+         c.mandatory,
+         c.accent},
+        {"read-only box", {{"box", true}}, true, false, c.browseField, c.browseBorder},
+        {"read-only box, focused", {{"box", true}}, true, true, c.browseField, focusedBrowse},
+        {"box that can be typed in",
+         {{"box", true}, {"mandatory", true}},
+         false,
+         false,
+         c.mandatory,
+         c.mandatoryBorder},
+        {"search mark over mandatory",
+         {{"mandatory", true}, {"compare", QStringLiteral("from")}},
+         false,
+         false,
+         QColor(0x00, 0x80, 0x00),
+         c.mandatoryBorder},
+        {"search mark on a read-only box",
+         {{"box", true}, {"compare", QStringLiteral("below")}},
+         true,
+         false,
+         c.browseField,
+         c.browseBorder},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Shown s;
+        for (const auto& [name, value] : k.marks)
+            s.edit->setProperty(name, value);
+        s.edit->setReadOnly(k.readOnly);
+        const QImage img = s.picture(k.focus);
+        EXPECT_EQ(img.pixelColor(left + 60, top + 12).name(), k.fill.name());
+        for (const auto& [x, y] : {std::pair {left + 60, top}, std::pair {left, top + 12},
+                                   std::pair {left + 119, top + 15}, std::pair {left + 60, top + 23}})
+            EXPECT_EQ(img.pixelColor(x, y).name(), k.border.name()) << x << "," << y;
+    }
+}
+
+TEST_F(Theme, TheCornersOfAMandatoryBoxFollowTheMandatoryColour)
+{
+    // The pixel just inside a rounded corner mixes the border with the fill; both follow the colour.
+    const auto corner = [](const QColor& mandatory, int x, int y) {
+        theme::setMandatoryColour(mandatory);
+        Shown s;
+        s.edit->setProperty("mandatory", true);
+        return s.picture(false).pixelColor(x, y);
+    };
+    for (const auto& [x, y] : {std::pair {left + 2, top + 2}, std::pair {left + 117, top + 21}}) {
+        const QColor red = corner(QColor(0xff, 0x40, 0x40), x, y);
+        const QColor blue = corner(QColor(0x40, 0x40, 0xff), x, y);
+        EXPECT_GT(red.red(), red.blue()) << x;
+        EXPECT_GT(blue.blue(), blue.red()) << x;
+        EXPECT_EQ(corner(QColor(0xff, 0x40, 0x40), x, y), red) << x;
+    }
+}
+
+TEST_F(Theme, ATextBoxInAChoiceBoxDrawsNoFrameOfItsOwn)
+{
+    QWidget window;
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->lineEdit()->setProperty("mandatory", true);
+    combo->setGeometry(4, 4, 160, 26);
+    window.resize(168, 34);
+    window.show();
+    QApplication::processEvents();
+    const QImage img = window.grab().toImage();
+    const QRect r = combo->lineEdit()->geometry().translated(combo->pos());
+    EXPECT_NE(img.pixelColor(r.center()), theme::colours().mandatory);
+    EXPECT_NE(img.pixelColor(r.left() + r.width() / 2, r.top()), theme::colours().mandatoryBorder);
+}
+
+} // namespace
