@@ -496,7 +496,7 @@ TEST_F(SalesPrints, ThePrintFormShownAgainStartsAsANewOne)
         for (QAbstractButton* b : f.findChildren<QAbstractButton*>())
             if (b->objectName().startsWith(u"output") && b->isChecked())
                 out << b->objectName();
-        return out;
+        return out.join(u'|').toStdString();
     };
 
     QPointer<Form> first = open("00000021");
