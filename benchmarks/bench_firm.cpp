@@ -459,6 +459,16 @@ private:
         settle();
     }
 
+    // A form opened and painted. A function of its own, so that a profiler can collect this part alone
+    // (`--toggle-collect='*Bench::openAndPaint*'`).
+    [[gnu::noinline]] static ui::FormWindow* openAndPaint(const QString& name, const std::vector<Value>& args)
+    {
+        ui::FormWindow* f = ui::FormRegistry::instance().open(name, args);
+        if (f)
+            paint(*f);
+        return f;
+    }
+
     // The invoice form (open_invoice_ms) and the customer form (open_form_ms), each opened and painted.
     [[gnu::noinline]] void openForms()
     {
@@ -470,12 +480,11 @@ private:
             for (int i = 0; i < opt_.runs + 1; ++i) {
                 QElapsedTimer t;
                 t.start();
-                ui::FormWindow* f = ui::FormRegistry::instance().open(name, args);
+                ui::FormWindow* f = openAndPaint(name, args);
                 if (!f) {
                     note(QStringLiteral("%1 did not open").arg(name));
                     break;
                 }
-                paint(*f);
                 if (i > 0)
                     times.push_back(ms(t));
                 closeForm(f);

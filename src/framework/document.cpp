@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <algorithm>
+#include <utility>
 
 namespace orv::framework {
 
@@ -469,6 +470,15 @@ Decimal DocumentBody::bookedQuantity(const Record& line) const
 
 void DocumentBody::adoptStoredLines(bool forget)
 {
+    const std::optional<LinesRead> read = std::exchange(linesRead_, std::nullopt);
+    for (DetailGrid* g : lineGrids_)
+        g->controller().flushLine();
+    const auto k = key();
+    if (read && read->turn == data::Turn::current() && read->writes == form_->dataSession().database().writes(*f_.table)
+        && read->kind == k.front().text() && read->number == k.back().text()) {
+        ledger_.adopt(read->lines, forget);
+        return;
+    }
     ledger_.adopt(storedLines(), forget);
 }
 
@@ -532,17 +542,22 @@ std::vector<Record> DocumentBody::dropBlankLines()
         else
             kept.push_back(std::move(l));
     }
-    if (blank.empty())
-        return kept;
     data::Database& db = form_->dataSession().database();
-    data::Transaction tx(db);
-    for (qint64 recno : blank) {
-        db.setDeleted(*f_.table, recno, true);
-        ledger_.forget(recno);
+    if (!blank.empty()) {
+        data::Transaction tx(db);
+        for (qint64 recno : blank) {
+            db.setDeleted(*f_.table, recno, true);
+            ledger_.forget(recno);
+        }
+        tx.commit();
+        for (DetailGrid* g : lineGrids_)
+            g->controller().requery(true);
     }
-    tx.commit();
-    for (DetailGrid* g : lineGrids_)
-        g->controller().requery(true);
+    linesRead_.reset();
+    if (const quint64 turn = data::Turn::current(); turn != 0) {
+        const auto k = key();
+        linesRead_ = LinesRead {turn, db.writes(*f_.table), k.front().text(), k.back().text(), kept};
+    }
     return kept;
 }
 

@@ -187,6 +187,15 @@ private:
 
     std::optional<data::Turn> lineTurn_;
     qint64 lineTurnRecno_ = 0;
+    // The stored lines the last blank-line drop read, for a read of them later in the same turn while this
+    // program wrote no line since (the saved document shown again after its save).
+    struct LinesRead {
+        quint64 turn = 0;
+        quint64 writes = 0;
+        QString kind, number;
+        std::vector<data::Record> lines;
+    };
+    std::optional<LinesRead> linesRead_;
     DataForm* form_;
     LineMode mode_;
     std::optional<documents::SectionFields> s_;

@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace orv::printing {
 
 using schema::f_usset;
@@ -92,7 +94,8 @@ bool PrintForm::init()
     // form is then never shown, and its window is not built.
     const Value second = parameter(1);
     const bool atOnce = directcloseparameter && !second.isNull() && !second.isEmpty();
-    if (!atOnce) {
+    // A form shown again keeps the window it built the first time.
+    if (!atOnce && !outputs_) {
         using namespace ui::layout;
         build(Column {
             Group(QStringLiteral("Selecties"), selections()),
@@ -134,6 +137,24 @@ bool PrintForm::init()
         result = Value(ok());
         return false;
     }
+    return true;
+}
+
+bool PrintForm::renew()
+{
+    static_cast<PrintFormChoices&>(*this) = PrintFormChoices();
+    // The sender holds no choice of its own to carry over: it starts as a new one.
+    std::destroy_at(&oemail);
+    std::construct_at(&oemail);
+    types_.clear();
+    destinations_.clear();
+    printAlias_ = nullptr;
+    lastRecno_ = 0;
+    copy_ = 1;
+    announcePrinter_ = true;
+    heldDocument_.reset();
+    heldFile_.clear();
+    noPrinter_ = false;
     return true;
 }
 

@@ -85,11 +85,8 @@ struct ReportRequest {
     qint64 onlyRecord = 0; // the record number of the one row to print; 0: every row
 };
 
-class PrintForm : public ui::FormWindow {
-public:
-    explicit PrintForm(QString name, QWidget* parent = nullptr);
-    ~PrintForm() override;
-
+// What a print form is set to and what the clerk chooses on it, as a new print form starts.
+struct PrintFormChoices {
     // --- what the print form sets ---
     QString rapport; // the layout; without extension the report or label extension is added
     QString bestandscode = QStringLiteral("LST"); // document code: print settings, flow, mail texts, archive
@@ -129,12 +126,18 @@ public:
     QString sel_outputfile; // the output file; empty: ask
     bool directcloseparameter = false; // opened with a second argument: print at once, unseen
 
-    PrintMail oemail;
-
     // Named values and arrays the layouts read, and the routines they may call.
     QHash<QString, Value> values;
     QHash<QString, std::vector<Value>> arrays;
     report::ScriptEvaluator::Routines routines;
+};
+
+class PrintForm : public ui::FormWindow, public PrintFormChoices {
+public:
+    explicit PrintForm(QString name, QWidget* parent = nullptr);
+    ~PrintForm() override;
+
+    PrintMail oemail;
 
     // The form's own work areas: the print cursor is built here.
     [[nodiscard]] data::DataSession& session() const;
@@ -189,6 +192,8 @@ public:
 protected:
     bool init() override;
     bool handleKey(int key, Qt::KeyboardModifiers mods) override;
+    // Everything of the base as a new print form has it, for a form that is shown again (its widgets stay).
+    bool renew() override;
     // The rendered pages of one request; nullopt after the message naming layout and element.
     std::optional<report::Document> render(const ReportRequest& request, report::Document* into = nullptr);
 
@@ -201,6 +206,7 @@ private:
     bool printFlow(const ReportRequest& request, const QString& layoutCopy, int copiesToSpread);
     void letterheadForFile();
 
+    // What a run leaves behind: renew() puts it back as a new form has it.
     std::vector<OutputType> types_;
     std::vector<OutputDestination> destinations_;
     std::unique_ptr<data::DataSession> ownSession_;

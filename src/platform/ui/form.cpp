@@ -573,6 +573,7 @@ void FormWindow::doClose()
         return;
     if (!mayClose())
         return;
+    const bool keep = keptForReuse_ && FormRegistry::instance().keep(*this);
     closed_ = true;
     if (sizeable_ && sizeRestored_ && windowSizes().write) {
         QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
@@ -589,6 +590,10 @@ void FormWindow::doClose()
     FocusManager::instance().unregisterForm(this);
     if (onClosed)
         onClosed(*this);
+    if (keep) {
+        setAside();
+        return;
+    }
     hide();
     if (QPointer<QWidget> p = parentWidget(); p && p->inherits("QMdiSubWindow")) {
         // Its close box: the sub-window is inside its own close, which asked this one; it closes once that
@@ -601,6 +606,52 @@ void FormWindow::doClose()
             });
     }
     deleteLater();
+}
+
+void FormWindow::setAside()
+{
+    closed_ = true;
+    state_ = FormState::Closing;
+    FocusManager::instance().unregisterForm(this);
+    // The frame would give the focus back to the field that had it; a form opened again starts as a new one.
+    if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w))
+        w->clearFocus();
+    hide();
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub)
+        return;
+    QMdiArea* area = sub->mdiArea();
+    const bool inFront = area && area->activeSubWindow() == sub;
+    sub->hide();
+    // A frame that closes hands the front to the frame that was in front before it; a hidden one does not.
+    if (inFront) {
+        const QList<QMdiSubWindow*> frames = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        QMdiSubWindow* next = nullptr;
+        for (auto it = frames.rbegin(); it != frames.rend() && !next; ++it)
+            if (*it != sub && !(*it)->isHidden())
+                next = *it;
+        area->setActiveSubWindow(next);
+    }
+}
+
+bool FormWindow::reopen()
+{
+    if (!renew())
+        return false;
+    closed_ = closePending_ = modal_ = inWritebuffer_ = false;
+    busy_ = 0;
+    state_ = FormState::Free;
+    focused_ = nullptr;
+    parameters.clear();
+    result = Value();
+    compareMarks.clear();
+    onClosed = nullptr;
+    onStateChanged = nullptr;
+    for (auto& [key, value] : values_)
+        value = key.first->field(key.second).blank();
+    for (const auto& c : controls_)
+        FocusManager::instance().registerControl(c.get());
+    return true;
 }
 
 void FormWindow::closeEvent(QCloseEvent* e)
@@ -707,6 +758,12 @@ FormWindow* formOf(QWidget* w)
     return nullptr;
 }
 
+// A kept form that is not shown again goes, with its frame.
+void dropKept(FormWindow& form)
+{
+    (form.parentWidget() ? form.parentWidget() : &form)->deleteLater();
+}
+
 // Makes the form's window the active one again, with the focus where it was.
 void giveFocusBack(FormWindow& form, const QPointer<QWidget>& focus)
 {
@@ -732,6 +789,24 @@ FormRegistry& FormRegistry::instance()
 void FormRegistry::add(const QString& name, Factory factory)
 {
     factories_[name.toLower()] = std::move(factory);
+    // A form kept from the former factory is none of the new one's.
+    if (auto k = kept_.find(name.toLower()); k != kept_.end()) {
+        if (k->second && k->second->closed())
+            dropKept(*k->second);
+        kept_.erase(k);
+    }
+}
+
+bool FormRegistry::keep(FormWindow& form)
+{
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(form.parentWidget());
+    if (form.isModal() || !sub || !sub->mdiArea() || sub->widget() != &form)
+        return false;
+    QPointer<FormWindow>& slot = kept_[form.name().toLower()];
+    if (slot && slot != &form)
+        return false;
+    slot = &form;
+    return true;
 }
 
 bool FormRegistry::has(const QString& name) const
@@ -765,9 +840,19 @@ FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
     // The form that had the focus gets it back when this one closes (a print form opened from a document).
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     const QPointer<FormWindow> opener = formOf(focusBefore);
-    const QPointer<QWidget> built = frame ? frame() : nullptr;
+    // A form of this name kept from before is shown again, in its own frame, when it can be renewed.
+    QPointer<FormWindow> reused;
+    if (auto k = kept_.find(name.toLower()); k != kept_.end() && k->second && k->second->closed()) {
+        reused = k->second;
+        if (!reused->reopen()) {
+            kept_.erase(k);
+            dropKept(*reused);
+            reused = nullptr;
+        }
+    }
+    const QPointer<QWidget> built = !reused && frame ? frame() : nullptr;
     std::optional<FocusManager::Building> building;
-    if (built)
+    if (built || reused)
         building.emplace();
     // Whatever way this ends, the focus held back while the form was built moves on.
     struct Release {
@@ -778,6 +863,17 @@ FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
             FocusManager::instance().release();
         }
     } release {building};
+    if (reused) {
+        reused->parameters = std::move(args);
+        const bool started = reused->start();
+        // Refused, or done at once (a print without its window): put aside again for the next time.
+        if (!started || reused->closed()) {
+            if (reused && !reused->closed())
+                reused->setAside();
+            return nullptr;
+        }
+        return shown(*reused, opener, focusBefore);
+    }
     std::unique_ptr<FormWindow> form;
     {
         const QPointer<QWidget> outer = frameForNextForm();
@@ -814,6 +910,13 @@ FormWindow* FormRegistry::open(const QString& name, std::vector<Value> args)
         return nullptr;
     }
     dropFrame(f);
+    return shown(*f, opener, focusBefore);
+}
+
+FormWindow* FormRegistry::shown(FormWindow& form, const QPointer<FormWindow>& opener,
+                                const QPointer<QWidget>& focusBefore)
+{
+    FormWindow* f = &form;
     open_.emplace_back(f);
     auto previous = f->onClosed;
     f->onClosed = [this, previous, opener, focusBefore](FormWindow& closedForm) {

@@ -134,6 +134,12 @@ public:
     void setAlwaysModal(bool on) { alwaysModal_ = on; }
     [[nodiscard]] bool alwaysModal() const { return alwaysModal_; }
 
+    // A form built once per session (the print form offered after each saved document): closed in the work
+    // area it is hidden and kept, and opened again by its name it is renewed and shown once more instead of
+    // built anew (FormRegistry::open).
+    void setKeptForReuse(bool on) { keptForReuse_ = on; }
+    [[nodiscard]] bool keptForReuse() const { return keptForReuse_; }
+
     // A form kept aside (the favourites): the main window shows it in its top left corner above the other
     // forms, and places a form that opens meanwhile at its top and, when there is room, 10 pixels to its right.
     void setKeptAside(bool on) { keptAside_ = on; }
@@ -151,6 +157,9 @@ public:
 protected:
     // Hook: the form prepares itself; false refuses to open.
     virtual bool init() { return true; }
+    // Hook of a form kept for reuse: puts back everything a new form of its kind starts with, before it starts
+    // again; false when this one cannot be shown again (a new one is built then).
+    virtual bool renew() { return false; }
     // Hook: may the form close now? (a data form refuses while editing)
     virtual bool mayClose() { return true; }
     // Hook: the form is closing.
@@ -168,6 +177,11 @@ protected:
 
 private:
     friend class FocusManager;
+    friend class FormRegistry;
+    // A kept form made ready to start again: the base as a new form has it, then renew().
+    bool reopen();
+    // A kept form closed without its window: hidden with its frame, the focus taken out of it.
+    void setAside();
     QWidget* buildNode(const layout::Node& n, QWidget* parent, const QString& containerPath);
     // The place of a node that is left out: an empty hidden widget.
     static QWidget* leftOut(QWidget* parent);
@@ -194,6 +208,7 @@ private:
     QWidget* root_ = nullptr;
     bool keptAside_ = false;
     bool alwaysModal_ = false;
+    bool keptForReuse_ = false;
     std::vector<std::unique_ptr<Binding>> ownValues_;
     std::vector<std::pair<QString, QPointer<QWidget>>> containers_;
     // Pages enabled only while their condition holds.
@@ -246,8 +261,16 @@ public:
     std::function<void()> changed;
 
 private:
+    friend class FormWindow;
+    // Takes a closing form kept for reuse as the one of its name; false when it is not kept (it is not in a
+    // frame of the work area, is modal, or another of its name is kept).
+    bool keep(FormWindow& form);
+    // An opened form among the open ones and shown; its focus goes back to `focusBefore` when it closes.
+    FormWindow* shown(FormWindow& form, const QPointer<FormWindow>& opener, const QPointer<QWidget>& focusBefore);
+
     std::map<QString, Factory> factories_;
     std::vector<QPointer<FormWindow>> open_;
+    std::map<QString, QPointer<FormWindow>> kept_;
 };
 
 // Makes a control of type C on the form over the binding, editable in every form state, and hands it to

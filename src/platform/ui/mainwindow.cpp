@@ -259,19 +259,31 @@ QMdiSubWindow* MainWindow::newFrame()
 
 QMdiSubWindow* MainWindow::addForm(FormWindow& form)
 {
-    // The frame the form was built in, or a new one for a form built on its own.
+    // The frame the form was built in, or a new one for a form built on its own; a form kept from before is
+    // shown again in its own frame.
     auto* sub = dynamic_cast<FormFrame*>(form.parentWidget());
-    if (!sub || sub->widget() || sub->mdiArea() != area_)
-        sub = static_cast<FormFrame*>(newFrame());
-    // A form that made itself a window of its own (a dialog) is a part of its frame like any other.
-    else if (form.isWindow())
-        form.setParent(sub, form.windowFlags() & ~Qt::WindowType_Mask);
-    sub->setWidget(&form);
+    if (sub && sub->widget() == &form && sub->mdiArea() == area_) {
+        form.show();
+    } else {
+        if (!sub || sub->widget() || sub->mdiArea() != area_)
+            sub = static_cast<FormFrame*>(newFrame());
+        // A form that made itself a window of its own (a dialog) is a part of its frame like any other.
+        else if (form.isWindow())
+            form.setParent(sub, form.windowFlags() & ~Qt::WindowType_Mask);
+        sub->setWidget(&form);
+    }
     sub->setMinimumSize(sub->minimumSizeHint());
-    // As large as the form wants, within the work area; each next one a step further.
+    // As large as the form wants, within the work area; each next one a step further. The frames of forms
+    // kept for the next time while closed do not count.
     const QSize room = area_->viewport()->size();
     const QSize want = sub->sizeHint().expandedTo(sub->minimumSizeHint());
-    const int step = 26 * static_cast<int>((area_->subWindowList().size() - 1) % 8);
+    qsizetype others = 0;
+    for (QMdiSubWindow* other : area_->subWindowList()) {
+        const auto* inside = dynamic_cast<const FormWindow*>(other->widget());
+        if (other != sub && !(inside && inside->closed() && other->isHidden()))
+            ++others;
+    }
+    const int step = 26 * static_cast<int>(others % 8);
     // Placed `step + 8` in from the corner, and as far from the opposite edges.
     const int inset = step + 8;
     sub->resize(want.boundedTo(room - QSize(inset + 8, inset + 8)).expandedTo(sub->minimumSizeHint()));

@@ -128,12 +128,17 @@ printing::ArchiveEntry archiveEntryOf(data::DataSession& session, const QString&
 
 SalesPrintForm::SalesPrintForm(QString name) : PrintForm(std::move(name)), choices(printChoiceFields())
 {
-    if (session::app().hasDatabase())
-        settings = PrintSettings::fromSystem();
+    startChoices();
+    setMinimumWidth(560);
+}
+
+void SalesPrintForm::startChoices()
+{
+    choices = data::Record(printChoiceFields());
+    settings = session::app().hasDatabase() ? PrintSettings::fromSystem() : PrintSettings();
     choices.set(vars.AfdArt, Decimal(1));
     choices.set(vars.AfdPr, true);
     choices.set(vars.AfdDat, clock::today());
-    setMinimumWidth(560);
 }
 
 std::unique_ptr<ui::Binding> SalesPrintForm::bind(const ui::FieldRef& field)
@@ -233,15 +238,34 @@ bool SalesPrintForm::printDocument(const DocumentPrint& print, CursorKind kind, 
 InvoicePrintForm::InvoicePrintForm() : SalesPrintForm(QStringLiteral("prtfak"))
 {
     setCaption(QStringLiteral("Afdrukken Facturen"));
+    kind = lastInvoiceKind();
+    startInvoiceChoices();
+    // Offered after every saved invoice: built once, shown again for the next.
+    setKeptForReuse(true);
+}
+
+void InvoicePrintForm::startInvoiceChoices()
+{
     rapport = QStringLiteral("factuur");
     bestandscode = QStringLiteral("FAK");
     allowemail = true;
-    kind = lastInvoiceKind();
+    sel_vanfak.clear();
+    sel_totfak.clear();
     if (session::app().hasDatabase()) {
         printcopies = !msys()[ms.ms_percopie];
         printheader = msys()[ms.ms_hdfak];
         choices.set(vars.AfdArt, msys()[ms.ms_fkafd]);
     }
+}
+
+bool InvoicePrintForm::renew()
+{
+    // The boxes of the numbers are built for the kind of document: of another kind, a new form is built.
+    if (kind != lastInvoiceKind() || !PrintForm::renew())
+        return false;
+    startChoices();
+    startInvoiceChoices();
+    return true;
 }
 
 Node InvoicePrintForm::selections()

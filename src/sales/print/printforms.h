@@ -42,6 +42,8 @@ protected:
     std::unique_ptr<ui::Binding> bind(const ui::FieldRef& field) override;
     // The customer's preferences for the formula box and, with `copiesToo`, the number of copies.
     void takeCustomer(const QString& customer, bool copiesToo);
+    // The choices and settings as a new form starts with them.
+    void startChoices();
 };
 
 // "Afdrukken Facturen": invoices or credit notes of the kind of the invoice form opened last.
@@ -56,6 +58,11 @@ public:
 
 protected:
     bool init() override;
+    bool renew() override;
+
+private:
+    // What this form sets and chooses as it starts, over what every sales print form starts with.
+    void startInvoiceChoices();
 };
 
 // "Afdrukken leveringsbon": one delivery note.

@@ -1053,10 +1053,10 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     const Count beforeSave = now();
     drive.key(*f, Qt::Key_PageDown);
     ASSERT_EQ(f->state(), ui::FormState::Browse);
-    // The save reads the stored lines once for the blank lines and the totals before it writes, and once
-    // more as it shows the saved invoice.
+    // The save reads the stored lines once, for the blank lines and the totals before it writes and for the
+    // saved invoice it shows.
     const qint64 save = now().statements - beforeSave.statements;
-    EXPECT_LE(save, db->dialect() == data::Dialect::Sqlite ? 21 : 19);
+    EXPECT_LE(save, db->dialect() == data::Dialect::Sqlite ? 20 : 18);
     const qint64 most = 20;
     // The first line also marks the invoice as having lines: a few statements more.
     for (size_t i = 0; i < perLine.size(); ++i) {

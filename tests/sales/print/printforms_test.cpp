@@ -2,6 +2,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/data/session.h"
+#include "platform/ui/mainwindow.h"
 #include "printing/config.h"
 #include "printing/printers.h"
 #include "sales/module.h"
@@ -16,9 +17,15 @@
 #include "session/codelists.h"
 #include "session/systemsettings.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -440,6 +447,114 @@ TEST_F(SalesPrints, ThePrinterMarksWhatItPrinted)
     drive.expectMessage("Probleem bij afdrukken : printer is niet beschikbaar.");
     EXPECT_FALSE(run("00000003", "00000003"));
     EXPECT_TRUE(mark("F", "00000003").isEmpty());
+    printing::setPrinters(std::move(previous));
+}
+
+// The print form offered after each saved invoice is built once and shown again for the next: it then starts
+// as a new one would for that invoice, with nothing of the one before (the customer's copies and formula, the
+// printer, layout and tray, the output and its options, the numbers typed), in the place and with the focus of
+// a new one. A form of the other kind of document is built anew.
+TEST_F(SalesPrints, ThePrintFormShownAgainStartsAsANewOne)
+{
+    auto previous = printing::setPrinters(std::make_unique<PaperPrinter>());
+    add(klpx, {{"kl_cod", "000004"}, {"kl_nam", "Bouw Claes"}, {"kl_t", "N"}, {"kl_form", true}, {"kl_cop", 3}});
+    invoice("F", "00000021", "000004", 1);
+    invoice("F", "00000022", "000003", 1);
+    invoice("K", "00000023", "000003", 1);
+    sales::lastInvoiceKind() = QStringLiteral("F");
+    auto window = std::make_unique<ui::MainWindow>();
+    test::Driver::activate(*window);
+    auto& registry = ui::FormRegistry::instance();
+    using Form = sales::print::InvoicePrintForm;
+    const auto open = [&](const char* number) {
+        auto* f = dynamic_cast<Form*>(registry.open(QStringLiteral("prtfak"), {Value(QString::fromLatin1(number))}));
+        test::Driver::settle();
+        return f;
+    };
+    const auto focus
+        = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    const auto& vars = sales::print::printChoiceFields();
+    // What the form holds and shows that a print depends on.
+    const auto seen = [&vars](Form& f) {
+        const auto* type = f.findChild<QComboBox*>(QStringLiteral("sel_outputtype"));
+        const auto* totfak = qobject_cast<QLineEdit*>(f.control(QStringLiteral("sel_totfak"))->focusWidget());
+        QStringList out {f.rapport,
+                         f.pprinter,
+                         f.sel_outputtype,
+                         f.sel_outputdestination,
+                         f.sel_vanfak,
+                         f.sel_totfak,
+                         f.choices.value(vars.AfdArt.index).debugText(),
+                         f.choices.value(vars.pv_form.index).debugText(),
+                         f.choices.value(vars.AfdPr.index).debugText(),
+                         f.choices.value(vars.AfdDat.index).debugText(),
+                         type->currentData().toString(),
+                         totfak->text()};
+        for (int n : {f.copies.value_or(-1), f.plade, f.pcopies, f.output_type, int(f.printer_gewijzigd),
+                      int(f.printheader), int(f.findChild<QWidget*>(QStringLiteral("buttonSave"))->isVisibleTo(&f))})
+            out << QString::number(n);
+        for (QAbstractButton* b : f.findChildren<QAbstractButton*>())
+            if (b->objectName().startsWith(u"output") && b->isChecked())
+                out << b->objectName();
+        return out.join(u'|').toStdString();
+    };
+
+    QPointer<Form> first = open("00000021");
+    ASSERT_TRUE(first);
+    const QString firstFocus = focus();
+    const QPoint place = first->parentWidget()->pos();
+    ASSERT_EQ(first->copies, 3);
+    ASSERT_TRUE(first->choices[vars.pv_form]);
+    // The clerk chooses another printer and tray in the set-up, a file of another type, another description and
+    // a range, and leaves with Escape from the last number.
+    first->pprinter = QStringLiteral("Magazijn");
+    first->plade = 3;
+    first->printer_gewijzigd = true;
+    first->rapport = QStringLiteral("factuur2");
+    first->findChild<QPushButton*>(QStringLiteral("output3"))->click();
+    auto* type = first->findChild<QComboBox*>(QStringLiteral("sel_outputtype"));
+    type->setCurrentIndex(1);
+    emit type->activated(1);
+    first->choices.set(vars.AfdArt, Decimal(3));
+    first->sel_totfak = QStringLiteral("00000030");
+    first->refreshControls();
+    first->focusControl(first->control(QStringLiteral("sel_totfak")));
+    test::Driver::settle();
+    drive.key(*first, Qt::Key_Escape);
+    test::Driver::settle();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(registry.find(QStringLiteral("prtfak")));
+    EXPECT_FALSE(first->parentWidget()->isVisible());
+
+    // Another form opened meanwhile is placed as though the hidden one were not there.
+    ui::FormWindow* note = registry.open(QStringLiteral("prtlvb"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->parentWidget()->pos(), place);
+    note->requestClose();
+    test::Driver::settle();
+
+    Form* again = open("00000022");
+    ASSERT_EQ(again, first.data());
+    EXPECT_EQ(focus(), firstFocus);
+    EXPECT_EQ(again->parentWidget()->pos(), place);
+    // Beside it, a new one for the same invoice.
+    Form* made = open("00000022");
+    ASSERT_TRUE(made);
+    ASSERT_NE(made, again);
+    EXPECT_EQ(seen(*again), seen(*made));
+    made->requestClose();
+    again->requestClose();
+    test::Driver::settle();
+
+    sales::lastInvoiceKind() = QStringLiteral("K");
+    Form* credit = open("00000023");
+    ASSERT_TRUE(credit);
+    EXPECT_NE(credit, first.data());
+    EXPECT_EQ(credit->kind, u"K");
+    credit->requestClose();
+    test::Driver::settle();
+    window.reset();
+    EXPECT_FALSE(first);
     printing::setPrinters(std::move(previous));
 }
 
