@@ -865,7 +865,15 @@ void WorkArea::commit(bool force)
         return;
     std::map<qint64, qint64> inserted;
     {
-        Transaction tx(*db_);
+        // A row that takes one statement is one write: no savepoint of its own where the engine undoes a
+        // failed statement alone.
+        std::optional<Transaction> several;
+        std::optional<SingleWrite> one;
+        if (const auto& [recno, p] = *pending_.begin(); pending_.size() == 1
+            && (recno < 0 ? 1 : int(p.row.anyChanged()) + int(p.row.deleted() != p.original.deleted())) <= 1)
+            one.emplace(*db_);
+        else
+            several.emplace(*db_);
         // New rows (-1, -2, ...) first, in the order they were added, so that their record numbers rise so.
         const auto firstStored = pending_.lower_bound(0);
         for (auto it = std::make_reverse_iterator(firstStored); it != pending_.rend(); ++it)
@@ -883,7 +891,10 @@ void WorkArea::commit(bool force)
             if (p.row.deleted() != p.original.deleted())
                 db_->setDeleted(*table_, recno, p.row.deleted());
         }
-        tx.commit();
+        if (one)
+            one->commit();
+        else
+            several->commit();
     }
     const qint64 shown = current_.recno();
     pending_.clear();
