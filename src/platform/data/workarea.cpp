@@ -534,10 +534,28 @@ void WorkArea::skip(int n)
     }
 }
 
+int WorkArea::sameRowsOrder() const
+{
+    // Two tags of the same segments without conditions (a table may declare its key twice under two names)
+    // find the same row for a key: a seek in one finds what the other found.
+    const auto& tags = table_->tags();
+    if (order_ < 0 || order_ >= static_cast<int>(tags.size()) || !tags[static_cast<size_t>(order_)].conditions.empty())
+        return order_;
+    const auto& segments = tags[static_cast<size_t>(order_)].segments;
+    const auto same = [](const Segment& a, const Segment& b) { return a.field == b.field && a.upper == b.upper; };
+    for (int i = 0; i < order_; ++i) {
+        const TagDef& t = tags[static_cast<size_t>(i)];
+        if (t.conditions.empty()
+            && std::equal(segments.begin(), segments.end(), t.segments.begin(), t.segments.end(), same))
+            return i;
+    }
+    return order_;
+}
+
 SoughtRow* WorkArea::soughtFor(const QString& key)
 {
     if (filter_.empty() && !range_)
-        return &session_->sought(*table_, order_, key);
+        return &session_->sought(*table_, sameRowsOrder(), key);
     // An area of its own: one seek remembered.
     if (!seekMemo_ || seekKey_ != key || seekOrder_ != order_) {
         seekMemo_ = SoughtRow {};
@@ -588,6 +606,11 @@ bool WorkArea::seek(const QString& key, bool exact)
     };
     SoughtRow* memo = turn != 0 && exact && pending_.empty() ? soughtFor(key) : nullptr;
     if (memo && remembered(*memo)) {
+        // The row stands as the seek that read it left it, for a step to it too.
+        seekLeft_ = eof_ ? Record() : current_;
+        lastSought_ = memo->row;
+        lastSoughtTurn_ = turn;
+        lastSoughtWrites_ = memo->writes;
         if (memo->eof)
             setEof();
         else

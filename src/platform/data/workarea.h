@@ -205,6 +205,8 @@ private:
     quint64 lastSoughtTurn_ = 0;
     quint64 lastSoughtWrites_ = 0;
     [[nodiscard]] SoughtRow* soughtFor(const QString& key);
+    // The first tag that orders the rows as the current order does: the order under which seeks are remembered.
+    [[nodiscard]] int sameRowsOrder() const;
     quint64 filters_ = 0; // counts the filters set
     qint64 nextNew_ = -1;
 };
