@@ -680,6 +680,27 @@ bool WorkArea::seek(const QString& key, bool exact)
     return found_;
 }
 
+bool WorkArea::seekLast(const QString& key)
+{
+    const TagDef* tag = orderDef();
+    if (!tag)
+        throw Error(ErrorKind::Invalid, QStringLiteral("Geen index actief in %1").arg(alias()));
+    leaveRow();
+    found_ = false;
+    auto split = keys::split(*table_, *tag, key);
+    if (split.partial || split.values.size() != tag->segments.size())
+        throw Error(ErrorKind::Invalid, QStringLiteral("Onvolledige sleutel voor %1").arg(alias()));
+    // Just after every row of the key, whatever its record number.
+    Position after;
+    after.key = std::move(split.values);
+    after.recno = std::numeric_limits<qint64>::max();
+    if (!step(&after, false)) {
+        setEof();
+        return false;
+    }
+    return true;
+}
+
 qint64 WorkArea::count()
 {
     std::vector<SqlValue> params;

@@ -46,6 +46,9 @@ public:
     bool goTo(qint64 recno) override;
     bool seek(const QString& key, bool exact) override;
     using Area::seek;
+    // Stands on the last row whose key is at most `key`, a key of every segment of the order, in one read;
+    // false, at end of file, when every row's key is higher.
+    bool seekLast(const QString& key);
     [[nodiscard]] bool eof() const override { return eof_; }
     [[nodiscard]] bool bof() const override { return bof_; }
     [[nodiscard]] bool found() const override { return found_; }
