@@ -263,12 +263,21 @@ void DataForm::updateEnds(Ends known)
         return;
     }
     nvTableEmpty_ = false;
-    // A table in the navigation order is asked for the row beside the current one, without moving.
+    // A table is asked for the row beside the current one in the navigation order, whatever order the last
+    // seek used, without moving.
     const int order = navIndex >= 0 ? navIndex : mainIndex_.index;
-    if (auto* w = dynamic_cast<data::WorkArea*>(area_); w && w->order() == order) {
+    if (auto* w = dynamic_cast<data::WorkArea*>(area_)) {
+        const int was = w->order();
+        w->setOrder(order);
         const data::Record here = w->current();
-        nvBof_ = known.bof ? *known.bof : w->fetch(&here, 1, false, {0}).empty();
-        nvEof_ = known.eof ? *known.eof : w->fetch(&here, 1, true, {0}).empty();
+        try {
+            nvBof_ = known.bof ? *known.bof : w->fetch(&here, 1, false, {0}).empty();
+            nvEof_ = known.eof ? *known.eof : w->fetch(&here, 1, true, {0}).empty();
+        } catch (...) {
+            w->setOrder(was);
+            throw;
+        }
+        w->setOrder(was);
         return;
     }
     const qint64 here = area_->recno();
@@ -775,6 +784,7 @@ bool DataForm::nvsave(bool noCheck)
         return false;
     eventSave();
     const bool wasNew = creatie_;
+    const quint64 writesBefore = session_->database().writes(*table_);
     try {
         const auto locks = takeWriteLocks(Write::save);
         data::Transaction tx(session_->database());
@@ -819,7 +829,8 @@ bool DataForm::nvsave(bool noCheck)
     template_.reset();
     setState(ui::FormState::Browse);
     area_->goTo(recno);
-    nvreread();
+    // A table that the save wrote is read again by that step: the row stands as stored.
+    showCurrent(dynamic_cast<data::WorkArea*>(area_) && session_->database().writes(*table_) != writesBefore, {});
     if (wasNew)
         afterCreate();
     else

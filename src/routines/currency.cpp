@@ -119,26 +119,21 @@ std::optional<RateRow> findRate(DataSession& session, const QDate& date, const Q
     const QString code = text::trim(currency);
     const QDate day = date.isValid() ? date : clock::today();
     area.setOrder(koersen.MntDat.index);
-    area.seek(text::padRight(code, koersen.ks_munt.def().width)
-                  + data::keys::segmentText(koersen.ks_dat.def(), false, Value(day)),
-              false);
+    const auto keyOn = [&](const QDate& d) {
+        return text::padRight(code, koersen.ks_munt.def().width)
+            + data::keys::segmentText(koersen.ks_dat.def(), false, Value(d));
+    };
     auto ofCurrency = [&] { return !area.eof() && !area.bof() && area[koersen.ks_munt] == code; };
+    // The currency's last rate is mostly the one of the day; a currency without rates has none.
+    if (!area.seekLast(keyOn(QDate(9999, 12, 31))) || !ofCurrency())
+        return std::nullopt;
+    if (area[koersen.ks_dat] > day && (!area.seekLast(keyOn(day)) || !ofCurrency()))
+        area.seek(keyOn(day), false); // none on or before the day: the first one after it
+    else if (area[koersen.ks_dat] == day)
+        area.seek(keyOn(day), false); // of several rates of the day, the first entered
     std::optional<data::Record> row;
-    if (ofCurrency()) {
+    if (ofCurrency())
         row = area.current();
-        if (area[koersen.ks_dat] > day) { // all rows before it belong to other currencies, or none is earlier
-            area.skip(-1);
-            if (ofCurrency())
-                row = area.current();
-        }
-    } else {
-        if (area.eof())
-            area.goBottom();
-        else
-            area.skip(-1);
-        if (ofCurrency())
-            row = area.current();
-    }
     if (!row)
         return std::nullopt;
     return RateRow {code, (*row)[koersen.ks_dat], (*row)[koersen.ks_coef], (*row)[koersen.ks_coef2]};

@@ -226,7 +226,8 @@ bool Booking::bookArticle(const StockMovement& m, const QString& type)
     const auto lock = lockArticle(articles, m.article);
     if (!lock)
         return false;
-    data::Transaction tx(session_.database());
+    // The counters and their movement row go together; no caller goes on after a failure of either.
+    data::Transaction tx(session_.database(), data::Transaction::Joined);
     detail::writeCurrent(articles, [&] {
         // The lock read the row again: these are the counters as they stand now.
         if (articles[f_arpx.ar_updstock] && !change.vor.isZero()) {

@@ -74,6 +74,21 @@ TEST_P(CurrencyTest, TheRateOfADateIsTheLatestRowOnOrBeforeItElseTheEarliest)
     }
     EXPECT_EQ(prMunt("USD", "110", true, QDate(2026, 4, 15)), Decimal(100));
     EXPECT_EQ(PrMuntCoef(*session, settings, QDate(2026, 6, 2), QStringLiteral("USD")), Decimal::of("1.2"));
+
+    // Of two rates of one day the first entered counts.
+    rate("USD", QDate(2026, 6, 1), "0", "1.3");
+    EXPECT_EQ(PrMuntCoef(*session, settings, QDate(2026, 6, 1), QStringLiteral("USD")), Decimal::of("1.2"));
+
+    // A currency whose last rate is on or before the day, or that has none, is looked up in one read (the
+    // caller's own area stays where it stands).
+    session->select(mntpx);
+    const auto& counts = db->connection().activity;
+    for (const auto& [currency, date] :
+         {std::pair {"USD", QDate(2027, 1, 1)}, {"CHF", QDate(2026, 4, 1)}, {"ZAR", QDate(2030, 1, 1)}}) {
+        const qint64 before = counts.statements;
+        findRate(*session, date, QString::fromLatin1(currency));
+        EXPECT_EQ(counts.statements - before, 1) << currency;
+    }
 }
 
 TEST_P(CurrencyTest, ConversionsByTheStandardCurrencyAndTheChangeover)

@@ -1,6 +1,7 @@
 #include "firm.h"
 
 #include "platform/base/clock.h"
+#include "platform/data/session.h"
 #include "routines/stock.h"
 #include "schema/articles.h"
 #include "schema/customers.h"
@@ -333,6 +334,32 @@ TEST_P(StockTest, ArticlesLockedBeforeATransactionAreHeldByItsBookingsAndByNobod
     EXPECT_FALSE(lockArticles(*session, {QStringLiteral("AAAPLAAT"), QStringLiteral("BBBKAST")}, no));
     data::DataSession third(db);
     EXPECT_TRUE(UpdVrr(third, move("AAAPLAAT", "L", "1"), settings, no));
+}
+
+// A document line seeks its article when it is chosen and books it within the same turn: the lock then reads
+// the row once, and that read sees what another workstation booked in between.
+TEST_P(StockTest, AnArticleSoughtInTheTurnIsLockedByOneReadThatSeesAnotherWorkstationsBooking)
+{
+    ASSERT_TRUE(lockArticles(*session, {QStringLiteral("BBBKAST")})) << "the bookings' area is open, as after a line";
+    data::Turn turn;
+    auto& chosen = session->select(f_arpx);
+    chosen.setOrder(f_arpx.arcod.index);
+    ASSERT_TRUE(chosen.seek(QStringLiteral("AAAPLAAT"), true));
+    const Decimal before = chosen[f_arpx.ar_vor];
+    {
+        const auto elsewhere = data::Database::open(db->target());
+        data::DataSession other(elsewhere);
+        ASSERT_TRUE(UpdVrr(other, move("AAAPLAAT", "L", "2"), settings));
+    }
+    const auto& counts = db->connection().activity;
+    const qint64 reads = counts.statements;
+    {
+        const auto locks = lockArticles(*session, {QStringLiteral("AAAPLAAT")});
+        ASSERT_TRUE(locks);
+        EXPECT_EQ(counts.statements - reads, 1) << "the row read under the lock, no seek before it";
+        ASSERT_TRUE(UpdVrr(*session, move("AAAPLAAT", "L", "1"), settings));
+    }
+    EXPECT_EQ(vor("AAAPLAAT"), before - Decimal(3));
 }
 
 TEST_P(StockTest, TheCentralStockSeesEveryMovementItsOwnBookingMadeAndTheCallerKeepsItsArea)

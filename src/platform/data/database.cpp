@@ -64,7 +64,7 @@ QString asText(const SqlValue& v)
 
 Transaction::Transaction(Database& db, Nesting nesting) : db_(&db)
 {
-    db_->begin(nesting == Whole);
+    db_->begin(nesting);
 }
 
 Transaction::~Transaction()
@@ -150,17 +150,29 @@ void Database::afterCommit(std::function<void()> action)
     afterCommit_.emplace_back(depth_, std::move(action));
 }
 
-void Database::begin(bool whole)
+void Database::begin(Transaction::Nesting nesting)
 {
     if (depth_ == 0) {
         connection_->begin();
         ++openTransactionCount;
-        whole_ = whole;
+        whole_ = nesting == Transaction::Whole;
         spoiled_ = false;
-    } else if (!whole_) {
-        connection_->savepoint(QStringLiteral("orv_sp%1").arg(depth_));
+        savepoints_.clear();
+    } else {
+        const bool savepoint = !whole_ && nesting != Transaction::Joined;
+        if (savepoint)
+            connection_->savepoint(QStringLiteral("orv_sp%1").arg(depth_));
+        savepoints_.push_back(savepoint);
     }
     ++depth_;
+}
+
+bool Database::leaveNested()
+{
+    const bool savepoint = !savepoints_.empty() && savepoints_.back();
+    if (!savepoints_.empty())
+        savepoints_.pop_back();
+    return savepoint;
 }
 
 void Database::commit()
@@ -199,7 +211,7 @@ void Database::commit()
             } catch (...) { // the commit stands; what follows it reports its own failures
             }
         }
-    } else if (!whole_) {
+    } else if (leaveNested()) {
         connection_->releaseSavepoint(QStringLiteral("orv_sp%1").arg(depth_));
     }
 }
@@ -223,7 +235,7 @@ void Database::rollback()
             throw;
         }
         releaseAtEnd();
-    } else if (whole_) {
+    } else if (!leaveNested()) {
         spoiled_ = true;
     } else {
         connection_->rollbackToSavepoint(QStringLiteral("orv_sp%1").arg(depth_));

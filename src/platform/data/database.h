@@ -33,9 +33,13 @@ struct StructureReport {
 // A transaction opened `Whole` is undone as a whole on any failure, as a run that rolls it back on every
 // error wants: the transactions nested in it take no savepoints, and a nested one that is rolled back
 // makes its commit fail and undo everything. A write that fails inside it ends it: the caller rolls it back.
+//
+// One opened `Joined` is a transaction of its own when none is open; inside one it is part of it without a
+// savepoint, for writes that belong together but that no caller goes on after when they fail: rolled back,
+// it makes the enclosing commit fail and undo everything, as in a whole one.
 class Transaction {
 public:
-    enum Nesting { Savepoints, Whole };
+    enum Nesting { Savepoints, Whole, Joined };
     explicit Transaction(Database& db, Nesting nesting = Savepoints);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -86,8 +90,8 @@ public:
     [[nodiscard]] quint64 statementGeneration() const { return statementGeneration_; }
 
     // --- transactions (prefer the Transaction guard) ---
-    // `whole` on the outermost transaction: see Transaction::Whole.
-    void begin(bool whole = false);
+    // See Transaction::Nesting: `Whole` counts on the outermost transaction, `Joined` on a nested one.
+    void begin(Transaction::Nesting nesting = Transaction::Savepoints);
     void commit();
     void rollback();
     [[nodiscard]] int transactionDepth() const { return depth_; }
@@ -207,6 +211,8 @@ private:
     bool takeKey(qint64 key, bool exclusive);
     void releaseKey(qint64 key, bool exclusive);
     void releaseAtEnd();
+    // Ends the innermost nested level: whether it took a savepoint.
+    bool leaveNested();
 
     struct Held {
         LockOwner owner;
@@ -260,7 +266,8 @@ private:
     std::vector<std::pair<int, std::function<void()>>> afterCommit_; // the depth each was asked at
     int depth_ = 0;
     bool whole_ = false; // the open transaction takes no savepoints
-    bool spoiled_ = false; // a transaction nested in a whole one was rolled back
+    bool spoiled_ = false; // a transaction nested without a savepoint was rolled back
+    std::vector<bool> savepoints_; // of each nested level: whether it took a savepoint
 };
 
 } // namespace orv::data

@@ -534,10 +534,28 @@ void WorkArea::skip(int n)
     }
 }
 
+int WorkArea::sameRowsOrder() const
+{
+    // Two tags of the same segments without conditions (a table may declare its key twice under two names)
+    // find the same row for a key: a seek in one finds what the other found.
+    const auto& tags = table_->tags();
+    if (order_ < 0 || order_ >= static_cast<int>(tags.size()) || !tags[static_cast<size_t>(order_)].conditions.empty())
+        return order_;
+    const auto& segments = tags[static_cast<size_t>(order_)].segments;
+    const auto same = [](const Segment& a, const Segment& b) { return a.field == b.field && a.upper == b.upper; };
+    for (int i = 0; i < order_; ++i) {
+        const TagDef& t = tags[static_cast<size_t>(i)];
+        if (t.conditions.empty()
+            && std::equal(segments.begin(), segments.end(), t.segments.begin(), t.segments.end(), same))
+            return i;
+    }
+    return order_;
+}
+
 SoughtRow* WorkArea::soughtFor(const QString& key)
 {
     if (filter_.empty() && !range_)
-        return &session_->sought(*table_, order_, key);
+        return &session_->sought(*table_, sameRowsOrder(), key);
     // An area of its own: one seek remembered.
     if (!seekMemo_ || seekKey_ != key || seekOrder_ != order_) {
         seekMemo_ = SoughtRow {};
@@ -588,6 +606,11 @@ bool WorkArea::seek(const QString& key, bool exact)
     };
     SoughtRow* memo = turn != 0 && exact && pending_.empty() ? soughtFor(key) : nullptr;
     if (memo && remembered(*memo)) {
+        // The row stands as the seek that read it left it, for a step to it too.
+        seekLeft_ = eof_ ? Record() : current_;
+        lastSought_ = memo->row;
+        lastSoughtTurn_ = turn;
+        lastSoughtWrites_ = memo->writes;
         if (memo->eof)
             setEof();
         else
@@ -655,6 +678,27 @@ bool WorkArea::seek(const QString& key, bool exact)
         db_->keepSeek(*table_, keptKey, current_);
     remember();
     return found_;
+}
+
+bool WorkArea::seekLast(const QString& key)
+{
+    const TagDef* tag = orderDef();
+    if (!tag)
+        throw Error(ErrorKind::Invalid, QStringLiteral("Geen index actief in %1").arg(alias()));
+    leaveRow();
+    found_ = false;
+    auto split = keys::split(*table_, *tag, key);
+    if (split.partial || split.values.size() != tag->segments.size())
+        throw Error(ErrorKind::Invalid, QStringLiteral("Onvolledige sleutel voor %1").arg(alias()));
+    // Just after every row of the key, whatever its record number.
+    Position after;
+    after.key = std::move(split.values);
+    after.recno = std::numeric_limits<qint64>::max();
+    if (!step(&after, false)) {
+        setEof();
+        return false;
+    }
+    return true;
 }
 
 qint64 WorkArea::count()
@@ -865,7 +909,15 @@ void WorkArea::commit(bool force)
         return;
     std::map<qint64, qint64> inserted;
     {
-        Transaction tx(*db_);
+        // A row that takes one statement is one write: no savepoint of its own where the engine undoes a
+        // failed statement alone.
+        std::optional<Transaction> several;
+        std::optional<SingleWrite> one;
+        if (const auto& [recno, p] = *pending_.begin(); pending_.size() == 1
+            && (recno < 0 ? 1 : int(p.row.anyChanged()) + int(p.row.deleted() != p.original.deleted())) <= 1)
+            one.emplace(*db_);
+        else
+            several.emplace(*db_);
         // New rows (-1, -2, ...) first, in the order they were added, so that their record numbers rise so.
         const auto firstStored = pending_.lower_bound(0);
         for (auto it = std::make_reverse_iterator(firstStored); it != pending_.rend(); ++it)
@@ -883,7 +935,10 @@ void WorkArea::commit(bool force)
             if (p.row.deleted() != p.original.deleted())
                 db_->setDeleted(*table_, recno, p.row.deleted());
         }
-        tx.commit();
+        if (one)
+            one->commit();
+        else
+            several->commit();
     }
     const qint64 shown = current_.recno();
     pending_.clear();

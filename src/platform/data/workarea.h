@@ -46,6 +46,9 @@ public:
     bool goTo(qint64 recno) override;
     bool seek(const QString& key, bool exact) override;
     using Area::seek;
+    // Stands on the last row whose key is at most `key`, a key of every segment of the order, in one read;
+    // false, at end of file, when every row's key is higher.
+    bool seekLast(const QString& key);
     [[nodiscard]] bool eof() const override { return eof_; }
     [[nodiscard]] bool bof() const override { return bof_; }
     [[nodiscard]] bool found() const override { return found_; }
@@ -205,6 +208,8 @@ private:
     quint64 lastSoughtTurn_ = 0;
     quint64 lastSoughtWrites_ = 0;
     [[nodiscard]] SoughtRow* soughtFor(const QString& key);
+    // The first tag that orders the rows as the current order does: the order under which seeks are remembered.
+    [[nodiscard]] int sameRowsOrder() const;
     quint64 filters_ = 0; // counts the filters set
     qint64 nextNew_ = -1;
 };

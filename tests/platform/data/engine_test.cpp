@@ -241,6 +241,54 @@ TEST_P(EngineAgreementTest, AWholeTransactionTakesNoSavepointsAndAFailureInsideG
     EXPECT_EQ(names, (QStringList {"000001", "000002", "000003", "000006"}));
 }
 
+// A transaction joined to the one around it adds no statement to it; left undone, it gives that one up whole.
+// Alone it is a transaction of its own.
+TEST_P(EngineAgreementTest, AJoinedTransactionTakesNoSavepointAndItsFailureGivesTheEnclosingOneUp)
+{
+    addKlant(*session, "000001", "000001"); // the area's first read
+    {
+        Transaction alone(*db, Transaction::Joined);
+        addKlant(*session, "000002", "000002");
+        alone.commit();
+    }
+    const auto& counts = db->connection().activity;
+    const auto statementsOf = [&](const char* code, bool joined) {
+        const qint64 before = counts.statements;
+        Transaction tx(*db);
+        if (joined) {
+            Transaction part(*db, Transaction::Joined);
+            addKlant(*session, QString::fromLatin1(code), QString::fromLatin1(code));
+            part.commit();
+        } else {
+            addKlant(*session, QString::fromLatin1(code), QString::fromLatin1(code));
+        }
+        tx.commit();
+        return counts.statements - before;
+    };
+    EXPECT_EQ(statementsOf("000003", true), statementsOf("000004", false));
+    {
+        Transaction tx(*db);
+        addKlant(*session, "000005", "000005");
+        {
+            Transaction part(*db, Transaction::Joined);
+            addKlant(*session, "000006", "000006");
+            // left without a commit
+        }
+        {
+            Transaction after(*db);
+            addKlant(*session, "000007", "000007");
+            after.commit();
+        }
+        EXPECT_THROW(tx.commit(), Error) << "a part undone gives the whole up";
+    }
+    auto& k = session->select(klant());
+    k.setOrder(klant().byCode);
+    QStringList names;
+    for (k.goTop(); !k.eof(); k.skip())
+        names << k[klant().naam];
+    EXPECT_EQ(names, (QStringList {"000001", "000002", "000003", "000004"}));
+}
+
 // What must follow a durable change runs once its transaction is committed as a whole, with no transaction
 // open; a rollback of the whole, or of the savepoint it was asked in, drops it.
 TEST_P(EngineAgreementTest, AnActionAfterTheCommitRunsOnlyWhenTheWholeIsCommitted)

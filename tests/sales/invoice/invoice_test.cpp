@@ -1056,15 +1056,18 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     // The save reads the stored lines once, for the blank lines and the totals before it writes and for the
     // saved invoice it shows.
     const qint64 save = now().statements - beforeSave.statements;
-    EXPECT_LE(save, db->dialect() == data::Dialect::Sqlite ? 20 : 18);
-    const qint64 most = 20;
+    EXPECT_LE(save, 14);
+    const bool sqlite = db->dialect() == data::Dialect::Sqlite;
+    // SQLite undoes a failed statement alone: the booking's writes take no savepoints there.
+    const qint64 most = sqlite ? 14 : 17;
     // The first line also marks the invoice as having lines: a few statements more.
     for (size_t i = 0; i < perLine.size(); ++i) {
         EXPECT_LE(perLine[i].statements, i == 0 ? most + 5 : most) << "line " << i + 1;
         // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can
-        // be caught; the savepoints and the BEGIN travel with the statements after them.
-        if (db->dialect() == data::Dialect::Postgres && i > 0)
-            EXPECT_LE(perLine[i].trips, 17) << "line " << i + 1;
+        // be caught; the savepoints and the BEGIN travel with the statements after them. The early lines also
+        // prepare statements that the later ones find made (12 round trips from the fourth line on).
+        if (!sqlite && i > 0)
+            EXPECT_LE(perLine[i].trips, i < 3 ? 14 : 12) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
         // Each key paints the box it changed and the panels of its page under it, never the form or the frame
         // of pages around the page; the first line also types its group and shows the grid's first row.
