@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,6 +47,8 @@ public:
         QTableView::setModel(model);
         if (!model)
             return;
+        // The header does not show the selection: it need not paint itself again when the row changes.
+        QObject::disconnect(selectionModel(), &QItemSelectionModel::selectionChanged, horizontalHeader(), nullptr);
         // The first row whose place changes, noted before the header counts the rows again.
         auto from = [this](const QModelIndex& parent, int first, int) {
             if (parent.isValid())

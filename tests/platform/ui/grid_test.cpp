@@ -417,9 +417,11 @@ TEST_F(GridTest, LinesThatComeOrGoPaintOnlyTheRowsTheyMove)
     grid->setSource(*cursor, {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, 1})});
     QTableView* view = grid->view();
     PaintedArea painted(view->viewport());
+    PaintedArea header(view->horizontalHeader()->viewport());
     int resets = 0;
     QObject::connect(view->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
     painted.take();
+    header.take();
     // What the screen holds against what the grid paints now.
     const auto screenIsFresh = [&] {
         const QImage shown = grid->screen()->grabWindow(grid->winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -429,11 +431,12 @@ TEST_F(GridTest, LinesThatComeOrGoPaintOnlyTheRowsTheyMove)
     const auto rowRect
         = [&](int row) { return view->visualRect(view->model()->index(row, 0)).adjusted(0, 0, 1000, 0); };
 
-    // A line after the last: the rows above the one left are not painted.
+    // A line after the last: the rows above the one left are not painted, nor the header.
     add();
     QRegion region = painted.take();
     EXPECT_FALSE(region.isEmpty());
     EXPECT_FALSE(region.intersects(rowRect(0).united(rowRect(1))));
+    EXPECT_TRUE(header.take().isEmpty());
     EXPECT_TRUE(screenIsFresh());
     // A line gone: the rows after it move up.
     cursor->goTo(3);

@@ -1099,8 +1099,8 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
             EXPECT_LE(perLine[i].trips, 17) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
         // Each key paints the box it changed and the panels of its page under it, never the form or the frame
-        // of pages around the page; the first line also types its group and shows the grid's first row.
-        EXPECT_LE(perLine[i].paints, i == 0 ? 190 : 155) << "line " << i + 1;
+        // of pages around the page, nor the grid's header; the first line also types its group.
+        EXPECT_LE(perLine[i].paints, 144) << "line " << i + 1;
         // The lines grid paints the new line and the one it leaves, not the rows above them.
         EXPECT_LE(gridRows[i], 2) << "line " << i + 1;
     }
