@@ -200,13 +200,17 @@ private:
             return *it;
         if (laid_.size() > 4000)
             laid_.clear();
-        const QFontMetrics metrics(opt.font);
-        const QString shown
-            = opt.textElideMode == Qt::ElideNone ? text : metrics.elidedText(text, opt.textElideMode, width);
-        QStaticText s(shown);
-        s.setTextFormat(Qt::PlainText);
-        s.setTextWidth(-1);
-        s.prepare(QTransform(), opt.font);
+        // Laid out once: a text that fits its cell, as most do, is not measured again to be cut off.
+        const auto laid = [&opt](const QString& shown) {
+            QStaticText s(shown);
+            s.setTextFormat(Qt::PlainText);
+            s.setTextWidth(-1);
+            s.prepare(QTransform(), opt.font);
+            return s;
+        };
+        QStaticText s = laid(text);
+        if (opt.textElideMode != Qt::ElideNone && s.size().width() > width)
+            s = laid(QFontMetrics(opt.font).elidedText(text, opt.textElideMode, width));
         return *laid_.insert(key, s);
     }
 
