@@ -321,7 +321,6 @@ QString GridModel::shown(int row, int column) const
 void GridModel::repaintChanged()
 {
     const int rows = std::min(rowCount(), static_cast<int>(given_.size()));
-    const int columns = columnCount();
     // A row off the screen is read again when it comes on it: what the view read of it is forgotten.
     const auto [first, last] = onScreen ? onScreen() : std::pair {0, rows - 1};
     for (int r = 0; r < rows; ++r) {
@@ -330,20 +329,27 @@ void GridModel::repaintChanged()
             g = Given {};
             continue;
         }
-        if (g.colour && background && background(record(r)) != *g.colour) {
-            g.colour.reset();
-            emit dataChanged(index(r, 0), index(r, columns - 1));
+        repaintChanged(r);
+    }
+}
+
+void GridModel::repaintChanged(int r)
+{
+    Given& g = given_[static_cast<size_t>(r)];
+    const int columns = columnCount();
+    if (g.colour && background && background(record(r)) != *g.colour) {
+        g.colour.reset();
+        emit dataChanged(index(r, 0), index(r, columns - 1));
+        return;
+    }
+    for (int c = 0; c < columns && c < static_cast<int>(g.cells.size()); ++c) {
+        auto& cell = g.cells[static_cast<size_t>(c)];
+        if (!cell)
+            continue; // not read by the view: not on the screen
+        if (shown(r, c) == *cell)
             continue;
-        }
-        for (int c = 0; c < columns && c < static_cast<int>(g.cells.size()); ++c) {
-            auto& cell = g.cells[static_cast<size_t>(c)];
-            if (!cell)
-                continue; // not read by the view: not on the screen
-            if (shown(r, c) == *cell)
-                continue;
-            cell.reset();
-            emit dataChanged(index(r, c), index(r, c));
-        }
+        cell.reset();
+        emit dataChanged(index(r, c), index(r, c));
     }
 }
 
@@ -742,7 +748,11 @@ void GridModel::refreshRow(int row)
         return;
     if (work_ && !work_->eof() && work_->recno() == recno(row))
         rows_[static_cast<size_t>(row)] = work_->current();
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    // The cells the view read are painted again where they changed; a row it has not read is painted whole.
+    if (static_cast<size_t>(row) < given_.size())
+        repaintChanged(row);
+    else
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 // ---------------------------------------------------------------- QAbstractTableModel

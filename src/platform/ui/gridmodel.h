@@ -180,6 +180,8 @@ private:
     template <class Rows> void changeRows(Rows& held, Rows read, const Runs& runs);
     // The cells of the rows held that no longer show what the view last read: repainted, one by one.
     void repaintChanged();
+    // Those of one row.
+    void repaintChanged(int row);
     // What the view last read of each row held (by row): the cells' values and the row's colour.
     struct Given {
         std::vector<std::optional<QString>> cells;

@@ -380,6 +380,13 @@ TEST_F(GridTest, AGridShownAgainPaintsOnlyTheCellsThatChanged)
     grid->refreshGrid();
     EXPECT_EQ(names(), (QStringList {"Peeters", "Aerts", "Maes"}));
     EXPECT_TRUE(painted.take().contains(cell.center()));
+    // The current row shown again after one of its fields changed: that cell alone.
+    cursor->setValue(1, Value(QStringLiteral("Wouters")));
+    grid->refreshCurrentRow();
+    EXPECT_EQ(painted.take().boundingRect(), cell);
+    cursor->setValue(1, Value(QStringLiteral("Aerts")));
+    grid->refreshCurrentRow();
+    EXPECT_EQ(painted.take().boundingRect(), cell);
     // A line after the last is added to the rows.
     add("4", "Claes");
     grid->refreshGrid();
