@@ -85,6 +85,11 @@ protected:
         if (!grid_->adjusting_)
             grid_->rowColChanged(previous.row());
     }
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableView::scrollContentsBy(dx, dy);
+        offsetShown_ = verticalHeader()->offset();
+    }
     void resizeEvent(QResizeEvent* e) override
     {
         QTableView::resizeEvent(e);
@@ -122,13 +127,6 @@ private:
     int movedFrom_ = -1;
     int rowsBefore_ = 0;
     int offsetShown_ = 0; // the rows' offset the viewport shows while rows come or go
-
-protected:
-    void scrollContentsBy(int dx, int dy) override
-    {
-        QTableView::scrollContentsBy(dx, dy);
-        offsetShown_ = verticalHeader()->offset();
-    }
 };
 
 namespace {
