@@ -12,10 +12,12 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStaticText>
 #include <QStyledItemDelegate>
@@ -31,8 +33,35 @@ constexpr int kPositionRange = 1000;
 // The table view inside the grid: hands its keys and row changes to the grid.
 class GridView : public QTableView {
 public:
-    explicit GridView(Grid& grid) : QTableView(&grid), grid_(&grid) { }
+    explicit GridView(Grid& grid) : QTableView(&grid), grid_(&grid)
+    {
+        // Rows that come or go move only the rows below them: the table view would lay out and paint its
+        // whole viewport again at each change of the row count.
+        QObject::disconnect(verticalHeader(), &QHeaderView::sectionCountChanged, this, nullptr);
+        QObject::connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, [this] { rowCountMoved(); });
+    }
     using QTableView::updateGeometries;
+
+    void setModel(QAbstractItemModel* model) override
+    {
+        QTableView::setModel(model);
+        if (!model)
+            return;
+        // The header does not show the selection: it need not paint itself again when the row changes.
+        QObject::disconnect(selectionModel(), &QItemSelectionModel::selectionChanged, horizontalHeader(), nullptr);
+        // The first row whose place changes, noted before the header counts the rows again.
+        auto from = [this](const QModelIndex& parent, int first, int) {
+            if (parent.isValid())
+                return;
+            if (movedFrom_ < 0) {
+                rowsBefore_ = this->model()->rowCount();
+                offsetShown_ = verticalHeader()->offset();
+            }
+            movedFrom_ = movedFrom_ < 0 ? first : std::min(movedFrom_, first);
+        };
+        QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, from);
+        QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, from);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
@@ -56,6 +85,11 @@ protected:
         if (!grid_->adjusting_)
             grid_->rowColChanged(previous.row());
     }
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableView::scrollContentsBy(dx, dy);
+        offsetShown_ = verticalHeader()->offset();
+    }
     void resizeEvent(QResizeEvent* e) override
     {
         QTableView::resizeEvent(e);
@@ -65,7 +99,34 @@ protected:
     }
 
 private:
+    // The rows' count changed: the scroll range follows at once and the rows from the first that moved to
+    // the last row there is or was are painted again; a change of count not made by rows coming or going (a
+    // new model, a reset) paints all of it. The rows have one height.
+    void rowCountMoved()
+    {
+        const int from = movedFrom_;
+        movedFrom_ = -1;
+        updateGeometries();
+        if (from < 0 || from < rowAt(0)) {
+            viewport()->update();
+            return;
+        }
+        // The last row stands at the foot of the viewport: a count of rows that moves it moves the rows
+        // shown, which are shifted where they now stand.
+        const int offset = verticalHeader()->offset();
+        if (offset != offsetShown_)
+            viewport()->scroll(0, offsetShown_ - offset);
+        const int height = verticalHeader()->defaultSectionSize();
+        const int top = std::max(0, from * height - offset);
+        const int bottom = std::min(viewport()->height(), std::max(model()->rowCount(), rowsBefore_) * height - offset);
+        if (top < bottom)
+            viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+    }
+
     Grid* grid_;
+    int movedFrom_ = -1;
+    int rowsBefore_ = 0;
+    int offsetShown_ = 0; // the rows' offset the viewport shows while rows come or go
 };
 
 namespace {
@@ -137,13 +198,17 @@ private:
             return *it;
         if (laid_.size() > 4000)
             laid_.clear();
-        const QFontMetrics metrics(opt.font);
-        const QString shown
-            = opt.textElideMode == Qt::ElideNone ? text : metrics.elidedText(text, opt.textElideMode, width);
-        QStaticText s(shown);
-        s.setTextFormat(Qt::PlainText);
-        s.setTextWidth(-1);
-        s.prepare(QTransform(), opt.font);
+        // Laid out once: a text that fits its cell, as most do, is not measured again to be cut off.
+        const auto laid = [&opt](const QString& shown) {
+            QStaticText s(shown);
+            s.setTextFormat(Qt::PlainText);
+            s.setTextWidth(-1);
+            s.prepare(QTransform(), opt.font);
+            return s;
+        };
+        QStaticText s = laid(text);
+        if (opt.textElideMode != Qt::ElideNone && s.size().width() > width)
+            s = laid(QFontMetrics(opt.font).elidedText(text, opt.textElideMode, width));
         return *laid_.insert(key, s);
     }
 
@@ -427,7 +492,7 @@ void Grid::sortBy(int column, bool descending)
     if (!model_ || !headerClickSort || (sortAllowed && !sortAllowed()))
         return;
     const int at = std::max(0, currentColumn());
-    if (model_->sortBy(column, descending))
+    if (quietly([&] { return model_->sortBy(column, descending) ? 0 : -1; }) == 0)
         standOn(model_->rowCount() > 0 ? 0 : -1, at, false);
 }
 
@@ -551,6 +616,12 @@ void Grid::standOn(int row, int column, bool center)
         onRowColChange();
 }
 
+int Grid::quietly(const std::function<int()>& read)
+{
+    const QScopedValueRollback quiet(adjusting_, true);
+    return read();
+}
+
 void Grid::refreshGrid()
 {
     if (!model_)
@@ -559,7 +630,7 @@ void Grid::refreshGrid()
     // A view on the screen reads about its own rows; one that is not laid out yet a page.
     const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
     model_->shownRows = view_->isVisible() && view_->viewport()->height() >= 2 * rowHeight ? visibleRows() : 0;
-    const int row = model_->reload();
+    const int row = quietly([this] { return model_->reload(); });
     // Rows that stayed in place are not scrolled to the middle: the clerk keeps the view they had.
     standOn(row, column, !model_->keptRows());
 }
@@ -575,7 +646,7 @@ void Grid::goTop()
     if (!model_)
         return;
     const int column = std::max(0, currentColumn());
-    standOn(model_->top(), column, false);
+    standOn(quietly([this] { return model_->top(); }), column, false);
 }
 
 void Grid::goBottom()
@@ -583,7 +654,7 @@ void Grid::goBottom()
     if (!model_)
         return;
     const int column = std::max(0, currentColumn());
-    standOn(model_->bottom(), column, false);
+    standOn(quietly([this] { return model_->bottom(); }), column, false);
 }
 
 void Grid::jump(double fraction)
@@ -591,7 +662,7 @@ void Grid::jump(double fraction)
     if (!model_)
         return;
     const int column = std::max(0, currentColumn());
-    standOn(model_->jumpTo(fraction), column, true);
+    standOn(quietly([this, fraction] { return model_->jumpTo(fraction); }), column, true);
 }
 
 void Grid::rowColChanged(int previousRow)

@@ -119,6 +119,9 @@ private:
     void updatePosition();
     void positionAction(int action);
     void jump(double fraction);
+    // Reads the rows again (`read` gives the row to stand on) while the current row the view moves with the
+    // rows that go and come reaches neither the area nor the hooks: the grid stands on its row after.
+    int quietly(const std::function<int()>& read);
     // The row to stand on after the rows were read again (the column is the one in force before).
     void standOn(int row, int column, bool center);
     [[nodiscard]] int visibleRows() const;

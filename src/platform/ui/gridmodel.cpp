@@ -12,6 +12,7 @@
 #include <QColor>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace orv::ui {
 
@@ -190,17 +191,93 @@ void GridModel::note()
     peak_ = std::max(peak_, rowCount());
 }
 
+namespace {
+
+qint64 recnoOf(qint64 recno)
+{
+    return recno;
+}
+
+qint64 recnoOf(const data::Record& r)
+{
+    return r.recno();
+}
+
+// Adds a row to the runs: the run before grows when the row follows it.
+void addToRuns(std::vector<std::pair<int, int>>& runs, int row)
+{
+    if (!runs.empty() && runs.back().first + runs.back().second == row)
+        ++runs.back().second;
+    else
+        runs.emplace_back(row, 1);
+}
+
+} // namespace
+
+template <class Rows> std::optional<GridModel::Runs> GridModel::runsBetween(const Rows& held, const Rows& read)
+{
+    // Beyond this many runs the view is as well read anew.
+    constexpr size_t kMostRuns = 8;
+    std::unordered_map<qint64, int> placeRead;
+    placeRead.reserve(read.size());
+    for (size_t i = 0; i < read.size(); ++i)
+        placeRead.emplace(recnoOf(read[i]), static_cast<int>(i));
+    Runs runs;
+    std::vector<bool> stays(read.size(), false);
+    int kept = 0;
+    int last = -1;
+    for (size_t i = 0; i < held.size(); ++i) {
+        const auto it = placeRead.find(recnoOf(held[i]));
+        if (it == placeRead.end()) {
+            addToRuns(runs.gone, static_cast<int>(i));
+            continue;
+        }
+        if (it->second <= last)
+            return std::nullopt;
+        last = it->second;
+        stays[static_cast<size_t>(it->second)] = true;
+        ++kept;
+    }
+    if (kept == 0 && !held.empty())
+        return std::nullopt;
+    for (size_t i = 0; i < read.size(); ++i)
+        if (!stays[i])
+            addToRuns(runs.come, static_cast<int>(i));
+    if (runs.gone.size() + runs.come.size() > kMostRuns)
+        return std::nullopt;
+    return runs;
+}
+
+template <class Rows> void GridModel::changeRows(Rows& held, Rows read, const Runs& runs)
+{
+    for (auto it = runs.gone.rbegin(); it != runs.gone.rend(); ++it) {
+        const auto [first, count] = *it;
+        beginRemoveRows({}, first, first + count - 1);
+        held.erase(held.begin() + first, held.begin() + first + count);
+        endRemoveRows();
+    }
+    for (const auto& [first, count] : runs.come) {
+        beginInsertRows({}, first, first + count - 1);
+        held.insert(held.begin() + first, read.begin() + first, read.begin() + first + count);
+        endInsertRows();
+    }
+    // The rows that stayed take what was read of them.
+    held = std::move(read);
+}
+
 void GridModel::setRows(std::deque<data::Record> rows, bool atStart, bool atEnd)
 {
-    // The same rows read again keep their place in the view: only what changed in them is painted.
+    // The same rows read again keep their place in the view: only what changed in them is painted. Rows that
+    // went or came are removed and inserted, so that the view moves only the rows after them.
     keptRows_ = rows.size() == rows_.size()
         && std::equal(rows.begin(), rows.end(), rows_.begin(),
                       [](const data::Record& a, const data::Record& b) { return a.recno() == b.recno(); });
-    if (keptRows_) {
-        rows_ = std::move(rows);
+    if (const auto runs = runsBetween(rows_, rows)) {
         atStart_ = atStart;
         atEnd_ = atEnd;
+        changeRows(rows_, std::move(rows), *runs);
         repaintChanged();
+        note();
         return;
     }
     beginResetModel();
@@ -244,7 +321,6 @@ QString GridModel::shown(int row, int column) const
 void GridModel::repaintChanged()
 {
     const int rows = std::min(rowCount(), static_cast<int>(given_.size()));
-    const int columns = columnCount();
     // A row off the screen is read again when it comes on it: what the view read of it is forgotten.
     const auto [first, last] = onScreen ? onScreen() : std::pair {0, rows - 1};
     for (int r = 0; r < rows; ++r) {
@@ -253,20 +329,27 @@ void GridModel::repaintChanged()
             g = Given {};
             continue;
         }
-        if (g.colour && background && background(record(r)) != *g.colour) {
-            g.colour.reset();
-            emit dataChanged(index(r, 0), index(r, columns - 1));
+        repaintChanged(r);
+    }
+}
+
+void GridModel::repaintChanged(int r)
+{
+    Given& g = given_[static_cast<size_t>(r)];
+    const int columns = columnCount();
+    if (g.colour && background && background(record(r)) != *g.colour) {
+        g.colour.reset();
+        emit dataChanged(index(r, 0), index(r, columns - 1));
+        return;
+    }
+    for (int c = 0; c < columns && c < static_cast<int>(g.cells.size()); ++c) {
+        auto& cell = g.cells[static_cast<size_t>(c)];
+        if (!cell)
+            continue; // not read by the view: not on the screen
+        if (shown(r, c) == *cell)
             continue;
-        }
-        for (int c = 0; c < columns && c < static_cast<int>(g.cells.size()); ++c) {
-            auto& cell = g.cells[static_cast<size_t>(c)];
-            if (!cell)
-                continue; // not read by the view: not on the screen
-            if (shown(r, c) == *cell)
-                continue;
-            cell.reset();
-            emit dataChanged(index(r, c), index(r, c));
-        }
+        cell.reset();
+        emit dataChanged(index(r, c), index(r, c));
     }
 }
 
@@ -282,22 +365,16 @@ int GridModel::reload()
                 index_.push_back(cursor_->recno());
         }
         applySort();
-        // The rows held before still in their places: those after them are added, the cells that changed
-        // are painted again. Anything else shows the rows anew.
+        // The rows held before still in their places, perhaps with rows after them: the view keeps its place.
+        // Rows that went or came are removed and inserted, and the cells that changed are painted again;
+        // anything else shows the rows anew.
         keptRows_ = index_.size() >= before.size() && std::equal(before.begin(), before.end(), index_.begin());
-        if (keptRows_) {
-            if (index_.size() > before.size()) {
-                std::vector<qint64> added(index_.begin() + static_cast<long>(before.size()), index_.end());
-                index_.resize(before.size());
-                beginInsertRows({}, static_cast<int>(before.size()),
-                                static_cast<int>(before.size() + added.size()) - 1);
-                index_.insert(index_.end(), added.begin(), added.end());
-                endInsertRows();
-            }
+        std::vector<qint64> now = std::move(index_);
+        index_ = std::move(before);
+        if (const auto runs = runsBetween(index_, now)) {
+            changeRows(index_, std::move(now), *runs);
             repaintChanged();
         } else {
-            std::vector<qint64> now = std::move(index_);
-            index_ = std::move(before);
             beginResetModel();
             index_ = std::move(now);
             endResetModel();
@@ -671,7 +748,11 @@ void GridModel::refreshRow(int row)
         return;
     if (work_ && !work_->eof() && work_->recno() == recno(row))
         rows_[static_cast<size_t>(row)] = work_->current();
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    // The cells the view read are painted again where they changed; a row it has not read is painted whole.
+    if (static_cast<size_t>(row) < given_.size())
+        repaintChanged(row);
+    else
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 // ---------------------------------------------------------------- QAbstractTableModel

@@ -168,8 +168,20 @@ private:
     // is computed from the whole row.
     [[nodiscard]] std::vector<int> pageFields() const;
     void setRows(std::deque<data::Record> rows, bool atStart, bool atEnd);
+    // The runs of rows (first row, count) that go from the rows held and that come among the rows read.
+    struct Runs {
+        std::vector<std::pair<int, int>> gone;
+        std::vector<std::pair<int, int>> come;
+    };
+    // How the rows held become the rows read, by their record numbers, when the rows both hold keep their
+    // order; nothing when the rows are better shown anew (none kept, some moved, or too many runs).
+    template <class Rows> static std::optional<Runs> runsBetween(const Rows& held, const Rows& read);
+    // Makes the rows held the rows read, telling the view which rows went and came.
+    template <class Rows> void changeRows(Rows& held, Rows read, const Runs& runs);
     // The cells of the rows held that no longer show what the view last read: repainted, one by one.
     void repaintChanged();
+    // Those of one row.
+    void repaintChanged(int row);
     // What the view last read of each row held (by row): the cells' values and the row's colour.
     struct Given {
         std::vector<std::optional<QString>> cells;

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -379,16 +380,98 @@ TEST_F(GridTest, AGridShownAgainPaintsOnlyTheCellsThatChanged)
     grid->refreshGrid();
     EXPECT_EQ(names(), (QStringList {"Peeters", "Aerts", "Maes"}));
     EXPECT_TRUE(painted.take().contains(cell.center()));
+    // The current row shown again after one of its fields changed: that cell alone.
+    cursor->setValue(1, Value(QStringLiteral("Wouters")));
+    grid->refreshCurrentRow();
+    EXPECT_EQ(painted.take().boundingRect(), cell);
+    cursor->setValue(1, Value(QStringLiteral("Aerts")));
+    grid->refreshCurrentRow();
+    EXPECT_EQ(painted.take().boundingRect(), cell);
     // A line after the last is added to the rows.
     add("4", "Claes");
     grid->refreshGrid();
     EXPECT_EQ(names(), (QStringList {"Peeters", "Aerts", "Maes", "Claes"}));
     EXPECT_EQ(resets, 0);
-    // A line gone: the rows are shown anew.
+    // A line gone: its row is removed, the rows after it move up.
     cursor->goTo(1);
     cursor->remove();
     cursor->goTop();
     grid->refreshGrid();
     EXPECT_EQ(names(), (QStringList {"Aerts", "Maes", "Claes"}));
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(resets, 0);
+}
+
+// A line added paints only the rows from it on, not those above; as lines come and go the screen shows what
+// the grid paints anew, also once the lines go beyond the rows shown and the grid scrolls.
+TEST_F(GridTest, LinesThatComeOrGoPaintOnlyTheRowsTheyMove)
+{
+    auto cursor = std::make_unique<data::Cursor>(data::CursorDef::like(klant(), QStringLiteral("c"), false),
+                                                 QStringLiteral("c"));
+    int added = 0;
+    auto add = [&] {
+        data::Record r(cursor->table());
+        ++added;
+        r.setValue(0, Value(QString::number(added)));
+        r.setValue(1, Value(QStringLiteral("Klant %1").arg(added)));
+        cursor->addRow(r);
+        cursor->goBottom();
+        grid->refreshGrid();
+    };
+    for (int i = 0; i < 3; ++i)
+        add();
+    grid->resize(600, 210);
+    const auto& t = cursor->table();
+    grid->setSource(*cursor, {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, 1})});
+    QTableView* view = grid->view();
+    PaintedArea painted(view->viewport());
+    PaintedArea header(view->horizontalHeader()->viewport());
+    int resets = 0;
+    QObject::connect(view->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    painted.take();
+    header.take();
+    // What the screen holds against what the grid paints now.
+    const auto screenIsFresh = [&] {
+        const QImage shown = grid->screen()->grabWindow(grid->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shown == fresh;
+    };
+    const auto rowRect
+        = [&](int row) { return view->visualRect(view->model()->index(row, 0)).adjusted(0, 0, 1000, 0); };
+
+    // A line after the last: the rows above the one left are not painted, nor the header.
+    add();
+    QRegion region = painted.take();
+    EXPECT_FALSE(region.isEmpty());
+    EXPECT_FALSE(region.intersects(rowRect(0).united(rowRect(1))));
+    EXPECT_TRUE(header.take().isEmpty());
+    EXPECT_TRUE(screenIsFresh());
+    // A line gone: the rows after it move up.
+    cursor->goTo(3);
+    cursor->remove();
+    cursor->goTo(4);
+    grid->refreshGrid();
+    painted.take();
+    EXPECT_EQ(grid->visibleTexts().size(), 3);
+    EXPECT_EQ(grid->activeRecno(), 4);
+    EXPECT_TRUE(screenIsFresh());
+    // Lines beyond the rows shown: the grid scrolls to the new one.
+    const int shown = view->viewport()->height() / view->rowHeight(0);
+    while (added < shown + 4) {
+        add();
+        painted.take();
+        ASSERT_TRUE(screenIsFresh()) << "after line " << added;
+    }
+    EXPECT_EQ(grid->activeRecno(), added);
+    // The last line gone, and the first.
+    cursor->goBottom();
+    cursor->remove();
+    cursor->goTop();
+    cursor->remove();
+    cursor->goBottom();
+    grid->refreshGrid();
+    painted.take();
+    EXPECT_TRUE(screenIsFresh());
+    EXPECT_EQ(grid->visibleTexts().size(), std::min(shown, added - 3));
+    EXPECT_EQ(grid->activeRecno(), added - 1);
+    EXPECT_EQ(resets, 0);
 }

@@ -3,11 +3,14 @@
 #include "fixture.h"
 
 #include "documents/entries.h"
+#include "platform/ui/grid.h"
 #include "sales/entries.h"
 #include "schema/documents.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QTableView>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -22,6 +25,27 @@ using orv::test::InvoiceDossier;
 namespace {
 
 class InvoiceFormTest : public InvoiceDossier { };
+
+// The part of a widget painted while it watches.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget& w) { w.installEventFilter(this); }
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    // The pixels painted since the last look.
+    qint64 take()
+    {
+        qint64 n = 0;
+        for (const QRect& r : std::exchange(region, QRegion()))
+            n += static_cast<qint64>(r.width()) * r.height();
+        return n;
+    }
+};
 
 TEST_P(InvoiceFormTest, AnInvoiceIsMadeEditedUndoneAndDeletedByKeyboard)
 {
@@ -1023,6 +1047,9 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         qint64 trips = 0;
     };
     test::Paints paints(*f);
+    auto* grid = f->findChild<ui::Grid*>(QStringLiteral("lijnen_grid"));
+    ASSERT_TRUE(grid);
+    PaintedArea gridPainted(*grid->view()->viewport());
     auto now = [&] {
         Count n {c.activity.statements, c.activity.durableCommits, paints.count, c.activity.roundTrips};
         if (!shared) {
@@ -1036,7 +1063,11 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     // before) to its last box.
     const char* articles[] = {"BIER", "COLA", "BIER", "COLA", "BIER"};
     std::vector<Count> perLine;
+    std::vector<qint64> gridRows;
+    const auto rowPixels
+        = [&] { return static_cast<qint64>(grid->view()->viewport()->width()) * grid->view()->rowHeight(0); };
     for (int i = 0; i < 5; ++i) {
+        gridPainted.take();
         const Count before = now();
         if (i > 0)
             drive.key(*f, Qt::Key_PageUp, Qt::ControlModifier);
@@ -1049,6 +1080,7 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         const Count after = now();
         perLine.push_back({after.statements - before.statements, after.commits - before.commits,
                            after.paints - before.paints, after.trips - before.trips});
+        gridRows.push_back(gridPainted.take() / rowPixels());
     }
     const Count beforeSave = now();
     drive.key(*f, Qt::Key_PageDown);
@@ -1070,13 +1102,16 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
             EXPECT_LE(perLine[i].trips, i < 3 ? 14 : 12) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
         // Each key paints the box it changed and the panels of its page under it, never the form or the frame
-        // of pages around the page; the first line also types its group and shows the grid's first row.
-        EXPECT_LE(perLine[i].paints, i == 0 ? 190 : 155) << "line " << i + 1;
+        // of pages around the page, nor the grid's header; the first line also types its group.
+        EXPECT_LE(perLine[i].paints, 144) << "line " << i + 1;
+        // The lines grid paints the new line and the one it leaves, not the rows above them.
+        EXPECT_LE(gridRows[i], 2) << "line " << i + 1;
     }
     std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
               << " durable commits, " << perLine.back().paints << " paint events; the first: " << perLine[0].statements
               << " statements, " << perLine[0].commits << " durable commits, " << perLine[0].paints << " paint events; "
-              << perLine.back().trips << " round trips to a server; the save: " << save << " statements\n";
+              << perLine.back().trips << " round trips to a server; the save: " << save
+              << " statements; grid rows painted: " << gridRows.back() << "\n";
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
