@@ -4,6 +4,9 @@
 #include "platform/data/session.h"
 #include "platform/data/storage.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace orv::data {
 
 using storage::quoteIdentifier;
@@ -23,6 +26,21 @@ Cond compareCond(const Col& a, const QString& op, std::optional<Value> v, std::o
     n->rightParam = std::move(p);
     n->rightCol = std::move(c);
     return Cond(n);
+}
+
+// The definitions of query results, one for each shape (its SQL, cursor name, column names and tables), kept
+// for the program's life: a record read from a cursor refers to its definition and may outlive the cursor and
+// its query. A definition depends on nothing else, and it does not change.
+std::shared_ptr<const CursorDef> resultDefinition(const QString& key,
+                                                  const std::function<std::shared_ptr<const CursorDef>()>& make)
+{
+    static std::mutex mutex;
+    static std::unordered_map<QString, std::shared_ptr<const CursorDef>> kept;
+    const std::lock_guard guard(mutex);
+    auto& def = kept[key];
+    if (!def)
+        def = make();
+    return def;
 }
 
 QString colSql(const Col& c)
@@ -431,21 +449,28 @@ std::unique_ptr<Cursor> Query::run(const QString& cursorName)
         params = parameters();
     }
     if (!plan_->definition || plan_->cursorName != cursorName) {
-        auto def = std::make_shared<CursorDef>(cursorName);
+        const std::vector<Selected> selected = columns();
         plan_->sources.clear();
-        for (const auto& s : columns()) {
-            FieldDef f = s.col.def();
-            f.name = s.as.isEmpty() ? f.name : s.as.toLower();
-            if (def->fieldIndex(f.name) >= 0)
-                f.name = s.col.alias + QLatin1Char('_') + f.name;
-            f.rule = nullptr;
-            f.optional = false;
-            def->addField(f);
+        QString key = plan_->sql + QChar(0) + cursorName;
+        for (const auto& s : selected) {
             plan_->sources.push_back(&s.col.def());
+            key += QChar(0) + s.as + QChar(1) + QString::number(quintptr(s.col.table), 16);
         }
-        for (const auto& t : tables_)
-            def->add(QStringLiteral("_rec_") + t.ref.alias(), FieldType::Integer);
-        plan_->definition = std::move(def);
+        plan_->definition = resultDefinition(key, [&] {
+            auto def = std::make_shared<CursorDef>(cursorName);
+            for (const auto& s : selected) {
+                FieldDef f = s.col.def();
+                f.name = s.as.isEmpty() ? f.name : s.as.toLower();
+                if (def->fieldIndex(f.name) >= 0)
+                    f.name = s.col.alias + QLatin1Char('_') + f.name;
+                f.rule = nullptr;
+                f.optional = false;
+                def->addField(f);
+            }
+            for (const auto& t : tables_)
+                def->add(QStringLiteral("_rec_") + t.ref.alias(), FieldType::Integer);
+            return def;
+        });
         plan_->cursorName = cursorName;
     }
     if (!plan_->statement || plan_->generation != db_->statementGeneration()) {

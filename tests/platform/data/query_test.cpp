@@ -99,6 +99,15 @@ TEST_P(QueryTest, AQueryRunAgainFollowsItsParametersItsChangesAndTheStructure)
     auto again = q.run(QStringLiteral("orders"));
     ASSERT_EQ(again->count(), 1);
     EXPECT_EQ(again->value(QStringLiteral("nr")).text(), QStringLiteral("1"));
+    // A row read from a cursor keeps its definition when the cursor and its query are gone.
+    Record kept;
+    {
+        Query q2(*db);
+        auto o2 = q2.from(order());
+        q2.where(o2.col(order().nr) == Value(QStringLiteral("1")));
+        kept = q2.run(QStringLiteral("kort"))->current();
+    }
+    EXPECT_EQ(kept.value(QStringLiteral("bedrag")).number(), Decimal::of("100.00"));
     // Under another cursor name the rows are the same, the definition its own.
     auto other = q.run(QStringLiteral("andere"));
     EXPECT_EQ(other->table().name(), QStringLiteral("andere"));
