@@ -940,6 +940,9 @@ private:
         out[QStringLiteral("transfer_statements")]
             = double(db.connection().activity.statements - before.statements) / count;
         out[QStringLiteral("transfer_prepares")] = double(db.connection().activity.prepares - before.prepares) / count;
+        if (db.dialect() == data::Dialect::Postgres)
+            out[QStringLiteral("transfer_round_trips")]
+                = double(db.connection().activity.roundTrips - before.roundTrips) / count;
         put(QStringLiteral("transfer_ms"), times);
         out[QStringLiteral("transferred")] = done;
     }

@@ -5,7 +5,10 @@
 #include "routines/scoped.h"
 #include "schema/numbering.h"
 
+#include <QScopeGuard>
 #include <QThread>
+#include <map>
+#include <mutex>
 #include <type_traits>
 
 namespace orv::routines {
@@ -141,15 +144,80 @@ int fieldNamed(const data::TableDef& t, const char* name)
     return i;
 }
 
+// The master row of each series as a draw last found it, by dossier. A draw from a known master takes the
+// lock before it reads the row, and so reads its series once; what it finds under the lock decides, and a row
+// that is no longer the series' only live one (a number given back, a master made anew) or a lock held by
+// another sends the draw the long way, which waits.
+std::mutex knownMutex;
+std::map<std::pair<QString, QString>, qint64> knownMasters; // (database, series) -> record number
+
+std::optional<qint64> knownMaster(const data::Database& db, const QString& code)
+{
+    const std::lock_guard guard(knownMutex);
+    const auto it = knownMasters.find({db.target(), code});
+    return it == knownMasters.end() ? std::nullopt : std::optional<qint64>(it->second);
+}
+
+void knowMaster(const data::Database& db, const QString& code, std::optional<qint64> recno)
+{
+    const std::lock_guard guard(knownMutex);
+    if (recno)
+        knownMasters[{db.target(), code}] = *recno;
+    else
+        knownMasters.erase({db.target(), code});
+}
+
+std::optional<qint64> drawFromKnownMaster(data::DataSession& session, const QString& code, qint64 master)
+{
+    data::Database& db = session.database();
+    if (!db.tryLockRecord(&session, nrpx, master))
+        return std::nullopt;
+    // Let go for other programs only when the draw's transaction ends.
+    const auto unlock = qScopeGuard([&] { db.unlockRecord(&session, nrpx, master); });
+    data::Statement& st = db.statement(QStringLiteral("SELECT rec_no, nr_master, nr_laatste FROM nrpx "
+                                                      "WHERE rec_deleted = 0 AND orv_upper(nr_cod) = ? "
+                                                      "ORDER BY rec_no LIMIT 2"));
+    st.execute({code});
+    std::vector<std::pair<qint64, qint64>> rows; // record number, and the last number when a master
+    while (st.next()) {
+        const auto value = [&](int column, const data::FieldDef& f) {
+            return data::storage::decode(db.dialect(), f, st.column(column));
+        };
+        const data::SqlValue recno = st.column(0);
+        rows.emplace_back(std::holds_alternative<qint64>(recno)        ? std::get<qint64>(recno)
+                              : std::holds_alternative<QString>(recno) ? std::get<QString>(recno).toLongLong()
+                                                                       : 0,
+                          value(1, nrpx.nr_master.def()).logical() ? value(2, nrpx.nr_laatste.def()).number().toInt()
+                                                                   : -1);
+    }
+    st.finish();
+    if (rows.size() != 1 || rows.front().first != master || rows.front().second < 0)
+        return std::nullopt;
+    const qint64 n = rows.front().second + 1;
+    data::Record row(nrpx);
+    row.setRecno(master);
+    row.set(nrpx.nr_laatste, Decimal(n));
+    db.updateRow(nrpx, row, nullptr);
+    session.tableWritten(nrpx, nullptr);
+    return n;
+}
+
 qint64 draw(data::DataSession& session, const QString& series)
 {
     const QString code = seriesCode(series);
+    if (const auto master = knownMaster(session.database(), code)) {
+        if (const auto n = drawFromKnownMaster(session, code, *master))
+            return *n;
+        knowMaster(session.database(), code, std::nullopt);
+    }
     PrivateArea a(session, nrpx);
     a->setOrder(nrpx.NrCod);
     for (;;) {
         if (!a->seek(code, true)) {
-            if (createMaster(*a, code, 1))
+            if (createMaster(*a, code, 1)) {
+                knowMaster(session.database(), code, a->recno());
                 return 1;
+            }
             continue;
         }
         auto lock = a->lockWaiting();
@@ -161,19 +229,23 @@ qint64 draw(data::DataSession& session, const QString& series)
             a->remove();
             return n;
         }
-        const qint64 master = a->recno();
-        a->skip(1);
-        if (isSeries(*a, code) && !a->current()[nrpx.nr_master]) {
+        // A returned number of the series sorts after its master: the row after it is looked at without
+        // leaving the master, which is read once under its lock.
+        const std::vector<data::Record> next
+            = a->fetch(&a->current(), 1, true, {nrpx.nr_cod.index, nrpx.nr_master.index, nrpx.nr_laatste.index});
+        if (!next.empty() && text::upper(text::trim(next.front()[nrpx.nr_cod])) == code
+            && !next.front()[nrpx.nr_master]) {
+            a->goTo(next.front().recno());
             auto returned = a->lockWaiting();
-            if (!returned || a->isDeleted() || !isSeries(*a, code))
+            if (!returned || a->isDeleted() || !isSeries(*a, code) || a->current()[nrpx.nr_master])
                 continue;
             const qint64 n = numberOf(*a);
             a->remove();
             return n;
         }
-        a->goTo(master);
         const qint64 n = numberOf(*a) + 1;
         a->set(nrpx.nr_laatste, Decimal(n));
+        knowMaster(session.database(), code, a->recno());
         return n;
     }
 }

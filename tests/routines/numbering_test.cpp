@@ -67,6 +67,37 @@ TEST_P(Numbering, DrawsReturnedNumbersFirstThenRaisesTheMaster)
     EXPECT_EQ(NieuwNummer(s(), QStringLiteral("KLT")), 502);
 }
 
+TEST_P(Numbering, ADrawReadsItsSeriesOnceAndFollowsWhatAnotherWorkstationDid)
+{
+    EXPECT_EQ(NieuwNummer(s(), QStringLiteral("FAK")), 1);
+    EXPECT_EQ(NieuwNummer(s(), QStringLiteral("FAK")), 2);
+    const data::Connection::Activity& activity = dossier->db->connection().activity;
+    const qint64 before = activity.statements;
+    EXPECT_EQ(NieuwNummer(s(), QStringLiteral("FAK")), 3);
+    EXPECT_LE(activity.statements - before, 4) << "the transaction, one read of the series and its write";
+
+    data::DataSession there(dossier->openAgain());
+    RegisterKey(there, QStringLiteral("FAK"), 50);
+    EXPECT_EQ(NieuwNummer(s(), QStringLiteral("FAK")), 51);
+    DeleteKey(there, QStringLiteral("FAK"), 7);
+    EXPECT_EQ(NieuwNummer(s(), QStringLiteral("FAK")), 7);
+    EXPECT_EQ(NieuwNummer(s(), QStringLiteral("FAK")), 52);
+    EXPECT_EQ(NieuwNummer(there, QStringLiteral("FAK")), 53);
+    EXPECT_EQ(NieuwNummer(s(), QStringLiteral("FAK")), 54);
+
+    // The master removed there: the series begins anew with a master of its own, which the draw here finds.
+    {
+        auto& a = there.open(nrpx, QStringLiteral("weg"));
+        a.setOrder(nrpx.NrCod);
+        ASSERT_TRUE(a.seek(QStringLiteral("FAK"), true));
+        a.remove();
+        there.close(QStringLiteral("weg"));
+    }
+    EXPECT_EQ(NieuwNummer(there, QStringLiteral("FAK")), 1);
+    EXPECT_EQ(NieuwNummer(s(), QStringLiteral("FAK")), 2);
+    EXPECT_EQ(rows(QStringLiteral("FAK")), (std::vector<std::pair<bool, qint64>> {{true, 2}}));
+}
+
 TEST_P(Numbering, ResetKeepsTheSeriesSettingsAndStartsAtOne)
 {
     RegisterKey(s(), QStringLiteral("LVB"), 41);

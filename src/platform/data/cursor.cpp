@@ -46,7 +46,7 @@ void CursorDef::copyTag(const TagDef& tag)
     stored = tag;
 }
 
-Cursor::Cursor(std::unique_ptr<CursorDef> def, const QString& alias)
+Cursor::Cursor(std::shared_ptr<const CursorDef> def, const QString& alias)
     : Area(alias.toLower()), def_(std::move(def)), blank_(*def_)
 { }
 
@@ -356,13 +356,22 @@ Record Cursor::original() const
 
 void Cursor::addRow(Record r)
 {
-    Record row(*def_);
-    for (int i = 0; i < def_->fieldCount() && i < (r.table() ? r.table()->fieldCount() : 0); ++i)
-        row.load(i, r.value(i));
-    row.setDeleted(r.deleted());
+    Record row;
+    if (r.table() == def_.get()) {
+        // A row of this cursor's own definition (a query filling it) is taken as it is.
+        const bool deleted = r.deleted();
+        row = std::move(r);
+        row.clearChanges();
+        row.setDeleted(deleted);
+    } else {
+        row = Record(*def_);
+        for (int i = 0; i < def_->fieldCount() && i < (r.table() ? r.table()->fieldCount() : 0); ++i)
+            row.load(i, r.value(i));
+        row.setDeleted(r.deleted());
+    }
     row.setRecno(static_cast<qint64>(rows_.size()) + 1);
-    rows_.push_back(row);
     originals_.push_back(row);
+    rows_.push_back(std::move(row));
     invalidate();
 }
 

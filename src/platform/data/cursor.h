@@ -26,11 +26,12 @@ public:
 
 class Cursor : public Area {
 public:
-    Cursor(std::unique_ptr<CursorDef> def, const QString& alias);
+    // The definition may be shared with other cursors (those of a query run again): it does not change.
+    Cursor(std::shared_ptr<const CursorDef> def, const QString& alias);
     ~Cursor() override;
 
     [[nodiscard]] const TableDef& table() const override { return *def_; }
-    [[nodiscard]] CursorDef& definition() { return *def_; }
+    [[nodiscard]] const CursorDef& definition() const { return *def_; }
 
     void setOrder(int tag) override;
     using Area::setOrder;
@@ -100,7 +101,7 @@ private:
     void invalidate() { dirty_ = true; }
     void positionOn(qint64 index);
 
-    std::unique_ptr<CursorDef> def_;
+    std::shared_ptr<const CursorDef> def_;
     std::vector<Record> rows_;
     std::vector<Record> originals_;
     std::vector<TagDef> tempTags_;

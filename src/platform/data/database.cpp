@@ -1009,7 +1009,7 @@ QString Database::selectList(const TableDef& table, const QString& prefix)
     return buildSelectList(table, prefix);
 }
 
-const Database::TableSql* Database::tableSql(const TableDef& table)
+Database::TableSql* Database::tableSql(const TableDef& table)
 {
     // Only the dictionary's own declarations, which live as long as the database: a cursor's declaration may
     // go, and another take its place.
@@ -1025,7 +1025,7 @@ const Database::TableSql* Database::tableSql(const TableDef& table)
     return &tableSql_.emplace(&table, std::move(sql)).first->second;
 }
 
-QString Database::buildInsert(const TableDef& table)
+QString Database::buildInsert(const TableDef& table, int rows, bool returning)
 {
     QStringList cols, marks;
     for (int i = 0; i < table.fieldCount(); ++i) {
@@ -1036,8 +1036,13 @@ QString Database::buildInsert(const TableDef& table)
     }
     cols << QStringLiteral("rec_deleted");
     marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rec_no")
-        .arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString row = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList values;
+    for (int r = 0; r < rows; ++r)
+        values << row;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+               .arg(quoteIdentifier(table.name()), cols.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))
+        + (returning ? QStringLiteral(" RETURNING rec_no") : QString());
 }
 
 QString Database::buildSelectList(const TableDef& table, const QString& prefix)
@@ -1111,6 +1116,44 @@ qint64 Database::insertRow(const TableDef& table, const Record& row)
         recno = asInt(st.column(0));
     st.finish();
     return recno;
+}
+
+void Database::insertRows(const TableDef& table, const std::vector<Record>& rows)
+{
+    if (rows.empty())
+        return;
+    for (const Record& row : rows)
+        checkRules(table, row);
+    wrote(table);
+    int columns = 1; // rec_deleted
+    for (int i = 0; i < table.fieldCount(); ++i)
+        columns += hasColumn(table, i) ? 1 : 0;
+    // 999 parameters a statement: the least that any build of SQLite takes.
+    const int perStatement = std::max(1, 999 / columns);
+    TableSql* sql = tableSql(table);
+    for (size_t first = 0; first < rows.size(); first += static_cast<size_t>(perStatement)) {
+        const int count = static_cast<int>(std::min(rows.size() - first, static_cast<size_t>(perStatement)));
+        std::vector<SqlValue> params;
+        params.reserve(static_cast<size_t>(count * columns));
+        for (size_t r = first; r < first + static_cast<size_t>(count); ++r) {
+            for (int i = 0; i < table.fieldCount(); ++i)
+                if (hasColumn(table, i))
+                    params.push_back(storage::encode(dialect_, table.field(i), rows[r].value(i)));
+            params.emplace_back(qint64(rows[r].deleted() ? 1 : 0));
+        }
+        QString text;
+        if (sql) {
+            QString& kept = sql->insertRows[count];
+            if (kept.isEmpty())
+                kept = buildInsert(table, count, false);
+            text = kept;
+        } else {
+            text = buildInsert(table, count, false);
+        }
+        Statement& st = statement(text);
+        st.execute(params);
+        st.finish();
+    }
 }
 
 void Database::updateRow(const TableDef& table, const Record& row, const Record* original, bool changedOnly)

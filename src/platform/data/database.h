@@ -153,6 +153,10 @@ public:
     std::optional<Record> readRow(const TableDef& table, qint64 recno);
     // Inserts the row and returns its new record number. Checks field and table rules.
     qint64 insertRow(const TableDef& table, const Record& row);
+    // Inserts the rows in their order, as insertRow does each, in as few statements as the engine takes
+    // parameters for (one for a document's lines), for a caller that does not need their record numbers:
+    // nothing waits for them.
+    void insertRows(const TableDef& table, const std::vector<Record>& rows);
     // Writes the changed fields of `row` (all fields when `changedOnly` is false). With `original`, the
     // write happens only while the stored values of those fields still equal the original ones, and a
     // row that changed meanwhile raises Conflict. Missing raises Missing.
@@ -232,10 +236,11 @@ private:
         QString selectList;
         QString readRow;
         QString insertRow;
+        std::map<int, QString> insertRows; // by the number of rows
     };
-    const TableSql* tableSql(const TableDef& table);
+    TableSql* tableSql(const TableDef& table);
     QString buildSelectList(const TableDef& table, const QString& prefix);
-    QString buildInsert(const TableDef& table);
+    QString buildInsert(const TableDef& table, int rows = 1, bool returning = true);
 
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;
     quint64 statementGeneration_ = 0;

@@ -127,10 +127,13 @@ TableDef::TableDef(const char* name, const char* caption)
 
 int TableDef::fieldIndex(const QString& name) const
 {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name.size() == name.size() && fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
+    const auto it = fieldsByName_.constFind(name);
+    if (it != fieldsByName_.cend())
+        return *it;
+    // Names are stored in lower case: a name in another case is lowered only when it is not found as it is.
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); }))
+        return -1;
+    return fieldsByName_.value(name.toLower(), -1);
 }
 
 int TableDef::tagIndex(const QString& name) const
@@ -151,11 +154,12 @@ int TableDef::primaryTag() const
 
 FieldDef& TableDef::addField(FieldDef def)
 {
-    // Every name is kept in lower case, so that a plain comparison finds a second one (the tables are made at
-    // every start of the program, a hundred fields each).
+    // Every name is kept in lower case, so that the index of names finds a second one (the tables are made at
+    // every start of the program, a hundred fields each, and result definitions at every query).
     def.name = def.name.toLower();
-    if (std::any_of(fields_.begin(), fields_.end(), [&](const FieldDef& f) { return f.name == def.name; }))
+    if (fieldsByName_.contains(def.name))
         throw Error(ErrorKind::Internal, QStringLiteral("Veld %1 tweemaal in %2").arg(def.name, name_));
+    fieldsByName_.insert(def.name, fieldCount());
     fields_.push_back(std::move(def));
     return fields_.back();
 }

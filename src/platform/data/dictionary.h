@@ -15,6 +15,7 @@
 
 #include "platform/base/value.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -129,7 +130,8 @@ public:
     [[nodiscard]] const std::vector<FieldDef>& fields() const { return fields_; }
     [[nodiscard]] const FieldDef& field(int i) const { return fields_.at(static_cast<size_t>(i)); }
     [[nodiscard]] int fieldCount() const { return static_cast<int>(fields_.size()); }
-    // -1 when the table has no such field; any letter case.
+    // -1 when the table has no such field; any letter case. Found by its name's hash, not by a walk over the
+    // fields: a query's result definition looks up each of its columns as it is built.
     [[nodiscard]] int fieldIndex(const QString& name) const;
     [[nodiscard]] const std::vector<TagDef>& tags() const { return tags_; }
     [[nodiscard]] const TagDef& tagDef(int i) const { return tags_.at(static_cast<size_t>(i)); }
@@ -197,6 +199,7 @@ private:
     QString name_;
     QString caption_;
     std::vector<FieldDef> fields_;
+    QHash<QString, int> fieldsByName_; // the lower-case name of each field -> its index
     std::vector<TagDef> tags_;
     std::vector<TableRule> rules_;
     bool kept_ = false;

@@ -4,6 +4,9 @@
 #include "platform/data/session.h"
 #include "platform/data/storage.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace orv::data {
 
 using storage::quoteIdentifier;
@@ -23,6 +26,21 @@ Cond compareCond(const Col& a, const QString& op, std::optional<Value> v, std::o
     n->rightParam = std::move(p);
     n->rightCol = std::move(c);
     return Cond(n);
+}
+
+// The definitions of query results, one for each shape (its SQL, cursor name, column names and tables), kept
+// for the program's life: a record read from a cursor refers to its definition and may outlive the cursor and
+// its query. A definition depends on nothing else, and it does not change.
+std::shared_ptr<const CursorDef> resultDefinition(const QString& key,
+                                                  const std::function<std::shared_ptr<const CursorDef>()>& make)
+{
+    static std::mutex mutex;
+    static std::unordered_map<QString, std::shared_ptr<const CursorDef>> kept;
+    const std::lock_guard guard(mutex);
+    auto& def = kept[key];
+    if (!def)
+        def = make();
+    return def;
 }
 
 QString colSql(const Col& c)
@@ -189,6 +207,7 @@ Query::TableRef Query::from(const TableDef& t, const QString& alias)
 {
     TableRef ref(&t, alias.isEmpty() ? t.name() : alias.toLower());
     tables_.insert(tables_.begin(), Joined {ref, Joined::From, {}});
+    changed();
     return ref;
 }
 
@@ -196,6 +215,7 @@ Query::TableRef Query::join(const TableDef& t, const Cond& on, const QString& al
 {
     TableRef ref(&t, alias.isEmpty() ? t.name() : alias.toLower());
     tables_.push_back(Joined {ref, Joined::Inner, on});
+    changed();
     return ref;
 }
 
@@ -203,48 +223,50 @@ Query::TableRef Query::leftJoin(const TableDef& t, const Cond& on, const QString
 {
     TableRef ref(&t, alias.isEmpty() ? t.name() : alias.toLower());
     tables_.push_back(Joined {ref, Joined::Left, on});
+    changed();
     return ref;
 }
 
 Query& Query::where(const Cond& c)
 {
     where_.push_back(c);
-    return *this;
+    return changed();
 }
 
 Query& Query::where(std::function<bool(const Record&)> routine)
 {
     routines_.push_back(std::move(routine));
-    return *this;
+    return changed();
 }
 
 Query& Query::select(const Col& c, const QString& as)
 {
     selected_.push_back({c, as});
-    return *this;
+    return changed();
 }
 
 Query& Query::select(const std::vector<Col>& cols)
 {
     for (const auto& c : cols)
         selected_.push_back({c, {}});
-    return *this;
+    return changed();
 }
 
 Query& Query::orderBy(const Col& c, bool ascending)
 {
     order_.emplace_back(c, ascending);
-    return *this;
+    return changed();
 }
 
 Query& Query::showDeleted(bool on)
 {
     showDeleted_ = on;
-    return *this;
+    return changed();
 }
 
 Query& Query::bind(const QString& name, const Value& v)
 {
+    // A value goes to the statement as a parameter: the SQL stays as it is.
     params_[name] = v;
     return *this;
 }
@@ -263,7 +285,7 @@ SqlValue Query::bound(const Col& c, const Value& v) const
     return storage::encode(db_->dialect(), c.def(), value);
 }
 
-QString Query::render(const Cond::Node& n, std::vector<SqlValue>& params) const
+QString Query::render(const Cond::Node& n, std::vector<SqlValue>& params, bool withText) const
 {
     auto rightValue = [&](const Cond::Node& node) -> Value {
         if (node.rightValue)
@@ -275,34 +297,42 @@ QString Query::render(const Cond::Node& n, std::vector<SqlValue>& params) const
     };
     switch (n.kind) {
     case Cond::Node::Raw:
-        return QLatin1Char('(') + n.op + QLatin1Char(')');
+        return withText ? QLatin1Char('(') + n.op + QLatin1Char(')') : QString();
     case Cond::Node::And:
-        return QStringLiteral("(%1 AND %2)").arg(render(*n.a, params), render(*n.b, params));
-    case Cond::Node::Or:
-        return QStringLiteral("(%1 OR %2)").arg(render(*n.a, params), render(*n.b, params));
-    case Cond::Node::Not:
-        return QStringLiteral("(NOT %1)").arg(render(*n.a, params));
+    case Cond::Node::Or: {
+        const QString a = render(*n.a, params, withText);
+        const QString b = render(*n.b, params, withText);
+        if (!withText)
+            return {};
+        return n.kind == Cond::Node::And ? QStringLiteral("(%1 AND %2)").arg(a, b)
+                                         : QStringLiteral("(%1 OR %2)").arg(a, b);
+    }
+    case Cond::Node::Not: {
+        const QString a = render(*n.a, params, withText);
+        return withText ? QStringLiteral("(NOT %1)").arg(a) : QString();
+    }
     case Cond::Node::Compare:
         if (n.rightCol)
-            return QStringLiteral("%1 %2 %3").arg(colSql(n.left), n.op, colSql(*n.rightCol));
+            return withText ? QStringLiteral("%1 %2 %3").arg(colSql(n.left), n.op, colSql(*n.rightCol)) : QString();
         params.push_back(bound(n.left, rightValue(n)));
-        return QStringLiteral("%1 %2 ?").arg(colSql(n.left), n.op);
+        return withText ? QStringLiteral("%1 %2 ?").arg(colSql(n.left), n.op) : QString();
     case Cond::Node::In: {
         if (n.list.empty())
-            return QStringLiteral("(1=0)");
+            return withText ? QStringLiteral("(1=0)") : QString();
         QStringList marks;
         for (const auto& v : n.list) {
             params.push_back(bound(n.left, v));
             marks << QStringLiteral("?");
         }
-        return QStringLiteral("%1 IN (%2)").arg(colSql(n.left), marks.join(QStringLiteral(", ")));
+        return withText ? QStringLiteral("%1 IN (%2)").arg(colSql(n.left), marks.join(QStringLiteral(", ")))
+                        : QString();
     }
     case Cond::Node::Prefix: {
         Value v = rightValue(n);
         QString s = n.left.upper ? text::upper(v.text()) : v.text();
         params.emplace_back(s);
         params.emplace_back(s + kHighest);
-        return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(colSql(n.left));
+        return withText ? QStringLiteral("(%1 >= ? AND %1 < ?)").arg(colSql(n.left)) : QString();
     }
     case Cond::Node::Match: {
         // LIKE with "!" as its escape, so that "%", "_" and "!" stand for themselves.
@@ -318,11 +348,13 @@ QString Query::render(const Cond::Node& n, std::vector<SqlValue>& params) const
                 like += c;
         }
         params.emplace_back(like);
-        return QStringLiteral("%1 LIKE ? ESCAPE '!'").arg(colSql(n.left));
+        return withText ? QStringLiteral("%1 LIKE ? ESCAPE '!'").arg(colSql(n.left)) : QString();
     }
     case Cond::Node::Contains: {
         const Value v = rightValue(n);
         params.emplace_back(n.left.upper ? text::upper(v.text()) : v.text());
+        if (!withText)
+            return {};
         return QStringLiteral("%1(%2, ?) > 0")
             .arg(db_->dialect() == Dialect::Postgres ? QStringLiteral("strpos") : QStringLiteral("instr"),
                  colSql(n.left));
@@ -331,17 +363,35 @@ QString Query::render(const Cond::Node& n, std::vector<SqlValue>& params) const
     return {};
 }
 
+std::vector<SqlValue> Query::parameters() const
+{
+    // In the order sql() places their marks: the joins' conditions, then the query's.
+    std::vector<SqlValue> params;
+    for (size_t i = 1; i < tables_.size(); ++i)
+        render(*tables_[i].on.node(), params, false);
+    for (const auto& c : where_)
+        if (!c.empty())
+            render(*c.node(), params, false);
+    return params;
+}
+
+std::vector<Query::Selected> Query::columns() const
+{
+    if (!selected_.empty())
+        return selected_;
+    std::vector<Selected> sel;
+    for (const auto& c : main().all())
+        sel.push_back({c, {}});
+    return sel;
+}
+
 QString Query::sql(std::vector<SqlValue>* outParams) const
 {
     if (tables_.empty() || tables_.front().kind != Joined::From)
         throw Error(ErrorKind::Invalid, "Query zonder hoofdtabel");
     std::vector<SqlValue> params;
     QStringList cols;
-    std::vector<Selected> sel = selected_;
-    if (sel.empty())
-        for (const auto& c : main().all())
-            sel.push_back({c, {}});
-    for (const auto& s : sel)
+    for (const auto& s : columns())
         cols << colSql(s.col);
     for (const auto& t : tables_)
         cols << quoteIdentifier(t.ref.alias()) + QStringLiteral(".rec_no");
@@ -385,49 +435,69 @@ QString Query::sql(std::vector<SqlValue>* outParams) const
 Query& Query::limit(int n)
 {
     limit_ = std::max(0, n);
-    return *this;
+    return changed();
 }
 
 std::unique_ptr<Cursor> Query::run(const QString& cursorName)
 {
     std::vector<SqlValue> params;
-    const QString text = sql(&params);
-    std::vector<Selected> sel = selected_;
-    if (sel.empty())
-        for (const auto& c : main().all())
-            sel.push_back({c, {}});
-
-    auto def = std::make_unique<CursorDef>(cursorName);
-    std::vector<const FieldDef*> sources;
-    for (const auto& s : sel) {
-        FieldDef f = s.col.def();
-        f.name = s.as.isEmpty() ? f.name : s.as.toLower();
-        if (def->fieldIndex(f.name) >= 0)
-            f.name = s.col.alias + QLatin1Char('_') + f.name;
-        f.rule = nullptr;
-        f.optional = false;
-        def->addField(f);
-        sources.push_back(&s.col.def());
+    if (!plan_) {
+        auto plan = std::make_shared<Plan>();
+        plan->sql = sql(&params);
+        plan_ = std::move(plan);
+    } else {
+        params = parameters();
     }
-    for (const auto& t : tables_)
-        def->add(QStringLiteral("_rec_") + t.ref.alias(), FieldType::Integer);
-    auto cursor = std::make_unique<Cursor>(std::move(def), cursorName);
+    if (!plan_->definition || plan_->cursorName != cursorName) {
+        const std::vector<Selected> selected = columns();
+        plan_->sources.clear();
+        QString key = plan_->sql + QChar(0) + cursorName;
+        for (const auto& s : selected) {
+            plan_->sources.push_back(&s.col.def());
+            key += QChar(0) + s.as + QChar(1) + QString::number(quintptr(s.col.table), 16);
+        }
+        plan_->definition = resultDefinition(key, [&] {
+            auto def = std::make_shared<CursorDef>(cursorName);
+            for (const auto& s : selected) {
+                FieldDef f = s.col.def();
+                f.name = s.as.isEmpty() ? f.name : s.as.toLower();
+                if (def->fieldIndex(f.name) >= 0)
+                    f.name = s.col.alias + QLatin1Char('_') + f.name;
+                f.rule = nullptr;
+                f.optional = false;
+                def->addField(f);
+            }
+            for (const auto& t : tables_)
+                def->add(QStringLiteral("_rec_") + t.ref.alias(), FieldType::Integer);
+            return def;
+        });
+        plan_->cursorName = cursorName;
+    }
+    if (!plan_->statement || plan_->generation != db_->statementGeneration()) {
+        plan_->statement = &db_->statement(plan_->sql);
+        plan_->generation = db_->statementGeneration();
+    }
+    const std::vector<const FieldDef*>& sources = plan_->sources;
+    auto cursor = std::make_unique<Cursor>(plan_->definition, cursorName);
 
-    Statement& st = db_->statement(text);
+    Statement& st = *plan_->statement;
     st.execute(params);
-    const int n = static_cast<int>(sel.size());
+    const int n = static_cast<int>(sources.size());
     const CursorDef& cd = cursor->definition();
     while (st.next()) {
-        Record r(cd);
+        // The row is made from its decoded values, not filled into a blank one.
+        std::vector<Value> values;
+        values.reserve(static_cast<size_t>(cd.fieldCount()));
         for (int i = 0; i < n; ++i)
-            r.load(i, storage::decode(db_->dialect(), *sources[static_cast<size_t>(i)], st.column(i)));
+            values.push_back(storage::decode(db_->dialect(), *sources[static_cast<size_t>(i)], st.column(i)));
         for (size_t k = 0; k < tables_.size(); ++k) {
             SqlValue v = st.column(n + static_cast<int>(k));
             qint64 recno = std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
                 : std::holds_alternative<QString>(v)         ? std::get<QString>(v).toLongLong()
                                                              : 0;
-            r.load(n + static_cast<int>(k), Value(Decimal(static_cast<long long>(recno))));
+            values.emplace_back(Decimal(static_cast<long long>(recno)));
         }
+        Record r(cd, std::move(values));
         SqlValue del = st.column(n + static_cast<int>(tables_.size()));
         r.setDeleted(std::holds_alternative<qint64>(del)
                          ? std::get<qint64>(del) != 0
@@ -468,10 +538,7 @@ Cursor& View::requery()
     auto cursor = query_.run(alias_);
     mappings_.clear();
     recnoFields_.clear();
-    std::vector<Query::Selected> sel = query_.selected();
-    if (sel.empty())
-        for (const auto& c : query_.main().all())
-            sel.push_back({c, {}});
+    const std::vector<Query::Selected> sel = query_.columns();
     for (size_t i = 0; i < sel.size(); ++i) {
         const Col& c = sel[i].col;
         if (std::find(updatable_.begin(), updatable_.end(), c.alias) != updatable_.end() && !c.upper)

@@ -130,6 +130,9 @@ public:
     Query& bind(const QString& name, const Value& v);
 
     // Runs the query into a new cursor of that name. Rows of an outer join without a partner give blanks.
+    // The statement and the cursor's definition are made at the first run and kept for the next ones, with
+    // only the parameters bound anew; changing the query (its tables, conditions, columns, order, limit)
+    // makes them again, as does a change of structure in the database for the statement.
     std::unique_ptr<Cursor> run(const QString& cursorName);
     // The SQL text and parameters as they would run (for tests and diagnostics).
     QString sql(std::vector<SqlValue>* params = nullptr) const;
@@ -148,8 +151,27 @@ private:
         enum Kind { From, Inner, Left } kind;
         Cond on;
     };
-    QString render(const Cond::Node& n, std::vector<SqlValue>& params) const;
+    // The condition's SQL, its parameters added to `params`; without `withText` the parameters alone.
+    QString render(const Cond::Node& n, std::vector<SqlValue>& params, bool withText = true) const;
+    // The parameters of the statement, in the order of its marks.
+    std::vector<SqlValue> parameters() const;
     SqlValue bound(const Col& c, const Value& v) const;
+    [[nodiscard]] std::vector<Selected> columns() const;
+    Query& changed()
+    {
+        plan_.reset();
+        return *this;
+    }
+
+    // What a run makes once: the SQL, the definition of its cursors and the prepared statement.
+    struct Plan {
+        QString sql;
+        QString cursorName;
+        std::shared_ptr<const CursorDef> definition;
+        std::vector<const FieldDef*> sources; // the dictionary field of each selected column
+        Statement* statement = nullptr;
+        quint64 generation = 0; // the database's statement generation `statement` belongs to
+    };
 
     Database* db_;
     std::vector<Joined> tables_;
@@ -160,6 +182,7 @@ private:
     std::map<QString, Value> params_;
     bool showDeleted_ = false;
     int limit_ = 0;
+    std::shared_ptr<Plan> plan_;
     friend class View;
 };
 

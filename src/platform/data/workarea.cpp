@@ -825,19 +825,7 @@ void WorkArea::appendRecord(const Record& r)
         return;
     }
     leaveRow();
-    Record row = [&] {
-        if (r.table() != table_) {
-            Record copy(*table_);
-            copy.copyByName(r);
-            return copy;
-        }
-        // A row of this table: each value in its stored form, without a name looked up or compared.
-        std::vector<Value> values;
-        values.reserve(static_cast<size_t>(table_->fieldCount()));
-        for (int i = 0; i < table_->fieldCount(); ++i)
-            values.push_back(table_->field(i).normalise(r.value(i)));
-        return Record(*table_, std::move(values));
-    }();
+    Record row = storedRow(r);
     SingleWrite tx(*db_);
     qint64 recno = db_->insertRow(*table_, row);
     tx.commit();
@@ -846,6 +834,43 @@ void WorkArea::appendRecord(const Record& r)
     session_->tableWritten(*table_, this);
     found_ = false;
     setCurrent(std::move(row));
+}
+
+Record WorkArea::storedRow(const Record& r) const
+{
+    if (r.table() != table_) {
+        Record copy(*table_);
+        copy.copyByName(r);
+        return copy;
+    }
+    // A row of this table: each value in its stored form, without a name looked up or compared.
+    std::vector<Value> values;
+    values.reserve(static_cast<size_t>(table_->fieldCount()));
+    for (int i = 0; i < table_->fieldCount(); ++i)
+        values.push_back(table_->field(i).normalise(r.value(i)));
+    return Record(*table_, std::move(values));
+}
+
+void WorkArea::appendRecords(const std::vector<Record>& rows)
+{
+    if (buffering_ != Buffering::None) {
+        for (const Record& r : rows)
+            Area::appendRecord(r);
+        return;
+    }
+    if (rows.empty())
+        return;
+    leaveRow();
+    std::vector<Record> stored;
+    stored.reserve(rows.size());
+    for (const Record& r : rows)
+        stored.push_back(storedRow(r));
+    SingleWrite tx(*db_);
+    db_->insertRows(*table_, stored);
+    tx.commit();
+    session_->tableWritten(*table_, this);
+    found_ = false;
+    setEof();
 }
 
 void WorkArea::remove()

@@ -66,6 +66,9 @@ public:
     using Area::setValue;
     void append() override;
     void appendRecord(const Record& r) override;
+    // Stores new rows as appendRecord does each, in one write that does not wait for their record numbers;
+    // the area is left at its end. Buffered, each row is appended to the buffer.
+    void appendRecords(const std::vector<Record>& rows);
     void remove() override;
     void recall() override;
 
@@ -159,6 +162,8 @@ private:
     void setEof();
     void setBof();
     void leaveRow();
+    // A record object as a row of this table: each field in its stored form.
+    [[nodiscard]] Record storedRow(const Record& r) const;
     void writeUnbuffered(const Record& row, bool deletedChanged);
     void markDeleted(bool deleted);
     // The pending entry of the current row, made from the row as it stands when there is none.

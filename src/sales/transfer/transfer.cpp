@@ -34,6 +34,7 @@
 
 namespace orv::sales {
 
+using data::Param;
 using data::Query;
 using data::Record;
 using data::WorkArea;
@@ -286,6 +287,16 @@ InvoiceTransfer::~InvoiceTransfer()
             session_.close(QStringLiteral("tr_") + t->name());
 }
 
+data::Query& InvoiceTransfer::query(const QString& name, const std::function<void(data::Query&)>& build)
+{
+    auto& q = queries_[name];
+    if (!q) {
+        q = std::make_unique<Query>(session_.database());
+        build(*q);
+    }
+    return *q;
+}
+
 WorkArea& InvoiceTransfer::area(const data::TableDef& table)
 {
     const QString alias = QStringLiteral("tr_") + table.name();
@@ -474,13 +485,17 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
         return Outcome::Passed;
     }
     {
-        Query q(session_.database());
-        auto l = q.from(f_dfpx);
-        q.where(l.col(f_dfpx.df_doc) == Value(d.kind) && l.col(f_dfpx.df_nr) == Value(d.number)
-                && l.col(f_dfpx.df_vkp) != Value(Decimal())
-                && (l.col(f_dfpx.df_btw) == Value(QString()) || l.col(f_dfpx.df_imp) == Value(QString())))
-            .select(l.col(f_dfpx.df_det));
-        auto rows = q.run(QStringLiteral("tr_onvolledig"));
+        const QString name = QStringLiteral("tr_onvolledig");
+        Query& q = query(name, [](Query& made) {
+            auto l = made.from(f_dfpx);
+            made.where(l.col(f_dfpx.df_doc) == Param("kind") && l.col(f_dfpx.df_nr) == Param("number")
+                       && l.col(f_dfpx.df_vkp) != Value(Decimal())
+                       && (l.col(f_dfpx.df_btw) == Value(QString()) || l.col(f_dfpx.df_imp) == Value(QString())))
+                .select(l.col(f_dfpx.df_det));
+        });
+        q.bind(QStringLiteral("kind"), Value(d.kind));
+        q.bind(QStringLiteral("number"), Value(d.number));
+        auto rows = q.run(name);
         rows->goTop();
         if (!rows->eof()) {
             refuse(QStringLiteral("Btw tarief en rekeningnr bh op elke detaillijn ingeven voor factuur ") + d.number);
@@ -505,13 +520,17 @@ InvoiceTransfer::Outcome InvoiceTransfer::check(Document& d)
         return Outcome::Refused;
     }
     {
-        Query q(session_.database());
-        auto j = q.from(hipx);
-        q.where(j.col(hipx.hi_bkj) == Value(d.period.year) && j.col(hipx.hi_afk) == Value(d.journal)
-                && j.col(hipx.hi_bnr) == Value(Decimal(d.number.toLongLong()))
-                && j.col(hipx.hi_lnr) == Value(Decimal(1)))
-            .select(j.col(hipx.hi_lnr));
-        auto rows = q.run(QStringLiteral("tr_dubbel"));
+        const QString name = QStringLiteral("tr_dubbel");
+        Query& q = query(name, [](Query& made) {
+            auto j = made.from(hipx);
+            made.where(j.col(hipx.hi_bkj) == Param("year") && j.col(hipx.hi_afk) == Param("journal")
+                       && j.col(hipx.hi_bnr) == Param("number") && j.col(hipx.hi_lnr) == Value(Decimal(1)))
+                .select(j.col(hipx.hi_lnr));
+        });
+        q.bind(QStringLiteral("year"), Value(d.period.year));
+        q.bind(QStringLiteral("journal"), Value(d.journal));
+        q.bind(QStringLiteral("number"), Value(Decimal(d.number.toLongLong())));
+        auto rows = q.run(name);
         rows->goTop();
         if (!rows->eof()) {
             refuse(QStringLiteral("%1 %2 komt reeds voor in de boekhouding")
@@ -579,15 +598,19 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
     // The lines in runs of one VAT code and account.
     std::vector<JournalLine> lines;
     {
-        Query q(session_.database());
-        auto l = q.from(f_dfpx);
-        q.where(l.col(f_dfpx.df_doc) == Value(d.kind) && l.col(f_dfpx.df_nr) == Value(d.number))
-            .orderBy(l.col(f_dfpx.df_btw))
-            .orderBy(l.col(f_dfpx.df_imp))
-            .orderBy(l.col(f_dfpx.df_rnr))
-            .orderBy(l.col(f_dfpx.df_det))
-            .select(l.all());
-        auto rows = q.run(QStringLiteral("tr_lijnen"));
+        const QString name = QStringLiteral("tr_lijnen");
+        Query& q = query(name, [](Query& made) {
+            auto l = made.from(f_dfpx);
+            made.where(l.col(f_dfpx.df_doc) == Param("kind") && l.col(f_dfpx.df_nr) == Param("number"))
+                .orderBy(l.col(f_dfpx.df_btw))
+                .orderBy(l.col(f_dfpx.df_imp))
+                .orderBy(l.col(f_dfpx.df_rnr))
+                .orderBy(l.col(f_dfpx.df_det))
+                .select(l.all());
+        });
+        q.bind(QStringLiteral("kind"), Value(d.kind));
+        q.bind(QStringLiteral("number"), Value(d.number));
+        auto rows = q.run(name);
         for (rows->goTop(); !rows->eof(); rows->skip()) {
             const Record& r = rows->current();
             const LineFigures f = figuresOf(r, invoiceLines());
@@ -902,31 +925,39 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
     // Lines already in the history are passed over.
     std::set<QString> known;
     {
-        Query q(session_.database());
-        auto f = q.from(f_fhpx);
-        q.where(f.col(f_fhpx.fh_dok) == Value(d.kind) && f.col(f_fhpx.fh_nrf) == Value(d.number))
-            .select(f.col(f_fhpx.fh_rnr))
-            .select(f.col(f_fhpx.fh_det));
-        auto rows = q.run(QStringLiteral("tr_historiek"));
+        const QString name = QStringLiteral("tr_historiek");
+        Query& q = query(name, [](Query& made) {
+            auto f = made.from(f_fhpx);
+            made.where(f.col(f_fhpx.fh_dok) == Param("kind") && f.col(f_fhpx.fh_nrf) == Param("number"))
+                .select(f.col(f_fhpx.fh_rnr))
+                .select(f.col(f_fhpx.fh_det));
+        });
+        q.bind(QStringLiteral("kind"), Value(d.kind));
+        q.bind(QStringLiteral("number"), Value(d.number));
+        auto rows = q.run(name);
         for (rows->goTop(); !rows->eof(); rows->skip())
             known.insert(rows->current().value(0).text() + rows->current().value(1).text());
     }
     // The lines with what the history takes of their articles, in one statement.
-    Query q(session_.database());
-    auto l = q.from(f_dfpx);
-    const Query::TableRef ar(&f_arpx, QStringLiteral("a"));
-    auto a = q.leftJoin(f_arpx,
-                        l.col(f_dfpx.df_grc) == ar.col(f_arpx.ar_grc) && l.col(f_dfpx.df_art) == ar.col(f_arpx.ar_cod),
-                        ar.alias());
-    q.where(l.col(f_dfpx.df_doc) == Value(d.kind) && l.col(f_dfpx.df_nr) == Value(d.number))
-        .orderBy(l.col(f_dfpx.df_rnr))
-        .orderBy(l.col(f_dfpx.df_det))
-        .select(l.all())
-        .select(a.col(f_arpx.ar_cod), QStringLiteral("acod"))
-        .select(a.col(f_arpx.ar_akp), QStringLiteral("akp"))
-        .select(a.col(f_arpx.ar_nakp), QStringLiteral("nakp"))
-        .select(a.col(f_arpx.ar_datv), QStringLiteral("datv"));
-    auto rows = q.run(QStringLiteral("tr_lijnen"));
+    const QString name = QStringLiteral("tr_historieklijnen");
+    Query& q = query(name, [](Query& made) {
+        auto l = made.from(f_dfpx);
+        const Query::TableRef ar(&f_arpx, QStringLiteral("a"));
+        auto a = made.leftJoin(
+            f_arpx, l.col(f_dfpx.df_grc) == ar.col(f_arpx.ar_grc) && l.col(f_dfpx.df_art) == ar.col(f_arpx.ar_cod),
+            ar.alias());
+        made.where(l.col(f_dfpx.df_doc) == Param("kind") && l.col(f_dfpx.df_nr) == Param("number"))
+            .orderBy(l.col(f_dfpx.df_rnr))
+            .orderBy(l.col(f_dfpx.df_det))
+            .select(l.all())
+            .select(a.col(f_arpx.ar_cod), QStringLiteral("acod"))
+            .select(a.col(f_arpx.ar_akp), QStringLiteral("akp"))
+            .select(a.col(f_arpx.ar_nakp), QStringLiteral("nakp"))
+            .select(a.col(f_arpx.ar_datv), QStringLiteral("datv"));
+    });
+    q.bind(QStringLiteral("kind"), Value(d.kind));
+    q.bind(QStringLiteral("number"), Value(d.number));
+    auto rows = q.run(name);
     const data::TableDef& joined = rows->table();
     const int articleCode = joined.fieldIndex(QStringLiteral("acod"));
     const int articlePurchase = joined.fieldIndex(linesOnly ? QStringLiteral("nakp") : QStringLiteral("akp"));
@@ -938,6 +969,8 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
     // One rate for every line of the document: the one the checks found.
     const QString lineCurrency = h[f_hfpx.hf_mnt];
     const auto& rate = d.rate;
+    // The history's rows go in together, when every line is done.
+    std::vector<Record> historyRows;
     for (rows->goTop(); !rows->eof(); rows->skip()) {
         const Record& r = rows->current();
         if (known.count(r[f_dfpx.df_rnr] + r[f_dfpx.df_det]))
@@ -999,8 +1032,9 @@ void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)
         }
         fh.set(f_fhpx.fh_alg, r[f_dfpx.df_alg]);
         fh.set(f_fhpx.fh_blg, r[f_dfpx.df_blg]);
-        history.appendRecord(fh);
+        historyRows.push_back(std::move(fh));
     }
+    history.appendRecords(historyRows);
 }
 
 std::set<QString> InvoiceTransfer::reinvoice(const NumberRange& rangeIn)

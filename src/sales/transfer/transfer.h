@@ -19,12 +19,15 @@
 #include <QDate>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
 namespace orv::data {
 class DataSession;
+class Query;
 class WorkArea;
 class TableDef;
 } // namespace orv::data
@@ -204,6 +207,9 @@ private:
     // Shows why the document stays, and keeps it for the summary.
     void refuse(const QString& text);
     data::WorkArea& area(const data::TableDef& table);
+    // A query that every document runs, built by `build` at its first use and kept for the next documents,
+    // which bind their own parameters: its statement and result are not made again. `name` is its cursor's.
+    data::Query& query(const QString& name, const std::function<void(data::Query&)>& build);
     std::vector<QString> numbersIn(const QString& kind, const NumberRange& range);
 
     data::DataSession& session_;
@@ -214,6 +220,7 @@ private:
     QStringList notPrinted_;
     QString lastRefusal_;
     std::set<QString> notReinvoiced_;
+    std::map<QString, std::unique_ptr<data::Query>> queries_;
 };
 
 // The range with "to" raised to "from" when it is lower, both zero-padded to eight digits; empty stays empty.

@@ -484,6 +484,38 @@ TEST_P(EngineAgreementTest, DossierUseIsSharedByAllOrExclusiveToOne)
 }
 
 // A table of another dossier is reached by the dossier's name.
+// A table once found is known without asking the engine again, until a structure changes or a transaction
+// that made one is undone.
+TEST_P(EngineAgreementTest, AKnownTableFollowsTheChangesOfStructure)
+{
+    Connection& c = db->connection();
+    ASSERT_TRUE(c.tableExists(QStringLiteral("tst_klant")));
+    const qint64 before = c.activity.statements;
+    EXPECT_TRUE(c.tableExists(QStringLiteral("TST_KLANT")));
+    EXPECT_EQ(c.activity.statements, before) << "known";
+
+    c.exec(QStringLiteral("CREATE TABLE tst_later (n integer)"));
+    EXPECT_TRUE(c.tableExists(QStringLiteral("tst_later")));
+    c.exec(QStringLiteral("DROP TABLE tst_later"));
+    EXPECT_FALSE(c.tableExists(QStringLiteral("tst_later")));
+    {
+        Transaction tx(*db);
+        c.exec(QStringLiteral("CREATE TABLE tst_later (n integer)"));
+        EXPECT_TRUE(c.tableExists(QStringLiteral("tst_later")));
+    } // undone
+    EXPECT_FALSE(c.tableExists(QStringLiteral("tst_later")));
+    {
+        Transaction tx(*db);
+        {
+            Transaction inner(*db);
+            c.exec(QStringLiteral("CREATE TABLE tst_later (n integer)"));
+            EXPECT_TRUE(c.tableExists(QStringLiteral("tst_later")));
+        } // the savepoint undone
+        EXPECT_FALSE(c.tableExists(QStringLiteral("tst_later")));
+        tx.commit();
+    }
+}
+
 TEST_P(EngineAgreementTest, TablesOfAnotherDossierByItsName)
 {
     addKlant(*session, "000010", "Bakker");

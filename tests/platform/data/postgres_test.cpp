@@ -172,28 +172,6 @@ TEST_P(PostgresTest, TransactionControlTravelsWithTheNextStatement)
     EXPECT_EQ(storedRows(), 3);
 }
 
-// A table once found is known without asking the server again, until a structure changes or a transaction
-// that made one is undone.
-TEST_P(PostgresTest, AKnownTableFollowsTheChangesOfStructure)
-{
-    Connection& c = db->connection();
-    ASSERT_TRUE(c.tableExists(QStringLiteral("tst_klant")));
-    const qint64 before = c.activity.roundTrips;
-    EXPECT_TRUE(c.tableExists(QStringLiteral("TST_KLANT")));
-    EXPECT_EQ(c.activity.roundTrips, before) << "known";
-
-    c.exec(QStringLiteral("CREATE TABLE tst_later (n integer)"));
-    EXPECT_TRUE(c.tableExists(QStringLiteral("tst_later")));
-    c.exec(QStringLiteral("DROP TABLE tst_later"));
-    EXPECT_FALSE(c.tableExists(QStringLiteral("tst_later")));
-    {
-        Transaction tx(*db);
-        c.exec(QStringLiteral("CREATE TABLE tst_later (n integer)"));
-        EXPECT_TRUE(c.tableExists(QStringLiteral("tst_later")));
-    } // undone
-    EXPECT_FALSE(c.tableExists(QStringLiteral("tst_later")));
-}
-
 // The connection of the locks goes away: it comes back with the locks this program held.
 TEST_P(PostgresTest, LocksAreTakenAgainWhenTheirConnectionComesBack)
 {

@@ -62,6 +62,71 @@ TEST_P(QueryTest, OuterJoinGivesBlanksAndParametersAreValues)
     EXPECT_THROW(q3.run(QStringLiteral("y")), Error);
 }
 
+TEST_P(QueryTest, AQueryRunAgainFollowsItsParametersItsChangesAndTheStructure)
+{
+    Query q(*db);
+    auto o = q.from(order(), QStringLiteral("o"));
+    q.where(o.col(order().klant) == Param("klant")).orderBy(o.col(order().nr)).select(o.col(order().nr));
+    const auto numbers = [&](const char* customer) {
+        q.bind(QStringLiteral("klant"), Value(QString::fromLatin1(customer)));
+        auto c = q.run(QStringLiteral("orders"));
+        QStringList out;
+        for (c->goTop(); !c->eof(); c->skip())
+            out << c->current().value(0).text();
+        return std::pair(out, std::shared_ptr<Cursor>(std::move(c)));
+    };
+    const auto [first, firstCursor] = numbers("000010");
+    EXPECT_EQ(first, (QStringList {"1", "4"}));
+    // Run again with another value: the same definition, the rows of that value.
+    const auto [second, secondCursor] = numbers("000020");
+    EXPECT_EQ(second, QStringList {"2"});
+    EXPECT_EQ(&firstCursor->table(), &secondCursor->table());
+
+    // A condition, a column and a table added are in the next run.
+    q.where(o.col(order().bedrag) >= Value(Decimal(1)));
+    EXPECT_EQ(numbers("000010").first, QStringList {"1"});
+    auto k = q.leftJoin(klant(), o.col(order().klant) == Col {QStringLiteral("k"), &klant(), klant().code.index},
+                        QStringLiteral("k"));
+    q.select(k.col(klant().naam));
+    q.bind(QStringLiteral("klant"), Value(QStringLiteral("000010")));
+    auto joined = q.run(QStringLiteral("orders"));
+    ASSERT_EQ(joined->count(), 1);
+    EXPECT_EQ(joined->value(QStringLiteral("naam")).text(), QStringLiteral("Bakker"));
+    EXPECT_NE(&joined->table(), &secondCursor->table());
+
+    // A change of structure drops the prepared statements: the next run prepares its own again.
+    db->updateStructure(order());
+    auto again = q.run(QStringLiteral("orders"));
+    ASSERT_EQ(again->count(), 1);
+    EXPECT_EQ(again->value(QStringLiteral("nr")).text(), QStringLiteral("1"));
+    // A row read from a cursor keeps its definition when the cursor and its query are gone.
+    Record kept;
+    {
+        Query q2(*db);
+        auto o2 = q2.from(order());
+        q2.where(o2.col(order().nr) == Value(QStringLiteral("1")));
+        kept = q2.run(QStringLiteral("kort"))->current();
+    }
+    EXPECT_EQ(kept.value(QStringLiteral("bedrag")).number(), Decimal::of("100.00"));
+    // Under another cursor name the rows are the same, the definition its own.
+    auto other = q.run(QStringLiteral("andere"));
+    EXPECT_EQ(other->table().name(), QStringLiteral("andere"));
+    EXPECT_EQ(other->count(), 1);
+}
+
+TEST(TableDefinition, FindsAFieldByItsNameInAnyLetterCaseAndRefusesASecondOfOneName)
+{
+    CursorDef def(QStringLiteral("c"));
+    for (int i = 0; i < 200; ++i)
+        def.add(QStringLiteral("Veld%1").arg(i), FieldType::Char, 10);
+    const std::vector<std::pair<QString, int>> cases {{"veld0", 0},    {"VELD199", 199}, {"Veld42", 42},
+                                                      {"veld200", -1}, {"", -1},         {"veld4 ", -1}};
+    for (const auto& [name, index] : cases)
+        EXPECT_EQ(def.fieldIndex(name), index) << name.toStdString();
+    EXPECT_THROW(def.add(QStringLiteral("VELD7"), FieldType::Char, 10), Error);
+    EXPECT_EQ(def.fieldCount(), 200);
+}
+
 TEST_P(QueryTest, RoutinesAsPredicates)
 {
     Query q(*db);

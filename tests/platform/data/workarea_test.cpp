@@ -415,6 +415,40 @@ TEST_P(WorkAreaTest, FieldAndTableRulesRefuseWithTheirTextAndStoreNothing)
     EXPECT_EQ(a[b.ref], QStringLiteral("F1"));
 }
 
+TEST_P(WorkAreaTest, RowsAppendedTogetherAreStoredInTheirOrderAllOrNone)
+{
+    using orv::test::order;
+    auto& a = session->select(order());
+    // More rows than one statement takes parameters for.
+    const auto rows = [](int count, int duplicateAt) {
+        std::vector<Record> out;
+        for (int i = 0; i < count; ++i) {
+            Record r(order());
+            r.set(order().nr, QString::number(i == duplicateAt ? 0 : i));
+            r.set(order().klant, QStringLiteral("0000100")); // a character more than the field holds
+            r.set(order().bedrag, Decimal(i));
+            out.push_back(r);
+        }
+        return out;
+    };
+    EXPECT_THROW(a.appendRecords(rows(600, 550)), Error);
+    EXPECT_EQ(a.count(), 0) << "a refused row in the last statement stores none";
+
+    const qint64 before = db->connection().activity.statements;
+    a.appendRecords(rows(600, -1));
+    EXPECT_LE(db->connection().activity.statements - before, 5);
+    EXPECT_TRUE(a.eof());
+    qint64 previous = 0;
+    int i = 0;
+    for (a.goTop(); !a.eof(); a.skip(), ++i) {
+        EXPECT_EQ(a[order().bedrag], Decimal(i));
+        EXPECT_EQ(a[order().klant], QStringLiteral("000010"));
+        EXPECT_GT(a.recno(), previous) << "record order is the order given";
+        previous = a.recno();
+    }
+    EXPECT_EQ(i, 600);
+}
+
 TEST_P(WorkAreaTest, CursorsSortStablyAndSeek)
 {
     fill();

@@ -599,7 +599,7 @@ TEST_P(TransferTest, TheHistoryTakesEachLinesPurchasePriceAndTheArticleTheDateOf
     EXPECT_EQ(rows(f_arpx, QStringLiteral("ar_cod"), QStringLiteral("MEEL")).at(0)[f_arpx.ar_datv], QDate(2026, 3, 14));
 }
 
-TEST_P(TransferTest, AnInvoiceTakesOneStatementMorePerLineAndTwoCommits)
+TEST_P(TransferTest, AnInvoiceTakesNoStatementMorePerLineAndTwoCommits)
 {
     for (int i = 0; i < 5; ++i)
         add(f_arpx,
@@ -616,16 +616,20 @@ TEST_P(TransferTest, AnInvoiceTakesOneStatementMorePerLineAndTwoCommits)
         const data::Connection::Activity before = db->connection().activity;
         EXPECT_EQ(transfer("F", number), InvoiceTransfer::Outcome::Transferred) << messages.join(u'|').toStdString();
         const data::Connection::Activity& after = db->connection().activity;
-        return std::pair(after.statements - before.statements, after.durableCommits - before.durableCommits);
+        return std::tuple(after.statements - before.statements, after.durableCommits - before.durableCommits,
+                          after.roundTrips - before.roundTrips);
     };
-    transferred("00000001", 1); // what is read once per program
-    const auto [five, fiveCommits] = transferred("00000002", 5);
-    const auto [one, oneCommits] = transferred("00000003", 1);
-    // Its row of the history: the articles come with the lines.
-    EXPECT_EQ(five - one, 4);
-    EXPECT_LE(one, 46);
-    // The matching code drawn, then the booking.
-    if (db->dialect() == data::Dialect::Sqlite) {
+    transferred("00000001", 5); // what is read and prepared once per program
+    const auto [five, fiveCommits, fiveTrips] = transferred("00000002", 5);
+    const auto [one, oneCommits, oneTrips] = transferred("00000003", 1);
+    // The history's rows go in together, and the articles come with the lines.
+    EXPECT_EQ(five - one, 0);
+    EXPECT_LE(one, 40);
+    if (db->dialect() == data::Dialect::Postgres) {
+        // Nothing waits for the record numbers of the history's rows.
+        EXPECT_LE(fiveTrips, 40);
+    } else {
+        // The matching code drawn, then the booking.
         EXPECT_EQ(oneCommits, 2);
         EXPECT_EQ(fiveCommits, 2);
     }

@@ -4,6 +4,7 @@
 #include "platform/os/filelock.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace orv::data {
@@ -255,6 +256,11 @@ public:
     void exec(const QString& sql) override
     {
         ++activity.statements;
+        // A table found stays found through the transaction control; a rollback or any other text may undo
+        // or change a structure.
+        if (!sql.startsWith(QLatin1String("BEGIN")) && !sql.startsWith(QLatin1String("COMMIT"))
+            && !sql.startsWith(QLatin1String("SAVEPOINT")) && !sql.startsWith(QLatin1String("RELEASE")))
+            existing_.clear();
         char* err = nullptr;
         const QByteArray text = sql.toUtf8();
         traceStatement(text.constData());
@@ -279,12 +285,19 @@ public:
 
     bool tableExists(const QString& table) override
     {
-        // Asked while documents are written: prepared once.
+        // Asked while documents are written: prepared once, and a table found is known from then on (the
+        // schema is searched row by row). The program drops only a table it has just made anew under another
+        // name, and it changes a structure through exec(), which forgets what is known.
+        const QString name = table.toLower();
+        if (existing_.contains(name))
+            return true;
         if (!tableExists_)
             tableExists_ = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
-        tableExists_->execute({table.toLower()});
+        tableExists_->execute({name});
         const bool found = tableExists_->next();
         tableExists_->finish();
+        if (found)
+            existing_.insert(name);
         return found;
     }
 
@@ -345,6 +358,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<LockFileBackend> locks_;
     std::unique_ptr<Statement> tableExists_;
+    QSet<QString> existing_; // tables found by tableExists()
 };
 
 } // namespace
