@@ -2,6 +2,7 @@
 
 #include "platform/ui/icons.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -145,6 +146,8 @@ MessageBox::MessageBox(const Message& m, QWidget* parent, Style style) : QDialog
     for (size_t i = 0; i < buttons_.size(); ++i) {
         QPushButton* b = buttons_[i];
         b->setParent(foot);
+        // The buttons keep the program's colours: only the strip under them is darker.
+        b->setPalette(QApplication::palette());
         b->setMinimumWidth(84);
         // Enter presses the default button, or in a box without one the button that has the focus.
         b->setAutoDefault(default_ == 0);

@@ -2,18 +2,26 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QGroupBox>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolBar>
 #include <QWidget>
 
 namespace orv::ui::theme {
@@ -85,10 +93,10 @@ constexpr int radius = 3;
 
 // The frame drawn outright: the fill clipped to the rounded outline, then each edge (bottom, right, left, top)
 // as a 1 px band with the halves of its two corners (each quarter circle split at 45 degrees), antialiased.
-void drawField(QPainter* p, const QRect& r, const FieldLook& look)
+void drawField(QPainter* p, const QRect& r, const FieldLook& look, int cornerRadius = radius)
 {
     const QRectF rect(r);
-    const qreal R = radius;
+    const qreal R = cornerRadius;
     const qreal d = 2 * R - 1; // the corner's circle, through the middle of the border
     QPainterPath outline;
     outline.moveTo(rect.x() + R, rect.y() + 0.5);
@@ -182,11 +190,266 @@ void paintField(QPainter* p, const QRect& r, const FieldLook& look)
     p->drawImage(QPoint(x + w - tile, y + h - tile), t, QRect(far, far, tile, tile));
 }
 
-// The program's style: the base style, with the frames of text boxes drawn from the theme's colours and
-// the boxes' marks. A text box inside a choice or spin box is framed by its container, as in the base style.
+// The colours of the theme put into a style sheet's text.
+QString withColours(QString s)
+{
+    const Colours& c = colours();
+    s.replace(QLatin1String("ACCENT"), hex(c.accent));
+    s.replace(QLatin1String("PANEL"), hex(c.panel));
+    s.replace(QLatin1String("LINE"), hex(c.line));
+    s.replace(QLatin1String("MUTED"), hex(c.muted));
+    s.replace(QLatin1String("TEXT"), hex(c.text));
+    return s;
+}
+
+// The window's chrome: tool bars and their buttons, the status bar and its form state, menu bar and menus.
+// Each kind of bar takes its own rules and those of the menus it may open; a menu of its own, the menus'.
+// (The colours of the chrome are fixed: only the mandatory colour is a setting.)
+const QString& chromeSheet(const QWidget* w)
+{
+    static const QString menus = QStringLiteral(R"(
+QMenu { background: #ffffff; border: 1px solid LINE; padding: 4px 0px; }
+QMenu::item { padding: 5px 28px 5px 22px; color: TEXT; }
+QMenu::item:selected { background: #e2eaf6; }
+QMenu::item:disabled { color: #9aa4b1; }
+QMenu::separator { height: 1px; background: LINE; margin: 4px 10px; }
+)");
+    static const QString tools = withColours(QStringLiteral(R"(
+QToolBar { background: PANEL; border: none; border-bottom: 1px solid LINE; spacing: 1px; padding: 3px 6px; }
+QToolBar QToolButton { border: 1px solid transparent; border-radius: 4px; padding: 3px; margin: 0px; }
+QToolBar QToolButton:hover { background: #e2eaf6; border: 1px solid #c5d5ec; }
+QToolBar QToolButton:pressed { background: #cbdaf0; }
+QToolBar::separator { width: 1px; background: LINE; margin: 5px 6px; }
+)") + menus);
+    static const QString status = withColours(QStringLiteral(R"(
+QStatusBar { background: PANEL; border-top: 1px solid LINE; color: MUTED; }
+QStatusBar QLabel#formState { color: TEXT; background: #e1e6ed; border-radius: 3px; padding: 1px 10px; margin: 2px; }
+QStatusBar QLabel#formState[editing="true"] { color: #ffffff; background: #1d7a45; }
+)") + menus);
+    static const QString bar = withColours(QStringLiteral(R"(
+QMenuBar { background: PANEL; border-bottom: 1px solid LINE; }
+QMenuBar::item { padding: 4px 10px; background: transparent; }
+QMenuBar::item:selected { background: #e2eaf6; border-radius: 3px; }
+)") + menus);
+    static const QString menu = withColours(menus);
+    if (qobject_cast<const QToolBar*>(w))
+        return tools;
+    if (qobject_cast<const QStatusBar*>(w))
+        return status;
+    if (qobject_cast<const QMenuBar*>(w))
+        return bar;
+    return menu;
+}
+
+bool marked(const QWidget* w, const char* name, const char* value)
+{
+    return w->property(name).toString() == QLatin1String(value);
+}
+
+// The search mark's fill of a field, or none.
+QColor compareFill(const QWidget* w)
+{
+    const QString compare = w->property("compare").toString();
+    if (compare == QLatin1String("from"))
+        return compareFrom;
+    if (compare == QLatin1String("below"))
+        return compareBelow;
+    if (compare == QLatin1String("empty"))
+        return compareEmpty;
+    return {};
+}
+
+// A text area has the frame of a text box without its search marks.
+FieldLook textAreaLook(const QWidget* w, bool focus)
+{
+    const Colours& c = colours();
+    const bool browsing = marked(w, "editable", "false");
+    const bool mandatory = marked(w, "mandatory", "true");
+    FieldLook look {c.field, c.fieldBorder};
+    if (mandatory)
+        look = {c.mandatory, focus ? c.accent : c.mandatoryBorder};
+    else if (browsing)
+        look = {c.browseField, focus ? focusedBrowseBorder : c.browseBorder};
+    else if (focus)
+        look.border = c.accent;
+    return look;
+}
+
+const QAbstractSpinBox* spinOf(const QWidget* w)
+{
+    return w ? qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) : nullptr;
+}
+
+bool browsingSpin(const QWidget* w)
+{
+    return qobject_cast<const QAbstractSpinBox*>(w) && marked(w, "editable", "false");
+}
+
+bool mandatoryCheck(const QWidget* w)
+{
+    return qobject_cast<const QCheckBox*>(w) && marked(w, "mandatory", "true");
+}
+
+// Text boxes keep 3 px above and below their text and 5 px beside it, inside their frame's edge.
+const QMargins textPadding(5, 3, 5, 3);
+// A browsed spin box has a 1 px border around the same room.
+const QMargins spinPadding(6, 4, 6, 4);
+// A mandatory check box is a tinted patch 4 px wider than its mark and text on each side, 1 px higher.
+const QMargins checkPadding(4, 1, 4, 1);
+
+// A role of a widget as another palette has it, in every state, set only where it differs (a palette set
+// anew repaints the widget and its children).
+void setRoleColours(QWidget* w, QPalette::ColorRole role, const QPalette& from)
+{
+    QPalette p = w->palette();
+    bool same = true;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        same = same && p.color(g, role) == from.color(g, role);
+        p.setColor(g, role, from.color(g, role));
+    }
+    if (!same)
+        w->setPalette(p);
+}
+
+// One colour of a role in every state.
+void setRoleColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette p;
+    p.setColor(role, colour);
+    setRoleColours(w, role, p);
+}
+
+// The program's style: the base style, with text boxes, text areas, spin and check boxes drawn from the
+// theme's colours and the controls' marks. A text box inside a choice or spin box is framed by its
+// container, as in the base style. The window's chrome (menus, tool and status bars) keeps its own style
+// sheet, set on those widgets alone, so no widget of a form goes through a sheet.
 class ThemeStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    void polish(QWidget* w) override
+    {
+        QProxyStyle::polish(w);
+        const Colours& c = colours();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            // The text box of a spin or choice box takes its colours from its container.
+            if (inContainer(e))
+                return;
+            setTextColours(e);
+            // A box's text colour follows its being read-only.
+            if (marked(e, "box", "true"))
+                e->installEventFilter(this);
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+            setRoleColour(t, QPalette::Text, c.text);
+            setRoleColour(t, QPalette::Base, textAreaLook(t, false).fill);
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            // The text box inside shows a search mark's text white, a browsed value plain, and else the
+            // program's text colours (muted while disabled).
+            if (QLineEdit* e = spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (compareFill(spin).isValid())
+                    setRoleColour(e, QPalette::Text, Qt::white);
+                else if (browsingSpin(spin))
+                    setRoleColour(e, QPalette::Text, c.text);
+                else
+                    setRoleColours(e, QPalette::Text, QApplication::palette());
+            }
+        } else if (qobject_cast<QLabel*>(w) && w->objectName() == QLatin1String("messageText")) {
+            setRoleColour(w, QPalette::WindowText, c.text);
+        } else if (chrome(w) && w->style() == this && w->styleSheet().isEmpty()) {
+            // The sheet's own style polishes the widget at once, as the widget's polish would have.
+            w->setStyleSheet(chromeSheet(w));
+            w->style()->polish(w);
+        }
+    }
+
+    QRect subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w) const override
+    {
+        switch (se) {
+        case SE_LineEditContents:
+            // The padding lies inside a frame's width, also where no frame is drawn.
+            if (const auto* e = qobject_cast<const QLineEdit*>(w); e && !inContainer(e))
+                return opt->rect.marginsRemoved(QMargins(1, 1, 1, 1) + textPadding);
+            break;
+        case SE_FrameContents:
+        case SE_ShapedFrameContents:
+            if (qobject_cast<const QPlainTextEdit*>(w))
+                return opt->rect.marginsRemoved(QMargins(1, 1, 1, 1) + textPadding);
+            break;
+        case SE_CheckBoxIndicator:
+        case SE_CheckBoxContents:
+        case SE_CheckBoxFocusRect:
+        case SE_CheckBoxClickRect:
+            if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(opt); b && mandatoryCheck(w)) {
+                QStyleOptionButton o = *b;
+                o.rect = opt->rect.marginsRemoved(checkPadding);
+                const QRect r = QProxyStyle::subElementRect(se, &o, w);
+                // The text keeps 1 px more from the mark inside the patch.
+                return se == SE_CheckBoxContents ? r.adjusted(1, 0, 0, 0) : r;
+            }
+            break;
+        default:
+            break;
+        }
+        return QProxyStyle::subElementRect(se, opt, w);
+    }
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override
+    {
+        if (cc == CC_GroupBox && qobject_cast<const QGroupBox*>(w)) {
+            switch (sc) {
+            case SC_GroupBoxFrame:
+                return opt->rect.adjusted(0, groupTop, 0, 0);
+            case SC_GroupBoxContents:
+                return opt->rect.marginsRemoved(groupContents);
+            case SC_GroupBoxLabel:
+                return groupTitle(opt->rect, static_cast<const QGroupBox*>(w));
+            default:
+                break;
+            }
+        }
+        if (cc == CC_SpinBox && sc == SC_SpinBoxEditField && browsingSpin(w)) {
+            QRect r = opt->rect.marginsRemoved(spinPadding);
+            if (const auto* s = qstyleoption_cast<const QStyleOptionSpinBox*>(opt);
+                s && s->buttonSymbols != QAbstractSpinBox::NoButtons)
+                r.setRight(std::min(r.right(), QProxyStyle::subControlRect(cc, opt, sc, w).right() - 3));
+            return r;
+        }
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+
+    QSize sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& sz, const QWidget* w) const override
+    {
+        switch (ct) {
+        case CT_LineEdit:
+            // A spin box makes room for its text box itself, a choice box as the base style does.
+            if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+                if (spinOf(e))
+                    return sz;
+                if (!qobject_cast<const QComboBox*>(e->parentWidget()))
+                    return sz.grownBy(e->hasFrame() ? QMargins(1, 1, 1, 1) + textPadding : textPadding);
+            }
+            break;
+        case CT_SpinBox:
+            // The text box's own height with its padding, and a browsed box's border around it.
+            if (qobject_cast<const QAbstractSpinBox*>(w))
+                return QProxyStyle::sizeFromContents(ct, opt, sz, w) + (browsingSpin(w) ? QSize(6, 5) : QSize(0, 3));
+            break;
+        case CT_GroupBox:
+            if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+                const int title = QFontMetrics(titleFont(g)).size(Qt::TextShowMnemonic, g->title()).width();
+                return QSize(title + 22, groupContents.top() + groupContents.bottom());
+            }
+            break;
+        case CT_CheckBox:
+            if (mandatoryCheck(w))
+                return QProxyStyle::sizeFromContents(ct, opt, sz, w) + QSize(4, -3);
+            break;
+        default:
+            break;
+        }
+        return QProxyStyle::sizeFromContents(ct, opt, sz, w);
+    }
 
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
     {
@@ -195,15 +458,144 @@ public:
                 paintField(p, opt->rect, fieldLook(e, opt->state & State_HasFocus));
                 return;
             }
+            if (spinOf(w) && (browsingSpin(spinOf(w)) || compareFill(spinOf(w)).isValid()))
+                return;
         }
         QProxyStyle::drawPrimitive(pe, opt, p, w);
     }
 
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
+        if (ce == CE_ShapedFrame && qobject_cast<const QPlainTextEdit*>(w)) {
+            paintField(p, opt->rect, textAreaLook(w, w->hasFocus()));
+            return;
+        }
+        if (ce == CE_CheckBox && mandatoryCheck(w)) {
+            if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(opt)) {
+                // The patch, and the mark and text inside it, the mark's box tinted alike.
+                const QColor& fill = colours().mandatory;
+                p->save();
+                p->setRenderHint(QPainter::Antialiasing, true);
+                p->setPen(Qt::NoPen);
+                p->setBrush(fill);
+                p->drawRoundedRect(QRectF(opt->rect), radius, radius);
+                p->restore();
+                QStyleOptionButton o = *b;
+                for (QPalette::ColorRole r : {QPalette::Base, QPalette::Button, QPalette::Window})
+                    o.palette.setColor(r, fill);
+                o.rect = subElementRect(SE_CheckBoxIndicator, b, w);
+                proxy()->drawPrimitive(PE_IndicatorCheckBox, &o, p, w);
+                o.rect = subElementRect(SE_CheckBoxContents, b, w);
+                proxy()->drawControl(CE_CheckBoxLabel, &o, p, w);
+                if (b->state & State_HasFocus) {
+                    QStyleOptionFocusRect f;
+                    f.QStyleOption::operator=(*b);
+                    f.rect = subElementRect(SE_CheckBoxFocusRect, b, w);
+                    proxy()->drawPrimitive(PE_FrameFocusRect, &f, p, w);
+                }
+                return;
+            }
+        }
+        QProxyStyle::drawControl(ce, opt, p, w);
+    }
+
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override
+    {
+        if (cc == CC_GroupBox && qobject_cast<const QGroupBox*>(w)) {
+            const auto* g = static_cast<const QGroupBox*>(w);
+            const QRect title = groupTitle(opt->rect, g);
+            p->save();
+            // The frame stops at the title's ends.
+            p->setClipRegion(QRegion(opt->rect).subtracted(title), Qt::IntersectClip);
+            drawField(p, opt->rect.adjusted(0, groupTop, 0, 0), {Qt::transparent, colours().line}, groupRadius);
+            p->restore();
+            if (!g->title().isEmpty()) {
+                p->save();
+                p->setFont(titleFont(g));
+                p->setPen(colours().muted);
+                p->drawText(title, Qt::AlignCenter | Qt::TextShowMnemonic, g->title());
+                p->restore();
+            }
+            return;
+        }
+        if (cc == CC_SpinBox && browsingSpin(w)) {
+            paintField(p, opt->rect, {colours().browseField, colours().browseBorder});
+            return;
+        }
+        if (cc == CC_SpinBox && w) {
+            if (const QColor fill = compareFill(w); fill.isValid()) {
+                if (const auto* s = qstyleoption_cast<const QStyleOptionSpinBox*>(opt)) {
+                    QStyleOptionSpinBox o = *s;
+                    for (QPalette::ColorRole r : {QPalette::Base, QPalette::Button, QPalette::Window})
+                        o.palette.setColor(r, fill);
+                    for (QPalette::ColorRole r : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+                        o.palette.setColor(r, Qt::white);
+                    QProxyStyle::drawComplexControl(cc, &o, p, w);
+                    return;
+                }
+            }
+        }
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::ReadOnlyChange)
+            if (auto* edit = qobject_cast<QLineEdit*>(o))
+                setTextColours(edit);
+        return QProxyStyle::eventFilter(o, e);
+    }
+
 private:
+    // A read-only box shows plain text; else a search mark's text is white, a link's the accent.
+    static void setTextColours(QLineEdit* e)
+    {
+        QColor text = colours().text;
+        if (e->isReadOnly() && marked(e, "box", "true"))
+            text = colours().text;
+        else if (compareFill(e).isValid())
+            text = Qt::white;
+        else if (marked(e, "link", "true"))
+            text = colours().accent;
+        setRoleColour(e, QPalette::Text, text);
+        // The hint of an empty box is its text colour, half seen.
+        text.setAlpha(128);
+        setRoleColour(e, QPalette::PlaceholderText, text);
+    }
+
     static bool inContainer(const QLineEdit* e)
     {
         const QWidget* parent = e->parentWidget();
         return qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent);
+    }
+
+    // A group box's title is bold and stands 8 px in, with 6 px of room on each side, on the frame's top
+    // line, which is 10 px down; its contents are 8 px inside the frame, 10 px below the line, 6 above the
+    // bottom.
+    static constexpr int groupTop = 10;
+    static constexpr int groupRadius = 4;
+    static inline const QMargins groupContents {9, 21, 9, 7};
+    static constexpr int groupTitlePadding = 6;
+
+    static QFont titleFont(const QGroupBox* g)
+    {
+        QFont f = g->font();
+        f.setWeight(QFont::DemiBold);
+        return f;
+    }
+
+    static QRect groupTitle(const QRect& r, const QGroupBox* g)
+    {
+        const QFontMetrics fm(titleFont(g));
+        const int width = fm.size(Qt::TextShowMnemonic, g->title()).width() + 2 * groupTitlePadding;
+        return QRect(r.x() + 8, r.y(), width, fm.height());
+    }
+
+    static bool chrome(const QWidget* w)
+    {
+        return qobject_cast<const QMenu*>(w) || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QToolBar*>(w)
+            || qobject_cast<const QStatusBar*>(w);
     }
 };
 
@@ -216,74 +608,18 @@ const Colours& colours()
 
 void setMandatoryColour(const QColor& c)
 {
-    // The style sheet set again polishes every widget of the program anew: only for another colour.
     if (c == current().mandatory)
         return;
     current().mandatory = c;
     current().mandatoryBorder = c.darker(135);
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()); app && !app->styleSheet().isEmpty())
-        app->setStyleSheet(styleSheet());
-}
-
-QString styleSheet()
-{
-    const Colours& c = colours();
-    QString s = QStringLiteral(R"(
-QLineEdit { color: TEXT; padding: 3px 5px; selection-background-color: ACCENT; selection-color: #ffffff; }
-QPlainTextEdit {
-    background: FIELD; color: TEXT; border: 1px solid FBORDER; border-radius: 3px;
-    padding: 3px 5px; selection-background-color: ACCENT; selection-color: #ffffff;
-}
-QPlainTextEdit:focus { border: 1px solid ACCENT; }
-QPlainTextEdit[editable="false"] { background: BFIELD; border: 1px solid BBORDER; color: TEXT; }
-QPlainTextEdit[editable="false"]:focus { border: 1px solid #9fb3cc; }
-QPlainTextEdit[mandatory="true"] { background: MANDATORY; border: 1px solid MBORDER; }
-QPlainTextEdit[mandatory="true"]:focus { border: 1px solid ACCENT; }
-QLineEdit[box="true"]:read-only { color: TEXT; }
-QLineEdit[link="true"] { color: ACCENT; }
-QAbstractSpinBox[editable="false"] {
-    background: BFIELD; color: TEXT; border: 1px solid BBORDER; border-radius: 3px; padding: 3px 5px;
-}
-QCheckBox[mandatory="true"] { background: MANDATORY; border-radius: 3px; padding: 1px 4px; }
-QLineEdit[compare="from"], QLineEdit[compare="below"], QLineEdit[compare="empty"] { color: #ffffff; }
-QAbstractSpinBox[compare="from"] { background: FROM; color: #ffffff; }
-QAbstractSpinBox[compare="below"] { background: BELOW; color: #ffffff; }
-QAbstractSpinBox[compare="empty"] { background: EMPTY; color: #ffffff; }
-QToolBar { background: PANEL; border: none; border-bottom: 1px solid LINE; spacing: 1px; padding: 3px 6px; }
-QToolBar QToolButton { border: 1px solid transparent; border-radius: 4px; padding: 3px; margin: 0px; }
-QToolBar QToolButton:hover { background: #e2eaf6; border: 1px solid #c5d5ec; }
-QToolBar QToolButton:pressed { background: #cbdaf0; }
-QToolBar::separator { width: 1px; background: LINE; margin: 5px 6px; }
-QStatusBar { background: PANEL; border-top: 1px solid LINE; color: MUTED; }
-QStatusBar QLabel#formState { color: TEXT; background: #e1e6ed; border-radius: 3px; padding: 1px 10px; margin: 2px; }
-QStatusBar QLabel#formState[editing="true"] { color: #ffffff; background: #1d7a45; }
-QMenuBar { background: PANEL; border-bottom: 1px solid LINE; }
-QMenuBar::item { padding: 4px 10px; background: transparent; }
-QMenuBar::item:selected { background: #e2eaf6; border-radius: 3px; }
-QMenu { background: #ffffff; border: 1px solid LINE; padding: 4px 0px; }
-QMenu::item { padding: 5px 28px 5px 22px; color: TEXT; }
-QMenu::item:selected { background: #e2eaf6; }
-QMenu::item:disabled { color: #9aa4b1; }
-QMenu::separator { height: 1px; background: LINE; margin: 4px 10px; }
-QGroupBox { font-weight: 600; border: 1px solid LINE; border-radius: 4px; margin-top: 10px; padding: 10px 8px 6px 8px; }
-QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0px 4px; color: MUTED; }
-QLabel#messageText { color: TEXT; }
-)");
-    s.replace(QLatin1String("FROM"), hex(compareFrom));
-    s.replace(QLatin1String("BELOW"), hex(compareBelow));
-    s.replace(QLatin1String("EMPTY"), hex(compareEmpty));
-    s.replace(QLatin1String("MANDATORY"), hex(c.mandatory));
-    s.replace(QLatin1String("MBORDER"), hex(c.mandatoryBorder));
-    s.replace(QLatin1String("BFIELD"), hex(c.browseField));
-    s.replace(QLatin1String("BBORDER"), hex(c.browseBorder));
-    s.replace(QLatin1String("FBORDER"), hex(c.fieldBorder));
-    s.replace(QLatin1String("FIELD"), hex(c.field));
-    s.replace(QLatin1String("ACCENT"), hex(c.accent));
-    s.replace(QLatin1String("PANEL"), hex(c.panel));
-    s.replace(QLatin1String("LINE"), hex(c.line));
-    s.replace(QLatin1String("MUTED"), hex(c.muted));
-    s.replace(QLatin1String("TEXT"), hex(c.text));
-    return s;
+    // The mandatory fields shown take the colour at once: a text area's fill is in its palette.
+    if (QCoreApplication::instance())
+        for (QWidget* w : QApplication::allWidgets())
+            if (marked(w, "mandatory", "true")) {
+                if (QStyle* s = w->style(); s && w->testAttribute(Qt::WA_WState_Polished))
+                    s->polish(w);
+                w->update();
+            }
 }
 
 void apply(QApplication& app)
@@ -316,7 +652,7 @@ void apply(QApplication& app)
     f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
     f.setPointSizeF(9);
     app.setFont(f);
-    app.setStyleSheet(styleSheet());
+    app.setStyleSheet(QString());
 }
 
 namespace {
@@ -336,6 +672,12 @@ void restyle(QWidget* w)
     if (QStyle* s = w->style()) {
         s->unpolish(w);
         s->polish(w);
+    }
+    // A mandatory check box is larger by its patch: it works out its size again, as after another style.
+    // A spin box keeps the size it first had, so that the form does not move as it is browsed or edited.
+    if (qobject_cast<QCheckBox*>(w)) {
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(w, &changed);
     }
     w->update();
 }

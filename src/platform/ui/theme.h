@@ -1,10 +1,11 @@
-// The program's one look: a light palette, one style, one style sheet, one font. Fields show whether they
-// can be typed in: browsing shows flat grey values, editing white boxes, a mandatory field a tinted box.
-// The controls mark their editors with the dynamic properties "editable" and "mandatory" (and "compare",
-// "link"); the style sheet gives the colours of text from those, and the program's style draws the frames
-// of text boxes from them (the frame is drawn at every paint of a box, so it is kept cheap: its corners are
-// drawn once per colour). A text box is marked "box" once and shows its state by being read-only: the
-// frame follows that state as the box is painted, without polishing the box again at every change.
+// The program's one look: a light palette, one style, one font. Fields show whether they can be typed in:
+// browsing shows flat grey values, editing white boxes, a mandatory field a tinted box. The controls mark
+// their editors with the dynamic properties "editable" and "mandatory" (and "compare", "link"); the
+// program's style draws text boxes, text areas, spin and check boxes from those and gives them their text
+// colours (the frame is drawn at every paint of a box, so it is kept cheap: its corners are drawn once per
+// colour). A text box is marked "box" once and shows its state by being read-only: its look follows that
+// state, without polishing the box again at every change. Only the window's chrome (menus, tool and status
+// bars) has a style sheet, set on those widgets alone.
 #pragma once
 
 #include <QColor>
@@ -34,12 +35,11 @@ struct Colours {
 // The background of mandatory fields (a setting of the firm); the border follows it.
 void setMandatoryColour(const QColor& c);
 
-// Sets style, palette, font and style sheet on the application.
+// Sets style, palette and font on the application.
 void apply(QApplication& app);
-[[nodiscard]] QString styleSheet();
 
-// Sets a dynamic property the style sheet reads and, on a widget already polished, polishes and redraws it
-// when it changed; a widget not polished yet only takes it, and its first polish reads it.
+// Sets a dynamic property the style reads and, on a widget already polished, polishes and redraws it when
+// it changed; a widget not polished yet only takes it, and its first polish reads it.
 void setStyleProperty(QWidget* w, const char* name, bool value);
 void setStyleText(QWidget* w, const char* name, const QString& value);
 

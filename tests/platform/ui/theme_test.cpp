@@ -1,14 +1,26 @@
 // The frame of a text box in the program's look: its fill and border follow its marks and its state, its
-// corners follow its colours, and a text box inside a choice box is framed by the choice box alone.
+// corners follow its colours, and a text box inside a choice box is framed by the choice box alone. The
+// other controls follow their marks as they change, and no control of a form goes through a style sheet.
 #include "platform/ui/theme.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QStyleFactory>
+#include <functional>
+#include <memory>
 
 using namespace orv::ui;
 
@@ -159,6 +171,145 @@ TEST_F(Theme, ATextBoxInAChoiceBoxDrawsNoFrameOfItsOwn)
     const QRect r = combo->lineEdit()->geometry().translated(combo->pos());
     EXPECT_NE(img.pixelColor(r.center()), theme::colours().mandatory);
     EXPECT_NE(img.pixelColor(r.left() + r.width() / 2, r.top()), theme::colours().mandatoryBorder);
+}
+
+TEST_F(Theme, AControlFollowsAMarkAsItChanges)
+{
+    // Each control shown, then marked as a form marks it when its state changes: its look follows at once.
+    const theme::Colours& c = theme::colours();
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        const char* mark;
+        QVariant value;
+        QPoint inside; // a pixel of the control's fill
+        QColor fill; // the fill there with the mark (none: the mark leaves the fill)
+        QPalette::ColorRole textRole;
+        QColor text;
+    };
+    const auto spin = [](QWidget* p) {
+        auto* s = new QSpinBox(p);
+        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        return s;
+    };
+    const Case cases[] = {
+        {"text area turns mandatory",
+         [](QWidget* p) { return new QPlainTextEdit(p); },
+         "mandatory",
+         true,
+         {3, 3},
+         c.mandatory,
+         QPalette::Base,
+         c.mandatory},
+        {"text area is browsed",
+         [](QWidget* p) { return new QPlainTextEdit(p); },
+         "editable",
+         false,
+         {3, 3},
+         c.browseField,
+         QPalette::Base,
+         c.browseField},
+        {"spin box is browsed", spin, "editable", false, {3, 3}, c.browseField, QPalette::NoRole, {}},
+        {"spin box takes a search mark",
+         spin,
+         "compare",
+         QStringLiteral("below"),
+         {3, 3},
+         QColor(0x80, 0x00, 0x00),
+         QPalette::NoRole,
+         {}},
+        {"text box takes a search mark",
+         [](QWidget* p) { return new QLineEdit(p); },
+         "compare",
+         QStringLiteral("empty"),
+         {60, 12},
+         QColor(0x00, 0x00, 0x80),
+         QPalette::Text,
+         QColor(Qt::white)},
+        {"text box becomes a link",
+         [](QWidget* p) { return new QLineEdit(p); },
+         "link",
+         true,
+         {60, 12},
+         {},
+         QPalette::Text,
+         c.accent},
+        {"check box turns mandatory",
+         [](QWidget* p) { return new QCheckBox(QStringLiteral("Actief"), p); },
+         "mandatory",
+         true,
+         {1, 8},
+         c.mandatory,
+         QPalette::NoRole,
+         {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QWidget window;
+        QWidget* w = k.make(&window);
+        w->setGeometry(4, 4, 120, 40);
+        window.resize(128, 48);
+        window.show();
+        QApplication::processEvents();
+        const QColor before = window.grab().toImage().pixelColor(k.inside + QPoint(4, 4));
+        const QColor textBefore = k.textRole == QPalette::NoRole ? QColor() : w->palette().color(k.textRole);
+        const QColor fill = k.fill.isValid() ? k.fill : before;
+        EXPECT_NE(before.name(), k.fill.name());
+        if (k.value.typeId() == QMetaType::Bool)
+            theme::setStyleProperty(w, k.mark, k.value.toBool());
+        else
+            theme::setStyleText(w, k.mark, k.value.toString());
+        QApplication::processEvents();
+        EXPECT_EQ(window.grab().toImage().pixelColor(k.inside + QPoint(4, 4)).name(), fill.name());
+        if (k.textRole != QPalette::NoRole)
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Disabled})
+                EXPECT_EQ(w->palette().color(g, k.textRole).name(), k.text.name()) << g;
+        // Without the mark it looks as before again.
+        if (k.value.typeId() == QMetaType::Bool)
+            theme::setStyleProperty(w, k.mark, !k.value.toBool());
+        else
+            theme::setStyleText(w, k.mark, QString());
+        QApplication::processEvents();
+        EXPECT_EQ(window.grab().toImage().pixelColor(k.inside + QPoint(4, 4)).name(), before.name());
+        if (k.textRole != QPalette::NoRole)
+            EXPECT_EQ(w->palette().color(k.textRole).name(), textBefore.name());
+    }
+}
+
+TEST_F(Theme, ASearchMarkedBoxShowsItsTextWhiteOnlyWhileItCanBeTypedIn)
+{
+    QLineEdit box;
+    box.setProperty("box", true);
+    box.setProperty("compare", QStringLiteral("from"));
+    box.setReadOnly(true);
+    box.ensurePolished();
+    EXPECT_EQ(box.palette().color(QPalette::Text), theme::colours().text);
+    box.setReadOnly(false);
+    EXPECT_EQ(box.palette().color(QPalette::Text), QColor(Qt::white));
+    box.setReadOnly(true);
+    EXPECT_EQ(box.palette().color(QPalette::Text), theme::colours().text);
+}
+
+TEST_F(Theme, OnlyTheWindowsChromeGoesThroughAStyleSheet)
+{
+    // The controls of a form are drawn by the program's style itself; the menus and bars of a window,
+    // also a text box's own menu, keep their sheet.
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    QMainWindow main;
+    auto* group = new QGroupBox(QStringLiteral("Klant"));
+    auto* edit = new QLineEdit(group);
+    main.setCentralWidget(group);
+    QMenu* menu = main.menuBar()->addMenu(QStringLiteral("Bestand"));
+    main.statusBar()->showMessage(QStringLiteral("Klaar"));
+    main.show();
+    QApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*> {group, edit})
+        EXPECT_EQ(w->style(), qApp->style()) << w->metaObject()->className();
+    for (QWidget* w : std::initializer_list<QWidget*> {main.menuBar(), main.statusBar(), menu})
+        EXPECT_NE(w->style(), qApp->style()) << w->metaObject()->className();
+    std::unique_ptr<QMenu> own(edit->createStandardContextMenu());
+    own->ensurePolished();
+    EXPECT_NE(own->style(), qApp->style());
 }
 
 } // namespace
