@@ -47,8 +47,8 @@ const QColor focusedBrowseBorder {0x9f, 0xb3, 0xcc};
 
 // ---------------------------------------------------------------- the frame of a text box
 //
-// A text box is a white box with a 1 px border and corners of radius 3 (the style sheet gives it its text
-// colour and its padding). Its fill and border follow its marks and state, by the weight of each:
+// A text box is a white box with a 1 px border and corners of radius 3 (the style gives it its text colour
+// and its padding too). Its fill and border follow its marks and state, by the weight of each:
 // - fill: a read-only box ("box") is grey; else a search mark's colour; else mandatory; else browsing grey.
 // - border: a read-only box is grey, blue-grey with focus; with focus a mandatory or plain field shows the
 //   accent and a browsed one blue-grey; without, mandatory, browsing and plain borders.
@@ -58,22 +58,36 @@ struct FieldLook {
     QColor border;
 };
 
+bool marked(const QWidget* w, const char* name, const char* value)
+{
+    return w->property(name).toString() == QLatin1String(value);
+}
+
+// The search mark's fill of a field, or none.
+QColor compareFill(const QWidget* w)
+{
+    const QString compare = w->property("compare").toString();
+    if (compare == QLatin1String("from"))
+        return compareFrom;
+    if (compare == QLatin1String("below"))
+        return compareBelow;
+    if (compare == QLatin1String("empty"))
+        return compareEmpty;
+    return {};
+}
+
 FieldLook fieldLook(const QLineEdit* e, bool focus)
 {
     const Colours& c = colours();
-    const bool readOnlyBox = e->isReadOnly() && e->property("box").toString() == QLatin1String("true");
-    const bool browsing = e->property("editable").toString() == QLatin1String("false");
-    const bool mandatory = e->property("mandatory").toString() == QLatin1String("true");
-    const QString compare = e->property("compare").toString();
+    const bool readOnlyBox = e->isReadOnly() && marked(e, "box", "true");
+    const bool browsing = marked(e, "editable", "false");
+    const bool mandatory = marked(e, "mandatory", "true");
+    const QColor compare = compareFill(e);
     FieldLook look {c.field, c.fieldBorder};
     if (readOnlyBox)
         look.fill = c.browseField;
-    else if (compare == QLatin1String("from"))
-        look.fill = compareFrom;
-    else if (compare == QLatin1String("below"))
-        look.fill = compareBelow;
-    else if (compare == QLatin1String("empty"))
-        look.fill = compareEmpty;
+    else if (compare.isValid())
+        look.fill = compare;
     else if (mandatory)
         look.fill = c.mandatory;
     else if (browsing)
@@ -239,24 +253,6 @@ QMenuBar::item:selected { background: #e2eaf6; border-radius: 3px; }
     if (qobject_cast<const QMenuBar*>(w))
         return bar;
     return menu;
-}
-
-bool marked(const QWidget* w, const char* name, const char* value)
-{
-    return w->property(name).toString() == QLatin1String(value);
-}
-
-// The search mark's fill of a field, or none.
-QColor compareFill(const QWidget* w)
-{
-    const QString compare = w->property("compare").toString();
-    if (compare == QLatin1String("from"))
-        return compareFrom;
-    if (compare == QLatin1String("below"))
-        return compareBelow;
-    if (compare == QLatin1String("empty"))
-        return compareEmpty;
-    return {};
 }
 
 // A text area has the frame of a text box without its search marks.
