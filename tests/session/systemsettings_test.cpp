@@ -7,12 +7,10 @@
 #include "session/codelists.h"
 #include "session/messages.h"
 #include "session/systemsettings.h"
+#include "support/disklimit.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace orv::test {
 namespace {
@@ -188,20 +186,15 @@ TEST_F(SessionTest, AFailedWriteLeavesTheOldFile)
 
     // The disk refuses anything beyond 2000 bytes while the new file is written.
     s.set(ms.ms_btw(1), 6);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 2000;
-    setrlimit(RLIMIT_FSIZE, &small);
     bool failed = false;
-    try {
-        s.write(dir.path());
-    } catch (const Error& e) {
-        failed = e.kind() == ErrorKind::Io;
+    {
+        const test::DiskLimit disk(2000);
+        try {
+            s.write(dir.path());
+        } catch (const Error& e) {
+            failed = e.kind() == ErrorKind::Io;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(os::readFile(dir.filePath(QStringLiteral("MS_SYS.MEM"))), before);

@@ -1,5 +1,6 @@
 #include "platform/os/files.h"
 #include "platform/os/ioerror.h"
+#include "support/disklimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace orv;
 using namespace orv::os;
@@ -71,21 +70,16 @@ TEST(IoError, AWriteTheDiskCutsShortLeavesTheOldFile)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("groot.txt"));
         write(path, "oud");
-        // The disk takes 2000 bytes of the new content, then refuses the rest.
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old {};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 2000;
-        setrlimit(RLIMIT_FSIZE, &small);
         bool refused = false;
-        try {
-            write(path, QByteArray(10000, 'x'));
-        } catch (const Error& e) {
-            refused = e.kind() == ErrorKind::Io;
+        {
+            // The disk takes 2000 bytes of the new content, then refuses the rest.
+            const test::DiskLimit disk(2000);
+            try {
+                write(path, QByteArray(10000, 'x'));
+            } catch (const Error& e) {
+                refused = e.kind() == ErrorKind::Io;
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
         EXPECT_TRUE(refused);
         EXPECT_EQ(readFile(path), QByteArray("oud"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("groot.txt")});
