@@ -163,8 +163,12 @@ private:
         drawnStates_ = windowState();
         drawnTitle_ = windowTitle();
         // Shown from the picture at once: a picture differs from the frame drawn directly by a shade here
-        // and there, and the frame in front may not be painted again for long.
-        update();
+        // and there, and the frame in front may not be painted again for long. The form inside paints its
+        // own background and stays as it is.
+        QRegion edges(rect());
+        if (QWidget* form = widget(); form && form->isVisible() && form->autoFillBackground())
+            edges -= form->geometry();
+        update(edges);
     }
 
     Limits ownLimits_, formLimits_;

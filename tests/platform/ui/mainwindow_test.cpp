@@ -11,7 +11,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -300,19 +302,24 @@ TEST_F(MainWindowTest, EveryFrameShowsItsIconAgainstItsTitleBar)
     }
 }
 
-// The paint events of one widget.
+// The paint events of one widget, and the part of it they painted.
 class PaintsOf : public QObject {
 public:
     explicit PaintsOf(QWidget* w) { w->installEventFilter(this); }
     int count = 0;
+    QRegion painted;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        count += e->type() == QEvent::Paint;
+        if (e->type() == QEvent::Paint) {
+            ++count;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
         return false;
     }
 };
 
-// The focus moving inside the form in front leaves its frame as it is drawn; the focus going into a form
+// The focus moving inside the form in front leaves its frame as it is drawn, and of the form only the box
+// that gains or loses it, also when the focus passes through the form itself; the focus going into a form
 // behind brings that form's frame to the front, and both title bars are drawn again.
 TEST_F(MainWindowTest, AFocusMoveRepaintsAFrameOnlyWhenItComesToTheFront)
 {
@@ -323,12 +330,16 @@ TEST_F(MainWindowTest, AFocusMoveRepaintsAFrameOnlyWhenItComesToTheFront)
     ASSERT_EQ(window->workArea()->activeSubWindow(), front->parentWidget());
     PaintsOf frontFrame(front->parentWidget());
     PaintsOf behindFrame(behind->parentWidget());
+    PaintsOf frontForm(front);
     QWidget* box = front->control(QStringLiteral("naam"))->focusWidget();
     for (QWidget* w : {static_cast<QWidget*>(front), box, static_cast<QWidget*>(front), box}) {
         w->setFocus(Qt::TabFocusReason);
         Driver::settle();
     }
     EXPECT_EQ(frontFrame.count, 0);
+    EXPECT_TRUE(frontForm.painted.subtracted(QRect(box->mapTo(front, QPoint()), box->size())).isEmpty())
+        << "the form painted " << frontForm.painted.boundingRect().width() << "x"
+        << frontForm.painted.boundingRect().height();
 
     behind->control(QStringLiteral("naam"))->focusWidget()->setFocus(Qt::MouseFocusReason);
     Driver::settle();
