@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <typeinfo>
 
 namespace orv::ui {
 
@@ -316,6 +317,9 @@ private:
     }
 };
 
+// A page of a frame with tabs paints the frame's pane under itself. The widgets that stand on it through plain
+// panels (a box, a button, a grid, a group) paint the pane under themselves too, so that a key typed in a box
+// repaints that box alone, not the page and the panels around it first.
 class TabPage final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -324,9 +328,18 @@ protected:
     bool event(QEvent* e) override
     {
         // A frame in document mode draws no pane: its pages let the form show through.
-        if (e->type() == QEvent::Show)
+        if (e->type() == QEvent::Show) {
             setAttribute(Qt::WA_OpaquePaintEvent, frame() && !frame()->documentMode());
+            if (testAttribute(Qt::WA_OpaquePaintEvent))
+                standOnPage(*this);
+        }
         return QWidget::event(e);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            paintUnder(*static_cast<QWidget*>(o));
+        return false;
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -340,19 +353,92 @@ protected:
                 parentWidget()->update(geometry());
             return;
         }
-        const QStyleOptionTabWidgetFrame option = tabs->pane();
-        QPainter painter(this);
-        if (const std::optional<QColor> flat = flatPane(*tabs, option)) {
-            painter.fillRect(rect(), *flat);
-            return;
-        }
-        tabs->paintPane(painter, *this, option);
+        paintPane(*this, *tabs);
     }
 
 private:
     [[nodiscard]] const TabFrame* frame() const
     {
         return parentWidget() ? dynamic_cast<const TabFrame*>(parentWidget()->parentWidget()) : nullptr;
+    }
+
+    // The pane of `tabs` painted on `w`, the page or a widget on it, where it lies under `w`.
+    void paintPane(QWidget& w, const TabFrame& tabs)
+    {
+        const QStyleOptionTabWidgetFrame option = tabs.pane();
+        QPainter painter(&w);
+        if (const std::optional<QColor> flat = flatPane(tabs, option)) {
+            painter.fillRect(w.rect(), *flat);
+            return;
+        }
+        tabs.paintPane(painter, w, option);
+    }
+
+    // A panel that paints nothing of its own: what lies under it is the page.
+    static bool plain(const QWidget& w)
+    {
+        return typeid(w) == typeid(QWidget) && !w.autoFillBackground() && !w.testAttribute(Qt::WA_OpaquePaintEvent)
+            && !w.graphicsEffect();
+    }
+
+    // Each widget on `panel` that paints (not through the panels) is told to paint the pane under itself.
+    // Those that paint their whole rectangle themselves are left as they are.
+    void standOnPage(QWidget& panel)
+    {
+        for (QObject* o : panel.children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow())
+                continue;
+            if (plain(*w)) {
+                standOnPage(*w);
+                continue;
+            }
+            if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->autoFillBackground() || w->graphicsEffect()
+                || !w->mask().isEmpty())
+                continue;
+            w->setAttribute(Qt::WA_OpaquePaintEvent);
+            w->installEventFilter(this);
+        }
+    }
+
+    // Under `w` lies the page's pane alone: the panels between paint nothing, and no widget lower in the
+    // stack of any of them overlaps it.
+    [[nodiscard]] bool onPane(const QWidget& w) const
+    {
+        const QWidget* child = &w;
+        for (const QWidget* p = w.parentWidget(); p; child = p, p = p->parentWidget()) {
+            const QRect at = child->geometry();
+            for (const QObject* o : p->children()) {
+                if (o == child)
+                    break;
+                const auto* below = qobject_cast<const QWidget*>(o);
+                if (below && !below->isWindow() && below->isVisible() && below->geometry().intersects(at))
+                    return false;
+            }
+            if (p == this)
+                return true;
+            if (!plain(*p))
+                return false;
+        }
+        return false;
+    }
+
+    // Before a widget on the page paints itself: the pane under it. One that no longer stands on the pane
+    // alone (moved, or the frame put in document mode) is painted from the page up again from now on.
+    void paintUnder(QWidget& w)
+    {
+        if (!w.testAttribute(Qt::WA_OpaquePaintEvent))
+            return;
+        const TabFrame* tabs = frame();
+        const bool pane = testAttribute(Qt::WA_OpaquePaintEvent) && tabs && !tabs->documentMode();
+        if (pane)
+            paintPane(w, *tabs);
+        if (!pane || !onPane(w)) {
+            w.removeEventFilter(this);
+            w.setAttribute(Qt::WA_OpaquePaintEvent, false);
+            if (QWidget* parent = w.parentWidget())
+                parent->update(w.geometry());
+        }
     }
 
     // A style draws the inside of a pane in one colour, mostly: the colour under the whole page when it is so,

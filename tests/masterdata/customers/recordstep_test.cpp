@@ -106,7 +106,7 @@ TEST_P(RecordStep, AStepToTheNextCustomerStaysWithinItsStatementsAndPaints)
 
     const Work front = next(*f, 4);
     EXPECT_LE(front.statements, 5) << "statements a step, first page in front";
-    EXPECT_LE(front.paints, 15) << "paint events a step, first page in front";
+    EXPECT_LE(front.paints, 10) << "paint events a step, first page in front";
     EXPECT_EQ(total(*f), QStringLiteral("Totaal: 0,00")) << "the hidden history was not read";
     // The contacts behind their hidden page are read when it comes to the front, for the customer shown.
     page(*f, "kontakt");
@@ -129,7 +129,7 @@ TEST_P(RecordStep, AStepToTheNextCustomerStaysWithinItsStatementsAndPaints)
     EXPECT_TRUE(shown.contains(QStringLiteral("00000103"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("00000093"))) << shown.toStdString();
     EXPECT_LE(history.statements, front.statements + 2) << "the history costs its own few statements";
-    EXPECT_LE(history.paints, 15) << "paint events a step, history in front";
+    EXPECT_LE(history.paints, 10) << "paint events a step, history in front";
     // An edit reads the contacts at once, their page hidden or not: what is stored is this customer's.
     f->nvgonext(); // behind the history page
     ASSERT_TRUE(f->nvedit());

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <map>
+#include <vector>
 
 using namespace orv;
 using namespace orv::ui;
@@ -198,8 +199,9 @@ public:
 };
 
 // A change on a page of tabs is painted from the page up: the form and the frame of pages are not painted
-// again, and what the page paints under its widgets is the frame's pane, as the frame would paint it. A frame
-// in document mode has no pane: its page shows the form through.
+// again, and what the page paints under its widgets is the frame's pane, as the frame would paint it. A box
+// or a group on the page paints the pane under itself: a change in it paints that box (or group) alone.
+// A frame in document mode has no pane: its page shows the form through.
 TEST(Layout, AChangeOnATabPageIsPaintedFromThePageAsTheFrameWouldPaintIt)
 {
     for (const bool documentMode : {false, true}) {
@@ -236,19 +238,41 @@ TEST(Layout, AChangeOnATabPageIsPaintedFromThePageAsTheFrameWouldPaintIt)
         if (!documentMode) {
             EXPECT_EQ(paints.of[&f], 0);
             EXPECT_EQ(paints.of[tabs], 0);
+            EXPECT_EQ(paints.of[page], 0);
+            EXPECT_EQ(paints.of[box->parentWidget()], 0);
         }
         EXPECT_NE(changed, before) << "document mode " << documentMode;
 
-        // The same screen painted from the form down, the page see-through: also after the pane's colours
-        // changed.
+        // A box in a group typed in paints from the group, which paints the pane under itself.
+        PaintsOf typed;
+        QWidget* price = f.control(QStringLiteral("f_prijs"))->focusWidget();
+        price->setFocus();
+        QTest::keyClicks(price, QStringLiteral("12"));
+        const QImage typedIn = shown();
+        qApp->removeEventFilter(&typed);
+        EXPECT_GE(typed.of[price], 1);
+        if (!documentMode) {
+            EXPECT_EQ(typed.of[page], 0);
+            EXPECT_EQ(typed.of[tabs], 0);
+        }
+
+        // The same screen painted from the form down, the page and everything on it see-through: also after
+        // the pane's colours changed.
         const auto asTheFramePaintsIt = [&](const QImage& seen) {
-            const bool opaque = page->testAttribute(Qt::WA_OpaquePaintEvent);
-            page->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            std::vector<QWidget*> opaque;
+            QList<QWidget*> painting = page->findChildren<QWidget*>();
+            painting << page;
+            for (QWidget* w : painting)
+                if (w->testAttribute(Qt::WA_OpaquePaintEvent) && !w->autoFillBackground()) {
+                    opaque.push_back(w);
+                    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+                }
             f.repaint();
             EXPECT_EQ(shown(), seen) << "document mode " << documentMode;
-            page->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+            for (QWidget* w : opaque)
+                w->setAttribute(Qt::WA_OpaquePaintEvent, true);
         };
-        asTheFramePaintsIt(changed);
+        asTheFramePaintsIt(typedIn);
         QPalette colours = tabs->palette();
         colours.setColor(QPalette::Window, QColor(0xe0, 0xc0, 0x90));
         colours.setColor(QPalette::Button, QColor(0xd0, 0xa0, 0x60));

@@ -1101,9 +1101,9 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         if (!sqlite && i > 0)
             EXPECT_LE(perLine[i].trips, i < 3 ? 14 : 12) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
-        // Each key paints the box it changed and the panels of its page under it, never the form or the frame
-        // of pages around the page, nor the grid's header; the first line also types its group.
-        EXPECT_LE(perLine[i].paints, 144) << "line " << i + 1;
+        // Each key paints the box it changed, not the panels and the page under it, never the form or the
+        // frame of pages around the page, nor the grid's header; the first line also types its group.
+        EXPECT_LE(perLine[i].paints, 55) << "line " << i + 1;
         // The lines grid paints the new line and the one it leaves, not the rows above them.
         EXPECT_LE(gridRows[i], 2) << "line " << i + 1;
     }
