@@ -535,12 +535,6 @@ void FormWindow::bringFrameForward(bool centred, bool onTop)
     w->activateWindow();
 }
 
-// The form shows nothing of its own focus: the focus passing through it on the way to a box (a new record,
-// a new line, the form coming to the front) repaints none of it.
-void FormWindow::focusInEvent(QFocusEvent*) { }
-
-void FormWindow::focusOutEvent(QFocusEvent*) { }
-
 void FormWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);

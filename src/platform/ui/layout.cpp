@@ -424,21 +424,21 @@ private:
     }
 
     // Before a widget on the page paints itself: the pane under it. One that no longer stands on the pane
-    // alone (moved, or the frame put in document mode) is painted from the page up again from now on.
+    // alone (moved elsewhere, overlapping another, or the frame put in document mode) is painted from the
+    // page up again, at once and from now on.
     void paintUnder(QWidget& w)
     {
         if (!w.testAttribute(Qt::WA_OpaquePaintEvent))
             return;
         const TabFrame* tabs = frame();
-        const bool pane = testAttribute(Qt::WA_OpaquePaintEvent) && tabs && !tabs->documentMode();
-        if (pane)
+        if (testAttribute(Qt::WA_OpaquePaintEvent) && tabs && !tabs->documentMode() && onPane(w)) {
             paintPane(w, *tabs);
-        if (!pane || !onPane(w)) {
-            w.removeEventFilter(this);
-            w.setAttribute(Qt::WA_OpaquePaintEvent, false);
-            if (QWidget* parent = w.parentWidget())
-                parent->update(w.geometry());
+            return;
         }
+        w.removeEventFilter(this);
+        w.setAttribute(Qt::WA_OpaquePaintEvent, false);
+        if (QWidget* parent = w.parentWidget())
+            parent->update(w.geometry());
     }
 
     // A style draws the inside of a pane in one colour, mostly: the colour under the whole page when it is so,

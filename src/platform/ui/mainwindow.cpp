@@ -98,11 +98,15 @@ protected:
         return QMdiSubWindow::event(e);
     }
 
-    // The same, when the request reaches the form inside.
+    // The same, when the request reaches the form inside. A form shows nothing of its own focus: the focus
+    // passing through it on the way to a box (a new record, a new line, the form coming to the front)
+    // repaints none of it.
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::LayoutRequest && o == widget() && !limitsChanged(formLimits_))
             return false; // the form's own layout has done its work
+        if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && o == widget())
+            return true;
         return QMdiSubWindow::eventFilter(o, e);
     }
 

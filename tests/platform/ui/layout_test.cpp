@@ -273,6 +273,17 @@ TEST(Layout, AChangeOnATabPageIsPaintedFromThePageAsTheFrameWouldPaintIt)
                 w->setAttribute(Qt::WA_OpaquePaintEvent, true);
         };
         asTheFramePaintsIt(typedIn);
+
+        // A label laid over the box paints from the page up, and the box shows under it.
+        auto* over = new QLabel(QStringLiteral("erover"), page);
+        over->setGeometry(QRect(box->mapTo(page, QPoint(10, 2)), QSize(80, 30)));
+        over->show();
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(0);
+        shown();
+        over->setText(QStringLiteral("er overheen"));
+        const QImage overlaid = shown();
+        asTheFramePaintsIt(overlaid);
         QPalette colours = tabs->palette();
         colours.setColor(QPalette::Window, QColor(0xe0, 0xc0, 0x90));
         colours.setColor(QPalette::Button, QColor(0xd0, 0xa0, 0x60));
