@@ -22,6 +22,10 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <array>
+#include <utility>
+#include <vector>
+
 namespace orv::ui {
 
 namespace {
@@ -29,8 +33,9 @@ namespace {
 // The frame of a form in the work area. The work area repaints a frame's title bar and border at every
 // change of focus inside its form, although an active frame looks the same whichever box has the focus: a
 // move of the focus inside the frame in front is kept from the frame, the others (the frame or its form
-// coming to the front) reach it. What it paints it keeps as a picture and copies, drawing it anew only after
-// something it shows changed (size, title, state, the mouse over it, the style).
+// coming to the front) reach it. What it paints around its form it keeps as a picture, one in front and one
+// behind, and copies, drawing it anew only after something it shows changed (size, title, state, the mouse
+// over it, the style): a frame sent behind another and brought to the front again is not drawn again.
 // Its icon is drawn in the title bar's own ink: the title bar of the frame in front has the accent's colour.
 class FormFrame final : public QMdiSubWindow {
 public:
@@ -61,9 +66,11 @@ protected:
             const bool inFront = windowState() & Qt::WindowActive;
             if (inFront != drawnInFront_) {
                 drawnInFront_ = inFront;
+                // The icon of each state is in that state's picture.
+                followingState_ = true;
                 setWindowIcon(inFront ? iconInFront_ : icon_);
+                followingState_ = false;
             }
-            picture_ = QPixmap();
             return handled;
         }
         // A form asks its layout again whenever a label in it gets another text, and the frame then works out
@@ -85,12 +92,15 @@ protected:
         case QEvent::PaletteChange:
         case QEvent::FontChange:
         case QEvent::WindowIconChange:
+            if (!followingState_)
+                pictures_ = {};
+            break;
         case QEvent::WindowTitleChange:
         case QEvent::ModifiedChange:
         case QEvent::EnabledChange:
         case QEvent::ActivationChange:
         case QEvent::Resize:
-            picture_ = QPixmap();
+            pictures_ = {};
             break;
         default:
             break;
@@ -113,7 +123,7 @@ protected:
     void paintEvent(QPaintEvent* e) override
     {
         if (!upToDate()) {
-            picture_ = QPixmap();
+            picture() = {};
             QMdiSubWindow::paintEvent(e);
             if (!drawing_ && !queued_) {
                 // The picture is taken after this paint, outside it.
@@ -124,7 +134,8 @@ protected:
         }
         QPainter p(this);
         p.setClipRegion(e->region());
-        p.drawPixmap(0, 0, picture_);
+        for (const auto& [at, strip] : picture().strips)
+            p.drawPixmap(at.topLeft(), strip);
     }
 
 private:
@@ -143,45 +154,67 @@ private:
         return true;
     }
 
+    // What the frame paints around its form, in one state: the strips of the title bar and the border.
+    struct Picture {
+        std::vector<std::pair<QRect, QPixmap>> strips;
+        QRect form;
+        QSize size;
+        Qt::WindowStates states;
+        QString title;
+        qreal scale = 0;
+    };
+
+    Picture& picture() { return pictures_[windowState() & Qt::WindowActive ? 1 : 0]; }
+    [[nodiscard]] const Picture& picture() const { return pictures_[windowState() & Qt::WindowActive ? 1 : 0]; }
+
+    // The form inside paints its own background: the frame shows nothing under it.
+    [[nodiscard]] QRect formArea() const
+    {
+        QWidget* form = widget();
+        return form && form->isVisible() && form->autoFillBackground() ? form->geometry() : QRect();
+    }
+
     [[nodiscard]] bool upToDate() const
     {
-        return !drawing_ && !picture_.isNull() && drawnSize_ == size() && drawnStates_ == windowState()
-            && drawnTitle_ == windowTitle() && qFuzzyCompare(picture_.devicePixelRatio(), devicePixelRatioF());
+        const Picture& p = picture();
+        return !drawing_ && !p.strips.empty() && p.size == size() && p.states == windowState()
+            && p.title == windowTitle() && p.form == formArea() && qFuzzyCompare(p.scale, devicePixelRatioF());
     }
 
     void takePicture()
     {
         queued_ = false;
-        // Only the frame in front keeps a picture: the others are seldom painted.
-        if (!isVisible() || upToDate() || !(windowState() & Qt::WindowActive))
+        if (!isVisible() || upToDate())
             return;
-        const qreal scale = devicePixelRatioF();
-        QPixmap picture(size() * scale);
-        picture.setDevicePixelRatio(scale);
-        picture.fill(Qt::transparent);
+        Picture taken;
+        taken.scale = devicePixelRatioF();
+        taken.form = formArea();
+        const QRegion edges = QRegion(rect()).subtracted(taken.form);
+        QPixmap whole(size() * taken.scale);
+        whole.setDevicePixelRatio(taken.scale);
+        whole.fill(Qt::transparent);
         drawing_ = true;
-        render(&picture, QPoint(), QRegion(rect()), QWidget::DrawWindowBackground);
+        render(&whole, QPoint(), edges, QWidget::DrawWindowBackground);
         drawing_ = false;
-        picture_ = picture;
-        drawnSize_ = size();
-        drawnStates_ = windowState();
-        drawnTitle_ = windowTitle();
+        for (const QRect& r : edges) {
+            QPixmap strip = whole.copy(QRectF(QPointF(r.topLeft()) * taken.scale, QSizeF(r.size()) * taken.scale).toRect());
+            strip.setDevicePixelRatio(taken.scale);
+            taken.strips.emplace_back(r, strip);
+        }
+        taken.size = size();
+        taken.states = windowState();
+        taken.title = windowTitle();
+        picture() = std::move(taken);
         // Shown from the picture at once: a picture differs from the frame drawn directly by a shade here
-        // and there, and the frame in front may not be painted again for long. The form inside paints its
-        // own background and stays as it is.
-        QRegion edges(rect());
-        if (QWidget* form = widget(); form && form->isVisible() && form->autoFillBackground())
-            edges -= form->geometry();
+        // and there, and the frame may not be painted again for long.
         update(edges);
     }
 
     Limits ownLimits_, formLimits_;
     QIcon icon_, iconInFront_;
     bool drawnInFront_ = false;
-    QPixmap picture_;
-    QSize drawnSize_;
-    Qt::WindowStates drawnStates_;
-    QString drawnTitle_;
+    std::array<Picture, 2> pictures_; // behind, in front
+    bool followingState_ = false;
     bool drawing_ = false;
     bool queued_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QRegion>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -346,6 +348,37 @@ TEST_F(MainWindowTest, AFocusMoveRepaintsAFrameOnlyWhenItComesToTheFront)
     EXPECT_EQ(window->workArea()->activeSubWindow(), behind->parentWidget());
     EXPECT_GT(frontFrame.count, 0);
     EXPECT_GT(behindFrame.count, 0);
+}
+
+// A frame sent behind another and brought to the front again shows itself as it did each time, from the
+// pictures it keeps of both states; a title given to it while behind is shown, behind and in front.
+TEST_F(MainWindowTest, AFrameShownAgainInEitherStateShowsWhatItShowsNow)
+{
+    FakeForm* first = open();
+    FakeForm* second = open();
+    auto* one = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    auto* other = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    ASSERT_TRUE(one && other);
+    other->move(one->geometry().bottomRight() + QPoint(20, 20));
+    const auto seen = [&](QMdiSubWindow* front) {
+        window->workArea()->setActiveSubWindow(front);
+        QTest::qWait(20);
+        Driver::settle();
+        const QRect at(one->mapTo(window.get(), QPoint()), one->size());
+        return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage().copy(at);
+    };
+    const QImage inFront = seen(one);
+    const QImage behind = seen(other);
+    EXPECT_NE(inFront, behind);
+    EXPECT_EQ(seen(one), inFront);
+    EXPECT_EQ(seen(other), behind);
+    one->setWindowTitle(QStringLiteral("Een andere titel"));
+    const QImage renamedBehind = seen(other);
+    EXPECT_NE(renamedBehind, behind);
+    const QImage renamed = seen(one);
+    EXPECT_NE(renamed, inFront);
+    EXPECT_EQ(seen(other), renamedBehind);
+    EXPECT_EQ(seen(one), renamed);
 }
 
 TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
