@@ -83,9 +83,11 @@ void PageFrame::refresh()
         return;
     // Hidden while a new key is typed, unless the frame is for every state.
     tabs_->setVisible(editWhen == ui::EditWhen::Always || form_->state() != ui::FormState::NewKey);
+    // A tab bar repaints itself whole at every tab enabled, also one that was: only a change is passed on.
     for (int i = 0; i < tabs_->count(); ++i)
         if (PageDef* d = defOf(i); d && d->enableOnlyIf)
-            tabs_->setTabEnabled(i, d->enableOnlyIf());
+            if (const bool on = d->enableOnlyIf(); on != tabs_->isTabEnabled(i))
+                tabs_->setTabEnabled(i, on);
 }
 
 void PageFrame::requery(bool force)

@@ -9,6 +9,7 @@
 #include "framework/properties.h"
 #include "platform/ui/grid.h"
 
+#include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -104,6 +105,26 @@ TEST_F(PageFrameTest, PagesAreMadeEnabledAndTranslatedByTheirConditions)
     drive.key(*without, Qt::Key_Escape);
     EXPECT_TRUE(tabs->isVisible());
     drive.verifyMessages();
+
+    // A refresh that leaves every tab as it was repaints none of the tab bar; one that disables a tab does.
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    Driver::settle();
+    tabs->tabBar()->installEventFilter(&paints);
+    without->frame->refresh();
+    Driver::settle();
+    EXPECT_EQ(paints.count, 0);
+    without->infoOn = false;
+    without->frame->refresh();
+    Driver::settle();
+    EXPECT_FALSE(tabs->isTabEnabled(2));
+    EXPECT_GE(paints.count, 1);
 }
 
 TEST_F(PageFrameTest, APageOfLinesTakesTheLineCommandsOnlyWhileTheRecordIsEdited)
