@@ -21,8 +21,12 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QWidget>
+
+#include <memory>
+#include <unordered_map>
 
 namespace orv::ui::theme {
 namespace {
@@ -315,6 +319,149 @@ void setRoleColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
     setRoleColours(w, role, p);
 }
 
+// ---------------------------------------------------------------- the text of a control
+//
+// Labels, buttons, check and choice boxes draw their text through the style at every paint, and the painter
+// lays a text out anew each time it is drawn in a rectangle. A text of one plain line is laid out here once
+// per font and kept, and drawn where and as the painter would have drawn it: placed by the same alignment,
+// clipped to the rectangle only when it does not fit. Anything else (several lines, tabs, mnemonics, wrapping,
+// right to left, decorations, a transformed painter) is drawn by the painter as before.
+
+struct KeptLine {
+    QTextLayout layout;
+    qreal width = 0; // the line's natural width
+    qreal height = 0; // its ascent and descent, unrounded
+};
+
+struct KeptLineKey {
+    QString text;
+    QFont font;
+    int dpi;
+    Qt::LayoutDirection direction;
+    bool operator==(const KeptLineKey& o) const
+    {
+        return dpi == o.dpi && direction == o.direction && text == o.text && font == o.font;
+    }
+};
+
+struct KeptLineHash {
+    size_t operator()(const KeptLineKey& k) const { return qHashMulti(0, k.text, k.font, k.dpi, k.direction); }
+};
+
+// The direction the painter lays a text out in, as the flags and the painter give it.
+Qt::LayoutDirection textDirection(const QPainter* p, int flags)
+{
+    return flags & Qt::TextForceLeftToRight ? Qt::LeftToRight : p->layoutDirection();
+}
+
+bool plainLine(const QPainter* p, int flags, const QString& text)
+{
+    constexpr int laidOtherwise = Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextJustificationForced
+        | Qt::AlignJustify | Qt::TextDontPrint | Qt::TextForceRightToLeft;
+    if (flags & laidOtherwise)
+        return false;
+    if (textDirection(p, flags) == Qt::RightToLeft)
+        return false;
+    if (p->deviceTransform().type() > QTransform::TxTranslate)
+        return false;
+    const QFont& f = p->font();
+    if (f.underline() || f.overline() || f.strikeOut())
+        return false;
+    const bool mnemonics = flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Controls break or replace (line ends, tabs, the variants' separator), '&' marks a mnemonic.
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029 || (mnemonics && u == u'&'))
+            return false;
+        // Nothing that could turn the line right to left, where it is left to the text to say.
+        if (c.isSurrogate())
+            return false;
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDF:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return !text.isEmpty();
+}
+
+const KeptLine& keptLine(const QString& text, const QFont& font, int dpi, Qt::LayoutDirection direction)
+{
+    static std::unordered_map<KeptLineKey, std::unique_ptr<KeptLine>, KeptLineHash> kept;
+    KeptLineKey key {text, font, dpi, direction};
+    if (auto it = kept.find(key); it != kept.end())
+        return *it->second;
+    if (kept.size() > 2000)
+        kept.clear();
+    auto line = std::make_unique<KeptLine>();
+    QTextLayout& layout = line->layout;
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    l.setLineWidth(0x01000000);
+    l.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    line->width = std::max<qreal>(0, l.naturalTextWidth());
+    line->height = l.ascent() + l.descent();
+    return *kept.emplace(std::move(key), std::move(line)).first->second;
+}
+
+// Draws a plain line of text in a rectangle as QPainter::drawText(rect, flags, text) does; false when the
+// text is not one the kept lines serve.
+bool drawKeptLine(QPainter* p, const QRect& rect, int flags, const QString& text)
+{
+    if (!plainLine(p, flags, text))
+        return false;
+    if (p->pen().style() == Qt::NoPen)
+        return true;
+    const QPaintDevice* device = p->device();
+    const KeptLine& kept = keptLine(text, p->font(), device ? device->logicalDpiY() : 0, textDirection(p, flags));
+    const QRectF r(rect);
+    qreal y = 0;
+    qreal x = 0;
+    if (flags & Qt::AlignBottom)
+        y = r.height() - kept.height;
+    else if (flags & Qt::AlignVCenter)
+        y = (r.height() - kept.height) / 2;
+    if (flags & Qt::AlignRight)
+        x = r.width() - kept.width;
+    else if (flags & Qt::AlignHCenter)
+        x = (r.width() - kept.width) / 2;
+    const bool clip = !(flags & Qt::TextDontClip) && !r.contains(QRectF(r.x() + x, r.y() + y, kept.width, kept.height));
+    if (clip) {
+        p->save();
+        p->setClipRect(r, Qt::IntersectClip);
+    }
+    const QTextLine line = kept.layout.lineAt(0);
+    const qreal advance = line.horizontalAdvance();
+    x = 0;
+    if (flags & Qt::AlignRight)
+        x = r.width() - advance;
+    else if (flags & Qt::AlignHCenter)
+        x = (r.width() - advance) / 2;
+    line.draw(p, QPointF(r.x() + x, r.y() + y));
+    if (clip)
+        p->restore();
+    return true;
+}
+
 // The program's style: the base style, with text boxes, text areas, spin and check boxes drawn from the
 // theme's colours and the controls' marks. A text box inside a choice or spin box is framed by its
 // container, as in the base style. The window's chrome (menus, tool and status bars) keeps its own style
@@ -533,6 +680,23 @@ public:
             }
         }
         QProxyStyle::drawComplexControl(cc, opt, p, w);
+    }
+
+    // As the base style draws an item's text, with the text of one plain line laid out once.
+    void drawItemText(QPainter* p, const QRect& rect, int flags, const QPalette& pal, bool enabled, const QString& text,
+                      QPalette::ColorRole role) const override
+    {
+        if (text.isEmpty())
+            return;
+        if (!plainLine(p, flags, text)) {
+            QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
+            return;
+        }
+        const QPen saved = p->pen();
+        if (role != QPalette::NoRole)
+            p->setPen(QPen(pal.brush(role), saved.widthF()));
+        drawKeptLine(p, rect, flags, text);
+        p->setPen(saved);
     }
 
     bool eventFilter(QObject* o, QEvent* e) override

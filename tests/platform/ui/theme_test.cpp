@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -288,6 +289,62 @@ TEST_F(Theme, ASearchMarkedBoxShowsItsTextWhiteOnlyWhileItCanBeTypedIn)
     EXPECT_EQ(box.palette().color(QPalette::Text), QColor(Qt::white));
     box.setReadOnly(true);
     EXPECT_EQ(box.palette().color(QPalette::Text), theme::colours().text);
+}
+
+TEST_F(Theme, AControlsTextIsDrawnAsTheBaseStyleDrawsIt)
+{
+    // Texts kept laid out and texts the painter lays out itself, over a table of alignments, rectangles
+    // that fit or cut the text, states and fonts: every pixel as the base style draws it.
+    std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+    QStyle* ours = qApp->style();
+    QPalette pal = qApp->palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x10, 0x10));
+    QFont bold = qApp->font();
+    bold.setBold(true);
+    QFont large = qApp->font();
+    large.setPointSizeF(13.5);
+    QFont underlined = qApp->font();
+    underlined.setUnderline(true);
+    const QString texts[] = {QStringLiteral("Klant"),        QStringLiteral("Totaal excl. btw 1.234,56 EUR"),
+                             QStringLiteral("Crème brûlée"), QStringLiteral("  Ingesprongen"),
+                             QStringLiteral("&Opslaan"),     QStringLiteral("Twee\nregels"),
+                             QStringLiteral("Tab\tstop"),    QStringLiteral("Eind ")};
+    const int flags[] = {Qt::AlignLeft | Qt::AlignVCenter,
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         Qt::AlignCenter,
+                         Qt::AlignLeft | Qt::AlignTop,
+                         Qt::AlignRight | Qt::AlignBottom,
+                         Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic,
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine};
+    const QRect rects[] = {QRect(3, 5, 220, 27), QRect(7, 2, 41, 9), QRect(0, 0, 1, 30)};
+    for (const QFont& font : {qApp->font(), bold, large, underlined})
+        for (const QString& text : texts)
+            for (int f : flags)
+                for (const QRect& r : rects)
+                    for (bool enabled : {true, false})
+                        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::NoRole}) {
+                            const auto drawn = [&](const QStyle* style) {
+                                QImage img(240, 40, QImage::Format_ARGB32_Premultiplied);
+                                img.fill(QColor(0xf4, 0xf6, 0xf9));
+                                QPainter p(&img);
+                                p.setFont(font);
+                                p.setPen(QColor(0x20, 0x60, 0x30));
+                                p.translate(2, 1);
+                                QPalette shown = pal;
+                                if (!enabled)
+                                    shown.setCurrentColorGroup(QPalette::Disabled);
+                                // Twice: the second draws the line now kept.
+                                for (int i = 0; i < 2; ++i)
+                                    style->drawItemText(&p, r, f, shown, enabled, text, role);
+                                p.drawLine(0, 39, 239, 39); // the pen is given back as it was
+                                return img;
+                            };
+                            ASSERT_EQ(drawn(ours), drawn(base.get()))
+                                << text.toStdString() << " flags " << f << " in " << r.width() << "x" << r.height()
+                                << " enabled " << enabled << " role " << role << " " << font.toString().toStdString();
+                        }
 }
 
 TEST_F(Theme, OnlyTheWindowsChromeGoesThroughAStyleSheet)
