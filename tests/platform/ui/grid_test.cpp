@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -335,6 +336,56 @@ public:
 
 // A grid shown again after a change of its lines keeps its rows: only the cells that changed are painted,
 // a line added after the last is added, and what it shows is always what the lines hold.
+// The grid's cells look as the item view's own drawing draws them: texts that fit and texts cut off, empty
+// cells, a coloured column, the selected row, a disabled grid, the focused cell.
+TEST_F(GridTest, CellsArePaintedAsTheItemViewPaintsThem)
+{
+    auto cursor = std::make_unique<data::Cursor>(data::CursorDef::like(klant(), QStringLiteral("c"), false),
+                                                 QStringLiteral("c"));
+    const auto add = [&](const QString& code, const QString& naam, qint64 saldo) {
+        data::Record r(cursor->table());
+        r.setValue(0, Value(code));
+        r.setValue(1, Value(naam));
+        r.setValue(2, Value(Decimal(saldo)));
+        cursor->addRow(r);
+    };
+    add(QStringLiteral("1"), QStringLiteral("Peeters"), 1250);
+    add(QStringLiteral("2"), QStringLiteral("Aerts & Zonen, groothandel in bouwmaterialen en sanitair"), -3);
+    add(QString(), QString(), 0);
+    add(QStringLiteral("4"), QStringLiteral("Maes"), 123456789);
+    cursor->goTo(2);
+    const auto& t = cursor->table();
+    ui::GridColumn coloured = ui::GridColumn::of({&t, 0});
+    coloured.background = 0xffeedd;
+    ui::GridColumn figures = ui::GridColumn::of({&t, 2});
+    figures.alignment = Qt::AlignLeft;
+    grid->setSource(*cursor, {coloured, ui::GridColumn::of({&t, 1}), figures});
+    QTableView* view = grid->view();
+    view->setColumnWidth(1, 140);
+    const auto picture = [&] {
+        Driver::settle();
+        return grid->grab().toImage();
+    };
+    const auto asTheViewPaints = [&](const std::function<void()>& state) {
+        QAbstractItemDelegate* cells = view->itemDelegate();
+        QStyledItemDelegate plain;
+        state();
+        const QImage ours = picture();
+        view->setItemDelegate(&plain);
+        const QImage theirs = picture();
+        view->setItemDelegate(cells);
+        return ours == theirs;
+    };
+    EXPECT_TRUE(asTheViewPaints([&] { view->clearFocus(); }));
+    EXPECT_TRUE(asTheViewPaints([&] { grid->setEnabled(false); }));
+    // The focus on the empty cell (a cell's text is placed otherwise than the item view places it).
+    EXPECT_TRUE(asTheViewPaints([&] {
+        grid->setEnabled(true);
+        view->setCurrentIndex(view->model()->index(2, 0));
+        view->setFocus();
+    }));
+}
+
 TEST_F(GridTest, AGridShownAgainPaintsOnlyTheCellsThatChanged)
 {
     auto cursor = std::make_unique<data::Cursor>(data::CursorDef::like(klant(), QStringLiteral("c"), false),
