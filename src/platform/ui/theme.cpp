@@ -80,13 +80,26 @@ QColor compareFill(const QWidget* w)
     return {};
 }
 
-FieldLook fieldLook(const QLineEdit* e, bool focus)
+// The marks of a text box that its frame follows.
+struct BoxMarks {
+    bool box = false; // shows its state by being read-only
+    bool browsing = false;
+    bool mandatory = false;
+    QColor compare; // a search mark's fill, or none
+};
+
+BoxMarks boxMarks(const QLineEdit* e)
+{
+    return {marked(e, "box", "true"), marked(e, "editable", "false"), marked(e, "mandatory", "true"), compareFill(e)};
+}
+
+FieldLook fieldLook(const QLineEdit* e, const BoxMarks& marks, bool focus)
 {
     const Colours& c = colours();
-    const bool readOnlyBox = e->isReadOnly() && marked(e, "box", "true");
-    const bool browsing = marked(e, "editable", "false");
-    const bool mandatory = marked(e, "mandatory", "true");
-    const QColor compare = compareFill(e);
+    const bool readOnlyBox = e->isReadOnly() && marks.box;
+    const bool browsing = marks.browsing;
+    const bool mandatory = marks.mandatory;
+    const QColor& compare = marks.compare;
     FieldLook look {c.field, c.fieldBorder};
     if (readOnlyBox)
         look.fill = c.browseField;
@@ -479,9 +492,13 @@ public:
             if (inContainer(e))
                 return;
             setTextColours(e);
-            // A box's text colour follows its being read-only.
-            if (marked(e, "box", "true"))
-                e->installEventFilter(this);
+            // The frame follows the box's marks at every paint: they are kept, and read again when a property
+            // of the box changes, rather than looked up by name each time. A box's text colour follows its
+            // being read-only.
+            if (!boxMarks_.contains(e))
+                QObject::connect(e, &QObject::destroyed, this, [this](QObject* o) { boxMarks_.remove(o); });
+            boxMarks_.insert(e, boxMarks(e));
+            e->installEventFilter(this);
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
             setRoleColour(t, QPalette::Text, c.text);
             setRoleColour(t, QPalette::Base, textAreaLook(t, false).fill);
@@ -503,6 +520,15 @@ public:
             w->setStyleSheet(chromeSheet(w));
             w->style()->polish(w);
         }
+    }
+
+    void unpolish(QWidget* w) override
+    {
+        if (boxMarks_.remove(w)) {
+            QObject::disconnect(w, &QObject::destroyed, this, nullptr);
+            w->removeEventFilter(this);
+        }
+        QProxyStyle::unpolish(w);
     }
 
     QRect subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w) const override
@@ -598,7 +624,9 @@ public:
     {
         if (pe == PE_PanelLineEdit) {
             if (const auto* e = qobject_cast<const QLineEdit*>(w); e && !inContainer(e)) {
-                paintField(p, opt->rect, fieldLook(e, opt->state & State_HasFocus));
+                const auto kept = boxMarks_.constFind(e);
+                const BoxMarks marks = kept != boxMarks_.cend() ? *kept : boxMarks(e);
+                paintField(p, opt->rect, fieldLook(e, marks, opt->state & State_HasFocus));
                 return;
             }
             if (spinOf(w) && (browsingSpin(spinOf(w)) || compareFill(spinOf(w)).isValid()))
@@ -701,9 +729,15 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::ReadOnlyChange)
-            if (auto* edit = qobject_cast<QLineEdit*>(o))
-                setTextColours(edit);
+        if (e->type() == QEvent::DynamicPropertyChange || e->type() == QEvent::ReadOnlyChange) {
+            if (auto kept = boxMarks_.find(o); kept != boxMarks_.end()) {
+                auto* edit = static_cast<QLineEdit*>(o);
+                if (e->type() == QEvent::DynamicPropertyChange)
+                    *kept = boxMarks(edit);
+                else if (kept->box)
+                    setTextColours(edit);
+            }
+        }
         return QProxyStyle::eventFilter(o, e);
     }
 
@@ -751,6 +785,8 @@ private:
         const int width = fm.size(Qt::TextShowMnemonic, g->title()).width() + 2 * groupTitlePadding;
         return QRect(r.x() + 8, r.y(), width, fm.height());
     }
+
+    QHash<const QObject*, BoxMarks> boxMarks_; // of the text boxes polished
 
     static bool chrome(const QWidget* w)
     {

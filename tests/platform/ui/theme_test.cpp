@@ -140,6 +140,32 @@ TEST_F(Theme, ATextBoxIsFilledAndBorderedAsItsMarksAndStateSay)
     }
 }
 
+TEST_F(Theme, ATextBoxsFrameFollowsItsMarksWhenTheyAreSetOnItAlone)
+{
+    // Marks set on a box already shown, without polishing it again, and its being read-only: the next paint
+    // shows each.
+    const theme::Colours& c = theme::colours();
+    Shown s;
+    const auto fill = [&] {
+        s.edit->update();
+        QApplication::processEvents();
+        return s.window.grab().toImage().pixelColor(left + 60, top + 12).name();
+    };
+    s.picture(false);
+    EXPECT_EQ(fill(), c.field.name());
+    s.edit->setProperty("mandatory", true);
+    EXPECT_EQ(fill(), c.mandatory.name());
+    s.edit->setProperty("compare", QStringLiteral("from"));
+    EXPECT_EQ(fill(), QColor(0x00, 0x80, 0x00).name());
+    s.edit->setProperty("compare", QVariant());
+    EXPECT_EQ(fill(), c.mandatory.name());
+    s.edit->setProperty("box", true);
+    s.edit->setReadOnly(true);
+    EXPECT_EQ(fill(), c.browseField.name());
+    s.edit->setReadOnly(false);
+    EXPECT_EQ(fill(), c.mandatory.name());
+}
+
 TEST_F(Theme, TheCornersOfAMandatoryBoxFollowTheMandatoryColour)
 {
     // The pixel just inside a rounded corner mixes the border with the fill; both follow the colour.
