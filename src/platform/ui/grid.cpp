@@ -49,6 +49,10 @@ public:
             return;
         // The header does not show the selection: it need not paint itself again when the row changes.
         QObject::disconnect(selectionModel(), &QItemSelectionModel::selectionChanged, horizontalHeader(), nullptr);
+        // Nor the cells (a grid's columns are sized by characters or stretched, never to their contents): a
+        // changed cell would make it measure every caption again at the next change of the row count. It
+        // follows its captions and its columns' widths as before.
+        QObject::disconnect(model, &QAbstractItemModel::dataChanged, horizontalHeader(), nullptr);
         // The first row whose place changes, noted before the header counts the rows again.
         auto from = [this](const QModelIndex& parent, int first, int) {
             if (parent.isValid())

@@ -6,6 +6,7 @@
 #include "platform/data/storage.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/gridmodel.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -384,6 +385,49 @@ TEST_F(GridTest, CellsArePaintedAsTheItemViewPaintsThem)
         view->setCurrentIndex(view->model()->index(2, 0));
         view->setFocus();
     }));
+}
+
+// The header measures its captions again when they change, not when a cell changes or lines come.
+TEST_F(GridTest, TheHeaderMeasuresItsCaptionsOnlyWhenTheyChange)
+{
+    struct Header : QHeaderView {
+        using QHeaderView::QHeaderView;
+        mutable int measured = 0;
+        QSize sectionSizeFromContents(int section) const override
+        {
+            ++measured;
+            return QHeaderView::sectionSizeFromContents(section);
+        }
+    };
+    auto* header = new Header(Qt::Horizontal);
+    grid->view()->setHorizontalHeader(header);
+    header->show();
+    auto cursor = std::make_unique<data::Cursor>(data::CursorDef::like(klant(), QStringLiteral("c"), false),
+                                                 QStringLiteral("c"));
+    const auto add = [&](const QString& naam) {
+        data::Record r(cursor->table());
+        r.setValue(1, Value(naam));
+        cursor->addRow(r);
+        cursor->goBottom();
+        grid->refreshGrid();
+        Driver::settle();
+    };
+    add(QStringLiteral("Peeters"));
+    const auto& t = cursor->table();
+    grid->setSource(*cursor, {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, 1})});
+    Driver::settle();
+    const int height = header->sizeHint().height();
+    header->measured = 0;
+    cursor->setValue(1, Value(QStringLiteral("Aerts")));
+    grid->refreshCurrentRow();
+    add(QStringLiteral("Maes"));
+    EXPECT_EQ(grid->visibleTexts().size(), 2);
+    EXPECT_EQ(header->measured, 0);
+    // A caption on two lines: the header is as high as it.
+    auto* model = static_cast<ui::GridModel*>(grid->view()->model());
+    model->setCaption(1, QStringLiteral("Naam\nvan de klant"));
+    Driver::settle();
+    EXPECT_GT(header->sizeHint().height(), height);
 }
 
 TEST_F(GridTest, AGridShownAgainPaintsOnlyTheCellsThatChanged)
