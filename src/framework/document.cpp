@@ -277,6 +277,9 @@ void DocumentBody::linkToDocument(LineController& c, const data::TextField& code
                                   const data::TextField& numberField)
 {
     c.offline = mode_ == LineMode::workingCopy;
+    // The lines of a new document are undone with it when its workstation dies before the save: until the
+    // save, which waits for the disk, they are work in progress.
+    c.inProgress = [this] { return entry_.active(); };
     c.ordered = true;
     c.codeField(code);
     if (documents::present(kindField))

@@ -282,6 +282,7 @@ void LineController::flushLine()
         if (!any)
             return;
         const auto write = [&] { db.updateRow(*basefile_, row, nullptr, true); };
+        const auto wip = provisional();
         if (liveWriter) {
             liveWriter(p.after, write);
         } else {
@@ -299,6 +300,13 @@ void LineController::flushLine()
             }
         throw;
     }
+}
+
+std::optional<data::Provisional> LineController::provisional() const
+{
+    if (inProgress && inProgress())
+        return std::optional<data::Provisional>(std::in_place, session_->database());
+    return std::nullopt;
 }
 
 void LineController::reloadLive(long long code)
@@ -336,6 +344,7 @@ void LineController::appendLine(Record line)
         // Held changes that book take their locks outside the transaction, in a write of their own.
         if (pending_ && writeBooks && writeBooks(pending_->after))
             flushLine();
+        const auto wip = provisional();
         data::Transaction tx(session_->database());
         flushLine();
         const qint64 recno = session_->database().insertRow(*basefile_, asStored(line));
@@ -557,6 +566,7 @@ void LineController::removeStored(const Record& line, const std::vector<qint64>&
                                   const std::function<void()>& alongside)
 {
     data::Database& db = session_->database();
+    const auto wip = provisional();
     const auto remove = [&] {
         for (qint64 recno : recnos)
             db.setDeleted(*basefile_, recno, true);

@@ -24,6 +24,7 @@
 
 #include "framework/detail.h"
 #include "platform/data/cursor.h"
+#include "platform/data/database.h"
 
 #include <QStringList>
 #include <functional>
@@ -117,6 +118,10 @@ public:
     // transaction; when set, `upddel` is not called for stored lines. Without it the deletion is written alone,
     // after `upddel`.
     std::function<void(const data::Record& line, const std::function<void()>& remove)> liveRemover;
+    // Live mode: whether what the lines write now is work in progress, made durable by a save to come (a new
+    // document being entered, which is undone whole when its workstation dies): its commits do not wait for
+    // the disk (see data::Provisional). Without it every write is durable.
+    std::function<bool()> inProgress;
     // Working copy: writes the line table back (`steps` does it) inside the caller's transaction; a document
     // books around it what the change of its stored lines books. `books` is false for a write that books
     // nothing (a deletion whose goods stay). Without a hook the steps run alone.
@@ -227,6 +232,8 @@ public:
     static const QString ignoreMark;
 
 private:
+    // Held around a live write: the write is work in progress when `inProgress` says so.
+    [[nodiscard]] std::optional<data::Provisional> provisional() const;
     // Writes the deletion of a live line's stored rows (and what goes `alongside`), through `liveRemover` when
     // set, else in a transaction of its own.
     void removeStored(const data::Record& line, const std::vector<qint64>& recnos,

@@ -53,8 +53,9 @@ public:
     virtual ~Connection() = default;
 
     // What the connection ran, so that a test can bound the work of a key: statements executed (BEGIN,
-    // COMMIT and savepoints among them), and durable commits, each a commit or a write outside a transaction
-    // that the engine commits on its own (SQLite; the server's own commits are not told apart).
+    // COMMIT and savepoints among them), and durable commits, each a commit that waits for the disk or a
+    // write outside a transaction that the engine commits on its own (SQLite; the server's own commits are
+    // not told apart).
     struct Activity {
         qint64 statements = 0;
         qint64 durableCommits = 0;
@@ -70,6 +71,9 @@ public:
     virtual void exec(const QString& sql) = 0;
     virtual void begin() = 0;
     virtual void commit() = 0;
+    // A transaction of work in progress (see Provisional in database.h): its commit is seen at once by every
+    // workstation but not waited for on the disk; the next durable commit makes it durable with its own.
+    virtual void beginProvisional() { begin(); }
     virtual void rollback() = 0;
     // Savepoints inside a transaction. Nothing waits for their answer, so an engine may hold them back and
     // send them with the statement that follows; a savepoint released with nothing done under it costs nothing.

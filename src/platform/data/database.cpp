@@ -99,6 +99,16 @@ SingleWrite::SingleWrite(Database& db)
         tx_.emplace(db);
 }
 
+Provisional::Provisional(Database& db) : db_(&db)
+{
+    ++db_->provisional_;
+}
+
+Provisional::~Provisional()
+{
+    --db_->provisional_;
+}
+
 // ---------------------------------------------------------------- Database
 
 std::shared_ptr<Database> Database::open(const QString& target, const Dictionary& dictionary)
@@ -153,7 +163,10 @@ void Database::afterCommit(std::function<void()> action)
 void Database::begin(Transaction::Nesting nesting)
 {
     if (depth_ == 0) {
-        connection_->begin();
+        if (provisional_ > 0)
+            connection_->beginProvisional();
+        else
+            connection_->begin();
         ++openTransactionCount;
         whole_ = nesting == Transaction::Whole;
         spoiled_ = false;

@@ -68,6 +68,24 @@ private:
     std::optional<Transaction> tx_;
 };
 
+// Work in progress, such as the lines of a document being typed. While one is held, a transaction the
+// database begins is seen by every workstation at its commit, as any other, but its commit does not wait for
+// the disk to hold it; one already open when it is taken stays as it began. The next commit made outside one
+// (the document's save) waits for the disk, and everything committed before it is on the disk with it. A
+// machine that goes down before then loses only the latest of those commits, each whole and in their order:
+// the entry is left as it stood a few keys earlier, to be undone or taken up as any entry a halted
+// workstation left half typed.
+class Provisional {
+public:
+    explicit Provisional(Database& db);
+    ~Provisional();
+    Provisional(const Provisional&) = delete;
+    Provisional& operator=(const Provisional&) = delete;
+
+private:
+    Database* db_;
+};
+
 // Who holds a lock inside this process: each data session is its own owner, so that two sessions of
 // one program see each other's locks as they see those of other programs.
 using LockOwner = const void*;
@@ -270,6 +288,8 @@ private:
     std::unordered_map<QString, std::vector<Record>> keptRows_; // by table name
     std::vector<std::pair<int, std::function<void()>>> afterCommit_; // the depth each was asked at
     int depth_ = 0;
+    int provisional_ = 0; // Provisional scopes held
+    friend class Provisional;
     bool whole_ = false; // the open transaction takes no savepoints
     bool spoiled_ = false; // a transaction nested without a savepoint was rolled back
     std::vector<bool> savepoints_; // of each nested level: whether it took a savepoint

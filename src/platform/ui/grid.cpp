@@ -49,6 +49,10 @@ public:
             return;
         // The header does not show the selection: it need not paint itself again when the row changes.
         QObject::disconnect(selectionModel(), &QItemSelectionModel::selectionChanged, horizontalHeader(), nullptr);
+        // Nor the cells (a grid's columns are sized by characters or stretched, never to their contents): a
+        // changed cell would make it measure every caption again at the next change of the row count. It
+        // follows its captions and its columns' widths as before.
+        QObject::disconnect(model, &QAbstractItemModel::dataChanged, horizontalHeader(), nullptr);
         // The first row whose place changes, noted before the header counts the rows again.
         auto from = [this](const QModelIndex& parent, int first, int) {
             if (parent.isValid())
@@ -132,8 +136,9 @@ private:
 namespace {
 
 // A cell draws its text from a layout it keeps: a grid paints its rows again at every change of a line, and
-// shaping the same texts anew each time is most of what painting a row costs. Cells with a tick, a picture
-// or more than one line are drawn as the item view draws them.
+// shaping the same texts anew each time is most of what painting a row costs. Its background is the style's
+// fill of an item, without the rest of an item's drawing, which a cell of plain text does not need. Cells with
+// a tick, a picture or more than one line are drawn as the item view draws them.
 class CellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -144,13 +149,23 @@ public:
         initStyleOption(&opt, index);
         constexpr auto other = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
             | QStyleOptionViewItem::WrapText;
-        if (opt.text.isEmpty() || (opt.features & other) || (opt.state & QStyle::State_Editing)
-            || opt.text.contains(QChar::LineFeed)) {
+        if ((opt.features & other) || (opt.state & QStyle::State_Editing) || opt.text.contains(QChar::LineFeed)) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
+        // The focused cell has the style's focus frame too, which only the whole item's drawing draws.
+        const auto background = [&] {
+            if (opt.state & QStyle::State_HasFocus)
+                style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            else
+                style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        };
+        if (opt.text.isEmpty()) {
+            background();
+            return;
+        }
         // The text's place, as the style gives it, less the margin the style keeps on either side. Where the
         // selection covers the whole cell that place is the cell's, whatever the text: it is asked of the
         // cell without its text, which the style would otherwise lay out only to measure it.
@@ -161,7 +176,7 @@ public:
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         area.adjust(margin, 0, -margin, 0);
         opt.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        background();
 
         QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))

@@ -21,8 +21,12 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QWidget>
+
+#include <memory>
+#include <unordered_map>
 
 namespace orv::ui::theme {
 namespace {
@@ -76,13 +80,26 @@ QColor compareFill(const QWidget* w)
     return {};
 }
 
-FieldLook fieldLook(const QLineEdit* e, bool focus)
+// The marks of a text box that its frame follows.
+struct BoxMarks {
+    bool box = false; // shows its state by being read-only
+    bool browsing = false;
+    bool mandatory = false;
+    QColor compare; // a search mark's fill, or none
+};
+
+BoxMarks boxMarks(const QLineEdit* e)
+{
+    return {marked(e, "box", "true"), marked(e, "editable", "false"), marked(e, "mandatory", "true"), compareFill(e)};
+}
+
+FieldLook fieldLook(const QLineEdit* e, const BoxMarks& marks, bool focus)
 {
     const Colours& c = colours();
-    const bool readOnlyBox = e->isReadOnly() && marked(e, "box", "true");
-    const bool browsing = marked(e, "editable", "false");
-    const bool mandatory = marked(e, "mandatory", "true");
-    const QColor compare = compareFill(e);
+    const bool readOnlyBox = e->isReadOnly() && marks.box;
+    const bool browsing = marks.browsing;
+    const bool mandatory = marks.mandatory;
+    const QColor& compare = marks.compare;
     FieldLook look {c.field, c.fieldBorder};
     if (readOnlyBox)
         look.fill = c.browseField;
@@ -315,6 +332,149 @@ void setRoleColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
     setRoleColours(w, role, p);
 }
 
+// ---------------------------------------------------------------- the text of a control
+//
+// Labels, buttons, check and choice boxes draw their text through the style at every paint, and the painter
+// lays a text out anew each time it is drawn in a rectangle. A text of one plain line is laid out here once
+// per font and kept, and drawn where and as the painter would have drawn it: placed by the same alignment,
+// clipped to the rectangle only when it does not fit. Anything else (several lines, tabs, mnemonics, wrapping,
+// right to left, decorations, a transformed painter) is drawn by the painter as before.
+
+struct KeptLine {
+    QTextLayout layout;
+    qreal width = 0; // the line's natural width
+    qreal height = 0; // its ascent and descent, unrounded
+};
+
+struct KeptLineKey {
+    QString text;
+    QFont font;
+    int dpi;
+    Qt::LayoutDirection direction;
+    bool operator==(const KeptLineKey& o) const
+    {
+        return dpi == o.dpi && direction == o.direction && text == o.text && font == o.font;
+    }
+};
+
+struct KeptLineHash {
+    size_t operator()(const KeptLineKey& k) const { return qHashMulti(0, k.text, k.font, k.dpi, k.direction); }
+};
+
+// The direction the painter lays a text out in, as the flags and the painter give it.
+Qt::LayoutDirection textDirection(const QPainter* p, int flags)
+{
+    return flags & Qt::TextForceLeftToRight ? Qt::LeftToRight : p->layoutDirection();
+}
+
+bool plainLine(const QPainter* p, int flags, const QString& text)
+{
+    constexpr int laidOtherwise = Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextJustificationForced
+        | Qt::AlignJustify | Qt::TextDontPrint | Qt::TextForceRightToLeft;
+    if (flags & laidOtherwise)
+        return false;
+    if (textDirection(p, flags) == Qt::RightToLeft)
+        return false;
+    if (p->deviceTransform().type() > QTransform::TxTranslate)
+        return false;
+    const QFont& f = p->font();
+    if (f.underline() || f.overline() || f.strikeOut())
+        return false;
+    const bool mnemonics = flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Controls break or replace (line ends, tabs, the variants' separator), '&' marks a mnemonic.
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029 || (mnemonics && u == u'&'))
+            return false;
+        // Nothing that could turn the line right to left, where it is left to the text to say.
+        if (c.isSurrogate())
+            return false;
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDF:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return !text.isEmpty();
+}
+
+const KeptLine& keptLine(const QString& text, const QFont& font, int dpi, Qt::LayoutDirection direction)
+{
+    static std::unordered_map<KeptLineKey, std::unique_ptr<KeptLine>, KeptLineHash> kept;
+    KeptLineKey key {text, font, dpi, direction};
+    if (auto it = kept.find(key); it != kept.end())
+        return *it->second;
+    if (kept.size() > 2000)
+        kept.clear();
+    auto line = std::make_unique<KeptLine>();
+    QTextLayout& layout = line->layout;
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    l.setLineWidth(0x01000000);
+    l.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    line->width = std::max<qreal>(0, l.naturalTextWidth());
+    line->height = l.ascent() + l.descent();
+    return *kept.emplace(std::move(key), std::move(line)).first->second;
+}
+
+// Draws a plain line of text in a rectangle as QPainter::drawText(rect, flags, text) does; false when the
+// text is not one the kept lines serve.
+bool drawKeptLine(QPainter* p, const QRect& rect, int flags, const QString& text)
+{
+    if (!plainLine(p, flags, text))
+        return false;
+    if (p->pen().style() == Qt::NoPen)
+        return true;
+    const QPaintDevice* device = p->device();
+    const KeptLine& kept = keptLine(text, p->font(), device ? device->logicalDpiY() : 0, textDirection(p, flags));
+    const QRectF r(rect);
+    qreal y = 0;
+    qreal x = 0;
+    if (flags & Qt::AlignBottom)
+        y = r.height() - kept.height;
+    else if (flags & Qt::AlignVCenter)
+        y = (r.height() - kept.height) / 2;
+    if (flags & Qt::AlignRight)
+        x = r.width() - kept.width;
+    else if (flags & Qt::AlignHCenter)
+        x = (r.width() - kept.width) / 2;
+    const bool clip = !(flags & Qt::TextDontClip) && !r.contains(QRectF(r.x() + x, r.y() + y, kept.width, kept.height));
+    if (clip) {
+        p->save();
+        p->setClipRect(r, Qt::IntersectClip);
+    }
+    const QTextLine line = kept.layout.lineAt(0);
+    const qreal advance = line.horizontalAdvance();
+    x = 0;
+    if (flags & Qt::AlignRight)
+        x = r.width() - advance;
+    else if (flags & Qt::AlignHCenter)
+        x = (r.width() - advance) / 2;
+    line.draw(p, QPointF(r.x() + x, r.y() + y));
+    if (clip)
+        p->restore();
+    return true;
+}
+
 // The program's style: the base style, with text boxes, text areas, spin and check boxes drawn from the
 // theme's colours and the controls' marks. A text box inside a choice or spin box is framed by its
 // container, as in the base style. The window's chrome (menus, tool and status bars) keeps its own style
@@ -332,9 +492,13 @@ public:
             if (inContainer(e))
                 return;
             setTextColours(e);
-            // A box's text colour follows its being read-only.
-            if (marked(e, "box", "true"))
-                e->installEventFilter(this);
+            // The frame follows the box's marks at every paint: they are kept, and read again when a property
+            // of the box changes, rather than looked up by name each time. A box's text colour follows its
+            // being read-only.
+            if (!boxMarks_.contains(e))
+                QObject::connect(e, &QObject::destroyed, this, [this](QObject* o) { boxMarks_.remove(o); });
+            boxMarks_.insert(e, boxMarks(e));
+            e->installEventFilter(this);
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
             setRoleColour(t, QPalette::Text, c.text);
             setRoleColour(t, QPalette::Base, textAreaLook(t, false).fill);
@@ -356,6 +520,15 @@ public:
             w->setStyleSheet(chromeSheet(w));
             w->style()->polish(w);
         }
+    }
+
+    void unpolish(QWidget* w) override
+    {
+        if (boxMarks_.remove(w)) {
+            QObject::disconnect(w, &QObject::destroyed, this, nullptr);
+            w->removeEventFilter(this);
+        }
+        QProxyStyle::unpolish(w);
     }
 
     QRect subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w) const override
@@ -451,7 +624,9 @@ public:
     {
         if (pe == PE_PanelLineEdit) {
             if (const auto* e = qobject_cast<const QLineEdit*>(w); e && !inContainer(e)) {
-                paintField(p, opt->rect, fieldLook(e, opt->state & State_HasFocus));
+                const auto kept = boxMarks_.constFind(e);
+                const BoxMarks marks = kept != boxMarks_.cend() ? *kept : boxMarks(e);
+                paintField(p, opt->rect, fieldLook(e, marks, opt->state & State_HasFocus));
                 return;
             }
             if (spinOf(w) && (browsingSpin(spinOf(w)) || compareFill(spinOf(w)).isValid()))
@@ -535,11 +710,34 @@ public:
         QProxyStyle::drawComplexControl(cc, opt, p, w);
     }
 
+    // As the base style draws an item's text, with the text of one plain line laid out once.
+    void drawItemText(QPainter* p, const QRect& rect, int flags, const QPalette& pal, bool enabled, const QString& text,
+                      QPalette::ColorRole role) const override
+    {
+        if (text.isEmpty())
+            return;
+        if (!plainLine(p, flags, text)) {
+            QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
+            return;
+        }
+        const QPen saved = p->pen();
+        if (role != QPalette::NoRole)
+            p->setPen(QPen(pal.brush(role), saved.widthF()));
+        drawKeptLine(p, rect, flags, text);
+        p->setPen(saved);
+    }
+
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::ReadOnlyChange)
-            if (auto* edit = qobject_cast<QLineEdit*>(o))
-                setTextColours(edit);
+        if (e->type() == QEvent::DynamicPropertyChange || e->type() == QEvent::ReadOnlyChange) {
+            if (auto kept = boxMarks_.find(o); kept != boxMarks_.end()) {
+                auto* edit = static_cast<QLineEdit*>(o);
+                if (e->type() == QEvent::DynamicPropertyChange)
+                    *kept = boxMarks(edit);
+                else if (kept->box)
+                    setTextColours(edit);
+            }
+        }
         return QProxyStyle::eventFilter(o, e);
     }
 
@@ -587,6 +785,8 @@ private:
         const int width = fm.size(Qt::TextShowMnemonic, g->title()).width() + 2 * groupTitlePadding;
         return QRect(r.x() + 8, r.y(), width, fm.height());
     }
+
+    QHash<const QObject*, BoxMarks> boxMarks_; // of the text boxes polished
 
     static bool chrome(const QWidget* w)
     {

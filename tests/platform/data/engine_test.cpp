@@ -326,6 +326,62 @@ TEST_P(EngineAgreementTest, AnActionAfterTheCommitRunsOnlyWhenTheWholeIsCommitte
     EXPECT_EQ(ran.size(), 3);
 }
 
+// Work in progress commits without waiting for the disk, and another program sees it at once; a transaction
+// begun outside such work, and a write that commits itself, wait for the disk again.
+TEST_P(EngineAgreementTest, WorkInProgressIsSeenAtOnceAndWaitsForTheDiskOnlyFromTheNextDurableCommit)
+{
+    const bool sqlite = db->dialect() == Dialect::Sqlite;
+    auto waitsForTheDisk = [&] {
+        auto show = db->connection().prepare(sqlite ? QStringLiteral("PRAGMA synchronous")
+                                                    : QStringLiteral("SHOW synchronous_commit"));
+        show->execute({});
+        EXPECT_TRUE(show->next());
+        const SqlValue v = show->column(0);
+        show->finish();
+        if (sqlite)
+            return std::get<qint64>(v) == 2; // FULL
+        return std::get<QString>(v) == QLatin1String("on");
+    };
+    auto other = Database::open(target(), orv::test::testDictionary());
+    DataSession otherSession(other);
+    auto& counts = db->connection().activity;
+    qint64 durable = counts.durableCommits;
+    {
+        Provisional typing(*db);
+        Transaction tx(*db);
+        addKlant(*session, "000001", "getypt");
+        EXPECT_FALSE(waitsForTheDisk());
+        tx.commit();
+    }
+    EXPECT_EQ(counts.durableCommits, durable) << "work in progress is no durable commit";
+    auto& seen = otherSession.select(klant());
+    seen.setOrder(klant().byCode);
+    EXPECT_TRUE(seen.seek(QStringLiteral("000001"), true)) << "another program sees it at once";
+    {
+        Transaction tx(*db);
+        addKlant(*session, "000002", "bewaard");
+        EXPECT_TRUE(waitsForTheDisk());
+        // Taken inside a transaction that waits, it changes nothing for it.
+        Provisional late(*db);
+        tx.commit();
+    }
+    EXPECT_EQ(counts.durableCommits, durable + 1);
+    if (sqlite) {
+        // A write outside a transaction commits itself, and waits as every commit outside such work does.
+        {
+            Provisional typing(*db);
+            Transaction tx(*db);
+            addKlant(*session, "000003", "getypt");
+            tx.commit();
+        }
+        EXPECT_FALSE(waitsForTheDisk());
+        auto write = db->connection().prepare(QStringLiteral("UPDATE tst_klant SET rec_deleted = 0 WHERE rec_no = 0"));
+        write->execute({});
+        write->finish();
+        EXPECT_TRUE(waitsForTheDisk());
+    }
+}
+
 // A code table finds a row it found before from memory; a write through the database, from any session of
 // the program, makes it read again, and a change undone with its transaction is not kept.
 TEST_P(EngineAgreementTest, ACodeTableFindsItsRowsFromMemoryUntilItIsWritten)

@@ -6,6 +6,7 @@
 #include "platform/data/storage.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/gridmodel.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -14,6 +15,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -335,6 +337,99 @@ public:
 
 // A grid shown again after a change of its lines keeps its rows: only the cells that changed are painted,
 // a line added after the last is added, and what it shows is always what the lines hold.
+// The grid's cells look as the item view's own drawing draws them: texts that fit and texts cut off, empty
+// cells, a coloured column, the selected row, a disabled grid, the focused cell.
+TEST_F(GridTest, CellsArePaintedAsTheItemViewPaintsThem)
+{
+    auto cursor = std::make_unique<data::Cursor>(data::CursorDef::like(klant(), QStringLiteral("c"), false),
+                                                 QStringLiteral("c"));
+    const auto add = [&](const QString& code, const QString& naam, qint64 saldo) {
+        data::Record r(cursor->table());
+        r.setValue(0, Value(code));
+        r.setValue(1, Value(naam));
+        r.setValue(2, Value(Decimal(saldo)));
+        cursor->addRow(r);
+    };
+    add(QStringLiteral("1"), QStringLiteral("Peeters"), 1250);
+    add(QStringLiteral("2"), QStringLiteral("Aerts & Zonen, groothandel in bouwmaterialen en sanitair"), -3);
+    add(QString(), QString(), 0);
+    add(QStringLiteral("4"), QStringLiteral("Maes"), 123456789);
+    cursor->goTo(2);
+    const auto& t = cursor->table();
+    ui::GridColumn coloured = ui::GridColumn::of({&t, 0});
+    coloured.background = 0xffeedd;
+    ui::GridColumn figures = ui::GridColumn::of({&t, 2});
+    figures.alignment = Qt::AlignLeft;
+    grid->setSource(*cursor, {coloured, ui::GridColumn::of({&t, 1}), figures});
+    QTableView* view = grid->view();
+    view->setColumnWidth(1, 140);
+    const auto picture = [&] {
+        Driver::settle();
+        return grid->grab().toImage();
+    };
+    const auto asTheViewPaints = [&](const std::function<void()>& state) {
+        QAbstractItemDelegate* cells = view->itemDelegate();
+        QStyledItemDelegate plain;
+        state();
+        const QImage ours = picture();
+        view->setItemDelegate(&plain);
+        const QImage theirs = picture();
+        view->setItemDelegate(cells);
+        return ours == theirs;
+    };
+    EXPECT_TRUE(asTheViewPaints([&] { view->clearFocus(); }));
+    EXPECT_TRUE(asTheViewPaints([&] { grid->setEnabled(false); }));
+    // The focus on the empty cell (a cell's text is placed otherwise than the item view places it).
+    EXPECT_TRUE(asTheViewPaints([&] {
+        grid->setEnabled(true);
+        view->setCurrentIndex(view->model()->index(2, 0));
+        view->setFocus();
+    }));
+}
+
+// The header measures its captions again when they change, not when a cell changes or lines come.
+TEST_F(GridTest, TheHeaderMeasuresItsCaptionsOnlyWhenTheyChange)
+{
+    struct Header : QHeaderView {
+        using QHeaderView::QHeaderView;
+        mutable int measured = 0;
+        QSize sectionSizeFromContents(int section) const override
+        {
+            ++measured;
+            return QHeaderView::sectionSizeFromContents(section);
+        }
+    };
+    auto* header = new Header(Qt::Horizontal);
+    grid->view()->setHorizontalHeader(header);
+    header->show();
+    auto cursor = std::make_unique<data::Cursor>(data::CursorDef::like(klant(), QStringLiteral("c"), false),
+                                                 QStringLiteral("c"));
+    const auto add = [&](const QString& naam) {
+        data::Record r(cursor->table());
+        r.setValue(1, Value(naam));
+        cursor->addRow(r);
+        cursor->goBottom();
+        grid->refreshGrid();
+        Driver::settle();
+    };
+    add(QStringLiteral("Peeters"));
+    const auto& t = cursor->table();
+    grid->setSource(*cursor, {ui::GridColumn::of({&t, 0}), ui::GridColumn::of({&t, 1})});
+    Driver::settle();
+    const int height = header->sizeHint().height();
+    header->measured = 0;
+    cursor->setValue(1, Value(QStringLiteral("Aerts")));
+    grid->refreshCurrentRow();
+    add(QStringLiteral("Maes"));
+    EXPECT_EQ(grid->visibleTexts().size(), 2);
+    EXPECT_EQ(header->measured, 0);
+    // A caption on two lines: the header is as high as it.
+    auto* model = static_cast<ui::GridModel*>(grid->view()->model());
+    model->setCaption(1, QStringLiteral("Naam\nvan de klant"));
+    Driver::settle();
+    EXPECT_GT(header->sizeHint().height(), height);
+}
+
 TEST_F(GridTest, AGridShownAgainPaintsOnlyTheCellsThatChanged)
 {
     auto cursor = std::make_unique<data::Cursor>(data::CursorDef::like(klant(), QStringLiteral("c"), false),

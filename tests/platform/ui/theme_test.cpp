@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -137,6 +138,32 @@ TEST_F(Theme, ATextBoxIsFilledAndBorderedAsItsMarksAndStateSay)
                                    std::pair {left + 119, top + 15}, std::pair {left + 60, top + 23}})
             EXPECT_EQ(img.pixelColor(x, y).name(), k.border.name()) << x << "," << y;
     }
+}
+
+TEST_F(Theme, ATextBoxsFrameFollowsItsMarksWhenTheyAreSetOnItAlone)
+{
+    // Marks set on a box already shown, without polishing it again, and its being read-only: the next paint
+    // shows each.
+    const theme::Colours& c = theme::colours();
+    Shown s;
+    const auto fill = [&] {
+        s.edit->update();
+        QApplication::processEvents();
+        return s.window.grab().toImage().pixelColor(left + 60, top + 12).name();
+    };
+    s.picture(false);
+    EXPECT_EQ(fill(), c.field.name());
+    s.edit->setProperty("mandatory", true);
+    EXPECT_EQ(fill(), c.mandatory.name());
+    s.edit->setProperty("compare", QStringLiteral("from"));
+    EXPECT_EQ(fill(), QColor(0x00, 0x80, 0x00).name());
+    s.edit->setProperty("compare", QVariant());
+    EXPECT_EQ(fill(), c.mandatory.name());
+    s.edit->setProperty("box", true);
+    s.edit->setReadOnly(true);
+    EXPECT_EQ(fill(), c.browseField.name());
+    s.edit->setReadOnly(false);
+    EXPECT_EQ(fill(), c.mandatory.name());
 }
 
 TEST_F(Theme, TheCornersOfAMandatoryBoxFollowTheMandatoryColour)
@@ -288,6 +315,62 @@ TEST_F(Theme, ASearchMarkedBoxShowsItsTextWhiteOnlyWhileItCanBeTypedIn)
     EXPECT_EQ(box.palette().color(QPalette::Text), QColor(Qt::white));
     box.setReadOnly(true);
     EXPECT_EQ(box.palette().color(QPalette::Text), theme::colours().text);
+}
+
+TEST_F(Theme, AControlsTextIsDrawnAsTheBaseStyleDrawsIt)
+{
+    // Texts kept laid out and texts the painter lays out itself, over a table of alignments, rectangles
+    // that fit or cut the text, states and fonts: every pixel as the base style draws it.
+    std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+    QStyle* ours = qApp->style();
+    QPalette pal = qApp->palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x10, 0x10));
+    QFont bold = qApp->font();
+    bold.setBold(true);
+    QFont large = qApp->font();
+    large.setPointSizeF(13.5);
+    QFont underlined = qApp->font();
+    underlined.setUnderline(true);
+    const QString texts[] = {QStringLiteral("Klant"),        QStringLiteral("Totaal excl. btw 1.234,56 EUR"),
+                             QStringLiteral("Crème brûlée"), QStringLiteral("  Ingesprongen"),
+                             QStringLiteral("&Opslaan"),     QStringLiteral("Twee\nregels"),
+                             QStringLiteral("Tab\tstop"),    QStringLiteral("Eind ")};
+    const int flags[] = {Qt::AlignLeft | Qt::AlignVCenter,
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         Qt::AlignCenter,
+                         Qt::AlignLeft | Qt::AlignTop,
+                         Qt::AlignRight | Qt::AlignBottom,
+                         Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic,
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine};
+    const QRect rects[] = {QRect(3, 5, 220, 27), QRect(7, 2, 41, 9), QRect(0, 0, 1, 30)};
+    for (const QFont& font : {qApp->font(), bold, large, underlined})
+        for (const QString& text : texts)
+            for (int f : flags)
+                for (const QRect& r : rects)
+                    for (bool enabled : {true, false})
+                        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::NoRole}) {
+                            const auto drawn = [&](const QStyle* style) {
+                                QImage img(240, 40, QImage::Format_ARGB32_Premultiplied);
+                                img.fill(QColor(0xf4, 0xf6, 0xf9));
+                                QPainter p(&img);
+                                p.setFont(font);
+                                p.setPen(QColor(0x20, 0x60, 0x30));
+                                p.translate(2, 1);
+                                QPalette shown = pal;
+                                if (!enabled)
+                                    shown.setCurrentColorGroup(QPalette::Disabled);
+                                // Twice: the second draws the line now kept.
+                                for (int i = 0; i < 2; ++i)
+                                    style->drawItemText(&p, r, f, shown, enabled, text, role);
+                                p.drawLine(0, 39, 239, 39); // the pen is given back as it was
+                                return img;
+                            };
+                            ASSERT_EQ(drawn(ours), drawn(base.get()))
+                                << text.toStdString() << " flags " << f << " in " << r.width() << "x" << r.height()
+                                << " enabled " << enabled << " role " << role << " " << font.toString().toStdString();
+                        }
 }
 
 TEST_F(Theme, OnlyTheWindowsChromeGoesThroughAStyleSheet)

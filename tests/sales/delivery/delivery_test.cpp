@@ -773,13 +773,16 @@ TEST_P(DeliveryNoteTest, ATypedLineRunsFewStatementsAndCommits)
         const auto after = now();
         // The first line also creates the note's has-lines mark: a few statements more.
         EXPECT_LE(after.first - before.first, i == 0 ? most + 8 : most) << "line " << i + 1;
-        EXPECT_LE(after.second - before.second, 2) << "line " << i + 1;
+        // The lines of a new note are work in progress until its save: they wait for no disk.
+        EXPECT_EQ(after.second - before.second, 0) << "line " << i + 1;
         if (i == 4)
             std::cout << "a typed note line: " << after.first - before.first << " statements, "
                       << after.second - before.second << " durable commits\n";
     }
+    const auto beforeSave = now();
     drive.key(*f, Qt::Key_PageDown);
     ASSERT_EQ(f->state(), ui::FormState::Browse);
+    EXPECT_GE(now().second - beforeSave.second, 1) << "the save waits for the disk, and the lines with it";
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     agrees("after the save");

@@ -1029,7 +1029,7 @@ TEST_P(InvoiceFormTest, EmptiesWaitingForTheCustomersBalanceKeepNoOtherWorkstati
 }
 
 // A clerk types lines all day: each typed line reaches its tables in a few short transactions, never a commit
-// per field, and reads the article and the code tables once.
+// per field, that wait for no disk until the save; it reads the article and the code tables once.
 TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
 {
     auto f = open("F");
@@ -1089,6 +1089,7 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     // saved invoice it shows.
     const qint64 save = now().statements - beforeSave.statements;
     EXPECT_LE(save, 14);
+    EXPECT_GE(now().commits - beforeSave.commits, 1) << "the save waits for the disk, and the lines with it";
     const bool sqlite = db->dialect() == data::Dialect::Sqlite;
     // SQLite undoes a failed statement alone: the booking's writes take no savepoints there.
     const qint64 most = sqlite ? 14 : 17;
@@ -1100,7 +1101,8 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         // prepare statements that the later ones find made (12 round trips from the fourth line on).
         if (!sqlite && i > 0)
             EXPECT_LE(perLine[i].trips, i < 3 ? 14 : 12) << "line " << i + 1;
-        EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
+        // The lines of a new invoice are work in progress until its save: they wait for no disk.
+        EXPECT_EQ(perLine[i].commits, 0) << "line " << i + 1;
         // Each key paints the box it changed, not the panels and the page under it, never the form or the
         // frame of pages around the page, nor the grid's header; the first line also types its group.
         EXPECT_LE(perLine[i].paints, 55) << "line " << i + 1;

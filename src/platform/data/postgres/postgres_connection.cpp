@@ -401,7 +401,16 @@ public:
         ready();
         deferred_.assign(1, kBegin);
         inTransaction_ = true;
+        provisional_ = false;
         failure_.reset();
+    }
+
+    // The server commits it without waiting for its log to reach the disk; it travels with the BEGIN.
+    void beginProvisional() override
+    {
+        begin();
+        deferred_.push_back(kRelaxed);
+        provisional_ = true;
     }
 
     void savepoint(const QString& name) override
@@ -449,7 +458,8 @@ public:
         }
         traceStatement("COMMIT");
         ++activity.statements;
-        ++activity.durableCommits;
+        if (!provisional_)
+            ++activity.durableCommits;
         ++activity.roundTrips;
         Result r(PQexec(conn_, "COMMIT"));
         const bool rolledBack
@@ -801,7 +811,7 @@ private:
         out.swap(deferred_);
         for (const QByteArray& c : out) {
             traceStatement(c.constData());
-            if (c != kBegin)
+            if (c != kBegin && c != kRelaxed)
                 ++activity.statements;
         }
         return out;
@@ -883,7 +893,9 @@ private:
     std::vector<QByteArray> released_; // statements to deallocate once the transaction is over
     // BEGIN and savepoints that wait to be sent with the next statement.
     std::vector<QByteArray> deferred_;
+    bool provisional_ = false; // the open transaction is work in progress
     static inline const QByteArray kBegin = QByteArrayLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
+    static inline const QByteArray kRelaxed = QByteArrayLiteral("SET LOCAL synchronous_commit TO OFF");
     std::unique_ptr<AdvisoryLocks> locks_;
     std::unique_ptr<Statement> tableExists_;
     QSet<QString> existing_; // tables found by tableExists()

@@ -75,10 +75,39 @@ void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
+// How long a commit waits for the disk. A durable commit waits until the log of the database is on the disk,
+// with everything committed before it; work in progress is only handed to the system, to be written with the
+// next durable commit or the next checkpoint. The level can only change outside a transaction. Setting it
+// does nothing to the data: it is not counted among the statements.
+class SyncLevel {
+public:
+    explicit SyncLevel(sqlite3* db) : db_(db) { }
+    void durable() { set(false); }
+    void relaxed() { set(true); }
+
+private:
+    void set(bool relaxed)
+    {
+        if (relaxed == relaxed_)
+            return;
+        const char* text = relaxed ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+        traceStatement(text);
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db_, text, nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (rc != SQLITE_OK)
+            throw sqliteError(db_, sqlite3_extended_errcode(db_), QString::fromLatin1(text));
+        relaxed_ = relaxed;
+    }
+
+    sqlite3* db_;
+    bool relaxed_ = false;
+};
+
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, Connection::Activity& activity)
-        : db_(db), stmt_(stmt), activity_(&activity)
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, Connection::Activity& activity, SyncLevel& sync)
+        : db_(db), stmt_(stmt), activity_(&activity), sync_(&sync)
     { }
     ~SqliteStatement() override { sqlite3_finalize(stmt_); }
 
@@ -86,8 +115,11 @@ public:
     {
         traceStatement(sqlite3_sql(stmt_));
         ++activity_->statements;
-        if (!sqlite3_stmt_readonly(stmt_) && sqlite3_get_autocommit(db_))
+        if (!sqlite3_stmt_readonly(stmt_) && sqlite3_get_autocommit(db_)) {
+            // A write outside a transaction commits itself, and waits for the disk as any other commit.
+            sync_->durable();
             ++activity_->durableCommits;
+        }
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
         if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_))
@@ -183,6 +215,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt* stmt_;
     Connection::Activity* activity_;
+    SyncLevel* sync_;
     bool hasRow_ = false;
     bool pending_ = false;
     qint64 changes_ = 0;
@@ -228,6 +261,7 @@ public:
             throw;
         }
         locks_ = std::make_unique<LockFileBackend>(path + QStringLiteral(".lck"));
+        sync_ = std::make_unique<SyncLevel>(db_);
     }
 
     ~SqliteConnection() override
@@ -250,7 +284,7 @@ public:
                                     &stmt, nullptr);
         if (rc != SQLITE_OK)
             throw sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
-        return std::make_unique<SqliteStatement>(db_, stmt, activity);
+        return std::make_unique<SqliteStatement>(db_, stmt, activity, *sync_);
     }
 
     void exec(const QString& sql) override
@@ -271,11 +305,23 @@ public:
         }
     }
 
-    void begin() override { exec(QStringLiteral("BEGIN IMMEDIATE")); }
+    void begin() override
+    {
+        sync_->durable();
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        provisional_ = false;
+    }
+    void beginProvisional() override
+    {
+        sync_->relaxed();
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        provisional_ = true;
+    }
     void commit() override
     {
         exec(QStringLiteral("COMMIT"));
-        ++activity.durableCommits;
+        if (!provisional_)
+            ++activity.durableCommits;
     }
     void rollback() override
     {
@@ -357,6 +403,8 @@ private:
     QString path_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<LockFileBackend> locks_;
+    std::unique_ptr<SyncLevel> sync_;
+    bool provisional_ = false; // the open transaction is work in progress
     std::unique_ptr<Statement> tableExists_;
     QSet<QString> existing_; // tables found by tableExists()
 };
