@@ -197,7 +197,8 @@ private:
         render(&whole, QPoint(), edges, QWidget::DrawWindowBackground);
         drawing_ = false;
         for (const QRect& r : edges) {
-            QPixmap strip = whole.copy(QRectF(QPointF(r.topLeft()) * taken.scale, QSizeF(r.size()) * taken.scale).toRect());
+            QPixmap strip
+                = whole.copy(QRectF(QPointF(r.topLeft()) * taken.scale, QSizeF(r.size()) * taken.scale).toRect());
             strip.setDevicePixelRatio(taken.scale);
             taken.strips.emplace_back(r, strip);
         }

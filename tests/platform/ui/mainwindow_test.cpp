@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRegion>
 #include <QScreen>
 #include <QStatusBar>
@@ -379,6 +380,54 @@ TEST_F(MainWindowTest, AFrameShownAgainInEitherStateShowsWhatItShowsNow)
     EXPECT_NE(renamed, inFront);
     EXPECT_EQ(seen(other), renamedBehind);
     EXPECT_EQ(seen(one), renamed);
+}
+
+// Counts the title bars it draws.
+class TitleBars : public QProxyStyle {
+public:
+    mutable int drawn = 0;
+    void drawComplexControl(ComplexControl c, const QStyleOptionComplex* o, QPainter* p,
+                            const QWidget* w) const override
+    {
+        drawn += c == CC_TitleBar;
+        QProxyStyle::drawComplexControl(c, o, p, w);
+    }
+};
+
+// A frame keeps a picture of its title bar and border, in front and behind. One that goes behind another
+// frame and comes to the front again as it was (the form that opened another one, once that one closes) is
+// copied both ways; one whose title changed meanwhile is drawn anew, with that title.
+TEST_F(MainWindowTest, AFrameThatComesAndGoesInFrontIsCopiedUnlessItChanged)
+{
+    static int run = 0;
+    const QString name = QStringLiteral("tst_picture%1").arg(++run);
+    FormRegistry::instance().add(name, [] { return std::make_unique<FakeForm>(); });
+    FakeForm* first = open();
+    auto* frame = static_cast<QMdiSubWindow*>(first->parentWidget());
+    TitleBars style;
+    frame->setStyle(&style);
+    Driver::settle();
+    const QImage inFront = frame->grab().toImage();
+    // The title bars drawn while another form opens and closes again.
+    const auto openAndCloseAnother = [&](const std::function<void()>& meanwhile) {
+        style.drawn = 0;
+        FormWindow* other = FormRegistry::instance().open(name);
+        Driver::settle();
+        EXPECT_NE(window->workArea()->activeSubWindow(), frame);
+        meanwhile();
+        other->requestClose();
+        Driver::settle();
+        EXPECT_EQ(window->workArea()->activeSubWindow(), frame);
+        return style.drawn;
+    };
+
+    EXPECT_GT(openAndCloseAnother([] {}), 0); // its look behind, the first time
+    EXPECT_EQ(openAndCloseAnother([] {}), 0);
+    EXPECT_EQ(frame->grab().toImage(), inFront);
+
+    EXPECT_GT(openAndCloseAnother([&] { frame->setWindowTitle(QStringLiteral("Een andere titel")); }), 0);
+    EXPECT_NE(frame->grab().toImage(), inFront);
+    frame->setStyle(nullptr);
 }
 
 TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
