@@ -314,6 +314,7 @@ void TextBox::display(const Value& v)
     if (numeric()) {
         shownText_ = shown;
         shownNumber_ = v.number().round(shownDecimals());
+        decimalsShown_ = shownDecimals();
     }
     // A field that shows it already is left alone (and not painted again); the one being typed in is set.
     if (!edit_->hasFocus() && edit_->text() == shown && edit_->cursorPosition() == 0 && !edit_->isModified())
