@@ -6,6 +6,8 @@
 #include "platform/ui/zoom.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -469,5 +471,40 @@ TEST_F(TextBoxTest, ARefreshShowsWhatChangedAndLeavesTheOtherControlsAlone)
         f.refreshControls();
         EXPECT_TRUE(c.shown()) << c.what;
         EXPECT_EQ(Control::appliedRefreshes - before, c.applied) << c.what;
+    }
+}
+
+// Before each key the focused box is asked whether it takes the key itself, before any shortcut: a box answers
+// as a plain line edit does, for typed characters and for the keys a line edit or a shortcut may want.
+TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)}});
+    QLineEdit* box = dynamic_cast<TextBox*>(f.control("f_oms"))->edit();
+    QLineEdit plain;
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+    };
+    const Key keys[] = {
+        {Qt::Key_A, Qt::NoModifier, "a"},        {Qt::Key_A, Qt::ShiftModifier, "A"},
+        {Qt::Key_5, Qt::KeypadModifier, "5"},    {Qt::Key_Space, Qt::NoModifier, " "},
+        {Qt::Key_C, Qt::ControlModifier, ""},    {Qt::Key_V, Qt::ControlModifier, ""},
+        {Qt::Key_A, Qt::AltModifier, ""},        {Qt::Key_Delete, Qt::NoModifier, ""},
+        {Qt::Key_Insert, Qt::ShiftModifier, ""}, {Qt::Key_Home, Qt::ShiftModifier, ""},
+        {Qt::Key_Left, Qt::NoModifier, ""},      {Qt::Key_F2, Qt::NoModifier, ""},
+    };
+    const auto takes = [](QWidget* w, const Key& k) {
+        QKeyEvent e(QEvent::ShortcutOverride, k.key, k.mods, QString::fromLatin1(k.text));
+        e.ignore();
+        QCoreApplication::sendEvent(w, &e);
+        return e.isAccepted();
+    };
+    for (const bool readOnly : {false, true}) {
+        box->setReadOnly(readOnly);
+        plain.setReadOnly(readOnly);
+        for (const Key& k : keys)
+            EXPECT_EQ(takes(box, k), takes(&plain, k))
+                << QKeySequence(k.key | int(k.mods)).toString().toStdString() << (readOnly ? " read-only" : "");
     }
 }
