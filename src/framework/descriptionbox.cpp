@@ -51,6 +51,7 @@ void DescriptionBox::setActive(bool on)
     if (active_ == on)
         return;
     active_ = on;
+    forgetApplied();
     refresh();
 }
 

@@ -43,6 +43,8 @@ public:
 
 protected:
     void applyEditable(bool editable) override;
+    // A box that looks its text up shows what the table holds now.
+    [[nodiscard]] bool stillShown() const override { return updateField.isEmpty() && TextBox::stillShown(); }
 
 private:
     bool active_ = false;

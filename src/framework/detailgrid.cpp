@@ -204,10 +204,8 @@ void DetailGrid::refreshView()
 
 void DetailGrid::showLine()
 {
-    for (ui::Control* c : owned_) {
-        c->refresh();
-        c->load();
-    }
+    for (ui::Control* c : owned_)
+        c->refresh(ui::Control::Typed::Replaced);
     ++linesShown_;
 }
 

@@ -33,6 +33,8 @@ public:
 
 protected:
     void applyEditable(bool editable) override;
+    // Its codes are read when it first becomes editable.
+    [[nodiscard]] bool stillShown() const override { return false; }
 
 private:
     Refusal validateCode(const Value& v);

@@ -531,13 +531,40 @@ DescriptionBox* KeyInput::descriptionBox() const
     return updateObject.isEmpty() ? nullptr : dynamic_cast<DescriptionBox*>(form().control(updateObject));
 }
 
+bool KeyInput::childShown(const QString& key) const
+{
+    return editWhen == ui::EditWhen::NewKey || (childKey_ && *childKey_ == fullKey(key));
+}
+
+bool KeyInput::descriptionShown(const DescriptionBox& d, const QString& key)
+{
+    // The box keeps "key;text" of what it shows; a text changed since is looked up again.
+    const QString& cache = d.tag;
+    const qsizetype semi = cache.indexOf(QLatin1Char(';'));
+    const QString cachedKey = semi < 0 ? cache : cache.left(semi);
+    const QString cachedText = semi < 0 ? d.edit()->text() : cache.mid(semi + 1);
+    return key == cachedKey && d.edit()->text() == cachedText && !cache.isEmpty();
+}
+
+bool KeyInput::stillShown() const
+{
+    // The row and the description also hang on the group and on what the description box shows now.
+    if (!TextBox::stillShown() || (dataForm_ && dataForm_->setFilter))
+        return false;
+    const QString key = text::trimRight(edit()->text());
+    if (!childShown(key))
+        return false;
+    const DescriptionBox* d = descriptionBox();
+    return !d || updateField.isEmpty() || descriptionShown(*d, key);
+}
+
 void KeyInput::updateChild()
 {
     const bool searching = dataForm_ && dataForm_->setFilter;
     const QString key = text::trimRight(edit()->text());
     // The tooltip and the copy of the key's row (not for a key being typed).
     // A key shown again (every refresh of the form) is not sought again.
-    if (editWhen != ui::EditWhen::NewKey && !searching && (!childKey_ || *childKey_ != fullKey(key))) {
+    if (!searching && !childShown(key)) {
         data::SavedState keep(keyArea());
         const bool found = !key.isEmpty() && seekKey(key);
         record = found ? keyArea().current() : data::Record(keyTable());
@@ -554,12 +581,7 @@ void KeyInput::updateChild()
         edit()->setToolTip(QString());
         return;
     }
-    // The box keeps "key;text" of what it shows; a text changed since is looked up again.
-    const QString cache = d->tag;
-    const qsizetype semi = cache.indexOf(QLatin1Char(';'));
-    const QString cachedKey = semi < 0 ? cache : cache.left(semi);
-    const QString cachedText = semi < 0 ? d->edit()->text() : cache.mid(semi + 1);
-    if (key == cachedKey && d->edit()->text() == cachedText && !cache.isEmpty())
+    if (descriptionShown(*d, key))
         return;
     data::SavedState keep(keyArea());
     const bool store = dataForm_ && form().state() == ui::FormState::Edit;

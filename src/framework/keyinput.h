@@ -165,6 +165,7 @@ protected:
     // A key input keeps its own rule while criteria are typed: it takes none.
     [[nodiscard]] std::optional<bool> whileSearching() const override { return std::nullopt; }
     [[nodiscard]] QString checkDisplayed() const override;
+    [[nodiscard]] bool stillShown() const override;
 
 private:
     friend class DataForm;
@@ -176,6 +177,9 @@ private:
     void leaving();
     [[nodiscard]] QString groupValue() const;
     [[nodiscard]] QString fullKey(const QString& key) const;
+    // Whether `record` holds the row of the key shown, and the description box the text of that row.
+    [[nodiscard]] bool childShown(const QString& key) const;
+    [[nodiscard]] static bool descriptionShown(const DescriptionBox& d, const QString& key);
     [[nodiscard]] DescriptionBox* descriptionBox() const;
     [[nodiscard]] Value evaluate(const QString& expression) const;
 

@@ -39,6 +39,8 @@ public:
 
 protected:
     void applyEditable(bool editable) override;
+    // Its save button follows whether the series was found.
+    [[nodiscard]] bool stillShown() const override { return false; }
 
 private:
     bool findMaster();

@@ -293,10 +293,8 @@ void LineList::refresh()
 
 void LineList::refreshLine()
 {
-    for (ui::Control* c : owned_) {
-        c->refresh();
-        c->load();
-    }
+    for (ui::Control* c : owned_)
+        c->refresh(ui::Control::Typed::Replaced);
 }
 
 void LineList::rowChanged()

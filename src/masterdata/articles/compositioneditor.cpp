@@ -264,10 +264,8 @@ void CompositionEditor::showLine()
     refreshControls();
     // The controls of a line show the line now current, the focused one too.
     for (const auto& c : controls())
-        if (lines_->ownsBinding(&c->binding())) {
-            c->refresh();
-            c->load();
-        }
+        if (lines_->ownsBinding(&c->binding()))
+            c->refresh(ui::Control::Typed::Replaced);
 }
 
 void CompositionEditor::focusLine()

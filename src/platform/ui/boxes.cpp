@@ -159,6 +159,11 @@ void TimeBox::display(const Value& v)
     masked_ = edit()->text();
 }
 
+bool TimeBox::stillShown() const
+{
+    return !edit()->isModified() && edit()->text() == masked_ && given_ == text::trimRight(binding().read().text());
+}
+
 bool TimeBox::keyPressed(QKeyEvent* e)
 {
     if (e->text() == QLatin1String(".")) {

@@ -41,6 +41,8 @@ protected:
     bool keyPressed(QKeyEvent* e) override;
     [[nodiscard]] QString checkDisplayed() const override;
     void refuse(const QString& message) override;
+    // A blank time reads back as its mask: what was given is compared instead.
+    [[nodiscard]] bool stillShown() const override;
 
 private:
     bool seconds_;

@@ -93,6 +93,11 @@ void Label::display(const Value&)
         setText(caption);
 }
 
+bool Label::stillShown() const
+{
+    return label_->text() == caption;
+}
+
 // ---------------------------------------------------------------- Button
 
 Button::Button(FormWindow& form, QString name, QWidget* parent, const QString& caption, std::function<void()> a)

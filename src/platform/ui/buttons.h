@@ -33,6 +33,8 @@ public:
 protected:
     void applyEditable(bool) override { }
     [[nodiscard]] Mapping mapping() const override { return Mapping::VisibleEachRow; }
+    // It shows its caption, whatever its value.
+    [[nodiscard]] bool stillShown() const override;
 
 private:
     QLabel* label_;

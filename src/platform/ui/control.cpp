@@ -136,22 +136,55 @@ bool Control::shown() const
     return userVisible && shownIn(editWhen, form_->state()) && (!showOnlyIf || showOnlyIf());
 }
 
-void Control::refresh()
+bool Control::Applied::operator==(const Applied& o) const
+{
+    return state == o.state && searching == o.searching && editable == o.editable && visible == o.visible
+        && mandatory == o.mandatory && tabStop == o.tabStop && compareMark == o.compareMark
+        && value.type() == o.value.type() && compare(value, o.value) == 0;
+}
+
+void Control::refresh(Typed typed)
 {
     if (!widget_)
         return;
     refreshing();
+    const bool canEdit = editable();
+    const bool visible = shown();
+    Applied now {.state = form_->state(),
+                 .searching = form_->searching(),
+                 .editable = canEdit,
+                 .visible = visible,
+                 .mandatory = mandatory,
+                 .tabStop = tabStop,
+                 .compareMark = compareMark,
+                 .value = binding_->read()};
+    // A form refreshes all its controls after each change; most find what they show unchanged.
+    if (applied_ && *applied_ == now && widget_->isHidden() != visible && stillShown()) {
+        refreshed();
+        return;
+    }
+    applied_.reset();
+    ++appliedRefreshes;
     // Its marks first: a widget is polished when it is first made visible, and a mark set before that costs
     // no second polish.
-    applyEditable(editable());
-    widget_->setVisible(shown());
-    if (!form_->isFocusedControl(this) || !dirty())
+    applyEditable(canEdit);
+    widget_->setVisible(visible);
+    const bool loading = typed == Typed::Replaced || !form_->isFocusedControl(this) || !dirty();
+    if (loading)
         load();
     refreshed();
+    if (loading) {
+        // Applying the state may have cleared the compare mark; the value is the one just shown.
+        now.compareMark = compareMark;
+        now.value = lastCommitted_;
+        applied_ = std::move(now);
+    }
 }
 
 void Control::gotFocus()
 {
+    // From here the editor may show what is being typed.
+    applied_.reset();
     oldValue = displayed().value_or(binding_->read());
 }
 
@@ -314,6 +347,7 @@ bool Control::setProperty(const QString& name, const Value& v)
     else if (n == QLatin1String("_NIET_WIJZIGBAAR_EDIT") && mapping() != Mapping::VisibleOnly
              && mapping() != Mapping::VisibleEachRow && mapping() != Mapping::EnabledVisible)
         editOnCreate = changeableOnCreateOnly;
+    forgetApplied();
     refresh();
     return true;
 }
@@ -355,6 +389,7 @@ void Control::applyStored(const std::vector<StoredProperty>& rows)
         userEnabled = !notChangeable;
         userVisible = used;
     }
+    forgetApplied();
     refresh();
 }
 

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orv::ui {
@@ -169,8 +170,16 @@ public:
     // The validation alone: the type's own check of what is shown, then the validator.
     [[nodiscard]] Refusal validate() const;
 
-    // Recomputes enabled and visible from the form's state and the conditions, and shows the value.
-    void refresh();
+    // Recomputes enabled and visible from the form's state and the conditions, and shows the value. A control
+    // that finds all of these as it last applied them, and its editor still showing that value, is left alone.
+    // What is being typed in the focused control is kept, or replaced by the value (another line shown).
+    enum class Typed { Kept, Replaced };
+    void refresh(Typed typed = Typed::Kept);
+    // The next refresh applies the state and shows the value again, even when it finds them unchanged (after
+    // a property or a condition of the control's own changed).
+    void forgetApplied() { applied_.reset(); }
+    // The refreshes, over all forms, that applied a state and showed a value: the work a change costs.
+    static inline qint64 appliedRefreshes = 0;
     // Entering the control, before the enter hook: oldValue takes the value shown.
     virtual void gotFocus();
     // After the enter hook: a text box selects its whole text, so that typing replaces it.
@@ -234,8 +243,14 @@ protected:
     void setWidget(QWidget* w);
     virtual void applyEditable(bool editable) = 0;
     // Steps of a refresh of the kind of control: before the state is applied, and after the value is shown.
+    // Both run at every refresh, also one that finds nothing changed.
     virtual void refreshing() { }
     virtual void refreshed() { }
+    // Whether the control still shows what its last refresh showed, so that a refresh finding the form's state,
+    // the conditions and the value unchanged may leave it as it is: its editor holds the bound value (nothing
+    // else was put in it since), and nothing it shows hangs on something else that may have changed since
+    // (the decimals of a setting, a text looked up elsewhere).
+    [[nodiscard]] virtual bool stillShown() const { return !dirty(); }
     // The type-specific check of what the editor shows (a date that exists, digits that fit): the message, or
     // empty when it is valid.
     [[nodiscard]] virtual QString checkDisplayed() const;
@@ -257,6 +272,19 @@ private:
         QVariant value;
     };
     std::vector<Mark> marks_; // the style marks last set
+    // What the last full refresh applied and showed.
+    struct Applied {
+        FormState state;
+        bool searching;
+        bool editable;
+        bool visible;
+        bool mandatory;
+        bool tabStop;
+        QString compareMark;
+        Value value;
+        bool operator==(const Applied& o) const;
+    };
+    std::optional<Applied> applied_;
     // True when the mark was already set so; else remembers it.
     bool marked(const QWidget* w, const char* name, const QVariant& value);
 };

@@ -96,6 +96,24 @@ public:
     std::function<void()> onDoubleClick;
 
 protected:
+    bool event(QEvent* e) override
+    {
+        // Before each key the focused box is asked whether it takes the key itself, which the line edit
+        // answers by matching the key against some twenty standard key bindings, each read again from the
+        // platform. A character typed alone, with Shift or on the keypad is none of them: the box takes it
+        // when it can be typed in.
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const Qt::KeyboardModifiers mods = k->modifiers();
+            if (k->key() < Qt::Key_Escape
+                && (mods == Qt::NoModifier || mods == Qt::ShiftModifier || mods == Qt::KeypadModifier)) {
+                if (!isReadOnly())
+                    k->accept();
+                return true;
+            }
+        }
+        return QLineEdit::event(e);
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         if (onKey && onKey(e)) {
@@ -314,6 +332,7 @@ void TextBox::display(const Value& v)
     if (numeric()) {
         shownText_ = shown;
         shownNumber_ = v.number().round(shownDecimals());
+        decimalsShown_ = shownDecimals();
     }
     // A field that shows it already is left alone (and not painted again); the one being typed in is set.
     if (!edit_->hasFocus() && edit_->text() == shown && edit_->cursorPosition() == 0 && !edit_->isModified())

@@ -94,6 +94,11 @@ protected:
     virtual void doubleClicked();
     [[nodiscard]] bool numeric() const;
     [[nodiscard]] int shownDecimals() const;
+    // A number follows its decimals as well, which a setting or the document's currency may change.
+    [[nodiscard]] bool stillShown() const override
+    {
+        return (!numeric() || shownDecimals() == decimalsShown_) && Control::stillShown();
+    }
 
 private:
     void applyNumberWidth();
@@ -103,6 +108,7 @@ private:
     QLineEdit* edit_;
     QString shownText_;
     Decimal shownNumber_;
+    int decimalsShown_ = -1;
 };
 
 class DateBox : public TextBox {

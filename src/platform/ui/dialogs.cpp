@@ -423,6 +423,8 @@ public:
 
 protected:
     void applyEditable(bool editable) override { button_->setEnabled(editable); }
+    // The layout it shows is read each time.
+    [[nodiscard]] bool stillShown() const override { return false; }
     [[nodiscard]] Mapping mapping() const override { return Mapping::VisibleOnly; }
 
 private:

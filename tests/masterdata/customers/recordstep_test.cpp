@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include "platform/data/connection.h"
+#include "platform/ui/control.h"
 #include "platform/ui/grid.h"
 #include "routines/register.h"
 #include "schema/customers.h"
@@ -67,6 +68,7 @@ protected:
     struct Work {
         double statements = 0;
         double paints = 0;
+        double refreshes = 0; // of controls that had anything to show again
     };
 
     // The mean work of `steps` steps to the next customer, each with the events that follow it.
@@ -74,11 +76,13 @@ protected:
     {
         test::Paints paints(f);
         const qint64 before = db->connection().activity.statements;
+        const qint64 refreshes = ui::Control::appliedRefreshes;
         for (int i = 0; i < steps; ++i) {
             f.nvgonext();
             test::Driver::settle();
         }
-        return {double(db->connection().activity.statements - before) / steps, double(paints.count) / steps};
+        return {double(db->connection().activity.statements - before) / steps, double(paints.count) / steps,
+                double(ui::Control::appliedRefreshes - refreshes) / steps};
     }
 
     // The contacts the contacts page shows.
@@ -107,6 +111,9 @@ TEST_P(RecordStep, AStepToTheNextCustomerStaysWithinItsStatementsAndPaints)
     const Work front = next(*f, 4);
     EXPECT_LE(front.statements, 5) << "statements a step, first page in front";
     EXPECT_LE(front.paints, 10) << "paint events a step, first page in front";
+    // Only the controls whose value differs from the customer before show it again (126 when each did).
+    EXPECT_LE(front.refreshes, 8) << "controls refreshed a step";
+    RecordProperty("refreshes_front", QString::number(front.refreshes).toStdString());
     EXPECT_EQ(total(*f), QStringLiteral("Totaal: 0,00")) << "the hidden history was not read";
     // The contacts behind their hidden page are read when it comes to the front, for the customer shown.
     page(*f, "kontakt");

@@ -6,6 +6,8 @@
 #include "platform/ui/zoom.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -417,4 +419,92 @@ TEST_F(TextBoxTest, TheEditorsWritablePropertiesAreStoredPropertiesToo)
     EXPECT_EQ(edit->toolTip(), QStringLiteral("Naam van de klant"));
     EXPECT_EQ(edit->maxLength(), 12);
     EXPECT_EQ(box->property(QStringLiteral("maxlength")).number(), Decimal(12));
+}
+
+// A form refreshes all its controls after each change. A control that finds what it showed unchanged is left
+// alone; whatever it shows that did change is shown again.
+TEST_F(TextBoxTest, ARefreshShowsWhatChangedAndLeavesTheOtherControlsAlone)
+{
+    bool open = true;
+    bool visible = true;
+    int decimals = 2;
+    Sheet f(Form {
+        {"Omschrijving", text(fields().oms).editOnlyIf([&] { return open; }).showOnlyIf([&] { return visible; })},
+        {"Prijs", number(fields().prijs).price([&] { return decimals; })},
+        {"Opmerking", text(fields().opm)},
+    });
+    Control* oms = f.control("f_oms");
+    QLineEdit* omsEdit = dynamic_cast<TextBox*>(oms)->edit();
+    QLineEdit* prijsEdit = dynamic_cast<TextBox*>(f.control("f_prijs"))->edit();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shown;
+        qint64 applied; // the controls that had anything to show again
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, [&] { return omsEdit->text() == QLatin1String("Bier"); }, 0},
+        {"the value under the box (another record, a row another workstation wrote)",
+         [&] { oms->binding().write(Value(QStringLiteral("Cola"))); },
+         [&] { return omsEdit->text() == QLatin1String("Cola"); }, 1},
+        {"the form's state", [&] { f.setState(FormState::Browse); },
+         [&] { return omsEdit->isReadOnly() && prijsEdit->isReadOnly(); }, 3},
+        {"the box's condition", [&] { open = false; }, [&] { return omsEdit->isReadOnly(); }, 1},
+        {"the box's condition to be shown", [&] { visible = false; }, [&] { return oms->widget()->isHidden(); }, 1},
+        {"the decimals of prices", [&] { decimals = 3; }, [&] { return prijsEdit->text() == QLatin1String("2,500"); },
+         1},
+        {"another text put in the box", [&] { oms->display(Value(QStringLiteral("Wijn"))); },
+         [&] { return omsEdit->text() == QLatin1String("Bier"); }, 1},
+        {"a stored property", [&] { oms->setProperty(QStringLiteral("_VERPLICHT"), Value(true)); },
+         [&] { return omsEdit->property("mandatory").toBool(); }, 0}, // applied by the property itself
+    };
+    for (const Case& c : cases) {
+        open = visible = true;
+        decimals = 2;
+        oms->setProperty(QStringLiteral("_VERPLICHT"), Value(false));
+        f.setState(FormState::Edit);
+        f.set("f_oms", Value(QStringLiteral("Bier")));
+        f.set("f_prijs", Value(Decimal::fromScaled(25, 1)));
+        f.refreshControls();
+        c.change();
+        const qint64 before = Control::appliedRefreshes;
+        f.refreshControls();
+        EXPECT_TRUE(c.shown()) << c.what;
+        EXPECT_EQ(Control::appliedRefreshes - before, c.applied) << c.what;
+    }
+}
+
+// Before each key the focused box is asked whether it takes the key itself, before any shortcut: a box answers
+// as a plain line edit does, for typed characters and for the keys a line edit or a shortcut may want.
+TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)}});
+    QLineEdit* box = dynamic_cast<TextBox*>(f.control("f_oms"))->edit();
+    QLineEdit plain;
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+    };
+    const Key keys[] = {
+        {Qt::Key_A, Qt::NoModifier, "a"},        {Qt::Key_A, Qt::ShiftModifier, "A"},
+        {Qt::Key_5, Qt::KeypadModifier, "5"},    {Qt::Key_Space, Qt::NoModifier, " "},
+        {Qt::Key_C, Qt::ControlModifier, ""},    {Qt::Key_V, Qt::ControlModifier, ""},
+        {Qt::Key_A, Qt::AltModifier, ""},        {Qt::Key_Delete, Qt::NoModifier, ""},
+        {Qt::Key_Insert, Qt::ShiftModifier, ""}, {Qt::Key_Home, Qt::ShiftModifier, ""},
+        {Qt::Key_Left, Qt::NoModifier, ""},      {Qt::Key_F2, Qt::NoModifier, ""},
+    };
+    const auto takes = [](QWidget* w, const Key& k) {
+        QKeyEvent e(QEvent::ShortcutOverride, k.key, k.mods, QString::fromLatin1(k.text));
+        e.ignore();
+        QCoreApplication::sendEvent(w, &e);
+        return e.isAccepted();
+    };
+    for (const bool readOnly : {false, true}) {
+        box->setReadOnly(readOnly);
+        plain.setReadOnly(readOnly);
+        for (const Key& k : keys)
+            EXPECT_EQ(takes(box, k), takes(&plain, k))
+                << QKeySequence(k.key | int(k.mods)).toString().toStdString() << (readOnly ? " read-only" : "");
+    }
 }

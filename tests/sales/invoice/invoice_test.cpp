@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "documents/entries.h"
+#include "platform/ui/control.h"
 #include "platform/ui/grid.h"
 #include "sales/entries.h"
 #include "schema/documents.h"
@@ -1045,13 +1046,15 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         qint64 commits = 0;
         qint64 paints = 0;
         qint64 trips = 0;
+        qint64 refreshes = 0; // of controls that had anything to show again
     };
     test::Paints paints(*f);
     auto* grid = f->findChild<ui::Grid*>(QStringLiteral("lijnen_grid"));
     ASSERT_TRUE(grid);
     PaintedArea gridPainted(*grid->view()->viewport());
     auto now = [&] {
-        Count n {c.activity.statements, c.activity.durableCommits, paints.count, c.activity.roundTrips};
+        Count n {c.activity.statements, c.activity.durableCommits, paints.count, c.activity.roundTrips,
+                 ui::Control::appliedRefreshes};
         if (!shared) {
             n.statements += app.activity.statements;
             n.commits += app.activity.durableCommits;
@@ -1079,7 +1082,8 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         field(*f, "df_kort", QStringLiteral("5"));
         const Count after = now();
         perLine.push_back({after.statements - before.statements, after.commits - before.commits,
-                           after.paints - before.paints, after.trips - before.trips});
+                           after.paints - before.paints, after.trips - before.trips,
+                           after.refreshes - before.refreshes});
         gridRows.push_back(gridPainted.take() / rowPixels());
     }
     const Count beforeSave = now();
@@ -1108,12 +1112,16 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
         EXPECT_LE(perLine[i].paints, 55) << "line " << i + 1;
         // The lines grid paints the new line and the one it leaves, not the rows above them.
         EXPECT_LE(gridRows[i], 2) << "line " << i + 1;
+        // The form's controls are refreshed after each change; only those whose value or state changed show
+        // anything again (about a hundred a line when each showed its value again).
+        EXPECT_LE(perLine[i].refreshes, 22) << "line " << i + 1;
     }
     std::cout << "a typed line: " << perLine.back().statements << " statements, " << perLine.back().commits
               << " durable commits, " << perLine.back().paints << " paint events; the first: " << perLine[0].statements
               << " statements, " << perLine[0].commits << " durable commits, " << perLine[0].paints << " paint events; "
-              << perLine.back().trips << " round trips to a server; the save: " << save
-              << " statements; grid rows painted: " << gridRows.back() << "\n";
+              << perLine.back().trips << " round trips to a server; " << perLine.back().refreshes
+              << " control refreshes; the save: " << save << " statements; grid rows painted: " << gridRows.back()
+              << "\n";
     EXPECT_EQ(stock()[QStringLiteral("BIER")], Decimal(91));
     EXPECT_EQ(stock()[QStringLiteral("COLA")], Decimal(94));
     EXPECT_EQ(rows(f_dfpx, QStringLiteral("df_nr"), QStringLiteral("00000001")).size(), 5u);
