@@ -214,7 +214,10 @@ private:
     // The engine's lock on a key, taken or let go; one let go inside a transaction is held until it ends.
     bool takeKey(qint64 key, bool exclusive);
     void releaseKey(qint64 key, bool exclusive);
+    void releaseKeys(const std::vector<LockBackend::Key>& keys);
     void releaseAtEnd();
+    // Whether the key, in either way, is let go only at the end of the open transaction.
+    [[nodiscard]] bool releasedAtEnd(qint64 key) const;
     // Ends the innermost nested level: whether it took a savepoint.
     bool leaveNested();
 

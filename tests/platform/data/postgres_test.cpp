@@ -172,6 +172,19 @@ TEST_P(PostgresTest, TransactionControlTravelsWithTheNextStatement)
     EXPECT_EQ(storedRows(), 3);
 }
 
+// A row's lock is one exchange with the server, the table's share taken with it, and letting both go is one.
+TEST_P(PostgresTest, ARowsLockAndItsReleaseAreOneExchangeEach)
+{
+    const qint64 recno = addKlant(*session, "000001", "eerste");
+    const auto& activity = db->connection().activity;
+    qint64 before = activity.roundTrips;
+    ASSERT_TRUE(db->tryLockRecord(session.get(), klant(), recno));
+    EXPECT_EQ(activity.roundTrips - before, 1);
+    before = activity.roundTrips;
+    db->unlockRecord(session.get(), klant(), recno);
+    EXPECT_EQ(activity.roundTrips - before, 1);
+}
+
 // The connection of the locks goes away: it comes back with the locks this program held.
 TEST_P(PostgresTest, LocksAreTakenAgainWhenTheirConnectionComesBack)
 {

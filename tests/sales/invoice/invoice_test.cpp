@@ -1096,10 +1096,11 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     for (size_t i = 0; i < perLine.size(); ++i) {
         EXPECT_LE(perLine[i].statements, i == 0 ? most + 5 : most) << "line " << i + 1;
         // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can
-        // be caught; the savepoints and the BEGIN travel with the statements after them. The early lines also
-        // prepare statements that the later ones find made (12 round trips from the fourth line on).
+        // be caught; the savepoints and the BEGIN travel with the statements after them. The article's lock,
+        // with its table's share, is one exchange and its release one. The early lines also prepare statements
+        // that the later ones find made (14 round trips from the fourth line on).
         if (!sqlite && i > 0)
-            EXPECT_LE(perLine[i].trips, i < 3 ? 14 : 12) << "line " << i + 1;
+            EXPECT_LE(perLine[i].trips, i < 3 ? 16 : 14) << "line " << i + 1;
         EXPECT_LE(perLine[i].commits, 2) << "line " << i + 1;
         // Each key paints the box it changed and the panels of its page under it, never the form or the frame
         // of pages around the page, nor the grid's header; the first line also types its group.

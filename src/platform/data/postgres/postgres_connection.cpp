@@ -192,10 +192,13 @@ bool alive(PGconn* conn)
 }
 
 // Advisory locks on a connection of their own that is never inside a transaction: a lock lives as long as
-// this process holds it, and the server lets go of it when the process, and so the connection, dies.
+// this process holds it, and the server lets go of it when the process, and so the connection, dies. Each
+// call waits for the server's answer, so a lock let go is free for the others when the call returns.
 class AdvisoryLocks final : public LockBackend {
 public:
-    explicit AdvisoryLocks(QString conninfo) : conninfo_(std::move(conninfo)) { }
+    AdvisoryLocks(QString conninfo, Connection::Activity& activity)
+        : conninfo_(std::move(conninfo)), activity_(activity)
+    { }
     ~AdvisoryLocks() override
     {
         if (conn_)
@@ -207,26 +210,51 @@ public:
         ensure();
         if (!call(exclusive ? "SELECT pg_try_advisory_lock($1::bigint)"
                             : "SELECT pg_try_advisory_lock_shared($1::bigint)",
-                  key))
+                  {key})
+             .startsWith('t'))
             return false;
         ++held_[{key, exclusive}];
         return true;
     }
 
-    void unlock(qint64 key, bool exclusive) override
+    // One statement: the share, then the key; the share goes again when the key is not to be had.
+    bool tryLockWithin(qint64 outer, qint64 inner) override
     {
-        auto it = held_.find({key, exclusive});
-        if (it == held_.end())
-            return;
-        if (--it->second <= 0)
-            held_.erase(it);
+        ensure();
+        const QByteArray got = call("SELECT CASE WHEN NOT pg_try_advisory_lock_shared($1::bigint) THEN 0 "
+                                    "WHEN pg_try_advisory_lock($2::bigint) THEN 2 "
+                                    "WHEN pg_advisory_unlock_shared($1::bigint) THEN 1 ELSE 1 END",
+                                    {outer, inner});
+        if (got != "2")
+            return false;
+        ++held_[{outer, false}];
+        ++held_[{inner, true}];
+        return true;
+    }
+
+    void unlock(qint64 key, bool exclusive) override { unlock(std::vector<Key> {{key, exclusive}}); }
+
+    void unlock(const std::vector<Key>& keys) override
+    {
+        QByteArray sql;
+        std::vector<qint64> params;
+        for (const Key& k : keys) {
+            auto it = held_.find(k);
+            if (it == held_.end())
+                continue;
+            if (--it->second <= 0)
+                held_.erase(it);
+            params.push_back(k.first);
+            sql += (sql.isEmpty() ? "SELECT " : ", ")
+                + QByteArray(k.second ? "pg_advisory_unlock($" : "pg_advisory_unlock_shared($")
+                + QByteArray::number(params.size()) + "::bigint)";
+        }
         // A connection that is gone holds nothing any more.
-        if (!alive(conn_))
+        if (params.empty() || !alive(conn_))
             return;
         try {
-            call(exclusive ? "SELECT pg_advisory_unlock($1::bigint)" : "SELECT pg_advisory_unlock_shared($1::bigint)",
-                 key);
-        } catch (const Error&) { // the lock went with the connection
+            call(sql.constData(), params);
+        } catch (const Error&) { // the locks went with the connection
         }
     }
 
@@ -250,7 +278,8 @@ private:
             for (int i = 0; i < it->second && ok; ++i)
                 ok = call(exclusive ? "SELECT pg_try_advisory_lock($1::bigint)"
                                     : "SELECT pg_try_advisory_lock_shared($1::bigint)",
-                          key);
+                          {key})
+                         .startsWith('t');
             if (ok) {
                 ++it;
             } else {
@@ -267,11 +296,17 @@ private:
                     .arg(lost.size()));
     }
 
-    bool call(const char* sql, qint64 key)
+    // Runs a statement of key parameters and gives the text of its first column.
+    QByteArray call(const char* sql, const std::vector<qint64>& keys)
     {
-        const QByteArray k = QByteArray::number(key);
-        const char* values[] = {k.constData()};
-        Result r(PQexecParams(conn_, sql, 1, nullptr, values, nullptr, nullptr, 0));
+        std::vector<QByteArray> texts;
+        std::vector<const char*> values;
+        texts.reserve(keys.size());
+        for (qint64 k : keys)
+            values.push_back(texts.emplace_back(QByteArray::number(k)).constData());
+        traceStatement(sql);
+        ++activity_.roundTrips;
+        Result r(PQexecParams(conn_, sql, static_cast<int>(keys.size()), nullptr, values.data(), nullptr, nullptr, 0));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
             const QByteArray state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
             const bool gone = PQstatus(conn_) != CONNECTION_OK;
@@ -279,12 +314,13 @@ private:
                         QStringLiteral("Vergrendeling op %1 mislukt: %2")
                             .arg(describe(conn_), QString::fromUtf8(PQerrorMessage(conn_)).trimmed()));
         }
-        return PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 't';
+        return PQntuples(r.get()) == 1 ? QByteArray(PQgetvalue(r.get(), 0, 0)) : QByteArray();
     }
 
     QString conninfo_;
+    Connection::Activity& activity_;
     PGconn* conn_ = nullptr;
-    std::map<std::pair<qint64, bool>, int> held_;
+    std::map<Key, int> held_;
 };
 
 class PostgresConnection;
@@ -354,7 +390,7 @@ public:
             conn_ = nullptr;
             throw;
         }
-        locks_ = std::make_unique<AdvisoryLocks>(conninfo_);
+        locks_ = std::make_unique<AdvisoryLocks>(conninfo_, activity);
     }
 
     ~PostgresConnection() override
