@@ -24,6 +24,14 @@ public:
     virtual ~Statement() = default;
     // Binds the parameters (one per "?" in the text, in order) and runs the statement from the start.
     virtual void execute(const std::vector<SqlValue>& params) = 0;
+    // Runs a write whose rows and count nobody reads. Inside a transaction an engine may hold it back and
+    // send it with the next statement or the commit, where its failure then shows: only for a transaction
+    // that any failure undoes whole.
+    virtual void executeLater(const std::vector<SqlValue>& params)
+    {
+        execute(params);
+        finish();
+    }
     // Moves to the next result row; false when there is none.
     virtual bool next() = 0;
     [[nodiscard]] virtual int columnCount() const = 0;

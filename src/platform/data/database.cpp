@@ -132,6 +132,16 @@ Statement& Database::statement(const QString& sql)
     return *it->second;
 }
 
+void Database::executeWrite(Statement& st, const std::vector<SqlValue>& params)
+{
+    if (depth_ > 0 && whole_) {
+        st.executeLater(params);
+    } else {
+        st.execute(params);
+        st.finish();
+    }
+}
+
 namespace {
 std::atomic<int> openTransactionCount {0};
 } // namespace
@@ -1176,9 +1186,7 @@ void Database::insertRows(const TableDef& table, const std::vector<Record>& rows
         } else {
             text = buildInsert(table, count, false);
         }
-        Statement& st = statement(text);
-        st.execute(params);
-        st.finish();
+        executeWrite(statement(text), params);
     }
 }
 

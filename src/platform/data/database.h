@@ -88,6 +88,9 @@ public:
     // knows when to ask again.
     Statement& statement(const QString& sql);
     [[nodiscard]] quint64 statementGeneration() const { return statementGeneration_; }
+    // Runs a write whose rows and count the caller does not read. In a transaction that any failure undoes
+    // whole, the engine may send it with what follows, and a failure shows there or at the commit.
+    void executeWrite(Statement& st, const std::vector<SqlValue>& params);
 
     // --- transactions (prefer the Transaction guard) ---
     // See Transaction::Nesting: `Whole` counts on the outermost transaction, `Joined` on a nested one.
