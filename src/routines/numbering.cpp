@@ -452,9 +452,7 @@ void CleanDoc(data::DataSession& session, const QString& kind, const QString& nu
             sql += QStringLiteral(" AND %1 = ?").arg(data::storage::quoteIdentifier(doc.name));
             params.push_back(data::storage::encode(db.dialect(), doc, Value(k)));
         }
-        data::Statement& st = db.statement(sql);
-        st.execute(params);
-        st.finish();
+        db.executeWrite(db.statement(sql), params);
         session.tableWritten(t, nullptr);
     }
     tx.commit();

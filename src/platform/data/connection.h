@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,14 @@ public:
     virtual ~Statement() = default;
     // Binds the parameters (one per "?" in the text, in order) and runs the statement from the start.
     virtual void execute(const std::vector<SqlValue>& params) = 0;
+    // Runs a write whose rows and count nobody reads. Inside a transaction an engine may hold it back and
+    // send it with the next statement or the commit, where its failure then shows: only for a transaction
+    // that any failure undoes whole.
+    virtual void executeLater(const std::vector<SqlValue>& params)
+    {
+        execute(params);
+        finish();
+    }
     // Moves to the next result row; false when there is none.
     virtual bool next() = 0;
     [[nodiscard]] virtual int columnCount() const = 0;
@@ -43,9 +52,27 @@ struct ColumnInfo {
 // Cross-process locks on 64-bit keys, held by this process until released or until it dies.
 class LockBackend {
 public:
+    using Key = std::pair<qint64, bool>; // a key and whether it is held exclusively
+
     virtual ~LockBackend() = default;
     virtual bool tryLock(qint64 key, bool exclusive) = 0;
     virtual void unlock(qint64 key, bool exclusive) = 0;
+    // Takes `outer` shared and then `inner` exclusively, as one step: both are held afterwards, or neither.
+    virtual bool tryLockWithin(qint64 outer, qint64 inner)
+    {
+        if (!tryLock(outer, false))
+            return false;
+        if (tryLock(inner, true))
+            return true;
+        unlock(outer, false);
+        return false;
+    }
+    // Lets go of each key once, in order; all are let go when the call returns.
+    virtual void unlock(const std::vector<Key>& keys)
+    {
+        for (const auto& [key, exclusive] : keys)
+            unlock(key, exclusive);
+    }
 };
 
 class Connection {

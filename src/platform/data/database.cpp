@@ -142,6 +142,16 @@ Statement& Database::statement(const QString& sql)
     return *it->second;
 }
 
+void Database::executeWrite(Statement& st, const std::vector<SqlValue>& params)
+{
+    if (depth_ > 0 && whole_) {
+        st.executeLater(params);
+    } else {
+        st.execute(params);
+        st.finish();
+    }
+}
+
 namespace {
 std::atomic<int> openTransactionCount {0};
 } // namespace
@@ -784,18 +794,33 @@ bool Database::takeKey(qint64 key, bool exclusive)
 
 void Database::releaseKey(qint64 key, bool exclusive)
 {
+    releaseKeys({{key, exclusive}});
+}
+
+void Database::releaseKeys(const std::vector<LockBackend::Key>& keys)
+{
+    if (keys.empty())
+        return;
     if (depth_ > 0)
-        ++releasedAtEnd_[{key, exclusive}];
+        for (const auto& k : keys)
+            ++releasedAtEnd_[k];
     else
-        connection_->locks().unlock(key, exclusive);
+        connection_->locks().unlock(keys);
 }
 
 void Database::releaseAtEnd()
 {
     const auto held = std::exchange(releasedAtEnd_, {});
+    std::vector<LockBackend::Key> keys;
     for (const auto& [key, times] : held)
-        for (int i = 0; i < times; ++i)
-            connection_->locks().unlock(key.first, key.second);
+        keys.insert(keys.end(), static_cast<size_t>(times), key);
+    if (!keys.empty())
+        connection_->locks().unlock(keys);
+}
+
+bool Database::releasedAtEnd(qint64 key) const
+{
+    return releasedAtEnd_.count({key, false}) > 0 || releasedAtEnd_.count({key, true}) > 0;
 }
 
 bool Database::tryLockRecord(LockOwner owner, const TableDef& table, qint64 recno)
@@ -814,19 +839,27 @@ bool Database::tryLockRecord(LockOwner owner, const TableDef& table, qint64 recn
         return false;
     auto& shares = tableShares_[tkey];
     const bool haveTableShare = !shares.empty() || tl != tableLocks_.end();
-    const bool shareHeld = releasedAtEnd_.count({tkey, false}) > 0;
-    if (!haveTableShare && !takeKey(tkey, false))
-        return false;
-    if (!takeKey(key, true)) {
-        // A share taken for this attempt alone goes at once: a program that waits for the row must not keep
-        // the table from one that locks it whole.
-        if (!haveTableShare && shareHeld)
-            releaseKey(tkey, false);
-        else if (!haveTableShare)
-            connection_->locks().unlock(tkey, false);
-        if (shares.empty())
+    if (!haveTableShare && !releasedAtEnd(tkey) && !releasedAtEnd(key)) {
+        // Neither key is held on from earlier in a transaction: the table's share and the row in one step.
+        if (!connection_->locks().tryLockWithin(tkey, key)) {
             tableShares_.erase(tkey);
-        return false;
+            return false;
+        }
+    } else {
+        const bool shareHeld = releasedAtEnd_.count({tkey, false}) > 0;
+        if (!haveTableShare && !takeKey(tkey, false))
+            return false;
+        if (!takeKey(key, true)) {
+            // A share taken for this attempt alone goes at once: a program that waits for the row must not
+            // keep the table from one that locks it whole.
+            if (!haveTableShare && shareHeld)
+                releaseKey(tkey, false);
+            else if (!haveTableShare)
+                connection_->locks().unlock(tkey, false);
+            if (shares.empty())
+                tableShares_.erase(tkey);
+            return false;
+        }
     }
     ++shares[owner];
     recordLocks_[key] = {owner, 1};
@@ -843,15 +876,16 @@ void Database::unlockRecord(LockOwner owner, const TableDef& table, qint64 recno
     if (--held->second.count > 0)
         return;
     recordLocks_.erase(held);
-    releaseKey(key, true);
+    std::vector<LockBackend::Key> gone {{key, true}};
     auto& shares = tableShares_[tkey];
     if (--shares[owner] <= 0)
         shares.erase(owner);
     if (shares.empty()) {
         tableShares_.erase(tkey);
         if (!tableLocks_.count(tkey))
-            releaseKey(tkey, false);
+            gone.emplace_back(tkey, false);
     }
+    releaseKeys(gone);
 }
 
 bool Database::isLockedBy(LockOwner owner, const TableDef& table, qint64 recno) const
@@ -915,18 +949,20 @@ void Database::releaseAll(LockOwner owner)
     for (const auto& [k, h] : recordLocks_)
         if (h.owner == owner)
             keys.push_back(k);
+    std::vector<LockBackend::Key> gone;
     for (qint64 k : keys) {
         recordLocks_.erase(k);
-        releaseKey(k, true);
+        gone.emplace_back(k, true);
         const qint64 tkey = k & ~((qint64(1) << 40) - 1);
         auto& shares = tableShares_[tkey];
         shares.erase(owner);
         if (shares.empty()) {
             tableShares_.erase(tkey);
             if (!tableLocks_.count(tkey))
-                releaseKey(tkey, false);
+                gone.emplace_back(tkey, false);
         }
     }
+    releaseKeys(gone);
     std::vector<qint64> tables;
     for (const auto& [k, h] : tableLocks_)
         if (h.owner == owner)
@@ -1163,9 +1199,7 @@ void Database::insertRows(const TableDef& table, const std::vector<Record>& rows
         } else {
             text = buildInsert(table, count, false);
         }
-        Statement& st = statement(text);
-        st.execute(params);
-        st.finish();
+        executeWrite(statement(text), params);
     }
 }
 

@@ -106,6 +106,9 @@ public:
     // knows when to ask again.
     Statement& statement(const QString& sql);
     [[nodiscard]] quint64 statementGeneration() const { return statementGeneration_; }
+    // Runs a write whose rows and count the caller does not read. In a transaction that any failure undoes
+    // whole, the engine may send it with what follows, and a failure shows there or at the commit.
+    void executeWrite(Statement& st, const std::vector<SqlValue>& params);
 
     // --- transactions (prefer the Transaction guard) ---
     // See Transaction::Nesting: `Whole` counts on the outermost transaction, `Joined` on a nested one.
@@ -232,7 +235,10 @@ private:
     // The engine's lock on a key, taken or let go; one let go inside a transaction is held until it ends.
     bool takeKey(qint64 key, bool exclusive);
     void releaseKey(qint64 key, bool exclusive);
+    void releaseKeys(const std::vector<LockBackend::Key>& keys);
     void releaseAtEnd();
+    // Whether the key, in either way, is let go only at the end of the open transaction.
+    [[nodiscard]] bool releasedAtEnd(qint64 key) const;
     // Ends the innermost nested level: whether it took a savepoint.
     bool leaveNested();
 

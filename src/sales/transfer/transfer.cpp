@@ -632,6 +632,8 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
 
     write(QStringLiteral("journaal"));
     WorkArea& journal = area(hipx);
+    // The document's rows go in together, in their order, once the customer's row is made.
+    std::vector<Record> rows;
     auto common = [&](Record& r) {
         r.set(hipx.hi_typ, QStringLiteral("V"));
         r.set(hipx.hi_afk, d.journal);
@@ -657,7 +659,7 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
               r.set(hipx.hi_bvm, amount);
               if (withDue)
                   r.set(hipx.hi_vvd, due);
-              journal.appendRecord(r);
+              rows.push_back(std::move(r));
           };
 
     // VAT rows from line 2; a "B" code at 90 more.
@@ -733,7 +735,8 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
         c.set(hipx.hi_aaz, QStringLiteral("1"));
         c.set(hipx.hi_afp, matching);
     }
-    journal.appendRecord(c);
+    rows.push_back(std::move(c));
+    journal.appendRecords(rows);
 
     if (paid) {
         write(QStringLiteral("betaling"));
@@ -796,7 +799,7 @@ void InvoiceTransfer::book(Document& d, std::optional<HeldLock>& journalLock)
     v.set(hvkd.hv_totaal, d.sameCurrency ? bookTotal : documentTotal);
     v.set(hvkd.hv_fakw, d.sameCurrency ? bookTotal : documentTotal);
     v.set(hvkd.hv_ref, h[f_hfpx.hf_ref]);
-    area(hvkd).appendRecord(v);
+    area(hvkd).appendRecords({v});
 }
 
 void InvoiceTransfer::writeIntrastat(Document& d)
@@ -911,7 +914,7 @@ void InvoiceTransfer::writeHistoryHeader(Document& d)
     hh.set(f_fhhpx.fhh_eigendom, h[f_hfpx.hf_eigendom]);
     hh.set(f_fhhpx.fhh_keyboard, h[f_hfpx.hf_keyboard]);
     hh.set(f_fhhpx.fhh_order, h[f_hfpx.hf_order]);
-    area(f_fhhpx).appendRecord(hh);
+    area(f_fhhpx).appendRecords({hh});
 }
 
 void InvoiceTransfer::writeHistory(Document& d, bool linesOnly)

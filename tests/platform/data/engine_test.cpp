@@ -447,6 +447,28 @@ TEST_P(EngineAgreementTest, ALockHeldByAnotherProcessIsRefusedAndFreedWhenItDies
     EXPECT_TRUE(tryFor([&] { return k.tryLock(); }));
 }
 
+// A row that another program holds is refused without keeping a share of its table: that program may then
+// lock the table whole. A row's lock let go lets go of the table's share with it.
+TEST_P(EngineAgreementTest, ARefusedRowKeepsNoHoldOnItsTable)
+{
+    const qint64 recno = addKlant(*session, "000010", "Bakker");
+    const auto elsewhere = openDb(); // another program
+    DataSession there(elsewhere);
+    const LockOwner mine = session.get();
+    ASSERT_TRUE(elsewhere->tryLockRecord(&there, klant(), recno));
+    EXPECT_FALSE(db->tryLockRecord(mine, klant(), recno));
+    elsewhere->unlockRecord(&there, klant(), recno);
+    EXPECT_TRUE(elsewhere->tryLockTable(&there, klant()));
+    EXPECT_FALSE(db->tryLockRecord(mine, klant(), recno)) << "the table is held whole";
+    elsewhere->unlockTable(&there, klant());
+
+    ASSERT_TRUE(db->tryLockRecord(mine, klant(), recno));
+    EXPECT_FALSE(elsewhere->tryLockTable(&there, klant()));
+    db->unlockRecord(mine, klant(), recno);
+    EXPECT_TRUE(elsewhere->tryLockTable(&there, klant()));
+    elsewhere->unlockTable(&there, klant());
+}
+
 // A lock let go inside a transaction stays held for other programs until the transaction ends: they would
 // read the row as it was before and write over what was written under the lock. Other sessions of this
 // program share the transaction and may take it at once.

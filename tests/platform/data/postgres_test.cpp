@@ -5,6 +5,7 @@
 #include "platform/base/error.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -170,6 +171,71 @@ TEST_P(PostgresTest, TransactionControlTravelsWithTheNextStatement)
     } // both rolled back
     EXPECT_EQ(activity.roundTrips, before) << "nothing was done";
     EXPECT_EQ(storedRows(), 3);
+}
+
+// A row's lock is one exchange with the server, the table's share taken with it, and letting both go is one.
+TEST_P(PostgresTest, ARowsLockAndItsReleaseAreOneExchangeEach)
+{
+    const qint64 recno = addKlant(*session, "000001", "eerste");
+    const auto& activity = db->connection().activity;
+    qint64 before = activity.roundTrips;
+    ASSERT_TRUE(db->tryLockRecord(session.get(), klant(), recno));
+    EXPECT_EQ(activity.roundTrips - before, 1);
+    before = activity.roundTrips;
+    db->unlockRecord(session.get(), klant(), recno);
+    EXPECT_EQ(activity.roundTrips - before, 1);
+}
+
+// In a transaction that any failure undoes whole, writes whose answer nobody reads go to the server with what
+// follows them; one that fails makes that statement or the commit fail, and nothing of the whole is stored.
+TEST_P(PostgresTest, WritesOfAWholeTransactionTravelWithWhatFollowsAndFailThere)
+{
+    const auto rowsOf = [](const char* code) {
+        Record r(klant());
+        r.set(klant().code, QString::fromLatin1(code));
+        return std::vector<Record> {r};
+    };
+    addKlant(*session, "000001", "eerste");
+    db->insertRows(klant(), rowsOf("000002")); // prepares the statement
+    const auto& activity = db->connection().activity;
+    const qint64 before = activity.roundTrips;
+    {
+        Transaction tx(*db, Transaction::Whole);
+        db->insertRows(klant(), rowsOf("000003"));
+        db->insertRows(klant(), rowsOf("000004"));
+        tx.commit();
+    }
+    EXPECT_EQ(activity.roundTrips - before, 1) << "BEGIN, both writes and the commit";
+    EXPECT_EQ(storedRows(), 4);
+
+    Statement& read = db->statement(QStringLiteral("SELECT count(*) FROM tst_klant"));
+    const struct {
+        const char* where;
+        std::function<void()> next;
+    } cases[] = {
+        {"the commit", [] {}},
+        {"the next statement",
+         [&] {
+             read.execute({});
+             read.finish();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        try {
+            Transaction tx(*db, Transaction::Whole);
+            db->insertRows(klant(), rowsOf("000005"));
+            db->insertRows(klant(), rowsOf("000001"));
+            c.next();
+            tx.commit();
+            ADD_FAILURE() << "a duplicate key must fail";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::DuplicateKey) << e.message().toStdString();
+        }
+        EXPECT_EQ(storedRows(), 4) << "nothing of the whole";
+    }
+    addKlant(*session, "000006", "zesde");
+    EXPECT_EQ(storedRows(), 5);
 }
 
 // The connection of the locks goes away: it comes back with the locks this program held.

@@ -626,8 +626,10 @@ TEST_P(TransferTest, AnInvoiceTakesNoStatementMorePerLineAndTwoCommits)
     EXPECT_EQ(five - one, 0);
     EXPECT_LE(one, 40);
     if (db->dialect() == data::Dialect::Postgres) {
-        // Nothing waits for the record numbers of the history's rows.
-        EXPECT_LE(fiveTrips, 40);
+        // Nothing waits for the record numbers of the journal's and the history's rows: those writes go to the
+        // server with the statement after them. A lock with its table's share is one exchange, and the locks
+        // let go together one more.
+        EXPECT_LE(fiveTrips, 35);
     } else {
         // The matching code drawn, then the booking.
         EXPECT_EQ(oneCommits, 2);

@@ -3,7 +3,8 @@
 //
 // BEGIN and the savepoints made or released inside a transaction wait for the next statement and go to the
 // server with it, as one pipeline: a write with its savepoints is one round trip, and a transaction or a
-// savepoint with nothing done in it costs none.
+// savepoint with nothing done in it costs none. A write that nobody reads the answer of, in a transaction
+// that any failure undoes whole, waits likewise and goes with the next statement or the commit.
 //
 // A lost connection: outside a transaction the next call connects again once and prepares the statements
 // again. Inside one, the server has already rolled the work back, so every call up to the rollback fails
@@ -14,6 +15,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -138,6 +140,60 @@ QString upperFunctionSql()
         .arg(from, to);
 }
 
+// Parameters as libpq takes them: texts, and bytea in its binary form.
+struct Bound {
+    explicit Bound(const std::vector<SqlValue>& params)
+        : texts(params.size()), nulls(params.size(), false), formats(params.size(), 0)
+    {
+        for (size_t i = 0; i < params.size(); ++i) {
+            const SqlValue& p = params[i];
+            if (const auto* n = std::get_if<qint64>(&p))
+                texts[i] = QByteArray::number(*n);
+            else if (const auto* t = std::get_if<QString>(&p))
+                texts[i] = t->toUtf8();
+            else if (const auto* b = std::get_if<QByteArray>(&p)) {
+                texts[i] = *b; // the bytes themselves
+                formats[i] = 1;
+            } else
+                nulls[i] = true;
+        }
+    }
+    [[nodiscard]] int count() const { return static_cast<int>(texts.size()); }
+    // Point into the texts: good while this stands unchanged.
+    [[nodiscard]] std::vector<const char*> values() const
+    {
+        std::vector<const char*> out(texts.size(), nullptr);
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (!nulls[i])
+                out[i] = texts[i].constData();
+        return out;
+    }
+    [[nodiscard]] std::vector<int> lengths() const
+    {
+        std::vector<int> out(texts.size(), 0);
+        for (size_t i = 0; i < texts.size(); ++i)
+            out[i] = static_cast<int>(texts[i].size());
+        return out;
+    }
+    // Sends the prepared statement with these parameters.
+    int send(PGconn* conn, const QByteArray& name) const
+    {
+        const auto v = values();
+        const auto l = lengths();
+        return PQsendQueryPrepared(conn, name.constData(), count(), v.data(), l.data(), formats.data(), 0);
+    }
+    PGresult* exec(PGconn* conn, const QByteArray& name) const
+    {
+        const auto v = values();
+        const auto l = lengths();
+        return PQexecPrepared(conn, name.constData(), count(), v.data(), l.data(), formats.data(), 0);
+    }
+
+    std::vector<QByteArray> texts;
+    std::vector<bool> nulls;
+    std::vector<int> formats;
+};
+
 // Opens a connection and sets it up for this program; throws Unavailable when the server cannot be had.
 PGconn* connectTo(const QString& conninfo)
 {
@@ -192,10 +248,13 @@ bool alive(PGconn* conn)
 }
 
 // Advisory locks on a connection of their own that is never inside a transaction: a lock lives as long as
-// this process holds it, and the server lets go of it when the process, and so the connection, dies.
+// this process holds it, and the server lets go of it when the process, and so the connection, dies. Each
+// call waits for the server's answer, so a lock let go is free for the others when the call returns.
 class AdvisoryLocks final : public LockBackend {
 public:
-    explicit AdvisoryLocks(QString conninfo) : conninfo_(std::move(conninfo)) { }
+    AdvisoryLocks(QString conninfo, Connection::Activity& activity)
+        : conninfo_(std::move(conninfo)), activity_(activity)
+    { }
     ~AdvisoryLocks() override
     {
         if (conn_)
@@ -207,26 +266,51 @@ public:
         ensure();
         if (!call(exclusive ? "SELECT pg_try_advisory_lock($1::bigint)"
                             : "SELECT pg_try_advisory_lock_shared($1::bigint)",
-                  key))
+                  {key})
+             .startsWith('t'))
             return false;
         ++held_[{key, exclusive}];
         return true;
     }
 
-    void unlock(qint64 key, bool exclusive) override
+    // One statement: the share, then the key; the share goes again when the key is not to be had.
+    bool tryLockWithin(qint64 outer, qint64 inner) override
     {
-        auto it = held_.find({key, exclusive});
-        if (it == held_.end())
-            return;
-        if (--it->second <= 0)
-            held_.erase(it);
+        ensure();
+        const QByteArray got = call("SELECT CASE WHEN NOT pg_try_advisory_lock_shared($1::bigint) THEN 0 "
+                                    "WHEN pg_try_advisory_lock($2::bigint) THEN 2 "
+                                    "WHEN pg_advisory_unlock_shared($1::bigint) THEN 1 ELSE 1 END",
+                                    {outer, inner});
+        if (got != "2")
+            return false;
+        ++held_[{outer, false}];
+        ++held_[{inner, true}];
+        return true;
+    }
+
+    void unlock(qint64 key, bool exclusive) override { unlock(std::vector<Key> {{key, exclusive}}); }
+
+    void unlock(const std::vector<Key>& keys) override
+    {
+        QByteArray sql;
+        std::vector<qint64> params;
+        for (const Key& k : keys) {
+            auto it = held_.find(k);
+            if (it == held_.end())
+                continue;
+            if (--it->second <= 0)
+                held_.erase(it);
+            params.push_back(k.first);
+            sql += (sql.isEmpty() ? "SELECT " : ", ")
+                + QByteArray(k.second ? "pg_advisory_unlock($" : "pg_advisory_unlock_shared($")
+                + QByteArray::number(params.size()) + "::bigint)";
+        }
         // A connection that is gone holds nothing any more.
-        if (!alive(conn_))
+        if (params.empty() || !alive(conn_))
             return;
         try {
-            call(exclusive ? "SELECT pg_advisory_unlock($1::bigint)" : "SELECT pg_advisory_unlock_shared($1::bigint)",
-                 key);
-        } catch (const Error&) { // the lock went with the connection
+            call(sql.constData(), params);
+        } catch (const Error&) { // the locks went with the connection
         }
     }
 
@@ -250,7 +334,8 @@ private:
             for (int i = 0; i < it->second && ok; ++i)
                 ok = call(exclusive ? "SELECT pg_try_advisory_lock($1::bigint)"
                                     : "SELECT pg_try_advisory_lock_shared($1::bigint)",
-                          key);
+                          {key})
+                         .startsWith('t');
             if (ok) {
                 ++it;
             } else {
@@ -267,11 +352,17 @@ private:
                     .arg(lost.size()));
     }
 
-    bool call(const char* sql, qint64 key)
+    // Runs a statement of key parameters and gives the text of its first column.
+    QByteArray call(const char* sql, const std::vector<qint64>& keys)
     {
-        const QByteArray k = QByteArray::number(key);
-        const char* values[] = {k.constData()};
-        Result r(PQexecParams(conn_, sql, 1, nullptr, values, nullptr, nullptr, 0));
+        std::vector<QByteArray> texts;
+        std::vector<const char*> values;
+        texts.reserve(keys.size());
+        for (qint64 k : keys)
+            values.push_back(texts.emplace_back(QByteArray::number(k)).constData());
+        traceStatement(sql);
+        ++activity_.roundTrips;
+        Result r(PQexecParams(conn_, sql, static_cast<int>(keys.size()), nullptr, values.data(), nullptr, nullptr, 0));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
             const QByteArray state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
             const bool gone = PQstatus(conn_) != CONNECTION_OK;
@@ -279,12 +370,13 @@ private:
                         QStringLiteral("Vergrendeling op %1 mislukt: %2")
                             .arg(describe(conn_), QString::fromUtf8(PQerrorMessage(conn_)).trimmed()));
         }
-        return PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 't';
+        return PQntuples(r.get()) == 1 ? QByteArray(PQgetvalue(r.get(), 0, 0)) : QByteArray();
     }
 
     QString conninfo_;
+    Connection::Activity& activity_;
     PGconn* conn_ = nullptr;
-    std::map<std::pair<qint64, bool>, int> held_;
+    std::map<Key, int> held_;
 };
 
 class PostgresConnection;
@@ -297,6 +389,7 @@ public:
     ~PostgresStatement() override;
 
     void execute(const std::vector<SqlValue>& params) override;
+    void executeLater(const std::vector<SqlValue>& params) override;
     bool next() override
     {
         if (!result_ || row_ + 1 >= PQntuples(result_.get())) {
@@ -342,6 +435,13 @@ private:
 };
 
 class PostgresConnection final : public Connection {
+    // A command held back, or a write with its parameters.
+    struct Deferred {
+        QByteArray text; // the command, or the SQL of the prepared statement
+        QByteArray name; // the prepared statement's name; empty for a command
+        Bound bound {{}};
+    };
+
 public:
     explicit PostgresConnection(const QString& conninfo) : conninfo_(conninfo)
     {
@@ -354,7 +454,7 @@ public:
             conn_ = nullptr;
             throw;
         }
-        locks_ = std::make_unique<AdvisoryLocks>(conninfo_);
+        locks_ = std::make_unique<AdvisoryLocks>(conninfo_, activity);
     }
 
     ~PostgresConnection() override
@@ -383,11 +483,13 @@ public:
         existing_.clear();
         ++activity.statements;
         ready();
+        if (writesDeferred())
+            sendDeferred();
         // The transaction control held back goes in front, in the same text: the server runs it in order and
         // stops at the first failure.
         QByteArray text;
-        for (const QByteArray& c : takeDeferred())
-            text += c + "; ";
+        for (const Deferred& c : takeDeferred())
+            text += c.text + "; ";
         const QByteArray own = sql.toUtf8();
         traceStatement(own.constData());
         text += own;
@@ -399,7 +501,8 @@ public:
     void begin() override
     {
         ready();
-        deferred_.assign(1, kBegin);
+        deferred_.clear();
+        deferred_.push_back({kBegin});
         inTransaction_ = true;
         provisional_ = false;
         failure_.reset();
@@ -409,7 +512,7 @@ public:
     void beginProvisional() override
     {
         begin();
-        deferred_.push_back(kRelaxed);
+        deferred_.push_back({kRelaxed});
         provisional_ = true;
     }
 
@@ -419,7 +522,7 @@ public:
             Connection::savepoint(name); // the server says what is wrong
             return;
         }
-        deferred_.push_back("SAVEPOINT " + name.toUtf8());
+        deferred_.push_back({"SAVEPOINT " + name.toUtf8()});
     }
 
     void releaseSavepoint(const QString& name) override
@@ -430,24 +533,34 @@ public:
             Connection::releaseSavepoint(name);
             return;
         }
-        deferred_.push_back("RELEASE SAVEPOINT " + name.toUtf8());
+        deferred_.push_back({"RELEASE SAVEPOINT " + name.toUtf8()});
     }
 
     void rollbackToSavepoint(const QString& name) override
     {
-        if (!cancelSavepoint(name))
-            Connection::rollbackToSavepoint(name);
+        // What is held back since the savepoint is undone with it, unsent.
+        const QByteArray made = "SAVEPOINT " + name.toUtf8();
+        const auto at = std::find_if(deferred_.begin(), deferred_.end(),
+                                     [&](const Deferred& d) { return d.name.isEmpty() && d.text == made; });
+        if (at != deferred_.end()) {
+            deferred_.erase(at, deferred_.end());
+            return;
+        }
+        std::erase_if(deferred_, [](const Deferred& d) { return !d.name.isEmpty(); });
+        Connection::rollbackToSavepoint(name);
     }
 
     void commit() override
     {
-        if (beginDeferred() && !lost_) {
+        const bool writes = writesDeferred();
+        if (beginDeferred() && !lost_ && !writes) {
             // Nothing was sent in this transaction: there is nothing to commit.
             endDeferred();
             return;
         }
-        // Savepoints made or released just before the commit change nothing.
-        deferred_.clear();
+        // Savepoints made or released just before the commit change nothing; writes held back go with it.
+        if (!writes)
+            deferred_.clear();
         ready();
         if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             // An earlier statement failed and the server threw the transaction away; COMMIT would only
@@ -461,7 +574,25 @@ public:
         if (!provisional_)
             ++activity.durableCommits;
         ++activity.roundTrips;
-        Result r(PQexec(conn_, "COMMIT"));
+        Result r;
+        if (writes) {
+            const std::vector<Deferred> before = takeDeferred();
+            size_t failedAt = 0;
+            r = pipelined(
+                before,
+                [&] { return PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                &failedAt);
+            if (failedAt < before.size()) {
+                // A write held back failed, and the server skipped the commit: the rollback follows.
+                try {
+                    check(r.get(), QString::fromUtf8(before[failedAt].text));
+                } catch (const Error& e) {
+                    throw Error(e.kind(), QStringLiteral("De wijziging is niet bewaard: %1").arg(e.message()));
+                }
+            }
+        } else {
+            r.reset(PQexec(conn_, "COMMIT"));
+        }
         const bool rolledBack
             = PQresultStatus(r.get()) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0;
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK || rolledBack) {
@@ -619,41 +750,43 @@ public:
         ready();
         if (st.generation_ != generation_)
             prepareOn(st, QString::fromUtf8(st.sql_));
-        std::vector<QByteArray> texts(params.size());
-        std::vector<const char*> values(params.size(), nullptr);
-        std::vector<int> lengths(params.size(), 0);
-        std::vector<int> formats(params.size(), 0);
-        for (size_t i = 0; i < params.size(); ++i) {
-            const SqlValue& p = params[i];
-            if (const auto* n = std::get_if<qint64>(&p))
-                texts[i] = QByteArray::number(*n);
-            else if (const auto* s = std::get_if<QString>(&p))
-                texts[i] = s->toUtf8();
-            else if (const auto* b = std::get_if<QByteArray>(&p)) {
-                texts[i] = *b; // bytea in its binary form: the bytes themselves
-                formats[i] = 1;
-            } else
-                continue; // NULL
-            values[i] = texts[i].constData();
-            lengths[i] = static_cast<int>(texts[i].size());
-        }
+        const Bound bound(params);
         ++activity.roundTrips;
-        const std::vector<QByteArray> before = takeDeferred();
+        const std::vector<Deferred> before = takeDeferred();
         traceStatement(st.sql_.constData());
         Result r;
+        size_t failedAt = 0;
         if (before.empty())
-            r.reset(PQexecPrepared(conn_, st.name_.constData(), static_cast<int>(params.size()), values.data(),
-                                   lengths.data(), formats.data(), 0));
+            r.reset(bound.exec(conn_, st.name_));
         else
-            r = pipelined(before, [&] {
-                return PQsendQueryPrepared(conn_, st.name_.constData(), static_cast<int>(params.size()), values.data(),
-                                           lengths.data(), formats.data(), 0);
-            });
-        check(r.get(), QString::fromUtf8(st.sql_));
+            r = pipelined(before, [&] { return bound.send(conn_, st.name_); }, &failedAt);
+        check(r.get(), QString::fromUtf8(failedAt < before.size() ? before[failedAt].text : st.sql_));
         const char* tuples = PQcmdTuples(r.get());
         st.changes_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
         st.result_ = std::move(r);
         st.row_ = -1;
+    }
+
+    // Holds a write back for the next statement or the commit; outside a transaction it runs at once.
+    void defer(PostgresStatement& st, const std::vector<SqlValue>& params)
+    {
+        if (!inTransaction_ || lost_) {
+            run(st, params);
+            st.finish();
+            return;
+        }
+        if (static_cast<int>(params.size()) != st.params_)
+            throw Error(ErrorKind::Internal,
+                        QStringLiteral("%1 parameters voor %2 plaatsen in %3")
+                            .arg(params.size())
+                            .arg(st.params_)
+                            .arg(QString::fromUtf8(st.sql_.left(200))));
+        st.finish();
+        ready();
+        if (st.generation_ != generation_)
+            prepareOn(st, QString::fromUtf8(st.sql_));
+        st.changes_ = 0;
+        deferred_.push_back({st.sql_, st.name_, Bound(params)});
     }
 
     int describeColumns(PostgresStatement& st)
@@ -671,7 +804,10 @@ public:
     {
         if (generation != generation_ || !conn_ || PQstatus(conn_) != CONNECTION_OK)
             return; // gone with its session
-        if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+        // A write held back still needs it; a spoiled transaction takes nothing before its rollback.
+        const bool wanted = std::any_of(deferred_.begin(), deferred_.end(),
+                                        [&](const Deferred& d) { return d.name == name; });
+        if (wanted || PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             released_.push_back(name);
             return;
         }
@@ -687,8 +823,9 @@ private:
             throw lostInTransaction();
         if (alive(conn_))
             return;
-        // A transaction of which nothing was sent yet can start again on a fresh session.
-        if (inTransaction_ && !beginDeferred()) {
+        // A transaction of which nothing was sent yet can start again on a fresh session, unless writes wait
+        // in it for statements prepared on the old one.
+        if (inTransaction_ && (!beginDeferred() || writesDeferred())) {
             lost_ = true;
             throw lostInTransaction();
         }
@@ -785,7 +922,14 @@ private:
         released_.clear();
     }
 
-    [[nodiscard]] bool beginDeferred() const { return !deferred_.empty() && deferred_.front() == kBegin; }
+    [[nodiscard]] bool beginDeferred() const
+    {
+        return !deferred_.empty() && deferred_.front().name.isEmpty() && deferred_.front().text == kBegin;
+    }
+    [[nodiscard]] bool writesDeferred() const
+    {
+        return std::any_of(deferred_.begin(), deferred_.end(), [](const Deferred& d) { return !d.name.isEmpty(); });
+    }
 
     // The transaction is over: what was held back for it goes.
     void endDeferred()
@@ -799,59 +943,90 @@ private:
     // it, is dropping it.
     bool cancelSavepoint(const QString& name)
     {
-        if (deferred_.empty() || deferred_.back() != "SAVEPOINT " + name.toUtf8())
+        if (deferred_.empty() || !deferred_.back().name.isEmpty()
+            || deferred_.back().text != "SAVEPOINT " + name.toUtf8())
             return false;
         deferred_.pop_back();
         return true;
     }
 
-    std::vector<QByteArray> takeDeferred()
+    std::vector<Deferred> takeDeferred()
     {
-        std::vector<QByteArray> out;
+        std::vector<Deferred> out;
         out.swap(deferred_);
-        for (const QByteArray& c : out) {
-            traceStatement(c.constData());
-            if (c != kBegin && c != kRelaxed)
-                ++activity.statements;
+        for (const Deferred& c : out) {
+            traceStatement(c.text.constData());
+            if (c.name.isEmpty() && c.text != kBegin && c.text != kRelaxed)
+                ++activity.statements; // a held-back write counted when it was run
         }
         return out;
     }
 
-    // Sends the commands, then the statement that `send` queues, in one pipeline. The answer is the first
-    // failure among them, else the statement's own.
-    Result pipelined(const std::vector<QByteArray>& commands, const std::function<int()>& send)
+    // Sends what is held back, alone, and waits for it.
+    void sendDeferred()
     {
+        ++activity.roundTrips;
+        const std::vector<Deferred> before = takeDeferred();
+        size_t failedAt = 0;
+        const Result r = pipelined(before, {}, &failedAt);
+        check(r.get(), failedAt < before.size() ? QString::fromUtf8(before[failedAt].text) : QString());
+    }
+
+    // Sends the commands, then the statement that `send` queues (if any), in one pipeline. The answer is the
+    // first failure among them, else the statement's own (else the last command's); `failedAt` is the index
+    // of the failed command, or the number of commands.
+    Result pipelined(const std::vector<Deferred>& commands, const std::function<int()>& send, size_t* failedAt)
+    {
+        *failedAt = commands.size();
+        const auto queue = [&](const Deferred& c) {
+            return c.name.isEmpty()
+                ? PQsendQueryParams(conn_, c.text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+                : c.bound.send(conn_, c.name);
+        };
+        const auto good = [](const PGresult* r) {
+            const ExecStatusType status = PQresultStatus(r);
+            return r && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
+        };
         if (PQenterPipelineMode(conn_) != 1) {
             // Not to be had on this connection: one after the other.
-            for (const QByteArray& c : commands) {
+            Result last;
+            for (size_t i = 0; i < commands.size(); ++i) {
                 ++activity.roundTrips;
-                Result r(PQexec(conn_, c.constData()));
-                if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-                    return r;
+                const Deferred& c = commands[i];
+                last.reset(c.name.isEmpty() ? PQexec(conn_, c.text.constData()) : c.bound.exec(conn_, c.name));
+                if (!good(last.get())) {
+                    *failedAt = i;
+                    return last;
+                }
             }
+            if (!send)
+                return last;
             if (send() != 1)
                 return Result();
-            Result last;
             while (PGresult* r = PQgetResult(conn_))
                 last.reset(r);
             return last;
         }
         bool sent = true;
-        for (const QByteArray& c : commands)
-            sent = sent && PQsendQueryParams(conn_, c.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        sent = sent && send() == 1 && PQpipelineSync(conn_) == 1;
+        for (const Deferred& c : commands)
+            sent = sent && queue(c) == 1;
+        if (send)
+            sent = sent && send() == 1;
+        sent = sent && PQpipelineSync(conn_) == 1;
+        const size_t results = commands.size() + (send ? 1 : 0);
         Result failed, own;
-        for (size_t i = 0; sent && i <= commands.size(); ++i) {
+        for (size_t i = 0; sent && i < results; ++i) {
             Result r(PQgetResult(conn_));
             if (!r)
                 break; // the connection went
             while (PGresult* more = PQgetResult(conn_))
                 PQclear(more);
-            const ExecStatusType status = PQresultStatus(r.get());
-            if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            if (!failed && !good(r.get())) {
                 failed = std::move(r);
-            else if (i == commands.size())
+                *failedAt = i;
+            } else if (i + 1 == results) {
                 own = std::move(r);
+            }
         }
         leavePipeline();
         return failed ? std::move(failed) : std::move(own);
@@ -891,8 +1066,8 @@ private:
     bool lost_ = false; // the connection went while a transaction was open; waits for the rollback
     std::optional<Error> failure_; // the error that aborted the open transaction
     std::vector<QByteArray> released_; // statements to deallocate once the transaction is over
-    // BEGIN and savepoints that wait to be sent with the next statement.
-    std::vector<QByteArray> deferred_;
+    // BEGIN, savepoints and writes that wait to be sent with the next statement.
+    std::vector<Deferred> deferred_;
     bool provisional_ = false; // the open transaction is work in progress
     static inline const QByteArray kBegin = QByteArrayLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
     static inline const QByteArray kRelaxed = QByteArrayLiteral("SET LOCAL synchronous_commit TO OFF");
@@ -911,6 +1086,12 @@ void PostgresStatement::execute(const std::vector<SqlValue>& params)
 {
     ++conn_->activity.statements;
     conn_->run(*this, params);
+}
+
+void PostgresStatement::executeLater(const std::vector<SqlValue>& params)
+{
+    ++conn_->activity.statements;
+    conn_->defer(*this, params);
 }
 
 int PostgresStatement::columnCount() const

@@ -226,6 +226,7 @@ private:
 class LockFileBackend final : public LockBackend {
 public:
     explicit LockFileBackend(const QString& path) : file_(path) { }
+    using LockBackend::unlock;
     bool tryLock(qint64 key, bool exclusive) override { return file_.tryLock(key, exclusive); }
     void unlock(qint64 key, bool) override { file_.unlock(key); }
 
