@@ -5,8 +5,8 @@
 #include "platform/base/error.h"
 
 #include <QRegularExpression>
-#include <functional>
 #include <arpa/inet.h>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

@@ -267,7 +267,7 @@ public:
         if (!call(exclusive ? "SELECT pg_try_advisory_lock($1::bigint)"
                             : "SELECT pg_try_advisory_lock_shared($1::bigint)",
                   {key})
-             .startsWith('t'))
+                 .startsWith('t'))
             return false;
         ++held_[{key, exclusive}];
         return true;
@@ -579,8 +579,7 @@ public:
             const std::vector<Deferred> before = takeDeferred();
             size_t failedAt = 0;
             r = pipelined(
-                before,
-                [&] { return PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                before, [&] { return PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0); },
                 &failedAt);
             if (failedAt < before.size()) {
                 // A write held back failed, and the server skipped the commit: the rollback follows.
@@ -759,7 +758,8 @@ public:
         if (before.empty())
             r.reset(bound.exec(conn_, st.name_));
         else
-            r = pipelined(before, [&] { return bound.send(conn_, st.name_); }, &failedAt);
+            r = pipelined(
+                before, [&] { return bound.send(conn_, st.name_); }, &failedAt);
         check(r.get(), QString::fromUtf8(failedAt < before.size() ? before[failedAt].text : st.sql_));
         const char* tuples = PQcmdTuples(r.get());
         st.changes_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
@@ -805,8 +805,8 @@ public:
         if (generation != generation_ || !conn_ || PQstatus(conn_) != CONNECTION_OK)
             return; // gone with its session
         // A write held back still needs it; a spoiled transaction takes nothing before its rollback.
-        const bool wanted = std::any_of(deferred_.begin(), deferred_.end(),
-                                        [&](const Deferred& d) { return d.name == name; });
+        const bool wanted
+            = std::any_of(deferred_.begin(), deferred_.end(), [&](const Deferred& d) { return d.name == name; });
         if (wanted || PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             released_.push_back(name);
             return;
