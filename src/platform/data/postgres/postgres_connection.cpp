@@ -739,16 +739,7 @@ public:
 
     void run(PostgresStatement& st, const std::vector<SqlValue>& params)
     {
-        if (static_cast<int>(params.size()) != st.params_)
-            throw Error(ErrorKind::Internal,
-                        QStringLiteral("%1 parameters voor %2 plaatsen in %3")
-                            .arg(params.size())
-                            .arg(st.params_)
-                            .arg(QString::fromUtf8(st.sql_.left(200))));
-        st.finish();
-        ready();
-        if (st.generation_ != generation_)
-            prepareOn(st, QString::fromUtf8(st.sql_));
+        readyToRun(st, params);
         const Bound bound(params);
         ++activity.roundTrips;
         const std::vector<Deferred> before = takeDeferred();
@@ -767,14 +758,10 @@ public:
         st.row_ = -1;
     }
 
-    // Holds a write back for the next statement or the commit; outside a transaction it runs at once.
-    void defer(PostgresStatement& st, const std::vector<SqlValue>& params)
+    // The parameters checked against the statement's places, its last run ended, and the statement prepared
+    // on the session that will run it.
+    void readyToRun(PostgresStatement& st, const std::vector<SqlValue>& params)
     {
-        if (!inTransaction_ || lost_) {
-            run(st, params);
-            st.finish();
-            return;
-        }
         if (static_cast<int>(params.size()) != st.params_)
             throw Error(ErrorKind::Internal,
                         QStringLiteral("%1 parameters voor %2 plaatsen in %3")
@@ -785,6 +772,17 @@ public:
         ready();
         if (st.generation_ != generation_)
             prepareOn(st, QString::fromUtf8(st.sql_));
+    }
+
+    // Holds a write back for the next statement or the commit; outside a transaction it runs at once.
+    void defer(PostgresStatement& st, const std::vector<SqlValue>& params)
+    {
+        if (!inTransaction_ || lost_) {
+            run(st, params);
+            st.finish();
+            return;
+        }
+        readyToRun(st, params);
         st.changes_ = 0;
         deferred_.push_back({st.sql_, st.name_, Bound(params)});
     }
