@@ -367,17 +367,23 @@ TEST_P(EngineAgreementTest, WorkInProgressIsSeenAtOnceAndWaitsForTheDiskOnlyFrom
     }
     EXPECT_EQ(counts.durableCommits, durable + 1);
     if (sqlite) {
-        // A write outside a transaction commits itself, and waits as every commit outside such work does.
-        {
+        // A write outside a transaction commits itself, and waits as every commit outside such work does,
+        // prepared or run as a text.
+        const QString update = QStringLiteral("UPDATE tst_klant SET rec_deleted = 0 WHERE rec_no = 0");
+        const auto typed = [&](const char* code) {
             Provisional typing(*db);
             Transaction tx(*db);
-            addKlant(*session, "000003", "getypt");
+            addKlant(*session, code, "getypt");
             tx.commit();
-        }
-        EXPECT_FALSE(waitsForTheDisk());
-        auto write = db->connection().prepare(QStringLiteral("UPDATE tst_klant SET rec_deleted = 0 WHERE rec_no = 0"));
+            return !waitsForTheDisk();
+        };
+        EXPECT_TRUE(typed("000003"));
+        auto write = db->connection().prepare(update);
         write->execute({});
         write->finish();
+        EXPECT_TRUE(waitsForTheDisk());
+        EXPECT_TRUE(typed("000004"));
+        db->connection().exec(update);
         EXPECT_TRUE(waitsForTheDisk());
     }
 }

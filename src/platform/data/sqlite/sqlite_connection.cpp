@@ -246,6 +246,7 @@ public:
             sqlite3_close_v2(db_);
             throw e;
         }
+        sync_ = std::make_unique<SyncLevel>(db_); // as opened: the level set below
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 15000);
         sqlite3_create_function_v2(db_, "orv_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
@@ -262,7 +263,6 @@ public:
             throw;
         }
         locks_ = std::make_unique<LockFileBackend>(path + QStringLiteral(".lck"));
-        sync_ = std::make_unique<SyncLevel>(db_);
     }
 
     ~SqliteConnection() override
@@ -296,6 +296,10 @@ public:
         if (!sql.startsWith(QLatin1String("BEGIN")) && !sql.startsWith(QLatin1String("COMMIT"))
             && !sql.startsWith(QLatin1String("SAVEPOINT")) && !sql.startsWith(QLatin1String("RELEASE")))
             existing_.clear();
+        // A text run outside a transaction, other than the one that begins it, commits itself: it waits for
+        // the disk as any other commit.
+        if (sqlite3_get_autocommit(db_) && !sql.startsWith(QLatin1String("BEGIN")))
+            sync_->durable();
         char* err = nullptr;
         const QByteArray text = sql.toUtf8();
         traceStatement(text.constData());
