@@ -249,7 +249,11 @@ public:
     {
         static const bool all = qEnvironmentVariableIsSet("ORV_BENCH_EVENTS");
         if (e->type() == QEvent::Paint) {
-            const QString what = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName();
+            QString what = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName();
+            // An unnamed widget by the first named one it stands in.
+            for (QObject* p = o; p && p->objectName().isEmpty(); p = p->parent())
+                if (p->parent() && !p->parent()->objectName().isEmpty())
+                    what += QStringLiteral(" in ") + p->parent()->objectName();
             ++counts[what];
             // The pixels painted, in thousands, beside the count.
             for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
@@ -591,16 +595,26 @@ private:
             note(QStringLiteral("page %1 not reached").arg(QString::fromLatin1(name)));
     }
 
-    // One invoice typed: header, `lines` lines, saved. The time of each line when asked.
-    QString typeInvoice(sales::InvoiceForm& f, int lines, std::vector<double>* lineTimes)
+    // A new invoice begun (F5, and Return on the kind it asks). A function of its own for a profiler.
+    [[gnu::noinline]] static void newInvoice(sales::InvoiceForm& f)
     {
         key(f, Qt::Key_F5);
         key(f, Qt::Key_Return);
         if (f.state() != ui::FormState::Edit)
             note(QStringLiteral("the invoice form is not editing (status %1)").arg(ui::toNumber(f.state())));
+    }
+
+    // One invoice typed: header, `lines` lines, saved. The time of each line when asked.
+    QString typeInvoice(sales::InvoiceForm& f, int lines, std::vector<double>* lineTimes)
+    {
+        Stopwatch head;
+        newInvoice(f);
+        phases_["0 new invoice"].push_back(head.ms());
         type(f, customer_);
         key(f, Qt::Key_Tab);
+        phases_["0 customer"].push_back(head.ms());
         toPage(f, "detail");
+        phases_["0 detail page"].push_back(head.ms());
         // The articles of the invoice, by group: a new line keeps the group of the line before.
         std::vector<Article> chosen;
         for (int i = 0; i < lines; ++i)
@@ -609,24 +623,31 @@ private:
                          [](const Article& a, const Article& b) { return a.group < b.group; });
         QString group;
         for (int i = 0; i < lines; ++i) {
-            const Article& a = chosen[static_cast<size_t>(i)];
             Stopwatch t;
-            if (i > 0)
-                key(f, Qt::Key_PageUp, Qt::ControlModifier);
-            phases_["1 new line"].push_back(t.ms());
-            if (a.group != group)
-                field(f, "df_grc", a.group);
-            group = a.group;
-            phases_["2 group"].push_back(t.ms());
-            field(f, "df_art", a.code);
-            phases_["3 article"].push_back(t.ms());
-            field(f, "df_aant", QString::number(1 + i % 5));
-            phases_["4 quantity"].push_back(t.ms());
+            typeLine(f, i, chosen[static_cast<size_t>(i)], group);
             if (lineTimes)
                 lineTimes->push_back(t.ms());
         }
         saveInvoice(f);
         return text::trim(f.record()[schema::f_hfpx.hf_nr]);
+    }
+
+    // Line `i` of an invoice typed: a new line from the second on, the article's group when it is not the one
+    // of the line before, the article and a quantity. A function of its own for a profiler.
+    [[gnu::noinline]] void typeLine(sales::InvoiceForm& f, int i, const Article& a, QString& group)
+    {
+        Stopwatch t;
+        if (i > 0)
+            key(f, Qt::Key_PageUp, Qt::ControlModifier);
+        phases_["1 new line"].push_back(t.ms());
+        if (a.group != group)
+            field(f, "df_grc", a.group);
+        group = a.group;
+        phases_["2 group"].push_back(t.ms());
+        field(f, "df_art", a.code);
+        phases_["3 article"].push_back(t.ms());
+        field(f, "df_aant", QString::number(1 + i % 5));
+        phases_["4 quantity"].push_back(t.ms());
     }
 
     // The save of a typed invoice and the print form it offers, left with Escape. A function of its own, so
@@ -664,7 +685,7 @@ private:
         if (qEnvironmentVariableIsSet("ORV_BENCH_PHASES"))
             for (const auto& [name, t] : phases_)
                 note(QStringLiteral("%1: median %2 ms (cumulative in the line)")
-                         .arg(QString::fromLatin1(name))
+                         .arg(QString::fromStdString(name))
                          .arg(median(t)));
         if (!opt_.wants("long")) {
             closeForm(f);
@@ -1005,7 +1026,7 @@ private:
     QString customer_ = QStringLiteral("000001");
     QString invoice_;
     int next_ = 0;
-    std::map<const char*, std::vector<double>> phases_;
+    std::map<std::string, std::vector<double>> phases_;
     std::map<QString, std::vector<double>> samples_;
 };
 
