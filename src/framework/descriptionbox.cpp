@@ -6,6 +6,7 @@
 #include "platform/script/data_context.h"
 #include "platform/script/expression.h"
 #include "platform/ui/form.h"
+#include "platform/ui/showbatch.h"
 #include "platform/ui/theme.h"
 #include "session/app.h"
 
@@ -61,7 +62,7 @@ void DescriptionBox::applyEditable(bool editable)
     edit()->setFocusPolicy(active_ && editable ? Qt::StrongFocus : Qt::NoFocus);
     // Hidden while a new key is typed, unless the box belongs to that state or to all.
     const bool visible = shown() && ui::shownIn(editWhen, form().state());
-    widget()->setVisible(visible);
+    ui::ShowBatch::setVisible(widget(), visible);
 }
 
 void DescriptionBox::show(const Value& v, bool store)

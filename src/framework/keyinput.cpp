@@ -10,6 +10,7 @@
 #include "platform/script/expression.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/showbatch.h"
 #include "session/app.h"
 #include "session/systemsettings.h"
 
@@ -176,11 +177,11 @@ void KeyInput::applyEditable(bool editable)
 {
     TextBox::applyEditable(editable);
     const bool visible = shown() && ui::shownIn(editWhen, form().state());
-    box_->setVisible(visible);
-    dataButton_->setVisible(visible && !dataform.isEmpty());
+    ui::ShowBatch::setVisible(box_, visible);
+    ui::ShowBatch::setVisible(dataButton_, visible && !dataform.isEmpty());
     // The Data button of a form that is not part of the program yet does nothing, so it is off.
     dataButton_->setEnabled(!dataform.isEmpty() && ui::FormRegistry::instance().has(dataform));
-    idCard_->setVisible(visible && eid);
+    ui::ShowBatch::setVisible(idCard_, visible && eid);
     idCard_->setEnabled(form().state() == ui::FormState::Edit);
     // The description follows the key box: hidden with it, editable with allowEditName while the key is empty.
     if (DescriptionBox* d = descriptionBox()) {

@@ -1,5 +1,6 @@
 #include "framework/pageframe.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/showbatch.h"
 
 #include "framework/dataform.h"
 #include "framework/detailgrid.h"
@@ -82,7 +83,8 @@ void PageFrame::refresh()
     if (!tabs_)
         return;
     // Hidden while a new key is typed, unless the frame is for every state.
-    tabs_->setVisible(editWhen == ui::EditWhen::Always || form_->state() != ui::FormState::NewKey);
+    const ui::ShowBatch batch;
+    ui::ShowBatch::setVisible(tabs_, editWhen == ui::EditWhen::Always || form_->state() != ui::FormState::NewKey);
     // A tab bar repaints itself whole at every tab enabled, also one that was: only a change is passed on.
     for (int i = 0; i < tabs_->count(); ++i)
         if (PageDef* d = defOf(i); d && d->enableOnlyIf)

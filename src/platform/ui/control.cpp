@@ -4,6 +4,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/showbatch.h"
 #include "platform/ui/theme.h"
 
 #include <QMetaProperty>
@@ -168,7 +169,7 @@ void Control::refresh(Typed typed)
     // Its marks first: a widget is polished when it is first made visible, and a mark set before that costs
     // no second polish.
     applyEditable(canEdit);
-    widget_->setVisible(visible);
+    ShowBatch::setVisible(widget_, visible);
     const bool loading = typed == Typed::Replaced || !form_->isFocusedControl(this) || !dirty();
     if (loading)
         load();

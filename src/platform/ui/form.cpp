@@ -4,6 +4,7 @@
 
 #include "platform/base/error.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/showbatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -328,6 +329,8 @@ void FormWindow::focusNext(bool backwards)
 
 void FormWindow::refreshControls()
 {
+    // Controls shown by a change of state lay the form out once, not once each.
+    const ShowBatch batch;
     refreshContainers();
     for (const auto& c : controls_)
         c->refresh();

@@ -5,6 +5,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/choices.h"
 #include "platform/ui/form.h"
+#include "platform/ui/showbatch.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -253,7 +254,7 @@ private:
         bool any = false;
         for (const auto& f : fields_)
             any = any || (f && !f->isHidden() && f->isVisibleTo(label_->parentWidget()));
-        label_->setVisible(any);
+        ShowBatch::setVisible(label_, any);
     }
     QLabel* label_;
     std::vector<QPointer<QWidget>> fields_;
