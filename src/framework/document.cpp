@@ -148,9 +148,27 @@ void DocumentBody::beginEntry(const QString& number, const QString& series)
         entry_.begin(kind ? kind() : QString(), number, series, call(customer));
 }
 
+QString DocumentBody::drawEntry(const std::function<QString()>& draw, const QString& series)
+{
+    data::Database& db = form_->dataSession().database();
+    const data::Provisional inProgress(db);
+    data::Transaction tx(db);
+    const QString key = draw();
+    beginEntry(key, series);
+    tx.commit();
+    return key;
+}
+
 void DocumentBody::endEntry()
 {
     entry_.end();
+}
+
+std::optional<data::Provisional> DocumentBody::provisional() const
+{
+    if (entry_.active())
+        return std::optional<data::Provisional>(std::in_place, form_->dataSession().database());
+    return std::nullopt;
 }
 
 void DocumentBody::beginLineTurn()
@@ -202,6 +220,8 @@ void DocumentBody::createSections(const std::vector<std::pair<QString, QString>>
         return;
     const auto k = key();
     data::Database& db = form_->dataSession().database();
+    // The sections of a document being entered are work in progress as its lines are.
+    const auto inProgress = provisional();
     data::Transaction tx(db);
     for (const auto& [code, title] : sections) {
         Record s(*s_->table);

@@ -99,7 +99,13 @@ public:
     // --- the entry of a new document: its drawn number is noted until it is saved or undone, so that a
     // workstation that dies while entering leaves nothing behind (documents/entries.h) ---
     void beginEntry(const QString& number, const QString& series);
+    // The new document's number drawn by `draw` from `series`, and noted, in one transaction: a workstation that
+    // dies in between leaves no number behind. It is the start of work in progress, which the save takes onto the
+    // disk (data::Provisional).
+    QString drawEntry(const std::function<QString()>& draw, const QString& series);
     void endEntry();
+    // While a new document is entered, a scope in which what it writes is work in progress (data::Provisional).
+    [[nodiscard]] std::optional<data::Provisional> provisional() const;
     [[nodiscard]] documents::Entry& entry() { return entry_; }
 
     // The document's key on its line and section rows: the kind (when the table has one) and the number.

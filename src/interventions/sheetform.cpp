@@ -180,12 +180,7 @@ void InterventionForm::initValues()
 
 QString InterventionForm::drawKey()
 {
-    // The number and its note are one: a workstation that dies in between leaves no number behind.
-    data::Transaction tx(dataSession().database());
-    const QString key = DataForm::drawKey();
-    body_->beginEntry(key, QStringLiteral("IVF"));
-    tx.commit();
-    return key;
+    return body_->drawEntry([this] { return DataForm::drawKey(); }, QStringLiteral("IVF"));
 }
 
 void InterventionForm::giveBackKey(const QString& key)

@@ -363,12 +363,7 @@ bool OrderForm::handleKey(int key, Qt::KeyboardModifiers mods)
 
 QString OrderForm::drawKey()
 {
-    // The number and its note are one: a workstation that dies in between leaves no number behind.
-    data::Transaction tx(dataSession().database());
-    const QString key = DataForm::drawKey();
-    body_->beginEntry(key, keyInput()->series);
-    tx.commit();
-    return key;
+    return body_->drawEntry([this] { return DataForm::drawKey(); }, keyInput()->series);
 }
 
 void OrderForm::giveBackKey(const QString& key)

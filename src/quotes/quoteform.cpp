@@ -254,12 +254,7 @@ void QuoteForm::initValues()
 
 QString QuoteForm::drawKey()
 {
-    // The number and its note are one: a workstation that dies in between leaves no number behind.
-    data::Transaction tx(dataSession().database());
-    const QString key = DataForm::drawKey();
-    body_->beginEntry(key, keyInput()->series);
-    tx.commit();
-    return key;
+    return body_->drawEntry([this] { return DataForm::drawKey(); }, keyInput()->series);
 }
 
 void QuoteForm::giveBackKey(const QString& key)

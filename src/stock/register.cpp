@@ -232,12 +232,7 @@ void CashRegister::initValues()
 
 QString CashRegister::drawKey()
 {
-    // The number and its note are one: a register that dies in between leaves no number behind.
-    data::Transaction tx(dataSession().database());
-    const QString key = DataForm::drawKey();
-    body_->beginEntry(key, QStringLiteral("KAS"));
-    tx.commit();
-    return key;
+    return body_->drawEntry([this] { return DataForm::drawKey(); }, QStringLiteral("KAS"));
 }
 
 void CashRegister::giveBackKey(const QString& key)

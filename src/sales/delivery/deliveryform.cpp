@@ -153,12 +153,7 @@ void DeliveryNoteForm::initValues()
 
 QString DeliveryNoteForm::drawKey()
 {
-    // The number and its note are one: a workstation that dies in between leaves no number behind.
-    data::Transaction tx(dataSession().database());
-    const QString key = DataForm::drawKey();
-    core_->beginEntry(key, keyInput()->series);
-    tx.commit();
-    return key;
+    return core_->drawEntry([this] { return DataForm::drawKey(); }, keyInput()->series);
 }
 
 void DeliveryNoteForm::giveBackKey(const QString& key)
@@ -177,7 +172,10 @@ void DeliveryNoteForm::onCreate()
 {
     core_->beginEntry(text::trim(record()[f_hlpx.hl_nrl]), keyInput()->series);
     // Rows an earlier note of this number left behind are not this note's.
-    routines::CleanDoc(dataSession(), QStringLiteral("L"), text::trim(record()[f_hlpx.hl_nrl]));
+    {
+        const auto inProgress = core_->provisional();
+        routines::CleanDoc(dataSession(), QStringLiteral("L"), text::trim(record()[f_hlpx.hl_nrl]));
+    }
     core_->createSections(setting(ms.ms_leeggoed));
     core_->reread();
     core_->setCurrentSection(kStandardSection);

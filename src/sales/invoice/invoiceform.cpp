@@ -227,12 +227,7 @@ void InvoiceForm::afterNew()
 
 QString InvoiceForm::drawKey()
 {
-    // The number and its note are one: a workstation that dies in between leaves no number behind.
-    data::Transaction tx(dataSession().database());
-    const QString key = DataForm::drawKey();
-    core_->beginEntry(key, keyInput()->series);
-    tx.commit();
-    return key;
+    return core_->drawEntry([this] { return DataForm::drawKey(); }, keyInput()->series);
 }
 
 void InvoiceForm::giveBackKey(const QString& key)
@@ -251,7 +246,10 @@ void InvoiceForm::onCreate()
 {
     core_->beginEntry(text::trim(record()[f_hfpx.hf_nr]), keyInput()->series);
     // Rows an earlier document of this number left behind are not this document's.
-    routines::CleanDoc(dataSession(), kind_, text::trim(record()[f_hfpx.hf_nr]));
+    {
+        const auto inProgress = core_->provisional();
+        routines::CleanDoc(dataSession(), kind_, text::trim(record()[f_hfpx.hf_nr]));
+    }
     core_->createSections(setting(ms.ms_leeggoed));
     core_->reread();
     core_->setCurrentSection(kStandardSection);

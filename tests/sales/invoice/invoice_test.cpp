@@ -1034,13 +1034,17 @@ TEST_P(InvoiceFormTest, EmptiesWaitingForTheCustomersBalanceKeepNoOtherWorkstati
 TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
 {
     auto f = open("F");
-    drive.key(*f, Qt::Key_F5);
-    drive.key(*f, Qt::Key_Return);
-    field(*f, "hf_klt", QStringLiteral("1"));
-    toPage(*f, "detail");
     data::Connection& c = f->dataSession().database().connection();
     data::Connection& app = session::app().database().connection();
     const bool shared = &c == &app;
+    const auto durable = [&] { return c.activity.durableCommits + (shared ? 0 : app.activity.durableCommits); };
+    const qint64 durableBefore = durable();
+    drive.key(*f, Qt::Key_F5);
+    drive.key(*f, Qt::Key_Return);
+    // The new invoice's number, its note and its sections are work in progress as its lines are.
+    EXPECT_EQ(durable() - durableBefore, 0);
+    field(*f, "hf_klt", QStringLiteral("1"));
+    toPage(*f, "detail");
     struct Count {
         qint64 statements = 0;
         qint64 commits = 0;
