@@ -249,11 +249,7 @@ public:
     {
         static const bool all = qEnvironmentVariableIsSet("ORV_BENCH_EVENTS");
         if (e->type() == QEvent::Paint) {
-            QString what = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName();
-            // An unnamed widget by the first named one it stands in.
-            for (QObject* p = o; p && p->objectName().isEmpty(); p = p->parent())
-                if (p->parent() && !p->parent()->objectName().isEmpty())
-                    what += QStringLiteral(" in ") + p->parent()->objectName();
+            const QString what = nameOf(o);
             ++counts[what];
             // The pixels painted, in thousands, beside the count.
             for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
@@ -261,8 +257,19 @@ public:
         } else if (all && o->isWidgetType() && e->type() != QEvent::MetaCall && e->type() != QEvent::Timer)
             ++counts[QStringLiteral("event %1 ")
                          .arg(QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(e->type())))
-                     + QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()];
+                     + nameOf(o)];
         return false;
+    }
+
+private:
+    // A widget by its class and name; an unnamed one also by the first named one it stands in.
+    static QString nameOf(const QObject* o)
+    {
+        QString what = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName();
+        for (const QObject* p = o; p && p->objectName().isEmpty(); p = p->parent())
+            if (p->parent() && !p->parent()->objectName().isEmpty())
+                what += QStringLiteral(" in ") + p->parent()->objectName();
+        return what;
     }
 };
 
@@ -1090,7 +1097,7 @@ int main(int argc, char** argv)
     for (const auto& [what, n] : paints.counts)
         painted.emplace_back(n, what);
     std::sort(painted.rbegin(), painted.rend());
-    for (size_t i = 0; i < painted.size() && i < 60; ++i)
+    for (size_t i = 0; i < painted.size() && i < (qEnvironmentVariableIsSet("ORV_BENCH_EVENTS") ? 400 : 60); ++i)
         note(QStringLiteral("painted x%1 (%3 kpx): %2")
                  .arg(painted[i].first)
                  .arg(painted[i].second)
