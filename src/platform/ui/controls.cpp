@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +27,8 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtMath>
+
+#include <array>
 
 namespace orv::ui {
 
@@ -111,6 +114,21 @@ protected:
                     k->accept();
                 return true;
             }
+            // Any other key: the answer hangs on the key, its modifiers and the box's mode alone, so the line
+            // edit is asked once for each.
+            if (!k->isAccepted()) {
+                const quint64 asked = quint64(uint(k->key())) | quint64(uint(mods.toInt())) << 32;
+                const quint8 mode = quint8(isReadOnly() ? 1 : 0) | quint8(echoMode() << 1);
+                auto& answers = overrideAnswers[mode];
+                if (const auto it = answers.constFind(asked); it != answers.cend()) {
+                    if (it->accepted)
+                        k->accept();
+                    return it->handled;
+                }
+                const bool handled = QLineEdit::event(e);
+                answers.insert(asked, {handled, k->isAccepted()});
+                return handled;
+            }
         }
         return QLineEdit::event(e);
     }
@@ -120,7 +138,19 @@ protected:
             e->accept();
             return;
         }
-        QLineEdit::keyPressEvent(e);
+        // A modifier pressed alone (the Ctrl of Ctrl+A) is no key the line edit does anything with: it leaves
+        // it to the form, after matching it against every standard key binding in vain.
+        switch (e->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+            e->ignore();
+            return;
+        default:
+            QLineEdit::keyPressEvent(e);
+        }
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -128,6 +158,14 @@ protected:
         if (onDoubleClick)
             onDoubleClick();
     }
+
+private:
+    struct Answer {
+        bool handled;
+        bool accepted;
+    };
+    // What the line edit answered to a key before the shortcuts, by the box's mode (read-only, echo mode).
+    static inline std::array<QHash<quint64, Answer>, 8> overrideAnswers;
 };
 
 // A choice as wide as its widest item, as QComboBox::AdjustToContents makes it, but without that policy's

@@ -487,12 +487,16 @@ TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
         const char* text;
     };
     const Key keys[] = {
-        {Qt::Key_A, Qt::NoModifier, "a"},        {Qt::Key_A, Qt::ShiftModifier, "A"},
-        {Qt::Key_5, Qt::KeypadModifier, "5"},    {Qt::Key_Space, Qt::NoModifier, " "},
-        {Qt::Key_C, Qt::ControlModifier, ""},    {Qt::Key_V, Qt::ControlModifier, ""},
-        {Qt::Key_A, Qt::AltModifier, ""},        {Qt::Key_Delete, Qt::NoModifier, ""},
-        {Qt::Key_Insert, Qt::ShiftModifier, ""}, {Qt::Key_Home, Qt::ShiftModifier, ""},
-        {Qt::Key_Left, Qt::NoModifier, ""},      {Qt::Key_F2, Qt::NoModifier, ""},
+        {Qt::Key_A, Qt::NoModifier, "a"},          {Qt::Key_A, Qt::ShiftModifier, "A"},
+        {Qt::Key_5, Qt::KeypadModifier, "5"},      {Qt::Key_Space, Qt::NoModifier, " "},
+        {Qt::Key_C, Qt::ControlModifier, ""},      {Qt::Key_V, Qt::ControlModifier, ""},
+        {Qt::Key_A, Qt::AltModifier, ""},          {Qt::Key_Delete, Qt::NoModifier, ""},
+        {Qt::Key_Insert, Qt::ShiftModifier, ""},   {Qt::Key_Home, Qt::ShiftModifier, ""},
+        {Qt::Key_Left, Qt::NoModifier, ""},        {Qt::Key_F2, Qt::NoModifier, ""},
+        {Qt::Key_Tab, Qt::NoModifier, "\t"},       {Qt::Key_Escape, Qt::NoModifier, ""},
+        {Qt::Key_Return, Qt::NoModifier, "\r"},    {Qt::Key_A, Qt::ControlModifier, ""},
+        {Qt::Key_Z, Qt::ControlModifier, ""},      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_PageUp, Qt::ControlModifier, ""}, {Qt::Key_Control, Qt::ControlModifier, ""},
     };
     const auto takes = [](QWidget* w, const Key& k) {
         QKeyEvent e(QEvent::ShortcutOverride, k.key, k.mods, QString::fromLatin1(k.text));
@@ -500,11 +504,54 @@ TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
         QCoreApplication::sendEvent(w, &e);
         return e.isAccepted();
     };
-    for (const bool readOnly : {false, true}) {
-        box->setReadOnly(readOnly);
-        plain.setReadOnly(readOnly);
+    // Each key asked again in another state of the box, with or without text, selected or not.
+    for (const bool readOnly : {false, true, false}) {
+        for (QLineEdit* e : {box, &plain}) {
+            e->setReadOnly(readOnly);
+            e->setText(readOnly ? QStringLiteral("Bier") : e->text().isEmpty() ? QStringLiteral("Wijn") : QString());
+            e->selectAll();
+        }
         for (const Key& k : keys)
             EXPECT_EQ(takes(box, k), takes(&plain, k))
-                << QKeySequence(k.key | int(k.mods)).toString().toStdString() << (readOnly ? " read-only" : "");
+                << QKeySequence(k.key | int(k.mods)).toString().toStdString() << (readOnly ? " read-only" : "") << " '"
+                << box->text().toStdString() << "'";
     }
+}
+
+// A modifier pressed alone goes on to the form, as it goes from a plain line edit, and leaves the box as it was.
+TEST(TextBoxKeys, AModifierPressedAloneGoesOnToTheForm)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)}});
+    QLineEdit* box = dynamic_cast<TextBox*>(f.control("f_oms"))->edit();
+    QWidget holder;
+    auto* plain = new QLineEdit(&holder);
+    struct Reached : QObject {
+        int keys = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            keys += e->type() == QEvent::KeyPress;
+            return false;
+        }
+    } boxForm, plainHolder;
+    box->parentWidget()->installEventFilter(&boxForm);
+    holder.installEventFilter(&plainHolder);
+    for (QLineEdit* e : {box, plain}) {
+        e->setText(QStringLiteral("Bier"));
+        e->setSelection(1, 2);
+    }
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier},       {Qt::Key_Control, Qt::ControlModifier},
+        {Qt::Key_Alt, Qt::AltModifier},           {Qt::Key_Meta, Qt::MetaModifier},
+        {Qt::Key_AltGr, Qt::GroupSwitchModifier}, {Qt::Key_Control, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& [key, mods] : keys)
+        for (QLineEdit* e : {box, plain}) {
+            QKeyEvent press(QEvent::KeyPress, key, mods);
+            QCoreApplication::sendEvent(e, &press);
+        }
+    EXPECT_EQ(boxForm.keys, plainHolder.keys);
+    EXPECT_EQ(boxForm.keys, int(std::size(keys)));
+    for (QLineEdit* e : {box, plain})
+        EXPECT_EQ(std::tuple(e->text(), e->selectionStart(), e->selectionLength(), e->isUndoAvailable()),
+                  std::tuple(QStringLiteral("Bier"), 1, 2, false));
 }
