@@ -19,7 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -259,6 +261,15 @@ private:
     mutable QSize hint_;
 };
 
+// A line edit whose text may be set again without being laid out again: nothing typed in it that an undo could
+// take back, a plain text without a mask. Setting the text it holds then only clears its selection, puts the
+// caret at the end and resets the input method while it has the focus.
+bool holdsNoEdits(const QLineEdit* e)
+{
+    return !e->isReadOnly() && !e->isModified() && !e->isUndoAvailable() && !e->isRedoAvailable()
+        && e->inputMask().isEmpty() && e->echoMode() == QLineEdit::Normal;
+}
+
 bool plainKey(const QKeyEvent* e)
 {
     return !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
@@ -375,6 +386,13 @@ void TextBox::display(const Value& v)
     // A field that shows it already is left alone (and not painted again); the one being typed in is set.
     if (!edit_->hasFocus() && edit_->text() == shown && edit_->cursorPosition() == 0 && !edit_->isModified())
         return;
+    if (edit_->text() == shown && holdsNoEdits(edit_)) {
+        if (edit_->hasFocus())
+            QGuiApplication::inputMethod()->reset();
+        if (edit_->cursorPosition() != 0 || edit_->hasSelectedText())
+            edit_->setCursorPosition(0);
+        return;
+    }
     edit_->setText(shown);
     edit_->setCursorPosition(0);
 }
@@ -406,8 +424,12 @@ void TextBox::gotFocus()
 
 void TextBox::selectOnEntry()
 {
-    if (selectsOnEntry)
-        edit_->selectAll();
+    if (!selectsOnEntry)
+        return;
+    // An empty box has nothing to select (one with a mask shows its blanks, which are selected).
+    if (edit_->text().isEmpty() && edit_->inputMask().isEmpty())
+        return;
+    edit_->selectAll();
 }
 
 bool TextBox::keyPressed(QKeyEvent* e)

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
@@ -554,4 +555,119 @@ TEST(TextBoxKeys, AModifierPressedAloneGoesOnToTheForm)
     for (QLineEdit* e : {box, plain})
         EXPECT_EQ(std::tuple(e->text(), e->selectionStart(), e->selectionLength(), e->isUndoAvailable()),
                   std::tuple(QStringLiteral("Bier"), 1, 2, false));
+}
+
+namespace {
+
+// What a line edit shows and keeps: its text, caret and selection, its modified flag, its undo history (read once
+// the box may be edited again) and how an undo after a typed character goes.
+QString kept(QLineEdit* e, int textChanges)
+{
+    QString seen = QStringLiteral("'%1' caret %2 selected %3+%4 modified %5 changes %6")
+                       .arg(e->text())
+                       .arg(e->cursorPosition())
+                       .arg(e->selectionStart())
+                       .arg(e->selectionLength())
+                       .arg(e->isModified())
+                       .arg(textChanges);
+    e->setReadOnly(false);
+    seen += QStringLiteral(" undo %1 redo %2").arg(e->isUndoAvailable()).arg(e->isRedoAvailable());
+    e->insert(QStringLiteral("X"));
+    e->undo();
+    return seen + QStringLiteral(" then '%1'").arg(e->text());
+}
+
+} // namespace
+
+// A value shown again and the entry into a box may skip work the line edit would do, never what it would leave:
+// the box ends as the line edit's own calls leave it (the text set again with the caret at the start, the whole
+// text selected), painted alike, whatever was typed, selected or undone in it before.
+TEST_F(TextBoxTest, AValueShownAgainOrAnEntryLeavesTheBoxAsTheLineEditsOwnCallsWould)
+{
+    Sheet f(Form {{"Code", text(fields().code)}, {"Omschrijving", text(fields().oms)}});
+    auto* box = dynamic_cast<TextBox*>(f.control("f_oms"));
+    QLineEdit* edit = box->edit();
+    Driver::activate(f);
+    struct State {
+        const char* what;
+        std::function<void()> make;
+    };
+    const State states[] = {
+        {"empty", [&] { edit->setText(QString()); }},
+        {"shown, the caret at the start",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->setCursorPosition(0);
+         }},
+        {"entered, all selected",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->selectAll();
+         }},
+        {"part selected",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->setSelection(1, 2);
+         }},
+        {"the caret inside",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->setCursorPosition(2);
+         }},
+        {"typed",
+         [&] {
+             edit->setText(QStringLiteral("Bie"));
+             edit->end(false);
+             edit->insert(QStringLiteral("r"));
+         }},
+        {"typed and undone",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->end(false);
+             edit->insert(QStringLiteral("x"));
+             edit->undo();
+         }},
+        {"typed, taken as it is, then read-only",
+         [&] {
+             edit->setText(QStringLiteral("Bie"));
+             edit->end(false);
+             edit->insert(QStringLiteral("r"));
+             edit->setModified(false);
+             edit->setReadOnly(true);
+         }},
+    };
+    struct Act {
+        const char* what;
+        std::function<void()> byBox, byEdit;
+    };
+    const Act acts[] = {
+        {"shown again", [&] { box->display(Value(edit->text())); },
+         [&] {
+             edit->setText(edit->text());
+             edit->setCursorPosition(0);
+         }},
+        {"entered", [&] { box->selectOnEntry(); }, [&] { edit->selectAll(); }},
+    };
+    int changes = 0;
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [&] { ++changes; });
+    for (const bool focused : {false, true}) {
+        (focused ? edit : dynamic_cast<TextBox*>(f.control("f_code"))->edit())->setFocus();
+        ASSERT_EQ(edit->hasFocus(), focused);
+        for (const State& s : states)
+            for (const Act& a : acts) {
+                const auto run = [&](const std::function<void()>& act) {
+                    edit->setReadOnly(false);
+                    s.make();
+                    changes = 0;
+                    act();
+                    const QImage painted = edit->grab().toImage();
+                    return std::pair {kept(edit, changes), painted};
+                };
+                const auto [byBox, boxPainted] = run(a.byBox);
+                const auto [byEdit, editPainted] = run(a.byEdit);
+                const std::string what = std::string(s.what) + ", " + a.what + (focused ? ", focused" : "");
+                EXPECT_EQ(byBox.toStdString(), byEdit.toStdString()) << what;
+                EXPECT_TRUE(boxPainted == editPainted) << what;
+            }
+    }
 }
