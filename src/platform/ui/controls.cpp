@@ -261,9 +261,10 @@ private:
     mutable QSize hint_;
 };
 
-// A line edit whose text may be set again without being laid out again: nothing typed in it that an undo could
-// take back, a plain text without a mask. Setting the text it holds then only clears its selection, puts the
-// caret at the end and resets the input method while it has the focus.
+// A line edit with nothing typed in it that an undo could take back, a plain text without a mask: its caret and
+// selection may be moved as its own calls would leave them without laying its text out again. Setting the text
+// it holds only clears its selection, puts the caret at the end and resets the input method while it has the
+// focus; selecting all of it adds no undo step.
 bool holdsNoEdits(const QLineEdit* e)
 {
     return !e->isReadOnly() && !e->isModified() && !e->isUndoAvailable() && !e->isRedoAvailable()
@@ -429,6 +430,12 @@ void TextBox::selectOnEntry()
     // An empty box has nothing to select (one with a mask shows its blanks, which are selected).
     if (edit_->text().isEmpty() && edit_->inputMask().isEmpty())
         return;
+    // With nothing to undo the selection needs no undo step of its own, and the text, laid out when it was set,
+    // no new layout: it is only marked.
+    if (holdsNoEdits(edit_)) {
+        edit_->setSelection(0, static_cast<int>(edit_->text().size()));
+        return;
+    }
     edit_->selectAll();
 }
 

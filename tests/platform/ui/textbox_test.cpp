@@ -560,7 +560,7 @@ TEST(TextBoxKeys, AModifierPressedAloneGoesOnToTheForm)
 namespace {
 
 // What a line edit shows and keeps: its text, caret and selection, its modified flag, its undo history (read once
-// the box may be edited again) and how an undo after a typed character goes.
+// the box may be edited again) and how an undo goes after a character typed at the end.
 QString kept(QLineEdit* e, int textChanges)
 {
     QString seen = QStringLiteral("'%1' caret %2 selected %3+%4 modified %5 changes %6")
@@ -572,6 +572,7 @@ QString kept(QLineEdit* e, int textChanges)
                        .arg(textChanges);
     e->setReadOnly(false);
     seen += QStringLiteral(" undo %1 redo %2").arg(e->isUndoAvailable()).arg(e->isRedoAvailable());
+    e->end(false);
     e->insert(QStringLiteral("X"));
     e->undo();
     return seen + QStringLiteral(" then '%1'").arg(e->text());
@@ -627,6 +628,11 @@ TEST_F(TextBoxTest, AValueShownAgainOrAnEntryLeavesTheBoxAsTheLineEditsOwnCallsW
              edit->insert(QStringLiteral("x"));
              edit->undo();
          }},
+        {"with a mask",
+         [&] {
+             edit->setInputMask(QStringLiteral("99:99"));
+             edit->setText(QStringLiteral("1230"));
+         }},
         {"typed, taken as it is, then read-only",
          [&] {
              edit->setText(QStringLiteral("Bie"));
@@ -657,6 +663,7 @@ TEST_F(TextBoxTest, AValueShownAgainOrAnEntryLeavesTheBoxAsTheLineEditsOwnCallsW
             for (const Act& a : acts) {
                 const auto run = [&](const std::function<void()>& act) {
                     edit->setReadOnly(false);
+                    edit->setInputMask(QString());
                     s.make();
                     changes = 0;
                     act();
