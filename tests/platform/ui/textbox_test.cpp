@@ -3,6 +3,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/calculator.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/zoom.h"
 
 #include <QCheckBox>
@@ -10,7 +11,10 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 using namespace orv;
@@ -561,6 +565,24 @@ namespace {
 
 // What a line edit shows and keeps: its text, caret and selection, its modified flag, its undo history (read once
 // the box may be edited again) and how an undo goes after a character typed at the end.
+// The program's look while it lives; the look before it comes back afterwards.
+struct ProgramLook {
+    ProgramLook() { theme::apply(*qApp); }
+    ~ProgramLook()
+    {
+        qApp->setStyleSheet(sheet);
+        qApp->setStyle(QStyleFactory::create(style));
+        qApp->setPalette(palette);
+        qApp->setFont(font);
+    }
+    ProgramLook(const ProgramLook&) = delete;
+    ProgramLook& operator=(const ProgramLook&) = delete;
+    QString sheet = qApp->styleSheet();
+    QString style = qApp->style()->name();
+    QPalette palette = qApp->palette();
+    QFont font = qApp->font();
+};
+
 QString kept(QLineEdit* e, int textChanges)
 {
     QString seen = QStringLiteral("'%1' caret %2 selected %3+%4 modified %5 changes %6")
@@ -582,9 +604,10 @@ QString kept(QLineEdit* e, int textChanges)
 
 // A value shown again and the entry into a box may skip work the line edit would do, never what it would leave:
 // the box ends as the line edit's own calls leave it (the text set again with the caret at the start, the whole
-// text selected), painted alike, whatever was typed, selected or undone in it before.
+// text selected), painted alike in the program's look, whatever was typed, selected or undone in it before.
 TEST_F(TextBoxTest, AValueShownAgainOrAnEntryLeavesTheBoxAsTheLineEditsOwnCallsWould)
 {
+    const ProgramLook look;
     Sheet f(Form {{"Code", text(fields().code)}, {"Omschrijving", text(fields().oms)}});
     auto* box = dynamic_cast<TextBox*>(f.control("f_oms"));
     QLineEdit* edit = box->edit();
@@ -633,6 +656,11 @@ TEST_F(TextBoxTest, AValueShownAgainOrAnEntryLeavesTheBoxAsTheLineEditsOwnCallsW
              edit->setInputMask(QStringLiteral("99:99"));
              edit->setText(QStringLiteral("1230"));
          }},
+        {"disabled",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->setEnabled(false);
+         }},
         {"typed, taken as it is, then read-only",
          [&] {
              edit->setText(QStringLiteral("Bie"));
@@ -662,8 +690,11 @@ TEST_F(TextBoxTest, AValueShownAgainOrAnEntryLeavesTheBoxAsTheLineEditsOwnCallsW
         for (const State& s : states)
             for (const Act& a : acts) {
                 const auto run = [&](const std::function<void()>& act) {
+                    edit->setEnabled(true);
                     edit->setReadOnly(false);
                     edit->setInputMask(QString());
+                    if (focused)
+                        edit->setFocus();
                     s.make();
                     changes = 0;
                     act();
