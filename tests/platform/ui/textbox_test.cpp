@@ -480,7 +480,8 @@ TEST_F(TextBoxTest, ARefreshShowsWhatChangedAndLeavesTheOtherControlsAlone)
 }
 
 // Before each key the focused box is asked whether it takes the key itself, before any shortcut: a box answers
-// as a plain line edit does, for typed characters and for the keys a line edit or a shortcut may want.
+// as a plain line edit does, for typed characters and for the keys a line edit or a shortcut may want, whatever
+// the state of the box.
 TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
 {
     Sheet f(Form {{"Omschrijving", text(fields().oms)}});
@@ -502,6 +503,7 @@ TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
         {Qt::Key_Return, Qt::NoModifier, "\r"},    {Qt::Key_A, Qt::ControlModifier, ""},
         {Qt::Key_Z, Qt::ControlModifier, ""},      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ""},
         {Qt::Key_PageUp, Qt::ControlModifier, ""}, {Qt::Key_Control, Qt::ControlModifier, ""},
+        {Qt::Key_X, Qt::ControlModifier, ""},      {Qt::Key_Backspace, Qt::ControlModifier, ""},
     };
     const auto takes = [](QWidget* w, const Key& k) {
         QKeyEvent e(QEvent::ShortcutOverride, k.key, k.mods, QString::fromLatin1(k.text));
@@ -509,17 +511,36 @@ TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
         QCoreApplication::sendEvent(w, &e);
         return e.isAccepted();
     };
-    // Each key asked again in another state of the box, with or without text, selected or not.
-    for (const bool readOnly : {false, true, false}) {
-        for (QLineEdit* e : {box, &plain}) {
-            e->setReadOnly(readOnly);
-            e->setText(readOnly ? QStringLiteral("Bier") : e->text().isEmpty() ? QStringLiteral("Wijn") : QString());
-            e->selectAll();
-        }
+    // Each key asked again in another state of the box: text selected or not, something to undo or not.
+    struct State {
+        const char* what;
+        std::function<void(QLineEdit*)> make;
+    };
+    const State states[] = {
+        {"selected",
+         [](QLineEdit* e) {
+             e->setText(QStringLiteral("Wijn"));
+             e->selectAll();
+         }},
+        {"read-only",
+         [](QLineEdit* e) {
+             e->setText(QStringLiteral("Bier"));
+             e->selectAll();
+             e->setReadOnly(true);
+         }},
+        {"typed",
+         [](QLineEdit* e) {
+             e->setReadOnly(false);
+             e->setText(QString());
+             e->insert(QStringLiteral("Bier"));
+         }},
+    };
+    for (const State& s : states) {
+        s.make(box);
+        s.make(&plain);
         for (const Key& k : keys)
             EXPECT_EQ(takes(box, k), takes(&plain, k))
-                << QKeySequence(k.key | int(k.mods)).toString().toStdString() << (readOnly ? " read-only" : "") << " '"
-                << box->text().toStdString() << "'";
+                << QKeySequence(k.key | int(k.mods)).toString().toStdString() << ", " << s.what;
     }
 }
 
