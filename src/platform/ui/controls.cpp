@@ -387,6 +387,8 @@ void TextBox::display(const Value& v)
     // A field that shows it already is left alone (and not painted again); the one being typed in is set.
     if (!edit_->hasFocus() && edit_->text() == shown && edit_->cursorPosition() == 0 && !edit_->isModified())
         return;
+    // The same text with nothing typed in it to undo: only the caret goes back to the start, where setting the
+    // text would leave it.
     if (edit_->text() == shown && holdsNoEdits(edit_)) {
         if (edit_->hasFocus())
             QGuiApplication::inputMethod()->reset();
