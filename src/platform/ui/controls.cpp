@@ -19,6 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +29,8 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtMath>
+
+#include <array>
 
 namespace orv::ui {
 
@@ -111,6 +116,21 @@ protected:
                     k->accept();
                 return true;
             }
+            // Any other key: the answer hangs on the key, its modifiers and the box's mode alone, so the line
+            // edit is asked once for each.
+            if (!k->isAccepted()) {
+                const quint64 asked = quint64(uint(k->key())) | quint64(uint(mods.toInt())) << 32;
+                const quint8 mode = quint8(isReadOnly() ? 1 : 0) | quint8(echoMode() << 1);
+                auto& answers = overrideAnswers[mode];
+                if (const auto it = answers.constFind(asked); it != answers.cend()) {
+                    if (it->accepted)
+                        k->accept();
+                    return it->handled;
+                }
+                const bool handled = QLineEdit::event(e);
+                answers.insert(asked, {handled, k->isAccepted()});
+                return handled;
+            }
         }
         return QLineEdit::event(e);
     }
@@ -120,7 +140,19 @@ protected:
             e->accept();
             return;
         }
-        QLineEdit::keyPressEvent(e);
+        // A modifier pressed alone (the Ctrl of Ctrl+A) is no key the line edit does anything with: it leaves
+        // it to the form, after matching it against every standard key binding in vain.
+        switch (e->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+            e->ignore();
+            return;
+        default:
+            QLineEdit::keyPressEvent(e);
+        }
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -128,6 +160,14 @@ protected:
         if (onDoubleClick)
             onDoubleClick();
     }
+
+private:
+    struct Answer {
+        bool handled;
+        bool accepted;
+    };
+    // What the line edit answered to a key before the shortcuts, by the box's mode (read-only, echo mode).
+    static inline std::array<QHash<quint64, Answer>, 8> overrideAnswers;
 };
 
 // A choice as wide as its widest item, as QComboBox::AdjustToContents makes it, but without that policy's
@@ -220,6 +260,16 @@ private:
 
     mutable QSize hint_;
 };
+
+// A line edit with nothing typed in it that an undo could take back, a plain text without a mask: its caret and
+// selection may be moved as its own calls would leave them without laying its text out again. Setting the text
+// it holds only clears its selection, puts the caret at the end and resets the input method while it has the
+// focus; selecting all of it adds no undo step.
+bool holdsNoEdits(const QLineEdit* e)
+{
+    return !e->isReadOnly() && !e->isModified() && !e->isUndoAvailable() && !e->isRedoAvailable()
+        && e->inputMask().isEmpty() && e->echoMode() == QLineEdit::Normal;
+}
 
 bool plainKey(const QKeyEvent* e)
 {
@@ -337,6 +387,15 @@ void TextBox::display(const Value& v)
     // A field that shows it already is left alone (and not painted again); the one being typed in is set.
     if (!edit_->hasFocus() && edit_->text() == shown && edit_->cursorPosition() == 0 && !edit_->isModified())
         return;
+    // The same text with nothing typed in it to undo: only the caret goes back to the start, where setting the
+    // text would leave it.
+    if (edit_->text() == shown && holdsNoEdits(edit_)) {
+        if (edit_->hasFocus())
+            QGuiApplication::inputMethod()->reset();
+        if (edit_->cursorPosition() != 0 || edit_->hasSelectedText())
+            edit_->setCursorPosition(0);
+        return;
+    }
     edit_->setText(shown);
     edit_->setCursorPosition(0);
 }
@@ -368,8 +427,18 @@ void TextBox::gotFocus()
 
 void TextBox::selectOnEntry()
 {
-    if (selectsOnEntry)
-        edit_->selectAll();
+    if (!selectsOnEntry)
+        return;
+    // An empty box has nothing to select (one with a mask shows its blanks, which are selected).
+    if (edit_->text().isEmpty() && edit_->inputMask().isEmpty())
+        return;
+    // With nothing to undo the selection needs no undo step of its own, and the text, laid out when it was set,
+    // no new layout: it is only marked.
+    if (holdsNoEdits(edit_)) {
+        edit_->setSelection(0, static_cast<int>(edit_->text().size()));
+        return;
+    }
+    edit_->selectAll();
 }
 
 bool TextBox::keyPressed(QKeyEvent* e)

@@ -3,13 +3,18 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/calculator.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/zoom.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 using namespace orv;
@@ -475,7 +480,8 @@ TEST_F(TextBoxTest, ARefreshShowsWhatChangedAndLeavesTheOtherControlsAlone)
 }
 
 // Before each key the focused box is asked whether it takes the key itself, before any shortcut: a box answers
-// as a plain line edit does, for typed characters and for the keys a line edit or a shortcut may want.
+// as a plain line edit does, for typed characters and for the keys a line edit or a shortcut may want, whatever
+// the state of the box.
 TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
 {
     Sheet f(Form {{"Omschrijving", text(fields().oms)}});
@@ -487,12 +493,17 @@ TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
         const char* text;
     };
     const Key keys[] = {
-        {Qt::Key_A, Qt::NoModifier, "a"},        {Qt::Key_A, Qt::ShiftModifier, "A"},
-        {Qt::Key_5, Qt::KeypadModifier, "5"},    {Qt::Key_Space, Qt::NoModifier, " "},
-        {Qt::Key_C, Qt::ControlModifier, ""},    {Qt::Key_V, Qt::ControlModifier, ""},
-        {Qt::Key_A, Qt::AltModifier, ""},        {Qt::Key_Delete, Qt::NoModifier, ""},
-        {Qt::Key_Insert, Qt::ShiftModifier, ""}, {Qt::Key_Home, Qt::ShiftModifier, ""},
-        {Qt::Key_Left, Qt::NoModifier, ""},      {Qt::Key_F2, Qt::NoModifier, ""},
+        {Qt::Key_A, Qt::NoModifier, "a"},          {Qt::Key_A, Qt::ShiftModifier, "A"},
+        {Qt::Key_5, Qt::KeypadModifier, "5"},      {Qt::Key_Space, Qt::NoModifier, " "},
+        {Qt::Key_C, Qt::ControlModifier, ""},      {Qt::Key_V, Qt::ControlModifier, ""},
+        {Qt::Key_A, Qt::AltModifier, ""},          {Qt::Key_Delete, Qt::NoModifier, ""},
+        {Qt::Key_Insert, Qt::ShiftModifier, ""},   {Qt::Key_Home, Qt::ShiftModifier, ""},
+        {Qt::Key_Left, Qt::NoModifier, ""},        {Qt::Key_F2, Qt::NoModifier, ""},
+        {Qt::Key_Tab, Qt::NoModifier, "\t"},       {Qt::Key_Escape, Qt::NoModifier, ""},
+        {Qt::Key_Return, Qt::NoModifier, "\r"},    {Qt::Key_A, Qt::ControlModifier, ""},
+        {Qt::Key_Z, Qt::ControlModifier, ""},      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_PageUp, Qt::ControlModifier, ""}, {Qt::Key_Control, Qt::ControlModifier, ""},
+        {Qt::Key_X, Qt::ControlModifier, ""},      {Qt::Key_Backspace, Qt::ControlModifier, ""},
     };
     const auto takes = [](QWidget* w, const Key& k) {
         QKeyEvent e(QEvent::ShortcutOverride, k.key, k.mods, QString::fromLatin1(k.text));
@@ -500,11 +511,222 @@ TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
         QCoreApplication::sendEvent(w, &e);
         return e.isAccepted();
     };
-    for (const bool readOnly : {false, true}) {
-        box->setReadOnly(readOnly);
-        plain.setReadOnly(readOnly);
+    // Each key asked again in another state of the box: text selected or not, something to undo or not.
+    struct State {
+        const char* what;
+        std::function<void(QLineEdit*)> make;
+    };
+    const State states[] = {
+        {"selected",
+         [](QLineEdit* e) {
+             e->setText(QStringLiteral("Wijn"));
+             e->selectAll();
+         }},
+        {"read-only",
+         [](QLineEdit* e) {
+             e->setText(QStringLiteral("Bier"));
+             e->selectAll();
+             e->setReadOnly(true);
+         }},
+        {"typed",
+         [](QLineEdit* e) {
+             e->setReadOnly(false);
+             e->setText(QString());
+             e->insert(QStringLiteral("Bier"));
+         }},
+    };
+    for (const State& s : states) {
+        s.make(box);
+        s.make(&plain);
         for (const Key& k : keys)
             EXPECT_EQ(takes(box, k), takes(&plain, k))
-                << QKeySequence(k.key | int(k.mods)).toString().toStdString() << (readOnly ? " read-only" : "");
+                << QKeySequence(k.key | int(k.mods)).toString().toStdString() << ", " << s.what;
+    }
+}
+
+// A modifier pressed alone goes on to the form, as it goes from a plain line edit, and leaves the box as it was.
+TEST(TextBoxKeys, AModifierPressedAloneGoesOnToTheForm)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)}});
+    QLineEdit* box = dynamic_cast<TextBox*>(f.control("f_oms"))->edit();
+    QWidget holder;
+    auto* plain = new QLineEdit(&holder);
+    struct Reached : QObject {
+        int keys = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            keys += e->type() == QEvent::KeyPress;
+            return false;
+        }
+    } boxForm, plainHolder;
+    box->parentWidget()->installEventFilter(&boxForm);
+    holder.installEventFilter(&plainHolder);
+    for (QLineEdit* e : {box, plain}) {
+        e->setText(QStringLiteral("Bier"));
+        e->setSelection(1, 2);
+    }
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier},       {Qt::Key_Control, Qt::ControlModifier},
+        {Qt::Key_Alt, Qt::AltModifier},           {Qt::Key_Meta, Qt::MetaModifier},
+        {Qt::Key_AltGr, Qt::GroupSwitchModifier}, {Qt::Key_Control, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& [key, mods] : keys)
+        for (QLineEdit* e : {box, plain}) {
+            QKeyEvent press(QEvent::KeyPress, key, mods);
+            QCoreApplication::sendEvent(e, &press);
+        }
+    EXPECT_EQ(boxForm.keys, plainHolder.keys);
+    EXPECT_EQ(boxForm.keys, int(std::size(keys)));
+    for (QLineEdit* e : {box, plain})
+        EXPECT_EQ(std::tuple(e->text(), e->selectionStart(), e->selectionLength(), e->isUndoAvailable()),
+                  std::tuple(QStringLiteral("Bier"), 1, 2, false));
+}
+
+namespace {
+
+// What a line edit shows and keeps: its text, caret and selection, its modified flag, its undo history (read once
+// the box may be edited again) and how an undo goes after a character typed at the end.
+// The program's look while it lives; the look before it comes back afterwards.
+struct ProgramLook {
+    ProgramLook() { theme::apply(*qApp); }
+    ~ProgramLook()
+    {
+        qApp->setStyleSheet(sheet);
+        qApp->setStyle(QStyleFactory::create(style));
+        qApp->setPalette(palette);
+        qApp->setFont(font);
+    }
+    ProgramLook(const ProgramLook&) = delete;
+    ProgramLook& operator=(const ProgramLook&) = delete;
+    QString sheet = qApp->styleSheet();
+    QString style = qApp->style()->name();
+    QPalette palette = qApp->palette();
+    QFont font = qApp->font();
+};
+
+QString kept(QLineEdit* e, int textChanges)
+{
+    QString seen = QStringLiteral("'%1' caret %2 selected %3+%4 modified %5 changes %6")
+                       .arg(e->text())
+                       .arg(e->cursorPosition())
+                       .arg(e->selectionStart())
+                       .arg(e->selectionLength())
+                       .arg(e->isModified())
+                       .arg(textChanges);
+    e->setReadOnly(false);
+    seen += QStringLiteral(" undo %1 redo %2").arg(e->isUndoAvailable()).arg(e->isRedoAvailable());
+    e->end(false);
+    e->insert(QStringLiteral("X"));
+    e->undo();
+    return seen + QStringLiteral(" then '%1'").arg(e->text());
+}
+
+} // namespace
+
+// A value shown again and the entry into a box may skip work the line edit would do, never what it would leave:
+// the box ends as the line edit's own calls leave it (the text set again with the caret at the start, the whole
+// text selected), painted alike in the program's look, whatever was typed, selected or undone in it before.
+TEST_F(TextBoxTest, AValueShownAgainOrAnEntryLeavesTheBoxAsTheLineEditsOwnCallsWould)
+{
+    const ProgramLook look;
+    Sheet f(Form {{"Code", text(fields().code)}, {"Omschrijving", text(fields().oms)}});
+    auto* box = dynamic_cast<TextBox*>(f.control("f_oms"));
+    QLineEdit* edit = box->edit();
+    Driver::activate(f);
+    struct State {
+        const char* what;
+        std::function<void()> make;
+    };
+    const State states[] = {
+        {"empty", [&] { edit->setText(QString()); }},
+        {"shown, the caret at the start",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->setCursorPosition(0);
+         }},
+        {"entered, all selected",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->selectAll();
+         }},
+        {"part selected",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->setSelection(1, 2);
+         }},
+        {"the caret inside",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->setCursorPosition(2);
+         }},
+        {"typed",
+         [&] {
+             edit->setText(QStringLiteral("Bie"));
+             edit->end(false);
+             edit->insert(QStringLiteral("r"));
+         }},
+        {"typed and undone",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->end(false);
+             edit->insert(QStringLiteral("x"));
+             edit->undo();
+         }},
+        {"with a mask",
+         [&] {
+             edit->setInputMask(QStringLiteral("99:99"));
+             edit->setText(QStringLiteral("1230"));
+         }},
+        {"disabled",
+         [&] {
+             edit->setText(QStringLiteral("Bier"));
+             edit->setEnabled(false);
+         }},
+        {"typed, taken as it is, then read-only",
+         [&] {
+             edit->setText(QStringLiteral("Bie"));
+             edit->end(false);
+             edit->insert(QStringLiteral("r"));
+             edit->setModified(false);
+             edit->setReadOnly(true);
+         }},
+    };
+    struct Act {
+        const char* what;
+        std::function<void()> byBox, byEdit;
+    };
+    const Act acts[] = {
+        {"shown again", [&] { box->display(Value(edit->text())); },
+         [&] {
+             edit->setText(edit->text());
+             edit->setCursorPosition(0);
+         }},
+        {"entered", [&] { box->selectOnEntry(); }, [&] { edit->selectAll(); }},
+    };
+    int changes = 0;
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [&] { ++changes; });
+    for (const bool focused : {false, true}) {
+        (focused ? edit : dynamic_cast<TextBox*>(f.control("f_code"))->edit())->setFocus();
+        ASSERT_EQ(edit->hasFocus(), focused);
+        for (const State& s : states)
+            for (const Act& a : acts) {
+                const auto run = [&](const std::function<void()>& act) {
+                    edit->setEnabled(true);
+                    edit->setReadOnly(false);
+                    edit->setInputMask(QString());
+                    if (focused)
+                        edit->setFocus();
+                    s.make();
+                    changes = 0;
+                    act();
+                    const QImage painted = edit->grab().toImage();
+                    return std::pair {kept(edit, changes), painted};
+                };
+                const auto [byBox, boxPainted] = run(a.byBox);
+                const auto [byEdit, editPainted] = run(a.byEdit);
+                const std::string what = std::string(s.what) + ", " + a.what + (focused ? ", focused" : "");
+                EXPECT_EQ(byBox.toStdString(), byEdit.toStdString()) << what;
+                EXPECT_TRUE(boxPainted == editPainted) << what;
+            }
     }
 }
