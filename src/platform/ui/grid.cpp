@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -22,6 +23,7 @@
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 namespace orv::ui {
@@ -39,6 +41,9 @@ public:
         // whole viewport again at each change of the row count.
         QObject::disconnect(verticalHeader(), &QHeaderView::sectionCountChanged, this, nullptr);
         QObject::connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, [this] { rowCountMoved(); });
+        // The lines between the cells are filled in by the grid itself (see paintEvent); a view given another
+        // style of line draws them as the table view does.
+        setGridStyle(Qt::NoPen);
     }
     using QTableView::updateGeometries;
 
@@ -94,6 +99,12 @@ protected:
         QTableView::scrollContentsBy(dx, dy);
         offsetShown_ = verticalHeader()->offset();
     }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTableView::paintEvent(e);
+        if (showGrid() && gridStyle() == Qt::NoPen)
+            paintLines(e->region());
+    }
     void resizeEvent(QResizeEvent* e) override
     {
         QTableView::resizeEvent(e);
@@ -103,6 +114,61 @@ protected:
     }
 
 private:
+    // The solid lines under and beside the cells, where the table view would draw them: in each part of the
+    // region painted, a line under each row and one beside each column it touches, up to the last row and
+    // column. Filled as one-pixel rectangles, which costs a fraction of stroking them with a pen.
+    void paintLines(const QRegion& region)
+    {
+        QHeaderView* across = horizontalHeader();
+        QHeaderView* down = verticalHeader();
+        if (across->count() == 0 || down->count() == 0 || !itemDelegate())
+            return;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QColor colour
+            = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        const bool rightToLeft = isRightToLeft();
+        const int lastX = across->length() - across->offset() - (rightToLeft ? 0 : 1);
+        const int lastY = down->length() - down->offset() - 1;
+        QPainter painter(viewport());
+        for (QRect dirty : region) {
+            dirty.setBottom(std::min(dirty.bottom(), lastY));
+            if (rightToLeft)
+                dirty.setLeft(std::max(dirty.left(), viewport()->width() - lastX));
+            else
+                dirty.setRight(std::min(dirty.right(), lastX));
+            if (!dirty.isValid())
+                continue;
+            int left = across->visualIndexAt(dirty.left());
+            int right = across->visualIndexAt(dirty.right());
+            if (rightToLeft)
+                std::swap(left, right);
+            if (left == -1)
+                left = 0;
+            if (right == -1)
+                right = across->count() - 1;
+            int bottom = down->visualIndexAt(dirty.bottom());
+            if (bottom == -1)
+                bottom = down->count() - 1;
+            const int top = down->visualIndexAt(dirty.top());
+            if (top == -1 || top > bottom)
+                continue;
+            for (int at = top; at <= bottom; ++at) {
+                const int row = down->logicalIndex(at);
+                if (!down->isSectionHidden(row))
+                    painter.fillRect(
+                        QRect(dirty.left(), rowViewportPosition(row) + rowHeight(row) - 1, dirty.width(), 1), colour);
+            }
+            for (int at = left; at <= right; ++at) {
+                const int column = across->logicalIndex(at);
+                if (across->isSectionHidden(column))
+                    continue;
+                const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+                painter.fillRect(QRect(x, dirty.top(), 1, dirty.height()), colour);
+            }
+        }
+    }
+
     // The rows' count changed: the scroll range follows at once and the rows from the first that moved to
     // the last row there is or was are painted again; a change of count not made by rows coming or going (a
     // new model, a reset) paints all of it. The rows have one height.

@@ -363,18 +363,32 @@ TEST_F(GridTest, CellsArePaintedAsTheItemViewPaintsThem)
     grid->setSource(*cursor, {coloured, ui::GridColumn::of({&t, 1}), figures});
     QTableView* view = grid->view();
     view->setColumnWidth(1, 140);
+    // The whole grid, and parts of its cells painted alone (a cell, a row, a cell and the empty area under the
+    // rows, parts of a column): the lines between the cells are drawn into each part painted.
     const auto picture = [&] {
         Driver::settle();
-        return grid->grab().toImage();
+        std::vector<QImage> out {grid->grab().toImage()};
+        const auto cell = [&](int row, int column) { return view->visualRect(view->model()->index(row, column)); };
+        const QRegion parts[] = {cell(1, 1), cell(0, 0).united(cell(0, 2)), cell(3, 2).adjusted(0, 0, 0, 60),
+                                 QRegion(cell(2, 1)).united(cell(0, 0)), cell(1, 0).adjusted(5, -3, -5, 3)};
+        for (const QRegion& part : parts) {
+            QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::magenta);
+            view->viewport()->render(&image, {}, part);
+            out.push_back(image);
+        }
+        return out;
     };
     const auto asTheViewPaints = [&](const std::function<void()>& state) {
         QAbstractItemDelegate* cells = view->itemDelegate();
         QStyledItemDelegate plain;
         state();
-        const QImage ours = picture();
+        const auto ours = picture();
         view->setItemDelegate(&plain);
-        const QImage theirs = picture();
+        view->setGridStyle(Qt::SolidLine);
+        const auto theirs = picture();
         view->setItemDelegate(cells);
+        view->setGridStyle(Qt::NoPen);
         return ours == theirs;
     };
     EXPECT_TRUE(asTheViewPaints([&] { view->clearFocus(); }));
@@ -384,6 +398,12 @@ TEST_F(GridTest, CellsArePaintedAsTheItemViewPaintsThem)
         grid->setEnabled(true);
         view->setCurrentIndex(view->model()->index(2, 0));
         view->setFocus();
+    }));
+    // Scrolled sideways, the lines of the columns shown partly.
+    EXPECT_TRUE(asTheViewPaints([&] {
+        grid->resize(260, 400);
+        Driver::settle();
+        view->horizontalScrollBar()->setValue(37);
     }));
 }
 
