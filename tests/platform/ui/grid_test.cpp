@@ -502,6 +502,24 @@ TEST_F(GridTest, AGridShownAgainPaintsOnlyTheCellsThatChanged)
     cursor->setValue(1, Value(QStringLiteral("Aerts")));
     grid->refreshCurrentRow();
     EXPECT_EQ(painted.take().boundingRect(), cell);
+    // A name that differs in its letters' case alone is shown anew; a figure of the same value with more
+    // decimals, or a name with blanks after it, shows the same and is not painted again.
+    cursor->setValue(1, Value(QStringLiteral("AERTS")));
+    grid->refreshCurrentRow();
+    EXPECT_EQ(names(), (QStringList {"Peeters", "AERTS", "Maes"}));
+    EXPECT_EQ(painted.take().boundingRect(), cell);
+    const QRect figure = grid->view()->visualRect(grid->view()->model()->index(1, 2));
+    for (const char* saldo : {"12.5", "12.50", "12.500"}) {
+        cursor->setValue(2, Value(Decimal::of(saldo)));
+        grid->refreshCurrentRow();
+        EXPECT_EQ(painted.take().boundingRect(), saldo == std::string_view("12.5") ? figure : QRect()) << saldo;
+    }
+    cursor->setValue(1, Value(QStringLiteral("AERTS  ")));
+    grid->refreshGrid();
+    EXPECT_TRUE(painted.take().isEmpty());
+    cursor->setValue(1, Value(QStringLiteral("Aerts")));
+    grid->refreshCurrentRow();
+    painted.take();
     // A line after the last is added to the rows.
     add("4", "Claes");
     grid->refreshGrid();
