@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orv::ui {
 
@@ -259,26 +260,35 @@ public:
     }
 
 private:
-    struct Key {
-        QString text;
+    // The texts laid out for one font, width and manner of cutting off: a grid has a few, one or two per column,
+    // so that a text is looked up without hashing its font.
+    struct Laid {
         QFont font;
         int width;
         int elide;
-        bool operator==(const Key& o) const
-        {
-            return width == o.width && elide == o.elide && text == o.text && font == o.font;
-        }
+        QHash<QString, QStaticText> texts;
     };
-    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.text, k.width, k.elide, k.font); }
 
     // The text laid out in the cell's font, cut off with an ellipsis when it is wider than the cell.
     const QStaticText& layoutOf(const QString& text, const QStyleOptionViewItem& opt, int width) const
     {
-        Key key {text, opt.font, width, static_cast<int>(opt.textElideMode)};
-        if (auto it = laid_.constFind(key); it != laid_.constEnd())
-            return *it;
-        if (laid_.size() > 4000)
+        const int elide = static_cast<int>(opt.textElideMode);
+        auto group = std::find_if(laid_.begin(), laid_.end(), [&](const Laid& l) {
+            return l.width == width && l.elide == elide && l.font == opt.font;
+        });
+        if (group != laid_.end())
+            if (auto it = group->texts.constFind(text); it != group->texts.constEnd())
+                return *it;
+        // A grid resized lays its texts out for widths it will not have again: all are forgotten now and then.
+        if (++count_ > 4000 || (group == laid_.end() && laid_.size() >= 64)) {
             laid_.clear();
+            count_ = 1;
+            group = laid_.end();
+        }
+        if (group == laid_.end()) {
+            laid_.push_back(Laid {opt.font, width, elide, {}});
+            group = std::prev(laid_.end());
+        }
         // Laid out once: a text that fits its cell, as most do, is not measured again to be cut off.
         const auto laid = [&opt](const QString& shown) {
             QStaticText s(shown);
@@ -290,10 +300,11 @@ private:
         QStaticText s = laid(text);
         if (opt.textElideMode != Qt::ElideNone && s.size().width() > width)
             s = laid(QFontMetrics(opt.font).elidedText(text, opt.textElideMode, width));
-        return *laid_.insert(key, s);
+        return *group->texts.insert(text, s);
     }
 
-    mutable QHash<Key, QStaticText> laid_;
+    mutable std::vector<Laid> laid_;
+    mutable int count_ = 0; // texts laid out since the last were forgotten
 };
 
 } // namespace
