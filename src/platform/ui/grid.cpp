@@ -239,7 +239,8 @@ public:
         const QString text = opt.text;
         if (opt.showDecorationSelected)
             opt.text.clear();
-        QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        QRect area = opt.showDecorationSelected ? placeOfText(opt, style)
+                                                : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         area.adjust(margin, 0, -margin, 0);
         opt.text.clear();
@@ -260,6 +261,42 @@ public:
     }
 
 private:
+    // The place of a cell's text when it does not depend on the text: the style's, kept as the distances from
+    // the cell's sides for cells of that size, state and font, which a grid has a few of.
+    struct Place {
+        QSize size;
+        QStyle::State state;
+        QStyleOptionViewItem::ViewItemFeatures features;
+        Qt::Alignment alignment;
+        QStyleOptionViewItem::Position decoration;
+        QSize decorationSize;
+        Qt::LayoutDirection direction;
+        QFont font;
+        const QStyle* style;
+        QMargins margins;
+        [[nodiscard]] bool fits(const QStyleOptionViewItem& o, const QStyle* s) const
+        {
+            return size == o.rect.size() && state == o.state && features == o.features
+                && alignment == o.displayAlignment && decoration == o.decorationPosition
+                && decorationSize == o.decorationSize && direction == o.direction && style == s && font == o.font;
+        }
+    };
+    QRect placeOfText(const QStyleOptionViewItem& opt, const QStyle* style) const
+    {
+        for (const Place& p : places_)
+            if (p.fits(opt, style))
+                return opt.rect.marginsRemoved(p.margins);
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        if (places_.size() >= 64)
+            places_.clear();
+        places_.push_back(Place {opt.rect.size(), opt.state, opt.features, opt.displayAlignment, opt.decorationPosition,
+                                 opt.decorationSize, opt.direction, opt.font, style,
+                                 QMargins(r.left() - opt.rect.left(), r.top() - opt.rect.top(),
+                                          opt.rect.right() - r.right(), opt.rect.bottom() - r.bottom())});
+        return r;
+    }
+    mutable std::vector<Place> places_;
+
     // The texts laid out for one font, width and manner of cutting off: a grid has a few, one or two per column,
     // so that a text is looked up without hashing its font.
     struct Laid {
