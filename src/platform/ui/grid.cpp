@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -22,7 +23,9 @@
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orv::ui {
 
@@ -39,6 +42,9 @@ public:
         // whole viewport again at each change of the row count.
         QObject::disconnect(verticalHeader(), &QHeaderView::sectionCountChanged, this, nullptr);
         QObject::connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, [this] { rowCountMoved(); });
+        // The lines between the cells are filled in by the grid itself (see paintEvent); a view given another
+        // style of line draws them as the table view does.
+        setGridStyle(Qt::NoPen);
     }
     using QTableView::updateGeometries;
 
@@ -94,6 +100,12 @@ protected:
         QTableView::scrollContentsBy(dx, dy);
         offsetShown_ = verticalHeader()->offset();
     }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTableView::paintEvent(e);
+        if (showGrid() && gridStyle() == Qt::NoPen)
+            paintLines(e->region());
+    }
     void resizeEvent(QResizeEvent* e) override
     {
         QTableView::resizeEvent(e);
@@ -103,6 +115,61 @@ protected:
     }
 
 private:
+    // The solid lines under and beside the cells, where the table view would draw them: in each part of the
+    // region painted, a line under each row and one beside each column it touches, up to the last row and
+    // column. Filled as one-pixel rectangles, which costs a fraction of stroking them with a pen.
+    void paintLines(const QRegion& region)
+    {
+        QHeaderView* across = horizontalHeader();
+        QHeaderView* down = verticalHeader();
+        if (across->count() == 0 || down->count() == 0 || !itemDelegate())
+            return;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QColor colour
+            = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        const bool rightToLeft = isRightToLeft();
+        const int lastX = across->length() - across->offset() - (rightToLeft ? 0 : 1);
+        const int lastY = down->length() - down->offset() - 1;
+        QPainter painter(viewport());
+        for (QRect dirty : region) {
+            dirty.setBottom(std::min(dirty.bottom(), lastY));
+            if (rightToLeft)
+                dirty.setLeft(std::max(dirty.left(), viewport()->width() - lastX));
+            else
+                dirty.setRight(std::min(dirty.right(), lastX));
+            if (!dirty.isValid())
+                continue;
+            int left = across->visualIndexAt(dirty.left());
+            int right = across->visualIndexAt(dirty.right());
+            if (rightToLeft)
+                std::swap(left, right);
+            if (left == -1)
+                left = 0;
+            if (right == -1)
+                right = across->count() - 1;
+            int bottom = down->visualIndexAt(dirty.bottom());
+            if (bottom == -1)
+                bottom = down->count() - 1;
+            const int top = down->visualIndexAt(dirty.top());
+            if (top == -1 || top > bottom)
+                continue;
+            for (int at = top; at <= bottom; ++at) {
+                const int row = down->logicalIndex(at);
+                if (!down->isSectionHidden(row))
+                    painter.fillRect(
+                        QRect(dirty.left(), rowViewportPosition(row) + rowHeight(row) - 1, dirty.width(), 1), colour);
+            }
+            for (int at = left; at <= right; ++at) {
+                const int column = across->logicalIndex(at);
+                if (across->isSectionHidden(column))
+                    continue;
+                const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+                painter.fillRect(QRect(x, dirty.top(), 1, dirty.height()), colour);
+            }
+        }
+    }
+
     // The rows' count changed: the scroll range follows at once and the rows from the first that moved to
     // the last row there is or was are painted again; a change of count not made by rows coming or going (a
     // new model, a reset) paints all of it. The rows have one height.
@@ -172,7 +239,8 @@ public:
         const QString text = opt.text;
         if (opt.showDecorationSelected)
             opt.text.clear();
-        QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        QRect area = opt.showDecorationSelected ? placeOfText(opt, style)
+                                                : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         area.adjust(margin, 0, -margin, 0);
         opt.text.clear();
@@ -193,26 +261,71 @@ public:
     }
 
 private:
-    struct Key {
-        QString text;
+    // The place of a cell's text when it does not depend on the text: the style's, kept as the distances from
+    // the cell's sides for cells of that size, state and font, which a grid has a few of.
+    struct Place {
+        QSize size;
+        QStyle::State state;
+        QStyleOptionViewItem::ViewItemFeatures features;
+        Qt::Alignment alignment;
+        QStyleOptionViewItem::Position decoration;
+        QSize decorationSize;
+        Qt::LayoutDirection direction;
+        QFont font;
+        const QStyle* style;
+        QMargins margins;
+        [[nodiscard]] bool fits(const QStyleOptionViewItem& o, const QStyle* s) const
+        {
+            return size == o.rect.size() && state == o.state && features == o.features
+                && alignment == o.displayAlignment && decoration == o.decorationPosition
+                && decorationSize == o.decorationSize && direction == o.direction && style == s && font == o.font;
+        }
+    };
+    QRect placeOfText(const QStyleOptionViewItem& opt, const QStyle* style) const
+    {
+        for (const Place& p : places_)
+            if (p.fits(opt, style))
+                return opt.rect.marginsRemoved(p.margins);
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        if (places_.size() >= 64)
+            places_.clear();
+        places_.push_back(Place {opt.rect.size(), opt.state, opt.features, opt.displayAlignment, opt.decorationPosition,
+                                 opt.decorationSize, opt.direction, opt.font, style,
+                                 QMargins(r.left() - opt.rect.left(), r.top() - opt.rect.top(),
+                                          opt.rect.right() - r.right(), opt.rect.bottom() - r.bottom())});
+        return r;
+    }
+    mutable std::vector<Place> places_;
+
+    // The texts laid out for one font, width and manner of cutting off: a grid has a few, one or two per column,
+    // so that a text is looked up without hashing its font.
+    struct Laid {
         QFont font;
         int width;
         int elide;
-        bool operator==(const Key& o) const
-        {
-            return width == o.width && elide == o.elide && text == o.text && font == o.font;
-        }
+        QHash<QString, QStaticText> texts;
     };
-    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.text, k.width, k.elide, k.font); }
 
     // The text laid out in the cell's font, cut off with an ellipsis when it is wider than the cell.
     const QStaticText& layoutOf(const QString& text, const QStyleOptionViewItem& opt, int width) const
     {
-        Key key {text, opt.font, width, static_cast<int>(opt.textElideMode)};
-        if (auto it = laid_.constFind(key); it != laid_.constEnd())
-            return *it;
-        if (laid_.size() > 4000)
+        const int elide = static_cast<int>(opt.textElideMode);
+        auto group = std::find_if(laid_.begin(), laid_.end(), [&](const Laid& l) {
+            return l.width == width && l.elide == elide && l.font == opt.font;
+        });
+        if (group != laid_.end())
+            if (auto it = group->texts.constFind(text); it != group->texts.constEnd())
+                return *it;
+        // A grid resized lays its texts out for widths it will not have again: all are forgotten now and then.
+        if (++count_ > 4000 || (group == laid_.end() && laid_.size() >= 64)) {
             laid_.clear();
+            count_ = 1;
+            group = laid_.end();
+        }
+        if (group == laid_.end()) {
+            laid_.push_back(Laid {opt.font, width, elide, {}});
+            group = std::prev(laid_.end());
+        }
         // Laid out once: a text that fits its cell, as most do, is not measured again to be cut off.
         const auto laid = [&opt](const QString& shown) {
             QStaticText s(shown);
@@ -224,10 +337,11 @@ private:
         QStaticText s = laid(text);
         if (opt.textElideMode != Qt::ElideNone && s.size().width() > width)
             s = laid(QFontMetrics(opt.font).elidedText(text, opt.textElideMode, width));
-        return *laid_.insert(key, s);
+        return *group->texts.insert(text, s);
     }
 
-    mutable QHash<Key, QStaticText> laid_;
+    mutable std::vector<Laid> laid_;
+    mutable int count_ = 0; // texts laid out since the last were forgotten
 };
 
 } // namespace

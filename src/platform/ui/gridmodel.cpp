@@ -294,12 +294,39 @@ GridModel::Given& GridModel::given(int row) const
     if (given_.size() <= at)
         given_.resize(at + 1);
     Given& g = given_[at];
-    if (g.cells.size() < columns_.size())
+    if (g.cells.size() < columns_.size()) {
         g.cells.resize(columns_.size());
+        g.values.resize(columns_.size());
+    }
     return g;
 }
 
 namespace {
+
+// True when a cell of this value shows what it showed of the other: the same type and the same value, a text
+// to the letter (a number's text follows its value alone, whatever its scale).
+bool showsTheSame(const Value& a, const Value& b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case ValueType::Text:
+    case ValueType::Memo:
+        return a.text() == b.text();
+    case ValueType::Number:
+        return compare(a.number(), b.number()) == 0;
+    case ValueType::Date:
+        return a.date() == b.date();
+    case ValueType::DateTime:
+        return a.dateTime() == b.dateTime();
+    case ValueType::Logical:
+        return a.logical() == b.logical();
+    case ValueType::Blob:
+    case ValueType::Null:
+        return true;
+    }
+    return false;
+}
 
 // What a cell shows of a value: the text, or for a logical value the tick.
 QString shownAs(const Value& v, const QString& text)
@@ -310,13 +337,6 @@ QString shownAs(const Value& v, const QString& text)
 }
 
 } // namespace
-
-QString GridModel::shown(int row, int column) const
-{
-    const GridColumn& c = this->column(column);
-    const Value v = value(row, column);
-    return shownAs(v, cellText(c, v));
-}
 
 void GridModel::repaintChanged()
 {
@@ -346,8 +366,14 @@ void GridModel::repaintChanged(int r)
         auto& cell = g.cells[static_cast<size_t>(c)];
         if (!cell)
             continue; // not read by the view: not on the screen
-        if (shown(r, c) == *cell)
+        Value v = value(r, c);
+        Value& was = g.values[static_cast<size_t>(c)];
+        if (showsTheSame(v, was))
             continue;
+        if (shownAs(v, cellText(column(c), v)) == *cell) {
+            was = std::move(v);
+            continue;
+        }
         cell.reset();
         emit dataChanged(index(r, c), index(r, c));
     }
@@ -777,10 +803,17 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const Value v = value(index.row(), index.column());
+        Value v = value(index.row(), index.column());
+        if (role == Qt::EditRole)
+            return cellText(c, v);
+        Given& g = given(index.row());
+        const auto at = static_cast<size_t>(index.column());
+        // Painted again with the value it showed: the text it showed.
+        if (g.cells[at] && v.type() != ValueType::Logical && showsTheSame(v, g.values[at]))
+            return *g.cells[at];
         QString text = cellText(c, v);
-        if (role == Qt::DisplayRole)
-            given(index.row()).cells[static_cast<size_t>(index.column())] = shownAs(v, text);
+        g.cells[at] = shownAs(v, text);
+        g.values[at] = std::move(v);
         return text;
     }
     case Qt::CheckStateRole: {

@@ -182,14 +182,14 @@ private:
     void repaintChanged();
     // Those of one row.
     void repaintChanged(int row);
-    // What the view last read of each row held (by row): the cells' values and the row's colour.
+    // What the view last read of each row held (by row): what the cells showed, the values they showed it of,
+    // and the row's colour. A cell whose value is the same shows the same, without being formatted again.
     struct Given {
         std::vector<std::optional<QString>> cells;
+        std::vector<Value> values;
         std::optional<QVariant> colour;
     };
     Given& given(int row) const;
-    // What a cell shows: its text, and for a logical value whether it is ticked.
-    [[nodiscard]] QString shown(int row, int column) const;
     void trimFront();
     void trimBack();
     void note();

@@ -363,18 +363,32 @@ TEST_F(GridTest, CellsArePaintedAsTheItemViewPaintsThem)
     grid->setSource(*cursor, {coloured, ui::GridColumn::of({&t, 1}), figures});
     QTableView* view = grid->view();
     view->setColumnWidth(1, 140);
+    // The whole grid, and parts of its cells painted alone (a cell, a row, a cell and the empty area under the
+    // rows, parts of a column): the lines between the cells are drawn into each part painted.
     const auto picture = [&] {
         Driver::settle();
-        return grid->grab().toImage();
+        std::vector<QImage> out {grid->grab().toImage()};
+        const auto cell = [&](int row, int column) { return view->visualRect(view->model()->index(row, column)); };
+        const QRegion parts[] = {cell(1, 1), cell(0, 0).united(cell(0, 2)), cell(3, 2).adjusted(0, 0, 0, 60),
+                                 QRegion(cell(2, 1)).united(cell(0, 0)), cell(1, 0).adjusted(5, -3, -5, 3)};
+        for (const QRegion& part : parts) {
+            QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::magenta);
+            view->viewport()->render(&image, {}, part);
+            out.push_back(image);
+        }
+        return out;
     };
     const auto asTheViewPaints = [&](const std::function<void()>& state) {
         QAbstractItemDelegate* cells = view->itemDelegate();
         QStyledItemDelegate plain;
         state();
-        const QImage ours = picture();
+        const auto ours = picture();
         view->setItemDelegate(&plain);
-        const QImage theirs = picture();
+        view->setGridStyle(Qt::SolidLine);
+        const auto theirs = picture();
         view->setItemDelegate(cells);
+        view->setGridStyle(Qt::NoPen);
         return ours == theirs;
     };
     EXPECT_TRUE(asTheViewPaints([&] { view->clearFocus(); }));
@@ -384,6 +398,12 @@ TEST_F(GridTest, CellsArePaintedAsTheItemViewPaintsThem)
         grid->setEnabled(true);
         view->setCurrentIndex(view->model()->index(2, 0));
         view->setFocus();
+    }));
+    // Scrolled sideways, the lines of the columns shown partly.
+    EXPECT_TRUE(asTheViewPaints([&] {
+        grid->resize(260, 400);
+        Driver::settle();
+        view->horizontalScrollBar()->setValue(37);
     }));
 }
 
@@ -482,6 +502,24 @@ TEST_F(GridTest, AGridShownAgainPaintsOnlyTheCellsThatChanged)
     cursor->setValue(1, Value(QStringLiteral("Aerts")));
     grid->refreshCurrentRow();
     EXPECT_EQ(painted.take().boundingRect(), cell);
+    // A name that differs in its letters' case alone is shown anew; a figure of the same value with more
+    // decimals, or a name with blanks after it, shows the same and is not painted again.
+    cursor->setValue(1, Value(QStringLiteral("AERTS")));
+    grid->refreshCurrentRow();
+    EXPECT_EQ(names(), (QStringList {"Peeters", "AERTS", "Maes"}));
+    EXPECT_EQ(painted.take().boundingRect(), cell);
+    const QRect figure = grid->view()->visualRect(grid->view()->model()->index(1, 2));
+    for (const char* saldo : {"12.5", "12.50", "12.500"}) {
+        cursor->setValue(2, Value(Decimal::of(saldo)));
+        grid->refreshCurrentRow();
+        EXPECT_EQ(painted.take().boundingRect(), saldo == std::string_view("12.5") ? figure : QRect()) << saldo;
+    }
+    cursor->setValue(1, Value(QStringLiteral("AERTS  ")));
+    grid->refreshGrid();
+    EXPECT_TRUE(painted.take().isEmpty());
+    cursor->setValue(1, Value(QStringLiteral("Aerts")));
+    grid->refreshCurrentRow();
+    painted.take();
     // A line after the last is added to the rows.
     add("4", "Claes");
     grid->refreshGrid();
