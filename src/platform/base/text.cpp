@@ -178,7 +178,8 @@ bool isCp1252(const QString& s)
     return true;
 }
 
-int comparePadded(const QString& a, const QString& b)
+namespace {
+int comparePaddedUtf8(const QString& a, const QString& b)
 {
     const QByteArray x = trimRight(a).toUtf8(), y = trimRight(b).toUtf8();
     const auto n = std::max(x.size(), y.size());
@@ -187,6 +188,24 @@ int comparePadded(const QString& a, const QString& b)
         auto cy = static_cast<unsigned char>(i < y.size() ? y[i] : ' ');
         if (cx != cy)
             return cx < cy ? -1 : 1;
+    }
+    return 0;
+}
+} // namespace
+
+int comparePadded(const QString& a, const QString& b)
+{
+    // UTF-8 orders as the code points do, and so do two UTF-16 units that differ, unless one of them is half of
+    // a pair: only then are the texts encoded to be compared.
+    const qsizetype n = std::max(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = i < a.size() ? a[i].unicode() : u' ';
+        const char16_t y = i < b.size() ? b[i].unicode() : u' ';
+        if (x == y)
+            continue;
+        if (QChar::isSurrogate(x) || QChar::isSurrogate(y))
+            return comparePaddedUtf8(a, b);
+        return x < y ? -1 : 1;
     }
     return 0;
 }

@@ -20,6 +20,24 @@ TEST(Text, PaddedComparisonIgnoresTrailingBlanks)
     EXPECT_EQ(text::comparePadded(QStringLiteral("abc"), QStringLiteral("abc   ")), 0);
     EXPECT_LT(text::comparePadded(QStringLiteral("ab"), QStringLiteral("abc")), 0);
     EXPECT_LT(text::comparePadded(QStringLiteral("Z"), QStringLiteral("a")), 0);
+    // Bytewise in UTF-8, as stored texts are ordered: accents after every plain letter, a character beyond
+    // the first 65,536 after all of those below it, a blank before anything but control characters.
+    const struct {
+        QString a, b;
+        int order;
+    } cases[] = {
+        {QStringLiteral("café"), QStringLiteral("cafz"), 1},
+        {QStringLiteral("é"), QStringLiteral("\uFFFD"), -1},
+        {QStringLiteral("\U0001F600"), QStringLiteral("\uFFFD"), 1},
+        {QStringLiteral("\U0001F600 "), QStringLiteral("\U0001F601"), -1},
+        {QStringLiteral("a\tb"), QStringLiteral("a"), -1},
+        {QStringLiteral("a\U0001F600"), QStringLiteral("a  "), 1},
+        {QStringLiteral("Ab "), QStringLiteral("Ab\u00A0"), -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::comparePadded(c.a, c.b), c.order) << c.a.toStdString() << " / " << c.b.toStdString();
+        EXPECT_EQ(text::comparePadded(c.b, c.a), -c.order) << c.b.toStdString() << " / " << c.a.toStdString();
+    }
     EXPECT_EQ(text::padRight(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
     EXPECT_EQ(text::padLeft(QStringLiteral("7"), 3), QStringLiteral("  7"));
 }
