@@ -632,6 +632,11 @@ public:
             if (spinOf(w) && (browsingSpin(spinOf(w)) || compareFill(spinOf(w)).isValid()))
                 return;
         }
+        // A grid asks for every cell's row panel, which shows only a selection or an alternate row's colour.
+        if (pe == PE_PanelItemViewRow)
+            if (const auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(opt);
+                v && !(v->state & State_Selected) && !(v->features & QStyleOptionViewItem::Alternate))
+                return;
         QProxyStyle::drawPrimitive(pe, opt, p, w);
     }
 
