@@ -430,6 +430,26 @@ TEST_F(MainWindowTest, AFrameThatComesAndGoesInFrontIsCopiedUnlessItChanged)
     frame->setStyle(nullptr);
 }
 
+// A frame is drawn once in the state it is first shown in, into the picture it copies from then on; the frame
+// that goes behind a new one is drawn once in its new state.
+TEST_F(MainWindowTest, AFrameIsDrawnOnceForEachNewLook)
+{
+    TitleBars style;
+    const auto show = [&] {
+        auto* f = new FakeForm;
+        EXPECT_TRUE(f->start());
+        window->addForm(*f)->setStyle(&style);
+        Driver::settle();
+    };
+    show();
+    EXPECT_EQ(style.drawn, 1);
+    style.drawn = 0;
+    show();
+    EXPECT_EQ(style.drawn, 2);
+    for (QMdiSubWindow* frame : window->workArea()->subWindowList())
+        frame->setStyle(nullptr);
+}
+
 TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
 {
     static int run = 0;
