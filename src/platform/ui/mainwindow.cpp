@@ -120,6 +120,15 @@ protected:
         return QMdiSubWindow::eventFilter(o, e);
     }
 
+    // A maximised frame has its buttons on the main window's menu bar; the work area takes them off when the
+    // frame hides, and paints the whole menu bar again for it, whether they were there or not. A frame set
+    // aside (the print form offered after each save, left with Escape) leaves the menu bar as it is.
+    void hideEvent(QHideEvent* e) override
+    {
+        if (isMaximized())
+            QMdiSubWindow::hideEvent(e);
+    }
+
     void paintEvent(QPaintEvent* e) override
     {
         if (drawing_) {

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QProxyStyle>
@@ -448,6 +449,26 @@ TEST_F(MainWindowTest, AFrameIsDrawnOnceForEachNewLook)
     EXPECT_EQ(style.drawn, 2);
     for (QMdiSubWindow* frame : window->workArea()->subWindowList())
         frame->setStyle(nullptr);
+}
+
+// A frame that hides (a form set aside for the next time) leaves the menu bar as it is; a maximised one takes
+// the buttons it has there along.
+TEST_F(MainWindowTest, AFrameThatHidesTouchesTheMenuBarOnlyWhenMaximised)
+{
+    window->addMenu(QStringLiteral("Bestand"));
+    auto* frame = static_cast<QMdiSubWindow*>(open()->parentWidget());
+    PaintsOf bar(window->menuBar());
+    frame->hide();
+    Driver::settle();
+    EXPECT_EQ(bar.count, 0);
+
+    frame->showMaximized();
+    Driver::settle();
+    QWidget* buttons = window->menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_TRUE(buttons && buttons->isVisible());
+    frame->hide();
+    Driver::settle();
+    EXPECT_FALSE(window->menuBar()->cornerWidget(Qt::TopRightCorner) && buttons->isVisible());
 }
 
 TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
