@@ -73,6 +73,13 @@ protected:
             }
             return handled;
         }
+        // A frame out of sight stays at the back (see eventFilter), also when the work area raises it as it
+        // sends it behind.
+        if (e->type() == QEvent::ZOrderChange && isHidden()) {
+            const bool handled = QMdiSubWindow::event(e);
+            lower();
+            return handled;
+        }
         // A form asks its layout again whenever a label in it gets another text, and the frame then works out
         // its size limits and the regions of its title bar anew: they come out as they were while the frame's
         // minimum size and state are unchanged.
@@ -117,6 +124,11 @@ protected:
             return false; // the form's own layout has done its work
         if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && o == widget())
             return true;
+        // A form that hides (set aside, or closing) hands the front to the frame behind it. The work area
+        // raises that one, and paints a frame it raises whole, also where nothing covered it: this frame
+        // goes to the back first, which leaves the other on top already.
+        if (e->type() == QEvent::Hide && o == widget() && isVisible())
+            lower();
         return QMdiSubWindow::eventFilter(o, e);
     }
 

@@ -471,6 +471,37 @@ TEST_F(MainWindowTest, AFrameThatHidesTouchesTheMenuBarOnlyWhenMaximised)
     EXPECT_FALSE(window->menuBar()->cornerWidget(Qt::TopRightCorner) && buttons->isVisible());
 }
 
+// The frame that comes to the front as the one before it closes or is set aside (kept for the next time) is
+// painted again only where that one covered it: the rest of it stood on the screen already.
+TEST_F(MainWindowTest, AFrameThatGoesAwayRepaintsWhatItCoveredOnly)
+{
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "set aside" : "closed");
+        FakeForm* behind = open();
+        auto* front = new FakeForm;
+        front->setKeptForReuse(kept);
+        ASSERT_TRUE(front->start());
+        const QWidget* frame = window->addForm(*front);
+        Driver::settle();
+        const QRect covered(behind->mapFrom(window->workArea()->viewport(), frame->pos()), frame->size());
+        ASSERT_TRUE(behind->rect().intersects(covered) && !covered.contains(behind->rect()));
+        PaintsOf paints(behind);
+        front->requestClose();
+        Driver::settle();
+        EXPECT_EQ(window->workArea()->activeSubWindow(), behind->parentWidget());
+        EXPECT_GT(paints.count, 0);
+        const QRect outside = paints.painted.subtracted(covered).boundingRect();
+        EXPECT_TRUE(outside.isEmpty()) << "painted " << outside.width() << "x" << outside.height() << " outside";
+        if (kept) {
+            window->addForm(*front);
+            Driver::settle();
+            EXPECT_EQ(window->workArea()->subWindowList(QMdiArea::StackingOrder).constLast(), frame);
+        }
+        behind->requestClose();
+        Driver::settle();
+    }
+}
+
 TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
 {
     static int run = 0;
