@@ -261,7 +261,6 @@ ui::layout::Node PrintForm::outputArea()
             Widget([this](QWidget* parent) {
                 saveButton_ = new QToolButton(parent);
                 saveButton_->setObjectName(QStringLiteral("buttonSave"));
-                saveButton_->setIcon(saveIcon(style()));
                 saveButton_->setToolTip(QStringLiteral("Printerconfiguratie bewaren"));
                 QObject::connect(saveButton_, &QToolButton::clicked, saveButton_, [this] { buttonSave(); });
                 return saveButton_;
@@ -398,7 +397,11 @@ void PrintForm::refreshOptions()
         const QSignalBlocker block(flowCheck_);
         flowCheck_->setChecked(docflow);
     }
-    saveButton_->setVisible(printer_gewijzigd && !bestandscode.trimmed().isEmpty() && !docflow);
+    // Its icon is made the first time it shows: making it reads the style's image files.
+    const bool save = printer_gewijzigd && !bestandscode.trimmed().isEmpty() && !docflow;
+    if (save && saveButton_->icon().isNull())
+        saveButton_->setIcon(saveIcon(style()));
+    saveButton_->setVisible(save);
     for (int i = 0; i < typeCombo_->count(); ++i)
         if (typeCombo_->itemData(i).toString().compare(sel_outputtype, Qt::CaseInsensitive) == 0)
             typeCombo_->setCurrentIndex(i);

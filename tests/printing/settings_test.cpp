@@ -198,7 +198,9 @@ TEST_F(SettingsTest, PrinterSetupWritesIntoThePrintFormOnlyOnOk)
     EXPECT_EQ(f.pprinter, QStringLiteral("Kantoor"));
     EXPECT_FALSE(f.copies.has_value());
     EXPECT_TRUE(f.printer_gewijzigd);
-    EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("buttonSave"))->isVisibleTo(&f));
+    const auto* save = f.findChild<QToolButton*>(QStringLiteral("buttonSave"));
+    EXPECT_TRUE(save->isVisibleTo(&f));
+    EXPECT_FALSE(save->icon().isNull());
     f.pprinter = QStringLiteral("Kantoor");
     drive(true, 5, 2);
     EXPECT_EQ(f.pprinter, QStringLiteral("Magazijn"));

@@ -20,7 +20,6 @@
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTimer>
 
 #include <array>
 #include <utility>
@@ -35,7 +34,8 @@ namespace {
 // move of the focus inside the frame in front is kept from the frame, the others (the frame or its form
 // coming to the front) reach it. What it paints around its form it keeps as a picture, one in front and one
 // behind, and copies, drawing it anew only after something it shows changed (size, title, state, the mouse
-// over it, the style): a frame sent behind another and brought to the front again is not drawn again.
+// over it, the style): a frame sent behind another and brought to the front again is not drawn again. A new
+// look is drawn straight into its picture, in the paint that first shows it, and shown from there.
 // Its icon is drawn in the title bar's own ink: the title bar of the frame in front has the accent's colour.
 class FormFrame final : public QMdiSubWindow {
 public:
@@ -71,6 +71,13 @@ protected:
                 setWindowIcon(inFront ? iconInFront_ : icon_);
                 followingState_ = false;
             }
+            return handled;
+        }
+        // A frame out of sight stays at the back (see eventFilter), also when the work area raises it as it
+        // sends it behind.
+        if (e->type() == QEvent::ZOrderChange && isHidden()) {
+            const bool handled = QMdiSubWindow::event(e);
+            lower();
             return handled;
         }
         // A form asks its layout again whenever a label in it gets another text, and the frame then works out
@@ -117,22 +124,34 @@ protected:
             return false; // the form's own layout has done its work
         if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && o == widget())
             return true;
+        // A form that hides (set aside, or closing) hands the front to the frame behind it. The work area
+        // raises that one, and paints a frame it raises whole, also where nothing covered it: this frame
+        // goes to the back first, which leaves the other on top already.
+        if (e->type() == QEvent::Hide && o == widget() && isVisible())
+            lower();
         return QMdiSubWindow::eventFilter(o, e);
+    }
+
+    // A maximised frame has its buttons on the main window's menu bar; the work area takes them off when the
+    // frame hides, and paints the whole menu bar again for it, whether they were there or not. A frame set
+    // aside (the print form offered after each save, left with Escape) leaves the menu bar as it is.
+    void hideEvent(QHideEvent* e) override
+    {
+        if (isMaximized())
+            QMdiSubWindow::hideEvent(e);
     }
 
     void paintEvent(QPaintEvent* e) override
     {
-        if (!upToDate()) {
-            picture() = {};
+        if (drawing_) {
             QMdiSubWindow::paintEvent(e);
-            if (!drawing_ && !queued_) {
-                // The picture is taken after this paint, outside it.
-                queued_ = true;
-                QTimer::singleShot(0, this, [this] { takePicture(); });
-            }
             return;
         }
+        // Begun before a new picture is drawn: drawing it is a paint of this frame of its own, into the
+        // picture, which leaves the frame no longer painting when it ends.
         QPainter p(this);
+        if (!upToDate())
+            takePicture();
         p.setClipRegion(e->region());
         for (const auto& [at, strip] : picture().strips)
             p.drawPixmap(at.topLeft(), strip);
@@ -181,11 +200,9 @@ private:
             && p.title == windowTitle() && p.form == formArea() && qFuzzyCompare(p.scale, devicePixelRatioF());
     }
 
+    // Draws what the frame shows around its form anew, as it is now, into the picture of its state.
     void takePicture()
     {
-        queued_ = false;
-        if (!isVisible() || upToDate())
-            return;
         Picture taken;
         taken.scale = devicePixelRatioF();
         taken.form = formArea();
@@ -193,9 +210,14 @@ private:
         QPixmap whole(size() * taken.scale);
         whole.setDevicePixelRatio(taken.scale);
         whole.fill(Qt::transparent);
+        // Drawn while the frame paints itself: a paint of its own, which Qt takes for a repaint inside
+        // the paint unless the frame is marked as not painting meanwhile.
+        const bool painting = testAttribute(Qt::WA_WState_InPaintEvent);
+        setAttribute(Qt::WA_WState_InPaintEvent, false);
         drawing_ = true;
         render(&whole, QPoint(), edges, QWidget::DrawWindowBackground);
         drawing_ = false;
+        setAttribute(Qt::WA_WState_InPaintEvent, painting);
         for (const QRect& r : edges) {
             QPixmap strip
                 = whole.copy(QRectF(QPointF(r.topLeft()) * taken.scale, QSizeF(r.size()) * taken.scale).toRect());
@@ -206,9 +228,6 @@ private:
         taken.states = windowState();
         taken.title = windowTitle();
         picture() = std::move(taken);
-        // Shown from the picture at once: a picture differs from the frame drawn directly by a shade here
-        // and there, and the frame may not be painted again for long.
-        update(edges);
     }
 
     Limits ownLimits_, formLimits_;
@@ -217,7 +236,6 @@ private:
     std::array<Picture, 2> pictures_; // behind, in front
     bool followingState_ = false;
     bool drawing_ = false;
-    bool queued_ = false;
 };
 
 } // namespace

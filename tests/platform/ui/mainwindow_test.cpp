@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QProxyStyle>
@@ -428,6 +429,77 @@ TEST_F(MainWindowTest, AFrameThatComesAndGoesInFrontIsCopiedUnlessItChanged)
     EXPECT_GT(openAndCloseAnother([&] { frame->setWindowTitle(QStringLiteral("Een andere titel")); }), 0);
     EXPECT_NE(frame->grab().toImage(), inFront);
     frame->setStyle(nullptr);
+}
+
+// A frame is drawn once in the state it is first shown in, into the picture it copies from then on; the frame
+// that goes behind a new one is drawn once in its new state.
+TEST_F(MainWindowTest, AFrameIsDrawnOnceForEachNewLook)
+{
+    TitleBars style;
+    const auto show = [&] {
+        auto* f = new FakeForm;
+        EXPECT_TRUE(f->start());
+        window->addForm(*f)->setStyle(&style);
+        Driver::settle();
+    };
+    show();
+    EXPECT_EQ(style.drawn, 1);
+    style.drawn = 0;
+    show();
+    EXPECT_EQ(style.drawn, 2);
+    for (QMdiSubWindow* frame : window->workArea()->subWindowList())
+        frame->setStyle(nullptr);
+}
+
+// A frame that hides (a form set aside for the next time) leaves the menu bar as it is; a maximised one takes
+// the buttons it has there along.
+TEST_F(MainWindowTest, AFrameThatHidesTouchesTheMenuBarOnlyWhenMaximised)
+{
+    window->addMenu(QStringLiteral("Bestand"));
+    auto* frame = static_cast<QMdiSubWindow*>(open()->parentWidget());
+    PaintsOf bar(window->menuBar());
+    frame->hide();
+    Driver::settle();
+    EXPECT_EQ(bar.count, 0);
+
+    frame->showMaximized();
+    Driver::settle();
+    QWidget* buttons = window->menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_TRUE(buttons && buttons->isVisible());
+    frame->hide();
+    Driver::settle();
+    EXPECT_FALSE(window->menuBar()->cornerWidget(Qt::TopRightCorner) && buttons->isVisible());
+}
+
+// The frame that comes to the front as the one before it closes or is set aside (kept for the next time) is
+// painted again only where that one covered it: the rest of it stood on the screen already.
+TEST_F(MainWindowTest, AFrameThatGoesAwayRepaintsWhatItCoveredOnly)
+{
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "set aside" : "closed");
+        FakeForm* behind = open();
+        auto* front = new FakeForm;
+        front->setKeptForReuse(kept);
+        ASSERT_TRUE(front->start());
+        const QWidget* frame = window->addForm(*front);
+        Driver::settle();
+        const QRect covered(behind->mapFrom(window->workArea()->viewport(), frame->pos()), frame->size());
+        ASSERT_TRUE(behind->rect().intersects(covered) && !covered.contains(behind->rect()));
+        PaintsOf paints(behind);
+        front->requestClose();
+        Driver::settle();
+        EXPECT_EQ(window->workArea()->activeSubWindow(), behind->parentWidget());
+        EXPECT_GT(paints.count, 0);
+        const QRect outside = paints.painted.subtracted(covered).boundingRect();
+        EXPECT_TRUE(outside.isEmpty()) << "painted " << outside.width() << "x" << outside.height() << " outside";
+        if (kept) {
+            window->addForm(*front);
+            Driver::settle();
+            EXPECT_EQ(window->workArea()->subWindowList(QMdiArea::StackingOrder).constLast(), frame);
+        }
+        behind->requestClose();
+        Driver::settle();
+    }
 }
 
 TEST_F(MainWindowTest, TheCloseBoxOfAScreenTakesItsWindowAway)
