@@ -606,8 +606,9 @@ bool WorkArea::seek(const QString& key, bool exact)
     };
     SoughtRow* memo = turn != 0 && exact && pending_.empty() ? soughtFor(key) : nullptr;
     if (memo && remembered(*memo)) {
-        // The row stands as the seek that read it left it, for a step to it too.
-        seekLeft_ = eof_ ? Record() : current_;
+        // The row stands as the seek that read it left it, for a step to it too; the row it leaves is kept
+        // for a step back to it (moved: the area stands on the sought row next).
+        seekLeft_ = eof_ ? Record() : std::move(current_);
         lastSought_ = memo->row;
         lastSoughtTurn_ = turn;
         lastSoughtWrites_ = memo->writes;
@@ -618,11 +619,11 @@ bool WorkArea::seek(const QString& key, bool exact)
         found_ = memo->found;
         return found_;
     }
-    const Record left = memo && !eof_ ? current_ : Record();
+    Record left = memo && !eof_ ? current_ : Record();
     const auto remember = [&] {
         if (!memo)
             return;
-        seekLeft_ = left;
+        seekLeft_ = std::move(left);
         *memo = SoughtRow {
             turn,    db_->writes(*table_), filters, range_, session_->exact(), session_->showDeleted(), found_, eof_,
             current_};
