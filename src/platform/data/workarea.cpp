@@ -579,8 +579,8 @@ bool WorkArea::goTo(qint64 recno)
     // Within a turn, the rows of the last seek stand again as read (unless this program wrote the table).
     if (const quint64 turn = Turn::current();
         turn != 0 && pending_.empty() && lastSoughtTurn_ == turn && lastSoughtWrites_ == db_->writes(*table_))
-        for (const Record* known : {&lastSought_, &seekLeft_})
-            if (known->isValid() && known->recno() == recno) {
+        for (const Record* known : {lastSought_.get(), static_cast<const Record*>(&seekLeft_)})
+            if (known && known->isValid() && known->recno() == recno) {
                 setCurrent(*known);
                 return true;
             }
@@ -615,7 +615,7 @@ bool WorkArea::seek(const QString& key, bool exact)
         if (memo->eof)
             setEof();
         else
-            setCurrent(memo->row);
+            setCurrent(*memo->row);
         found_ = memo->found;
         return found_;
     }
@@ -624,9 +624,15 @@ bool WorkArea::seek(const QString& key, bool exact)
         if (!memo)
             return;
         seekLeft_ = std::move(left);
-        *memo = SoughtRow {
-            turn,    db_->writes(*table_), filters, range_, session_->exact(), session_->showDeleted(), found_, eof_,
-            current_};
+        *memo = SoughtRow {turn,
+                           db_->writes(*table_),
+                           filters,
+                           range_,
+                           session_->exact(),
+                           session_->showDeleted(),
+                           found_,
+                           eof_,
+                           std::make_shared<const Record>(current_)};
         lastSought_ = memo->row;
         lastSoughtTurn_ = turn;
         lastSoughtWrites_ = memo->writes;
