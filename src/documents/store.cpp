@@ -17,28 +17,48 @@ Record LineStore::blank(const QString& kind, const QString& number) const
     return line;
 }
 
-std::vector<Record> storedLines(data::Database& db, const LineFields& f, const QString& kind, const QString& number)
+StoredLines::StoredLines(data::Database& db, const LineFields& fields)
+    : fields_(fields), query_(std::make_unique<data::Query>(db))
 {
-    data::Query q(db);
+    const LineFields& f = fields_;
+    data::Query& q = *query_;
     auto l = q.from(*f.table);
     if (present(f.kind))
-        q.where(l.col(f.kind) == Value(kind));
-    q.where(l.col(f.number) == Value(number));
+        q.where(l.col(f.kind) == data::Param(QStringLiteral("kind")));
+    q.where(l.col(f.number) == data::Param(QStringLiteral("number")));
     if (present(f.section))
         q.orderBy(l.col(f.section));
     if (present(f.code))
         q.orderBy(l.col(f.code));
+}
+
+StoredLines::~StoredLines() = default;
+
+std::vector<Record> StoredLines::of(const QString& kind, const QString& number)
+{
+    const LineFields& f = fields_;
+    data::Query& q = *query_;
+    if (present(f.kind))
+        q.bind(QStringLiteral("kind"), Value(kind));
+    q.bind(QStringLiteral("number"), Value(number));
     auto result = q.run(QStringLiteral("_store_lines"));
-    const int recCol = result->table().fieldIndex(QStringLiteral("_rec_") + l.alias());
+    if (recordColumn_ < 0)
+        recordColumn_ = result->table().fieldIndex(QStringLiteral("_rec_") + q.main().alias());
     std::vector<Record> out;
+    out.reserve(result->rows().size());
     for (const Record& r : result->rows()) {
         Record row(*f.table);
         for (int i = 0; i < f.table->fieldCount(); ++i)
             row.load(i, r.value(i));
-        row.setRecno(r.value(recCol).number().toInt());
-        out.push_back(row);
+        row.setRecno(r.value(recordColumn_).number().toInt());
+        out.push_back(std::move(row));
     }
     return out;
+}
+
+std::vector<Record> storedLines(data::Database& db, const LineFields& f, const QString& kind, const QString& number)
+{
+    return StoredLines(db, f).of(kind, number);
 }
 
 std::vector<Record> LineStore::lines(const QString& kind, const QString& number) const

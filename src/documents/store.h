@@ -15,8 +15,13 @@
 #include "documents/ledger.h"
 #include "platform/data/workarea.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace orv::data {
+class Query;
+}
 
 namespace orv::documents {
 
@@ -24,6 +29,23 @@ namespace orv::documents {
 // code order, each with its record number.
 [[nodiscard]] std::vector<data::Record> storedLines(data::Database& db, const LineFields& fields, const QString& kind,
                                                     const QString& number);
+
+// The same for a reader that reads the lines of its documents again and again (a document form): the statement is
+// made at the first read, and each read after it binds the kind and the number.
+class StoredLines {
+public:
+    StoredLines(data::Database& db, const LineFields& fields);
+    ~StoredLines();
+    StoredLines(const StoredLines&) = delete;
+    StoredLines& operator=(const StoredLines&) = delete;
+
+    [[nodiscard]] std::vector<data::Record> of(const QString& kind, const QString& number);
+
+private:
+    LineFields fields_;
+    std::unique_ptr<data::Query> query_;
+    int recordColumn_ = -1;
+};
 
 class LineStore {
 public:

@@ -474,7 +474,9 @@ std::vector<Record> DocumentBody::storedLines() const
     for (DetailGrid* g : lineGrids_)
         g->controller().flushLine();
     const QString kindOf = documents::present(f_.kind) ? k.front().text() : QString();
-    return documents::storedLines(form_->dataSession().database(), f_, kindOf, k.back().text());
+    if (!linesQuery_)
+        linesQuery_ = std::make_unique<documents::StoredLines>(form_->dataSession().database(), f_);
+    return linesQuery_->of(kindOf, k.back().text());
 }
 
 void DocumentBody::flushLines()

@@ -30,9 +30,14 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace orv::documents {
+class StoredLines;
+}
 
 namespace orv::ui {
 class ComboBox;
@@ -202,6 +207,8 @@ private:
         std::vector<data::Record> lines;
     };
     std::optional<LinesRead> linesRead_;
+    // Reads the stored lines of the document shown (made at the first read).
+    mutable std::unique_ptr<documents::StoredLines> linesQuery_;
     DataForm* form_;
     LineMode mode_;
     std::optional<documents::SectionFields> s_;

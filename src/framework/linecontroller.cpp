@@ -863,17 +863,11 @@ void LineController::requery(bool force)
     loaded_ = true;
     stale_ = false;
 
-    data::Query q(session_->database());
-    auto t = q.from(*basefile_);
+    data::Query& q = loadQuery(key.size());
     for (int i = 0; i < hoofd.size() && i < static_cast<int>(key.size()); ++i)
-        q.where(t.col(hoofd[i]) == key[static_cast<size_t>(i)]);
-    // Ordered lines come in code order (per section); others as they were stored.
-    if (ordered && !rubriekcode.isEmpty())
-        q.orderBy(t.col(rubriekcode));
-    if (ordered && !detail.isEmpty())
-        q.orderBy(t.col(detail));
+        q.bind(QString::number(i), key[static_cast<size_t>(i)]);
     auto result = q.run(QStringLiteral("_load"));
-    const int recCol = result->table().fieldIndex(QStringLiteral("_rec_") + t.alias());
+    const int recCol = result->table().fieldIndex(QStringLiteral("_rec_") + q.main().alias());
     std::vector<Record> rows;
     snapshot_.clear();
     for (const Record& r : result->rows()) {
@@ -912,6 +906,29 @@ void LineController::requery(bool force)
             cursor_->goTop();
     }
     showLines();
+}
+
+data::Query& LineController::loadQuery(size_t keys)
+{
+    // The lines of every header are read by one statement, made again only when the link or the order changes.
+    const int linked = std::min(static_cast<int>(hoofd.size()), static_cast<int>(keys));
+    QStringList shape = hoofd.mid(0, linked);
+    shape << QStringLiteral("|") << (ordered ? rubriekcode : QString()) << (ordered ? detail : QString());
+    data::Database& db = session_->database();
+    if (load_ && load_->db == &db && load_->shape == shape)
+        return *load_->query;
+    auto made = std::make_unique<LoadQuery>(LoadQuery {&db, shape, std::make_unique<data::Query>(db)});
+    data::Query& q = *made->query;
+    auto t = q.from(*basefile_);
+    for (int i = 0; i < linked; ++i)
+        q.where(t.col(hoofd[i]) == data::Param(QString::number(i)));
+    // Ordered lines come in code order (per section); others as they were stored.
+    if (ordered && !rubriekcode.isEmpty())
+        q.orderBy(t.col(rubriekcode));
+    if (ordered && !detail.isEmpty())
+        q.orderBy(t.col(detail));
+    load_ = std::move(made);
+    return q;
 }
 
 void LineController::insertrecord(const Record& line)

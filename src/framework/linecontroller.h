@@ -36,6 +36,7 @@
 
 namespace orv::data {
 class DataSession;
+class Query;
 class WorkArea;
 } // namespace orv::data
 
@@ -328,6 +329,15 @@ private:
     long long idSeq_ = 0;
     data::WorkArea* finder_ = nullptr;
     std::set<const ui::Binding*> bindings_;
+    // The query that loads the lines, for the link fields and the order it was made for; the header's key is
+    // bound to it at each load.
+    struct LoadQuery {
+        data::Database* db = nullptr;
+        QStringList shape;
+        std::unique_ptr<data::Query> query;
+    };
+    std::unique_ptr<LoadQuery> load_;
+    data::Query& loadQuery(size_t keys);
 };
 
 } // namespace orv::framework

@@ -275,6 +275,48 @@ TEST_P(LedgerTest, WhatIsBookedEqualsWhatTheStoredLinesSayWhateverIsDoneToThem)
     expected.check(*this, store, customer, "deleted");
 }
 
+// A form reads the lines of one document after another through one reader: each read gives that document's
+// lines alone, of its kind and number, in code order, as a reader made for it alone would.
+TEST_P(LedgerTest, OneReaderGivesEachDocumentItsOwnLines)
+{
+    struct Line {
+        const char* kind;
+        const char* number;
+        const char* code;
+    };
+    const Line lines[] = {{"A", "00000012", "000040"},
+                          {"A", "00000013", "000020"},
+                          {"A", "00000012", "000020"},
+                          {"O", "00000012", "000060"},
+                          {"A", "00000013", "000040"}};
+    for (const Line& l : lines) {
+        Record r(receipt());
+        r.set(receipt().soort, QString::fromLatin1(l.kind));
+        r.set(receipt().nr, QString::fromLatin1(l.number));
+        r.set(receipt().det, QString::fromLatin1(l.code));
+        db->insertRow(receipt(), r);
+    }
+    const auto codes = [](const std::vector<Record>& read) {
+        QStringList out;
+        for (const Record& r : read)
+            out << r[receipt().soort] + r[receipt().nr] + u'/' + r[receipt().det];
+        return out.join(u' ');
+    };
+    documents::StoredLines reader(*db, receiptFields());
+    for (const auto& [kind, number] :
+         {std::pair {"A", "00000012"}, {"O", "00000012"}, {"A", "00000013"}, {"A", "00000012"}, {"O", "00000099"}}) {
+        const QString k = QString::fromLatin1(kind), n = QString::fromLatin1(number);
+        const std::vector<Record> read = reader.of(k, n);
+        EXPECT_EQ(codes(read), codes(documents::storedLines(*db, receiptFields(), k, n))) << kind << number;
+        for (const Record& r : read)
+            EXPECT_EQ(r[receipt().soort] + r[receipt().nr], k + n);
+        for (const Record& r : read)
+            EXPECT_GT(r.recno(), 0);
+    }
+    EXPECT_EQ(codes(reader.of(QStringLiteral("A"), QStringLiteral("00000012"))),
+              QStringLiteral("A00000012/000020 A00000012/000040"));
+}
+
 TEST_P(LedgerTest, AnArrivedLineKeepsItsArticleSoThatWhatArrivedGoesBackWithIt)
 {
     Ledger ledger(*session, receiptFields(), Booking::onEvent);

@@ -134,6 +134,13 @@ Database::~Database()
     }
 }
 
+Statement& Database::keptStatement(Statement*& kept, const QString& sql)
+{
+    if (!kept)
+        kept = &statement(sql);
+    return *kept;
+}
+
 Statement& Database::statement(const QString& sql)
 {
     auto it = statements_.find(sql);
@@ -1062,8 +1069,14 @@ Database::TableSql* Database::tableSql(const TableDef& table)
 {
     // Only the dictionary's own declarations, which live as long as the database: a cursor's declaration may
     // go, and another take its place.
-    if (auto it = tableSql_.find(&table); it != tableSql_.end())
-        return &it->second;
+    if (auto it = tableSql_.find(&table); it != tableSql_.end()) {
+        TableSql& known = it->second;
+        if (known.generation != statementGeneration_) {
+            known.generation = statementGeneration_;
+            known.readRowStatement = known.insertRowStatement = nullptr;
+        }
+        return &known;
+    }
     if (dictionary_->find(table.name()) != &table)
         return nullptr;
     TableSql sql;
@@ -1071,6 +1084,7 @@ Database::TableSql* Database::tableSql(const TableDef& table)
     sql.readRow
         = QStringLiteral("SELECT %1 FROM %2 WHERE rec_no = ?").arg(sql.selectList, quoteIdentifier(table.name()));
     sql.insertRow = buildInsert(table);
+    sql.generation = statementGeneration_;
     return &tableSql_.emplace(&table, std::move(sql)).first->second;
 }
 
@@ -1121,10 +1135,11 @@ Record Database::rowFrom(const TableDef& table, const Statement& st, int first)
 
 std::optional<Record> Database::readRow(const TableDef& table, qint64 recno)
 {
-    const TableSql* sql = tableSql(table);
-    Statement& st = statement(sql ? sql->readRow
-                                  : QStringLiteral("SELECT %1 FROM %2 WHERE rec_no = ?")
-                                        .arg(selectList(table), quoteIdentifier(table.name())));
+    TableSql* sql = tableSql(table);
+    Statement& st = sql
+        ? keptStatement(sql->readRowStatement, sql->readRow)
+        : statement(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rec_no = ?").arg(selectList(table), quoteIdentifier(table.name())));
     st.execute({recno});
     std::optional<Record> r;
     if (st.next())
@@ -1157,8 +1172,8 @@ qint64 Database::insertRow(const TableDef& table, const Record& row)
         if (hasColumn(table, i))
             params.push_back(storage::encode(dialect_, table.field(i), row.value(i)));
     params.emplace_back(qint64(row.deleted() ? 1 : 0));
-    const TableSql* sql = tableSql(table);
-    Statement& st = statement(sql ? sql->insertRow : buildInsert(table));
+    TableSql* sql = tableSql(table);
+    Statement& st = sql ? keptStatement(sql->insertRowStatement, sql->insertRow) : statement(buildInsert(table));
     st.execute(params);
     qint64 recno = 0;
     if (st.next())
@@ -1206,29 +1221,48 @@ void Database::insertRows(const TableDef& table, const std::vector<Record>& rows
 void Database::updateRow(const TableDef& table, const Record& row, const Record* original, bool changedOnly)
 {
     checkRules(table, row);
-    QStringList sets, checks;
+    // The fields written, behind whether they are checked against the original values.
+    std::vector<int> written {original ? 1 : 0};
     std::vector<SqlValue> params, checkParams;
     for (int i = 0; i < table.fieldCount(); ++i) {
         if ((changedOnly && !row.changed(i)) || !hasColumn(table, i))
             continue;
         const FieldDef& f = table.field(i);
-        sets << QStringLiteral("%1 = ?").arg(quoteIdentifier(f.name));
+        written.push_back(i);
         params.push_back(storage::encode(dialect_, f, row.value(i)));
-        if (original) {
-            checks << QStringLiteral("%1 = ?").arg(quoteIdentifier(f.name));
+        if (original)
             checkParams.push_back(storage::encode(dialect_, f, original->value(i)));
-        }
     }
-    if (sets.isEmpty())
+    if (written.size() == 1)
         return;
     wrote(table);
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rec_no = ?")
-                      .arg(quoteIdentifier(table.name()), sets.join(QStringLiteral(", ")));
+    const auto text = [&] {
+        QStringList sets, checks;
+        for (size_t k = 1; k < written.size(); ++k) {
+            const QString set = QStringLiteral("%1 = ?").arg(quoteIdentifier(table.field(written[k]).name));
+            sets << set;
+            if (original)
+                checks << set;
+        }
+        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rec_no = ?")
+                          .arg(quoteIdentifier(table.name()), sets.join(QStringLiteral(", ")));
+        if (!checks.isEmpty())
+            sql += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
+        return sql;
+    };
     params.emplace_back(row.recno());
-    if (!checks.isEmpty())
-        sql += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
     params.insert(params.end(), checkParams.begin(), checkParams.end());
-    Statement& st = statement(sql);
+    TableSql* kept = tableSql(table);
+    QString made;
+    if (kept) {
+        QString& known = kept->updates[written];
+        if (known.isEmpty())
+            known = text();
+        made = known;
+    } else {
+        made = text();
+    }
+    Statement& st = statement(made);
     st.execute(params);
     if (st.changes() == 0) {
         if (!readRow(table, row.recno()))

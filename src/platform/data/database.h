@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 namespace orv::data {
 
@@ -261,8 +262,16 @@ private:
         QString readRow;
         QString insertRow;
         std::map<int, QString> insertRows; // by the number of rows
+        // The prepared statements of these texts, found once in the statement generation they belong to.
+        quint64 generation = 0;
+        Statement* readRowStatement = nullptr;
+        Statement* insertRowStatement = nullptr;
+        // The updates by the fields they write, each with "checked against the original values" in front.
+        std::map<std::vector<int>, QString> updates;
     };
     TableSql* tableSql(const TableDef& table);
+    // The statement of the text, kept in `kept` once prepared.
+    Statement& keptStatement(Statement*& kept, const QString& sql);
     QString buildSelectList(const TableDef& table, const QString& prefix);
     QString buildInsert(const TableDef& table, int rows = 1, bool returning = true);
 

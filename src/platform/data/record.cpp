@@ -4,6 +4,22 @@
 
 namespace orv::data {
 
+namespace {
+// Whether two values order as one: equal texts (a row's values and their copies share theirs) are found so
+// without comparing them as padded, and dates without making moments of them.
+bool same(const Value& a, const Value& b)
+{
+    const ValueType type = a.type();
+    if (type == b.type()) {
+        if (type == ValueType::Text && a.text() == b.text())
+            return true;
+        if (type == ValueType::Date)
+            return a.date() == b.date();
+    }
+    return compare(a, b) == 0;
+}
+} // namespace
+
 Record::Record(const TableDef& table) : table_(&table)
 {
     values_.reserve(table.fields().size());
@@ -21,7 +37,7 @@ void Record::setValue(int field, const Value& v)
     const FieldDef& f = table_->field(field);
     Value n = f.normalise(v);
     auto& slot = values_.at(static_cast<size_t>(field));
-    if (compare(slot, n) != 0 || slot.type() != n.type()) {
+    if (!same(slot, n) || slot.type() != n.type()) {
         slot = std::move(n);
         changed_.at(static_cast<size_t>(field)) = true;
     }
@@ -75,7 +91,7 @@ bool sameValues(const Record& a, const Record& b)
     if (a.values_.size() != b.values_.size())
         return false;
     for (size_t i = 0; i < a.values_.size(); ++i)
-        if (compare(a.values_[i], b.values_[i]) != 0)
+        if (!same(a.values_[i], b.values_[i]))
             return false;
     return true;
 }

@@ -579,8 +579,8 @@ bool WorkArea::goTo(qint64 recno)
     // Within a turn, the rows of the last seek stand again as read (unless this program wrote the table).
     if (const quint64 turn = Turn::current();
         turn != 0 && pending_.empty() && lastSoughtTurn_ == turn && lastSoughtWrites_ == db_->writes(*table_))
-        for (const Record* known : {&lastSought_, &seekLeft_})
-            if (known->isValid() && known->recno() == recno) {
+        for (const Record* known : {lastSought_.get(), static_cast<const Record*>(&seekLeft_)})
+            if (known && known->isValid() && known->recno() == recno) {
                 setCurrent(*known);
                 return true;
             }
@@ -606,26 +606,33 @@ bool WorkArea::seek(const QString& key, bool exact)
     };
     SoughtRow* memo = turn != 0 && exact && pending_.empty() ? soughtFor(key) : nullptr;
     if (memo && remembered(*memo)) {
-        // The row stands as the seek that read it left it, for a step to it too.
-        seekLeft_ = eof_ ? Record() : current_;
+        // The row stands as the seek that read it left it, for a step to it too; the row it leaves is kept
+        // for a step back to it (moved: the area stands on the sought row next).
+        seekLeft_ = eof_ ? Record() : std::move(current_);
         lastSought_ = memo->row;
         lastSoughtTurn_ = turn;
         lastSoughtWrites_ = memo->writes;
         if (memo->eof)
             setEof();
         else
-            setCurrent(memo->row);
+            setCurrent(*memo->row);
         found_ = memo->found;
         return found_;
     }
-    const Record left = memo && !eof_ ? current_ : Record();
+    Record left = memo && !eof_ ? current_ : Record();
     const auto remember = [&] {
         if (!memo)
             return;
-        seekLeft_ = left;
-        *memo = SoughtRow {
-            turn,    db_->writes(*table_), filters, range_, session_->exact(), session_->showDeleted(), found_, eof_,
-            current_};
+        seekLeft_ = std::move(left);
+        *memo = SoughtRow {turn,
+                           db_->writes(*table_),
+                           filters,
+                           range_,
+                           session_->exact(),
+                           session_->showDeleted(),
+                           found_,
+                           eof_,
+                           std::make_shared<const Record>(current_)};
         lastSought_ = memo->row;
         lastSoughtTurn_ = turn;
         lastSoughtWrites_ = memo->writes;

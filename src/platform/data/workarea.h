@@ -6,6 +6,7 @@
 #include "platform/data/database.h"
 
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 namespace orv::data {
@@ -22,7 +23,8 @@ struct SoughtRow {
     bool showDeleted = false;
     bool found = false;
     bool eof = true;
-    Record row;
+    // Shared with the area that stands on it again (see WorkArea::goTo), never changed.
+    std::shared_ptr<const Record> row;
 };
 
 class WorkArea final : public Area {
@@ -209,7 +211,7 @@ private:
     Record lockedRow_;
     QString seekKey_;
     int seekOrder_ = -1;
-    Record lastSought_;
+    std::shared_ptr<const Record> lastSought_;
     quint64 lastSoughtTurn_ = 0;
     quint64 lastSoughtWrites_ = 0;
     [[nodiscard]] SoughtRow* soughtFor(const QString& key);

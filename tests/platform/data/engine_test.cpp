@@ -600,6 +600,49 @@ TEST_P(EngineAgreementTest, AKnownTableFollowsTheChangesOfStructure)
     }
 }
 
+// A row written again and again, each time through other fields, checked against what was read or not, writes
+// the fields of that write and refuses only a checked one that another wrote meanwhile.
+TEST_P(EngineAgreementTest, EachWriteOfARowWritesItsOwnFields)
+{
+    const qint64 recno = addKlant(*session, QStringLiteral("K1"), QStringLiteral("Eerste"), "10");
+    const auto& k = klant();
+    struct Step {
+        const char* naam;
+        const char* saldo;
+        bool checked;
+        bool staleOriginal;
+    };
+    const Step steps[] = {
+        {"Tweede", nullptr, false, false}, {nullptr, "20", true, false},     {"Derde", "30", true, false},
+        {"Vierde", nullptr, true, true},   {"Vijfde", nullptr, false, true}, {nullptr, "40", false, false},
+    };
+    for (const Step& step : steps) {
+        const Record before = *db->readRow(k, recno);
+        Record original = before;
+        if (step.staleOriginal)
+            original.load(k.naam.index, Value(QStringLiteral("Anders")));
+        Record row = before;
+        row.clearChanges();
+        if (step.naam)
+            row.set(k.naam, QString::fromLatin1(step.naam));
+        if (step.saldo)
+            row.set(k.saldo, Decimal::of(step.saldo));
+        const bool refused = step.checked && step.staleOriginal;
+        try {
+            db->updateRow(k, row, step.checked ? &original : nullptr);
+            EXPECT_FALSE(refused) << (step.naam ? step.naam : step.saldo);
+        } catch (const Error& e) {
+            EXPECT_TRUE(refused && e.kind() == ErrorKind::Conflict) << e.message().toStdString();
+        }
+        const Record after = *db->readRow(k, recno);
+        const Record& expected = refused ? before : row;
+        EXPECT_EQ(after[k.naam], expected[k.naam]) << (step.naam ? step.naam : step.saldo);
+        EXPECT_EQ(after[k.saldo], expected[k.saldo]) << (step.naam ? step.naam : step.saldo);
+    }
+    EXPECT_EQ((*db->readRow(k, recno))[k.naam], QStringLiteral("Vijfde"));
+    EXPECT_EQ((*db->readRow(k, recno))[k.saldo], Decimal(40));
+}
+
 TEST_P(EngineAgreementTest, TablesOfAnotherDossierByItsName)
 {
     addKlant(*session, "000010", "Bakker");
