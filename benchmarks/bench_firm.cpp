@@ -4,6 +4,8 @@
 // dossier the program folder holds) and prints one JSON object with the median of every figure.
 //
 //     bench_firm --folder <program folder> --program <orvanda> [--runs <n>] [--only <part>,...]
+#include "listcases.h"
+
 #include "controls/articlelookup.h"
 #include "framework/pageframe.h"
 #include "lists/forms.h"
@@ -273,9 +275,7 @@ private:
     }
 };
 
-struct Article {
-    QString group, code;
-};
+using bench::Article;
 
 class Bench {
 public:
@@ -300,7 +300,17 @@ public:
                  .arg(QStringLiteral("figure"), 10)
                  .arg(QStringLiteral("goal"), 8)
                  .arg(QStringLiteral("noise"), 8));
-        for (const Goal& g : kGoals) {
+        // Every list, print and statistics screen has the lists' goal, also one without a line of its own here.
+        std::vector<Goal> goals(std::begin(kGoals), std::end(kGoals));
+        std::vector<QByteArray> listKeys;
+        for (const QString& key : out.keys())
+            if (key.startsWith(QLatin1String("list_")) && key.endsWith(QLatin1String("_ms"))
+                && std::none_of(std::begin(kGoals), std::end(kGoals),
+                                [&key](const Goal& g) { return key == QLatin1String(g.key); }))
+                listKeys.push_back(key.toLatin1());
+        for (const QByteArray& key : listKeys)
+            goals.push_back({key.constData(), 1000, true});
+        for (const Goal& g : goals) {
             const QString key = QString::fromLatin1(g.key);
             if (!out.contains(key))
                 continue;
@@ -308,12 +318,14 @@ public:
             const double goal = g.time && postgres ? 2 * g.most : g.most;
             const auto it = samples_.find(key);
             const double n = it == samples_.end() ? 0 : noise(it->second);
-            const bool miss = figure > goal + n;
+            // A key that was measured by no run (its screen did not open, or printed nothing) has no figure.
+            const bool measured = it == samples_.end() || !it->second.empty();
+            const bool miss = !measured || figure > goal + n;
             if (miss)
                 missed << key;
             note(QStringLiteral("%1 %2 %3 %4%5")
                      .arg(key, -26)
-                     .arg(figure, 10, 'f', 2)
+                     .arg(measured ? QString::number(figure, 'f', 2) : QStringLiteral("none"), 10)
                      .arg(goal, 8, 'g', 4)
                      .arg(n, 8, 'f', 2)
                      .arg(miss ? QStringLiteral("  missed") : QString()));
@@ -786,7 +798,7 @@ private:
             p.sel_outputdestination = QStringLiteral("B");
             p.ok();
         };
-        const std::vector<std::tuple<QString, std::vector<Value>, Choose, QString>> cases {
+        std::vector<std::tuple<QString, std::vector<Value>, Choose, QString>> cases {
             {QStringLiteral("prtstat2"),
              {},
              [&](ui::FormWindow& f) {
@@ -874,6 +886,12 @@ private:
              {},
              QStringLiteral("list_consult_ms")},
         };
+        // The screens of each subject.
+        const bench::ListContext context {customer, first, moved, print};
+        for (const auto& more :
+             {bench::masterdataLists, bench::salesLists, bench::stockLists, bench::purchasingLists, bench::officeLists})
+            for (bench::ListCase& c : more(context))
+                cases.emplace_back(std::move(c.form), std::move(c.args), std::move(c.choose), std::move(c.key));
         for (const auto& [name, args, choose, key] : cases) {
             std::vector<double> times;
             for (int i = 0; i < opt_.runs + 1; ++i) {

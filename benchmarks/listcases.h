@@ -1,0 +1,46 @@
+// The office's list, print and statistics screens as the bench measures them: each case opens a screen by its
+// name, makes the clerk's choices on it and prints it to a PDF file. Each subject's cases live in a file of
+// their own (listcases_*.cpp).
+#pragma once
+
+#include "platform/base/value.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace orv::ui {
+class FormWindow;
+}
+
+namespace orv::bench {
+
+struct Article {
+    QString group, code;
+};
+
+// What the large firm holds that a case may choose, and the way a print form is sent to the case's file.
+struct ListContext {
+    QString customer; // who bought in 2025
+    Article first; // the first article of the firm
+    Article moved; // an article with stock movements
+    // Prints a print form (a printing::PrintForm) to a PDF file, with the choices made on it.
+    std::function<void(ui::FormWindow&)> print;
+};
+
+struct ListCase {
+    QString form; // the screen's name in the form registry
+    std::vector<Value> args; // what it is opened with
+    // The clerk's choices and the print; none for a screen that only shows (it is opened and painted).
+    std::function<void(ui::FormWindow&)> choose;
+    QString key; // list_..._ms, goal 1 s
+};
+
+std::vector<ListCase> masterdataLists(const ListContext& c);
+std::vector<ListCase> salesLists(const ListContext& c);
+std::vector<ListCase> stockLists(const ListContext& c);
+std::vector<ListCase> purchasingLists(const ListContext& c);
+std::vector<ListCase> officeLists(const ListContext& c);
+
+} // namespace orv::bench
