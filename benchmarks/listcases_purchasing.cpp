@@ -1,12 +1,61 @@
 // The list and print screens of purchasing and projects.
 #include "listcases.h"
 
+#include "platform/base/text.h"
+#include "platform/data/query.h"
+#include "projects/requestforms.h"
+#include "purchasing/listforms.h"
+#include "purchasing/orderprint.h"
+#include "schema/projects.h"
+#include "schema/purchasing.h"
+#include "session/app.h"
+
 namespace orv::bench {
+
+namespace {
+
+// The first value of a field in a table, trimmed; empty when the table holds no row.
+QString firstOf(const data::TableDef& table, const data::TextField& field)
+{
+    data::Query q(session::app().database());
+    auto t = q.from(table);
+    q.select(t.col(field)).limit(1);
+    auto rows = q.run(QStringLiteral("_first"));
+    rows->goTop();
+    return rows->eof() ? QString() : text::trim(rows->value(field.name()).text());
+}
+
+} // namespace
 
 std::vector<ListCase> purchasingLists(const ListContext& c)
 {
-    (void)c;
-    return {};
+    // A project with price requests, else the first project.
+    QString project = firstOf(schema::f_papx, schema::f_papx.pa_pj);
+    if (project.isEmpty())
+        project = firstOf(schema::f_pjhpx, schema::f_pjhpx.ph_nr);
+    return {
+        {QStringLiteral("prtbst"),
+         {},
+         [print = c.print](ui::FormWindow& f) {
+             // Every approved order not yet printed.
+             dynamic_cast<purchasing::OrderPrintForm&>(f).mode = 2;
+             print(f);
+         },
+         QStringLiteral("list_purchasing_approved_orders_ms")},
+        {QStringLiteral("prtbscon"), {}, c.print, QStringLiteral("list_purchasing_open_lines_ms")},
+        {QStringLiteral("prtbterm"), {}, c.print, QStringLiteral("list_purchasing_terms_ms")},
+        {QStringLiteral("prtopbst"), {}, c.print, QStringLiteral("list_purchasing_open_orders_ms")},
+        {QStringLiteral("prtopbst2"),
+         {},
+         [print = c.print](ui::FormWindow& f) {
+             dynamic_cast<purchasing::OrderListsPrint&>(f).chooseList(2);
+             print(f);
+         },
+         QStringLiteral("list_purchasing_unconfirmed_ms")},
+        {QStringLiteral("besthis"), {}, {}, QStringLiteral("list_purchasing_history_ms")},
+        {QStringLiteral("bestcon"), {}, {}, QStringLiteral("list_purchasing_consult_ms")},
+        {QStringLiteral("prtpav"), {Value(project)}, c.print, QStringLiteral("list_projects_price_requests_ms")},
+    };
 }
 
 } // namespace orv::bench

@@ -131,11 +131,13 @@ std::unique_ptr<data::Cursor> openLines(data::DataSession& session, const OpenLi
     q.select(l.col(f_bsdpx.bd_oms)).select(l.col(f_bsdpx.bd_gelev)).select(l.col(f_bsdpx.bd_aant), balanceColumn);
     q.select(a.col(f_arpx.ar_vor)).select(a.col(f_arpx.ar_ibo)).select(a.col(f_arpx.ar_ilb));
     auto rows = q.run(QStringLiteral("cbstcon"));
-    for (rows->goTop(); !rows->eof(); rows->skip())
-        rows->setValue(
-            balanceColumn,
-            Value(get(rows->current(), f_bsdpx.bd_aant).number() - get(rows->current(), f_bsdpx.bd_gelev).number()));
-    rows->acceptChanges();
+    // Filled in row by row as loaded values: a change through the cursor would sort and filter its rows again
+    // on the next move, once for every line.
+    const int balance = rows->table().fieldIndex(balanceColumn);
+    for (qint64 i = 0; i < rows->rowCount(); ++i) {
+        const Record& r = rows->rows()[static_cast<size_t>(i)];
+        rows->loadValue(i, balance, Value(get(r, f_bsdpx.bd_aant).number() - get(r, f_bsdpx.bd_gelev).number()));
+    }
     rows->goTop();
     return rows;
 }

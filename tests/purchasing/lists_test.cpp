@@ -92,6 +92,10 @@ TEST_P(PurchasingLists, TheConsultationShowsOpenLinesWithTheirStock)
     open->goTop();
     EXPECT_EQ(open->current().value(balanceColumn).number(), d("6"));
     EXPECT_EQ(open->current().value(QStringLiteral("ar_ilb")).number(), d("30"));
+    // Every line has its own balance, and the balances are no changes waiting to be written.
+    open->skip();
+    EXPECT_EQ(open->current().value(balanceColumn).number(), d("8"));
+    EXPECT_FALSE(open->hasPending());
     OpenLineChoice all;
     all.closedToo = true;
     all.project = QStringLiteral("00000009");
