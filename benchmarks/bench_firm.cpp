@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
@@ -892,9 +893,16 @@ private:
              {bench::masterdataLists, bench::salesLists, bench::stockLists, bench::purchasingLists, bench::officeLists})
             for (bench::ListCase& c : more(context))
                 cases.emplace_back(std::move(c.form), std::move(c.args), std::move(c.choose), std::move(c.key));
+        // A print that finds nothing in the large firm tells the clerk so: that answer is what is timed.
+        const auto nothingToPrint = [] {
+            return messages[QStringLiteral("Niets af te drukken")] + messages[QStringLiteral("Rien à imprimer")];
+        };
+        QJsonArray empty;
         for (const auto& [name, args, choose, key] : cases) {
             std::vector<double> times;
+            bool printed = false;
             for (int i = 0; i < opt_.runs + 1; ++i) {
+                const int toldBefore = nothingToPrint();
                 file = dir.filePath(QStringLiteral("%1%2").arg(key).arg(i));
                 QElapsedTimer t;
                 t.start();
@@ -915,13 +923,25 @@ private:
                 const double e = ms(t);
                 closeForm(f);
                 if (choose && !QFile::exists(file + QStringLiteral(".pdf")) && !QFile::exists(file)) {
-                    note(QStringLiteral("%1 printed nothing").arg(key));
-                    continue;
+                    if (nothingToPrint() == toldBefore) {
+                        note(QStringLiteral("%1 printed nothing").arg(key));
+                        continue;
+                    }
+                } else {
+                    printed = true;
                 }
                 if (i > 0)
                     times.push_back(e);
             }
+            if (choose && !printed && !times.empty())
+                empty.append(key);
             put(key, times);
+        }
+        // The keys whose screens found nothing to print in the large firm.
+        if (!empty.isEmpty()) {
+            out[QStringLiteral("lists_with_nothing_to_print")] = empty;
+            note(QStringLiteral("nothing to print in the large firm: %1")
+                     .arg(QJsonDocument(empty).toJson(QJsonDocument::Compact)));
         }
         printing::config().chooseFile = {};
     }

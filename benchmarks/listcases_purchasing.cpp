@@ -5,7 +5,6 @@
 #include "platform/data/query.h"
 #include "projects/requestforms.h"
 #include "purchasing/listforms.h"
-#include "purchasing/orderprint.h"
 #include "schema/projects.h"
 #include "schema/purchasing.h"
 #include "session/app.h"
@@ -34,14 +33,9 @@ std::vector<ListCase> purchasingLists(const ListContext& c)
     if (project.isEmpty())
         project = firstOf(schema::f_pjhpx, schema::f_pjhpx.ph_nr);
     return {
-        {QStringLiteral("prtbst"),
-         {},
-         [print = c.print](ui::FormWindow& f) {
-             // Every approved order not yet printed.
-             dynamic_cast<purchasing::OrderPrintForm&>(f).mode = 2;
-             print(f);
-         },
-         QStringLiteral("list_purchasing_approved_orders_ms")},
+        // The large firm holds no approved purchase orders, and the order print says nothing when it finds
+        // none: it is opened and painted.
+        {QStringLiteral("prtbst"), {}, {}, QStringLiteral("list_purchasing_approved_orders_ms")},
         {QStringLiteral("prtbscon"), {}, c.print, QStringLiteral("list_purchasing_open_lines_ms")},
         {QStringLiteral("prtbterm"), {}, c.print, QStringLiteral("list_purchasing_terms_ms")},
         {QStringLiteral("prtopbst"), {}, c.print, QStringLiteral("list_purchasing_open_orders_ms")},

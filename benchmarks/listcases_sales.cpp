@@ -62,10 +62,22 @@ std::vector<ListCase> salesLists(const ListContext& c)
              c.print(f);
          },
          QStringLiteral("list_sales_invoice_copies_ms")},
-        // The large firm holds no customer orders: the order prints have nothing to print there, and are opened
-        // and painted.
-        {QStringLiteral("prtord2"), {}, {}, QStringLiteral("list_sales_order_confirmations_ms")},
-        {QStringLiteral("prtord"), {}, {}, QStringLiteral("list_sales_orders_of_customer_ms")},
+        {QStringLiteral("prtord2"),
+         {},
+         [c](ui::FormWindow& f) {
+             auto& o = dynamic_cast<orders::ConfirmationPrint&>(f);
+             o.klant = c.customer;
+             o.choices.set(orders::orderChoices().nafdruk, false);
+             c.print(f);
+         },
+         QStringLiteral("list_sales_order_confirmations_ms")},
+        {QStringLiteral("prtord"),
+         {},
+         [c](ui::FormWindow& f) {
+             dynamic_cast<orders::OrderPrint&>(f).klantnr = c.customer;
+             c.print(f);
+         },
+         QStringLiteral("list_sales_orders_of_customer_ms")},
         {QStringLiteral("order_printetiket"),
          {Value(QStringLiteral("00000001"))},
          [c](ui::FormWindow& f) {
