@@ -139,6 +139,17 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+} // namespace
+
+void orv::bench::backToOk(ui::FormWindow& f)
+{
+    if (auto* ok = f.findChild<QPushButton*>(QStringLiteral("Command1")))
+        ok->setFocus(Qt::TabFocusReason);
+    settle();
+}
+
+namespace {
+
 // The keyboard of a clerk, on the widget with the focus.
 void key(ui::FormWindow& form, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -301,22 +312,11 @@ public:
                  .arg(QStringLiteral("figure"), 10)
                  .arg(QStringLiteral("goal"), 8)
                  .arg(QStringLiteral("noise"), 8));
-        // Every list, print and statistics screen has the lists' goal, also one without a line of its own here.
-        std::vector<Goal> goals(std::begin(kGoals), std::end(kGoals));
-        std::vector<QByteArray> listKeys;
-        for (const QString& key : out.keys())
-            if (key.startsWith(QLatin1String("list_")) && key.endsWith(QLatin1String("_ms"))
-                && std::none_of(std::begin(kGoals), std::end(kGoals),
-                                [&key](const Goal& g) { return key == QLatin1String(g.key); }))
-                listKeys.push_back(key.toLatin1());
-        for (const QByteArray& key : listKeys)
-            goals.push_back({key.constData(), 1000, true});
-        for (const Goal& g : goals) {
-            const QString key = QString::fromLatin1(g.key);
+        const auto judge = [&](const QString& key, double most, bool time) {
             if (!out.contains(key))
-                continue;
+                return;
             const double figure = out.value(key).toDouble();
-            const double goal = g.time && postgres ? 2 * g.most : g.most;
+            const double goal = time && postgres ? 2 * most : most;
             const auto it = samples_.find(key);
             const double n = it == samples_.end() ? 0 : noise(it->second);
             // A key that was measured by no run (its screen did not open, or printed nothing) has no figure.
@@ -330,7 +330,15 @@ public:
                      .arg(goal, 8, 'g', 4)
                      .arg(n, 8, 'f', 2)
                      .arg(miss ? QStringLiteral("  missed") : QString()));
-        }
+        };
+        for (const Goal& g : kGoals)
+            judge(QString::fromLatin1(g.key), g.most, g.time);
+        // Every list, print and statistics screen has the lists' goal, also one without a line of its own here.
+        for (const QString& key : out.keys())
+            if (key.startsWith(QLatin1String("list_")) && key.endsWith(QLatin1String("_ms"))
+                && std::none_of(std::begin(kGoals), std::end(kGoals),
+                                [&key](const Goal& g) { return key == QLatin1String(g.key); }))
+                judge(key, 1000, true);
         return missed;
     }
 
@@ -806,9 +814,7 @@ private:
                  auto& s = dynamic_cast<lists::SalesStatisticsPrint&>(f);
                  s.chooseList(3);
                  // Choosing the list went to its page; the choices go in after it is left again.
-                 if (auto* ok = f.findChild<QPushButton*>(QStringLiteral("Command1")))
-                     ok->setFocus(Qt::TabFocusReason);
-                 settle();
+                 bench::backToOk(f);
                  s.sel_dat = QDate(2025, 1, 1);
                  s.sel_klt = customer;
                  print(f);
@@ -838,9 +844,7 @@ private:
              [&](ui::FormWindow& f) {
                  auto& a = dynamic_cast<lists::ArticleListPrint&>(f);
                  a.chooseList(3);
-                 if (auto* ok = f.findChild<QPushButton*>(QStringLiteral("Command1")))
-                     ok->setFocus(Qt::TabFocusReason);
-                 settle();
+                 bench::backToOk(f);
                  a.sgroep = first.group;
                  a.sel_artikel = first.code.left(5);
                  print(f);
@@ -914,9 +918,7 @@ private:
                 paint(*f);
                 if (choose) {
                     // The clerk's choices go in after the first field is left.
-                    if (auto* ok = f->findChild<QPushButton*>(QStringLiteral("Command1")))
-                        ok->setFocus(Qt::TabFocusReason);
-                    settle();
+                    bench::backToOk(*f);
                     choose(*f);
                     f->refreshControls();
                 }

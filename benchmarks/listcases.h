@@ -37,6 +37,10 @@ struct ListCase {
     QString key; // list_..._ms, goal 1 s
 };
 
+// Leaves the page of a list type (or the first field) for the OK button, as the clerk does before filling in the
+// choices.
+void backToOk(ui::FormWindow& f);
+
 std::vector<ListCase> masterdataLists(const ListContext& c);
 std::vector<ListCase> salesLists(const ListContext& c);
 std::vector<ListCase> stockLists(const ListContext& c);

@@ -7,23 +7,7 @@
 #include "sales/lists/notelists.h"
 #include "sales/print/printforms.h"
 
-#include <QCoreApplication>
-#include <QPushButton>
-
 namespace orv::bench {
-
-namespace {
-
-// Leaves a list type's page for the OK button, as the clerk does before filling in its choices.
-void backToOk(ui::FormWindow& f)
-{
-    if (auto* ok = f.findChild<QPushButton*>(QStringLiteral("Command1")))
-        ok->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-} // namespace
 
 std::vector<ListCase> salesLists(const ListContext& c)
 {
