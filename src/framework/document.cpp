@@ -164,11 +164,9 @@ void DocumentBody::endEntry()
     entry_.end();
 }
 
-std::optional<data::Provisional> DocumentBody::provisional() const
+data::Provisional DocumentBody::provisional() const
 {
-    if (entry_.active())
-        return std::optional<data::Provisional>(std::in_place, form_->dataSession().database());
-    return std::nullopt;
+    return data::Provisional(form_->dataSession().database(), entry_.active());
 }
 
 void DocumentBody::beginLineTurn()

@@ -110,7 +110,7 @@ public:
     QString drawEntry(const std::function<QString()>& draw, const QString& series);
     void endEntry();
     // While a new document is entered, a scope in which what it writes is work in progress (data::Provisional).
-    [[nodiscard]] std::optional<data::Provisional> provisional() const;
+    [[nodiscard]] data::Provisional provisional() const;
     [[nodiscard]] documents::Entry& entry() { return entry_; }
 
     // The document's key on its line and section rows: the kind (when the table has one) and the number.

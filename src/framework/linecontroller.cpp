@@ -302,11 +302,9 @@ void LineController::flushLine()
     }
 }
 
-std::optional<data::Provisional> LineController::provisional() const
+data::Provisional LineController::provisional() const
 {
-    if (inProgress && inProgress())
-        return std::optional<data::Provisional>(std::in_place, session_->database());
-    return std::nullopt;
+    return data::Provisional(session_->database(), inProgress && inProgress());
 }
 
 void LineController::reloadLive(long long code)

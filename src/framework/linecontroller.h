@@ -234,7 +234,7 @@ public:
 
 private:
     // Held around a live write: the write is work in progress when `inProgress` says so.
-    [[nodiscard]] std::optional<data::Provisional> provisional() const;
+    [[nodiscard]] data::Provisional provisional() const;
     // Writes the deletion of a live line's stored rows (and what goes `alongside`), through `liveRemover` when
     // set, else in a transaction of its own.
     void removeStored(const data::Record& line, const std::vector<qint64>& recnos,

@@ -99,14 +99,16 @@ SingleWrite::SingleWrite(Database& db)
         tx_.emplace(db);
 }
 
-Provisional::Provisional(Database& db) : db_(&db)
+Provisional::Provisional(Database& db, bool inProgress) : db_(inProgress ? &db : nullptr)
 {
-    ++db_->provisional_;
+    if (db_)
+        ++db_->provisional_;
 }
 
 Provisional::~Provisional()
 {
-    --db_->provisional_;
+    if (db_)
+        --db_->provisional_;
 }
 
 // ---------------------------------------------------------------- Database

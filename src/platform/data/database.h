@@ -75,10 +75,10 @@ private:
 // (the document's save) waits for the disk, and everything committed before it is on the disk with it. A
 // machine that goes down before then loses only the latest of those commits, each whole and in their order:
 // the entry is left as it stood a few keys earlier, to be undone or taken up as any entry a halted
-// workstation left half typed.
+// workstation left half typed. One taken with `inProgress` false changes nothing.
 class Provisional {
 public:
-    explicit Provisional(Database& db);
+    explicit Provisional(Database& db, bool inProgress = true);
     ~Provisional();
     Provisional(const Provisional&) = delete;
     Provisional& operator=(const Provisional&) = delete;
