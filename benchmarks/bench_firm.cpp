@@ -3,7 +3,7 @@
 // bookkeeping, and a seek against its own statement. It runs inside the real session (fast login into the
 // dossier the program folder holds) and prints one JSON object with the median of every figure.
 //
-//     bench_firm --folder <program folder> --program <orvanda> [--runs <n>] [--only <part>,...]
+//     bench_firm --folder <program folder> --program <orvanda> [--runs <n>] [--only <part>,...] [--lists <key>,...]
 #include "listcases.h"
 
 #include "controls/articlelookup.h"
@@ -68,6 +68,7 @@ struct Options {
     QString program;
     int runs = 7;
     QStringList only; // the parts to run (start open next lookup invoice long pdf transfer seek lists); empty: all
+    QStringList lists; // the list keys to run; empty: all
     [[nodiscard]] bool wants(const char* part) const { return only.isEmpty() || only.contains(QLatin1String(part)); }
 };
 
@@ -771,6 +772,11 @@ private:
     void lists()
     {
         QTemporaryDir dir;
+        // With ORV_BENCH_KEEP set the printed files stay, to be looked at.
+        if (qEnvironmentVariableIsSet("ORV_BENCH_KEEP")) {
+            dir.setAutoRemove(false);
+            note(QStringLiteral("the lists are printed in %1").arg(dir.path()));
+        }
         // A customer who bought in the year of the statistic, and an article that has movements.
         QString customer;
         Article moved = articles_.front();
@@ -903,6 +909,8 @@ private:
         };
         QJsonArray empty;
         for (const auto& [name, args, choose, key] : cases) {
+            if (!opt_.lists.isEmpty() && !opt_.lists.contains(key))
+                continue;
             std::vector<double> times;
             bool printed = false;
             for (int i = 0; i < opt_.runs + 1; ++i) {
@@ -1092,11 +1100,13 @@ int main(int argc, char** argv)
             opt.runs = v.toInt();
         else if (k == QLatin1String("--only"))
             opt.only = v.split(u',', Qt::SkipEmptyParts);
+        else if (k == QLatin1String("--lists"))
+            opt.lists = v.split(u',', Qt::SkipEmptyParts);
     }
     if (opt.folder.isEmpty() || opt.program.isEmpty()) {
-        std::fprintf(
-            stderr,
-            "usage: bench_firm --folder <program folder> --program <orvanda> [--runs <n>] [--only <part>,...]\n");
+        std::fprintf(stderr,
+                     "usage: bench_firm --folder <program folder> --program <orvanda> [--runs <n>] [--only <part>,...]"
+                     " [--lists <key>,...]\n");
         return 2;
     }
     qputenv("ORVANDA_HOME", opt.folder.toLocal8Bit());

@@ -214,8 +214,8 @@ ReportRequest ListPrintForm::rapport_command(const QString& layoutFile, int firs
         all.firstPage = 1;
         all.lastPage = 9999;
         values.insert(QStringLiteral("PnPages"), Value(0));
-        const auto counted = render(all);
-        const int pages = counted ? static_cast<int>(counted->pages.size()) : 0;
+        report::PageCounter counter;
+        const int pages = render(all, counter) ? counter.pages : 0;
         values.insert(QStringLiteral("PnPages"), Value(pages));
         values.insert(QStringLiteral("totpages"), Value(pages));
     }

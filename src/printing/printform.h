@@ -30,12 +30,14 @@
 
 #include "platform/data/session.h"
 #include "platform/report/document.h"
+#include "platform/report/engine.h"
 #include "platform/report/script_bridge.h"
 #include "platform/ui/form.h"
 #include "printing/docflow.h"
 #include "printing/mail.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -196,8 +198,14 @@ protected:
     bool renew() override;
     // The rendered pages of one request; nullopt after the message naming layout and element.
     std::optional<report::Document> render(const ReportRequest& request, report::Document* into = nullptr);
+    // The pages of one request handed to `sink` as they are laid out; false after that message.
+    bool render(const ReportRequest& request, report::PageSink& sink);
 
 private:
+    using RunEngine = std::function<void(report::Engine&, const report::Layout&, const report::RunData&,
+                                         const report::RunOptions&)>;
+    // Lays the request's layout out over the print cursor, with the form's values, and runs `run` on it.
+    bool renderWith(const ReportRequest& request, const RunEngine& run);
     // The output choice: a button per output, and beside them the options of the chosen one.
     ui::layout::Node outputArea();
     QWidget* makeButtons(QWidget* parent);

@@ -53,6 +53,7 @@ public:
     [[nodiscard]] bool eof() const override { return done_; }
     [[nodiscard]] std::optional<Value> field(const QString& name) const override { return rows_.field(name); }
     [[nodiscard]] QStringList fieldNames() const override { return rows_.fieldNames(); }
+    [[nodiscard]] std::vector<Value> values() const override { return rows_.values(); }
 
 private:
     data::Area& area_;
@@ -114,6 +115,23 @@ ReportRequest PrintForm::rapport_command(const QString& layoutFile, int firstPag
 std::optional<report::Document> PrintForm::render(const ReportRequest& request, report::Document* into)
 {
     report::Document document;
+    report::Document& target = into ? *into : document;
+    if (!renderWith(request,
+                    [&target](report::Engine& engine, const report::Layout& layout, const report::RunData& data,
+                              const report::RunOptions& options) { engine.run(layout, data, target, options); }))
+        return std::nullopt;
+    return document;
+}
+
+bool PrintForm::render(const ReportRequest& request, report::PageSink& sink)
+{
+    return renderWith(request,
+                      [&sink](report::Engine& engine, const report::Layout& layout, const report::RunData& data,
+                              const report::RunOptions& options) { engine.run(layout, data, sink, options); });
+}
+
+bool PrintForm::renderWith(const ReportRequest& request, const RunEngine& run)
+{
     try {
         report::Layout layout = loadPreparedLayout(request.layout);
         if (request.summary) {
@@ -153,13 +171,14 @@ std::optional<report::Document> PrintForm::render(const ReportRequest& request, 
         options.copy = copy_;
         options.firstPage = request.firstPage;
         options.lastPage = request.lastPage;
-        report::Engine(&evaluator).run(layout, data, into ? *into : document, options);
+        report::Engine engine(&evaluator);
+        run(engine, layout, data, options);
     } catch (const Error& e) {
         if (e.kind() != ErrorKind::Cancelled)
             ui::showMessage(e.message(), ui::MessageType::Stop);
-        return std::nullopt;
+        return false;
     }
-    return document;
+    return true;
 }
 
 bool PrintForm::printDocument(const ReportRequest& request, const QString& printer)
@@ -417,22 +436,31 @@ bool PrintForm::print_bestand(const ReportRequest& request, bool silent)
         }
         return true;
     }
-    report::Document document;
-    if (heldDocument_) {
-        const bool rendered = render(request, heldDocument_.get()).has_value();
-        document = std::move(*heldDocument_);
-        heldDocument_.reset();
-        heldFile_.clear();
-        if (!rendered)
+    // A PDF file is painted page by page as the pages are laid out, so that a long list is never held whole.
+    // One the run leaves unfinished is removed with its output.
+    if (auto* pdf = dynamic_cast<report::PdfOutput*>(output.get()); pdf && !heldDocument_) {
+        if (!render(request, *pdf))
             return false;
+        if (!pdf->finish())
+            return fail(pdf->errorText());
     } else {
-        auto rendered = render(request);
-        if (!rendered)
-            return false;
-        document = std::move(*rendered);
+        report::Document document;
+        if (heldDocument_) {
+            const bool rendered = render(request, heldDocument_.get()).has_value();
+            document = std::move(*heldDocument_);
+            heldDocument_.reset();
+            heldFile_.clear();
+            if (!rendered)
+                return false;
+        } else {
+            auto rendered = render(request);
+            if (!rendered)
+                return false;
+            document = std::move(*rendered);
+        }
+        if (!output->write(document))
+            return fail(output->errorText());
     }
-    if (!output->write(document))
-        return fail(output->errorText());
     if (destination == u"E")
         return set_email(rapport) && oemail.sendMail(file);
     if (destination == u"B" && !quiet)

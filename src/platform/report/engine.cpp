@@ -81,6 +81,7 @@ struct CBand {
     const Band* band = nullptr;
     std::unique_ptr<CompiledExpression> when;
     std::vector<CElement> elements;
+    bool fixed = true; // no element stretches: the band is as high as its layout says
 };
 
 struct CGroup {
@@ -134,15 +135,20 @@ public:
     QHash<QString, const std::vector<Value>*> arrays;
     QHash<QString, const RowSource*> tables;
     QHash<QString, Value> variables;
-    const QHash<QString, Value>* previousRow = nullptr; // while group footers and the summary print
+    // While group footers and the summary print: the previous row's values, by field name in small letters.
+    const QHash<QString, int>* previousNames = nullptr;
+    const std::vector<Value>* previousRow = nullptr;
     int page = 0, pages = 0, copy = 1, row = 0, rows = 0;
     mutable bool pagesAsked = false;
 
     [[nodiscard]] std::optional<Value> rowField(const QString& name) const
     {
         if (previousRow) {
-            const auto it = previousRow->find(name.toLower());
-            return it == previousRow->end() ? std::nullopt : std::optional<Value>(*it);
+            const auto it = previousNames->find(name.toLower());
+            if (it == previousNames->end())
+                return std::nullopt;
+            return static_cast<std::size_t>(*it) < previousRow->size() ? (*previousRow)[static_cast<std::size_t>(*it)]
+                                                                       : Value();
         }
         if (data->rows && !data->rows->eof())
             return data->rows->field(name);
@@ -203,6 +209,9 @@ public:
 struct Instance {
     double height = 0;
     std::vector<Item> items;
+    // A band of fixed height that was only measured: its items are laid out when they are needed.
+    const CBand* band = nullptr;
+    double x = 0;
 };
 
 double itemTop(const Item& item)
@@ -332,15 +341,15 @@ struct Compiled {
     QHash<LinesKey, QStringList> lines;
 };
 
+// One laying out of the run. Each finished page goes to the sink; without a sink the pages are only counted.
 class Pass {
 public:
-    Pass(Compiled& c, RunScope& scope, const RunOptions& options, int run)
-        : c_(c), layout_(*c.layout), scope_(scope), options_(options), run_(run)
+    Pass(Compiled& c, RunScope& scope, const RunOptions& options, int run, PageSink* sink)
+        : c_(c), layout_(*c.layout), scope_(scope), options_(options), run_(run), sink_(sink)
     { }
 
-    std::vector<Page> pages;
-
     void execute();
+    [[nodiscard]] int pages() const { return pages_; }
 
 private:
     void openPage(bool titlePage = false);
@@ -361,6 +370,10 @@ private:
     void publishVariables();
 
     Instance render(const CBand& band, double x);
+    // The band's height; its items too when the height depends on them.
+    Instance measure(const CBand& band, double x);
+    // The band as this pass places it: a pass that only counts the pages measures.
+    Instance lay(const CBand& band, double x) { return sink_ ? render(band, x) : measure(band, x); }
     void place(Instance inst);
     void put(Instance& inst, double at);
     void flushColumns();
@@ -371,13 +384,17 @@ private:
     RunScope& scope_;
     const RunOptions& options_;
     int run_;
+    PageSink* sink_;
+    Page page_; // the page being laid out
+    int pages_ = 0; // the pages opened so far
     double y_ = 0, limit_ = 0, contentTop_ = 0;
     bool pageOpen_ = false, titlePage_ = false;
     int instance_ = 0;
     int column_ = 0;
     double rowHeight_ = 0;
     std::size_t openLevels_ = 0; // groups whose header printed and whose footer did not yet
-    QHash<QString, Value> previous_;
+    QHash<QString, int> previousNames_;
+    std::vector<Value> previous_;
 };
 
 Value Pass::evaluate(const CompiledExpression& e, int line, const QString& label)
@@ -623,12 +640,22 @@ Instance Pass::render(const CBand& band, double x0)
     return inst;
 }
 
+Instance Pass::measure(const CBand& band, double x)
+{
+    if (!band.fixed)
+        return render(band, x);
+    Instance inst;
+    inst.height = band.band->height;
+    inst.band = &band;
+    inst.x = x;
+    return inst;
+}
+
 void Pass::put(Instance& inst, double at)
 {
-    auto& page = pages.back();
     for (auto& item : inst.items) {
         moveItem(item, at);
-        page.items.push_back(std::move(item));
+        page_.items.push_back(std::move(item));
     }
     inst.items.clear();
 }
@@ -663,6 +690,8 @@ void Pass::place(Instance inst)
             continue;
         }
         // Taller than a page: fill this page and go on on the next.
+        if (inst.band)
+            inst = render(*inst.band, inst.x);
         Instance rest = splitInstance(inst, limit_ - y_);
         if (inst.items.empty() && !atPageTop()) {
             inst = std::move(rest);
@@ -683,21 +712,20 @@ void Pass::printBand(const CBand* band)
         return;
     if (band->when && !truthy(evaluate(*band->when, band->band->line, QStringLiteral("band"))))
         return;
-    place(render(*band, layout_.page.left));
+    place(lay(*band, layout_.page.left));
 }
 
 void Pass::openPage(bool titlePage)
 {
-    Page page;
-    page.width = layout_.page.pageWidth();
-    page.height = layout_.page.pageHeight();
-    page.landscape = layout_.page.landscape;
-    page.number = static_cast<int>(pages.size()) + 1;
-    page.run = run_;
-    pages.push_back(std::move(page));
+    page_ = Page();
+    page_.width = layout_.page.pageWidth();
+    page_.height = layout_.page.pageHeight();
+    page_.landscape = layout_.page.landscape;
+    page_.number = ++pages_;
+    page_.run = run_;
     pageOpen_ = true;
     titlePage_ = titlePage;
-    scope_.page = pages.back().number;
+    scope_.page = page_.number;
     y_ = contentTop_ = layout_.page.top;
     column_ = 0;
     rowHeight_ = 0;
@@ -707,7 +735,7 @@ void Pass::openPage(bool titlePage)
         return;
     }
     resetVariables(QStringLiteral("_page"));
-    if (pages.size() == 1 && c_.title && !c_.title->band->newPage)
+    if (pages_ == 1 && c_.title && !c_.title->band->newPage)
         printBand(c_.title);
     printBand(c_.pageHeader);
     contentTop_ = y_;
@@ -723,14 +751,18 @@ void Pass::closePage()
         return;
     flushColumns();
     pageOpen_ = false;
-    if (c_.pageFooter && !titlePage_) {
+    // A page that is only counted needs no footer: it stands in its own room.
+    if (c_.pageFooter && !titlePage_ && sink_) {
         const CBand& footer = *c_.pageFooter;
         if (!footer.when || truthy(evaluate(*footer.when, footer.band->line, QStringLiteral("band pagefooter")))) {
             Instance inst = render(footer, layout_.page.left);
             put(inst, layout_.page.pageHeight() - layout_.page.bottom - footer.band->height);
         }
     }
-    if (options_.progress && !options_.progress(static_cast<int>(pages.size())))
+    if (sink_ && page_.number >= options_.firstPage && page_.number <= options_.lastPage)
+        sink_->add(std::move(page_));
+    page_.items.clear();
+    if (options_.progress && !options_.progress(pages_))
         throw Error(ErrorKind::Cancelled, QStringLiteral("%1: afdrukken onderbroken").arg(layout_.name));
 }
 
@@ -750,6 +782,7 @@ void Pass::printGroupHeaders(std::size_t from)
 
 void Pass::printFooters(std::size_t from)
 {
+    scope_.previousNames = &previousNames_;
     scope_.previousRow = &previous_;
     for (std::size_t i = c_.groups.size(); i-- > from;) {
         openLevels_ = i;
@@ -773,7 +806,7 @@ void Pass::printDetail()
         if (column_ == 0 && y_ + c_.detail->band->height > limit_ + 0.01 && !atPageTop())
             newPage();
         update();
-        Instance inst = render(*c_.detail, x0 + column_ * (width + page.columnGap));
+        Instance inst = lay(*c_.detail, x0 + column_ * (width + page.columnGap));
         put(inst, y_);
         rowHeight_ = std::max(rowHeight_, inst.height);
         if (++column_ == page.columns)
@@ -788,11 +821,11 @@ void Pass::printDetail()
     if (band.when && !truthy(evaluate(*band.when, band.band->line, QStringLiteral("band detail"))))
         return update();
     // Find the page first, so that the page footer above the break does not count this row yet.
-    Instance measured = render(band, x0);
+    Instance measured = measure(band, x0);
     if (y_ + measured.height > limit_ + 0.01 && !atPageTop() && measured.height <= limit_ - contentTop_ + 0.01)
         newPage();
     update();
-    place(c_.variables.empty() ? std::move(measured) : render(band, x0));
+    place(c_.variables.empty() && (!measured.band || !sink_) ? std::move(measured) : lay(band, x0));
 }
 
 void Pass::execute()
@@ -803,8 +836,13 @@ void Pass::execute()
     publishVariables();
     scope_.row = 0;
     openLevels_ = 0;
-    if (rows)
+    if (rows) {
         scope_.data->rows->first();
+        const QStringList names = rows->fieldNames();
+        // A name that two fields share reads the first, as on the current row.
+        for (qsizetype i = names.size(); i-- > 0;)
+            previousNames_.insert(names[i].toLower(), static_cast<int>(i));
+    }
     if (c_.title && c_.title->band->newPage) {
         openPage(true);
         printBand(c_.title);
@@ -846,24 +884,22 @@ void Pass::execute()
         }
         keys = std::move(now);
         printDetail();
-        if (rows) {
-            previous_.clear();
-            for (const QString& name : rows->fieldNames())
-                previous_.insert(name.toLower(), rows->field(name).value_or(Value()));
-        }
+        if (rows)
+            previous_ = rows->values();
         first = false;
         advance();
     }
     if (!first)
         printFooters(0);
     // From here on the fields are those of the last row.
+    scope_.previousNames = &previousNames_;
     scope_.previousRow = rows && !first ? &previous_ : nullptr;
     if (c_.summary) {
         const CBand& s = *c_.summary;
         if (!s.when || truthy(evaluate(*s.when, s.band->line, QStringLiteral("band summary")))) {
             if (s.band->newPage)
                 newPage();
-            Instance inst = render(s, layout_.page.left);
+            Instance inst = lay(s, layout_.page.left);
             if (s.band->atBottom) {
                 flushColumns();
                 if (y_ + inst.height > limit_ + 0.01)
@@ -941,6 +977,8 @@ Compiled compileLayout(const Layout& layout, Evaluator& ev)
             ce.index = index++;
             if (!e.printWhen.isEmpty())
                 ce.when = compileAt(ev, e.printWhen, layout, e.line, e.label);
+            if (e.stretch)
+                cb->fixed = false;
             switch (e.kind) {
             case ElementKind::Text:
                 ce.parts = splitPlaceholders(e.content, ev, layout, e);
@@ -1030,7 +1068,66 @@ Engine::Engine(Evaluator* evaluator) : evaluator_(evaluator)
 
 Engine::~Engine() = default;
 
+QString documentTitle(const Layout& layout)
+{
+    return QFileInfo(layout.name).completeBaseName();
+}
+
+namespace {
+
+// Whether an expression of the layout may print the number of pages, so that a run first counts them.
+bool mentionsPages(const Layout& layout)
+{
+    const auto in = [](const QString& text) { return text.contains(QLatin1String("_pages"), Qt::CaseInsensitive); };
+    for (const auto& band : layout.bands) {
+        if (in(band.printWhen))
+            return true;
+        for (const auto& e : band.elements)
+            if (in(e.content) || in(e.printWhen))
+                return true;
+    }
+    for (const auto& g : layout.groups)
+        if (in(g.key))
+            return true;
+    for (const auto& v : layout.variables)
+        if (in(v.expression))
+            return true;
+    return false;
+}
+
+// The pages of runs kept in a document.
+class DocumentSink final : public PageSink {
+public:
+    explicit DocumentSink(Document& document) : document_(document), kept_(document.pages.size()) { }
+    // A document takes its title and printer from the layout of its first run.
+    void start(const Layout& layout) override
+    {
+        if (!document_.pages.empty())
+            return;
+        document_.title = documentTitle(layout);
+        document_.print.printer = layout.page.printer;
+        document_.print.paper = layout.page.paper;
+        document_.print.tray = layout.page.tray;
+        document_.print.copies = layout.page.copies;
+    }
+    void add(Page&& page) override { document_.pages.push_back(std::move(page)); }
+    void restart() override { document_.pages.resize(kept_); }
+
+private:
+    Document& document_;
+    std::size_t kept_;
+};
+
+} // namespace
+
 void Engine::run(const Layout& layout, const RunData& data, Document& document, const RunOptions& options)
+{
+    const int run = document.pages.empty() ? 0 : document.pages.back().run + 1;
+    DocumentSink sink(document);
+    this->run(layout, data, sink, options, run);
+}
+
+void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, const RunOptions& options, int run)
 {
     Compiled compiled = compileLayout(layout, *evaluator_);
     RunScope scope;
@@ -1049,29 +1146,23 @@ void Engine::run(const Layout& layout, const RunData& data, Document& document, 
         scope.rows = 1;
     }
 
-    const int run = document.pages.empty() ? 0 : document.pages.back().run + 1;
-    std::vector<Page> pages;
-    // A layout that prints the number of pages is laid out again until that number holds.
+    sink.start(layout);
+    // A layout that prints the number of pages is counted first, and laid out again until that number holds.
+    // The last pass is the one the sink keeps.
+    if (mentionsPages(layout)) {
+        Pass count(compiled, scope, options, run, nullptr);
+        count.execute();
+        scope.pages = count.pages();
+    }
     for (int attempt = 0; attempt < 4; ++attempt) {
+        if (attempt > 0)
+            sink.restart();
         scope.pagesAsked = false;
-        Pass pass(compiled, scope, options, run);
+        Pass pass(compiled, scope, options, run, &sink);
         pass.execute();
-        pages = std::move(pass.pages);
-        if (!scope.pagesAsked || scope.pages == static_cast<int>(pages.size()))
+        if (!scope.pagesAsked || scope.pages == pass.pages() || attempt == 3)
             break;
-        scope.pages = static_cast<int>(pages.size());
-    }
-
-    if (document.pages.empty()) {
-        document.title = QFileInfo(layout.name).completeBaseName();
-        document.print.printer = layout.page.printer;
-        document.print.paper = layout.page.paper;
-        document.print.tray = layout.page.tray;
-        document.print.copies = layout.page.copies;
-    }
-    for (auto& page : pages) {
-        if (page.number >= options.firstPage && page.number <= options.lastPage)
-            document.pages.push_back(std::move(page));
+        scope.pages = pass.pages();
     }
 }
 

@@ -13,7 +13,8 @@
 // taller than a page (a text that grew) flows over pages. Report variables are computed over the
 // evaluated values with exact decimals, after a detail band has found its page, so that a page
 // footer shows what that page and the pages before it hold. Group footers and the summary see the
-// fields of the last row of their group. A layout that prints _pages is laid out twice.
+// fields of the last row of their group. A layout that prints _pages is laid out twice: once to count
+// the pages, without keeping them, and once to hand them on.
 #pragma once
 
 #include "platform/report/document.h"
@@ -36,6 +37,27 @@ struct RunOptions {
     std::function<bool(int page)> progress;
 };
 
+// Takes the pages of a run one by one, as the engine finishes them, so that a long run is never held whole.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // Before the pages of a run, with its layout.
+    virtual void start(const Layout& layout) { (void)layout; }
+    // A finished page. An output that cannot take it throws orv::Error, which ends the run.
+    virtual void add(Page&& page) = 0;
+    // Drops the pages added so far: the run is laid out again, because its number of pages changed what
+    // the pages show (a band printed only on the last page, say).
+    virtual void restart() = 0;
+};
+
+// Counts the pages of a run without keeping them.
+class PageCounter final : public PageSink {
+public:
+    int pages = 0;
+    void add(Page&&) override { ++pages; }
+    void restart() override { pages = 0; }
+};
+
 class Engine {
 public:
     // Without an evaluator the engine uses a SimpleEvaluator. The evaluator outlives the engine.
@@ -46,6 +68,9 @@ public:
 
     // Appends the pages of one run to `document`. The print cursor is left at its end.
     void run(const Layout& layout, const RunData& data, Document& document, const RunOptions& options = {});
+    // Hands the pages of one run to `sink`, those outside the options' page range left out. `run` numbers
+    // the run within its document.
+    void run(const Layout& layout, const RunData& data, PageSink& sink, const RunOptions& options = {}, int run = 0);
 
 private:
     Evaluator* evaluator_;
@@ -57,5 +82,8 @@ private:
 // output could not be written or printed.
 bool print(const Layout& layout, const RunData& data, Output& output, const RunOptions& options = {},
            Evaluator* evaluator = nullptr, QString* error = nullptr);
+
+// The title a document takes from the layout of its first run.
+QString documentTitle(const Layout& layout);
 
 } // namespace orv::report

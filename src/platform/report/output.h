@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/report/document.h"
+#include "platform/report/engine.h"
 
 #include <QString>
 #include <memory>
@@ -29,14 +30,37 @@ private:
     QString error_;
 };
 
-// A PDF file with the text selectable and the fonts embedded.
-class PdfOutput : public Output {
+// A PDF file with the text selectable and the fonts embedded. It takes a whole document, or, as the sink of
+// an engine's runs, their pages one by one, so that a long print is never held whole:
+//
+//   PdfOutput pdf(path);
+//   engine.run(layout, data, pdf);             // paints each page as it is finished
+//   if (!pdf.finish()) ... pdf.errorText()
+//
+// A file that is not finished (the run failed or was cancelled) is removed when the output goes.
+class PdfOutput : public Output, public PageSink {
 public:
-    explicit PdfOutput(QString path) : path_(std::move(path)) { }
+    explicit PdfOutput(QString path);
+    ~PdfOutput() override;
     [[nodiscard]] bool write(const Document& document) override;
 
+    // The title is that of the first run's layout, unless one is set before.
+    void setTitle(const QString& title) { title_ = title; }
+    void start(const Layout& layout) override;
+    // Opens the file with the first page; throws orv::Error when it cannot be written.
+    void add(Page&& page) override;
+    void restart() override;
+    // Closes the file. False when no page came, or the file could not be written.
+    [[nodiscard]] bool finish();
+
 private:
+    struct Stream;
+    void paint(const Page& page);
+    void drop();
+
     QString path_;
+    QString title_;
+    std::unique_ptr<Stream> stream_;
 };
 
 struct PrinterOptions {

@@ -4,6 +4,7 @@
 #include "platform/report/paint.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -86,19 +87,101 @@ bool paintDocument(QPagedPaintDevice& device, const Document& document, int copi
     return painter.end();
 }
 
+struct PdfOutput::Stream {
+    explicit Stream(const QString& path) : writer(path) { }
+    QPdfWriter writer;
+    QPainter painter;
+    double dotsPerMm = 0;
+    int pages = 0;
+};
+
+PdfOutput::PdfOutput(QString path) : path_(std::move(path)) { }
+
+PdfOutput::~PdfOutput()
+{
+    drop();
+}
+
+void PdfOutput::paint(const Page& page)
+{
+    const auto cannotWrite = [this] {
+        return Error(ErrorKind::Io,
+                     QStringLiteral("%1 kan niet geschreven worden").arg(QDir::toNativeSeparators(path_)));
+    };
+    if (!stream_) {
+        if (!writableFile(path_))
+            throw cannotWrite();
+        stream_ = std::make_unique<Stream>(path_);
+        QPdfWriter& pdf = stream_->writer;
+        pdf.setResolution(1200);
+        pdf.setTitle(title_);
+        pdf.setCreator(QStringLiteral("Orvanda"));
+        pdf.setPageLayout(pageLayout(page));
+        if (!stream_->painter.begin(&pdf)) {
+            stream_.reset();
+            throw cannotWrite();
+        }
+        stream_->dotsPerMm = pdf.logicalDpiX() / 25.4;
+    } else {
+        stream_->writer.setPageLayout(pageLayout(page));
+        stream_->writer.newPage();
+    }
+    ++stream_->pages;
+    paintPage(stream_->painter, page, stream_->dotsPerMm);
+}
+
+void PdfOutput::start(const Layout& layout)
+{
+    if (title_.isEmpty())
+        title_ = documentTitle(layout);
+}
+
+void PdfOutput::add(Page&& page)
+{
+    paint(page);
+}
+
+void PdfOutput::drop()
+{
+    if (!stream_)
+        return;
+    stream_->painter.end();
+    stream_.reset();
+    QFile::remove(path_);
+}
+
+void PdfOutput::restart()
+{
+    drop();
+}
+
+bool PdfOutput::finish()
+{
+    if (!stream_)
+        return fail(QStringLiteral("niets af te drukken"));
+    const bool written = stream_->painter.end();
+    stream_.reset();
+    if (!written) {
+        QFile::remove(path_);
+        return fail(QStringLiteral("%1 kan niet geschreven worden").arg(QDir::toNativeSeparators(path_)));
+    }
+    return true;
+}
+
 bool PdfOutput::write(const Document& document)
 {
     if (document.pages.empty())
         return fail(QStringLiteral("niets af te drukken"));
-    if (!writableFile(path_))
-        return fail(QStringLiteral("%1 kan niet geschreven worden").arg(QDir::toNativeSeparators(path_)));
-    QPdfWriter pdf(path_);
-    pdf.setResolution(1200);
-    pdf.setTitle(document.title);
-    pdf.setCreator(QStringLiteral("Orvanda"));
-    if (!paintDocument(pdf, document))
-        return fail(QStringLiteral("%1 kan niet geschreven worden").arg(QDir::toNativeSeparators(path_)));
-    return true;
+    drop();
+    setTitle(document.title);
+    try {
+        for (const auto& page : document.pages)
+            paint(page);
+    } catch (const Error& e) {
+        drop();
+        return fail(e.message());
+    }
+    return finish();
 }
 
 bool PrinterOutput::write(const Document& document)

@@ -33,6 +33,7 @@ public:
     [[nodiscard]] bool eof() const override { return area_.eof(); }
     [[nodiscard]] std::optional<Value> field(const QString& name) const override;
     [[nodiscard]] QStringList fieldNames() const override;
+    [[nodiscard]] std::vector<Value> values() const override;
 
 private:
     data::Area& area_;

@@ -2,6 +2,14 @@
 
 namespace orv::report {
 
+std::vector<Value> RowSource::values() const
+{
+    std::vector<Value> out;
+    for (const QString& name : fieldNames())
+        out.push_back(field(name).value_or(Value()));
+    return out;
+}
+
 MemoryRowSource::MemoryRowSource(QStringList names, std::vector<std::vector<Value>> rows)
     : names_(std::move(names)), rows_(std::move(rows))
 { }
@@ -22,6 +30,13 @@ std::optional<Value> MemoryRowSource::field(const QString& name) const
         return std::nullopt;
     const auto& row = rows_[pos_];
     return static_cast<std::size_t>(index) < row.size() ? row[static_cast<std::size_t>(index)] : Value();
+}
+
+std::vector<Value> MemoryRowSource::values() const
+{
+    std::vector<Value> out = eof() ? std::vector<Value>() : rows_[pos_];
+    out.resize(static_cast<std::size_t>(names_.size()));
+    return out;
 }
 
 } // namespace orv::report

@@ -25,6 +25,9 @@ public:
     [[nodiscard]] virtual std::optional<Value> field(const QString& name) const = 0;
     // Every field name, so that the engine can keep the previous row for group footers.
     [[nodiscard]] virtual QStringList fieldNames() const = 0;
+    // The current row's values in the order of fieldNames(): group footers and the summary show the last row
+    // of their group after the cursor has moved on.
+    [[nodiscard]] virtual std::vector<Value> values() const;
 };
 
 // Everything a run hands to the layout's expressions besides its own variables.
@@ -51,6 +54,7 @@ public:
     [[nodiscard]] bool eof() const override { return pos_ >= rows_.size(); }
     [[nodiscard]] std::optional<Value> field(const QString& name) const override;
     [[nodiscard]] QStringList fieldNames() const override { return names_; }
+    [[nodiscard]] std::vector<Value> values() const override;
 
 private:
     QStringList names_;

@@ -262,3 +262,63 @@ band groupfooter customer 5
     EXPECT_EQ(texts(doc.pages[1]), QStringList({"Aerts", "25", "26", "27", "28", "einde Aerts"}));
     EXPECT_EQ(texts(doc.pages[2]), QStringList({"Baert", "29", "30", "einde Baert"}));
 }
+
+namespace {
+
+// Keeps the texts of each page it is handed, and how often the run started again.
+struct TextSink : PageSink {
+    std::vector<QStringList> pages;
+    int restarts = 0;
+    void add(Page&& page) override { pages.push_back(texts(page)); }
+    void restart() override
+    {
+        pages.clear();
+        ++restarts;
+    }
+};
+
+} // namespace
+
+TEST(Engine, ASinkGetsEachPageOnceWithTheNumberOfPagesTheRunEndsWith)
+{
+    const QString footer = "band pagefooter 6\n  text \"{_page}/{_pages}\" at 0,0 size 20x5\n";
+    const struct {
+        const char* what;
+        QString layout;
+        int rows;
+        QStringList last; // the texts of the last page
+        int restarts;
+    } cases[] = {
+        // 122 mm between the margins and the footer: 24 rows a page.
+        {"rows of one height",
+         "band detail 5\n  field n at 0,0 size 20x5\n",
+         30,
+         {"25", "26", "27", "28", "29", "30", "2/2"},
+         0},
+        // A band higher than a page fills it and goes on on the next; the second starts under the first.
+        {"bands higher than a page", "band detail 150\n  field n at 0,140 size 20x5\n", 2, {"2", "3/3"}, 0},
+        // Only a run of more than one page ends with the summary, which takes a page of its own: the pages
+        // are laid out again once the summary shows that the run takes two.
+        {"a summary that depends on the pages",
+         "band detail 110\n  field n at 0,0 size 20x5\nband summary 20 when _pages\n  text \"einde\" at 0,0 "
+         "size 20x5\n",
+         1,
+         {"einde", "2/2"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryRowSource rows({"n"});
+        for (int i = 1; i <= c.rows; ++i)
+            rows.append({Value(i)});
+        RunData data;
+        data.rows = &rows;
+        TextSink sink;
+        Engine().run(parseLayout("page A6 margins 10 10 10 10\n" + c.layout + footer, "test.rep", {}), data, sink);
+        ASSERT_FALSE(sink.pages.empty());
+        EXPECT_EQ(sink.pages.back(), c.last);
+        EXPECT_EQ(sink.restarts, c.restarts);
+        for (std::size_t p = 0; p < sink.pages.size(); ++p)
+            EXPECT_EQ(sink.pages[p].back(), QStringLiteral("%1/%2").arg(p + 1).arg(sink.pages.size()));
+    }
+}

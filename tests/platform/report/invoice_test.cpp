@@ -53,6 +53,41 @@ TEST(Invoice, PdfHoldsTheFiguresOnTheirPages)
     EXPECT_TRUE(page2.contains("Te betalen"));
 }
 
+TEST(Invoice, APdfPaintedAsTheRunGoesIsTheWholeRunOrNoFile)
+{
+    auto rows = invoiceLines(40);
+    const RunData data = invoiceData(rows.get());
+    const Layout layout = invoiceLayout();
+    const QString path = tempPath("streamed.pdf");
+    {
+        PdfOutput pdf(path);
+        Engine().run(layout, data, pdf);
+        ASSERT_TRUE(pdf.finish()) << pdf.errorText().toStdString();
+    }
+    const QString info = run("pdfinfo", {path});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages: +2\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Title: +invoice\n"))) << info.toStdString();
+    EXPECT_TRUE(run("pdftotext", {"-f", "2", "-l", "2", path, "-"}).contains("pagina 2 van 2"));
+
+    // Stopped once its first page is painted (after the two pages that were counted), the run leaves no file.
+    ASSERT_TRUE(QFile::remove(path));
+    {
+        PdfOutput pdf(path);
+        RunOptions stop;
+        int pages = 0;
+        stop.progress = [&pages](int) { return ++pages < 3; };
+        EXPECT_THROW(Engine().run(layout, data, pdf, stop), Error);
+        EXPECT_EQ(pages, 3);
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    EXPECT_FALSE(QFile::exists(path));
+
+    PdfOutput nothing(path);
+    EXPECT_FALSE(nothing.finish());
+    EXPECT_EQ(nothing.errorText(), "niets af te drukken");
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST(Invoice, SpreadsheetKeepsNumbersAsNumbers)
 {
     const Document doc = invoice(12);
