@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <optional>
 
 namespace orv::report {
 
@@ -124,10 +125,27 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // Font and pen change only where the style does: each change is a state change of the paint engine.
+    const Style* font = nullptr; // the style whose font is set
+    std::optional<QColor> textPen; // the text colour while the pen is a text pen
+    const auto sameFont = [](const Style& a, const Style& b) {
+        return a.points == b.points && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
+            && a.family == b.family;
+    };
     for (const auto& item : page.items) {
+        if (!std::holds_alternative<TextItem>(item))
+            textPen.reset();
+        if (std::holds_alternative<PictureItem>(item))
+            font = nullptr; // a drawing may leave a font of its own
         if (const auto* t = std::get_if<TextItem>(&item)) {
-            painter.setFont(fontFor(t->style));
-            painter.setPen(t->style.colour);
+            if (!font || !sameFont(*font, t->style)) {
+                painter.setFont(fontFor(t->style));
+                font = &t->style;
+            }
+            if (textPen != t->style.colour) {
+                painter.setPen(t->style.colour);
+                textPen = t->style.colour;
+            }
             int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
             flags |= t->style.align == Align::Right ? Qt::AlignRight
                 : t->style.align == Align::Center   ? Qt::AlignHCenter
