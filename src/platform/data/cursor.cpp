@@ -256,7 +256,7 @@ void Cursor::setValue(int field, const Value& v)
 {
     if (currentRow_ < 0)
         throw Error(ErrorKind::Invalid, QStringLiteral("Geen record in %1 (einde van het bestand)").arg(alias()));
-    Record& row = rows_[static_cast<size_t>(currentRow_)];
+    Record& row = touch(static_cast<size_t>(currentRow_));
     Record before = row;
     row.setValue(field, v);
     if (onChange && compare(before.value(field), row.value(field)) != 0)
@@ -269,9 +269,9 @@ void Cursor::append()
     Record r(*def_);
     r.setRecno(static_cast<qint64>(rows_.size()) + 1);
     rows_.push_back(r);
-    Record original(*def_);
-    original.setRecno(-1); // marks a row added since loading
-    originals_.push_back(original);
+    auto original = std::make_unique<Record>(*def_);
+    original->setRecno(-1); // marks a row added since loading
+    originals_.push_back(std::move(original));
     invalidate();
     rebuild();
     currentRow_ = static_cast<qint64>(rows_.size()) - 1;
@@ -286,7 +286,7 @@ void Cursor::remove()
 {
     if (currentRow_ < 0)
         return;
-    Record& row = rows_[static_cast<size_t>(currentRow_)];
+    Record& row = touch(static_cast<size_t>(currentRow_));
     Record before = row;
     row.setDeleted(true);
     if (onChange)
@@ -298,7 +298,7 @@ void Cursor::recall()
 {
     if (currentRow_ < 0)
         return;
-    Record& row = rows_[static_cast<size_t>(currentRow_)];
+    Record& row = touch(static_cast<size_t>(currentRow_));
     Record before = row;
     row.setDeleted(false);
     if (onChange)
@@ -317,33 +317,36 @@ void Cursor::acceptChanges()
 {
     for (size_t i = 0; i < rows_.size(); ++i) {
         rows_[i].clearChanges();
-        originals_[i] = rows_[i];
+        originals_[i].reset();
     }
 }
 
 void Cursor::revert()
 {
     std::vector<Record> kept;
-    std::vector<Record> keptOriginals;
     for (size_t i = 0; i < rows_.size(); ++i) {
-        if (originals_[i].recno() < 0)
+        const Record& original = originalRow(i);
+        if (original.recno() < 0)
             continue; // added since loading
-        Record r = originals_[i];
+        Record r = original;
         r.setRecno(static_cast<qint64>(kept.size()) + 1);
-        kept.push_back(r);
-        keptOriginals.push_back(r);
+        kept.push_back(std::move(r));
     }
     rows_ = std::move(kept);
-    originals_ = std::move(keptOriginals);
+    originals_.clear();
+    originals_.resize(rows_.size());
     invalidate();
     goTop();
 }
 
 bool Cursor::hasPending() const
 {
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (originals_[i].recno() < 0 || rows_[i].anyChanged() || rows_[i].deleted() != originals_[i].deleted())
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (!originals_[i])
+            continue; // not changed since it was loaded
+        if (originals_[i]->recno() < 0 || rows_[i].anyChanged() || rows_[i].deleted() != originals_[i]->deleted())
             return true;
+    }
     return false;
 }
 
@@ -351,7 +354,15 @@ Record Cursor::original() const
 {
     if (currentRow_ < 0)
         return blank_;
-    return originals_[static_cast<size_t>(currentRow_)];
+    return originalRow(static_cast<size_t>(currentRow_));
+}
+
+Record& Cursor::touch(std::size_t index)
+{
+    Record& row = rows_.at(index);
+    if (!originals_[index])
+        originals_[index] = std::make_unique<Record>(row);
+    return row;
 }
 
 void Cursor::addRow(Record r)
@@ -370,7 +381,7 @@ void Cursor::addRow(Record r)
         row.setDeleted(r.deleted());
     }
     row.setRecno(static_cast<qint64>(rows_.size()) + 1);
-    originals_.push_back(row);
+    originals_.emplace_back();
     rows_.push_back(std::move(row));
     invalidate();
 }

@@ -78,12 +78,15 @@ public:
 
     // Every row, deleted ones included, in record order (recno - 1 is the index).
     [[nodiscard]] const std::vector<Record>& rows() const { return rows_; }
-    // The rows as they were loaded; a row added since has record number -1 here.
-    [[nodiscard]] const std::vector<Record>& originalRows() const { return originals_; }
+    // Row `index` as it was loaded; a row added since has record number -1 here.
+    [[nodiscard]] const Record& originalRow(std::size_t index) const
+    {
+        return originals_[index] ? *originals_[index] : rows_[index];
+    }
     // Takes the present rows as the loaded state (after their changes were written elsewhere).
     void acceptChanges();
     // Sets a value without change marks or notification (a view filling in a stored record number).
-    void loadValue(qint64 row, int field, const Value& v) { rows_.at(static_cast<size_t>(row)).load(field, v); }
+    void loadValue(qint64 row, int field, const Value& v) { touch(static_cast<size_t>(row)).load(field, v); }
     [[nodiscard]] qint64 rowCount() const { return static_cast<qint64>(rows_.size()); }
     // Adds a row as it is (a query filling the cursor); its change marks are cleared.
     void addRow(Record r);
@@ -97,13 +100,16 @@ protected:
 
 private:
     void rebuild() const;
+    // The row, its loaded state kept before its first change.
+    Record& touch(std::size_t index);
     [[nodiscard]] bool visible(const Record& r) const;
     void invalidate() { dirty_ = true; }
     void positionOn(qint64 index);
 
     std::shared_ptr<const CursorDef> def_;
     std::vector<Record> rows_;
-    std::vector<Record> originals_;
+    // The loaded state of each row that changed or was added since: a row without one is as it was loaded.
+    std::vector<std::unique_ptr<Record>> originals_;
     std::vector<TagDef> tempTags_;
     int order_ = -1;
     Filter filter_;

@@ -625,13 +625,12 @@ void View::commit(bool force)
         return;
     Database& db = session_->database();
     const auto& rows = cursor_->rows();
-    const auto& originals = cursor_->originalRows();
     const Mode keep = mode_;
     {
         Transaction tx(db);
         for (size_t i = 0; i < rows.size(); ++i) {
             const Record& row = rows[i];
-            const Record& orig = originals[i];
+            const Record& orig = cursor_->originalRow(i);
             const bool isNew = orig.recno() < 0;
             if (!isNew && !row.anyChanged() && row.deleted() == orig.deleted())
                 continue;

@@ -476,6 +476,46 @@ TEST_P(WorkAreaTest, CursorsSortStablyAndSeek)
     EXPECT_FALSE(c.hasPending());
 }
 
+TEST_P(WorkAreaTest, ACursorRevertsToTheRowsItLoaded)
+{
+    fill();
+    auto cursor = std::make_unique<Cursor>(CursorDef::like(klant(), QStringLiteral("c_klant"), true),
+                                           QStringLiteral("c_klant"));
+    auto& k = session->select(klant());
+    for (k.goTop(); !k.eof(); k.skip())
+        cursor->addRow(k.current());
+    Cursor& c = session->addCursor(std::move(cursor));
+    const auto names = [&c] {
+        QStringList out;
+        for (const Record& r : c.rows())
+            out << r[klant().naam] + (r.deleted() ? QStringLiteral("*") : QString());
+        return out;
+    };
+    const QStringList loaded = names();
+    ASSERT_EQ(loaded.size(), 4);
+
+    // A value filled in without a change mark is no pending change, but revert takes it back too.
+    c.loadValue(0, klant().naam.index, Value(QStringLiteral("Ingevuld")));
+    EXPECT_FALSE(c.hasPending());
+    c.goTo(2);
+    c.set(klant().naam, QStringLiteral("Gewijzigd"));
+    EXPECT_EQ(c.original()[klant().naam], loaded[1]);
+    c.goTo(3);
+    c.remove();
+    c.append();
+    EXPECT_EQ(c.original().recno(), -1);
+    EXPECT_TRUE(c.hasPending());
+
+    c.revert();
+    EXPECT_EQ(names(), loaded);
+    EXPECT_FALSE(c.hasPending());
+    c.goTo(2);
+    c.set(klant().naam, QStringLiteral("Bewaard"));
+    c.acceptChanges();
+    EXPECT_FALSE(c.hasPending());
+    EXPECT_EQ(c.original()[klant().naam], QStringLiteral("Bewaard"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WorkAreaTest, ::testing::ValuesIn(orv::test::engines()),
                          [](const auto& info) { return info.param; });
 
