@@ -239,86 +239,128 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
         std::sort(read.begin(), read.end());
         read.erase(std::unique(read.begin(), read.end()), read.end());
     }
-    std::vector<SqlValue> params;
     // From a position inside the key range the bound behind it says nothing more, and the engine might walk
     // the index from that bound instead of from the position (measured on SQLite: 270 ms a step half-way
     // through 950,000 rows, 20 microseconds without it).
     const RangeBounds bounds = !from || !passedRangeBound(*from, forward) ? RangeBounds::Both
         : forward                                                         ? RangeBounds::HighOnly
                                                                           : RangeBounds::LowOnly;
-    QString where = baseWhere(params, bounds);
-    if (from) {
-        const auto& segs = orderSql().segments;
-        // A position on fewer segments than the order has (a seek) stands before every row that begins with it.
-        const size_t n = std::min(segs.size(), from->key.size());
-        // A leading bound lets the engine walk the index: on SQLite the row-value comparison with the record
-        // number alone scans (measured: 10 ms a step on 200,000 rows). It is the row value of the leading
-        // plain columns, as SQLite walks an index by those; on an upper-cased first segment that one alone
-        // (measured on two plain segments: 4.5 ms a seek with the first alone, 17 microseconds with both).
-        // Leading segments that the filter holds to the position's values are found by their equality: the
-        // bound then lies on the segments behind them, as SQLite takes a row value after an equality for no
-        // bound at all (measured: 7 to 9 ms a page in a group of 33,000 articles, under 1 ms this way).
-        const TagDef* tag = orderDef();
-        size_t plain = 0;
-        while (plain < n && !tag->segments[plain].upper)
-            ++plain;
-        size_t pinned = 0;
-        while (pinned < plain && pinnedTo(tag->segments[pinned].field, from->key[pinned]))
-            ++pinned;
-        const QLatin1StringView lead = forward ? QLatin1StringView(" >= ") : QLatin1StringView(" <= ");
-        if (plain - pinned >= 2) {
-            where += QLatin1StringView(" AND ");
-            appendColumns(where, segs, pinned, plain, false);
-            where += lead;
-            appendMarks(where, plain - pinned);
-            for (size_t i = pinned; i < plain; ++i)
-                params.push_back(encodeSegment(i, from->key[i]));
-        } else if (pinned < n) {
-            where += QLatin1StringView(" AND ");
-            where += segs[pinned];
-            where += lead;
-            where += u'?';
-            params.push_back(encodeSegment(pinned, from->key[pinned]));
-        }
-        // On every segment, the position's record number too: a new row's place is after every stored row
-        // with the same key.
-        const bool whole = n == segs.size();
-        where += QLatin1StringView(" AND ");
-        appendColumns(where, segs, 0, n, whole);
-        where += whole ? (forward ? QLatin1StringView(" > ") : QLatin1StringView(" < "))
-                       : (forward ? QLatin1StringView(" >= ") : QLatin1StringView(" < "));
-        appendMarks(where, whole ? n + 1 : n);
-        for (size_t i = 0; i < n; ++i)
-            params.push_back(encodeSegment(i, from->key[i]));
-        if (whole)
-            params.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
-    }
-    Statement& st = rowStatement(read, where, forward, limit);
-    st.execute(params);
     std::vector<Record> out;
-    auto number = [](const SqlValue& v) {
-        if (const auto* i = std::get_if<qint64>(&v))
-            return *i;
-        if (const auto* t = std::get_if<QString>(&v))
-            return t->toLongLong();
-        return qint64(0);
-    };
-    // No step past the last row asked: the engine would look for one more.
-    while (static_cast<int>(out.size()) < limit && st.next()) {
-        if (read.empty()) {
-            out.push_back(db_->rowFrom(*table_, st));
-            continue;
+    const auto fetch = [&](const QString& where, const std::vector<SqlValue>& params) {
+        Statement& st = rowStatement(read, where, forward, limit);
+        st.execute(params);
+        auto number = [](const SqlValue& v) {
+            if (const auto* i = std::get_if<qint64>(&v))
+                return *i;
+            if (const auto* t = std::get_if<QString>(&v))
+                return t->toLongLong();
+            return qint64(0);
+        };
+        // No step past the last row asked: the engine would look for one more.
+        while (static_cast<int>(out.size()) < limit && st.next()) {
+            if (read.empty()) {
+                out.push_back(db_->rowFrom(*table_, st));
+                continue;
+            }
+            Record r(*table_);
+            r.setRecno(number(st.column(0)));
+            r.setDeleted(number(st.column(1)) != 0);
+            for (size_t k = 0; k < read.size(); ++k)
+                r.load(read[k],
+                       storage::decode(db_->dialect(), table_->field(read[k]), st.column(2 + static_cast<int>(k))));
+            out.push_back(std::move(r));
         }
-        Record r(*table_);
-        r.setRecno(number(st.column(0)));
-        r.setDeleted(number(st.column(1)) != 0);
-        for (size_t k = 0; k < read.size(); ++k)
-            r.load(read[k],
-                   storage::decode(db_->dialect(), table_->field(read[k]), st.column(2 + static_cast<int>(k))));
-        out.push_back(std::move(r));
+        st.finish();
+    };
+
+    std::vector<SqlValue> params;
+    QString where = baseWhere(params, bounds);
+    if (!from) {
+        fetch(where, params);
+        return out;
     }
-    st.finish();
-    return out;
+    const auto& segs = orderSql().segments;
+    const TagDef* tag = orderDef();
+    // A position on fewer segments than the order has (a seek) stands before every row that begins with it.
+    const size_t n = std::min(segs.size(), from->key.size());
+    const bool whole = n == segs.size();
+    // Inside a run of rows that share a key, the rows of the position's own key come first, found by that key
+    // and the record number: the engine walks rows of one key by their record number only with the key as an
+    // equality (measured on SQLite: 1 ms a step through the 4,800 hours of one project as a row value with the
+    // record number, 6 microseconds this way). Where the order admits no second row of a key there are none;
+    // outside such a run one statement finds the next row.
+    const bool shared = whole && tag && n > 0
+        && (tag->unique == TagDef::Unique::No || (tag->unique == TagDef::Unique::AmongLive && showDeleted()));
+    const auto sameKey = [&](const Record& r) {
+        const std::vector<Value> key = keyValues(r);
+        for (size_t i = 0; i < n && i < key.size(); ++i)
+            if (compare(key[i], from->key[i]) != 0)
+                return false;
+        return true;
+    };
+    const bool inRun = shared && keyRun_ != 0 && keyRun_ == from->recno;
+    const auto done = [&] {
+        if (shared)
+            keyRun_ = !out.empty() && sameKey(out.front()) ? orderRecno(out.front().recno()) : 0;
+        return out;
+    };
+    if (inRun) {
+        std::vector<SqlValue> same = params;
+        QString sameWhere = where;
+        for (size_t i = 0; i < n; ++i) {
+            sameWhere += QLatin1StringView(" AND ");
+            sameWhere += segs[i];
+            sameWhere += QLatin1StringView(" = ?");
+            same.push_back(encodeSegment(i, from->key[i]));
+        }
+        sameWhere += forward ? QLatin1StringView(" AND rec_no > ?") : QLatin1StringView(" AND rec_no < ?");
+        same.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
+        fetch(sameWhere, same);
+        if (static_cast<int>(out.size()) >= limit)
+            return done();
+    }
+    // A leading bound lets the engine walk the index: on SQLite the row-value comparison with the record
+    // number alone scans (measured: 10 ms a step on 200,000 rows). It is the row value of the leading
+    // plain columns, as SQLite walks an index by those; on an upper-cased first segment that one alone
+    // (measured on two plain segments: 4.5 ms a seek with the first alone, 17 microseconds with both).
+    // Leading segments that the filter holds to the position's values are found by their equality: the
+    // bound then lies on the segments behind them, as SQLite takes a row value after an equality for no
+    // bound at all (measured: 7 to 9 ms a page in a group of 33,000 articles, under 1 ms this way).
+    size_t plain = 0;
+    while (plain < n && !tag->segments[plain].upper)
+        ++plain;
+    size_t pinned = 0;
+    while (pinned < plain && pinnedTo(tag->segments[pinned].field, from->key[pinned]))
+        ++pinned;
+    const QLatin1StringView lead = forward ? QLatin1StringView(" >= ") : QLatin1StringView(" <= ");
+    if (plain - pinned >= 2) {
+        where += QLatin1StringView(" AND ");
+        appendColumns(where, segs, pinned, plain, false);
+        where += lead;
+        appendMarks(where, plain - pinned);
+        for (size_t i = pinned; i < plain; ++i)
+            params.push_back(encodeSegment(i, from->key[i]));
+    } else if (pinned < n) {
+        where += QLatin1StringView(" AND ");
+        where += segs[pinned];
+        where += lead;
+        where += u'?';
+        params.push_back(encodeSegment(pinned, from->key[pinned]));
+    }
+    // Then the rows after the position's key; unless the rows of that key were read above, the position's
+    // record number too: a new row's place is after every stored row with the same key.
+    const bool withRecno = whole && !inRun;
+    where += QLatin1StringView(" AND ");
+    appendColumns(where, segs, 0, n, withRecno);
+    where += whole ? (forward ? QLatin1StringView(" > ") : QLatin1StringView(" < "))
+                   : (forward ? QLatin1StringView(" >= ") : QLatin1StringView(" < "));
+    appendMarks(where, withRecno ? n + 1 : n);
+    for (size_t i = 0; i < n; ++i)
+        params.push_back(encodeSegment(i, from->key[i]));
+    if (withRecno)
+        params.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
+    fetch(where, params);
+    return done();
 }
 
 Statement& WorkArea::rowStatement(const std::vector<int>& read, const QString& where, bool forward, int limit)

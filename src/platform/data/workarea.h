@@ -134,6 +134,9 @@ private:
         std::vector<Value> key;
         qint64 recno = 0;
     };
+    // The record number of the last row read from the database when it shared the key of the position it was
+    // read from, else 0: a step on from that row is likely inside that run of rows too.
+    qint64 keyRun_ = 0;
 
     [[nodiscard]] const TagDef* tagFor(int order) const;
     // Which bounds of the key range the condition holds.

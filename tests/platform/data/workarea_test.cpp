@@ -476,6 +476,45 @@ TEST_P(WorkAreaTest, CursorsSortStablyAndSeek)
     EXPECT_FALSE(c.hasPending());
 }
 
+TEST_P(WorkAreaTest, RowsThatShareAKeyStepInRecordOrderBothWays)
+{
+    using orv::test::order;
+    auto& a = session->select(order());
+    // Customers 000010 (four orders), 000020 (one) and 000030 (three), stored mixed.
+    const char* customers[] = {"000010", "000030", "000010", "000020", "000030", "000010", "000030", "000010"};
+    for (int i = 0; i < 8; ++i) {
+        a.append();
+        a.set(order().nr, QString::number(i + 1));
+        a.set(order().klant, QString::fromLatin1(customers[i]));
+        a.commit();
+    }
+    a.setOrder(order().byKlant);
+    const auto walk = [&a](bool forward) {
+        QStringList seen;
+        for (forward ? a.goTop() : a.goBottom(); !(forward ? a.eof() : a.bof()); a.skip(forward ? 1 : -1))
+            seen << a[order().nr].trimmed();
+        return seen;
+    };
+    const QStringList byCustomer {"1", "3", "6", "8", "4", "2", "5", "7"};
+    EXPECT_EQ(walk(true), byCustomer);
+    QStringList backwards = byCustomer;
+    std::reverse(backwards.begin(), backwards.end());
+    EXPECT_EQ(walk(false), backwards);
+
+    // In a range of one key, and from a row in the middle of its key.
+    a.setRange(QStringLiteral("000030"), QStringLiteral("000030"));
+    EXPECT_EQ(walk(true), QStringList({"2", "5", "7"}));
+    EXPECT_EQ(walk(false), QStringList({"7", "5", "2"}));
+    a.clearRange();
+    ASSERT_TRUE(a.seek(QStringLiteral("000010")));
+    a.skip(2);
+    EXPECT_EQ(a[order().nr].trimmed(), QStringLiteral("6"));
+    a.skip(3);
+    EXPECT_EQ(a[order().nr].trimmed(), QStringLiteral("2"));
+    a.skip(-4);
+    EXPECT_EQ(a[order().nr].trimmed(), QStringLiteral("3"));
+}
+
 TEST_P(WorkAreaTest, ACursorRevertsToTheRowsItLoaded)
 {
     fill();
