@@ -1072,7 +1072,12 @@ LargeFirmStep Generator::interventions()
             }
             const qint64 visits = 1 + pick(2);
             for (qint64 line = 1; line <= visits; ++line) {
-                const Worker& who = any(workers_);
+                // One of the workers in service that day.
+                const Worker* who = &any(workers_);
+                for (int tries = 0; tries < 10 && who->from.isValid() && who->from > day; ++tries)
+                    who = &any(workers_);
+                if (who->from.isValid() && who->from > day)
+                    who = &workers_.front();
                 const int start = 8 * 60 + static_cast<int>(pick(16)) * 30;
                 const int work = 30 + static_cast<int>(pick(8)) * 15;
                 const auto at = [](int minutes) {
@@ -1084,7 +1089,7 @@ LargeFirmStep Generator::interventions()
                               back = at(start + 40 + work);
                 const interventions::HourTimes t = interventions::hourTimes(out, in, left, back);
                 put(spent,
-                    {Value(number), Value(purchasing::lineCode(line * 20)), Value(who.code),
+                    {Value(number), Value(purchasing::lineCode(line * 20)), Value(who->code),
                      Value(day.addDays(line - 1)), Value(out), Value(in), Value(left), Value(back), Value(t.total),
                      Value(t.total), Value(t.travel)});
             }
