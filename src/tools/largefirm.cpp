@@ -1106,7 +1106,7 @@ LargeFirmStep Generator::interventions()
 
 int largeFirmVersion()
 {
-    return 2;
+    return 3;
 }
 
 LargeFirmSize largeFirmSize(double scale)
