@@ -164,13 +164,13 @@ QString endOf(const data::TableDef& table, const data::TextField& field, bool fi
     return rows->eof() ? QString() : text::trim(rows->value(field.name()).text());
 }
 
-// The customer of the last customer order: one who orders.
+// The customer of the last customer order not yet printed: one who orders.
 QString orderingCustomer()
 {
     const auto& o = schema::f_ordpx;
     data::Query q(session::app().database());
     auto t = q.from(o);
-    q.where(t.col(o.or_cod) == Value(bench::lastOf(o, o.or_cod))).select(t.col(o.or_klt)).limit(1);
+    q.where(t.col(o.or_afd) == Value(QString())).select(t.col(o.or_klt)).orderBy(t.col(o.or_cod), false).limit(1);
     auto rows = q.run(QStringLiteral("_ordering"));
     rows->goTop();
     return rows->eof() ? QString() : text::trim(rows->value(o.or_klt.name()).text());

@@ -24,7 +24,7 @@ struct Article {
 // What the large firm holds that a case may choose, and the way a print form is sent to the case's file.
 struct ListContext {
     QString customer; // who bought in 2025
-    QString ordering; // who placed the last customer order
+    QString ordering; // who placed the last customer order not yet printed
     Article first; // the first article of the firm
     Article moved; // an article with stock movements
     // Prints a print form (a printing::PrintForm) to a PDF file, with the choices made on it.
