@@ -1106,7 +1106,7 @@ LargeFirmStep Generator::interventions()
 
 int largeFirmVersion()
 {
-    return 3;
+    return 4;
 }
 
 LargeFirmSize largeFirmSize(double scale)
@@ -1161,6 +1161,14 @@ LargeFirmReport makeLargeFirm(const LargeFirmOptions& options,
         done(g.inventories());
         done(g.hours());
         done(g.interventions());
+        // A firm at rest has its statistics: the server's planner would otherwise plan the first statements on
+        // the new tables blind, until its own analysis comes round.
+        if (held->database()->dialect() == data::Dialect::Postgres) {
+            QElapsedTimer analysed;
+            analysed.start();
+            held->database()->connection().exec(QStringLiteral("ANALYZE"));
+            done({QStringLiteral("statistieken"), 0, analysed.elapsed()});
+        }
     }
     if (!QDir().rename(building, options.dossierFolder))
         throw Error(
