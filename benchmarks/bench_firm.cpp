@@ -21,6 +21,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "printing/config.h"
+#include "printing/docrange.h"
 #include "sales/invoice/invoiceform.h"
 #include "sales/module.h"
 #include "sales/transfer/transfer.h"
@@ -28,6 +29,7 @@
 #include "schema/articles.h"
 #include "schema/bookkeeping.h"
 #include "schema/customers.h"
+#include "schema/orders.h"
 #include "schema/sales.h"
 #include "schema/stock.h"
 #include "session/app.h"
@@ -39,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -147,6 +150,42 @@ void orv::bench::backToOk(ui::FormWindow& f)
     if (auto* ok = f.findChild<QPushButton*>(QStringLiteral("Command1")))
         ok->setFocus(Qt::TabFocusReason);
     settle();
+}
+
+namespace {
+
+QString endOf(const data::TableDef& table, const data::TextField& field, bool first)
+{
+    data::Query q(session::app().database());
+    auto t = q.from(table);
+    q.select(t.col(field)).orderBy(t.col(field), first).limit(1);
+    auto rows = q.run(QStringLiteral("_end"));
+    rows->goTop();
+    return rows->eof() ? QString() : text::trim(rows->value(field.name()).text());
+}
+
+// The customer of the last customer order not yet printed: one who orders.
+QString orderingCustomer()
+{
+    const auto& o = schema::f_ordpx;
+    data::Query q(session::app().database());
+    auto t = q.from(o);
+    q.where(t.col(o.or_afd) == Value(QString())).select(t.col(o.or_klt)).orderBy(t.col(o.or_cod), false).limit(1);
+    auto rows = q.run(QStringLiteral("_ordering"));
+    rows->goTop();
+    return rows->eof() ? QString() : text::trim(rows->value(o.or_klt.name()).text());
+}
+
+} // namespace
+
+QString orv::bench::firstOf(const data::TableDef& table, const data::TextField& field)
+{
+    return endOf(table, field, true);
+}
+
+QString orv::bench::lastOf(const data::TableDef& table, const data::TextField& field)
+{
+    return endOf(table, field, false);
 }
 
 namespace {
@@ -876,6 +915,7 @@ private:
              {},
              [&](ui::FormWindow& f) {
                  auto& m = dynamic_cast<lists::MovementListPrint&>(f);
+                 m.PV_DAT = QDate(2023, 1, 1);
                  m.PV_GRC = moved.group;
                  m.PV_ART = moved.code;
                  print(f);
@@ -897,8 +937,20 @@ private:
              {},
              QStringLiteral("list_consult_ms")},
         };
+        // A document range form writes the text of its pages to a file of the current folder.
+        const auto printRange = [&file](ui::FormWindow& f) {
+            auto& p = dynamic_cast<printing::DocRangePrintForm&>(f);
+            const QFileInfo target(file);
+            const QString before = QDir::currentPath();
+            QDir::setCurrent(target.absolutePath());
+            p.output = printing::DocRangePrintForm::File;
+            p.prtfile = target.fileName();
+            p.ok();
+            QDir::setCurrent(before);
+            QFile::rename(target.dir().filePath(target.fileName().toUpper()), file);
+        };
         // The screens of each subject.
-        const bench::ListContext context {customer, first, moved, print};
+        const bench::ListContext context {customer, orderingCustomer(), first, moved, print, printRange};
         for (const auto& more :
              {bench::masterdataLists, bench::salesLists, bench::stockLists, bench::purchasingLists, bench::officeLists})
             for (bench::ListCase& c : more(context))

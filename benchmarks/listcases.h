@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/value.h"
+#include "platform/data/dictionary.h"
 
 #include <QString>
 
@@ -23,10 +24,13 @@ struct Article {
 // What the large firm holds that a case may choose, and the way a print form is sent to the case's file.
 struct ListContext {
     QString customer; // who bought in 2025
+    QString ordering; // who placed the last customer order not yet printed
     Article first; // the first article of the firm
     Article moved; // an article with stock movements
     // Prints a print form (a printing::PrintForm) to a PDF file, with the choices made on it.
     std::function<void(ui::FormWindow&)> print;
+    // Prints a document range form (a printing::DocRangePrintForm) to a text file of its pages.
+    std::function<void(ui::FormWindow&)> printRange;
 };
 
 struct ListCase {
@@ -36,6 +40,11 @@ struct ListCase {
     std::function<void(ui::FormWindow&)> choose;
     QString key; // list_..._ms, goal 1 s
 };
+
+// The first (or the last) value of a field in a table in the field's order, trimmed; empty when the table holds
+// no row.
+QString firstOf(const data::TableDef& table, const data::TextField& field);
+QString lastOf(const data::TableDef& table, const data::TextField& field);
 
 // Leaves the page of a list type (or the first field) for the OK button, as the clerk does before filling in the
 // choices.

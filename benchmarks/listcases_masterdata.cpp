@@ -76,7 +76,7 @@ std::vector<ListCase> masterdataLists(const ListContext& c)
          [c](ui::FormWindow& f) { c.print(f); },
          QStringLiteral("list_master_suppliers_older_ms")},
         {QStringLiteral("doclvb"), {Value(withDocuments)}, {}, QStringLiteral("list_master_customer_notes_ms")},
-        {QStringLiteral("docord"), {Value(withDocuments)}, {}, QStringLiteral("list_master_customer_orders_ms")},
+        {QStringLiteral("docord"), {Value(c.ordering)}, {}, QStringLiteral("list_master_customer_orders_ms")},
         {QStringLiteral("docfact"), {Value(withDocuments)}, {}, QStringLiteral("list_master_customer_invoices_ms")},
     };
 }

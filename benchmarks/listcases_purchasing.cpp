@@ -11,21 +11,6 @@
 
 namespace orv::bench {
 
-namespace {
-
-// The first value of a field in a table, trimmed; empty when the table holds no row.
-QString firstOf(const data::TableDef& table, const data::TextField& field)
-{
-    data::Query q(session::app().database());
-    auto t = q.from(table);
-    q.select(t.col(field)).limit(1);
-    auto rows = q.run(QStringLiteral("_first"));
-    rows->goTop();
-    return rows->eof() ? QString() : text::trim(rows->value(field.name()).text());
-}
-
-} // namespace
-
 std::vector<ListCase> purchasingLists(const ListContext& c)
 {
     // A project with price requests, else the first project.
@@ -33,9 +18,11 @@ std::vector<ListCase> purchasingLists(const ListContext& c)
     if (project.isEmpty())
         project = firstOf(schema::f_pjhpx, schema::f_pjhpx.ph_nr);
     return {
-        // The large firm holds no approved purchase orders, and the order print says nothing when it finds
-        // none: it is opened and painted.
-        {QStringLiteral("prtbst"), {}, {}, QStringLiteral("list_purchasing_approved_orders_ms")},
+        // Every approved purchase order not yet printed, each its own run.
+        {QStringLiteral("prtbst"),
+         {Value(), Value(), Value(true)},
+         c.print,
+         QStringLiteral("list_purchasing_approved_orders_ms")},
         {QStringLiteral("prtbscon"), {}, c.print, QStringLiteral("list_purchasing_open_lines_ms")},
         {QStringLiteral("prtbterm"), {}, c.print, QStringLiteral("list_purchasing_terms_ms")},
         {QStringLiteral("prtopbst"), {}, c.print, QStringLiteral("list_purchasing_open_orders_ms")},

@@ -1,5 +1,6 @@
 // The list and print screens of sales, orders and quotes; the user log.
 #include "listcases.h"
+
 #include "orders/choices.h"
 #include "orders/prints.h"
 #include "quotes/oldorderforms.h"
@@ -11,6 +12,7 @@ namespace orv::bench {
 
 std::vector<ListCase> salesLists(const ListContext& c)
 {
+    const QString ordering = c.ordering;
     // The firm's own delivery notes, pick notes and quote: the large firm adds none of them.
     const QString note = QStringLiteral("00000001");
     const QString noteCustomer = QStringLiteral("000001");
@@ -48,17 +50,17 @@ std::vector<ListCase> salesLists(const ListContext& c)
          QStringLiteral("list_sales_invoice_copies_ms")},
         {QStringLiteral("prtord2"),
          {},
-         [c](ui::FormWindow& f) {
+         [c, ordering](ui::FormWindow& f) {
              auto& o = dynamic_cast<orders::ConfirmationPrint&>(f);
-             o.klant = c.customer;
+             o.klant = ordering;
              o.choices.set(orders::orderChoices().nafdruk, false);
              c.print(f);
          },
          QStringLiteral("list_sales_order_confirmations_ms")},
         {QStringLiteral("prtord"),
          {},
-         [c](ui::FormWindow& f) {
-             dynamic_cast<orders::OrderPrint&>(f).klantnr = c.customer;
+         [c, ordering](ui::FormWindow& f) {
+             dynamic_cast<orders::OrderPrint&>(f).klantnr = ordering;
              c.print(f);
          },
          QStringLiteral("list_sales_orders_of_customer_ms")},

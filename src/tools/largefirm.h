@@ -1,7 +1,11 @@
 // The large firm for benchmarks: the sample dossier grown to 200,000 articles (200 variant groups of five
 // variants among them), 50,000 customers and 1,000,000 invoice-history lines (with their 200,000 or so
-// invoice headers). The rows are generated, the
-// same every time, and written in batches of prepared multi-row inserts, one transaction per batch.
+// invoice headers), and what such a firm holds after three years: 1,000 finished products and 30,000
+// customer orders of them with their component lines, 6,000 purchase orders with their lines and receipts,
+// price requests for the projects, a year of 50,000 cash tickets, two year-end inventories, a year of hours
+// of 28 workers, 15,000 intervention sheets, and the stock movements of receipts and tickets. The rows are
+// generated, the same every time, and written in batches of prepared multi-row inserts, one transaction per
+// batch.
 #pragma once
 
 #include <QString>
@@ -38,5 +42,9 @@ struct LargeFirmSize {
     qint64 articles, customers, lines;
 };
 LargeFirmSize largeFirmSize(double scale);
+
+// The version of what makeLargeFirm writes, raised whenever the rows it makes change: a large firm kept from
+// an older version is made again.
+int largeFirmVersion();
 
 } // namespace orv::tools

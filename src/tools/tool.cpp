@@ -56,6 +56,7 @@ int usage()
              "  orvanda-tool dossier <map> <NAAM.DOS> [--server <verbinding>] [--template <map>]\n"
              "  orvanda-tool sample <map> [<NAAM.DOS>] [--server <verbinding>] [--template <map>]\n"
              "  orvanda-tool largefirm <map> [<NAAM.DOS>] [--server <verbinding>] [--scale <deel>]\n"
+             "  orvanda-tool largefirm-version   (de versie van wat largefirm maakt)\n"
              "  orvanda-tool copy <dossiermap> <postgres:<verbinding> | sqlite> [--replace]\n"
              "  orvanda-tool load <dossiermap> <tabel.txt>... [--encoding utf-8|1252]\n"
              "  orvanda-tool setting <dossiermap> <instelling> [<waarde>]\n"
@@ -94,6 +95,11 @@ int runTool(const QStringList& arguments)
     const QString serverOption = option(args, QStringLiteral("--server"));
     const QString scaleOption = option(args, QStringLiteral("--scale"));
     const bool replace = flag(args, QStringLiteral("--replace"));
+    if (args == QStringList {QStringLiteral("largefirm-version")}) {
+        out() << largeFirmVersion() << "\n";
+        out().flush();
+        return 0;
+    }
     if (args.size() < 2)
         return usage();
     const QString command = args.at(0);

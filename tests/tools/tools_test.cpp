@@ -9,9 +9,16 @@
 #include "routines/checks.h"
 #include "schema/all.h"
 #include "schema/articles.h"
+#include "schema/counter.h"
 #include "schema/customers.h"
+#include "schema/interventions.h"
+#include "schema/numbering.h"
+#include "schema/orders.h"
+#include "schema/projects.h"
+#include "schema/purchasing.h"
 #include "schema/sales.h"
 #include "schema/stock.h"
+#include "schema/suppliers.h"
 #include "session/systemsettings.h"
 #include "session/sysvar.h"
 #include "shell/dossier.h"
@@ -28,6 +35,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
 
 using namespace orv;
 
@@ -306,6 +317,173 @@ TEST_P(ToolTest, ALargeFirmOfATinyScaleHasItsCountsAndNoLooseReferences)
         EXPECT_TRUE(routines::ControleBTW(QStringLiteral("BE"), r.at(0), {}, true)) << r.at(0).toStdString();
     EXPECT_EQ(count(*db, QStringLiteral("SELECT nr_laatste FROM nrpx WHERE nr_cod = 'KLT' AND nr_master = 1")),
               count(*db, QStringLiteral("SELECT MAX(kl_cod) FROM klpx")));
+}
+
+// Every row of a table as the program reads it.
+std::vector<data::Record> records(data::Database& db, const data::TableDef& table)
+{
+    std::vector<data::Record> out;
+    auto st = db.connection().prepare(
+        QStringLiteral("SELECT %1 FROM %2").arg(db.selectList(table), data::storage::quoteIdentifier(table.name())));
+    st->execute({});
+    while (st->next())
+        out.push_back(db.rowFrom(table, *st));
+    st->finish();
+    return out;
+}
+
+QString trimmed(const data::Record& r, const data::TextField& f)
+{
+    return text::trim(r[f]);
+}
+
+TEST_P(ToolTest, TheLargeFirmsDocumentsReferToWhatItHoldsAndTheirQuantitiesAgree)
+{
+    ASSERT_EQ(
+        tool(QStringList {QStringLiteral("largefirm"), folder(), QStringLiteral("--scale"), QStringLiteral("0.002")}
+             + server()),
+        0);
+    auto db = openDossier(dossier(QStringLiteral("LARGE.DOS")));
+    using schema::f_arpx;
+    using Key = std::function<QString(const data::Record&)>;
+    const auto field
+        = [](const data::TextField& f) -> Key { return [&f](const data::Record& r) { return trimmed(r, f); }; };
+    const auto article = [](const data::TextField& group, const data::TextField& code) -> Key {
+        return [&group, &code](const data::Record& r) { return trimmed(r, group) + u'/' + trimmed(r, code); };
+    };
+    const auto& o = schema::f_ordpx;
+    const auto& ol = schema::f_orddpx;
+    const auto& b = schema::f_bshpx;
+    const auto& bl = schema::f_bsdpx;
+    const auto& p = schema::f_papx;
+    const auto& t = schema::f_khpx;
+    const auto& tl = schema::f_kdpx;
+    const auto& ih = schema::f_ivhpx;
+    const auto& il = schema::f_ivdpx;
+    const auto& rg = schema::f_rgpx;
+    const auto& sh = schema::f_invpx;
+    const auto& sm = schema::f_invdpx;
+    const auto& su = schema::f_inupx;
+    const auto& mv = schema::f_bvpx;
+    struct Reference {
+        const data::TableDef& from;
+        Key key;
+        const data::TableDef& to;
+        Key target;
+    };
+    const Key customer = field(schema::klpx.kl_cod), supplier = field(schema::lvpx.lv_cod),
+              articleKey = article(f_arpx.ar_grc, f_arpx.ar_cod), worker = field(schema::f_pnpx.pn_code),
+              project = field(schema::f_pjhpx.ph_nr);
+    const std::vector<Reference> references {
+        {schema::f_kbdpx, field(schema::f_kbdpx.kbd_cod), schema::f_kbpx, field(schema::f_kbpx.kb_cod)},
+        {schema::f_kbdpx, article(schema::f_kbdpx.kbd_grc, schema::f_kbdpx.kbd_art), f_arpx, articleKey},
+        {o, field(o.or_klt), schema::klpx, customer},
+        {o, field(o.or_keyboard), schema::f_kbpx, field(schema::f_kbpx.kb_cod)},
+        {ol, field(ol.ord_code), o, field(o.or_cod)},
+        {ol, article(ol.ord_grc, ol.ord_art), f_arpx, articleKey},
+        {b, field(b.bh_lev), schema::lvpx, supplier},
+        {bl, field(bl.bd_nr), b, field(b.bh_nr)},
+        {bl, article(bl.bd_grc, bl.bd_art), f_arpx, articleKey},
+        {p, field(p.pa_pj), schema::f_pjhpx, project},
+        {p, article(p.pa_grc, p.pa_art), f_arpx, articleKey},
+        {p, field(p.pa_lev2), schema::lvpx, supplier},
+        {tl, field(tl.kd_nr), t, field(t.kh_nr)},
+        {tl, article(tl.kd_grc, tl.kd_art), f_arpx, articleKey},
+        {il, field(il.ivd_link), ih, field(ih.ivh_link)},
+        {il, article(il.ivd_grc, il.ivd_art), f_arpx, articleKey},
+        {rg, field(rg.rg_wkn), schema::f_pnpx, worker},
+        {rg, field(rg.rg_pj), schema::f_pjhpx, project},
+        {rg, [&](const data::Record& r) { return trimmed(r, rg.rg_pj) + u'/' + trimmed(r, rg.rg_mod); },
+         schema::f_pjkpx,
+         [](const data::Record& r) {
+             return trimmed(r, schema::f_pjkpx.pk_pj) + u'/' + trimmed(r, schema::f_pjkpx.pk_det);
+         }},
+        {sh, field(sh.if_klt), schema::klpx, customer},
+        {sm, field(sm.id_nr), sh, field(sh.if_nr)},
+        {sm, article(sm.id_grc, sm.id_art), f_arpx, articleKey},
+        {su, field(su.inu_nr), sh, field(sh.if_nr)},
+        {su, field(su.inu_wkn), schema::f_pnpx, worker},
+        {mv, article(mv.bv_grc, mv.bv_art), f_arpx, articleKey},
+    };
+    std::map<const data::TableDef*, std::vector<data::Record>> held;
+    const auto rowsOf = [&](const data::TableDef& table) -> const std::vector<data::Record>& {
+        auto it = held.find(&table);
+        return it != held.end() ? it->second : held.emplace(&table, records(*db, table)).first->second;
+    };
+    for (const Reference& r : references) {
+        std::set<QString> targets;
+        for (const data::Record& row : rowsOf(r.to))
+            targets.insert(r.target(row));
+        EXPECT_FALSE(rowsOf(r.from).empty()) << r.from.name().toStdString();
+        for (const data::Record& row : rowsOf(r.from))
+            EXPECT_TRUE(targets.count(r.key(row))) << r.from.name().toStdString() << " refers to "
+                                                   << r.key(row).toStdString() << " of " << r.to.name().toStdString();
+    }
+
+    // A customer order's balance is what is left to deliver, and it is closed when nothing is.
+    for (const data::Record& r : rowsOf(o)) {
+        EXPECT_EQ(r[o.or_saldo], r[o.or_besteld] - r[o.or_geleverd]) << trimmed(r, o.or_cod).toStdString();
+        EXPECT_EQ(r[o.or_afboek], r[o.or_saldo].isZero()) << trimmed(r, o.or_cod).toStdString();
+    }
+    // A purchase order is of its articles' supplier; a line is closed when received in full, and every receipt
+    // is a stock movement in of what was received.
+    std::map<QString, QString> supplierOf, supplierOfOrder;
+    for (const data::Record& r : rowsOf(f_arpx))
+        supplierOf[articleKey(r)] = trimmed(r, f_arpx.ar_lev);
+    for (const data::Record& r : rowsOf(b))
+        supplierOfOrder[trimmed(r, b.bh_nr)] = trimmed(r, b.bh_lev);
+    std::map<QString, Decimal> received, movedIn;
+    for (const data::Record& r : rowsOf(bl)) {
+        const QString key = trimmed(r, bl.bd_nr) + u'/' + article(bl.bd_grc, bl.bd_art)(r);
+        EXPECT_EQ(supplierOf[article(bl.bd_grc, bl.bd_art)(r)], supplierOfOrder[trimmed(r, bl.bd_nr)])
+            << key.toStdString();
+        EXPECT_LE(r[bl.bd_gelev], r[bl.bd_aant]) << key.toStdString();
+        EXPECT_EQ(r[bl.bd_annul], r[bl.bd_gelev] == r[bl.bd_aant]) << key.toStdString();
+        received[key] += r[bl.bd_gelev];
+    }
+    // A ticket's total is that of its lines, each line a stock movement out.
+    std::map<QString, Decimal> ticketTotal, sold, movedOut;
+    for (const data::Record& r : rowsOf(tl)) {
+        ticketTotal[trimmed(r, tl.kd_nr)]
+            += (r[tl.kd_aant] * r[tl.kd_vkp] * (Decimal(100) - r[tl.kd_kort]) / Decimal(100));
+        sold[trimmed(r, tl.kd_nr) + u'/' + article(tl.kd_grc, tl.kd_art)(r)] += r[tl.kd_aant];
+    }
+    for (const data::Record& r : rowsOf(mv)) {
+        const QString key = trimmed(r, mv.bv_nrd) + u'/' + article(mv.bv_grc, mv.bv_art)(r);
+        if (trimmed(r, mv.bv_dok) == u"AB" && trimmed(r, mv.bv_bew) == u"I")
+            movedIn[key] += r[mv.bv_aant];
+        else if (trimmed(r, mv.bv_dok) == u"T" && trimmed(r, mv.bv_bew) == u"O")
+            movedOut[key] -= r[mv.bv_aant];
+        else
+            ADD_FAILURE() << "a movement of kind " << trimmed(r, mv.bv_dok).toStdString();
+    }
+    std::erase_if(received, [](const auto& e) { return e.second.isZero(); });
+    EXPECT_EQ(movedIn, received);
+    EXPECT_EQ(movedOut, sold);
+    for (const data::Record& r : rowsOf(t))
+        EXPECT_EQ(r[t.kh_totbef], ticketTotal[trimmed(r, t.kh_nr)].round(2)) << trimmed(r, t.kh_nr).toStdString();
+    // An inventory's book quantities are the articles' stock.
+    std::map<QString, Decimal> stock;
+    for (const data::Record& r : rowsOf(f_arpx))
+        stock[articleKey(r)] = r[f_arpx.ar_vor];
+    for (const data::Record& r : rowsOf(il))
+        EXPECT_EQ(r[il.ivd_waant], stock[article(il.ivd_grc, il.ivd_art)(r)]);
+
+    // The numbering goes on after the last document of each series.
+    std::map<QString, qint64> last;
+    for (const data::Record& r : rowsOf(schema::nrpx))
+        if (r[schema::nrpx.nr_master])
+            last[trimmed(r, schema::nrpx.nr_cod)] = r[schema::nrpx.nr_laatste].toInt();
+    const auto highest = [&](const data::TableDef& table, const data::TextField& f) {
+        qint64 n = 0;
+        for (const data::Record& r : rowsOf(table))
+            n = std::max(n, trimmed(r, f).toLongLong());
+        return n;
+    };
+    EXPECT_EQ(last[QStringLiteral("ORD")], highest(o, o.or_cod));
+    EXPECT_EQ(last[QStringLiteral("BST")], highest(b, b.bh_nr));
+    EXPECT_EQ(last[QStringLiteral("KAS")], highest(t, t.kh_nr));
+    EXPECT_EQ(last[QStringLiteral("IVF")], highest(sh, sh.if_nr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ToolTest, ::testing::ValuesIn(engines()),
