@@ -71,6 +71,7 @@ Picture readPicture(const QByteArray& bytes)
 struct CElement {
     const Element* element = nullptr;
     int index = 0;
+    double lineHeight = 0; // of its style, for a text or field
     std::unique_ptr<CompiledExpression> value;
     std::vector<TextPart> parts;
     std::unique_ptr<CompiledExpression> when;
@@ -488,7 +489,7 @@ Instance Pass::render(const CBand& band, double x0)
                 l.value = evaluate(*ce.value, e.line, e.label);
                 l.text = formatValue(l.value, e.format, layout_.decimalPoint, layout_.thousands, e.blankZero);
             }
-            const double lh = lineHeight(e.style);
+            const double lh = ce.lineHeight;
             const bool amount = l.value.type() == ValueType::Number;
             auto laidOut = c_.lines.find(LinesKey {&e, amount, l.text});
             if (laidOut == c_.lines.end()) {
@@ -537,7 +538,7 @@ Instance Pass::render(const CBand& band, double x0)
         switch (e.kind) {
         case ElementKind::Text:
         case ElementKind::Field: {
-            const double lh = lineHeight(e.style);
+            const double lh = l.ce->lineHeight;
             for (qsizetype i = 0; i < l.lines.size(); ++i) {
                 TextItem t;
                 t.box = QRectF(x, y + static_cast<double>(i) * lh, e.width, lh);
@@ -979,6 +980,8 @@ Compiled compileLayout(const Layout& layout, Evaluator& ev)
                 ce.when = compileAt(ev, e.printWhen, layout, e.line, e.label);
             if (e.stretch)
                 cb->fixed = false;
+            if (e.kind == ElementKind::Text || e.kind == ElementKind::Field)
+                ce.lineHeight = lineHeight(e.style);
             switch (e.kind) {
             case ElementKind::Text:
                 ce.parts = splitPlaceholders(e.content, ev, layout, e);
