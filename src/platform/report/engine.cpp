@@ -337,9 +337,11 @@ struct Compiled {
     const CBand* pageFooter = nullptr;
     const CBand* summary = nullptr;
     QHash<QString, Picture> pictures; // pictures named by a field, read once per run
-    // The lines of the texts the elements printed, measured once per run: a page header repeats its texts, and
-    // the passes that settle the number of pages lay the same texts out again.
+    // The lines of the texts the elements printed, measured once: a page header repeats its texts, as do the
+    // fields of many rows. A long list prints mostly texts that never come back, so only the last few
+    // thousand are kept.
     QHash<LinesKey, QStringList> lines;
+    static constexpr qsizetype linesKept = 4096;
 };
 
 // One laying out of the run. Each finished page goes to the sink; without a sink the pages are only counted.
@@ -493,6 +495,8 @@ Instance Pass::render(const CBand& band, double x0)
             const bool amount = l.value.type() == ValueType::Number;
             auto laidOut = c_.lines.find(LinesKey {&e, amount, l.text});
             if (laidOut == c_.lines.end()) {
+                if (c_.lines.size() >= Compiled::linesKept)
+                    c_.lines.clear();
                 // An amount that does not fit is never cut: it shows as stars.
                 const QStringList lines = !amount                 ? wrapText(e.style, l.text, e.width)
                     : textWidth(e.style, l.text) > e.width + 0.01 ? QStringList {QStringLiteral("***")}
