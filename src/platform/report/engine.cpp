@@ -826,11 +826,13 @@ void Pass::printDetail()
     if (band.when && !truthy(evaluate(*band.when, band.band->line, QStringLiteral("band detail"))))
         return update();
     // Find the page first, so that the page footer above the break does not count this row yet.
-    Instance measured = measure(band, x0);
+    // Without variables the band is laid out once, before its page is found, as a band that stretches is.
+    const bool once = c_.variables.empty();
+    Instance measured = once ? lay(band, x0) : measure(band, x0);
     if (y_ + measured.height > limit_ + 0.01 && !atPageTop() && measured.height <= limit_ - contentTop_ + 0.01)
         newPage();
     update();
-    place(c_.variables.empty() && (!measured.band || !sink_) ? std::move(measured) : lay(band, x0));
+    place(once ? std::move(measured) : lay(band, x0));
 }
 
 void Pass::execute()

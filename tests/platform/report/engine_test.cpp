@@ -322,3 +322,24 @@ TEST(Engine, ASinkGetsEachPageOnceWithTheNumberOfPagesTheRunEndsWith)
             EXPECT_EQ(sink.pages[p].back(), QStringLiteral("%1/%2").arg(p + 1).arg(sink.pages.size()));
     }
 }
+
+TEST(Engine, ADetailBandPrintsTheSameWhetherItMayStretchOrNot)
+{
+    // The row that no longer fits its page shows the page number it was laid out with, on either band.
+    const auto pages = [](const char* stretch) {
+        MemoryRowSource rows({"n"});
+        for (int i = 1; i <= 30; ++i)
+            rows.append({Value(i)});
+        const Document doc = lay(QStringLiteral("page A6 margins 10 10 10 10\nband detail 5\n"
+                                                "  text \"{n}:{_page}\" at 0,0 size 20x5%1\n")
+                                     .arg(stretch),
+                                 &rows);
+        std::vector<QStringList> out;
+        for (const auto& page : doc.pages)
+            out.push_back(texts(page));
+        return out;
+    };
+    const auto stretching = pages(" stretch");
+    ASSERT_EQ(stretching.size(), 2u);
+    EXPECT_EQ(pages(""), stretching);
+}
