@@ -37,7 +37,8 @@ private:
 //   engine.run(layout, data, pdf);             // paints each page as it is finished
 //   if (!pdf.finish()) ... pdf.errorText()
 //
-// A file that is not finished (the run failed or was cancelled) is removed when the output goes.
+// As a sink it takes the pages of one run: a run laid out again (restart) starts the file again. A file that
+// is not finished (the run failed or was cancelled) is removed when the output goes.
 class PdfOutput : public Output, public PageSink {
 public:
     explicit PdfOutput(QString path);
