@@ -549,10 +549,10 @@ bool DocRangePrintForm::printdoc()
         // What the layout's expressions call may read, not write.
         const routines::ReadOnlyScope readOnly(QFileInfo(layoutCopy_).fileName());
         if (pagbereken) {
-            report::Document counted;
+            report::PageCounter counted;
             report::Engine(&evaluator).run(layout, data, counted);
-            data.values.insert(QStringLiteral("PnPages"), Value(static_cast<int>(counted.pages.size())));
-            data.values.insert(QStringLiteral("TotPages"), Value(static_cast<int>(counted.pages.size())));
+            data.values.insert(QStringLiteral("PnPages"), Value(counted.pages));
+            data.values.insert(QStringLiteral("TotPages"), Value(counted.pages));
         }
         report::RunOptions options;
         options.firstPage = labels ? 1 : first;
