@@ -1,5 +1,6 @@
 #include "printing/listprint.h"
 
+#include "platform/report/engine.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
 #include "printing/config.h"

@@ -30,14 +30,12 @@
 
 #include "platform/data/session.h"
 #include "platform/report/document.h"
-#include "platform/report/engine.h"
 #include "platform/report/script_bridge.h"
 #include "platform/ui/form.h"
 #include "printing/docflow.h"
 #include "printing/mail.h"
 
 #include <QHash>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +48,10 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+
+namespace orv::report {
+class PageSink;
+}
 
 namespace orv::printing {
 
@@ -202,10 +204,6 @@ protected:
     bool render(const ReportRequest& request, report::PageSink& sink);
 
 private:
-    using RunEngine = std::function<void(report::Engine&, const report::Layout&, const report::RunData&,
-                                         const report::RunOptions&)>;
-    // Lays the request's layout out over the print cursor, with the form's values, and runs `run` on it.
-    bool renderWith(const ReportRequest& request, const RunEngine& run);
     // The output choice: a button per output, and beside them the options of the chosen one.
     ui::layout::Node outputArea();
     QWidget* makeButtons(QWidget* parent);

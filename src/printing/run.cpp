@@ -115,22 +115,13 @@ ReportRequest PrintForm::rapport_command(const QString& layoutFile, int firstPag
 std::optional<report::Document> PrintForm::render(const ReportRequest& request, report::Document* into)
 {
     report::Document document;
-    report::Document& target = into ? *into : document;
-    if (!renderWith(request,
-                    [&target](report::Engine& engine, const report::Layout& layout, const report::RunData& data,
-                              const report::RunOptions& options) { engine.run(layout, data, target, options); }))
+    report::DocumentSink sink(into ? *into : document);
+    if (!render(request, sink))
         return std::nullopt;
     return document;
 }
 
 bool PrintForm::render(const ReportRequest& request, report::PageSink& sink)
-{
-    return renderWith(request,
-                      [&sink](report::Engine& engine, const report::Layout& layout, const report::RunData& data,
-                              const report::RunOptions& options) { engine.run(layout, data, sink, options); });
-}
-
-bool PrintForm::renderWith(const ReportRequest& request, const RunEngine& run)
 {
     try {
         report::Layout layout = loadPreparedLayout(request.layout);
@@ -171,8 +162,7 @@ bool PrintForm::renderWith(const ReportRequest& request, const RunEngine& run)
         options.copy = copy_;
         options.firstPage = request.firstPage;
         options.lastPage = request.lastPage;
-        report::Engine engine(&evaluator);
-        run(engine, layout, data, options);
+        report::Engine(&evaluator).run(layout, data, sink, options);
     } catch (const Error& e) {
         if (e.kind() != ErrorKind::Cancelled)
             ui::showMessage(e.message(), ui::MessageType::Stop);

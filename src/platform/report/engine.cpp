@@ -347,8 +347,8 @@ struct Compiled {
 // One laying out of the run. Each finished page goes to the sink; without a sink the pages are only counted.
 class Pass {
 public:
-    Pass(Compiled& c, RunScope& scope, const RunOptions& options, int run, PageSink* sink)
-        : c_(c), layout_(*c.layout), scope_(scope), options_(options), run_(run), sink_(sink)
+    Pass(Compiled& c, RunScope& scope, const RunOptions& options, PageSink* sink)
+        : c_(c), layout_(*c.layout), scope_(scope), options_(options), sink_(sink)
     { }
 
     void execute();
@@ -386,7 +386,6 @@ private:
     const Layout& layout_;
     RunScope& scope_;
     const RunOptions& options_;
-    int run_;
     PageSink* sink_;
     Page page_; // the page being laid out
     int pages_ = 0; // the pages opened so far
@@ -727,7 +726,6 @@ void Pass::openPage(bool titlePage)
     page_.height = layout_.page.pageHeight();
     page_.landscape = layout_.page.landscape;
     page_.number = ++pages_;
-    page_.run = run_;
     pageOpen_ = true;
     titlePage_ = titlePage;
     scope_.page = page_.number;
@@ -787,7 +785,6 @@ void Pass::printGroupHeaders(std::size_t from)
 
 void Pass::printFooters(std::size_t from)
 {
-    scope_.previousNames = &previousNames_;
     scope_.previousRow = &previous_;
     for (std::size_t i = c_.groups.size(); i-- > from;) {
         openLevels_ = i;
@@ -843,6 +840,7 @@ void Pass::execute()
     publishVariables();
     scope_.row = 0;
     openLevels_ = 0;
+    scope_.previousNames = &previousNames_;
     if (rows) {
         scope_.data->rows->first();
         const QStringList names = rows->fieldNames();
@@ -899,7 +897,6 @@ void Pass::execute()
     if (!first)
         printFooters(0);
     // From here on the fields are those of the last row.
-    scope_.previousNames = &previousNames_;
     scope_.previousRow = rows && !first ? &previous_ : nullptr;
     if (c_.summary) {
         const CBand& s = *c_.summary;
@@ -1104,39 +1101,42 @@ bool mentionsPages(const Layout& layout)
     return false;
 }
 
-// The pages of runs kept in a document.
-class DocumentSink final : public PageSink {
-public:
-    explicit DocumentSink(Document& document) : document_(document), kept_(document.pages.size()) { }
-    // A document takes its title and printer from the layout of its first run.
-    void start(const Layout& layout) override
-    {
-        if (!document_.pages.empty())
-            return;
-        document_.title = documentTitle(layout);
-        document_.print.printer = layout.page.printer;
-        document_.print.paper = layout.page.paper;
-        document_.print.tray = layout.page.tray;
-        document_.print.copies = layout.page.copies;
-    }
-    void add(Page&& page) override { document_.pages.push_back(std::move(page)); }
-    void restart() override { document_.pages.resize(kept_); }
-
-private:
-    Document& document_;
-    std::size_t kept_;
-};
-
 } // namespace
+
+DocumentSink::DocumentSink(Document& document)
+    : document_(document), kept_(document.pages.size()),
+      run_(document.pages.empty() ? 0 : document.pages.back().run + 1)
+{ }
+
+void DocumentSink::start(const Layout& layout)
+{
+    if (!document_.pages.empty())
+        return;
+    document_.title = documentTitle(layout);
+    document_.print.printer = layout.page.printer;
+    document_.print.paper = layout.page.paper;
+    document_.print.tray = layout.page.tray;
+    document_.print.copies = layout.page.copies;
+}
+
+void DocumentSink::add(Page&& page)
+{
+    page.run = run_;
+    document_.pages.push_back(std::move(page));
+}
+
+void DocumentSink::restart()
+{
+    document_.pages.resize(kept_);
+}
 
 void Engine::run(const Layout& layout, const RunData& data, Document& document, const RunOptions& options)
 {
-    const int run = document.pages.empty() ? 0 : document.pages.back().run + 1;
     DocumentSink sink(document);
-    this->run(layout, data, sink, options, run);
+    run(layout, data, sink, options);
 }
 
-void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, const RunOptions& options, int run)
+void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, const RunOptions& options)
 {
     Compiled compiled = compileLayout(layout, *evaluator_);
     RunScope scope;
@@ -1159,7 +1159,7 @@ void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, cons
     // A layout that prints the number of pages is counted first, and laid out again until that number holds.
     // The last pass is the one the sink keeps.
     if (mentionsPages(layout)) {
-        Pass count(compiled, scope, options, run, nullptr);
+        Pass count(compiled, scope, options, nullptr);
         count.execute();
         scope.pages = count.pages();
     }
@@ -1167,7 +1167,7 @@ void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, cons
         if (attempt > 0)
             sink.restart();
         scope.pagesAsked = false;
-        Pass pass(compiled, scope, options, run, &sink);
+        Pass pass(compiled, scope, options, &sink);
         pass.execute();
         if (!scope.pagesAsked || scope.pages == pass.pages() || attempt == 3)
             break;

@@ -50,6 +50,21 @@ public:
     virtual void restart() = 0;
 };
 
+// Keeps the pages of runs in a document. The document takes its title and printer from the layout of its first
+// run; each further run is numbered on.
+class DocumentSink final : public PageSink {
+public:
+    explicit DocumentSink(Document& document);
+    void start(const Layout& layout) override;
+    void add(Page&& page) override;
+    void restart() override;
+
+private:
+    Document& document_;
+    std::size_t kept_; // the pages of the runs before
+    int run_;
+};
+
 // Counts the pages of a run without keeping them.
 class PageCounter final : public PageSink {
 public:
@@ -68,9 +83,8 @@ public:
 
     // Appends the pages of one run to `document`. The print cursor is left at its end.
     void run(const Layout& layout, const RunData& data, Document& document, const RunOptions& options = {});
-    // Hands the pages of one run to `sink`, those outside the options' page range left out. `run` numbers
-    // the run within its document.
-    void run(const Layout& layout, const RunData& data, PageSink& sink, const RunOptions& options = {}, int run = 0);
+    // Hands the pages of one run to `sink`, those outside the options' page range left out.
+    void run(const Layout& layout, const RunData& data, PageSink& sink, const RunOptions& options = {});
 
 private:
     Evaluator* evaluator_;
