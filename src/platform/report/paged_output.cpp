@@ -62,37 +62,54 @@ bool writableFile(const QString& path)
     return info.absoluteDir().exists() && (!info.exists() || info.isWritable());
 }
 
+// Paints pages one after the other on a paged device, each on paper of its own size.
+class PagePainter {
+public:
+    // False when the device cannot be opened.
+    bool begin(QPagedPaintDevice& device, const Page& first)
+    {
+        device_ = &device;
+        device.setPageLayout(pageLayout(first));
+        if (!painter_.begin(&device))
+            return false;
+        dotsPerMm_ = device.logicalDpiX() / 25.4;
+        return true;
+    }
+    void paint(const Page& page)
+    {
+        if (painted_) {
+            device_->setPageLayout(pageLayout(page));
+            device_->newPage();
+        }
+        painted_ = true;
+        paintPage(painter_, page, dotsPerMm_);
+    }
+    bool end() { return painter_.end(); }
+
+private:
+    QPagedPaintDevice* device_ = nullptr;
+    QPainter painter_;
+    double dotsPerMm_ = 0;
+    bool painted_ = false;
+};
+
 } // namespace
 
 bool paintDocument(QPagedPaintDevice& device, const Document& document, int copies)
 {
-    if (document.pages.empty())
+    PagePainter painter;
+    if (document.pages.empty() || !painter.begin(device, document.pages.front()))
         return false;
-    device.setPageLayout(pageLayout(document.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const double dotsPerMm = device.logicalDpiX() / 25.4;
-    bool firstPage = true;
-    for (int copy = 0; copy < std::max(1, copies); ++copy) {
-        for (const auto& page : document.pages) {
-            if (!firstPage) {
-                device.setPageLayout(pageLayout(page));
-                device.newPage();
-            }
-            firstPage = false;
-            paintPage(painter, page, dotsPerMm);
-        }
-    }
+    for (int copy = 0; copy < std::max(1, copies); ++copy)
+        for (const auto& page : document.pages)
+            painter.paint(page);
     return painter.end();
 }
 
 struct PdfOutput::Stream {
     explicit Stream(const QString& path) : writer(path) { }
     QPdfWriter writer;
-    QPainter painter;
-    double dotsPerMm = 0;
-    int pages = 0;
+    PagePainter painter;
 };
 
 PdfOutput::PdfOutput(QString path) : path_(std::move(path)) { }
@@ -116,18 +133,12 @@ void PdfOutput::paint(const Page& page)
         pdf.setResolution(1200);
         pdf.setTitle(title_);
         pdf.setCreator(QStringLiteral("Orvanda"));
-        pdf.setPageLayout(pageLayout(page));
-        if (!stream_->painter.begin(&pdf)) {
+        if (!stream_->painter.begin(pdf, page)) {
             stream_.reset();
             throw cannotWrite();
         }
-        stream_->dotsPerMm = pdf.logicalDpiX() / 25.4;
-    } else {
-        stream_->writer.setPageLayout(pageLayout(page));
-        stream_->writer.newPage();
     }
-    ++stream_->pages;
-    paintPage(stream_->painter, page, stream_->dotsPerMm);
+    stream_->painter.paint(page);
 }
 
 void PdfOutput::start(const Layout& layout)
