@@ -284,6 +284,7 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
     // A position on fewer segments than the order has (a seek) stands before every row that begins with it.
     const size_t n = std::min(segs.size(), from->key.size());
     const bool whole = n == segs.size();
+    const qint64 recno = std::min(from->recno, std::numeric_limits<qint64>::max() / 2);
     // Inside a run of rows that share a key, the rows of the position's own key come first, found by that key
     // and the record number: the engine walks rows of one key by their record number only with the key as an
     // equality (measured on SQLite: 1 ms a step through the 4,800 hours of one project as a row value with the
@@ -314,7 +315,7 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
             same.push_back(encodeSegment(i, from->key[i]));
         }
         sameWhere += forward ? QLatin1StringView(" AND rec_no > ?") : QLatin1StringView(" AND rec_no < ?");
-        same.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
+        same.emplace_back(recno);
         fetch(sameWhere, same);
         if (static_cast<int>(out.size()) >= limit)
             return done();
@@ -358,7 +359,7 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
     for (size_t i = 0; i < n; ++i)
         params.push_back(encodeSegment(i, from->key[i]));
     if (withRecno)
-        params.emplace_back(std::min(from->recno, std::numeric_limits<qint64>::max() / 2));
+        params.emplace_back(recno);
     fetch(where, params);
     return done();
 }
