@@ -152,8 +152,9 @@ qint64 addInventoryLine(data::DataSession& session, const QString& link, const I
                                       line.description, line.brand, line.quantity, line.price));
 }
 
-std::unique_ptr<data::Cursor> inventoryPrintRows(data::Database& db, const QString& link, bool byDescription,
-                                                 const QString& cursorName)
+namespace {
+
+Query inventoryPrintQuery(data::Database& db, const QString& link, bool byDescription)
 {
     Query q(db);
     auto l = q.from(f_ivdpx);
@@ -166,9 +167,21 @@ std::unique_ptr<data::Cursor> inventoryPrintRows(data::Database& db, const QStri
         q.orderBy(oms);
     else
         q.orderBy(l.col(f_ivdpx.ivd_art));
-    auto rows = q.run(cursorName);
-    rows->goTop();
-    return rows;
+    return q;
+}
+
+} // namespace
+
+std::unique_ptr<data::Cursor> inventoryPrintRows(data::Database& db, const QString& link, bool byDescription,
+                                                 const QString& cursorName)
+{
+    return inventoryPrintQuery(db, link, byDescription).run(cursorName);
+}
+
+std::unique_ptr<data::StreamCursor> inventoryPrintStream(data::Database& db, const QString& link, bool byDescription,
+                                                         const QString& cursorName)
+{
+    return inventoryPrintQuery(db, link, byDescription).stream(cursorName);
 }
 
 } // namespace orv::stock

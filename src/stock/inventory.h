@@ -4,8 +4,8 @@
 
 #include "documents/fields.h"
 #include "platform/base/decimal.h"
-#include "platform/data/cursor.h"
 #include "platform/data/session.h"
+#include "platform/data/stream.h"
 #include "routines/currency.h"
 
 #include <QDateTime>
@@ -56,5 +56,8 @@ qint64 addInventoryLine(data::DataSession& session, const QString& link, const I
 // `oms`, by group and article or by group and description.
 std::unique_ptr<data::Cursor> inventoryPrintRows(data::Database& db, const QString& link, bool byDescription,
                                                  const QString& cursorName = QStringLiteral("sqlInvent"));
+// The same rows read while the print walks them: a year-end count of every article is never held whole.
+std::unique_ptr<data::StreamCursor> inventoryPrintStream(data::Database& db, const QString& link, bool byDescription,
+                                                         const QString& cursorName = QStringLiteral("sqlInvent"));
 
 } // namespace orv::stock

@@ -163,8 +163,7 @@ bool InventoryPrint::ok()
         return false;
     values.insert(QStringLiteral("sel_invdat"), Value(sel[f.invdat]));
     const bool byDescription = Decimal(sel[f.volgorde]) == Decimal(2);
-    data::Cursor& rows
-        = session().addCursor(inventoryPrintRows(session().database(), sel[f.inventaris], byDescription));
+    data::Area& rows = session().addArea(inventoryPrintStream(session().database(), sel[f.inventaris], byDescription));
     const bool printed = printRun(rows);
     session().close(rows.alias());
     return printed;

@@ -326,11 +326,11 @@ CustomerSelection CustomerPrint::selection() const
     return s;
 }
 
-std::unique_ptr<data::Cursor> CustomerPrint::cursor()
+std::unique_ptr<data::Area> CustomerPrint::cursor()
 {
     if (lijst == 4)
         return mailingCursor(session::app().database(), selection(), afdkp, mailingon);
-    return customerListCursor(session::app().database(), selection(), volgorde, afdkp);
+    return customerListRows(session::app().database(), selection(), volgorde, afdkp);
 }
 
 bool CustomerPrint::printSheet()
@@ -407,7 +407,7 @@ bool CustomerPrint::ok()
         labels = lijst == 2;
         rapport = labels ? QStringLiteral("LBKlant") : QStringLiteral("klanten");
     }
-    data::Cursor& c = session().addCursor(cursor());
+    data::Area& c = session().addArea(cursor());
     c.goTop();
     const bool printed = listRun();
     session().close(QStringLiteral("sqlKlt"));

@@ -36,7 +36,7 @@ protected:
     bool init() override;
 
 private:
-    std::unique_ptr<data::Cursor> cursor();
+    std::unique_ptr<data::Area> cursor();
     bool printSheet();
 };
 

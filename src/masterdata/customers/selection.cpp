@@ -51,8 +51,11 @@ bool interestsChosen(const QString& flags)
     return flags.contains(QLatin1Char('1'));
 }
 
-std::unique_ptr<data::Cursor> customerListCursor(data::Database& db, const CustomerSelection& s, int order,
-                                                 bool perContact)
+namespace {
+
+// The query of the customer list: per contact the rows of a customer's contacts, which are then made into the
+// list's rows; otherwise the list's rows themselves.
+Query customerListQuery(data::Database& db, const CustomerSelection& s, int order, bool perContact)
 {
     Query q(db);
     auto k = q.from(klpx);
@@ -122,9 +125,25 @@ std::unique_ptr<data::Cursor> customerListCursor(data::Database& db, const Custo
     }
     // A customer's rows stay together, its contacts in their order.
     q.orderBy(k.col(klpx.kl_cod)).orderBy(c.col(f_kppx.kp_cod));
-    std::unique_ptr<data::Cursor> rows = q.run(QStringLiteral("sqlKlt"));
+    return q;
+}
+
+} // namespace
+
+std::unique_ptr<data::Area> customerListRows(data::Database& db, const CustomerSelection& s, int order, bool perContact)
+{
+    if (perContact)
+        return customerListCursor(db, s, order, perContact);
+    return customerListQuery(db, s, order, perContact).stream(QStringLiteral("sqlKlt"));
+}
+
+std::unique_ptr<data::Cursor> customerListCursor(data::Database& db, const CustomerSelection& s, int order,
+                                                 bool perContact)
+{
+    std::unique_ptr<data::Cursor> rows = customerListQuery(db, s, order, perContact).run(QStringLiteral("sqlKlt"));
     if (!perContact)
         return rows;
+    const bool interests = interestsChosen(s.intresses);
 
     // Per contact, the contact's form of address replaces the customer's.
     const data::TableDef& def = rows->table();

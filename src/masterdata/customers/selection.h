@@ -39,6 +39,9 @@ enum CustomerOrder { ByName = 1, ByCode, ByCountryAndPostcode, ByAgent, ByType, 
 // contact's on a contact row and the customer's otherwise.
 std::unique_ptr<data::Cursor> customerListCursor(data::Database& db, const CustomerSelection& selection, int order,
                                                  bool perContact);
+// The same rows for the print: per customer read while the print walks them, never held whole.
+std::unique_ptr<data::Area> customerListRows(data::Database& db, const CustomerSelection& selection, int order,
+                                             bool perContact);
 
 // The mailing file ("sqlKlt"). Per customer, by name: name, second name, address, phone, country name,
 // Dutch form of address and e-mail address (without "mailto:"), the customers with interests matching

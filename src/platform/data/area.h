@@ -139,6 +139,12 @@ public:
 
 protected:
     explicit Area(QString alias) : alias_(std::move(alias)) { }
+    // Binds another area to the exact and deleted settings this one follows.
+    void shareSettingsWith(Area& other) const
+    {
+        other.exact_ = exact_;
+        other.showDeleted_ = showDeleted_;
+    }
     virtual void restorePosition(qint64 recno, bool eof, bool bof) = 0;
 
 private:

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     [[nodiscard]] virtual qint64 changes() const = 0;
     // Ends the current run so that locks and cursors are released.
     virtual void finish() = 0;
+    // Moves past the rows still to come without handing them over, where the engine can do that without
+    // sending them: how many they were. Nullopt where it cannot (the rows are then to be stepped through).
+    virtual std::optional<qint64> passRest() { return std::nullopt; }
 };
 
 struct ColumnInfo {
@@ -95,6 +99,9 @@ public:
     [[nodiscard]] virtual Dialect dialect() const = 0;
     // Statements are prepared once and kept by the caller; the text uses "?" for parameters.
     virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
+    // A statement for a long result that is walked while other statements run on the connection: the engine
+    // hands its rows over a portion at a time instead of all at once. Its `finish` ends the walk.
+    virtual std::unique_ptr<Statement> prepareStream(const QString& sql) { return prepare(sql); }
     virtual void exec(const QString& sql) = 0;
     virtual void begin() = 0;
     virtual void commit() = 0;

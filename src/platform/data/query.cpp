@@ -385,18 +385,10 @@ std::vector<Query::Selected> Query::columns() const
     return sel;
 }
 
-QString Query::sql(std::vector<SqlValue>* outParams) const
+QString Query::fromWhere(std::vector<SqlValue>& params) const
 {
     if (tables_.empty() || tables_.front().kind != Joined::From)
         throw Error(ErrorKind::Invalid, "Query zonder hoofdtabel");
-    std::vector<SqlValue> params;
-    QStringList cols;
-    for (const auto& s : columns())
-        cols << colSql(s.col);
-    for (const auto& t : tables_)
-        cols << quoteIdentifier(t.ref.alias()) + QStringLiteral(".rec_no");
-    cols << quoteIdentifier(main().alias()) + QStringLiteral(".rec_deleted");
-
     QString from = quoteIdentifier(main().table().name()) + QLatin1Char(' ') + quoteIdentifier(main().alias());
     QStringList where;
     if (!showDeleted_)
@@ -412,9 +404,24 @@ QString Query::sql(std::vector<SqlValue>* outParams) const
     for (const auto& c : where_)
         if (!c.empty())
             where << render(*c.node(), params);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), from);
+    QString sql = QStringLiteral(" FROM ") + from;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+QString Query::sql(std::vector<SqlValue>* outParams) const
+{
+    if (tables_.empty() || tables_.front().kind != Joined::From)
+        throw Error(ErrorKind::Invalid, "Query zonder hoofdtabel");
+    std::vector<SqlValue> params;
+    QStringList cols;
+    for (const auto& s : columns())
+        cols << colSql(s.col);
+    for (const auto& t : tables_)
+        cols << quoteIdentifier(t.ref.alias()) + QStringLiteral(".rec_no");
+    cols << quoteIdentifier(main().alias()) + QStringLiteral(".rec_deleted");
+    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + fromWhere(params);
     QStringList order;
     for (const auto& [c, asc] : order_)
         // A row without a partner in an outer join sorts as SQLite sorts NULL: below every value.
@@ -438,7 +445,7 @@ Query& Query::limit(int n)
     return changed();
 }
 
-std::unique_ptr<Cursor> Query::run(const QString& cursorName)
+std::vector<SqlValue> Query::plan(const QString& cursorName)
 {
     std::vector<SqlValue> params;
     if (!plan_) {
@@ -473,50 +480,190 @@ std::unique_ptr<Cursor> Query::run(const QString& cursorName)
         });
         plan_->cursorName = cursorName;
     }
-    if (!plan_->statement || plan_->generation != db_->statementGeneration()) {
-        plan_->statement = &db_->statement(plan_->sql);
-        plan_->generation = db_->statementGeneration();
-    }
-    const std::vector<const FieldDef*>& sources = plan_->sources;
-    auto cursor = std::make_unique<Cursor>(plan_->definition, cursorName);
+    return params;
+}
 
-    Statement& st = *plan_->statement;
-    st.execute(params);
-    const int n = static_cast<int>(sources.size());
-    const CursorDef& cd = cursor->definition();
-    while (st.next()) {
+namespace {
+
+// The rows of a statement as the query's cursor holds them: the selected columns decoded, the record number
+// of each table, the deleted mark, and only the rows that the query's routines keep, up to its limit. Without
+// routines a row is decoded only when it is asked for.
+class ResultRows {
+public:
+    // `withDeleted`: the statement gives the deleted rows too.
+    ResultRows(Database& db, Statement& st, std::shared_ptr<const CursorDef> def, std::vector<const FieldDef*> sources,
+               size_t tables, std::vector<std::function<bool(const Record&)>> routines, int limit, bool withDeleted)
+        : db_(db), st_(st), def_(std::move(def)), sources_(std::move(sources)), tables_(tables),
+          routines_(std::move(routines)), limit_(limit), withDeleted_(withDeleted)
+    { }
+
+    // The statement was run again: its rows start anew.
+    void reset()
+    {
+        kept_ = 0;
+        made_.reset();
+    }
+    // As RowReader::passRest.
+    std::optional<qint64> passRest()
+    {
+        if (!routines_.empty() || limit_ > 0 || withDeleted_)
+            return std::nullopt;
+        made_.reset();
+        const auto passed = st_.passRest();
+        if (passed)
+            kept_ += static_cast<int>(*passed);
+        return passed;
+    }
+
+    // As RowReader.
+    bool step()
+    {
+        made_.reset();
+        while ((limit_ <= 0 || kept_ < limit_) && st_.next()) {
+            if (!routines_.empty()) {
+                Record r = decoded();
+                if (!std::all_of(routines_.begin(), routines_.end(), [&](const auto& keep) { return keep(r); }))
+                    continue;
+                made_ = std::move(r);
+            }
+            deleted_ = deletedMark();
+            ++kept_;
+            return true;
+        }
+        return false;
+    }
+    [[nodiscard]] qint64 recno() const { return kept_; }
+    [[nodiscard]] bool deleted() const { return deleted_; }
+    Record row()
+    {
+        Record r = made_ ? std::move(*made_) : decoded();
+        made_.reset();
+        r.setRecno(kept_);
+        return r;
+    }
+
+private:
+    [[nodiscard]] bool deletedMark() const
+    {
+        const SqlValue del = st_.column(static_cast<int>(sources_.size() + tables_));
+        return std::holds_alternative<qint64>(del)
+            ? std::get<qint64>(del) != 0
+            : (std::holds_alternative<QString>(del) && std::get<QString>(del) == QLatin1String("1"));
+    }
+
+    [[nodiscard]] Record decoded() const
+    {
         // The row is made from its decoded values, not filled into a blank one.
+        const int n = static_cast<int>(sources_.size());
         std::vector<Value> values;
-        values.reserve(static_cast<size_t>(cd.fieldCount()));
+        values.reserve(static_cast<size_t>(def_->fieldCount()));
         for (int i = 0; i < n; ++i)
-            values.push_back(storage::decode(db_->dialect(), *sources[static_cast<size_t>(i)], st.column(i)));
-        for (size_t k = 0; k < tables_.size(); ++k) {
-            SqlValue v = st.column(n + static_cast<int>(k));
+            values.push_back(storage::decode(db_.dialect(), *sources_[static_cast<size_t>(i)], st_.column(i)));
+        for (size_t k = 0; k < tables_; ++k) {
+            SqlValue v = st_.column(n + static_cast<int>(k));
             qint64 recno = std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
                 : std::holds_alternative<QString>(v)         ? std::get<QString>(v).toLongLong()
                                                              : 0;
             values.emplace_back(Decimal(static_cast<long long>(recno)));
         }
-        Record r(cd, std::move(values));
-        SqlValue del = st.column(n + static_cast<int>(tables_.size()));
-        r.setDeleted(std::holds_alternative<qint64>(del)
-                         ? std::get<qint64>(del) != 0
-                         : (std::holds_alternative<QString>(del) && std::get<QString>(del) == QLatin1String("1")));
-        bool keep = true;
-        for (const auto& routine : routines_)
-            if (!routine(r)) {
-                keep = false;
-                break;
-            }
-        if (keep) {
-            cursor->addRow(std::move(r));
-            if (limit_ > 0 && static_cast<int>(cursor->rows().size()) >= limit_)
-                break;
+        Record r(*def_, std::move(values));
+        r.setDeleted(deletedMark());
+        return r;
+    }
+
+    Database& db_;
+    Statement& st_;
+    std::shared_ptr<const CursorDef> def_;
+    std::vector<const FieldDef*> sources_;
+    size_t tables_;
+    std::vector<std::function<bool(const Record&)>> routines_;
+    int limit_;
+    bool withDeleted_;
+    int kept_ = 0;
+    bool deleted_ = false;
+    std::optional<Record> made_; // the row a routine needed made
+};
+
+// A run of the query on a statement of its own, walked while other statements run, and ended with the walk.
+class StreamedRows final : public RowReader {
+public:
+    StreamedRows(std::unique_ptr<Statement> st, std::vector<SqlValue> params, std::unique_ptr<ResultRows> rows)
+        : st_(std::move(st)), params_(std::move(params)), rows_(std::move(rows))
+    {
+        st_->execute(params_);
+    }
+    ~StreamedRows() override
+    {
+        try {
+            st_->finish();
+        } catch (...) { // a connection that is gone has ended the run itself
         }
     }
+    bool step() override { return rows_->step(); }
+    [[nodiscard]] qint64 recno() const override { return rows_->recno(); }
+    [[nodiscard]] bool deleted() const override { return rows_->deleted(); }
+    Record row() override { return rows_->row(); }
+    void rewind() override
+    {
+        st_->execute(params_);
+        rows_->reset();
+    }
+    std::optional<qint64> passRest() override { return rows_->passRest(); }
+
+private:
+    std::unique_ptr<Statement> st_;
+    std::vector<SqlValue> params_;
+    std::unique_ptr<ResultRows> rows_;
+};
+
+} // namespace
+
+std::unique_ptr<Cursor> Query::run(const QString& cursorName)
+{
+    const std::vector<SqlValue> params = plan(cursorName);
+    if (!plan_->statement || plan_->generation != db_->statementGeneration()) {
+        plan_->statement = &db_->statement(plan_->sql);
+        plan_->generation = db_->statementGeneration();
+    }
+    auto cursor = std::make_unique<Cursor>(plan_->definition, cursorName);
+    Statement& st = *plan_->statement;
+    st.execute(params);
+    ResultRows rows(*db_, st, plan_->definition, plan_->sources, tables_.size(), routines_, limit_, showDeleted_);
+    while (rows.step())
+        cursor->addRow(rows.row());
     st.finish();
     cursor->goTop();
     return cursor;
+}
+
+std::unique_ptr<StreamCursor> Query::stream(const QString& cursorName)
+{
+    const std::vector<SqlValue> params = plan(cursorName);
+    auto open = [db = db_, sql = plan_->sql, params, def = plan_->definition, sources = plan_->sources,
+                 tables = tables_.size(), routines = routines_, limit = limit_,
+                 withDeleted = showDeleted_]() -> std::unique_ptr<RowReader> {
+        auto st = db->connection().prepareStream(sql);
+        auto rows = std::make_unique<ResultRows>(*db, *st, def, sources, tables, routines, limit, withDeleted);
+        return std::make_unique<StreamedRows>(std::move(st), params, std::move(rows));
+    };
+    // The rows are counted by the database when each of them shows: no routine drops any, no deleted one is
+    // among them.
+    std::function<qint64()> count;
+    if (routines_.empty() && !showDeleted_) {
+        std::vector<SqlValue> countParams;
+        const QString countSql = QStringLiteral("SELECT count(*)") + fromWhere(countParams);
+        count = [db = db_, countSql, countParams, limit = limit_] {
+            Statement& st = db->statement(countSql);
+            st.execute(countParams);
+            const SqlValue v = st.next() ? st.column(0) : SqlValue();
+            st.finish();
+            const qint64 n = std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
+                : std::holds_alternative<QString>(v)           ? std::get<QString>(v).toLongLong()
+                                                               : 0;
+            return limit > 0 ? std::min<qint64>(n, limit) : n;
+        };
+    }
+    return std::make_unique<StreamCursor>(plan_->definition, cursorName, std::move(open), std::move(count));
 }
 
 // ---------------------------------------------------------------- View

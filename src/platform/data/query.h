@@ -9,8 +9,8 @@
 //     auto cursor = q.bind("van", QDate(2026, 1, 1)).run("lijst");
 #pragma once
 
-#include "platform/data/cursor.h"
 #include "platform/data/database.h"
+#include "platform/data/stream.h"
 
 #include <functional>
 #include <memory>
@@ -134,6 +134,9 @@ public:
     // only the parameters bound anew; changing the query (its tables, conditions, columns, order, limit)
     // makes them again, as does a change of structure in the database for the statement.
     std::unique_ptr<Cursor> run(const QString& cursorName);
+    // The query as a cursor that reads its rows while it is walked (see StreamCursor): for a print of more
+    // rows than are to be held. Each walk from the top runs the query again, on a statement of its own.
+    std::unique_ptr<StreamCursor> stream(const QString& cursorName);
     // The SQL text and parameters as they would run (for tests and diagnostics).
     QString sql(std::vector<SqlValue>* params = nullptr) const;
 
@@ -157,6 +160,10 @@ private:
     std::vector<SqlValue> parameters() const;
     SqlValue bound(const Col& c, const Value& v) const;
     [[nodiscard]] std::vector<Selected> columns() const;
+    // The FROM and WHERE clauses, their parameters added to `params`.
+    QString fromWhere(std::vector<SqlValue>& params) const;
+    // Makes the SQL and the cursor's definition when they are not made yet; the parameters to run them with.
+    std::vector<SqlValue> plan(const QString& cursorName);
     Query& changed()
     {
         plan_.reset();

@@ -49,10 +49,17 @@ WorkArea& DataSession::open(const TableDef& table, const QString& alias)
 Cursor& DataSession::addCursor(std::unique_ptr<Cursor> cursor)
 {
     Cursor& ref = *cursor;
-    const QString key = cursor->alias().toLower();
+    addArea(std::move(cursor));
+    return ref;
+}
+
+Area& DataSession::addArea(std::unique_ptr<Area> area)
+{
+    Area& ref = *area;
+    const QString key = area->alias().toLower();
     if (current_ && current_ == find(key))
         current_ = nullptr;
-    areas_[key] = std::move(cursor);
+    areas_[key] = std::move(area);
     current_ = &ref;
     return ref;
 }

@@ -51,6 +51,8 @@ public:
     WorkArea& open(const TableDef& table, const QString& alias);
     // Adds a cursor under its alias (replacing one of the same alias); the session owns it.
     Cursor& addCursor(std::unique_ptr<Cursor> cursor);
+    // Adds any area under its alias in the same way (a cursor that streams its rows).
+    Area& addArea(std::unique_ptr<Area> area);
     [[nodiscard]] Area* find(const QString& alias) const;
     [[nodiscard]] Area* current() const { return current_; }
     void close(const QString& alias);

@@ -138,6 +138,106 @@ TEST_P(QueryTest, RoutinesAsPredicates)
     EXPECT_EQ(c->value(QStringLiteral("nr")).text(), QStringLiteral("1"));
 }
 
+TEST_P(QueryTest, AStreamedQueryIsWalkedWithoutHoldingItsRowsAndHoldsThemWhenMoreIsAsked)
+{
+    // More rows than a server hands over at once, and one of them deleted.
+    {
+        std::vector<Record> rows;
+        for (int i = 100; i < 1400; ++i) {
+            Record r(order());
+            r.set(order().nr, QString::number(i));
+            r.set(order().klant, QStringLiteral("000010"));
+            r.set(order().bedrag, Decimal(i));
+            rows.push_back(std::move(r));
+        }
+        Transaction tx(*db);
+        db->insertRows(order(), rows);
+        tx.commit();
+    }
+    auto& o = session->select(order());
+    o.setOrder(order().byNr);
+    ASSERT_TRUE(o.seek(QStringLiteral("1000"), true));
+    db->setDeleted(order(), o.recno(), true);
+
+    Query q(*db);
+    auto t = q.from(order());
+    q.select(t.col(order().nr)).select(t.col(order().bedrag)).orderBy(t.col(order().nr));
+    q.where([](const Record& r) { return r.value(QStringLiteral("nr")).text() != u"3"; });
+    const auto rowsOf = [](Area& a, const std::function<void()>& inBetween = {}) {
+        QStringList rows;
+        for (a.goTop(); !a.eof(); a.skip()) {
+            rows << QString::number(a.recno()) + u':' + a.value(QStringLiteral("nr")).text();
+            if (rows.size() == 700 && inBetween)
+                inBetween();
+        }
+        return rows;
+    };
+    auto held = q.run(QStringLiteral("lijst"));
+    const QStringList expected = rowsOf(*held);
+    ASSERT_EQ(expected.size(), 1302);
+
+    auto s = q.stream(QStringLiteral("lijst"));
+    // Other statements run on the connection in the middle of a walk.
+    EXPECT_EQ(rowsOf(*s, [&] { EXPECT_EQ(q.run(QStringLiteral("other"))->count(), held->count()); }), expected);
+    EXPECT_EQ(rowsOf(*s), expected); // walked again
+    EXPECT_FALSE(s->held());
+    EXPECT_EQ(s->count(), held->count());
+    s->goBottom();
+    held->goBottom();
+    EXPECT_EQ(s->recno(), held->recno());
+    EXPECT_EQ(s->value(QStringLiteral("nr")).text(), held->value(QStringLiteral("nr")).text());
+    s->skip();
+    EXPECT_TRUE(s->eof());
+    ASSERT_TRUE(s->goTo(5));
+    EXPECT_EQ(s->value(QStringLiteral("nr")).text(), expected[4].section(u':', 1));
+    EXPECT_FALSE(s->goTo(99999));
+    EXPECT_EQ(s->recno(), 5); // stays where it was
+    EXPECT_FALSE(s->held());
+
+    // A step back, or an order of its own, reads the rows into memory and goes on from the same row.
+    s->skip(10);
+    const QString at = s->value(QStringLiteral("nr")).text();
+    s->skip(-1);
+    EXPECT_TRUE(s->held());
+    s->skip(1);
+    EXPECT_EQ(s->value(QStringLiteral("nr")).text(), at);
+    EXPECT_EQ(rowsOf(*s), expected);
+    s->goTop();
+    s->skip(10);
+    const AreaState state = s->state();
+    s->skip(3);
+    s->restore(state);
+    EXPECT_EQ(s->value(QStringLiteral("nr")).text(), expected[10].section(u':', 1));
+
+    // Without routines the database counts the rows, and the pointer goes to a row without reading the rows
+    // before it.
+    Query all(*db);
+    auto a = all.from(order());
+    all.select(a.col(order().nr)).orderBy(a.col(order().nr));
+    auto plain = all.stream(QStringLiteral("alle"));
+    const QStringList every = rowsOf(*all.run(QStringLiteral("alle")));
+    EXPECT_EQ(plain->count(), 1303);
+    plain->goBottom();
+    EXPECT_EQ(plain->recno(), 1303);
+    EXPECT_EQ(plain->value(QStringLiteral("nr")).text(), QStringLiteral("999"));
+    plain->skip();
+    EXPECT_TRUE(plain->eof());
+    ASSERT_TRUE(plain->goTo(700));
+    EXPECT_FALSE(plain->goTo(1304));
+    plain->skip(2);
+    EXPECT_EQ(plain->value(QStringLiteral("nr")).text(), every[701].section(u':', 1));
+    EXPECT_EQ(rowsOf(*plain), every);
+    EXPECT_EQ(rowsOf(*plain), every);
+    EXPECT_FALSE(plain->held());
+
+    // A walk left half way ends its run when it goes.
+    auto left = q.stream(QStringLiteral("lijst"));
+    left->goTop();
+    left->skip(10);
+    left.reset();
+    EXPECT_EQ(q.run(QStringLiteral("after"))->count(), held->count());
+}
+
 TEST_P(QueryTest, WorkingCopyViewOverAJoinWritesBackOnCommit)
 {
     Query q(*db);

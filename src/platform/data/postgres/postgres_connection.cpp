@@ -434,6 +434,51 @@ private:
     mutable int columns_ = -1;
 };
 
+// A long result read through a cursor of the server's, a portion at a time: the connection stays free for
+// other statements between portions. The cursor is held (WITH HOLD), so it outlives the transaction it was
+// opened in, and the server keeps its rows: run again with the same parameters, the walk goes back to the
+// first of them instead of running the query again. `finish` closes it.
+class PostgresStream final : public Statement {
+public:
+    PostgresStream(PostgresConnection& conn, QByteArray sql, int params, QByteArray name)
+        : conn_(&conn), sql_(std::move(sql)), params_(params), name_(std::move(name))
+    { }
+    ~PostgresStream() override;
+
+    void execute(const std::vector<SqlValue>& params) override;
+    bool next() override;
+    [[nodiscard]] int columnCount() const override { return result_ ? PQnfields(result_.get()) : 0; }
+    [[nodiscard]] SqlValue column(int i) const override
+    {
+        if (!result_ || row_ < 0 || row_ >= PQntuples(result_.get()) || i < 0 || i >= PQnfields(result_.get()))
+            return std::monostate {};
+        if (PQgetisnull(result_.get(), row_, i))
+            return std::monostate {};
+        return QString::fromUtf8(PQgetvalue(result_.get(), row_, i), PQgetlength(result_.get(), row_, i));
+    }
+    [[nodiscard]] QString columnName(int i) const override
+    {
+        if (!result_ || i < 0 || i >= PQnfields(result_.get()))
+            return {};
+        return QString::fromUtf8(PQfname(result_.get(), i));
+    }
+    [[nodiscard]] qint64 changes() const override { return 0; }
+    void finish() override;
+    std::optional<qint64> passRest() override;
+
+private:
+    static constexpr int portion = 1000; // rows a fetch brings
+    PostgresConnection* conn_;
+    QByteArray sql_;
+    int params_;
+    QByteArray name_;
+    bool open_ = false; // the server holds the cursor
+    bool last_ = false; // the portion in hand is the last
+    std::vector<SqlValue> opened_; // those the cursor was opened with
+    Result result_;
+    int row_ = -1;
+};
+
 class PostgresConnection final : public Connection {
     // A command held back, or a write with its parameters.
     struct Deferred {
@@ -477,6 +522,44 @@ public:
         prepareOn(*st, sql);
         return st;
     }
+
+    std::unique_ptr<Statement> prepareStream(const QString& sql) override
+    {
+        int count = 0;
+        QByteArray text = numberPlaceholders(sql, count).toUtf8();
+        return std::make_unique<PostgresStream>(*this, std::move(text), count,
+                                                QByteArray("orv_stream_") + QByteArray::number(++nextName_));
+    }
+
+    // Runs a text that cannot be prepared (a cursor's declaration, a fetch) with its parameters, behind what
+    // was held back for the transaction.
+    Result runText(const QByteArray& text, const std::vector<SqlValue>& params)
+    {
+        ++activity.statements;
+        ready();
+        if (writesDeferred())
+            sendDeferred();
+        const Bound bound(params);
+        const auto values = bound.values();
+        const auto lengths = bound.lengths();
+        const auto send = [&] {
+            return PQsendQueryParams(conn_, text.constData(), bound.count(), nullptr, values.data(), lengths.data(),
+                                     bound.formats.data(), 0);
+        };
+        traceStatement(text.constData());
+        ++activity.roundTrips;
+        const std::vector<Deferred> before = takeDeferred();
+        Result r;
+        size_t failedAt = 0;
+        if (before.empty())
+            r.reset(PQexecParams(conn_, text.constData(), bound.count(), nullptr, values.data(), lengths.data(),
+                                 bound.formats.data(), 0));
+        else
+            r = pipelined(before, send, &failedAt);
+        check(r.get(), QString::fromUtf8(failedAt < before.size() ? before[failedAt].text : text));
+        return r;
+    }
+    [[nodiscard]] bool usable() const { return alive(conn_); }
 
     void exec(const QString& sql) override
     {
@@ -1099,6 +1182,79 @@ int PostgresStatement::columnCount() const
     if (columns_ < 0)
         columns_ = conn_->describeColumns(*const_cast<PostgresStatement*>(this));
     return columns_;
+}
+
+PostgresStream::~PostgresStream()
+{
+    try {
+        finish();
+    } catch (const Error&) { // the cursor went with its connection
+    }
+}
+
+void PostgresStream::execute(const std::vector<SqlValue>& params)
+{
+    if (static_cast<int>(params.size()) != params_)
+        throw Error(ErrorKind::Internal,
+                    QStringLiteral("%1 parameters voor %2 plaatsen in %3")
+                        .arg(params.size())
+                        .arg(params_)
+                        .arg(QString::fromUtf8(sql_.left(200))));
+    result_.reset();
+    row_ = -1;
+    last_ = false;
+    if (open_ && params == opened_) {
+        conn_->runText("MOVE ABSOLUTE 0 IN " + name_, {});
+        return;
+    }
+    finish();
+    conn_->runText("DECLARE " + name_ + " SCROLL CURSOR WITH HOLD FOR " + sql_, params);
+    open_ = true;
+    opened_ = params;
+}
+
+bool PostgresStream::next()
+{
+    while (!result_ || row_ + 1 >= PQntuples(result_.get())) {
+        if (!open_ || last_) {
+            result_.reset();
+            row_ = -1;
+            return false;
+        }
+        result_ = conn_->runText("FETCH FORWARD " + QByteArray::number(portion) + " FROM " + name_, {});
+        row_ = -1;
+        last_ = PQntuples(result_.get()) < portion;
+    }
+    ++row_;
+    return true;
+}
+
+std::optional<qint64> PostgresStream::passRest()
+{
+    if (!open_)
+        return std::nullopt;
+    // The rows of the portion in hand, and those the server still holds.
+    qint64 n = result_ ? std::max(0, PQntuples(result_.get()) - row_ - 1) : 0;
+    result_.reset();
+    row_ = -1;
+    if (!last_) {
+        const Result moved = conn_->runText("MOVE FORWARD ALL IN " + name_, {});
+        const char* tuples = PQcmdTuples(moved.get());
+        n += tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
+    }
+    last_ = true;
+    return n;
+}
+
+void PostgresStream::finish()
+{
+    result_.reset();
+    row_ = -1;
+    if (!open_)
+        return;
+    open_ = false;
+    if (conn_->usable())
+        conn_->runText("CLOSE " + name_, {});
 }
 
 } // namespace
