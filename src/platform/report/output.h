@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -61,6 +62,7 @@ private:
 
     QString path_;
     QString title_;
+    std::optional<bool> embeds_; // whether the file's own writer embeds every font; unknown before a run
     std::unique_ptr<Stream> stream_;
 };
 
