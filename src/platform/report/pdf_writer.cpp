@@ -133,8 +133,8 @@ QByteArray deflated(const QByteArray& data)
     return out;
 }
 
-// The tables of TrueType outlines. A font program in the file keeps these and the hinting tables; the others
-// (names, layout features) are left out.
+// The tables of TrueType outlines: a font program in the file holds these alone, without names, layout
+// features or hinting.
 constexpr const char* neededTables[] = {"glyf", "head", "hhea", "hmtx", "loca", "maxp"};
 
 bool hasOutlineTables(const QRawFont& raw)
@@ -143,6 +143,37 @@ bool hasOutlineTables(const QRawFont& raw)
         return false;
     return std::all_of(std::begin(neededTables), std::end(neededTables),
                        [&](const char* tag) { return !raw.fontTable(tag).isEmpty(); });
+}
+
+// A glyph's outline without its hinting instructions: text in the file is scaled, never fitted to a grid.
+QByteArray withoutInstructions(const QByteArray& glyph)
+{
+    if (glyph.size() < 10)
+        return glyph;
+    const int contours = getS16(glyph, 0);
+    if (contours >= 0) {
+        const int at = 10 + 2 * contours;
+        if (at + 2 > glyph.size() || at + 2 + get16(glyph, at) > glyph.size())
+            return glyph;
+        QByteArray out = glyph.left(at);
+        append16(out, 0);
+        out.append(glyph.mid(at + 2 + get16(glyph, at)));
+        return out;
+    }
+    int at = 10, last = 10;
+    quint16 flags = 0;
+    do {
+        if (at + 4 > glyph.size())
+            return glyph;
+        last = at;
+        flags = get16(glyph, at);
+        at += 4 + ((flags & 0x1) ? 4 : 2) + ((flags & 0x8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+    } while (flags & 0x20);
+    if (at > glyph.size())
+        return glyph;
+    QByteArray out = glyph.left(at);
+    put16(out, last, flags & ~0x100);
+    return out;
 }
 
 // One font face as it is embedded: its tables, the glyphs used and the text they stand for.
@@ -154,11 +185,43 @@ struct FontFile {
     int glyphCount = 0;
     int metricCount = 0;
     bool longOffsets = false;
+    QHash<quint32, qint16> kerning; // by left and right glyph, in font units
     QHash<quint16, QString> text; // what each used glyph stands for
     std::set<quint16> used;
     int object = 0; // the font dictionary, written when the file is finished
     QByteArray name; // its resource name in the pages
     QByteArray baseName;
+
+    // The pairs of the kerning table Qt shapes text with, so that a line is as wide as the engine measured it.
+    void readKerning(const QByteArray& kern)
+    {
+        if (kern.size() < 4 || get16(kern, 0) != 0)
+            return;
+        int at = 4;
+        for (int table = get16(kern, 2); table > 0 && at + 14 <= kern.size(); --table) {
+            const quint16 coverage = get16(kern, at + 4);
+            const int pairs = get16(kern, at + 6);
+            const bool horizontalPairs = (coverage >> 8) == 0 && (coverage & 0x1) && !(coverage & 0x4);
+            if (horizontalPairs) {
+                for (int p = 0, pair = at + 14; p < pairs && pair + 6 <= kern.size(); ++p, pair += 6) {
+                    const quint32 key = get32(kern, pair);
+                    kerning[key]
+                        = static_cast<qint16>((coverage & 0x8 ? 0 : kerning.value(key)) + getS16(kern, pair + 4));
+                }
+                at += 14 + 6 * pairs;
+            } else {
+                at += get16(kern, at + 2);
+            }
+        }
+    }
+
+    // The kerning between two glyphs in thousandths of an em.
+    [[nodiscard]] double kern(quint16 left, quint16 right) const
+    {
+        if (kerning.isEmpty())
+            return 0;
+        return kerning.value((quint32(left) << 16) | right) * 1000.0 / unitsPerEm;
+    }
 
     // The advance of a glyph in thousandths of an em.
     [[nodiscard]] double advance(quint16 glyph) const
@@ -228,15 +291,22 @@ struct FontFile {
                 continue;
             const auto [from, to] = glyphRange(static_cast<quint16>(g));
             if (to > from && to <= static_cast<quint32>(glyf.size()))
-                newGlyf.append(glyf.constData() + from, to - from);
+                newGlyf.append(withoutInstructions(glyf.mid(from, to - from)));
             while (newGlyf.size() % 4)
                 newGlyf.append('\0');
         }
         append32(newLoca, static_cast<quint32>(newGlyf.size()));
         const int metrics = std::min(metricCount, count);
-        QByteArray newHmtx = hmtx.left(metrics * 4);
-        for (int g = metrics; g < count; ++g)
-            append16(newHmtx, get16(hmtx, metricCount * 4 + (g - metricCount) * 2));
+        // The metrics of the glyphs left out are zeros, which take next to no room once compressed.
+        QByteArray newHmtx(qsizetype(metrics) * 4 + qsizetype(count - metrics) * 2, '\0');
+        for (const quint16 g : keep) {
+            if (g >= count)
+                continue;
+            if (g < metrics)
+                newHmtx.replace(g * 4, 4, hmtx.constData() + g * 4, 4);
+            else
+                put16(newHmtx, metrics * 4 + (g - metrics) * 2, get16(hmtx, metricCount * 4 + (g - metricCount) * 2));
+        }
         QByteArray newHead = head, newHhea = hhea, newMaxp = maxp;
         put32(newHead, 8, 0);
         put16(newHead, 50, 1);
@@ -245,11 +315,6 @@ struct FontFile {
 
         std::map<QByteArray, QByteArray> tables {{"glyf", newGlyf}, {"head", newHead}, {"hhea", newHhea},
                                                  {"hmtx", newHmtx}, {"loca", newLoca}, {"maxp", newMaxp}};
-        for (const char* tag : {"cvt ", "fpgm", "prep"}) {
-            const QByteArray t = raw.fontTable(tag);
-            if (!t.isEmpty())
-                tables[tag] = t;
-        }
         const auto checksum = [](const QByteArray& data) {
             quint32 sum = 0;
             QByteArray padded = data;
@@ -297,6 +362,12 @@ struct Glyph {
     int font = 0;
     quint16 index = 0;
     double advance = 0; // thousandths of an em
+};
+
+// A glyph placed in a line: moved by the kerning with the glyph before it.
+struct Placed {
+    Glyph glyph;
+    double kern = 0; // thousandths of an em, negative to the left
 };
 
 // The font of a style: its face, its fallbacks for characters the face lacks, and what Qt would make up for
@@ -452,6 +523,7 @@ struct PdfWriter::Impl {
             f.glyphCount = get16(f.maxp, 4);
             f.metricCount = get16(f.hhea, 34);
             f.longOffsets = getS16(f.head, 50) == 1;
+            f.readKerning(found.fontTable("kern"));
             const int locaEntries = f.longOffsets ? f.loca.size() / 4 : f.loca.size() / 2;
             f.embedded = f.head.size() >= 54 && f.hhea.size() >= 36 && f.metricCount > 0
                 && f.hmtx.size() >= f.metricCount * 4 && locaEntries >= f.glyphCount + 1;
@@ -565,19 +637,20 @@ struct PdfWriter::Impl {
     void text(const TextItem& item)
     {
         Face& face = faceFor(item.style);
-        std::vector<Glyph> glyphs;
+        std::vector<Placed> glyphs;
         glyphs.reserve(static_cast<size_t>(item.text.size()));
-        double width = 0, trailing = 0;
+        double width = 0, trailing = 0; // thousandths of an em
         for (const char32_t c : item.text.toUcs4()) {
-            const Glyph g = glyph(face, c);
-            glyphs.push_back(g);
-            width += g.advance;
-            trailing = c == u' ' ? trailing + g.advance : 0;
+            Placed p {glyph(face, c)};
+            if (!glyphs.empty() && glyphs.back().glyph.font == p.glyph.font)
+                p.kern = fonts[p.glyph.font].kern(glyphs.back().glyph.index, p.glyph.index);
+            width += p.kern + p.glyph.advance;
+            trailing = c == u' ' ? trailing + p.kern + p.glyph.advance : 0;
+            glyphs.push_back(p);
         }
         if (glyphs.empty())
             return;
-        const double scale = item.style.points / 1000;
-        const double drawn = width * scale / ptPerMm; // mm
+        const double scale = item.style.points / 1000; // points a thousandth of an em
         // Spaces at the end of a line take no part in its alignment.
         const double aligned = (width - trailing) * scale / ptPerMm;
         double left = item.box.left();
@@ -585,9 +658,15 @@ struct PdfWriter::Impl {
             left = item.box.right() - aligned;
         else if (item.style.align == Align::Center)
             left = item.box.left() + (item.box.width() - aligned) / 2;
+        // The baseline lies an ascent below the top, the largest of the faces the line is drawn in.
         const QFontMetricsF& metrics = fontMetrics(item.style);
         const double dotsPerMm = 1200 / 25.4;
-        const double baseline = item.box.top() + metrics.ascent() / dotsPerMm;
+        double ascent = metrics.ascent() / dotsPerMm;
+        for (const Placed& p : glyphs)
+            if (p.glyph.font != face.file)
+                ascent = std::max(
+                    ascent, fonts[p.glyph.font].raw.ascent() * scale * 1000 / fonts[p.glyph.font].unitsPerEm / ptPerMm);
+        const double baseline = item.box.top() + ascent;
         const QPointF origin = at(left, baseline);
         setFill(item.style.colour);
         const double slant = face.slanted ? 0.2 : 0;
@@ -597,18 +676,18 @@ struct PdfWriter::Impl {
 
         double x = origin.x();
         for (size_t from = 0; from < glyphs.size();) {
+            const int font = glyphs[from].glyph.font;
+            FontFile& f = fonts[font];
             size_t to = from;
-            double runWidth = 0;
-            while (to < glyphs.size() && glyphs[to].font == glyphs[from].font)
-                runWidth += glyphs[to++].advance;
-            FontFile& f = fonts[glyphs[from].font];
+            while (to < glyphs.size() && glyphs[to].glyph.font == font)
+                ++to;
             if (f.embedded) {
                 content.append("BT\n");
-                if (state.font != glyphs[from].font || state.size != item.style.points) {
+                if (state.font != font || state.size != item.style.points) {
                     content.append('/' + f.name + ' ');
                     number(content, item.style.points);
                     content.append(" Tf\n");
-                    state.font = glyphs[from].font;
+                    state.font = font;
                     state.size = item.style.points;
                 }
                 if (state.render != render) {
@@ -616,21 +695,27 @@ struct PdfWriter::Impl {
                     state.render = render;
                 }
                 numbers(content, {1, 0, slant, 1, x, origin.y()});
-                content.append("Tm\n<");
+                content.append("Tm\n[<");
                 for (size_t i = from; i < to; ++i) {
-                    hex16(content, glyphs[i].index);
-                    f.used.insert(glyphs[i].index);
+                    if (i > from && glyphs[i].kern != 0) {
+                        content.append("> ");
+                        number(content, -glyphs[i].kern);
+                        content.append(" <");
+                    }
+                    hex16(content, glyphs[i].glyph.index);
+                    f.used.insert(glyphs[i].glyph.index);
+                    x += (glyphs[i].kern + glyphs[i].glyph.advance) * scale;
                 }
-                content.append("> Tj\nET\n");
-                pageFonts.insert(glyphs[from].font);
+                content.append(">] TJ\nET\n");
+                pageFonts.insert(font);
             } else {
                 // A face that cannot be embedded: its glyphs as filled outlines.
                 const double unit = item.style.points / f.unitsPerEm;
-                double gx = x;
                 for (size_t i = from; i < to; ++i) {
-                    const QPainterPath path = f.raw.pathForGlyph(glyphs[i].index);
+                    x += glyphs[i].kern * scale;
+                    const QPainterPath path = f.raw.pathForGlyph(glyphs[i].glyph.index);
                     const auto point = [&](const QPainterPath::Element& el) {
-                        numbers(content, {gx + (el.x - slant * el.y) * unit, origin.y() - el.y * unit});
+                        numbers(content, {x + (el.x - slant * el.y) * unit, origin.y() - el.y * unit});
                     };
                     for (int e = 0; e < path.elementCount(); ++e) {
                         const QPainterPath::Element& el = path.elementAt(e);
@@ -646,17 +731,16 @@ struct PdfWriter::Impl {
                     }
                     if (path.elementCount() > 0)
                         content.append(face.boldStroke ? "B\n" : "f\n");
-                    gx += glyphs[i].advance * scale;
+                    x += glyphs[i].glyph.advance * scale;
                 }
             }
-            x += runWidth * scale;
             from = to;
         }
         if (item.style.underline) {
             const double thickness = std::max(metrics.lineWidth() / dotsPerMm, 0.05);
             const double below = metrics.underlinePos() / dotsPerMm;
             const QPointF a = at(left, baseline + below + thickness);
-            numbers(content, {a.x(), a.y(), drawn * ptPerMm, thickness * ptPerMm});
+            numbers(content, {a.x(), a.y(), width * scale, thickness * ptPerMm});
             content.append("re f\n");
         }
     }
