@@ -185,6 +185,7 @@ struct FontFile {
     int glyphCount = 0;
     int metricCount = 0;
     bool longOffsets = false;
+    bool bold = false, italic = false; // the face's own weight and slant
     QHash<quint32, qint16> kerning; // by left and right glyph, in font units
     QHash<quint16, QString> text; // what each used glyph stands for
     std::set<quint16> used;
@@ -370,13 +371,10 @@ struct Placed {
     double kern = 0; // thousandths of an em, negative to the left
 };
 
-// The font of a style: its face, its fallbacks for characters the face lacks, and what Qt would make up for
-// a weight or slant the family does not have.
+// The font of a style: its face and its fallbacks for characters the face lacks.
 struct Face {
     QFont font;
     int file = 0;
-    bool boldStroke = false;
-    bool slanted = false;
     QHash<char32_t, Glyph> glyphs;
 };
 
@@ -502,8 +500,9 @@ struct PdfWriter::Impl {
 
     int fileFor(const QRawFont& found)
     {
-        const QString key = found.familyName() + u'|' + found.styleName() + u'|' + QString::number(found.weight())
-            + u'|' + QString::number(int(found.style()));
+        // A face Qt gives for several styles (making their weight or slant up) is embedded once.
+        const QString key = found.familyName() + u'|' + found.styleName() + u'|'
+            + QString::fromLatin1(found.fontTable("head").toHex());
         if (const auto it = fontIndex.constFind(key); it != fontIndex.constEnd())
             return *it;
         FontFile f;
@@ -528,6 +527,12 @@ struct PdfWriter::Impl {
             f.embedded = f.head.size() >= 54 && f.hhea.size() >= 36 && f.metricCount > 0
                 && f.hmtx.size() >= f.metricCount * 4 && locaEntries >= f.glyphCount + 1;
         }
+        // What the face is drawn as, by its own tables: Qt makes up a weight or slant a family has no face
+        // for, and so does the file.
+        const QByteArray head = found.fontTable("head"), os2 = found.fontTable("OS/2");
+        const quint16 macStyle = get16(head, 44);
+        f.bold = (macStyle & 0x1) || get16(os2, 4) >= 600;
+        f.italic = (macStyle & 0x2) || (get16(os2, 62) & 0x1) || get32(found.fontTable("post"), 4) != 0;
         const int index = static_cast<int>(fonts.size());
         f.name = "F" + QByteArray::number(index + 1);
         QByteArray base;
@@ -558,11 +563,7 @@ struct PdfWriter::Impl {
             Style plain = style;
             plain.underline = false;
             face.font = fontFor(plain);
-            const QRawFont raw = QRawFont::fromFont(face.font);
-            face.file = fileFor(raw);
-            // Qt makes a weight or slant up when the family has no face with it; so does the file.
-            face.boldStroke = style.bold && raw.weight() < QFont::DemiBold;
-            face.slanted = style.italic && raw.style() == QFont::StyleNormal;
+            face.file = fileFor(QRawFont::fromFont(face.font));
             it = faces.emplace(key, std::move(face)).first;
         }
         lastFace = &it->second;
@@ -669,10 +670,6 @@ struct PdfWriter::Impl {
         const double baseline = item.box.top() + ascent;
         const QPointF origin = at(left, baseline);
         setFill(item.style.colour);
-        const double slant = face.slanted ? 0.2 : 0;
-        const int render = face.boldStroke ? 2 : 0;
-        if (face.boldStroke)
-            setStroke(item.style.colour, item.style.points / 30, 0, 0);
 
         double x = origin.x();
         for (size_t from = 0; from < glyphs.size();) {
@@ -681,6 +678,12 @@ struct PdfWriter::Impl {
             size_t to = from;
             while (to < glyphs.size() && glyphs[to].glyph.font == font)
                 ++to;
+            // A weight the face lacks as a stroke around its outlines, a slant as a skew.
+            const bool stroked = item.style.bold && !f.bold;
+            const double slant = item.style.italic && !f.italic ? 0.2 : 0;
+            if (stroked)
+                setStroke(item.style.colour, item.style.points / 30, 0, 1);
+            const int render = stroked ? 2 : 0;
             if (f.embedded) {
                 content.append("BT\n");
                 if (state.font != font || state.size != item.style.points) {
@@ -730,7 +733,7 @@ struct PdfWriter::Impl {
                         }
                     }
                     if (path.elementCount() > 0)
-                        content.append(face.boldStroke ? "B\n" : "f\n");
+                        content.append(stroked ? "B\n" : "f\n");
                     x += glyphs[i].glyph.advance * scale;
                 }
             }
@@ -808,12 +811,13 @@ struct PdfWriter::Impl {
         if (b.bars.empty())
             return;
         setFill(Qt::black);
+        // Each bar filled on its own: a viewer fits a lone rectangle to its pixels, so no bar turns grey at
+        // its edges.
         for (const QRectF& bar : b.bars) {
             const QPointF p = at(bar.left(), bar.bottom());
             numbers(content, {p.x(), p.y(), bar.width() * ptPerMm, bar.height() * ptPerMm});
-            content.append("re\n");
+            content.append("re f\n");
         }
-        content.append("f\n");
     }
 
     // An image XObject of the pixels, with their transparency as a soft mask.
