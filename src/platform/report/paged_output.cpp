@@ -163,7 +163,6 @@ void PdfOutput::paint(const Page& page)
             stream_->own = std::make_unique<PdfWriter>(path_);
             if (!stream_->own->open(title_, QStringLiteral("Orvanda"))) {
                 stream_.reset();
-                QFile::remove(path_);
                 throw cannotWrite();
             }
         } else {

@@ -641,8 +641,10 @@ struct PdfWriter::Impl {
         std::vector<Placed> glyphs;
         glyphs.reserve(static_cast<size_t>(item.text.size()));
         double width = 0, trailing = 0; // thousandths of an em
+        bool lacking = false; // a character no font has a glyph for
         for (const char32_t c : item.text.toUcs4()) {
             Placed p {glyph(face, c)};
+            lacking = lacking || (p.glyph.index == 0 && c > u' ');
             if (!glyphs.empty() && glyphs.back().glyph.font == p.glyph.font)
                 p.kern = fonts[p.glyph.font].kern(glyphs.back().glyph.index, p.glyph.index);
             width += p.kern + p.glyph.advance;
@@ -670,6 +672,9 @@ struct PdfWriter::Impl {
         const double baseline = item.box.top() + ascent;
         const QPointF origin = at(left, baseline);
         setFill(item.style.colour);
+        // Where a character shows as the box of a missing glyph, the line keeps its text for search and copy.
+        if (lacking)
+            content.append("/Span << /ActualText " + textString(item.text) + " >> BDC\n");
 
         double x = origin.x();
         for (size_t from = 0; from < glyphs.size();) {
@@ -739,6 +744,8 @@ struct PdfWriter::Impl {
             }
             from = to;
         }
+        if (lacking)
+            content.append("EMC\n");
         if (item.style.underline) {
             const double thickness = std::max(metrics.lineWidth() / dotsPerMm, 0.05);
             const double below = metrics.underlinePos() / dotsPerMm;

@@ -173,6 +173,15 @@ TEST(PdfWriter, APictureShownOnManyPagesIsStoredOnce)
     EXPECT_EQ(objects["smask"].size(), 1);
 }
 
+TEST(PdfWriter, ACharacterNoFontHasKeepsItsPlaceInTheText)
+{
+    const QString line = QStringLiteral("Code \U0010FFFD hier");
+    Page page;
+    page.items.emplace_back(text({20, 20, 100, 5}, line));
+    const QString pdf = writePdf("missing", {page});
+    EXPECT_EQ(run("pdftotext", {pdf, "-"}).trimmed(), line);
+}
+
 TEST(PdfWriter, ACharacterTheFaceLacksIsDrawnInAnotherFont)
 {
     // A character DejaVu Sans has no glyph for, where the machine has a font that has one.
