@@ -3,6 +3,7 @@
 #include "platform/report/paint.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -527,12 +528,17 @@ struct PdfWriter::Impl {
             f.embedded = f.head.size() >= 54 && f.hhea.size() >= 36 && f.metricCount > 0
                 && f.hmtx.size() >= f.metricCount * 4 && locaEntries >= f.glyphCount + 1;
         }
-        // What the face is drawn as, by its own tables: Qt makes up a weight or slant a family has no face
-        // for, and so does the file.
+        // What the face is drawn as, by its own tables, or, for a face without them, by the font database: Qt
+        // makes up a weight or slant a family has no face for, and so does the file.
         const QByteArray head = found.fontTable("head"), os2 = found.fontTable("OS/2");
-        const quint16 macStyle = get16(head, 44);
-        f.bold = (macStyle & 0x1) || get16(os2, 4) >= 600;
-        f.italic = (macStyle & 0x2) || (get16(os2, 62) & 0x1) || get32(found.fontTable("post"), 4) != 0;
+        if (os2.size() >= 64) {
+            const quint16 macStyle = get16(head, 44);
+            f.bold = (macStyle & 0x1) || get16(os2, 4) >= 600;
+            f.italic = (macStyle & 0x2) || (get16(os2, 62) & 0x1) || get32(found.fontTable("post"), 4) != 0;
+        } else {
+            f.bold = QFontDatabase::weight(found.familyName(), found.styleName()) >= QFont::DemiBold;
+            f.italic = QFontDatabase::italic(found.familyName(), found.styleName());
+        }
         const int index = static_cast<int>(fonts.size());
         f.name = "F" + QByteArray::number(index + 1);
         QByteArray base;
@@ -641,10 +647,10 @@ struct PdfWriter::Impl {
         std::vector<Placed> glyphs;
         glyphs.reserve(static_cast<size_t>(item.text.size()));
         double width = 0, trailing = 0; // thousandths of an em
-        bool lacking = false; // a character no font has a glyph for
+        bool lacking = false; // a character no font has a glyph for, or one drawn as outlines
         for (const char32_t c : item.text.toUcs4()) {
             Placed p {glyph(face, c)};
-            lacking = lacking || (p.glyph.index == 0 && c > u' ');
+            lacking = lacking || (p.glyph.index == 0 && c > u' ') || !fonts[p.glyph.font].embedded;
             if (!glyphs.empty() && glyphs.back().glyph.font == p.glyph.font)
                 p.kern = fonts[p.glyph.font].kern(glyphs.back().glyph.index, p.glyph.index);
             width += p.kern + p.glyph.advance;
@@ -672,11 +678,13 @@ struct PdfWriter::Impl {
         const double baseline = item.box.top() + ascent;
         const QPointF origin = at(left, baseline);
         setFill(item.style.colour);
-        // Where a character shows as the box of a missing glyph, the line keeps its text for search and copy.
+        // Where a character shows as the box of a missing glyph or as outlines, the line keeps its text for
+        // search and copy.
         if (lacking)
             content.append("/Span << /ActualText " + textString(item.text) + " >> BDC\n");
 
         double x = origin.x();
+        bool outlined = false;
         for (size_t from = 0; from < glyphs.size();) {
             const int font = glyphs[from].glyph.font;
             FontFile& f = fonts[font];
@@ -718,6 +726,7 @@ struct PdfWriter::Impl {
                 pageFonts.insert(font);
             } else {
                 // A face that cannot be embedded: its glyphs as filled outlines.
+                outlined = true;
                 const double unit = item.style.points / f.unitsPerEm;
                 for (size_t i = from; i < to; ++i) {
                     x += glyphs[i].kern * scale;
@@ -744,6 +753,8 @@ struct PdfWriter::Impl {
             }
             from = to;
         }
+        if (outlined)
+            invisibleText(item.text, origin, width * scale, item.style.points);
         if (lacking)
             content.append("EMC\n");
         if (item.style.underline) {
@@ -753,6 +764,41 @@ struct PdfWriter::Impl {
             numbers(content, {a.x(), a.y(), width * scale, thickness * ptPerMm});
             content.append("re f\n");
         }
+    }
+
+    // Text drawn as outlines is found and copied through the same words in the default face, laid invisibly
+    // over them and stretched to their width.
+    void invisibleText(const QString& text, QPointF origin, double width, double points)
+    {
+        Style plain;
+        plain.points = points;
+        Face& face = faceFor(plain);
+        FontFile& f = fonts[face.file];
+        if (!f.embedded)
+            return;
+        QByteArray codes;
+        double advance = 0;
+        for (const char32_t c : text.toUcs4()) {
+            const Glyph g = glyph(face, c);
+            if (g.font != face.file || g.index == 0)
+                continue;
+            hex16(codes, g.index);
+            f.used.insert(g.index);
+            advance += g.advance;
+        }
+        if (codes.isEmpty() || advance <= 0 || width <= 0)
+            return;
+        content.append("BT\n/" + f.name + ' ');
+        number(content, points);
+        content.append(" Tf\n3 Tr\n");
+        state.font = face.file;
+        state.size = points;
+        state.render = 3;
+        number(content, 100 * width / (advance * points / 1000));
+        content.append(" Tz\n");
+        numbers(content, {1, 0, 0, 1, origin.x(), origin.y()});
+        content.append("Tm\n<" + codes + "> Tj\n100 Tz\nET\n");
+        pageFonts.insert(face.file);
     }
 
     void line(const LineItem& l)

@@ -216,7 +216,7 @@ TEST(PdfWriter, AFontWithoutTrueTypeOutlinesIsLeftToQt)
     EXPECT_EQ(run("pdftotext", {pdf, "-"}).trimmed(), "Andere letters");
 
     // A page that comes later in such a font, after the file was started with embeddable ones, still shows
-    // its text, as outlines.
+    // its text, as outlines that keep the text they stand for.
     const QString streamed = tempPath("outlines.pdf");
     {
         PdfOutput out(streamed);
@@ -230,6 +230,7 @@ TEST(PdfWriter, AFontWithoutTrueTypeOutlinesIsLeftToQt)
         out.add(std::move(second));
         ASSERT_TRUE(out.finish()) << out.errorText().toStdString();
     }
+    EXPECT_EQ(run("pdftotext", {"-f", "2", "-l", "2", streamed, "-"}).trimmed(), "IIIIIIII");
     const QString prefix = tempPath("outlines");
     ASSERT_TRUE(runs("pdftoppm", {"-r", "50", "-gray", "-f", "2", "-l", "2", "-png", "-singlefile", streamed, prefix}));
     const QImage rendered(prefix + ".png");
