@@ -62,7 +62,7 @@ private:
 
     QString path_;
     QString title_;
-    std::optional<bool> embeds_; // whether the file's own writer embeds every font; unknown before a run
+    std::optional<bool> embeds_; // whether PdfWriter embeds every font of the run; unknown before it
     std::unique_ptr<Stream> stream_;
 };
 

@@ -129,11 +129,11 @@ std::vector<const Style*> textStyles(const Page& page, std::vector<const Style*>
 } // namespace
 
 // A file is written by PdfWriter, which embeds subsets of TrueType fonts, or, where a font has no TrueType
-// outlines, painted on Qt's PDF writer, which embeds any font. Which one is settled before the
-// first page: from every style of the layout when a run starts, from all pages of a whole document, and from
-// the first page only when pages come without a layout. A later page in a font the own writer cannot embed
-// (a style set while the run goes) still shows its text, drawn as outlines, so a file never changes writers
-// halfway.
+// outlines, painted on Qt's PDF writer, which embeds any font. Which one is settled before the first page:
+// from every style of the layout when a run starts, from all pages of a whole document, and from the first
+// page only when pages come without a layout. A later page in a font PdfWriter cannot embed (a style set
+// while the run goes) still shows its text, drawn as outlines with the words laid invisibly over them, so a
+// file never changes writers halfway.
 struct PdfOutput::Stream {
     std::unique_ptr<PdfWriter> own;
     std::unique_ptr<QPdfWriter> qt;

@@ -214,6 +214,9 @@ TEST(PdfWriter, AFontWithoutTrueTypeOutlinesIsLeftToQt)
     page.items.emplace_back(text({20, 20, 100, 5}, QStringLiteral("Andere letters"), cff));
     const QString pdf = writePdf("otherfont", {page});
     EXPECT_EQ(run("pdftotext", {pdf, "-"}).trimmed(), "Andere letters");
+    // Qt's writer embeds the face whole, where the own writer names its subsets with a tag.
+    const QString fonts = run("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains(QRegularExpression("\nNimbusSans\\S* "))) << fonts.toStdString();
 
     // A page that comes later in such a font, after the file was started with embeddable ones, still shows
     // its text, as outlines that keep the text they stand for.
