@@ -96,6 +96,7 @@ TEST(PdfWriter, TextStandsInItsBoxAsItsStyleAndAlignmentPutIt)
         {"Rechts", {20, 30, 80, 5}, style(Align::Right, 9, true)},
         {"Midden", {20, 40, 80, 5}, style(Align::Center, 14, false, true)},
         {"Groot", {100, 60, 60, 10}, style(Align::Right, 24, true, true)},
+        {"AVATAR", {20, 80, 120, 10}, style(Align::Left, 24)}, // kerned pairs
     };
     Page page;
     for (const auto& c : cases)
@@ -120,6 +121,8 @@ TEST(PdfWriter, TextStandsInItsBoxAsItsStyleAndAlignmentPutIt)
             EXPECT_NEAR(w.center().x(), c.box.center().x(), tolerance) << c.text;
             break;
         }
+        // As wide as the engine measured it when it laid the line out.
+        EXPECT_NEAR(w.width(), textWidth(c.style, QString::fromLatin1(c.text)), 0.01 * w.width()) << c.text;
         // The text hangs from the box's top: its word box starts there and is about as high as the font.
         EXPECT_NEAR(w.top(), c.box.top(), 0.25 * c.style.points / ptPerMm) << c.text;
         EXPECT_NEAR(w.height(), c.style.points / ptPerMm, 0.4 * c.style.points / ptPerMm) << c.text;
@@ -127,7 +130,7 @@ TEST(PdfWriter, TextStandsInItsBoxAsItsStyleAndAlignmentPutIt)
     // Every face is a TrueType subset embedded with its Unicode map.
     const QString fonts = run("pdffonts", {pdf});
     const auto rows = fonts.split(u'\n', Qt::SkipEmptyParts).mid(2);
-    EXPECT_EQ(rows.size(), 4) << fonts.toStdString();
+    EXPECT_EQ(rows.size(), 4) << fonts.toStdString(); // regular, bold, italic, bold italic
     for (const QString& row : rows)
         EXPECT_TRUE(
             row.contains(QRegularExpression(R"(^[A-Z]{6}\+DejaVuSans\S* +CID TrueType +Identity-H +yes +yes +yes)")))
