@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -61,6 +62,7 @@ private:
 
     QString path_;
     QString title_;
+    std::optional<bool> embeds_; // whether PdfWriter embeds every font of the run; unknown before it
     std::unique_ptr<Stream> stream_;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/base/error.h"
 #include "platform/report/output.h"
 #include "platform/report/paint.h"
+#include "platform/report/pdf_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,9 +107,36 @@ bool paintDocument(QPagedPaintDevice& device, const Document& document, int copi
     return painter.end();
 }
 
+namespace {
+
+// Whether the file's own writer embeds the fonts of all these styles.
+template <typename Styles> bool embedsAll(const Styles& styles)
+{
+    return std::all_of(styles.begin(), styles.end(), [](const Style* s) { return PdfWriter::embeds(*s); });
+}
+
+std::vector<const Style*> textStyles(const Page& page, std::vector<const Style*> styles = {})
+{
+    for (const auto& item : page.items)
+        if (const auto* t = std::get_if<TextItem>(&item))
+            if (std::none_of(styles.begin(), styles.end(), [&](const Style* s) {
+                    return s->family == t->style.family && s->bold == t->style.bold && s->italic == t->style.italic;
+                }))
+                styles.push_back(&t->style);
+    return styles;
+}
+
+} // namespace
+
+// A file is written by PdfWriter, which embeds subsets of TrueType fonts, or, where a font has no TrueType
+// outlines, painted on Qt's PDF writer, which embeds any font. Which one is settled before the first page:
+// from every style of the layout when a run starts, from all pages of a whole document, and from the first
+// page only when pages come without a layout. A later page in a font PdfWriter cannot embed (a style set
+// while the run goes) still shows its text, drawn as outlines with the words laid invisibly over them, so a
+// file never changes writers halfway.
 struct PdfOutput::Stream {
-    explicit Stream(const QString& path) : writer(path) { }
-    QPdfWriter writer;
+    std::unique_ptr<PdfWriter> own;
+    std::unique_ptr<QPdfWriter> qt;
     PagePainter painter;
 };
 
@@ -128,23 +156,44 @@ void PdfOutput::paint(const Page& page)
     if (!stream_) {
         if (!writableFile(path_))
             throw cannotWrite();
-        stream_ = std::make_unique<Stream>(path_);
-        QPdfWriter& pdf = stream_->writer;
-        pdf.setResolution(1200);
-        pdf.setTitle(title_);
-        pdf.setCreator(QStringLiteral("Orvanda"));
-        if (!stream_->painter.begin(pdf, page)) {
-            stream_.reset();
-            throw cannotWrite();
+        if (!embeds_)
+            embeds_ = embedsAll(textStyles(page));
+        stream_ = std::make_unique<Stream>();
+        if (*embeds_) {
+            stream_->own = std::make_unique<PdfWriter>(path_);
+            if (!stream_->own->open(title_, QStringLiteral("Orvanda"))) {
+                stream_.reset();
+                throw cannotWrite();
+            }
+        } else {
+            stream_->qt = std::make_unique<QPdfWriter>(path_);
+            QPdfWriter& pdf = *stream_->qt;
+            pdf.setResolution(1200);
+            pdf.setTitle(title_);
+            pdf.setCreator(QStringLiteral("Orvanda"));
+            if (!stream_->painter.begin(pdf, page)) {
+                stream_.reset();
+                throw cannotWrite();
+            }
         }
     }
-    stream_->painter.paint(page);
+    if (stream_->own)
+        stream_->own->add(page);
+    else
+        stream_->painter.paint(page);
 }
 
 void PdfOutput::start(const Layout& layout)
 {
     if (title_.isEmpty())
         title_ = documentTitle(layout);
+    std::vector<const Style*> styles;
+    for (const auto& [name, style] : layout.styles)
+        styles.push_back(&style);
+    for (const auto& band : layout.bands)
+        for (const auto& element : band.elements)
+            styles.push_back(&element.style);
+    embeds_ = embedsAll(styles);
 }
 
 void PdfOutput::add(Page&& page)
@@ -156,7 +205,10 @@ void PdfOutput::drop()
 {
     if (!stream_)
         return;
-    stream_->painter.end();
+    if (stream_->own)
+        (void)stream_->own->finish();
+    else
+        stream_->painter.end();
     stream_.reset();
     QFile::remove(path_);
 }
@@ -170,7 +222,7 @@ bool PdfOutput::finish()
 {
     if (!stream_)
         return fail(QStringLiteral("niets af te drukken"));
-    const bool written = stream_->painter.end();
+    const bool written = stream_->own ? stream_->own->finish() : stream_->painter.end();
     stream_.reset();
     if (!written) {
         QFile::remove(path_);
@@ -185,6 +237,10 @@ bool PdfOutput::write(const Document& document)
         return fail(QStringLiteral("niets af te drukken"));
     drop();
     setTitle(document.title);
+    std::vector<const Style*> styles;
+    for (const auto& page : document.pages)
+        styles = textStyles(page, std::move(styles));
+    embeds_ = embedsAll(styles);
     try {
         for (const auto& page : document.pages)
             paint(page);

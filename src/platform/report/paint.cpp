@@ -39,7 +39,9 @@ struct MetricsKey {
     }
 };
 
-const QFontMetricsF& metrics(const Style& style)
+} // namespace
+
+const QFontMetricsF& fontMetrics(const Style& style)
 {
     static QHash<MetricsKey, std::shared_ptr<QFontMetricsF>> cache;
     auto& m = cache[MetricsKey {style.family, style.points, style.bold, style.italic}];
@@ -47,8 +49,6 @@ const QFontMetricsF& metrics(const Style& style)
         m = std::make_shared<QFontMetricsF>(fontFor(style), &measureDevice());
     return *m;
 }
-
-} // namespace
 
 QFont fontFor(const Style& style)
 {
@@ -64,12 +64,12 @@ QFont fontFor(const Style& style)
 
 double textWidth(const Style& style, const QString& text)
 {
-    return metrics(style).horizontalAdvance(text) / measureDotsPerMm;
+    return fontMetrics(style).horizontalAdvance(text) / measureDotsPerMm;
 }
 
 double lineHeight(const Style& style)
 {
-    return metrics(style).lineSpacing() / measureDotsPerMm;
+    return fontMetrics(style).lineSpacing() / measureDotsPerMm;
 }
 
 QStringList wrapText(const Style& style, const QString& text, double width)

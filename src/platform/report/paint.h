@@ -6,12 +6,16 @@
 
 #include <QFont>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace orv::report {
 
 // The font of a style, without hinting so that widths do not depend on the device.
 QFont fontFor(const Style& style);
+
+// The measures of a style's font in dots at 1200 dots an inch, the resolution text is measured at.
+const QFontMetricsF& fontMetrics(const Style& style);
 
 // Text measures in millimetres.
 double textWidth(const Style& style, const QString& text);

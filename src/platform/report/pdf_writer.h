@@ -1,0 +1,36 @@
+// Writes engine pages straight into a PDF file, one page as it comes, without a painter: text in embedded
+// subsets of the TrueType fonts (selectable, with its Unicode text), lines, boxes and bars as vectors,
+// pictures stored once a file however many pages show them.
+#pragma once
+
+#include "platform/report/document.h"
+
+#include <QString>
+#include <memory>
+
+namespace orv::report {
+
+class PdfWriter {
+public:
+    explicit PdfWriter(const QString& path);
+    ~PdfWriter();
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
+
+    // Whether the font of a style can be embedded (TrueType outlines). Text in another font is still drawn,
+    // but as outlines that are not text any more.
+    [[nodiscard]] static bool embeds(const Style& style);
+
+    // Opens the file; false when it cannot be written.
+    [[nodiscard]] bool open(const QString& title, const QString& creator);
+    void add(const Page& page);
+    // Writes the fonts, the page tree and the cross-reference table, and closes the file. False when a
+    // write failed.
+    [[nodiscard]] bool finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace orv::report
