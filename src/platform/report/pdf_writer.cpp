@@ -492,6 +492,8 @@ struct PdfWriter::Impl {
     void stream(int object, const QByteArray& dictionary, const QByteArray& data, bool compress)
     {
         const QByteArray packed = compress ? deflated(data) : data;
+        if (packed.isEmpty() && !data.isEmpty())
+            failed = true; // compressing ran out of memory: the file is not written whole
         begin(object);
         put("<<" + dictionary + (compress ? " /Filter /FlateDecode" : "") + " /Length "
             + QByteArray::number(packed.size()) + ">>\nstream\n");
