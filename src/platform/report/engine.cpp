@@ -1148,12 +1148,7 @@ void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, cons
         scope.arrays.insert(it.key().toLower(), &it.value());
     for (auto it = data.tables.begin(); it != data.tables.end(); ++it)
         scope.tables.insert(it.key().toLower(), it.value());
-    if (data.rows) {
-        for (data.rows->first(); !data.rows->eof(); data.rows->next())
-            ++scope.rows;
-    } else {
-        scope.rows = 1;
-    }
+    scope.rows = data.rows ? static_cast<int>(data.rows->count()) : 1;
 
     sink.start(layout);
     // A layout that prints the number of pages is counted first, and laid out again until that number holds.

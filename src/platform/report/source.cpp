@@ -10,6 +10,14 @@ std::vector<Value> RowSource::values() const
     return out;
 }
 
+qint64 RowSource::count()
+{
+    qint64 n = 0;
+    for (first(); !eof(); next())
+        ++n;
+    return n;
+}
+
 MemoryRowSource::MemoryRowSource(QStringList names, std::vector<std::vector<Value>> rows)
     : names_(std::move(names)), rows_(std::move(rows))
 { }
