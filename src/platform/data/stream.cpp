@@ -227,12 +227,22 @@ qint64 StreamCursor::count()
     if (countRows_)
         return total();
     if (!count_) {
-        // A walk of its own, beside the one in progress.
-        auto reader = open_();
+        // The rows of the run this cursor walks (a run of its own might find others): passed to the end, and
+        // the pointer back on its row, to be read again when asked for.
+        const qint64 at = eof_ ? 0 : at_;
+        const bool bof = bof_;
+        restart();
         qint64 n = 0;
-        while (reader->step())
-            n += !reader->deleted() || showDeleted();
+        qint64 last = 0;
+        while (stepOn()) {
+            last = at_;
+            ++n;
+        }
         count_ = n;
+        lastShown_ = last;
+        if (at > 0)
+            standOn(at);
+        bof_ = bof;
     }
     return *count_;
 }

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "platform/base/error.h"
+#include "platform/data/query.h"
 
 #include <QRegularExpression>
 #include <arpa/inet.h>
@@ -258,6 +259,52 @@ TEST_P(PostgresTest, LocksAreTakenAgainWhenTheirConnectionComesBack)
     o.setOrder(klant().byCode);
     ASSERT_TRUE(o.seek(QStringLiteral("000001")));
     EXPECT_FALSE(o.tryLock());
+}
+
+// The server's cursor of a streamed list goes with its session, or with the transaction it was made in that is
+// rolled back: the next walk makes it again, and the list going does not spoil the transaction then open.
+TEST_P(PostgresTest, AStreamedQueryOutlivesTheServerCursorItWasReadThrough)
+{
+    addKlant(*session, "000001", "eerste");
+    addKlant(*session, "000002", "tweede");
+    Query q(*db);
+    auto t = q.from(klant());
+    q.select(t.col(klant().code)).orderBy(t.col(klant().code));
+    const auto rowsOf = [](Area& a) {
+        QStringList rows;
+        for (a.goTop(); !a.eof(); a.skip())
+            rows << a.value(QStringLiteral("code")).text();
+        return rows;
+    };
+    const QStringList both {QStringLiteral("000001"), QStringLiteral("000002")};
+
+    auto s = q.stream(QStringLiteral("lijst"));
+    ASSERT_EQ(rowsOf(*s), both);
+    terminate(pidOf(QStringLiteral("SELECT pg_backend_pid()")));
+    EXPECT_EQ(rowsOf(*s), both);
+
+    std::unique_ptr<StreamCursor> inside;
+    {
+        Transaction tx(*db);
+        inside = q.stream(QStringLiteral("binnen"));
+        ASSERT_EQ(rowsOf(*inside), both);
+        tx.rollback();
+    }
+    EXPECT_EQ(rowsOf(*inside), both);
+    {
+        Transaction tx(*db);
+        std::unique_ptr<StreamCursor> part;
+        {
+            Transaction inner(*db);
+            part = q.stream(QStringLiteral("deel"));
+            ASSERT_EQ(rowsOf(*part), both);
+            inner.rollback();
+        }
+        addKlant(*session, "000003", "derde");
+        part.reset();
+        tx.commit();
+    }
+    EXPECT_EQ(storedRows(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostgresTest, ::testing::ValuesIn(orv::test::engines()),

@@ -238,6 +238,31 @@ TEST_P(QueryTest, AStreamedQueryIsWalkedWithoutHoldingItsRowsAndHoldsThemWhenMor
     EXPECT_EQ(q.run(QStringLiteral("after"))->count(), held->count());
 }
 
+// A streamed list that its routines filter counts the rows it walks, and stays on its row, when rows were
+// written since it was opened.
+TEST_P(QueryTest, AStreamedQueryCountsTheRowsItWalksAfterAWrite)
+{
+    Query q(*db);
+    auto t = q.from(order());
+    q.select(t.col(order().nr)).orderBy(t.col(order().nr));
+    q.where([](const Record& r) { return r.value(QStringLiteral("nr")).text() != u"3"; });
+    auto s = q.stream(QStringLiteral("lijst"));
+    s->goTop();
+    s->skip();
+    ASSERT_EQ(s->value(QStringLiteral("nr")).text(), QStringLiteral("2"));
+    Record r(order());
+    r.set(order().nr, QStringLiteral("5"));
+    session->select(order()).appendRecord(r);
+
+    const qint64 counted = s->count();
+    EXPECT_EQ(s->recno(), 2);
+    EXPECT_EQ(s->value(QStringLiteral("nr")).text(), QStringLiteral("2"));
+    qint64 walked = 0;
+    for (s->goTop(); !s->eof(); s->skip())
+        ++walked;
+    EXPECT_EQ(counted, walked);
+}
+
 TEST_P(QueryTest, WorkingCopyViewOverAJoinWritesBackOnCommit)
 {
     Query q(*db);

@@ -467,6 +467,9 @@ public:
     std::optional<qint64> passRest() override;
 
 private:
+    // The cursor declared is still on the server.
+    [[nodiscard]] bool held() const;
+
     static constexpr int portion = 1000; // rows a fetch brings
     PostgresConnection* conn_;
     QByteArray sql_;
@@ -474,6 +477,11 @@ private:
     QByteArray name_;
     bool open_ = false; // the server holds the cursor
     bool last_ = false; // the portion in hand is the last
+    // Where the cursor was declared: its session, its transaction (0 outside one), and the undoings on the
+    // connection until then. A new session, or the undoing of that transaction, takes the cursor away.
+    int session_ = -1;
+    qint64 transaction_ = 0;
+    size_t undoneBefore_ = 0;
     std::vector<SqlValue> opened_; // those the cursor was opened with
     Result result_;
     int row_ = -1;
@@ -560,6 +568,18 @@ public:
         return r;
     }
     [[nodiscard]] bool usable() const { return alive(conn_); }
+    // Connects again where the session was lost outside a transaction, as the next statement would.
+    void reconnectIfLost() { ready(); }
+    // A server cursor goes with its session, and a cursor declared in a transaction with the undoing of it
+    // (or of a part of it).
+    [[nodiscard]] int session() const { return generation_; }
+    [[nodiscard]] qint64 transaction() const { return inTransaction_ ? transaction_ : 0; }
+    [[nodiscard]] size_t undoings() const { return undone_.size(); }
+    [[nodiscard]] bool undoneSince(qint64 transaction, size_t undoings) const
+    {
+        return std::find(undone_.begin() + static_cast<std::ptrdiff_t>(undoings), undone_.end(), transaction)
+            != undone_.end();
+    }
 
     void exec(const QString& sql) override
     {
@@ -587,6 +607,7 @@ public:
         deferred_.clear();
         deferred_.push_back({kBegin});
         inTransaction_ = true;
+        ++transaction_;
         provisional_ = false;
         failure_.reset();
     }
@@ -630,6 +651,7 @@ public:
             return;
         }
         std::erase_if(deferred_, [](const Deferred& d) { return !d.name.isEmpty(); });
+        undone_.push_back(transaction_);
         Connection::rollbackToSavepoint(name);
     }
 
@@ -649,6 +671,7 @@ public:
             // An earlier statement failed and the server threw the transaction away; COMMIT would only
             // report ROLLBACK. Say so with the error that started it.
             const Error cause = failure_.value_or(Error(ErrorKind::Internal, "onbekende fout"));
+            undone_.push_back(transaction_);
             endTransaction("ROLLBACK");
             throw Error(cause.kind(), QStringLiteral("De wijziging is niet bewaard: %1").arg(cause.message()));
         }
@@ -666,6 +689,7 @@ public:
                 &failedAt);
             if (failedAt < before.size()) {
                 // A write held back failed, and the server skipped the commit: the rollback follows.
+                undone_.push_back(transaction_);
                 try {
                     check(r.get(), QString::fromUtf8(before[failedAt].text));
                 } catch (const Error& e) {
@@ -678,6 +702,7 @@ public:
         const bool rolledBack
             = PQresultStatus(r.get()) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0;
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK || rolledBack) {
+            undone_.push_back(transaction_);
             const bool gone = PQstatus(conn_) != CONNECTION_OK;
             inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE && !gone;
             if (gone) {
@@ -697,6 +722,7 @@ public:
 
     void rollback() override
     {
+        undone_.push_back(transaction_);
         existing_.clear(); // a table made in the transaction goes with it
         if (lost_) {
             // The server rolled back when the connection went; the next call connects again.
@@ -1143,6 +1169,8 @@ private:
     PGconn* conn_ = nullptr;
     int generation_ = 0;
     int nextName_ = 0;
+    qint64 transaction_ = 0; // the number of the latest transaction begun
+    std::vector<qint64> undone_; // the transactions rolled back, or rolled back in part, one entry each time
     bool inTransaction_ = false;
     bool lost_ = false; // the connection went while a transaction was open; waits for the rollback
     std::optional<Error> failure_; // the error that aborted the open transaction
@@ -1203,6 +1231,9 @@ void PostgresStream::execute(const std::vector<SqlValue>& params)
     result_.reset();
     row_ = -1;
     last_ = false;
+    conn_->reconnectIfLost();
+    if (open_ && !held())
+        open_ = false; // it went with its session or its transaction
     if (open_ && params == opened_) {
         conn_->runText("MOVE ABSOLUTE 0 IN " + name_, {});
         return;
@@ -1210,6 +1241,9 @@ void PostgresStream::execute(const std::vector<SqlValue>& params)
     finish();
     conn_->runText("DECLARE " + name_ + " SCROLL CURSOR WITH HOLD FOR " + sql_, params);
     open_ = true;
+    session_ = conn_->session();
+    transaction_ = conn_->transaction();
+    undoneBefore_ = conn_->undoings();
     opened_ = params;
 }
 
@@ -1252,9 +1286,16 @@ void PostgresStream::finish()
     row_ = -1;
     if (!open_)
         return;
+    const bool held = this->held();
     open_ = false;
-    if (conn_->usable())
+    // A cursor that is gone is not closed: the error would spoil the transaction in progress.
+    if (held && conn_->usable())
         conn_->runText("CLOSE " + name_, {});
+}
+
+bool PostgresStream::held() const
+{
+    return conn_->session() == session_ && (transaction_ == 0 || !conn_->undoneSince(transaction_, undoneBefore_));
 }
 
 } // namespace
