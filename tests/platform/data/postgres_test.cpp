@@ -302,6 +302,17 @@ TEST_P(PostgresTest, AStreamedQueryOutlivesTheServerCursorItWasReadThrough)
         }
         addKlant(*session, "000003", "derde");
         part.reset();
+        // A cursor made before a savepoint that is rolled back is still there: walked again, it stays whole.
+        auto before = q.stream(QStringLiteral("voor"));
+        const QStringList three {QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003")};
+        ASSERT_EQ(rowsOf(*before), three);
+        {
+            Transaction inner(*db);
+            addKlant(*session, "000004", "vierde");
+            inner.rollback();
+        }
+        EXPECT_EQ(rowsOf(*before), three);
+        before.reset();
         tx.commit();
     }
     EXPECT_EQ(storedRows(), 3);

@@ -535,9 +535,10 @@ public:
     {
         int count = 0;
         QByteArray text = numberPlaceholders(sql, count).toUtf8();
-        return std::make_unique<PostgresStream>(*this, std::move(text), count,
-                                                QByteArray("orv_stream_") + QByteArray::number(++nextName_));
+        return std::make_unique<PostgresStream>(*this, std::move(text), count, streamName());
     }
+    // A name no server cursor of this connection has had.
+    QByteArray streamName() { return QByteArray("orv_stream_") + QByteArray::number(++nextName_); }
 
     // Runs a text that cannot be prepared (a cursor's declaration, a fetch) with its parameters, behind what
     // was held back for the transaction.
@@ -1232,8 +1233,12 @@ void PostgresStream::execute(const std::vector<SqlValue>& params)
     row_ = -1;
     last_ = false;
     conn_->reconnectIfLost();
-    if (open_ && !held())
-        open_ = false; // it went with its session or its transaction
+    if (open_ && !held()) {
+        // It went with its session or its transaction, or, rolled back to a savepoint made after it, may still
+        // be there: the new one has a name of its own.
+        open_ = false;
+        name_ = conn_->streamName();
+    }
     if (open_ && params == opened_) {
         conn_->runText("MOVE ABSOLUTE 0 IN " + name_, {});
         return;
