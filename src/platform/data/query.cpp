@@ -663,7 +663,10 @@ std::unique_ptr<StreamCursor> Query::stream(const QString& cursorName)
             return limit > 0 ? std::min<qint64>(n, limit) : n;
         };
     }
-    return std::make_unique<StreamCursor>(plan_->definition, cursorName, std::move(open), std::move(count));
+    // On its first row, as the cursor of a run.
+    auto cursor = std::make_unique<StreamCursor>(plan_->definition, cursorName, std::move(open), std::move(count));
+    cursor->goTop();
+    return cursor;
 }
 
 // ---------------------------------------------------------------- View

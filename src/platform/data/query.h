@@ -134,8 +134,8 @@ public:
     // only the parameters bound anew; changing the query (its tables, conditions, columns, order, limit)
     // makes them again, as does a change of structure in the database for the statement.
     std::unique_ptr<Cursor> run(const QString& cursorName);
-    // The query as a cursor that reads its rows while it is walked (see StreamCursor): for a print of more
-    // rows than are to be held. Each walk from the top runs the query again, on a statement of its own.
+    // The query as a cursor that reads its rows while it is walked (see StreamCursor), on a statement of its
+    // own, standing on its first row: for a print of more rows than are to be held.
     std::unique_ptr<StreamCursor> stream(const QString& cursorName);
     // The SQL text and parameters as they would run (for tests and diagnostics).
     QString sql(std::vector<SqlValue>* params = nullptr) const;

@@ -215,6 +215,7 @@ TEST_P(QueryTest, AStreamedQueryIsWalkedWithoutHoldingItsRowsAndHoldsThemWhenMor
     auto a = all.from(order());
     all.select(a.col(order().nr)).orderBy(a.col(order().nr));
     auto plain = all.stream(QStringLiteral("alle"));
+    EXPECT_EQ(plain->value(QStringLiteral("nr")).text(), QStringLiteral("1")); // on its first row, as a run's cursor
     const QStringList every = rowsOf(*all.run(QStringLiteral("alle")));
     EXPECT_EQ(plain->count(), 1303);
     plain->goBottom();
