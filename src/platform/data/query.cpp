@@ -520,13 +520,13 @@ public:
     {
         made_.reset();
         while ((limit_ <= 0 || kept_ < limit_) && st_.next()) {
+            deleted_ = deletedMark();
             if (!routines_.empty()) {
                 Record r = decoded();
                 if (!std::all_of(routines_.begin(), routines_.end(), [&](const auto& keep) { return keep(r); }))
                     continue;
                 made_ = std::move(r);
             }
-            deleted_ = deletedMark();
             ++kept_;
             return true;
         }
@@ -543,6 +543,7 @@ public:
     }
 
 private:
+    // The deleted mark of the row stepped to, read once a row by step.
     [[nodiscard]] bool deletedMark() const
     {
         const SqlValue del = st_.column(static_cast<int>(sources_.size() + tables_));
@@ -551,6 +552,7 @@ private:
             : (std::holds_alternative<QString>(del) && std::get<QString>(del) == QLatin1String("1"));
     }
 
+    // The row stepped to, with the deleted mark step read.
     [[nodiscard]] Record decoded() const
     {
         // The row is made from its decoded values, not filled into a blank one.
@@ -567,7 +569,7 @@ private:
             values.emplace_back(Decimal(static_cast<long long>(recno)));
         }
         Record r(*def_, std::move(values));
-        r.setDeleted(deletedMark());
+        r.setDeleted(deleted_);
         return r;
     }
 

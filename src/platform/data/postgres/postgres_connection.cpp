@@ -381,6 +381,21 @@ private:
 
 class PostgresConnection;
 
+// A cell of a result in its text form; none outside the result or where it is NULL.
+SqlValue cell(const PGresult* r, int row, int i)
+{
+    if (!r || row < 0 || row >= PQntuples(r) || i < 0 || i >= PQnfields(r) || PQgetisnull(r, row, i))
+        return std::monostate {};
+    return QString::fromUtf8(PQgetvalue(r, row, i), PQgetlength(r, row, i));
+}
+
+QString nameOfColumn(const PGresult* r, int i)
+{
+    if (!r || i < 0 || i >= PQnfields(r))
+        return {};
+    return QString::fromUtf8(PQfname(r, i));
+}
+
 class PostgresStatement final : public Statement {
 public:
     PostgresStatement(PostgresConnection& conn, QByteArray sql, int params, QByteArray name)
@@ -400,20 +415,8 @@ public:
         return true;
     }
     [[nodiscard]] int columnCount() const override;
-    [[nodiscard]] SqlValue column(int i) const override
-    {
-        if (!result_ || row_ < 0 || row_ >= PQntuples(result_.get()) || i < 0 || i >= PQnfields(result_.get()))
-            return std::monostate {};
-        if (PQgetisnull(result_.get(), row_, i))
-            return std::monostate {};
-        return QString::fromUtf8(PQgetvalue(result_.get(), row_, i), PQgetlength(result_.get(), row_, i));
-    }
-    [[nodiscard]] QString columnName(int i) const override
-    {
-        if (!result_ || i < 0 || i >= PQnfields(result_.get()))
-            return {};
-        return QString::fromUtf8(PQfname(result_.get(), i));
-    }
+    [[nodiscard]] SqlValue column(int i) const override { return cell(result_.get(), row_, i); }
+    [[nodiscard]] QString columnName(int i) const override { return nameOfColumn(result_.get(), i); }
     [[nodiscard]] qint64 changes() const override { return changes_; }
     void finish() override
     {
@@ -448,20 +451,8 @@ public:
     void execute(const std::vector<SqlValue>& params) override;
     bool next() override;
     [[nodiscard]] int columnCount() const override { return result_ ? PQnfields(result_.get()) : 0; }
-    [[nodiscard]] SqlValue column(int i) const override
-    {
-        if (!result_ || row_ < 0 || row_ >= PQntuples(result_.get()) || i < 0 || i >= PQnfields(result_.get()))
-            return std::monostate {};
-        if (PQgetisnull(result_.get(), row_, i))
-            return std::monostate {};
-        return QString::fromUtf8(PQgetvalue(result_.get(), row_, i), PQgetlength(result_.get(), row_, i));
-    }
-    [[nodiscard]] QString columnName(int i) const override
-    {
-        if (!result_ || i < 0 || i >= PQnfields(result_.get()))
-            return {};
-        return QString::fromUtf8(PQfname(result_.get(), i));
-    }
+    [[nodiscard]] SqlValue column(int i) const override { return cell(result_.get(), row_, i); }
+    [[nodiscard]] QString columnName(int i) const override { return nameOfColumn(result_.get(), i); }
     [[nodiscard]] qint64 changes() const override { return 0; }
     void finish() override;
     std::optional<qint64> passRest() override;
