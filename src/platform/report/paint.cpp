@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <array>
 #include <optional>
 
 namespace orv::report {
@@ -39,15 +40,72 @@ struct MetricsKey {
     }
 };
 
+// A style's font and the widths of what it has measured. A line of the common Latin letters is as wide as
+// its characters and the kerning between each pair of them: both are measured once, on the font's own
+// shaping, and a line is then summed instead of shaped. Any other line is shaped whole.
+class Measure {
+public:
+    explicit Measure(const QFont& font) : metrics_(font, &measureDevice()) { advances_.fill(-1); }
+
+    [[nodiscard]] const QFontMetricsF& metrics() const { return metrics_; }
+
+    [[nodiscard]] double width(const QString& text)
+    {
+        double sum = 0;
+        char16_t before = 0;
+        for (const QChar qc : text) {
+            const char16_t c = qc.unicode();
+            if (c < u' ' || c >= summed || c == u'\u00ad')
+                return metrics_.horizontalAdvance(text);
+            sum += advance(c);
+            if (before != 0)
+                sum += kerning(before, c);
+            before = c;
+        }
+        return sum;
+    }
+
+private:
+    // The characters below this are summed: Latin with its accents, without the combining marks after it.
+    static constexpr char16_t summed = 0x250;
+
+    double advance(char16_t c)
+    {
+        double& a = advances_[c];
+        if (a < 0)
+            a = metrics_.horizontalAdvance(QString(QChar(c)));
+        return a;
+    }
+    double kerning(char16_t a, char16_t b)
+    {
+        const quint32 key = (static_cast<quint32>(a) << 16) | b;
+        auto at = kerning_.constFind(key);
+        if (at == kerning_.cend()) {
+            const QChar pair[] {QChar(a), QChar(b)};
+            at = kerning_.insert(key, metrics_.horizontalAdvance(QString(pair, 2)) - advance(a) - advance(b));
+        }
+        return *at;
+    }
+
+    QFontMetricsF metrics_;
+    std::array<double, summed> advances_ {};
+    QHash<quint32, double> kerning_;
+};
+
+Measure& measureFor(const Style& style)
+{
+    static QHash<MetricsKey, std::shared_ptr<Measure>> cache;
+    auto& m = cache[MetricsKey {style.family, style.points, style.bold, style.italic}];
+    if (!m)
+        m = std::make_shared<Measure>(fontFor(style));
+    return *m;
+}
+
 } // namespace
 
 const QFontMetricsF& fontMetrics(const Style& style)
 {
-    static QHash<MetricsKey, std::shared_ptr<QFontMetricsF>> cache;
-    auto& m = cache[MetricsKey {style.family, style.points, style.bold, style.italic}];
-    if (!m)
-        m = std::make_shared<QFontMetricsF>(fontFor(style), &measureDevice());
-    return *m;
+    return measureFor(style).metrics();
 }
 
 QFont fontFor(const Style& style)
@@ -64,7 +122,7 @@ QFont fontFor(const Style& style)
 
 double textWidth(const Style& style, const QString& text)
 {
-    return fontMetrics(style).horizontalAdvance(text) / measureDotsPerMm;
+    return measureFor(style).width(text) / measureDotsPerMm;
 }
 
 double lineHeight(const Style& style)

@@ -1,6 +1,8 @@
 // Text measured and broken into lines as the engine lays it out.
 #include "platform/report/paint.h"
 
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -27,4 +29,28 @@ TEST(Paint, TextBreaksAtLineFeedsBetweenWordsAndInsideAWordTooWide)
     };
     for (const auto& c : cases)
         EXPECT_EQ(wrapText(style, QString::fromLatin1(c.text), c.width), c.lines) << c.text;
+}
+
+TEST(Paint, ALineIsMeasuredAsWideAsTheFontShapesIt)
+{
+    Style bold;
+    bold.bold = true;
+    bold.points = 14;
+    Style italic;
+    italic.italic = true;
+    const struct {
+        Style style;
+        const char* text; // UTF-8
+    } cases[] = {
+        {Style(), "AVATAR WAVE To Ty"}, // kerned pairs
+        {bold, "AVATAR WAVE To Ty"},    {italic, "Yves L'Oréal, Brûlée & Ærø"},
+        {Style(), "1.234.567,89"},      {Style(), "Ångström Łódź Œuvre"},
+        {Style(), "Αθήνα Москва"}, // shaped whole
+        {Style(), "tab\there"},         {Style(), ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const double shaped = fontMetrics(c.style).horizontalAdvance(text) / (1200 / 25.4);
+        EXPECT_NEAR(textWidth(c.style, text), shaped, 1e-4 + shaped * 1e-4) << c.text;
+    }
 }
