@@ -15,10 +15,17 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
+#include <utility>
 #include <zlib.h>
 
 namespace orv::report {
@@ -134,6 +141,59 @@ QByteArray deflated(const QByteArray& data)
     return out;
 }
 
+// Compresses the pages' contents on a thread of its own, in the order they come, while the next pages are
+// laid out and written.
+class Packer {
+public:
+    Packer() : thread_([this] { work(); }) { }
+    ~Packer()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+
+    std::future<QByteArray> pack(QByteArray data)
+    {
+        std::packaged_task<QByteArray()> task([data = std::move(data)] { return deflated(data); });
+        std::future<QByteArray> packed = task.get_future();
+        {
+            const std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return packed;
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::packaged_task<QByteArray()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+                if (tasks_.empty())
+                    return;
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<QByteArray()>> tasks_;
+    bool stopping_ = false;
+    std::thread thread_; // last: it starts working on the members above
+};
+
 // The tables of TrueType outlines: a font program in the file holds these alone, without names, layout
 // features or hinting.
 constexpr const char* neededTables[] = {"glyf", "head", "hhea", "hmtx", "loca", "maxp"};
@@ -190,6 +250,17 @@ struct FontFile {
     QHash<quint32, qint16> kerning; // by left and right glyph, in font units
     QHash<quint16, QString> text; // what each used glyph stands for
     std::set<quint16> used;
+    std::vector<bool> marked; // by glyph: in `used`
+
+    void use(quint16 glyph)
+    {
+        if (glyph >= marked.size())
+            marked.resize(std::max<std::size_t>(glyph + 1u, 2 * marked.size()), false);
+        if (!marked[glyph]) {
+            marked[glyph] = true;
+            used.insert(glyph);
+        }
+    }
     int object = 0; // the font dictionary, written when the file is finished
     QByteArray name; // its resource name in the pages
     QByteArray baseName;
@@ -374,9 +445,16 @@ struct Placed {
 
 // The font of a style: its face and its fallbacks for characters the face lacks.
 struct Face {
+    // The characters below this are found by their code, the others by a lookup.
+    static constexpr char32_t direct = 0x250;
+
     QFont font;
     int file = 0;
+    std::vector<Glyph> latin = std::vector<Glyph>(direct, Glyph {-1});
     QHash<char32_t, Glyph> glyphs;
+    // The ascent of the size last drawn, in mm.
+    double ascentPoints = -1;
+    double ascent = 0;
 };
 
 struct Picture {
@@ -452,6 +530,27 @@ struct PdfWriter::Impl {
     std::map<QString, Face> faces; // by family, weight and slant; kept in place, as lastFace points in
     Face* lastFace = nullptr;
     Style lastStyle;
+    std::vector<Placed> placed; // the glyphs of the line being written
+
+    // The contents of pages being compressed, in their order; written when they are.
+    struct Packing {
+        int object;
+        std::future<QByteArray> packed;
+    };
+    static constexpr std::size_t packingKept = 8; // pages: beyond these the writer waits
+    std::unique_ptr<Packer> packer;
+    std::deque<Packing> packing;
+
+    // Writes the compressed contents: those done, or all of them.
+    void writePacked(bool all)
+    {
+        while (!packing.empty()
+               && (all || packing.size() > packingKept
+                   || packing.front().packed.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+            packed(packing.front().object, {}, packing.front().packed.get(), true, true);
+            packing.pop_front();
+        }
+    }
 
     std::vector<Picture> pictures;
     std::vector<std::shared_ptr<const QByteArray>> seen; // keeps the pointers below from being reused
@@ -491,8 +590,11 @@ struct PdfWriter::Impl {
     }
     void stream(int object, const QByteArray& dictionary, const QByteArray& data, bool compress)
     {
-        const QByteArray packed = compress ? deflated(data) : data;
-        if (packed.isEmpty() && !data.isEmpty())
+        packed(object, dictionary, compress ? deflated(data) : data, !data.isEmpty(), compress);
+    }
+    void packed(int object, const QByteArray& dictionary, const QByteArray& packed, bool any, bool compress)
+    {
+        if (packed.isEmpty() && any)
             failed = true; // compressing ran out of memory: the file is not written whole
         begin(object);
         put("<<" + dictionary + (compress ? " /Filter /FlateDecode" : "") + " /Length "
@@ -581,8 +683,20 @@ struct PdfWriter::Impl {
 
     Glyph glyph(Face& face, char32_t c)
     {
+        if (c < Face::direct) {
+            if (face.latin[c].font < 0)
+                face.latin[c] = findGlyph(face, c);
+            return face.latin[c];
+        }
         if (const auto it = face.glyphs.constFind(c); it != face.glyphs.constEnd())
             return *it;
+        const Glyph g = findGlyph(face, c);
+        face.glyphs.insert(c, g);
+        return g;
+    }
+
+    Glyph findGlyph(Face& face, char32_t c)
+    {
         if (c < 0x20 || (c >= 0x7f && c < 0xa0))
             c = u' ';
         const QString text = QString::fromUcs4(&c, 1);
@@ -609,7 +723,6 @@ struct PdfWriter::Impl {
         g.advance = f.advance(g.index);
         if (g.index != 0 && !f.text.contains(g.index))
             f.text.insert(g.index, text);
-        face.glyphs.insert(c, g);
         return g;
     }
 
@@ -646,11 +759,17 @@ struct PdfWriter::Impl {
     void text(const TextItem& item)
     {
         Face& face = faceFor(item.style);
-        std::vector<Placed> glyphs;
-        glyphs.reserve(static_cast<size_t>(item.text.size()));
+        std::vector<Placed>& glyphs = placed;
+        glyphs.clear();
         double width = 0, trailing = 0; // thousandths of an em
         bool lacking = false; // a character no font has a glyph for, or one drawn as outlines
-        for (const char32_t c : item.text.toUcs4()) {
+        const QChar* chars = item.text.constData();
+        for (qsizetype i = 0, n = item.text.size(); i < n; ++i) {
+            char32_t c = chars[i].unicode();
+            if (chars[i].isHighSurrogate() && i + 1 < n && chars[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(chars[i], chars[i + 1]);
+                ++i;
+            }
             Placed p {glyph(face, c)};
             lacking = lacking || (p.glyph.index == 0 && c > u' ') || !fonts[p.glyph.font].embedded;
             if (!glyphs.empty() && glyphs.back().glyph.font == p.glyph.font)
@@ -670,9 +789,12 @@ struct PdfWriter::Impl {
         else if (item.style.align == Align::Center)
             left = item.box.left() + (item.box.width() - aligned) / 2;
         // The baseline lies an ascent below the top, the largest of the faces the line is drawn in.
-        const QFontMetricsF& metrics = fontMetrics(item.style);
         const double dotsPerMm = 1200 / 25.4;
-        double ascent = metrics.ascent() / dotsPerMm;
+        if (face.ascentPoints != item.style.points) {
+            face.ascentPoints = item.style.points;
+            face.ascent = fontMetrics(item.style).ascent() / dotsPerMm;
+        }
+        double ascent = face.ascent;
         for (const Placed& p : glyphs)
             if (p.glyph.font != face.file)
                 ascent = std::max(
@@ -721,7 +843,7 @@ struct PdfWriter::Impl {
                         content.append(" <");
                     }
                     hex16(content, glyphs[i].glyph.index);
-                    f.used.insert(glyphs[i].glyph.index);
+                    f.use(glyphs[i].glyph.index);
                     x += (glyphs[i].kern + glyphs[i].glyph.advance) * scale;
                 }
                 content.append(">] TJ\nET\n");
@@ -760,6 +882,7 @@ struct PdfWriter::Impl {
         if (lacking)
             content.append("EMC\n");
         if (item.style.underline) {
+            const QFontMetricsF& metrics = fontMetrics(item.style);
             const double thickness = std::max(metrics.lineWidth() / dotsPerMm, 0.05);
             const double below = metrics.underlinePos() / dotsPerMm;
             const QPointF a = at(left, baseline + below + thickness);
@@ -785,7 +908,7 @@ struct PdfWriter::Impl {
             if (g.font != face.file || g.index == 0)
                 continue;
             hex16(codes, g.index);
-            f.used.insert(g.index);
+            f.use(g.index);
             advance += g.advance;
         }
         if (codes.isEmpty() || advance <= 0 || width <= 0)
@@ -990,7 +1113,7 @@ struct PdfWriter::Impl {
     {
         const double width = page.width * ptPerMm;
         pageHeight = page.height * ptPerMm;
-        content.clear();
+        content.truncate(0);
         pageFonts.clear();
         pagePictures.clear();
         state = GraphicsState {};
@@ -1007,7 +1130,12 @@ struct PdfWriter::Impl {
                 picture(*p);
         }
         const int contents = reserve();
-        stream(contents, {}, content, true);
+        if (!packer)
+            packer = std::make_unique<Packer>();
+        const qsizetype size = content.size();
+        packing.push_back({contents, packer->pack(std::exchange(content, {}))});
+        content.reserve(size + size / 8);
+        writePacked(false);
         QByteArray resources = "/ProcSet [/PDF /Text /ImageB /ImageC]";
         if (!pageFonts.empty()) {
             resources += " /Font <<";
@@ -1117,6 +1245,7 @@ struct PdfWriter::Impl {
 
     bool finish()
     {
+        writePacked(true);
         for (const FontFile& f : fonts)
             if (f.object)
                 writeFont(f);
