@@ -57,7 +57,7 @@ public:
 
 private:
     struct Stream;
-    void paint(const Page& page);
+    void paint(Page&& page);
     void drop();
 
     QString path_;

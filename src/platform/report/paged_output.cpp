@@ -147,7 +147,7 @@ PdfOutput::~PdfOutput()
     drop();
 }
 
-void PdfOutput::paint(const Page& page)
+void PdfOutput::paint(Page&& page)
 {
     const auto cannotWrite = [this] {
         return Error(ErrorKind::Io,
@@ -178,7 +178,7 @@ void PdfOutput::paint(const Page& page)
         }
     }
     if (stream_->own)
-        stream_->own->add(page);
+        stream_->own->add(std::move(page));
     else
         stream_->painter.paint(page);
 }
@@ -198,7 +198,7 @@ void PdfOutput::start(const Layout& layout)
 
 void PdfOutput::add(Page&& page)
 {
-    paint(page);
+    paint(std::move(page));
 }
 
 void PdfOutput::drop()
@@ -243,7 +243,7 @@ bool PdfOutput::write(const Document& document)
     embeds_ = embedsAll(styles);
     try {
         for (const auto& page : document.pages)
-            paint(page);
+            paint(Page(page));
     } catch (const Error& e) {
         drop();
         return fail(e.message());

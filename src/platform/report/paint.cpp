@@ -94,7 +94,8 @@ private:
 
 Measure& measureFor(const Style& style)
 {
-    static QHash<MetricsKey, std::shared_ptr<Measure>> cache;
+    // Each thread measures with fonts of its own: a print writes its file on a thread of its own.
+    thread_local QHash<MetricsKey, std::shared_ptr<Measure>> cache;
     auto& m = cache[MetricsKey {style.family, style.points, style.bold, style.italic}];
     if (!m)
         m = std::make_shared<Measure>(fontFor(style));

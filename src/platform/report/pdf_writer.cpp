@@ -1109,7 +1109,7 @@ struct PdfWriter::Impl {
         content.append("cm /" + picture.name + " Do Q\n");
     }
 
-    void add(const Page& page)
+    void write(const Page& page)
     {
         const double width = page.width * ptPerMm;
         pageHeight = page.height * ptPerMm;
@@ -1272,12 +1272,67 @@ struct PdfWriter::Impl {
     }
 };
 
+// The pages given to the writer are written on a thread of its own, in their order, while the engine lays out
+// the next ones. A few pages wait at most: beyond them the engine waits for the writer.
+struct PdfWriter::Queue {
+    static constexpr std::size_t kept = 16;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Page> pages;
+    bool closing = false; // no more pages come
+    bool dropped = false; // the pages still waiting are not written
+    std::thread thread;
+
+    void run(Impl& writer)
+    {
+        for (;;) {
+            Page page;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return closing || dropped || !pages.empty(); });
+                if (dropped || pages.empty())
+                    return;
+                page = std::move(pages.front());
+                pages.pop_front();
+            }
+            changed.notify_all();
+            writer.write(page);
+        }
+    }
+    void add(Page page)
+    {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return pages.size() < kept; });
+            pages.push_back(std::move(page));
+        }
+        changed.notify_all();
+    }
+    // Waits until every page given is written, or, dropped, until the page being written is.
+    void close(bool drop)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            closing = true;
+            dropped = drop;
+        }
+        changed.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
 PdfWriter::PdfWriter(const QString& path) : d_(std::make_unique<Impl>())
 {
     d_->file.setFileName(path);
 }
 
-PdfWriter::~PdfWriter() = default;
+PdfWriter::~PdfWriter()
+{
+    if (queue_)
+        queue_->close(true);
+}
 
 bool PdfWriter::embeds(const Style& style)
 {
@@ -1306,11 +1361,24 @@ bool PdfWriter::open(const QString& title, const QString& creator)
 
 void PdfWriter::add(const Page& page)
 {
-    d_->add(page);
+    add(Page(page));
+}
+
+void PdfWriter::add(Page&& page)
+{
+    if (!queue_) {
+        queue_ = std::make_unique<Queue>();
+        queue_->thread = std::thread([this] { queue_->run(*d_); });
+    }
+    queue_->add(std::move(page));
 }
 
 bool PdfWriter::finish()
 {
+    if (queue_) {
+        queue_->close(false);
+        queue_.reset();
+    }
     return d_->finish();
 }
 

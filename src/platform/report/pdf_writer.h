@@ -23,14 +23,18 @@ public:
 
     // Opens the file; false when it cannot be written.
     [[nodiscard]] bool open(const QString& title, const QString& creator);
+    // Writes the page on a thread of its own; the page is kept until it is written.
     void add(const Page& page);
-    // Writes the fonts, the page tree and the cross-reference table, and closes the file. False when a
-    // write failed.
+    void add(Page&& page);
+    // Waits for the pages given, then writes the fonts, the page tree and the cross-reference table, and closes the
+    // file. False when a write failed.
     [[nodiscard]] bool finish();
 
 private:
     struct Impl;
+    struct Queue;
     std::unique_ptr<Impl> d_;
+    std::unique_ptr<Queue> queue_; // made with the first page
 };
 
 } // namespace orv::report

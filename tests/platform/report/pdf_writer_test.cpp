@@ -147,6 +147,19 @@ TEST(PdfWriter, AFileHoldsOnlyTheGlyphsItsPagesUse)
     EXPECT_EQ(run("pdftotext", {pdf, "-"}).trimmed(), "Factuur 2026/0042 € 1.234,56");
 }
 
+TEST(PdfWriter, PagesStandInTheOrderTheyCameAlsoWhenTheWriterFallsBehind)
+{
+    std::vector<Page> pages(60);
+    for (size_t i = 0; i < pages.size(); ++i)
+        pages[i].items.emplace_back(text({20, 20, 100, 5}, QStringLiteral("Blad %1").arg(i + 1)));
+    const QString pdf = writePdf("order", std::move(pages));
+
+    const QStringList found = run("pdftotext", {pdf, "-"}).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(found.size(), 60);
+    for (qsizetype i = 0; i < found.size(); ++i)
+        EXPECT_EQ(found[i].trimmed(), QStringLiteral("Blad %1").arg(i + 1));
+}
+
 TEST(PdfWriter, APictureShownOnManyPagesIsStoredOnce)
 {
     const auto logo = std::make_shared<const QByteArray>(png(40, 20, true));
