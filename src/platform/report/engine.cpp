@@ -317,15 +317,6 @@ bool truthy(const Value& v)
     return v.type() == ValueType::Logical ? v.logical() : !v.isEmpty();
 }
 
-// A text as an element lays it out: the element gives the style and width, an amount is never wrapped.
-struct LinesKey {
-    const Element* element;
-    bool amount;
-    QString text;
-    friend bool operator==(const LinesKey&, const LinesKey&) = default;
-    friend size_t qHash(const LinesKey& k, size_t seed = 0) { return qHashMulti(seed, k.element, k.amount, k.text); }
-};
-
 struct Compiled {
     const Layout* layout = nullptr;
     std::vector<std::unique_ptr<CBand>> bands;
@@ -337,11 +328,6 @@ struct Compiled {
     const CBand* pageFooter = nullptr;
     const CBand* summary = nullptr;
     QHash<QString, Picture> pictures; // pictures named by a field, read once per run
-    // The lines of the texts the elements printed, measured once: a page header repeats its texts, as do the
-    // fields of many rows. A long list prints mostly texts that never come back, so only the last few
-    // thousand are kept.
-    QHash<LinesKey, QStringList> lines;
-    static constexpr qsizetype linesKept = 4096;
 };
 
 // One laying out of the run. Each finished page goes to the sink; without a sink the pages are only counted.
@@ -492,17 +478,10 @@ Instance Pass::render(const CBand& band, double x0)
             }
             const double lh = ce.lineHeight;
             const bool amount = l.value.type() == ValueType::Number;
-            auto laidOut = c_.lines.find(LinesKey {&e, amount, l.text});
-            if (laidOut == c_.lines.end()) {
-                if (c_.lines.size() >= Compiled::linesKept)
-                    c_.lines.clear();
-                // An amount that does not fit is never cut: it shows as stars.
-                const QStringList lines = !amount                 ? wrapText(e.style, l.text, e.width)
-                    : textWidth(e.style, l.text) > e.width + 0.01 ? QStringList {QStringLiteral("***")}
-                                                                  : QStringList {l.text};
-                laidOut = c_.lines.insert(LinesKey {&e, amount, l.text}, lines);
-            }
-            l.lines = *laidOut;
+            // An amount that does not fit is never cut: it shows as stars.
+            l.lines = !amount                                 ? wrapText(e.style, l.text, e.width)
+                : textWidth(e.style, l.text) > e.width + 0.01 ? QStringList {QStringLiteral("***")}
+                                                              : QStringList {l.text};
             if (amount)
                 l.text = l.lines.front();
             if (e.stretch) {

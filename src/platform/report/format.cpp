@@ -1,5 +1,6 @@
 #include "platform/report/format.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace orv::report {
@@ -35,13 +36,82 @@ NumberPicture parseNumberPicture(const QString& picture)
     return p;
 }
 
+namespace {
+
+// The picture of a number, read once per thread: a print formats many numbers with few pictures.
+const NumberPicture& numberPicture(const QString& picture)
+{
+    thread_local QHash<QString, NumberPicture> read;
+    auto it = read.constFind(picture);
+    if (it == read.cend()) {
+        if (read.size() >= 256)
+            read.clear();
+        it = read.insert(picture, parseNumberPicture(picture));
+    }
+    return *it;
+}
+
+// The digits of the number rounded to the picture's decimals, without sign, as an integer and decimals:
+// straight from a whole number of the smallest unit where it fits in one.
+void digitsOf(const Decimal& number, const NumberPicture& picture, QString& integers, QString& decimals, bool& negative)
+{
+    // A number below 10^(18 - decimals) has at most 18 digits with its decimals: a long long holds them.
+    static constexpr long long tens[] = {1LL,
+                                         10LL,
+                                         100LL,
+                                         1'000LL,
+                                         10'000LL,
+                                         100'000LL,
+                                         1'000'000LL,
+                                         10'000'000LL,
+                                         100'000'000LL,
+                                         1'000'000'000LL,
+                                         10'000'000'000LL,
+                                         100'000'000'000LL,
+                                         1'000'000'000'000LL,
+                                         10'000'000'000'000LL,
+                                         100'000'000'000'000LL,
+                                         1'000'000'000'000'000LL,
+                                         10'000'000'000'000'000LL,
+                                         100'000'000'000'000'000LL,
+                                         1'000'000'000'000'000'000LL};
+    const int places = picture.maximumDecimals;
+    if (places >= 0 && places <= 15 && compare(number.abs(), Decimal(tens[18 - places])) < 0) {
+        long long scaled = number.toScaled(places);
+        negative = scaled < 0;
+        if (negative)
+            scaled = -scaled;
+        char buffer[24];
+        int length = 0;
+        do {
+            buffer[length++] = static_cast<char>('0' + scaled % 10);
+            scaled /= 10;
+        } while (scaled > 0);
+        while (length <= picture.maximumDecimals)
+            buffer[length++] = '0';
+        integers.resize(length - picture.maximumDecimals);
+        for (qsizetype i = 0; i < integers.size(); ++i)
+            integers[i] = QLatin1Char(buffer[length - 1 - i]);
+        decimals.resize(picture.maximumDecimals);
+        for (qsizetype i = 0; i < decimals.size(); ++i)
+            decimals[i] = QLatin1Char(buffer[picture.maximumDecimals - 1 - i]);
+        return;
+    }
+    const Decimal rounded = number.round(picture.maximumDecimals);
+    negative = rounded.sign() < 0;
+    const QString digits = rounded.abs().toString(picture.maximumDecimals);
+    const auto point = digits.indexOf(u'.');
+    integers = point < 0 ? digits : digits.left(point);
+    decimals = point < 0 ? QString() : digits.mid(point + 1);
+}
+
+} // namespace
+
 QString formatNumber(const Decimal& number, const NumberPicture& picture, QChar decimalPoint, QChar thousands)
 {
-    const Decimal rounded = number.round(picture.maximumDecimals);
-    QString digits = rounded.abs().toString(picture.maximumDecimals);
-    const auto point = digits.indexOf(u'.');
-    QString integers = point < 0 ? digits : digits.left(point);
-    QString decimals = point < 0 ? QString() : digits.mid(point + 1);
+    QString integers, decimals;
+    bool negative = false;
+    digitsOf(number, picture, integers, decimals, negative);
     while (decimals.size() > picture.minimumDecimals && decimals.endsWith(u'0'))
         decimals.chop(1);
     if (integers == u"0" && picture.minimumIntegers == 0 && !decimals.isEmpty())
@@ -52,13 +122,18 @@ QString formatNumber(const Decimal& number, const NumberPicture& picture, QChar 
         for (auto i = integers.size() - 3; i > 0; i -= 3)
             integers.insert(i, thousands);
     }
-    QString out = picture.prefix;
-    if (rounded.sign() < 0)
+    QString out;
+    out.reserve(picture.prefix.size() + integers.size() + decimals.size() + picture.suffix.size() + 2);
+    out += picture.prefix;
+    if (negative)
         out += u'-';
     out += integers;
-    if (!decimals.isEmpty())
-        out += decimalPoint + decimals;
-    return out + picture.suffix;
+    if (!decimals.isEmpty()) {
+        out += decimalPoint;
+        out += decimals;
+    }
+    out += picture.suffix;
+    return out;
 }
 
 QString formatValue(const Value& value, const QString& picture, QChar decimalPoint, QChar thousands, bool blankZero)
@@ -74,7 +149,7 @@ QString formatValue(const Value& value, const QString& picture, QChar decimalPoi
         const Decimal n = value.number();
         if (blankZero && n.isZero())
             return {};
-        const auto p = parseNumberPicture(picture);
+        const NumberPicture& p = numberPicture(picture);
         if (p.valid)
             return formatNumber(n, p, decimalPoint, thousands);
         QString plain = n.toString();

@@ -133,8 +133,11 @@ double lineHeight(const Style& style)
 
 QStringList wrapText(const Style& style, const QString& text, double width)
 {
-    QStringList lines;
     const auto fits = [&](const QString& s) { return textWidth(style, s) <= width + 1e-6; };
+    // Most texts are one line that fits.
+    if (!text.startsWith(u' ') && !text.contains(u'\n') && fits(text))
+        return {text};
+    QStringList lines;
     for (const QString& paragraph : text.split(u'\n')) {
         // Most paragraphs fit whole: one measure instead of one per word. Word by word, a line never
         // starts with the spaces that lead the paragraph, and each longer line is measured as at least
