@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace orv::report {
 
@@ -51,9 +53,15 @@ const NumberPicture& numberPicture(const QString& picture)
     return *it;
 }
 
-// The digits of the number rounded to the picture's decimals, without sign, as an integer and decimals:
-// straight from a whole number of the smallest unit where it fits in one.
-void digitsOf(const Decimal& number, const NumberPicture& picture, QString& integers, QString& decimals, bool& negative)
+// The digits of the number rounded to the picture's decimals, without sign: straight from a whole number of
+// the smallest unit where it fits in one. The integers come in `integers`, the decimals after them.
+struct Digits {
+    QVarLengthArray<char16_t, 32> buffer;
+    int integers = 0;
+    bool negative = false;
+};
+
+bool fastDigits(const Decimal& number, int places, Digits& d)
 {
     // A number below 10^(18 - decimals) has at most 18 digits with its decimals: a long long holds them.
     static constexpr long long tens[] = {1LL,
@@ -75,62 +83,69 @@ void digitsOf(const Decimal& number, const NumberPicture& picture, QString& inte
                                          10'000'000'000'000'000LL,
                                          100'000'000'000'000'000LL,
                                          1'000'000'000'000'000'000LL};
-    const int places = picture.maximumDecimals;
-    if (places >= 0 && places <= 15 && compare(number.abs(), Decimal(tens[18 - places])) < 0) {
-        long long scaled = number.toScaled(places);
-        negative = scaled < 0;
-        if (negative)
-            scaled = -scaled;
-        char buffer[24];
-        int length = 0;
-        do {
-            buffer[length++] = static_cast<char>('0' + scaled % 10);
-            scaled /= 10;
-        } while (scaled > 0);
-        while (length <= picture.maximumDecimals)
-            buffer[length++] = '0';
-        integers.resize(length - picture.maximumDecimals);
-        for (qsizetype i = 0; i < integers.size(); ++i)
-            integers[i] = QLatin1Char(buffer[length - 1 - i]);
-        decimals.resize(picture.maximumDecimals);
-        for (qsizetype i = 0; i < decimals.size(); ++i)
-            decimals[i] = QLatin1Char(buffer[picture.maximumDecimals - 1 - i]);
-        return;
-    }
-    const Decimal rounded = number.round(picture.maximumDecimals);
-    negative = rounded.sign() < 0;
-    const QString digits = rounded.abs().toString(picture.maximumDecimals);
+    if (places < 0 || places > 15 || compare(number.abs(), Decimal(tens[18 - places])) >= 0)
+        return false;
+    long long scaled = number.toScaled(places);
+    d.negative = scaled < 0;
+    if (d.negative)
+        scaled = -scaled;
+    char16_t reversed[24];
+    int n = 0;
+    do {
+        reversed[n++] = static_cast<char16_t>(u'0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled > 0);
+    while (n <= places)
+        reversed[n++] = u'0';
+    d.buffer.resize(n);
+    for (int i = 0; i < n; ++i)
+        d.buffer[i] = reversed[n - 1 - i];
+    d.integers = n - places;
+    return true;
+}
+
+void slowDigits(const Decimal& number, int places, Digits& d)
+{
+    const Decimal rounded = number.round(places);
+    d.negative = rounded.sign() < 0;
+    const QString digits = rounded.abs().toString(places);
     const auto point = digits.indexOf(u'.');
-    integers = point < 0 ? digits : digits.left(point);
-    decimals = point < 0 ? QString() : digits.mid(point + 1);
+    d.integers = static_cast<int>(point < 0 ? digits.size() : point);
+    d.buffer.clear();
+    for (const QChar c : digits)
+        if (c != u'.')
+            d.buffer.append(c.unicode());
 }
 
 } // namespace
 
 QString formatNumber(const Decimal& number, const NumberPicture& picture, QChar decimalPoint, QChar thousands)
 {
-    QString integers, decimals;
-    bool negative = false;
-    digitsOf(number, picture, integers, decimals, negative);
-    while (decimals.size() > picture.minimumDecimals && decimals.endsWith(u'0'))
-        decimals.chop(1);
-    if (integers == u"0" && picture.minimumIntegers == 0 && !decimals.isEmpty())
-        integers.clear();
-    while (integers.size() < picture.minimumIntegers)
-        integers.prepend(u'0');
-    if (picture.grouping) {
-        for (auto i = integers.size() - 3; i > 0; i -= 3)
-            integers.insert(i, thousands);
-    }
+    Digits d;
+    if (!fastDigits(number, picture.maximumDecimals, d))
+        slowDigits(number, picture.maximumDecimals, d);
+    const char16_t* integers = d.buffer.constData();
+    int integerCount = d.integers;
+    int decimals = static_cast<int>(d.buffer.size()) - d.integers;
+    while (decimals > picture.minimumDecimals && d.buffer[d.integers + decimals - 1] == u'0')
+        --decimals;
+    if (integerCount == 1 && integers[0] == u'0' && picture.minimumIntegers == 0 && decimals > 0)
+        integerCount = 0;
+    const int zeros = std::max(0, picture.minimumIntegers - integerCount);
+    const int shown = integerCount + zeros;
     QString out;
-    out.reserve(picture.prefix.size() + integers.size() + decimals.size() + picture.suffix.size() + 2);
+    out.reserve(picture.prefix.size() + picture.suffix.size() + shown + shown / 3 + decimals + 2);
     out += picture.prefix;
-    if (negative)
+    if (d.negative)
         out += u'-';
-    out += integers;
-    if (!decimals.isEmpty()) {
+    for (int i = 0; i < shown; ++i) {
+        if (picture.grouping && i > 0 && (shown - i) % 3 == 0)
+            out += thousands;
+        out += i < zeros ? QChar(u'0') : QChar(integers[i - zeros]);
+    }
+    if (decimals > 0) {
         out += decimalPoint;
-        out += decimals;
+        out.append(reinterpret_cast<const QChar*>(d.buffer.constData() + d.integers), decimals);
     }
     out += picture.suffix;
     return out;

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <array>
+#include <cmath>
 #include <optional>
+#include <vector>
 
 namespace orv::report {
 
@@ -68,6 +70,8 @@ public:
 private:
     // The characters below this are summed: Latin with its accents, without the combining marks after it.
     static constexpr char16_t summed = 0x250;
+    // The pairs of printable ASCII characters have a table of their own kerning.
+    static constexpr char16_t ascii = 0x7f;
 
     double advance(char16_t c)
     {
@@ -77,6 +81,16 @@ private:
         return a;
     }
     double kerning(char16_t a, char16_t b)
+    {
+        if (a < ascii && b < ascii) {
+            float& k = asciiKerning_[(a - u' ') * (ascii - u' ') + (b - u' ')];
+            if (std::isnan(k))
+                k = static_cast<float>(measureKerning(a, b));
+            return k;
+        }
+        return measureKerning(a, b);
+    }
+    double measureKerning(char16_t a, char16_t b)
     {
         const quint32 key = (static_cast<quint32>(a) << 16) | b;
         auto at = kerning_.constFind(key);
@@ -89,6 +103,7 @@ private:
 
     QFontMetricsF metrics_;
     std::array<double, summed> advances_ {};
+    std::vector<float> asciiKerning_ = std::vector<float>((ascii - u' ') * (ascii - u' '), std::nanf(""));
     QHash<quint32, double> kerning_;
 };
 
