@@ -135,7 +135,9 @@ public:
     QHash<QString, Value> values;
     QHash<QString, const std::vector<Value>*> arrays;
     QHash<QString, const RowSource*> tables;
-    QHash<QString, Value> variables;
+    // The report variables as last published, by their place in the layout; their names in small letters.
+    QHash<QString, int> variableIndex;
+    std::vector<Value> variables;
     // While group footers and the summary print: the previous row's values, by field name in small letters.
     const QHash<QString, int>* previousNames = nullptr;
     const std::vector<Value>* previousRow = nullptr;
@@ -159,8 +161,8 @@ public:
     [[nodiscard]] std::optional<Value> lookup(const QString& name) const override
     {
         const QString n = name.toLower();
-        if (const auto v = variables.find(n); v != variables.end())
-            return *v;
+        if (const auto v = variableIndex.constFind(n); v != variableIndex.cend())
+            return variables[static_cast<std::size_t>(*v)];
         if (n.startsWith(u'_')) {
             if (n == u"_page")
                 return Value(page);
@@ -396,8 +398,15 @@ Value Pass::evaluate(const CompiledExpression& e, int line, const QString& label
 
 void Pass::publishVariables()
 {
-    for (const auto& v : c_.variables)
-        scope_.variables.insert(v.name, v.current());
+    if (scope_.variables.size() != c_.variables.size()) {
+        scope_.variables.assign(c_.variables.size(), Value());
+        scope_.variableIndex.clear();
+        // A name that two variables share reads the last.
+        for (std::size_t i = 0; i < c_.variables.size(); ++i)
+            scope_.variableIndex.insert(c_.variables[i].name, static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < c_.variables.size(); ++i)
+        scope_.variables[i] = c_.variables[i].current();
 }
 
 void Pass::resetVariables(const QString& scopeName)
