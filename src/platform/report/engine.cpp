@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace orv::report {
 
@@ -330,6 +333,8 @@ struct Compiled {
     const CBand* pageFooter = nullptr;
     const CBand* summary = nullptr;
     QHash<QString, Picture> pictures; // pictures named by a field, read once per run
+    // Every name the layout's expressions read, in small letters; none when an expression may read any.
+    std::optional<QSet<QString>> names;
 };
 
 // One laying out of the run. Each finished page goes to the sink; without a sink the pages are only counted.
@@ -384,6 +389,7 @@ private:
     double rowHeight_ = 0;
     std::size_t openLevels_ = 0; // groups whose header printed and whose footer did not yet
     QHash<QString, int> previousNames_;
+    std::vector<int> previousFields_; // the fields of the previous row that an expression can read
     std::vector<Value> previous_;
 };
 
@@ -835,6 +841,13 @@ void Pass::execute()
         // A name that two fields share reads the first, as on the current row.
         for (qsizetype i = names.size(); i-- > 0;)
             previousNames_.insert(names[i].toLower(), static_cast<int>(i));
+        // Only what the expressions can read of the previous row is kept of each row.
+        previousFields_.clear();
+        for (auto it = previousNames_.cbegin(); it != previousNames_.cend(); ++it)
+            if (!c_.names || c_.names->contains(it.key()))
+                previousFields_.push_back(it.value());
+        std::sort(previousFields_.begin(), previousFields_.end());
+        previous_.assign(static_cast<std::size_t>(names.size()), Value());
     }
     if (c_.title && c_.title->band->newPage) {
         openPage(true);
@@ -878,7 +891,8 @@ void Pass::execute()
         keys = std::move(now);
         printDetail();
         if (rows)
-            previous_ = rows->values();
+            for (const int field : previousFields_)
+                previous_[static_cast<std::size_t>(field)] = rows->value(field);
         first = false;
         advance();
     }
@@ -953,10 +967,34 @@ std::unique_ptr<CompiledExpression> compileAt(Evaluator& evaluator, const QStrin
     }
 }
 
-Compiled compileLayout(const Layout& layout, Evaluator& ev)
+// Compiles with another evaluator and gathers the names that what it compiled reads.
+class NameGatherer final : public Evaluator {
+public:
+    explicit NameGatherer(Evaluator& inner) : inner_(inner) { }
+    [[nodiscard]] std::unique_ptr<CompiledExpression> compile(const QString& text) override
+    {
+        auto compiled = inner_.compile(text);
+        if (names_) {
+            if (const auto read = compiled->names())
+                for (const QString& name : *read)
+                    names_->insert(name.toLower());
+            else
+                names_.reset();
+        }
+        return compiled;
+    }
+    [[nodiscard]] std::optional<QSet<QString>> names() const { return names_; }
+
+private:
+    Evaluator& inner_;
+    std::optional<QSet<QString>> names_ = QSet<QString>();
+};
+
+Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
 {
     Compiled c;
     c.layout = &layout;
+    NameGatherer ev(evaluator);
     for (const auto& band : layout.bands) {
         auto cb = std::make_unique<CBand>();
         cb->band = &band;
@@ -1047,6 +1085,7 @@ Compiled compileLayout(const Layout& layout, Evaluator& ev)
             cv.expression = compileAt(ev, v.expression, layout, v.line, QStringLiteral("variable ") + v.name);
         c.variables.push_back(std::move(cv));
     }
+    c.names = ev.names();
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/value.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,8 @@ public:
     virtual ~CompiledExpression() = default;
     // Throws orv::Error when the expression cannot be evaluated (unknown name, wrong type).
     [[nodiscard]] virtual Value evaluate(const Scope& scope) const = 0;
+    // The names it reads, in small letters; none when that is not known, as it may read any.
+    [[nodiscard]] virtual std::optional<QStringList> names() const { return std::nullopt; }
 };
 
 class Evaluator {

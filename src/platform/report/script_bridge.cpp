@@ -61,6 +61,7 @@ public:
         ScopeContext context(scope, routines_);
         return expr_.evaluate(context);
     }
+    [[nodiscard]] std::optional<QStringList> names() const override { return expr_.names(); }
 
 private:
     script::Expression expr_;

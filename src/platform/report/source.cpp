@@ -10,6 +10,14 @@ std::vector<Value> RowSource::values() const
     return out;
 }
 
+Value RowSource::value(int field) const
+{
+    const QStringList names = fieldNames();
+    if (field < 0 || field >= names.size())
+        return {};
+    return this->field(names[field]).value_or(Value());
+}
+
 qint64 RowSource::count()
 {
     qint64 n = 0;
@@ -45,6 +53,13 @@ std::vector<Value> MemoryRowSource::values() const
     std::vector<Value> out = eof() ? std::vector<Value>() : rows_[pos_];
     out.resize(static_cast<std::size_t>(names_.size()));
     return out;
+}
+
+Value MemoryRowSource::value(int field) const
+{
+    if (eof() || field < 0 || static_cast<std::size_t>(field) >= rows_[pos_].size())
+        return {};
+    return rows_[pos_][static_cast<std::size_t>(field)];
 }
 
 } // namespace orv::report

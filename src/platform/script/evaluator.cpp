@@ -485,6 +485,33 @@ Value Expression::evaluate(Context& context) const
     return detail::Access::evaluate(*this, context, 0);
 }
 
+namespace {
+
+// False when the tree evaluates a text as an expression.
+bool collectNames(const detail::Node& n, QStringList& names)
+{
+    if (n.kind == detail::Kind::Name && !n.parts.isEmpty())
+        names.append(n.parts.back());
+    if (n.kind == detail::Kind::Builtin && n.builtin
+        && (qstrcmp(n.builtin->name, "evaluate") == 0 || qstrcmp(n.builtin->name, "eval") == 0
+            || qstrcmp(n.builtin->name, "type") == 0))
+        return false;
+    for (const auto& arg : n.args)
+        if (arg && !collectNames(*arg, names))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<QStringList> Expression::names() const
+{
+    QStringList names;
+    if (root_ && !collectNames(*root_, names))
+        return std::nullopt;
+    return names;
+}
+
 bool Expression::test(Context& context) const
 {
     const Value v = evaluate(context);

@@ -5,7 +5,9 @@
 #include "platform/script/script_error.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace orv::script {
 
@@ -40,6 +42,9 @@ public:
     Value evaluate(Context& context) const;
     // For filters and conditions: the value must be logical; .NULL. counts as false.
     bool test(Context& context) const;
+    // The names the expression reads, in small letters (of a dotted name its last part), so that a caller can
+    // keep only those. None when it evaluates texts as expressions (EVALUATE, TYPE), which may read any name.
+    [[nodiscard]] std::optional<QStringList> names() const;
 
 private:
     friend struct detail::Access;

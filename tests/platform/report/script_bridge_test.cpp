@@ -64,3 +64,52 @@ band summary 6
         EXPECT_TRUE(e.message().contains(QLatin1String("kapot.rep"))) << e.message().toStdString();
     }
 }
+
+TEST(ScriptBridge, FootersAndTheSummaryReadTheLastRowOfTheirGroupAlsoThroughEvaluate)
+{
+    auto def = std::make_unique<data::CursorDef>(QStringLiteral("regels"));
+    def->add(QStringLiteral("klant"), data::FieldType::Char, 20);
+    def->add(QStringLiteral("plaats"), data::FieldType::Char, 20);
+    def->add(QStringLiteral("n"), data::FieldType::Numeric, 4);
+    data::Cursor cursor(std::move(def), QStringLiteral("regels"));
+    const struct {
+        const char* klant;
+        const char* plaats;
+        int n;
+    } rows[] = {{"Aerts", "Gent", 1}, {"Aerts", "Gent", 2}, {"Baert", "Brugge", 3}};
+    for (const auto& r : rows) {
+        cursor.append();
+        cursor.setValue(QStringLiteral("klant"), QString::fromLatin1(r.klant));
+        cursor.setValue(QStringLiteral("plaats"), QString::fromLatin1(r.plaats));
+        cursor.setValue(QStringLiteral("n"), Decimal(r.n));
+    }
+    AreaRowSource source(cursor);
+    RunData data;
+    data.rows = &source;
+    data.alias = QStringLiteral("regels");
+    ScriptEvaluator evaluator;
+    Engine engine(&evaluator);
+    // The detail reads neither field the footers show: what a footer shows of the row before is kept for it.
+    const struct {
+        const char* footer;
+        const char* summary;
+        QStringList shown;
+    } cases[] = {
+        {"\"klant + ' in ' + plaats\"",
+         "\"'laatste ' + regels.klant\"",
+         {"1", "2", "Aerts in Gent", "3", "Baert in Brugge", "laatste Baert"}},
+        {"\"EVALUATE('plaats')\"", "\"TYPE('klant') + EVAL('klant')\"", {"1", "2", "Gent", "3", "Brugge", "CBaert"}},
+    };
+    for (const auto& c : cases) {
+        const Layout layout = parseLayout(QStringLiteral("group klant key klant\n"
+                                                         "band detail 6\n  field n at 0,0 size 20x5 format \"0\"\n"
+                                                         "band groupfooter klant 6\n  field %1 at 0,0 size 80x5\n"
+                                                         "band summary 6\n  field %2 at 0,0 size 80x5\n")
+                                              .arg(QString::fromLatin1(c.footer), QString::fromLatin1(c.summary)),
+                                          QStringLiteral("groepen.rep"), {});
+        Document doc;
+        engine.run(layout, data, doc);
+        ASSERT_EQ(doc.pages.size(), 1u);
+        EXPECT_EQ(texts(doc.pages[0]), c.shown) << c.footer;
+    }
+}
