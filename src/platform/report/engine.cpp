@@ -333,7 +333,8 @@ struct Compiled {
     const CBand* pageFooter = nullptr;
     const CBand* summary = nullptr;
     QHash<QString, Picture> pictures; // pictures named by a field, read once per run
-    // Every name the layout's expressions read, in small letters; none when an expression may read any.
+    // Every name that the bands other than the detail read, in small letters: of the row before, only these
+    // can show. None when one of their expressions may read any.
     std::optional<QSet<QString>> names;
 };
 
@@ -974,7 +975,7 @@ public:
     [[nodiscard]] std::unique_ptr<CompiledExpression> compile(const QString& text) override
     {
         auto compiled = inner_.compile(text);
-        if (names_) {
+        if (gathering_ && names_) {
             if (const auto read = compiled->names())
                 for (const QString& name : *read)
                     names_->insert(name.toLower());
@@ -983,10 +984,13 @@ public:
         }
         return compiled;
     }
+    // Whether what is compiled from now on counts.
+    void gather(bool on) { gathering_ = on; }
     [[nodiscard]] std::optional<QSet<QString>> names() const { return names_; }
 
 private:
     Evaluator& inner_;
+    bool gathering_ = true;
     std::optional<QSet<QString>> names_ = QSet<QString>();
 };
 
@@ -998,6 +1002,7 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
     for (const auto& band : layout.bands) {
         auto cb = std::make_unique<CBand>();
         cb->band = &band;
+        ev.gather(band.kind != BandKind::Detail);
         if (!band.printWhen.isEmpty())
             cb->when = compileAt(ev, band.printWhen, layout, band.line, QStringLiteral("band"));
         int index = 0;
@@ -1063,6 +1068,8 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
         }
         c.bands.push_back(std::move(cb));
     }
+    // Group keys and variables are read on the current row.
+    ev.gather(false);
     for (const auto& g : layout.groups) {
         CGroup cg;
         cg.group = &g;
