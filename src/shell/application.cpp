@@ -107,6 +107,7 @@ SessionActions Application::actions()
 
 int Application::run(const QStringList& arguments)
 {
+    os::shareOneHeap();
     session::App& app = session::app();
     startup_ = std::make_unique<Startup>(app, *this);
 

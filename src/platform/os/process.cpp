@@ -13,6 +13,10 @@
 #include <QProcess>
 #include <QUrl>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace orv::os {
 
 bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder, qint64* processId)
@@ -72,6 +76,13 @@ bool printWithProgram(const QString& path)
     return result > 32;
 #else
     return false;
+#endif
+}
+
+void shareOneHeap()
+{
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
