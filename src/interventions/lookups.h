@@ -35,7 +35,8 @@ private:
 };
 
 // The sheets whose project, weighing system and customer equal those given; an empty criterion matches
-// every sheet. In number order.
+// every sheet. In number order, with the fields the consultation shows: number, project, customer name, start
+// date, calibration report, status and site (name, street, town), by their names.
 std::unique_ptr<data::Cursor> matchingSheets(data::DataSession& session, const QString& project, const QString& system,
                                              const QString& customer);
 
