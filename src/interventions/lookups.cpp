@@ -88,10 +88,9 @@ std::unique_ptr<data::Cursor> matchingSheets(data::DataSession& session, const Q
 {
     data::Query q(session.database());
     auto h = q.from(f_invpx);
-    // The grid's columns and the site of the selected sheet; the rest of a sheet is not held.
+    // The grid's columns; the rest of a sheet is not held (the selected sheet's site is read when it is chosen).
     for (const QString& field : {f_invpx.if_nr.name(), f_invpx.if_pj.name(), f_invpx.if_klnam.name(),
-                                 f_invpx.if_datstart.name(), f_invpx.if_kalirap.name(), f_invpx.if_status.name(),
-                                 f_invpx.if_naam.name(), f_invpx.if_straat.name(), f_invpx.if_wpl.name()})
+                                 f_invpx.if_datstart.name(), f_invpx.if_kalirap.name(), f_invpx.if_status.name()})
         q.select(h.col(field));
     if (!text::trim(project).isEmpty())
         q.where(h.col(f_invpx.if_pj) == Value(text::trim(project)));
@@ -101,6 +100,17 @@ std::unique_ptr<data::Cursor> matchingSheets(data::DataSession& session, const Q
         q.where(h.col(f_invpx.if_klt) == Value(text::trim(customer)));
     q.orderBy(h.col(f_invpx.if_nr));
     return q.run(QStringLiteral("vwinvf"));
+}
+
+std::unique_ptr<data::Cursor> sheetSite(data::DataSession& session, const QString& number)
+{
+    data::Query q(session.database());
+    auto h = q.from(f_invpx);
+    q.select(h.col(f_invpx.if_naam)).select(h.col(f_invpx.if_straat)).select(h.col(f_invpx.if_wpl));
+    q.where(h.col(f_invpx.if_nr) == Value(number)).limit(1);
+    auto site = q.run(QStringLiteral("_site"));
+    site->goTop();
+    return site;
 }
 
 namespace {
@@ -252,12 +262,14 @@ void SheetConsultation::showSelected()
 {
     const bool any = found_ && !found_->eof();
     const data::Record none(f_invpx);
-    const data::Record& r = any ? found_->current() : none;
+    const auto site = any ? sheetSite(*session_, found_->current().value(f_invpx.if_nr.name()).text()) : nullptr;
+    const data::Record& r = site && !site->eof() ? site->current() : none;
     sel_.set(cf().naam, text::trimRight(r.value(f_invpx.if_naam.name()).text()));
     sel_.set(cf().straat, text::trimRight(r.value(f_invpx.if_straat.name()).text()));
     sel_.set(cf().wpl, text::trimRight(r.value(f_invpx.if_wpl.name()).text()));
     sel_.set(cf().statustekst,
-             any ? statusText(static_cast<int>(r.value(f_invpx.if_status.name()).number().toInt())) : QString());
+             any ? statusText(static_cast<int>(found_->current().value(f_invpx.if_status.name()).number().toInt()))
+                 : QString());
     refreshControls();
 }
 
