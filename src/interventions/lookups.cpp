@@ -214,6 +214,8 @@ SheetConsultation::SheetConsultation() : Dialog(QStringLiteral("coninf")), sel_(
 
 SheetConsultation::~SheetConsultation()
 {
+    // The grid tells of a last move of its row as it goes: the form that would read that sheet's site goes too.
+    grid_->onRowColChange = {};
     delete grid_; // its model reads the cursor
 }
 
