@@ -88,7 +88,10 @@ std::unique_ptr<data::Cursor> matchingSheets(data::DataSession& session, const Q
 {
     data::Query q(session.database());
     auto h = q.from(f_invpx);
-    q.select(h.all());
+    // The grid's columns; the rest of a sheet is not held (the selected sheet's site is read when it is chosen).
+    for (const QString& field : {f_invpx.if_nr.name(), f_invpx.if_pj.name(), f_invpx.if_klnam.name(),
+                                 f_invpx.if_datstart.name(), f_invpx.if_kalirap.name(), f_invpx.if_status.name()})
+        q.select(h.col(field));
     if (!text::trim(project).isEmpty())
         q.where(h.col(f_invpx.if_pj) == Value(text::trim(project)));
     if (!text::trim(system).isEmpty())
@@ -97,6 +100,17 @@ std::unique_ptr<data::Cursor> matchingSheets(data::DataSession& session, const Q
         q.where(h.col(f_invpx.if_klt) == Value(text::trim(customer)));
     q.orderBy(h.col(f_invpx.if_nr));
     return q.run(QStringLiteral("vwinvf"));
+}
+
+std::unique_ptr<data::Cursor> sheetSite(data::DataSession& session, const QString& number)
+{
+    data::Query q(session.database());
+    auto h = q.from(f_invpx);
+    q.select(h.col(f_invpx.if_naam)).select(h.col(f_invpx.if_straat)).select(h.col(f_invpx.if_wpl));
+    q.where(h.col(f_invpx.if_nr) == Value(number)).limit(1);
+    auto site = q.run(QStringLiteral("_site"));
+    site->goTop();
+    return site;
 }
 
 namespace {
@@ -125,7 +139,7 @@ ui::GridColumn statusColumn()
     c.caption = QStringLiteral("Status");
     c.width = 12;
     c.compute = [](const data::Record& r) {
-        return Value(statusText(static_cast<int>(r.value(f_invpx.if_status.index).number().toInt())));
+        return Value(statusText(static_cast<int>(r.value(f_invpx.if_status.name()).number().toInt())));
     };
     return c;
 }
@@ -200,6 +214,8 @@ SheetConsultation::SheetConsultation() : Dialog(QStringLiteral("coninf")), sel_(
 
 SheetConsultation::~SheetConsultation()
 {
+    // The grid tells of a last move of its row as it goes: the form that would read that sheet's site goes too.
+    grid_->onRowColChange = {};
     delete grid_; // its model reads the cursor
 }
 
@@ -226,13 +242,18 @@ void SheetConsultation::search()
         return;
     auto next = matchingSheets(*session_, project_, sel_[cf().weeg], customer_);
     next->goTop();
+    const data::TableDef& found = next->table();
+    const auto column = [&found](const data::FieldDef& f, const char* caption) {
+        return ui::GridColumn::of(ui::FieldRef(&found, found.fieldIndex(f.name)))
+            .withCaption(QString::fromLatin1(caption));
+    };
     grid_->setSource(*next,
                      {
-                         ui::GridColumn::of(f_invpx.if_nr).withCaption(QStringLiteral("FicheNr")),
-                         ui::GridColumn::of(f_invpx.if_pj).withCaption(QStringLiteral("Project Nr")),
-                         ui::GridColumn::of(f_invpx.if_klnam).withCaption(QStringLiteral("Klant")),
-                         ui::GridColumn::of(f_invpx.if_datstart).withCaption(QStringLiteral("StartDat")),
-                         ui::GridColumn::of(f_invpx.if_kalirap).withCaption(QStringLiteral("Kali. Rap.")),
+                         column(f_invpx.if_nr.def(), "FicheNr"),
+                         column(f_invpx.if_pj.def(), "Project Nr"),
+                         column(f_invpx.if_klnam.def(), "Klant"),
+                         column(f_invpx.if_datstart.def(), "StartDat"),
+                         column(f_invpx.if_kalirap.def(), "Kali. Rap."),
                          statusColumn(),
                      });
     found_ = std::move(next);
@@ -243,19 +264,21 @@ void SheetConsultation::showSelected()
 {
     const bool any = found_ && !found_->eof();
     const data::Record none(f_invpx);
-    const data::Record& r = any ? found_->current() : none;
-    sel_.set(cf().naam, text::trimRight(r.value(f_invpx.if_naam.index).text()));
-    sel_.set(cf().straat, text::trimRight(r.value(f_invpx.if_straat.index).text()));
-    sel_.set(cf().wpl, text::trimRight(r.value(f_invpx.if_wpl.index).text()));
+    const auto site = any ? sheetSite(*session_, found_->current().value(f_invpx.if_nr.name()).text()) : nullptr;
+    const data::Record& r = site && !site->eof() ? site->current() : none;
+    sel_.set(cf().naam, text::trimRight(r.value(f_invpx.if_naam.name()).text()));
+    sel_.set(cf().straat, text::trimRight(r.value(f_invpx.if_straat.name()).text()));
+    sel_.set(cf().wpl, text::trimRight(r.value(f_invpx.if_wpl.name()).text()));
     sel_.set(cf().statustekst,
-             any ? statusText(static_cast<int>(r.value(f_invpx.if_status.index).number().toInt())) : QString());
+             any ? statusText(static_cast<int>(found_->current().value(f_invpx.if_status.name()).number().toInt()))
+                 : QString());
     refreshControls();
 }
 
 void SheetConsultation::accept()
 {
-    result
-        = Value(found_ && !found_->eof() ? text::trim(found_->current().value(f_invpx.if_nr.index).text()) : QString());
+    result = Value(found_ && !found_->eof() ? text::trim(found_->current().value(f_invpx.if_nr.name()).text())
+                                            : QString());
     requestClose();
 }
 

@@ -35,9 +35,12 @@ private:
 };
 
 // The sheets whose project, weighing system and customer equal those given; an empty criterion matches
-// every sheet. In number order.
+// every sheet. In number order, with the fields of the consultation's grid: number, project, customer name,
+// start date, calibration report and status, by their names.
 std::unique_ptr<data::Cursor> matchingSheets(data::DataSession& session, const QString& project, const QString& system,
                                              const QString& customer);
+// The site of a sheet (if_naam, if_straat, if_wpl), standing on it; at end of file when there is no such sheet.
+std::unique_ptr<data::Cursor> sheetSite(data::DataSession& session, const QString& number);
 
 // "coninf": hands back the number of the sheet chosen, empty when cancelled.
 class SheetConsultation : public ui::Dialog {

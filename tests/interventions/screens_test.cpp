@@ -348,7 +348,11 @@ TEST_P(SheetScreens, TheLookupOpensOnOpenSheetsAndTheConsultationFindsByProject)
          {"if_klt", "000001"},
          {"if_pj", "00000101"},
          {"if_weeg", "000040"},
-         {"if_naam", "Site Haven"}});
+         {"if_klnam", "Brouwerij Haven"},
+         {"if_datstart", QDate(2025, 9, 1)},
+         {"if_kalirap", "K-17"},
+         {"if_naam", "Site Haven"},
+         {"if_wpl", "Gent"}});
     QStringList shown;
     test::ModalScript lookup([&](ui::FormWindow& m) {
         auto& l = dynamic_cast<SheetLookup&>(m);
@@ -366,19 +370,27 @@ TEST_P(SheetScreens, TheLookupOpensOnOpenSheetsAndTheConsultationFindsByProject)
     EXPECT_TRUE(shown[1].contains(QStringLiteral("00000003")) && !shown[1].contains(QStringLiteral("00000001")));
     EXPECT_EQ(shown[2], "4");
 
-    QString status;
+    QString status, site, town;
+    QStringList row;
     qsizetype all = 0;
     test::ModalScript consultation([&](ui::FormWindow& m) {
         auto& c = dynamic_cast<SheetConsultation&>(m);
         all = c.found()->rowCount();
         fill(m, "project", QStringLiteral("101"));
         press(m, QStringLiteral("Zoeken"));
+        row = c.grid()->visibleTexts();
         status = drive.text(m, QStringLiteral("statustekst"));
+        site = drive.text(m, QStringLiteral("naam"));
+        town = drive.text(m, QStringLiteral("wpl"));
         press(m, QStringLiteral("OK"));
     });
     const Value chosen = ui::FormRegistry::instance().openModal(QStringLiteral("coninf"));
     EXPECT_EQ(all, 4);
+    EXPECT_EQ(row,
+              QStringList {QStringLiteral("00000004 | 00000101 | Brouwerij Haven | 01/09/25 | K-17 | Openstaand")});
     EXPECT_EQ(status, "Openstaand");
+    EXPECT_EQ(site, "Site Haven");
+    EXPECT_EQ(town, "Gent");
     EXPECT_EQ(chosen.text(), "00000004");
 }
 

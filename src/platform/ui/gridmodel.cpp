@@ -87,8 +87,9 @@ GridModel::GridModel(data::Area& area, QObject* parent)
     auto forget = [this] { given_.clear(); };
     connect(this, &QAbstractItemModel::modelAboutToBeReset, this, forget);
     connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
+    // Rows that come after the last one read need no place yet: given() makes it when the view reads them.
     connect(this, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
-        if (static_cast<size_t>(first) <= given_.size())
+        if (static_cast<size_t>(first) < given_.size())
             given_.insert(given_.begin() + first, static_cast<size_t>(last - first + 1), Given {});
     });
     connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
