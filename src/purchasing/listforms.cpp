@@ -779,7 +779,7 @@ bool OrderListsPrint::ok()
         QStringLiteral("buffer1"),
         Value(QStringLiteral("geleverd tussen (%1 - %2)")
                   .arg(vandatum.toString(QStringLiteral("dd/MM/yy")), totdatum.toString(QStringLiteral("dd/MM/yy")))));
-    data::Cursor& rows = session().addCursor(orderList(session(), kind, lev, vandatum, totdatum));
+    data::Area& rows = session().addArea(orderListStream(session(), kind, lev, vandatum, totdatum));
     rows.goTop();
     const bool printed = listRun();
     session().close(rows.alias());
@@ -803,7 +803,7 @@ bool OpenOrdersPrint::ok()
 {
     if (!writebuffer())
         return false;
-    data::Cursor& rows = session().addCursor(orderList(session(), OrderList::openAll, pv_lev));
+    data::Area& rows = session().addArea(orderListStream(session(), OrderList::openAll, pv_lev));
     rows.goTop();
     const bool printed = printRun(rows);
     session().close(rows.alias());

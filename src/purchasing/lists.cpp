@@ -254,8 +254,15 @@ std::unique_ptr<data::Cursor> overdueTerms(data::DataSession& session, const Ove
     return q.run(QStringLiteral("sqlTermijnen"));
 }
 
-std::unique_ptr<data::Cursor> orderList(data::DataSession& session, OrderList kind, const QString& supplier,
-                                        const QDate& from, const QDate& to)
+namespace {
+
+const char* orderListName(OrderList kind)
+{
+    return kind == OrderList::unconfirmed ? "sqlTermijn" : kind == OrderList::delivered ? "sqlLevering" : "csopbest";
+}
+
+Query orderListQuery(data::DataSession& session, OrderList kind, const QString& supplier, const QDate& from,
+                     const QDate& to)
 {
     Query q(session.database());
     auto h = q.from(f_bshpx);
@@ -293,12 +300,23 @@ std::unique_ptr<data::Cursor> orderList(data::DataSession& session, OrderList ki
     q.select(h.all()).select(l.all());
     if (withSupplier)
         q.select(s.all());
-    const char* name = kind == OrderList::unconfirmed ? "sqlTermijn"
-        : kind == OrderList::delivered                ? "sqlLevering"
-                                                      : "csopbest";
-    auto rows = q.run(QString::fromLatin1(name));
+    return q;
+}
+
+} // namespace
+
+std::unique_ptr<data::Cursor> orderList(data::DataSession& session, OrderList kind, const QString& supplier,
+                                        const QDate& from, const QDate& to)
+{
+    auto rows = orderListQuery(session, kind, supplier, from, to).run(QString::fromLatin1(orderListName(kind)));
     rows->goTop();
     return rows;
+}
+
+std::unique_ptr<data::StreamCursor> orderListStream(data::DataSession& session, OrderList kind, const QString& supplier,
+                                                    const QDate& from, const QDate& to)
+{
+    return orderListQuery(session, kind, supplier, from, to).stream(QString::fromLatin1(orderListName(kind)));
 }
 
 } // namespace orv::purchasing

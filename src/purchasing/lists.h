@@ -6,6 +6,7 @@
 #include "platform/data/cursor.h"
 #include "platform/data/record.h"
 #include "platform/data/session.h"
+#include "platform/data/stream.h"
 
 #include <QDate>
 #include <memory>
@@ -70,5 +71,8 @@ enum class OrderList {
 };
 std::unique_ptr<data::Cursor> orderList(data::DataSession& session, OrderList kind, const QString& supplier,
                                         const QDate& from = {}, const QDate& to = {});
+// The same rows read while a print walks them, for the print forms: a list of every open line is not held.
+std::unique_ptr<data::StreamCursor> orderListStream(data::DataSession& session, OrderList kind, const QString& supplier,
+                                                    const QDate& from = {}, const QDate& to = {});
 
 } // namespace orv::purchasing
