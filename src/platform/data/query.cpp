@@ -555,7 +555,7 @@ public:
                std::vector<std::function<bool(const Record&)>> routines, int limit, bool withDeleted)
         : db_(db), st_(st), def_(std::move(def)), sources_(std::move(sources)), columns_(std::move(columns)),
           tables_(tables), routines_(std::move(routines)), limit_(limit), withDeleted_(withDeleted),
-          joined_(sources_.size()), joinedRecnos_(tables)
+          joined_(sources_.size()), joinedRecnos_(tables), lastDecoded_(sources_.size())
     { }
 
     // The statement was run again: its rows start anew.
@@ -615,11 +615,22 @@ private:
     }
 
     // A selected column of the row stepped to.
-    [[nodiscard]] Value column(int i) const
+    [[nodiscard]] Value column(int i)
     {
         const auto at = static_cast<size_t>(i);
         const FieldDef& f = *sources_[at];
-        Value v = storage::decode(db_.dialect(), f, st_.column(i));
+        SqlValue cell = st_.column(i);
+        if (f.type != FieldType::Char && f.type != FieldType::Memo) {
+            // A number, a date or a logical is decoded once for each value a column gives in a row after row:
+            // a column holds the same few values on many rows.
+            auto& [stored, decoded] = lastDecoded_[at];
+            if (!decoded || stored != cell) {
+                decoded = storage::decode(db_.dialect(), f, cell);
+                stored = std::move(cell);
+            }
+            return *decoded;
+        }
+        Value v = storage::decode(db_.dialect(), f, cell);
         if (!columns_[at].upper || v.text().isEmpty())
             return v;
         const QString upper = text::upper(v.text());
@@ -684,6 +695,8 @@ private:
     std::vector<qint64> joinedRecnos_;
     bool joinedKnown_ = false;
     qint64 joinedStatements_ = 0;
+    // Of each column that is not a text, the cell last decoded and its value.
+    std::vector<std::pair<SqlValue, std::optional<Value>>> lastDecoded_;
 };
 
 // For each column the query selects: the index of its table among the query's tables (-1 for none), and
