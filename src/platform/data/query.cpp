@@ -49,6 +49,58 @@ QString colSql(const Col& c)
     return c.upper ? QStringLiteral("orv_upper(%1)").arg(s) : s;
 }
 
+// A text column selected upper-cased is read as it is stored and upper-cased here, as the database's
+// orv_upper would: the database does not run a function for each row.
+bool upperCasedHere(const Col& c)
+{
+    return c.upper && (c.def().type == FieldType::Char || c.def().type == FieldType::Memo);
+}
+
+QString selectedSql(const Col& c)
+{
+    if (!upperCasedHere(c))
+        return colSql(c);
+    Col stored = c;
+    stored.upper = false;
+    return colSql(stored);
+}
+
+// Whether the condition names the table of that alias, or may name it (a condition written in SQL).
+bool mentions(const Cond::Node& n, const QString& alias)
+{
+    switch (n.kind) {
+    case Cond::Node::Raw:
+        return n.op.contains(alias, Qt::CaseInsensitive);
+    case Cond::Node::And:
+    case Cond::Node::Or:
+        return mentions(*n.a, alias) || mentions(*n.b, alias);
+    case Cond::Node::Not:
+        return mentions(*n.a, alias);
+    default:
+        return n.left.alias == alias || (n.rightCol && n.rightCol->alias == alias);
+    }
+}
+
+// Whether a join on the condition finds at most one row of the table for each row it joins to: the condition
+// sets a field that a unique tag of the table holds alone equal to a column of another table or to a value.
+bool findsAtMostOne(const Cond::Node& on, const QString& alias, const TableDef& table)
+{
+    if (on.kind != Cond::Node::Compare || on.op != QLatin1String("="))
+        return false;
+    const auto own = [&](const Col& c) { return c.alias == alias && c.table == &table; };
+    const Col* key = nullptr;
+    if (own(on.left) && !(on.rightCol && own(*on.rightCol)))
+        key = &on.left;
+    else if (on.rightCol && own(*on.rightCol) && !own(on.left))
+        key = &*on.rightCol;
+    if (!key || key->upper)
+        return false;
+    return std::any_of(table.tags().begin(), table.tags().end(), [&](const TagDef& tag) {
+        return tag.unique != TagDef::Unique::No && tag.conditions.empty() && tag.segments.size() == 1
+            && tag.segments.front().field == key->field && !tag.segments.front().upper;
+    });
+}
+
 } // namespace
 
 Cond Cond::raw(QString sql)
@@ -417,7 +469,7 @@ QString Query::sql(std::vector<SqlValue>* outParams) const
     std::vector<SqlValue> params;
     QStringList cols;
     for (const auto& s : columns())
-        cols << colSql(s.col);
+        cols << selectedSql(s.col);
     for (const auto& t : tables_)
         cols << quoteIdentifier(t.ref.alias()) + QStringLiteral(".rec_no");
     cols << quoteIdentifier(main().alias()) + QStringLiteral(".rec_deleted");
@@ -485,6 +537,13 @@ std::vector<SqlValue> Query::plan(const QString& cursorName)
 
 namespace {
 
+// Where a selected column comes from: its table's index among the query's tables (-1 for none), and whether
+// it is read upper-cased.
+struct ColumnSource {
+    int owner = -1;
+    bool upper = false;
+};
+
 // The rows of a statement as the query's cursor holds them: the selected columns decoded, the record number
 // of each table, the deleted mark, and only the rows that the query's routines keep, up to its limit. Without
 // routines a row is decoded only when it is asked for.
@@ -492,9 +551,11 @@ class ResultRows {
 public:
     // `withDeleted`: the statement gives the deleted rows too.
     ResultRows(Database& db, Statement& st, std::shared_ptr<const CursorDef> def, std::vector<const FieldDef*> sources,
-               size_t tables, std::vector<std::function<bool(const Record&)>> routines, int limit, bool withDeleted)
-        : db_(db), st_(st), def_(std::move(def)), sources_(std::move(sources)), tables_(tables),
-          routines_(std::move(routines)), limit_(limit), withDeleted_(withDeleted)
+               std::vector<ColumnSource> columns, size_t tables,
+               std::vector<std::function<bool(const Record&)>> routines, int limit, bool withDeleted)
+        : db_(db), st_(st), def_(std::move(def)), sources_(std::move(sources)), columns_(std::move(columns)),
+          tables_(tables), routines_(std::move(routines)), limit_(limit), withDeleted_(withDeleted),
+          joined_(sources_.size()), joinedRecnos_(tables), lastDecoded_(sources_.size())
     { }
 
     // The statement was run again: its rows start anew.
@@ -502,6 +563,7 @@ public:
     {
         kept_ = 0;
         made_.reset();
+        joinedKnown_ = false;
     }
     // As RowReader::passRest.
     std::optional<qint64> passRest()
@@ -552,22 +614,64 @@ private:
             : (std::holds_alternative<QString>(del) && std::get<QString>(del) == QLatin1String("1"));
     }
 
+    // A selected column of the row stepped to.
+    [[nodiscard]] Value column(int i)
+    {
+        const auto at = static_cast<size_t>(i);
+        const FieldDef& f = *sources_[at];
+        SqlValue cell = st_.column(i);
+        if (f.type != FieldType::Char && f.type != FieldType::Memo) {
+            // A number, a date or a logical is decoded once for each value a column gives in a row after row:
+            // a column holds the same few values on many rows.
+            auto& [stored, decoded] = lastDecoded_[at];
+            if (!decoded || stored != cell) {
+                decoded = storage::decode(db_.dialect(), f, cell);
+                stored = std::move(cell);
+            }
+            return *decoded;
+        }
+        Value v = storage::decode(db_.dialect(), f, cell);
+        if (!columns_[at].upper || v.text().isEmpty())
+            return v;
+        const QString upper = text::upper(v.text());
+        return f.type == FieldType::Memo ? Value::memo(upper) : Value(upper);
+    }
+
     // The row stepped to, with the deleted mark step read.
-    [[nodiscard]] Record decoded() const
+    [[nodiscard]] Record decoded()
     {
         // The row is made from its decoded values, not filled into a blank one.
         const int n = static_cast<int>(sources_.size());
         std::vector<Value> values;
         values.reserve(static_cast<size_t>(def_->fieldCount()));
-        for (int i = 0; i < n; ++i)
-            values.push_back(storage::decode(db_.dialect(), *sources_[static_cast<size_t>(i)], st_.column(i)));
+        std::vector<qint64> recnos(tables_);
         for (size_t k = 0; k < tables_; ++k) {
             SqlValue v = st_.column(n + static_cast<int>(k));
-            qint64 recno = std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
-                : std::holds_alternative<QString>(v)         ? std::get<QString>(v).toLongLong()
-                                                             : 0;
-            values.emplace_back(Decimal(static_cast<long long>(recno)));
+            recnos[k] = std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
+                : std::holds_alternative<QString>(v)      ? std::get<QString>(v).toLongLong()
+                                                          : 0;
         }
+        // A joined table's row is often the one of the row before (a country, a group): its columns are then
+        // those decoded for it, as long as nothing else ran on the connection that might have changed it.
+        const qint64 statements = db_.connection().activity.statements;
+        const bool known = joinedKnown_ && statements == joinedStatements_;
+        for (int i = 0; i < n; ++i) {
+            const auto at = static_cast<size_t>(i);
+            const int owner = columns_[at].owner;
+            if (owner <= 0) {
+                values.push_back(column(i));
+                continue;
+            }
+            const auto table = static_cast<size_t>(owner);
+            if (!known || recnos[table] != joinedRecnos_[table])
+                joined_[at] = column(i);
+            values.push_back(joined_[at]);
+        }
+        joinedRecnos_ = recnos;
+        joinedKnown_ = true;
+        joinedStatements_ = statements;
+        for (const qint64 recno : recnos)
+            values.emplace_back(Decimal(static_cast<long long>(recno)));
         Record r(*def_, std::move(values));
         r.setDeleted(deleted_);
         return r;
@@ -577,6 +681,7 @@ private:
     Statement& st_;
     std::shared_ptr<const CursorDef> def_;
     std::vector<const FieldDef*> sources_;
+    std::vector<ColumnSource> columns_;
     size_t tables_;
     std::vector<std::function<bool(const Record&)>> routines_;
     int limit_;
@@ -584,7 +689,35 @@ private:
     int kept_ = 0;
     bool deleted_ = false;
     std::optional<Record> made_; // the row a routine needed made
+    // The columns of the joined tables as last decoded, for the rows of those record numbers, while the
+    // connection had run that many statements.
+    std::vector<Value> joined_;
+    std::vector<qint64> joinedRecnos_;
+    bool joinedKnown_ = false;
+    qint64 joinedStatements_ = 0;
+    // Of each column that is not a text, the cell last decoded and its value.
+    std::vector<std::pair<SqlValue, std::optional<Value>>> lastDecoded_;
 };
+
+// For each column the query selects: the index of its table among the query's tables (-1 for none), and
+// whether it is to be upper-cased when it is read.
+std::vector<ColumnSource> columnSources(const Query& q, size_t columns)
+{
+    if (q.selected().empty())
+        return std::vector<ColumnSource>(columns, ColumnSource {0, false});
+    const auto tables = q.tableAliases();
+    std::vector<ColumnSource> out;
+    for (const auto& s : q.selected()) {
+        int owner = -1;
+        for (size_t k = 0; k < tables.size(); ++k)
+            if (tables[k].first == s.col.alias && tables[k].second == s.col.table) {
+                owner = static_cast<int>(k);
+                break;
+            }
+        out.push_back({owner, upperCasedHere(s.col)});
+    }
+    return out;
+}
 
 // A run of the query on a statement of its own, walked while other statements run, and ended with the walk.
 class StreamedRows final : public RowReader {
@@ -630,7 +763,8 @@ std::unique_ptr<Cursor> Query::run(const QString& cursorName)
     auto cursor = std::make_unique<Cursor>(plan_->definition, cursorName);
     Statement& st = *plan_->statement;
     st.execute(params);
-    ResultRows rows(*db_, st, plan_->definition, plan_->sources, tables_.size(), routines_, limit_, showDeleted_);
+    ResultRows rows(*db_, st, plan_->definition, plan_->sources, columnSources(*this, plan_->sources.size()),
+                    tables_.size(), routines_, limit_, showDeleted_);
     while (rows.step())
         cursor->addRow(rows.row());
     st.finish();
@@ -642,18 +776,33 @@ std::unique_ptr<StreamCursor> Query::stream(const QString& cursorName)
 {
     const std::vector<SqlValue> params = plan(cursorName);
     auto open = [db = db_, sql = plan_->sql, params, def = plan_->definition, sources = plan_->sources,
-                 tables = tables_.size(), routines = routines_, limit = limit_,
-                 withDeleted = showDeleted_]() -> std::unique_ptr<RowReader> {
+                 columns = columnSources(*this, plan_->sources.size()), tables = tables_.size(), routines = routines_,
+                 limit = limit_, withDeleted = showDeleted_]() -> std::unique_ptr<RowReader> {
         auto st = db->connection().prepareStream(sql);
-        auto rows = std::make_unique<ResultRows>(*db, *st, def, sources, tables, routines, limit, withDeleted);
+        auto rows = std::make_unique<ResultRows>(*db, *st, def, sources, columns, tables, routines, limit, withDeleted);
         return std::make_unique<StreamedRows>(std::move(st), params, std::move(rows));
     };
     // The rows are counted by the database when each of them shows: no routine drops any, no deleted one is
     // among them.
     std::function<qint64()> count;
     if (routines_.empty() && !showDeleted_) {
+        // An outer join that finds at most one row for each, and that nothing else names, adds no rows to
+        // count: the count goes without it.
+        Query counted = *this;
+        for (size_t i = counted.tables_.size(); i-- > 1;) {
+            const Joined& t = counted.tables_[i];
+            const QString& alias = t.ref.alias();
+            if (t.kind != Joined::Left || t.on.empty() || !findsAtMostOne(*t.on.node(), alias, t.ref.table()))
+                continue;
+            const auto names = [&](const Cond& c) { return !c.empty() && mentions(*c.node(), alias); };
+            if (std::any_of(counted.where_.begin(), counted.where_.end(), names)
+                || std::any_of(counted.tables_.begin() + 1, counted.tables_.end(),
+                               [&](const Joined& other) { return &other != &t && names(other.on); }))
+                continue;
+            counted.tables_.erase(counted.tables_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
         std::vector<SqlValue> countParams;
-        const QString countSql = QStringLiteral("SELECT count(*)") + fromWhere(countParams);
+        const QString countSql = QStringLiteral("SELECT count(*)") + counted.fromWhere(countParams);
         count = [db = db_, countSql, countParams, limit = limit_] {
             Statement& st = db->statement(countSql);
             st.execute(countParams);

@@ -239,6 +239,139 @@ TEST_P(QueryTest, AStreamedQueryIsWalkedWithoutHoldingItsRowsAndHoldsThemWhenMor
     EXPECT_EQ(q.run(QStringLiteral("after"))->count(), held->count());
 }
 
+// The columns of a joined row are those of its partner on every row, whether the partner is the row before's,
+// another one or none; in a walk over a statement that reads the tables as it goes, a partner changed in the
+// middle of the walk shows its change on the rows after.
+TEST_P(QueryTest, AJoinedRowShowsItsPartnerOnEveryRow)
+{
+    auto& o = session->select(order());
+    for (const auto& [nr, customer] :
+         std::vector<std::pair<QString, QString>> {{"5", "000020"}, {"6", "000099"}, {"7", "000010"}}) {
+        Record r(order());
+        r.set(order().nr, nr);
+        r.set(order().klant, customer);
+        o.appendRecord(r);
+    }
+    Query q(*db);
+    auto t = q.from(order(), QStringLiteral("o"));
+    auto k = q.leftJoin(klant(), t.col(order().klant) == Col {QStringLiteral("k"), &klant(), klant().code.index},
+                        QStringLiteral("k"));
+    q.select(t.col(order().nr)).select(k.col(klant().naam)).select(k.col(klant().code));
+    // In the order of a tag, so that SQLite reads the customers while it walks.
+    q.orderBy(t.col(order().klant));
+    const auto rowsOf = [](Area& a, const std::function<void(const QString&)>& after = {}) {
+        QStringList rows;
+        for (a.goTop(); !a.eof(); a.skip()) {
+            const QString nr = a.value(QStringLiteral("nr")).text();
+            rows << nr + u'|' + a.value(QStringLiteral("naam")).text() + u'|' + a.value(QStringLiteral("code")).text();
+            if (after)
+                after(nr);
+        }
+        return rows;
+    };
+    const QStringList expected {"1|Bakker|000010",
+                                "4|Bakker|000010",
+                                "7|Bakker|000010",
+                                "2|O'Brien [50%]|000020",
+                                "5|O'Brien [50%]|000020",
+                                "3||",
+                                "6||"};
+    EXPECT_EQ(rowsOf(*q.run(QStringLiteral("lijst"))), expected);
+    auto s = q.stream(QStringLiteral("lijst"));
+    EXPECT_EQ(rowsOf(*s), expected);
+
+    auto& customers = session->select(klant());
+    customers.setOrder(klant().byCode);
+    const auto rename = [&](const QString& name) {
+        ASSERT_TRUE(customers.seek(QStringLiteral("000010"), true));
+        customers.setValue(klant().naam.index, Value(name));
+        customers.commit();
+    };
+    QStringList changed = rowsOf(*s, [&](const QString& nr) {
+        if (nr == u"1")
+            rename(QStringLiteral("Bakker & Zn"));
+    });
+    // The server hands over the rows as they were when the walk began.
+    const QString after = db->dialect() == Dialect::Sqlite ? QStringLiteral("Bakker & Zn") : QStringLiteral("Bakker");
+    QStringList renamed = expected;
+    renamed[1] = "4|" + after + "|000010";
+    renamed[2] = "7|" + after + "|000010";
+    EXPECT_EQ(changed, renamed);
+    rename(QStringLiteral("Bakker"));
+}
+
+// A column selected upper-cased reads as the database's orv_upper gives it, a text and a memo alike.
+TEST_P(QueryTest, AColumnSelectedUpperCasedReadsAsTheDatabaseUpperCasesIt)
+{
+    const QString odd = QString::fromUtf8("àéîõü ÿ šœž ß µ x");
+    addKlant(*session, "000030", odd, "0");
+    auto& customers = session->select(klant());
+    customers.setValue(klant().memo_.index, Value::memo(odd + QStringLiteral(" memo")));
+    customers.commit();
+    Query q(*db);
+    auto k = q.from(klant());
+    q.select(k.col(klant().code)).select(k.col(klant().naam).upperCased(), QStringLiteral("groot"));
+    q.select(k.col(klant().memo_).upperCased(), QStringLiteral("memo"));
+    Statement& st = db->statement(QStringLiteral("SELECT code, orv_upper(naam), orv_upper(opm) FROM tst_klant "
+                                                 "WHERE rec_deleted = 0 ORDER BY rec_no"));
+    st.execute({});
+    QStringList expected;
+    while (st.next())
+        expected << std::get<QString>(st.column(0)) + u'|' + std::get<QString>(st.column(1)) + u'|'
+                + std::get<QString>(st.column(2));
+    st.finish();
+    ASSERT_EQ(expected.size(), 3);
+    ASSERT_TRUE(expected.back().startsWith(QString::fromUtf8("000030|ÀÉÎÕÜ Ÿ ŠŒŽ")));
+    auto rows = q.stream(QStringLiteral("lijst"));
+    QStringList read;
+    for (rows->goTop(); !rows->eof(); rows->skip()) {
+        read << rows->value(QStringLiteral("code")).text() + u'|' + rows->value(QStringLiteral("groot")).text() + u'|'
+                + rows->value(QStringLiteral("memo")).text();
+        EXPECT_EQ(rows->value(QStringLiteral("memo")).type(), ValueType::Memo);
+    }
+    EXPECT_EQ(read, expected);
+}
+
+// A streamed list counts the rows its joins give: a join to a unique key adds none, a join to several rows
+// of a customer adds them, a condition on the joined table keeps only the rows it holds for.
+TEST_P(QueryTest, AStreamedJoinCountsTheRowsItsJoinsGive)
+{
+    const Col code {QStringLiteral("k"), &klant(), klant().code.index};
+    const Col orderOf {QStringLiteral("o"), &order(), order().klant.index};
+    struct Case {
+        const char* name;
+        std::function<void(Query&)> make;
+        qint64 rows;
+    };
+    const std::vector<Case> cases {
+        {"orders to their customer",
+         [&](Query& q) {
+             q.from(order(), QStringLiteral("o"));
+             q.leftJoin(klant(), orderOf == code, QStringLiteral("k"));
+         },
+         4},
+        {"customers to their orders",
+         [&](Query& q) {
+             q.from(klant(), QStringLiteral("k"));
+             q.leftJoin(order(), orderOf == code, QStringLiteral("o"));
+         },
+         3},
+        {"orders of a customer by name",
+         [&](Query& q) {
+             q.from(order(), QStringLiteral("o"));
+             auto k = q.leftJoin(klant(), code == orderOf, QStringLiteral("k"));
+             q.where(k.col(klant().naam) == Value(QStringLiteral("Bakker")));
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        Query q(*db);
+        c.make(q);
+        EXPECT_EQ(q.run(QStringLiteral("lijst"))->count(), c.rows) << c.name;
+        EXPECT_EQ(q.stream(QStringLiteral("lijst"))->count(), c.rows) << c.name;
+    }
+}
+
 // A streamed list that its routines filter counts the rows it walks, and stays on its row, when rows were
 // written since it was opened.
 TEST_P(QueryTest, AStreamedQueryCountsTheRowsItWalksAfterAWrite)

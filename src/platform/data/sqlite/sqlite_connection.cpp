@@ -163,16 +163,21 @@ public:
 
     [[nodiscard]] SqlValue column(int i) const override
     {
-        switch (sqlite3_column_type(stmt_, i)) {
+        // The cell is read through its value: one call into the statement for it, not one for each part.
+        sqlite3_value* v = sqlite3_column_value(stmt_, i);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            return static_cast<qint64>(sqlite3_column_int64(stmt_, i));
+            return static_cast<qint64>(sqlite3_value_int64(v));
         case SQLITE_FLOAT:
-            return QString::number(sqlite3_column_double(stmt_, i), 'g', 17);
-        case SQLITE_TEXT:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
-                                     sqlite3_column_bytes(stmt_, i));
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i));
+            return QString::number(sqlite3_value_double(v), 'g', 17);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return QString::fromUtf8(text, sqlite3_value_bytes(v));
+        }
+        case SQLITE_BLOB: {
+            const auto* blob = static_cast<const char*>(sqlite3_value_blob(v));
+            return QByteArray(blob, sqlite3_value_bytes(v));
+        }
         default:
             return std::monostate {};
         }
