@@ -29,8 +29,9 @@ bool openWithProgram(const QString& path);
 // missing or the system offers no such command.
 bool printWithProgram(const QString& path);
 
-// Lets every thread of this program allocate from one heap, called first thing: a worker thread (a PDF file is
-// written on one of its own) then keeps no heap of its own, holding what it freed, beside the program's.
+// Lets the threads this program starts from now on allocate from one heap, called before its work starts: a
+// worker thread (a PDF file is written on one of its own) then keeps no heap of its own, holding what it freed,
+// beside the program's.
 void shareOneHeap();
 
 } // namespace orv::os

@@ -43,8 +43,9 @@ struct MetricsKey {
 };
 
 // A style's font and the widths of what it has measured. A line of the common Latin letters is as wide as
-// its characters and the kerning between each pair of them: both are measured once, on the font's own
-// shaping, and a line is then summed instead of shaped. Any other line is shaped whole.
+// its characters and the kerning between each pair of them (a ligature of two letters counts as their
+// kerning): both are measured once, on the font's own shaping, and a line is then summed instead of shaped.
+// Any other line is shaped whole.
 class Measure {
 public:
     explicit Measure(const QFont& font) : metrics_(font, &measureDevice()) { advances_.fill(-1); }
@@ -57,7 +58,9 @@ public:
         char16_t before = 0;
         for (const QChar qc : text) {
             const char16_t c = qc.unicode();
-            if (c < u' ' || c >= summed || c == u'\u00ad')
+            // Shaped whole: what is no Latin letter, and "ff", which a font may join with the letter after it
+            // into one glyph (ffi, ffl) that no pair shows.
+            if (c < u' ' || c >= summed || (c >= 0x7f && c < 0xa0) || c == u'\u00ad' || (c == u'f' && before == u'f'))
                 return metrics_.horizontalAdvance(text);
             sum += advance(c);
             if (before != 0)

@@ -1282,6 +1282,7 @@ struct PdfWriter::Queue {
     std::deque<Page> pages;
     bool closing = false; // no more pages come
     bool dropped = false; // the pages still waiting are not written
+    bool broken = false; // a page failed: the writing thread alone reads and sets this
     std::thread thread;
 
     void run(Impl& writer)
@@ -1297,7 +1298,16 @@ struct PdfWriter::Queue {
                 pages.pop_front();
             }
             changed.notify_all();
-            writer.write(page);
+            if (broken)
+                continue;
+            try {
+                writer.write(page);
+            } catch (...) {
+                // A page that could not be made (out of memory): the file is not written whole, and the pages
+                // after it go unwritten.
+                writer.failed = true;
+                broken = true;
+            }
         }
     }
     void add(Page page)

@@ -38,15 +38,22 @@ TEST(Paint, ALineIsMeasuredAsWideAsTheFontShapesIt)
     bold.points = 14;
     Style italic;
     italic.italic = true;
+    Style serif; // joins "ffi" and "ffl" into one glyph
+    serif.family = QStringLiteral("DejaVu Serif");
     const struct {
         Style style;
         const char* text; // UTF-8
     } cases[] = {
         {Style(), "AVATAR WAVE To Ty"}, // kerned pairs
-        {bold, "AVATAR WAVE To Ty"},    {italic, "Yves L'Oréal, Brûlée & Ærø"},
-        {Style(), "1.234.567,89"},      {Style(), "Ångström Łódź Œuvre"},
+        {bold, "AVATAR WAVE To Ty"},
+        {italic, "Yves L'Oréal, Brûlée & Ærø"},
+        {Style(), "1.234.567,89"},
+        {Style(), "Ångström Łódź Œuvre"},
         {Style(), "Αθήνα Москва"}, // shaped whole
-        {Style(), "tab\there"},         {Style(), ""},
+        {Style(), "tab\there"},
+        {serif, "affine waffle fjord"},
+        {Style(), "control\u0085 soft\u00adhyphen"},
+        {Style(), ""},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);

@@ -163,7 +163,8 @@ public:
 
     [[nodiscard]] SqlValue column(int i) const override
     {
-        // The cell is read through its value: one call into the statement for it, not one for each part.
+        // The cell is read through its value: one call into the statement for it, not one for each part. The
+        // value is not guarded by the connection's lock, which is sound as one thread uses a connection.
         sqlite3_value* v = sqlite3_column_value(stmt_, i);
         switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
