@@ -537,7 +537,7 @@ struct PdfWriter::Impl {
         int object;
         std::future<QByteArray> packed;
     };
-    static constexpr std::size_t packingKept = 8; // pages: beyond these the writer waits
+    static constexpr std::size_t packingKept = 4; // pages: beyond these the writer waits
     std::unique_ptr<Packer> packer;
     std::deque<Packing> packing;
 
@@ -1275,7 +1275,7 @@ struct PdfWriter::Impl {
 // The pages given to the writer are written on a thread of its own, in their order, while the engine lays out
 // the next ones. A few pages wait at most: beyond them the engine waits for the writer.
 struct PdfWriter::Queue {
-    static constexpr std::size_t kept = 16;
+    static constexpr std::size_t kept = 4;
 
     std::mutex mutex;
     std::condition_variable changed;
