@@ -19,7 +19,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -142,62 +141,11 @@ QByteArray deflated(const QByteArray& data)
     return out;
 }
 
-// The threads that write PDF files, kept for the next file when a file is written: a thread keeps the fonts
-// it loaded, so that the next file does not load them again. A job that finds no thread waiting gets a new one.
-class Workers {
-public:
-    // The job runs on a thread of its own; the future is ready when it has run.
-    std::future<void> run(std::function<void()> job)
-    {
-        std::packaged_task<void()> task(std::move(job));
-        std::future<void> done = task.get_future();
-        bool another = false;
-        {
-            const std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(task));
-            another = jobs_.size() > waiting_;
-        }
-        if (another)
-            std::thread([this] { work(); }).detach();
-        else
-            wake_.notify_one();
-        return done;
-    }
-
-private:
-    void work()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            ++waiting_;
-            wake_.wait(lock, [this] { return !jobs_.empty(); });
-            --waiting_;
-            std::packaged_task<void()> task = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::packaged_task<void()>> jobs_; // not yet taken by a thread
-    std::size_t waiting_ = 0; // threads waiting for a job
-};
-
-// Made once and never destroyed: its threads wait for jobs until the program ends.
-Workers& workers()
-{
-    static auto* const all = new Workers;
-    return *all;
-}
-
 // Compresses the pages' contents on a thread of its own, in the order they come, while the next pages are
 // laid out and written.
 class Packer {
 public:
-    Packer() : done_(workers().run([this] { work(); })) { }
+    Packer() : thread_([this] { work(); }) { }
     ~Packer()
     {
         {
@@ -205,7 +153,7 @@ public:
             stopping_ = true;
         }
         wake_.notify_one();
-        done_.wait();
+        thread_.join();
     }
     Packer(const Packer&) = delete;
     Packer& operator=(const Packer&) = delete;
@@ -243,7 +191,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::packaged_task<QByteArray()>> tasks_;
     bool stopping_ = false;
-    std::future<void> done_; // last: its job starts working on the members above
+    std::thread thread_; // last: it starts working on the members above
 };
 
 // The tables of TrueType outlines: a font program in the file holds these alone, without names, layout
@@ -1335,7 +1283,7 @@ struct PdfWriter::Queue {
     bool closing = false; // no more pages come
     bool dropped = false; // the pages still waiting are not written
     bool broken = false; // a page failed: the writing thread alone reads and sets this
-    std::future<void> done; // the job that writes the pages
+    std::thread thread;
 
     void run(Impl& writer)
     {
@@ -1380,8 +1328,8 @@ struct PdfWriter::Queue {
             dropped = drop;
         }
         changed.notify_all();
-        if (done.valid())
-            done.wait();
+        if (thread.joinable())
+            thread.join();
     }
 };
 
@@ -1430,7 +1378,7 @@ void PdfWriter::add(Page&& page)
 {
     if (!queue_) {
         queue_ = std::make_unique<Queue>();
-        queue_->done = workers().run([this] { queue_->run(*d_); });
+        queue_->thread = std::thread([this] { queue_->run(*d_); });
     }
     queue_->add(std::move(page));
 }
