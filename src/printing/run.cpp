@@ -53,7 +53,7 @@ public:
     [[nodiscard]] bool eof() const override { return done_; }
     [[nodiscard]] std::optional<Value> field(const QString& name) const override { return rows_.field(name); }
     [[nodiscard]] QStringList fieldNames() const override { return rows_.fieldNames(); }
-    [[nodiscard]] std::vector<Value> values() const override { return rows_.values(); }
+    [[nodiscard]] Value value(int field) const override { return rows_.value(field); }
 
 private:
     data::Area& area_;

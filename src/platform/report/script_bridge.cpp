@@ -92,17 +92,6 @@ std::optional<Value> AreaRowSource::field(const QString& name) const
     return area_.value(i);
 }
 
-std::vector<Value> AreaRowSource::values() const
-{
-    const data::Record& row = area_.current();
-    std::vector<Value> out;
-    const int n = static_cast<int>(area_.table().fields().size());
-    out.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        out.push_back(row.value(i));
-    return out;
-}
-
 QStringList AreaRowSource::fieldNames() const
 {
     QStringList out;

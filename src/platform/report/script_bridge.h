@@ -33,7 +33,6 @@ public:
     [[nodiscard]] bool eof() const override { return area_.eof(); }
     [[nodiscard]] std::optional<Value> field(const QString& name) const override;
     [[nodiscard]] QStringList fieldNames() const override;
-    [[nodiscard]] std::vector<Value> values() const override;
     [[nodiscard]] Value value(int field) const override { return area_.value(field); }
     // The area counts its rows itself: a cursor that streams its rows counts them without reading them.
     [[nodiscard]] qint64 count() override { return area_.count(); }

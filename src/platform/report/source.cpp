@@ -2,14 +2,6 @@
 
 namespace orv::report {
 
-std::vector<Value> RowSource::values() const
-{
-    std::vector<Value> out;
-    for (const QString& name : fieldNames())
-        out.push_back(field(name).value_or(Value()));
-    return out;
-}
-
 Value RowSource::value(int field) const
 {
     const QStringList names = fieldNames();
@@ -46,13 +38,6 @@ std::optional<Value> MemoryRowSource::field(const QString& name) const
         return std::nullopt;
     const auto& row = rows_[pos_];
     return static_cast<std::size_t>(index) < row.size() ? row[static_cast<std::size_t>(index)] : Value();
-}
-
-std::vector<Value> MemoryRowSource::values() const
-{
-    std::vector<Value> out = eof() ? std::vector<Value>() : rows_[pos_];
-    out.resize(static_cast<std::size_t>(names_.size()));
-    return out;
 }
 
 Value MemoryRowSource::value(int field) const

@@ -25,10 +25,8 @@ public:
     [[nodiscard]] virtual std::optional<Value> field(const QString& name) const = 0;
     // Every field name, so that the engine can keep the previous row for group footers.
     [[nodiscard]] virtual QStringList fieldNames() const = 0;
-    // The current row's values in the order of fieldNames(): group footers and the summary show the last row
-    // of their group after the cursor has moved on.
-    [[nodiscard]] virtual std::vector<Value> values() const;
-    // The current row's value of the field at a place in fieldNames().
+    // The current row's value of the field at a place in fieldNames(): group footers and the summary show the
+    // last row of their group after the cursor has moved on.
     [[nodiscard]] virtual Value value(int field) const;
     // The rows a walk from first() visits; by default they are walked and counted.
     [[nodiscard]] virtual qint64 count();
@@ -58,7 +56,6 @@ public:
     [[nodiscard]] bool eof() const override { return pos_ >= rows_.size(); }
     [[nodiscard]] std::optional<Value> field(const QString& name) const override;
     [[nodiscard]] QStringList fieldNames() const override { return names_; }
-    [[nodiscard]] std::vector<Value> values() const override;
     [[nodiscard]] Value value(int field) const override;
     [[nodiscard]] qint64 count() override { return static_cast<qint64>(rows_.size()); }
 
