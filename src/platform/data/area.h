@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace orv::data {
 
@@ -77,6 +78,10 @@ public:
     [[nodiscard]] virtual qint64 recno() const = 0;
     // Visible rows under filter, range and the deleted setting (counts; for small tables and cursors).
     [[nodiscard]] virtual qint64 count() = 0;
+    // A walk that reads only some fields says which (marked by their place): a cursor that reads its rows as
+    // it walks them may then leave the others blank, from its next walk from the top on. Empty: every field
+    // is read again.
+    virtual void readOnly(std::vector<bool> fields) { static_cast<void>(fields); }
 
     // --- filter and key range ---
     virtual void setFilter(Filter f) = 0;

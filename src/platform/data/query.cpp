@@ -437,7 +437,7 @@ std::vector<Query::Selected> Query::columns() const
     return sel;
 }
 
-QString Query::fromWhere(std::vector<SqlValue>& params) const
+QString Query::fromWhere(std::vector<SqlValue>& params, const std::vector<bool>& left) const
 {
     if (tables_.empty() || tables_.front().kind != Joined::From)
         throw Error(ErrorKind::Invalid, "Query zonder hoofdtabel");
@@ -446,6 +446,8 @@ QString Query::fromWhere(std::vector<SqlValue>& params) const
     if (!showDeleted_)
         where << quoteIdentifier(main().alias()) + QStringLiteral(".rec_deleted = 0");
     for (size_t i = 1; i < tables_.size(); ++i) {
+        if (i < left.size() && left[i])
+            continue;
         const auto& t = tables_[i];
         QString on = render(*t.on.node(), params);
         on += QStringLiteral(" AND %1.rec_deleted = 0").arg(quoteIdentifier(t.ref.alias()));
@@ -462,18 +464,56 @@ QString Query::fromWhere(std::vector<SqlValue>& params) const
     return sql;
 }
 
+bool Query::addsOnlyColumns(size_t table, bool ordered) const
+{
+    const Joined& t = tables_[table];
+    const QString& alias = t.ref.alias();
+    if (t.kind != Joined::Left || t.on.empty() || !findsAtMostOne(*t.on.node(), alias, t.ref.table()))
+        return false;
+    const auto names = [&](const Cond& c) { return !c.empty() && mentions(*c.node(), alias); };
+    if (std::any_of(where_.begin(), where_.end(), names))
+        return false;
+    for (size_t i = 1; i < tables_.size(); ++i)
+        if (i != table && names(tables_[i].on))
+            return false;
+    return !ordered
+        || std::none_of(order_.begin(), order_.end(), [&](const auto& o) { return o.first.alias == alias; });
+}
+
 QString Query::sql(std::vector<SqlValue>* outParams) const
+{
+    std::vector<SqlValue> params;
+    QString sql = statement(params, nullptr);
+    if (outParams)
+        *outParams = std::move(params);
+    return sql;
+}
+
+QString Query::statement(std::vector<SqlValue>& params, const std::vector<bool>* read) const
 {
     if (tables_.empty() || tables_.front().kind != Joined::From)
         throw Error(ErrorKind::Invalid, "Query zonder hoofdtabel");
-    std::vector<SqlValue> params;
+    const std::vector<Selected> selected = columns();
+    const auto isRead = [&](size_t i) { return !read || (i < read->size() && (*read)[i]); };
+    // An outer join none of whose columns is read is left out where that changes no row.
+    std::vector<bool> left(tables_.size(), false);
+    if (read) {
+        for (size_t k = 1; k < tables_.size(); ++k) {
+            const QString& alias = tables_[k].ref.alias();
+            bool used = false;
+            for (size_t i = 0; i < selected.size() && !used; ++i)
+                used = isRead(i) && selected[i].col.alias == alias;
+            left[k] = !used && addsOnlyColumns(k, true);
+        }
+    }
     QStringList cols;
-    for (const auto& s : columns())
-        cols << selectedSql(s.col);
-    for (const auto& t : tables_)
-        cols << quoteIdentifier(t.ref.alias()) + QStringLiteral(".rec_no");
+    for (size_t i = 0; i < selected.size(); ++i)
+        cols << (isRead(i) ? selectedSql(selected[i].col) : QStringLiteral("NULL"));
+    for (size_t k = 0; k < tables_.size(); ++k)
+        cols << (left[k] ? QStringLiteral("NULL")
+                         : quoteIdentifier(tables_[k].ref.alias()) + QStringLiteral(".rec_no"));
     cols << quoteIdentifier(main().alias()) + QStringLiteral(".rec_deleted");
-    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + fromWhere(params);
+    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + fromWhere(params, left);
     QStringList order;
     for (const auto& [c, asc] : order_)
         // A row without a partner in an outer join sorts as SQLite sorts NULL: below every value.
@@ -486,8 +526,6 @@ QString Query::sql(std::vector<SqlValue>* outParams) const
     // A routine of C++ filters the rows after the statement: the limit then counts the rows it keeps.
     if (limit_ > 0 && routines_.empty())
         sql += QStringLiteral(" LIMIT %1").arg(limit_);
-    if (outParams)
-        *outParams = std::move(params);
     return sql;
 }
 
@@ -557,6 +595,18 @@ public:
           tables_(tables), routines_(std::move(routines)), limit_(limit), withDeleted_(withDeleted),
           joined_(sources_.size()), joinedRecnos_(tables), lastDecoded_(sources_.size())
     { }
+
+    // Only the columns marked are read; the others stand blank.
+    void readOnly(const std::vector<bool>& fields)
+    {
+        read_.assign(sources_.size(), false);
+        blanks_.assign(sources_.size(), Value());
+        for (size_t i = 0; i < read_.size(); ++i) {
+            read_[i] = i < fields.size() && fields[i];
+            if (!read_[i])
+                blanks_[i] = sources_[i]->blank();
+        }
+    }
 
     // The statement was run again: its rows start anew.
     void reset()
@@ -657,6 +707,10 @@ private:
         const bool known = joinedKnown_ && statements == joinedStatements_;
         for (int i = 0; i < n; ++i) {
             const auto at = static_cast<size_t>(i);
+            if (!read_.empty() && !read_[at]) {
+                values.push_back(blanks_[at]);
+                continue;
+            }
             const int owner = columns_[at].owner;
             if (owner <= 0) {
                 values.push_back(column(i));
@@ -686,6 +740,8 @@ private:
     std::vector<std::function<bool(const Record&)>> routines_;
     int limit_;
     bool withDeleted_;
+    std::vector<bool> read_; // the columns read; empty: all
+    std::vector<Value> blanks_; // what the others hold
     int kept_ = 0;
     bool deleted_ = false;
     std::optional<Record> made_; // the row a routine needed made
@@ -775,43 +831,46 @@ std::unique_ptr<Cursor> Query::run(const QString& cursorName)
 std::unique_ptr<StreamCursor> Query::stream(const QString& cursorName)
 {
     const std::vector<SqlValue> params = plan(cursorName);
-    auto open = [db = db_, sql = plan_->sql, params, def = plan_->definition, sources = plan_->sources,
-                 columns = columnSources(*this, plan_->sources.size()), tables = tables_.size(), routines = routines_,
-                 limit = limit_, withDeleted = showDeleted_]() -> std::unique_ptr<RowReader> {
-        auto st = db->connection().prepareStream(sql);
-        auto rows = std::make_unique<ResultRows>(*db, *st, def, sources, columns, tables, routines, limit, withDeleted);
-        return std::make_unique<StreamedRows>(std::move(st), params, std::move(rows));
+    // A walk that reads only some fields runs a statement of its own that selects only those; a routine
+    // that keeps or drops rows reads them whole.
+    auto open = [db = db_, query = *this, sql = plan_->sql, params, def = plan_->definition, sources = plan_->sources,
+                 columns = columnSources(*this, plan_->sources.size())](
+                    const std::vector<bool>& fields) -> std::unique_ptr<RowReader> {
+        const bool some = !fields.empty() && query.routines_.empty();
+        std::vector<SqlValue> own;
+        const QString text = some ? query.statement(own, &fields) : sql;
+        auto st = db->connection().prepareStream(text);
+        auto rows = std::make_unique<ResultRows>(*db, *st, def, sources, columns, query.tables_.size(), query.routines_,
+                                                 query.limit_, query.showDeleted_);
+        if (some)
+            rows->readOnly(fields);
+        return std::make_unique<StreamedRows>(std::move(st), some ? std::move(own) : params, std::move(rows));
     };
     // The rows are counted by the database when each of them shows: no routine drops any, no deleted one is
     // among them.
-    std::function<qint64()> count;
+    StreamCursor::Count count;
     if (routines_.empty() && !showDeleted_) {
         // An outer join that finds at most one row for each, and that nothing else names, adds no rows to
         // count: the count goes without it.
         Query counted = *this;
-        for (size_t i = counted.tables_.size(); i-- > 1;) {
-            const Joined& t = counted.tables_[i];
-            const QString& alias = t.ref.alias();
-            if (t.kind != Joined::Left || t.on.empty() || !findsAtMostOne(*t.on.node(), alias, t.ref.table()))
-                continue;
-            const auto names = [&](const Cond& c) { return !c.empty() && mentions(*c.node(), alias); };
-            if (std::any_of(counted.where_.begin(), counted.where_.end(), names)
-                || std::any_of(counted.tables_.begin() + 1, counted.tables_.end(),
-                               [&](const Joined& other) { return &other != &t && names(other.on); }))
-                continue;
-            counted.tables_.erase(counted.tables_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        for (size_t i = counted.tables_.size(); i-- > 1;)
+            if (counted.addsOnlyColumns(i, false))
+                counted.tables_.erase(counted.tables_.begin() + static_cast<std::ptrdiff_t>(i));
         std::vector<SqlValue> countParams;
-        const QString countSql = QStringLiteral("SELECT count(*)") + counted.fromWhere(countParams);
-        count = [db = db_, countSql, countParams, limit = limit_] {
-            Statement& st = db->statement(countSql);
+        const QString rows = counted.fromWhere(countParams);
+        count = [db = db_, rows, countParams, limit = limit_](qint64 atMost) {
+            const qint64 most = limit > 0 && (atMost <= 0 || limit < atMost) ? limit : atMost;
+            // Counting up to a number stops at it.
+            const QString sql = most > 0
+                ? QStringLiteral("SELECT count(*) FROM (SELECT 1%1 LIMIT %2) counted").arg(rows).arg(most)
+                : QStringLiteral("SELECT count(*)") + rows;
+            Statement& st = db->statement(sql);
             st.execute(countParams);
             const SqlValue v = st.next() ? st.column(0) : SqlValue();
             st.finish();
-            const qint64 n = std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
-                : std::holds_alternative<QString>(v)           ? std::get<QString>(v).toLongLong()
-                                                               : 0;
-            return limit > 0 ? std::min<qint64>(n, limit) : n;
+            return std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
+                : std::holds_alternative<QString>(v) ? std::get<QString>(v).toLongLong()
+                                                     : 0;
         };
     }
     // On its first row, as the cursor of a run.

@@ -160,8 +160,14 @@ private:
     std::vector<SqlValue> parameters() const;
     SqlValue bound(const Col& c, const Value& v) const;
     [[nodiscard]] std::vector<Selected> columns() const;
-    // The FROM and WHERE clauses, their parameters added to `params`.
-    QString fromWhere(std::vector<SqlValue>& params) const;
+    // The FROM and WHERE clauses, their parameters added to `params`; without the joins marked in `left`.
+    QString fromWhere(std::vector<SqlValue>& params, const std::vector<bool>& left = {}) const;
+    // The statement; of the selected columns only those marked in `read` when that is given (the others
+    // give NULL), and without the outer joins that then add nothing.
+    QString statement(std::vector<SqlValue>& params, const std::vector<bool>* read) const;
+    // Whether the outer join at that place finds at most one row for each and nothing but its columns names
+    // it (nor, with `ordered`, the order): without it the rows stay the same, less those columns.
+    [[nodiscard]] bool addsOnlyColumns(size_t table, bool ordered) const;
     // Makes the SQL and the cursor's definition when they are not made yet; the parameters to run them with.
     std::vector<SqlValue> plan(const QString& cursorName);
     Query& changed()

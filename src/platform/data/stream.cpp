@@ -1,9 +1,27 @@
 #include "platform/data/stream.h"
 
+#include <algorithm>
+
 namespace orv::data {
 
-StreamCursor::StreamCursor(std::shared_ptr<const CursorDef> def, const QString& alias,
-                           std::function<std::unique_ptr<RowReader>()> open, std::function<qint64()> count)
+namespace {
+
+// Whether rows that hold the fields `held` hold every field of `wanted` (empty: all fields).
+bool covers(const std::vector<bool>& held, const std::vector<bool>& wanted)
+{
+    if (held.empty())
+        return true;
+    if (wanted.empty())
+        return std::find(held.begin(), held.end(), false) == held.end();
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (wanted[i] && (i >= held.size() || !held[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+StreamCursor::StreamCursor(std::shared_ptr<const CursorDef> def, const QString& alias, Open open, Count count)
     : Area(alias.toLower()), def_(std::move(def)), open_(std::move(open)), countRows_(std::move(count)), blank_(*def_)
 { }
 
@@ -12,8 +30,18 @@ StreamCursor::~StreamCursor() = default;
 qint64 StreamCursor::total()
 {
     if (!total_)
-        total_ = countRows_();
+        total_ = countRows_(0);
     return *total_;
+}
+
+void StreamCursor::readOnly(std::vector<bool> fields)
+{
+    if (held_)
+        return;
+    // A row made with fewer fields than are read from now on is read again when it is asked for.
+    if (!eof_ && !pending_ && !covers(reading_, fields))
+        pending_ = true;
+    wanted_ = std::move(fields);
 }
 
 bool StreamCursor::stepOn()
@@ -43,10 +71,13 @@ bool StreamCursor::readOn()
 
 void StreamCursor::restart()
 {
-    if (reader_)
+    if (reader_ && reading_ == wanted_) {
         reader_->rewind();
-    else
-        reader_ = open_();
+    } else {
+        reader_.reset();
+        reader_ = open_(wanted_);
+        reading_ = wanted_;
+    }
     done_ = false;
 }
 
@@ -54,7 +85,7 @@ bool StreamCursor::walkTo(qint64 recno)
 {
     // Forward from where the reader is, else from the top; a row is reached whether it shows or not, as in a
     // cursor.
-    if (!reader_ || done_ || reader_->recno() >= recno)
+    if (!reader_ || done_ || reader_->recno() >= recno || !covers(reading_, wanted_))
         restart();
     while (!done_ && reader_->step()) {
         if (reader_->recno() == recno) {
@@ -107,7 +138,10 @@ void StreamCursor::goTop()
     if (atFirst_)
         return;
     if (countRows_) {
-        const qint64 n = total();
+        // Only whether there is a row is asked: the rows are counted when that is asked.
+        if (!total_ && !any_)
+            any_ = countRows_(1) > 0;
+        const qint64 n = total_ ? *total_ : (*any_ ? 1 : 0);
         bof_ = n == 0;
         if (n == 0) {
             eof_ = true;
@@ -192,7 +226,8 @@ bool StreamCursor::goTo(qint64 recno)
     if (!eof_ && recno == at_)
         return true;
     if (countRows_) {
-        if (recno > total())
+        // Whether the run reaches that row is counted up to it.
+        if (total_ ? recno > *total_ : countRows_(recno) < recno)
             return false;
         standOn(recno);
         return true;
@@ -320,6 +355,8 @@ Cursor& StreamCursor::hold()
     auto held = std::make_unique<Cursor>(def_, alias());
     shareSettingsWith(*held);
     const qint64 at = eof_ ? 0 : at_;
+    // The rows kept are whole.
+    wanted_.clear();
     restart();
     Record row;
     while (reader_->next(row))

@@ -43,11 +43,13 @@ public:
 // from the top stays cheap.
 class StreamCursor : public Area {
 public:
-    // `open` runs the query and gives its reader. `count`, where every row of the query shows, counts them
-    // without running the query: the pointer then goes to a row by its number without reading up to it, and
-    // reads it when it is asked for.
-    StreamCursor(std::shared_ptr<const CursorDef> def, const QString& alias,
-                 std::function<std::unique_ptr<RowReader>()> open, std::function<qint64()> count = {});
+    // `open` runs the query and gives its reader, whose rows hold the fields marked (empty: all of them) and
+    // may leave the others blank. `count`, where every row of the query shows, counts them up to a number (0:
+    // all) without running the query: the pointer then goes to a row by its number without reading up to it,
+    // and reads it when it is asked for.
+    using Open = std::function<std::unique_ptr<RowReader>(const std::vector<bool>& fields)>;
+    using Count = std::function<qint64(qint64 atMost)>;
+    StreamCursor(std::shared_ptr<const CursorDef> def, const QString& alias, Open open, Count count = {});
     ~StreamCursor() override;
 
     [[nodiscard]] const TableDef& table() const override { return *def_; }
@@ -71,6 +73,7 @@ public:
     [[nodiscard]] bool found() const override { return held_ && held_->found(); }
     [[nodiscard]] qint64 recno() const override;
     [[nodiscard]] qint64 count() override;
+    void readOnly(std::vector<bool> fields) override;
 
     void setFilter(Filter f) override;
     [[nodiscard]] const Filter& filter() const override;
@@ -117,10 +120,13 @@ private:
     Cursor& hold();
 
     std::shared_ptr<const CursorDef> def_;
-    std::function<std::unique_ptr<RowReader>()> open_;
-    std::function<qint64()> countRows_;
+    Open open_;
+    Count countRows_;
     std::optional<qint64> total_;
+    std::optional<bool> any_; // whether the run has a row, where that was asked before its rows were counted
     std::unique_ptr<RowReader> reader_;
+    std::vector<bool> wanted_; // the fields the next walk reads; empty: all
+    std::vector<bool> reading_; // those that the reader's rows hold
     bool done_ = true; // the reader is past its last row, or has none
     Record row_; // the row the pointer stands on, unless it is still to be made
     qint64 at_ = 0; // its record number; 0 at the end

@@ -372,6 +372,88 @@ TEST_P(QueryTest, AStreamedJoinCountsTheRowsItsJoinsGive)
     }
 }
 
+// A walk that reads only some fields of a streamed list finds the same rows with the same values in them,
+// also where a join of several rows to one adds rows; the fields it does not read stand blank. When every
+// field is read again, from the row it stands on or when a step back holds the rows, they are whole.
+TEST_P(QueryTest, AWalkThatReadsSomeFieldsFindsTheSameRows)
+{
+    const Col code {QStringLiteral("k"), &klant(), klant().code.index};
+    const Col orderOf {QStringLiteral("o"), &order(), order().klant.index};
+    struct Case {
+        const char* name;
+        std::function<void(Query&)> make;
+        QStringList read;
+    };
+    const std::vector<Case> cases {
+        {"orders, their customer not read",
+         [&](Query& q) {
+             auto o = q.from(order(), QStringLiteral("o"));
+             auto k = q.leftJoin(klant(), orderOf == code, QStringLiteral("k"));
+             q.select(o.col(order().nr)).select(o.col(order().bedrag)).select(k.col(klant().naam));
+             q.orderBy(o.col(order().nr));
+         },
+         {"nr"}},
+        {"orders and their customer's name",
+         [&](Query& q) {
+             auto o = q.from(order(), QStringLiteral("o"));
+             auto k = q.leftJoin(klant(), orderOf == code, QStringLiteral("k"));
+             q.select(o.col(order().nr)).select(o.col(order().bedrag)).select(k.col(klant().naam));
+             q.orderBy(o.col(order().bedrag));
+         },
+         {"naam", "bedrag"}},
+        {"customers, each order a row, no order field read",
+         [&](Query& q) {
+             auto k = q.from(klant(), QStringLiteral("k"));
+             auto o = q.leftJoin(order(), orderOf == code, QStringLiteral("o"));
+             q.select(k.col(klant().code)).select(o.col(order().nr));
+         },
+         {"code"}},
+    };
+    const auto rowsOf = [](Area& a, const QStringList& fields) {
+        QStringList rows;
+        for (a.goTop(); !a.eof(); a.skip()) {
+            QStringList row;
+            for (const QString& f : fields)
+                row << a.value(f).debugText();
+            rows << row.join(u'|');
+        }
+        return rows;
+    };
+    for (const auto& c : cases) {
+        Query q(*db);
+        c.make(q);
+        auto whole = q.run(QStringLiteral("lijst"));
+        QStringList all;
+        std::vector<bool> marks;
+        for (const auto& f : whole->table().fields()) {
+            all << f.name;
+            marks.push_back(c.read.contains(f.name));
+        }
+        auto s = q.stream(QStringLiteral("lijst"));
+        s->readOnly(marks);
+        EXPECT_EQ(rowsOf(*s, c.read), rowsOf(*whole, c.read)) << c.name;
+        for (s->goTop(); !s->eof(); s->skip())
+            for (const auto& f : s->table().fields())
+                if (!c.read.contains(f.name) && !f.name.startsWith(u'_'))
+                    EXPECT_EQ(s->value(f.name), f.blank()) << c.name << " " << f.name.toStdString();
+
+        s->goTop();
+        s->skip();
+        s->readOnly({});
+        whole->goTop();
+        whole->skip();
+        EXPECT_TRUE(sameValues(s->current(), whole->current())) << c.name;
+        EXPECT_EQ(rowsOf(*s, all), rowsOf(*whole, all)) << c.name;
+
+        s->readOnly(marks);
+        s->goTop();
+        s->skip();
+        s->skip(-1);
+        ASSERT_TRUE(s->held());
+        EXPECT_EQ(rowsOf(*s, all), rowsOf(*whole, all)) << c.name;
+    }
+}
+
 // A streamed list that its routines filter counts the rows it walks, and stays on its row, when rows were
 // written since it was opened.
 TEST_P(QueryTest, AStreamedQueryCountsTheRowsItWalksAfterAWrite)
