@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace orv::report {
 
@@ -336,6 +337,13 @@ struct Compiled {
     // Every name that the bands other than the detail read, in small letters: of the row before, only these
     // can show. None when one of their expressions may read any.
     std::optional<QSet<QString>> names;
+    // Every name that an expression of the layout reads; none when one may read any. And the routines (or
+    // arrays) they call.
+    std::optional<QSet<QString>> reads;
+    QSet<QString> calls;
+    // Of those, what decides where the pages break; and whether that reads a variable.
+    std::optional<QSet<QString>> paging;
+    bool pagingVariables = true;
 };
 
 // One laying out of the run. Each finished page goes to the sink; without a sink the pages are only counted.
@@ -427,6 +435,9 @@ void Pass::resetVariables(const QString& scopeName)
 
 void Pass::update()
 {
+    // Where the pages are only counted, variables are kept up only when the breaks depend on them.
+    if (!sink_ && !c_.pagingVariables)
+        return;
     for (auto& v : c_.variables) {
         const Variable& def = *v.variable;
         const Value value
@@ -975,36 +986,70 @@ public:
     [[nodiscard]] std::unique_ptr<CompiledExpression> compile(const QString& text) override
     {
         auto compiled = inner_.compile(text);
-        if (gathering_ && names_) {
-            if (const auto read = compiled->names())
-                for (const QString& name : *read)
-                    names_->insert(name.toLower());
-            else
-                names_.reset();
-        }
+        const auto read = compiled->names();
+        const auto add = [&](std::optional<QSet<QString>>& into) {
+            if (!into)
+                return;
+            if (!read) {
+                into.reset();
+                return;
+            }
+            for (const QString& name : *read)
+                into->insert(name.toLower());
+        };
+        if (gathering_)
+            add(names_);
+        add(all_);
+        add(since_);
+        for (const QString& call : compiled->calls())
+            calls_.insert(call.toLower());
         return compiled;
     }
-    // Whether what is compiled from now on counts.
+    // Whether what is compiled from now on counts for names().
     void gather(bool on) { gathering_ = on; }
     [[nodiscard]] std::optional<QSet<QString>> names() const { return names_; }
+    [[nodiscard]] std::optional<QSet<QString>> all() const { return all_; }
+    [[nodiscard]] const QSet<QString>& calls() const { return calls_; }
+    // The names read by what was compiled since the last call.
+    std::optional<QSet<QString>> taken() { return std::exchange(since_, QSet<QString>()); }
 
 private:
     Evaluator& inner_;
     bool gathering_ = true;
     std::optional<QSet<QString>> names_ = QSet<QString>();
+    std::optional<QSet<QString>> all_ = QSet<QString>();
+    std::optional<QSet<QString>> since_ = QSet<QString>();
+    QSet<QString> calls_;
 };
+
+// Adds names to names; none (any name) stays none, and makes none.
+void merge(std::optional<QSet<QString>>& into, const std::optional<QSet<QString>>& more)
+{
+    if (!into)
+        return;
+    if (!more)
+        into.reset();
+    else
+        into->unite(*more);
+}
 
 Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
 {
     Compiled c;
     c.layout = &layout;
     NameGatherer ev(evaluator);
+    // What a pass that only counts the pages reads: whether a band prints, and what a band whose height
+    // depends on its elements holds.
+    std::optional<QSet<QString>> paging = QSet<QString>();
+    const double printable = layout.page.pageHeight() - layout.page.top - layout.page.bottom;
     for (const auto& band : layout.bands) {
         auto cb = std::make_unique<CBand>();
         cb->band = &band;
         ev.gather(band.kind != BandKind::Detail);
+        static_cast<void>(ev.taken());
         if (!band.printWhen.isEmpty())
             cb->when = compileAt(ev, band.printWhen, layout, band.line, QStringLiteral("band"));
+        merge(paging, ev.taken());
         int index = 0;
         for (const auto& e : band.elements) {
             CElement ce;
@@ -1045,6 +1090,9 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
             }
             cb->elements.push_back(std::move(ce));
         }
+        // A band taller than a page is laid out to be split, also when it is only measured.
+        if (!cb->fixed || band.height > printable - 0.01)
+            merge(paging, ev.taken());
         const CBand* raw = cb.get();
         switch (band.kind) {
         case BandKind::Title:
@@ -1070,10 +1118,12 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
     }
     // Group keys and variables are read on the current row.
     ev.gather(false);
+    static_cast<void>(ev.taken());
     for (const auto& g : layout.groups) {
         CGroup cg;
         cg.group = &g;
         cg.key = compileAt(ev, g.key, layout, 0, QStringLiteral("group ") + g.name);
+        merge(paging, ev.taken());
         for (const auto& cb : c.bands) {
             if (cb->band->group.compare(g.name, Qt::CaseInsensitive) != 0)
                 continue;
@@ -1092,7 +1142,17 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
             cv.expression = compileAt(ev, v.expression, layout, v.line, QStringLiteral("variable ") + v.name);
         c.variables.push_back(std::move(cv));
     }
+    // Variables are kept up while the pages are counted where what decides the pages reads one.
+    const std::optional<QSet<QString>> variables = ev.taken();
+    c.pagingVariables = !paging || std::any_of(c.variables.begin(), c.variables.end(), [&](const CVariable& v) {
+        return paging->contains(v.name);
+    });
+    if (c.pagingVariables)
+        merge(paging, variables);
     c.names = ev.names();
+    c.reads = ev.all();
+    c.paging = paging;
+    c.calls = ev.calls();
     return c;
 }
 
@@ -1164,6 +1224,12 @@ void DocumentSink::restart()
     document_.pages.resize(kept_);
 }
 
+std::optional<QSet<QString>> Engine::names(const Layout& layout)
+{
+    const Compiled compiled = compileLayout(layout, *evaluator_);
+    return compiled.reads;
+}
+
 void Engine::run(const Layout& layout, const RunData& data, Document& document, const RunOptions& options)
 {
     DocumentSink sink(document);
@@ -1182,16 +1248,37 @@ void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, cons
         scope.arrays.insert(it.key().toLower(), &it.value());
     for (auto it = data.tables.begin(); it != data.tables.end(); ++it)
         scope.tables.insert(it.key().toLower(), it.value());
-    scope.rows = data.rows ? static_cast<int>(data.rows->count()) : 1;
+    // The rows are counted when the layout may ask how many there are.
+    const auto reads = [&](const char* name) { return !compiled.reads || compiled.reads->contains(name); };
+    scope.rows = !data.rows ? 1 : reads("_rows") || reads("_last") ? static_cast<int>(data.rows->count()) : 0;
+    // Where every name the layout reads is known and it calls no routine, which might read the cursor
+    // itself, the cursor reads only the fields of those names.
+    struct Reading {
+        RowSource* rows = nullptr;
+        ~Reading()
+        {
+            if (rows)
+                rows->readOnly(std::nullopt);
+        }
+    } reading;
+    const bool arraysOnly = std::all_of(compiled.calls.begin(), compiled.calls.end(),
+                                        [&](const QString& call) { return scope.arrays.contains(call); });
+    const bool some = data.rows && compiled.reads && arraysOnly;
+    if (some)
+        reading.rows = data.rows;
 
     sink.start(layout);
     // A layout that prints the number of pages is counted first, and laid out again until that number holds.
     // The last pass is the one the sink keeps.
     if (mentionsPages(layout)) {
+        if (some)
+            data.rows->readOnly(compiled.paging);
         Pass count(compiled, scope, options, nullptr);
         count.execute();
         scope.pages = count.pages();
     }
+    if (some)
+        data.rows->readOnly(compiled.reads);
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (attempt > 0)
             sink.restart();

@@ -22,7 +22,9 @@
 #include "platform/report/layout.h"
 #include "platform/report/source.h"
 
+#include <QSet>
 #include <functional>
+#include <optional>
 
 namespace orv::report {
 
@@ -85,6 +87,9 @@ public:
     void run(const Layout& layout, const RunData& data, Document& document, const RunOptions& options = {});
     // Hands the pages of one run to `sink`, those outside the options' page range left out.
     void run(const Layout& layout, const RunData& data, PageSink& sink, const RunOptions& options = {});
+    // The names the layout's expressions read, in small letters; none when one may read any. Throws as run
+    // does for a layout that does not compile.
+    [[nodiscard]] std::optional<QSet<QString>> names(const Layout& layout);
 
 private:
     Evaluator* evaluator_;

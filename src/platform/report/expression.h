@@ -31,6 +31,9 @@ public:
     [[nodiscard]] virtual Value evaluate(const Scope& scope) const = 0;
     // The names it reads, in small letters; none when that is not known, as it may read any.
     [[nodiscard]] virtual std::optional<QStringList> names() const { return std::nullopt; }
+    // The routines it calls by name, and the arrays it reads, which look alike; in small letters. What a
+    // routine reads is not known.
+    [[nodiscard]] virtual QStringList calls() const { return {}; }
 };
 
 class Evaluator {

@@ -62,6 +62,7 @@ public:
         return expr_.evaluate(context);
     }
     [[nodiscard]] std::optional<QStringList> names() const override { return expr_.names(); }
+    [[nodiscard]] QStringList calls() const override { return expr_.calls(); }
 
 private:
     script::Expression expr_;
@@ -90,6 +91,18 @@ std::optional<Value> AreaRowSource::field(const QString& name) const
     if (i < 0)
         return std::nullopt;
     return area_.value(i);
+}
+
+void AreaRowSource::readOnly(const std::optional<QSet<QString>>& names)
+{
+    std::vector<bool> fields;
+    if (names) {
+        const auto& all = area_.table().fields();
+        fields.reserve(all.size());
+        for (const auto& f : all)
+            fields.push_back(names->contains(f.name.toLower()));
+    }
+    area_.readOnly(std::move(fields));
 }
 
 QStringList AreaRowSource::fieldNames() const

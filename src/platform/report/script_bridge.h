@@ -36,6 +36,7 @@ public:
     [[nodiscard]] Value value(int field) const override { return area_.value(field); }
     // The area counts its rows itself: a cursor that streams its rows counts them without reading them.
     [[nodiscard]] qint64 count() override { return area_.count(); }
+    void readOnly(const std::optional<QSet<QString>>& names) override;
 
 private:
     data::Area& area_;

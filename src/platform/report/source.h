@@ -5,6 +5,7 @@
 #include "platform/base/value.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -30,6 +31,9 @@ public:
     [[nodiscard]] virtual Value value(int field) const;
     // The rows a walk from first() visits; by default they are walked and counted.
     [[nodiscard]] virtual qint64 count();
+    // Until said again, only the fields of these names (in small letters) are read: a source may leave the
+    // others blank. None: any field may be read.
+    virtual void readOnly(const std::optional<QSet<QString>>& names) { static_cast<void>(names); }
 };
 
 // Everything a run hands to the layout's expressions besides its own variables.

@@ -502,7 +502,24 @@ bool collectNames(const detail::Node& n, QStringList& names)
     return true;
 }
 
+void collectCalls(const detail::Node& n, QStringList& calls)
+{
+    if (n.kind == detail::Kind::Routine)
+        calls.append(n.name);
+    for (const auto& arg : n.args)
+        if (arg)
+            collectCalls(*arg, calls);
+}
+
 } // namespace
+
+QStringList Expression::calls() const
+{
+    QStringList calls;
+    if (root_)
+        collectCalls(*root_, calls);
+    return calls;
+}
 
 std::optional<QStringList> Expression::names() const
 {

@@ -45,6 +45,8 @@ public:
     // The names the expression reads, in small letters (of a dotted name its last part), so that a caller can
     // keep only those. None when it evaluates texts as expressions (EVALUATE, TYPE), which may read any name.
     [[nodiscard]] std::optional<QStringList> names() const;
+    // The routines it calls (and the arrays it reads, which look alike), in small letters as written.
+    [[nodiscard]] QStringList calls() const;
 
 private:
     friend struct detail::Access;

@@ -113,3 +113,125 @@ TEST(ScriptBridge, FootersAndTheSummaryReadTheLastRowOfTheirGroupAlsoThroughEval
         EXPECT_EQ(texts(doc.pages[0]), c.shown) << c.footer;
     }
 }
+
+// A layout whose expressions name every field they read has its cursor read only those; one that calls a
+// routine, which may read the cursor itself, or evaluates a text as an expression, has it read them all.
+// After the run the cursor reads every field again.
+TEST(ScriptBridge, TheCursorReadsOnlyTheFieldsTheLayoutNames)
+{
+    auto def = std::make_unique<data::CursorDef>(QStringLiteral("lijnen"));
+    def->add(QStringLiteral("oms"), data::FieldType::Char, 20);
+    def->add(QStringLiteral("aantal"), data::FieldType::Numeric, 8, 2);
+    def->add(QStringLiteral("prijs"), data::FieldType::Numeric, 10, 2);
+    data::Cursor cursor(std::move(def), QStringLiteral("lijnen"));
+    cursor.append();
+    cursor.setValue(QStringLiteral("oms"), QStringLiteral("Bout"));
+    cursor.setValue(QStringLiteral("aantal"), Decimal(4));
+
+    class Recording : public AreaRowSource {
+    public:
+        using AreaRowSource::AreaRowSource;
+        void readOnly(const std::optional<QSet<QString>>& names) override
+        {
+            asked.push_back(names);
+            AreaRowSource::readOnly(names);
+        }
+        std::vector<std::optional<QSet<QString>>> asked;
+    };
+    ScriptEvaluator evaluator([](const QString& name, std::span<const Value> args) -> std::optional<Value> {
+        if (name == QLatin1String("dubbel") && args.size() == 1)
+            return Value(args[0].number() * 2);
+        return std::nullopt;
+    });
+    Engine engine(&evaluator);
+    const struct {
+        const char* detail;
+        std::optional<QSet<QString>> read;
+        QString shown;
+    } cases[] = {
+        {"\"UPPER(oms) + ' ' + STR(tarief(1), 2)\"", QSet<QString> {"oms", "upper", "str", "aantal", "n"}, "BOUT  7"},
+        {"\"oms + STR(dubbel(aantal), 2)\"", std::nullopt, "Bout 8"},
+        {"\"EVALUATE('oms')\"", std::nullopt, "Bout"},
+    };
+    for (const auto& c : cases) {
+        Recording source(cursor);
+        RunData data;
+        data.rows = &source;
+        data.alias = QStringLiteral("lijnen");
+        data.arrays.insert(QStringLiteral("tarief"), {Value(7)});
+        const Layout layout = parseLayout(QStringLiteral("variable n sum aantal\n"
+                                                         "band detail 6\n  field %1 at 0,0 size 80x5\n")
+                                              .arg(QString::fromLatin1(c.detail)),
+                                          QStringLiteral("velden.rep"), {});
+        Document doc;
+        engine.run(layout, data, doc);
+        ASSERT_EQ(doc.pages.size(), 1u);
+        EXPECT_EQ(texts(doc.pages[0]), QStringList {c.shown}) << c.detail;
+        if (!c.read) {
+            EXPECT_TRUE(source.asked.empty()) << c.detail;
+            continue;
+        }
+        ASSERT_EQ(source.asked.size(), 2u) << c.detail;
+        ASSERT_TRUE(source.asked[0]);
+        EXPECT_TRUE(source.asked[0]->contains(QSet<QString> {"oms", "aantal"})) << c.detail;
+        EXPECT_FALSE(source.asked[0]->contains(QStringLiteral("prijs"))) << c.detail;
+        EXPECT_FALSE(source.asked[1]) << c.detail;
+    }
+}
+
+// A layout that prints the number of pages counts them first: that pass reads only what decides where the
+// pages break (here the group's key), not what the bands of a fixed height show.
+TEST(ScriptBridge, CountingThePagesReadsOnlyWhatDecidesTheBreaks)
+{
+    auto def = std::make_unique<data::CursorDef>(QStringLiteral("lijnen"));
+    def->add(QStringLiteral("groep"), data::FieldType::Char, 4);
+    def->add(QStringLiteral("oms"), data::FieldType::Char, 20);
+    def->add(QStringLiteral("aantal"), data::FieldType::Numeric, 8, 2);
+    data::Cursor cursor(std::move(def), QStringLiteral("lijnen"));
+    for (const char* g : {"A", "A", "B"}) {
+        cursor.append();
+        cursor.setValue(QStringLiteral("groep"), QString::fromLatin1(g));
+        cursor.setValue(QStringLiteral("oms"), QStringLiteral("Bout"));
+        cursor.setValue(QStringLiteral("aantal"), Decimal(2));
+    }
+    class Recording : public AreaRowSource {
+    public:
+        using AreaRowSource::AreaRowSource;
+        void readOnly(const std::optional<QSet<QString>>& names) override { asked.push_back(names); }
+        std::vector<std::optional<QSet<QString>>> asked;
+    };
+    ScriptEvaluator evaluator;
+    Engine engine(&evaluator);
+    const struct {
+        const char* layout;
+        QSet<QString> counting;
+    } cases[] = {
+        // The group's total shows in a footer of a fixed height: the pages are counted without it.
+        {"group g key groep newpage\nvariable n sum aantal reset g\n"
+         "band detail 6\n  field oms at 0,0 size 40x5\n"
+         "band groupfooter g 6\n  field n at 0,0 size 20x5\n"
+         "band pagefooter 6\n  text \"{_page}/{_pages}\" at 0,0 size 20x5\n",
+         {"groep"}},
+        // A detail that stretches, and a footer that prints by the total: what they read counts.
+        {"group g key groep newpage\nvariable n sum aantal reset g\n"
+         "band detail 6\n  field oms at 0,0 size 40x5 stretch\n"
+         "band groupfooter g 6 when \"n > 3\"\n  field n at 0,0 size 20x5\n"
+         "band pagefooter 6\n  text \"{_page}/{_pages}\" at 0,0 size 20x5\n",
+         {"groep", "oms", "n", "aantal"}},
+    };
+    for (const auto& c : cases) {
+        Recording source(cursor);
+        RunData data;
+        data.rows = &source;
+        const Layout layout = parseLayout(QString::fromLatin1(c.layout), QStringLiteral("pagina.rep"), {});
+        Document doc;
+        engine.run(layout, data, doc);
+        EXPECT_EQ(doc.pages.size(), 2u) << c.layout;
+        ASSERT_EQ(source.asked.size(), 3u) << c.layout;
+        ASSERT_TRUE(source.asked[0] && source.asked[1]) << c.layout;
+        const QSet<QString> counted = *source.asked[0] - QSet<QString> {"_page", "_pages"};
+        EXPECT_EQ(counted, c.counting) << c.layout;
+        EXPECT_TRUE(source.asked[1]->contains(QSet<QString> {"groep", "oms", "aantal", "n"})) << c.layout;
+        EXPECT_FALSE(source.asked[2]) << c.layout;
+    }
+}
