@@ -149,7 +149,7 @@ bool PrintForm::renew()
     types_.clear();
     destinations_.clear();
     printAlias_ = nullptr;
-    lastRecno_ = 0;
+    lastRecno_.reset();
     copy_ = 1;
     announcePrinter_ = true;
     heldDocument_.reset();

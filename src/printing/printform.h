@@ -217,7 +217,7 @@ private:
     std::vector<OutputDestination> destinations_;
     std::unique_ptr<data::DataSession> ownSession_;
     data::Area* printAlias_ = nullptr;
-    qint64 lastRecno_ = 0;
+    std::optional<qint64> lastRecno_; // of the print cursor's last row, once found
     int copy_ = 1;
     bool announcePrinter_ = true;
     std::unique_ptr<report::Document> heldDocument_; // print_bestand_noeject

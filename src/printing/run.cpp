@@ -141,9 +141,19 @@ bool PrintForm::render(const ReportRequest& request, report::PageSink& sink)
         data.values = runValues();
         for (auto it = values.begin(); it != values.end(); ++it)
             data.values.insert(it.key(), it.value());
-        data.values.insert(QStringLiteral("PV_LastRec"), Value(lastRecno_));
         data.values.insert(QStringLiteral("PV_Copie"), Value(copy_));
         data.arrays = arrays;
+        report::ScriptEvaluator evaluator(routines);
+        report::Engine engine(&evaluator);
+        // The number of the last row takes a walk to the end: it is found for a layout that may show it.
+        if (const auto read = engine.names(layout); !read || read->contains(QStringLiteral("pv_lastrec"))) {
+            if (!lastRecno_) {
+                printAlias_->goBottom();
+                lastRecno_ = printAlias_->recno();
+                printAlias_->goTop();
+            }
+            data.values.insert(QStringLiteral("PV_LastRec"), Value(*lastRecno_));
+        }
         // The current rows of the form's other work areas, for "alias.field".
         std::vector<std::unique_ptr<report::AreaRowSource>> others;
         if (ownSession_) {
@@ -155,14 +165,13 @@ bool PrintForm::render(const ReportRequest& request, report::PageSink& sink)
                 data.tables.insert(alias, others.back().get());
             }
         }
-        report::ScriptEvaluator evaluator(routines);
         // What the layout's expressions call may read, not write.
         const routines::ReadOnlyScope readOnly(QFileInfo(request.layout).fileName());
         report::RunOptions options;
         options.copy = copy_;
         options.firstPage = request.firstPage;
         options.lastPage = request.lastPage;
-        report::Engine(&evaluator).run(layout, data, sink, options);
+        engine.run(layout, data, sink, options);
     } catch (const Error& e) {
         if (e.kind() != ErrorKind::Cancelled)
             ui::showMessage(e.message(), ui::MessageType::Stop);
@@ -271,8 +280,7 @@ bool PrintForm::printRun(data::Area* cursor)
     bool ok = nodriver || overFlow || setprinter(copy);
     const auto [first, last] = pageRange();
     printAlias_ = cursor;
-    cursor->goBottom();
-    lastRecno_ = cursor->recno();
+    lastRecno_.reset();
     cursor->goTop();
 
     bool made = false;

@@ -256,6 +256,31 @@ TEST_F(PrintFormTest, ALayoutThatCallsAWritingRoutineIsRefused)
     script::setProgramRoutines({});
 }
 
+// The number of the last row is found for a layout that shows it, also through a text it evaluates.
+TEST_F(PrintFormTest, ALayoutThatShowsTheLastRowsNumberFindsIt)
+{
+    for (const QString& shown : {QStringLiteral("PV_LastRec"), QStringLiteral("\"EVALUATE('PV_LastRec')\"")}) {
+        dossier.writeReport(
+            QStringLiteral("laatste.rep"),
+            QStringLiteral("report laatste\nband summary 5\n  field %1 at 0,0 size 20x4 format \"0\"\n").arg(shown));
+        auto f = open(QStringLiteral("laatste"));
+        f->lines = 7;
+        f->output_type = ScreenOutput;
+        QStringList texts;
+        auto previous = ui::setModalHandler([&](ui::FormWindow& w) {
+            auto* p = dynamic_cast<PreviewForm*>(&w);
+            ASSERT_NE(p, nullptr);
+            for (const auto& page : p->document().pages)
+                for (const auto& item : page.items)
+                    if (const auto* t = std::get_if<report::TextItem>(&item))
+                        texts << t->text;
+        });
+        EXPECT_TRUE(f->ok());
+        ui::setModalHandler(previous);
+        EXPECT_EQ(texts, QStringList {QStringLiteral("7")}) << shown.toStdString();
+    }
+}
+
 TEST_F(PrintFormTest, PageRangeOfFirstAndLastPage)
 {
     InvoicePrint f;
