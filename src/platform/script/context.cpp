@@ -71,7 +71,9 @@ constexpr auto pulseEvery = std::chrono::milliseconds(50);
 constexpr int maxNesting = 200;
 thread_local int runDepth = 0;
 thread_local bool stepped = false;
-thread_local Clock::time_point nextPulse {};
+// Before the run's first pulse: none yet, as the clock is read only by a run that pulses.
+constexpr Clock::time_point notYet = Clock::time_point::min();
+thread_local Clock::time_point nextPulse = notYet;
 
 } // namespace
 
@@ -86,6 +88,8 @@ void pulse()
     if (!p.step)
         return;
     const Clock::time_point now = Clock::now();
+    if (nextPulse == notYet)
+        nextPulse = now + pulseEvery;
     if (now < nextPulse)
         return;
     nextPulse = now + pulseEvery;
@@ -104,9 +108,9 @@ void rest()
 
 Running::Running()
 {
-    // A run steps first after 50 milliseconds: a short one never does.
-    if (runDepth++ == 0 && installedPulse().step)
-        nextPulse = Clock::now() + pulseEvery;
+    // A run steps first 50 milliseconds after it first pulses: a short one never does.
+    if (runDepth++ == 0)
+        nextPulse = notYet;
     // Expressions and commands that call each other without end stop here, long before the stack does.
     if (runDepth > maxNesting) {
         --runDepth;
