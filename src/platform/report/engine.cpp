@@ -346,6 +346,30 @@ struct Compiled {
     bool pagingVariables = true;
 };
 
+// As many rows as a cursor has, with nothing in them: the pages of a layout whose breaks read no field are
+// counted over these.
+class BlankRows final : public RowSource {
+public:
+    BlankRows(qint64 rows, QStringList names) : rows_(rows), names_(std::move(names)) { }
+    void first() override { at_ = 0; }
+    void next() override { ++at_; }
+    [[nodiscard]] bool eof() const override { return at_ >= rows_; }
+    [[nodiscard]] std::optional<Value> field(const QString& name) const override
+    {
+        if (eof() || !names_.contains(name, Qt::CaseInsensitive))
+            return std::nullopt;
+        return Value();
+    }
+    [[nodiscard]] QStringList fieldNames() const override { return names_; }
+    [[nodiscard]] Value value(int field) const override { return {}; }
+    [[nodiscard]] qint64 count() override { return rows_; }
+
+private:
+    qint64 rows_;
+    qint64 at_ = 0;
+    QStringList names_;
+};
+
 // One laying out of the run. Each finished page goes to the sink; without a sink the pages are only counted.
 class Pass {
 public:
@@ -1271,11 +1295,25 @@ void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, cons
     // A layout that prints the number of pages is counted first, and laid out again until that number holds.
     // The last pass is the one the sink keeps.
     if (mentionsPages(layout)) {
-        if (some)
+        // Where what decides the breaks reads no field of the cursor, only its number of rows counts.
+        const QStringList fields = data.rows ? data.rows->fieldNames() : QStringList();
+        const bool rowsOnly = some
+            && std::none_of(compiled.paging->begin(), compiled.paging->end(),
+                            [&](const QString& n) { return fields.contains(n, Qt::CaseInsensitive); });
+        RunData blank;
+        std::optional<BlankRows> rows;
+        if (rowsOnly) {
+            blank = data;
+            rows.emplace(data.rows->count(), fields);
+            blank.rows = &*rows;
+            scope.data = &blank;
+        } else if (some) {
             data.rows->readOnly(compiled.paging);
+        }
         Pass count(compiled, scope, options, nullptr);
         count.execute();
         scope.pages = count.pages();
+        scope.data = &data;
     }
     if (some)
         data.rows->readOnly(compiled.reads);
