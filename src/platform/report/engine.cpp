@@ -192,6 +192,67 @@ public:
         return std::nullopt;
     }
 
+    [[nodiscard]] int resolve(const QString& name) const override
+    {
+        const QString n = name.toLower();
+        Slot slot;
+        if (const auto v = variableIndex.constFind(n); v != variableIndex.cend()) {
+            slot = {Slot::Variable, *v, {}, false};
+        } else if (n.startsWith(u'_') && builtins().contains(n)) {
+            slot = {builtins().value(n), -1, {}, false};
+        } else {
+            const auto named = values.constFind(n);
+            const bool hasValue = named != values.cend();
+            if (const int field = fieldIndex(n); field >= 0)
+                slot = {Slot::Field, field, hasValue ? *named : Value(), hasValue};
+            else if (hasValue)
+                slot = {Slot::Named, -1, *named, true};
+            else
+                return -1;
+        }
+        resolved.push_back(std::move(slot));
+        return static_cast<int>(resolved.size()) - 1;
+    }
+
+    [[nodiscard]] std::optional<Value> read(int at) const override
+    {
+        if (at < 0 || static_cast<std::size_t>(at) >= resolved.size())
+            return std::nullopt;
+        const Slot& slot = resolved[static_cast<std::size_t>(at)];
+        switch (slot.kind) {
+        case Slot::Variable:
+            return variables[static_cast<std::size_t>(slot.index)];
+        case Slot::Page:
+            return Value(page);
+        case Slot::Pages:
+            pagesAsked = true;
+            return Value(pages);
+        case Slot::Copy:
+            return Value(copy);
+        case Slot::Row:
+            return Value(row);
+        case Slot::Rows:
+            return Value(rows);
+        case Slot::Last:
+            return Value(row >= rows);
+        case Slot::Date:
+            return Value(clock::today());
+        case Slot::Field: {
+            const auto i = static_cast<std::size_t>(slot.index);
+            if (previousRow)
+                return i < previousRow->size() ? (*previousRow)[i] : Value();
+            if (data->rows && !data->rows->eof())
+                return data->rows->value(slot.index);
+            break;
+        }
+        case Slot::Named:
+            break;
+        }
+        if (slot.hasValue)
+            return slot.value;
+        return std::nullopt;
+    }
+
     [[nodiscard]] std::optional<Value> field(const QString& alias, const QString& name) const override
     {
         if (!data->alias.isEmpty() && alias.compare(data->alias, Qt::CaseInsensitive) == 0)
@@ -210,6 +271,41 @@ public:
             return std::nullopt;
         return (**a)[static_cast<std::size_t>(index - 1)];
     }
+
+private:
+    // Where a name resolved: what lookup would find for it, in the same order.
+    struct Slot {
+        enum Kind : std::uint8_t { Variable, Page, Pages, Copy, Row, Rows, Last, Date, Field, Named } kind = Named;
+        int index = -1; // of the variable, or of the field among the cursor's
+        Value value; // the caller's value of the name, which a field shows when the cursor stands on no row
+        bool hasValue = false;
+    };
+    static const QHash<QString, Slot::Kind>& builtins()
+    {
+        static const QHash<QString, Slot::Kind> kinds {
+            {QStringLiteral("_page"), Slot::Page}, {QStringLiteral("_pages"), Slot::Pages},
+            {QStringLiteral("_copy"), Slot::Copy}, {QStringLiteral("_row"), Slot::Row},
+            {QStringLiteral("_rows"), Slot::Rows}, {QStringLiteral("_last"), Slot::Last},
+            {QStringLiteral("_date"), Slot::Date},
+        };
+        return kinds;
+    }
+    // The place of the first field of that name (in small letters) among the cursor's; -1 for none.
+    int fieldIndex(const QString& name) const
+    {
+        if (!data->rows)
+            return -1;
+        if (!fieldsKnown) {
+            const QStringList names = data->rows->fieldNames();
+            for (qsizetype i = names.size(); i-- > 0;)
+                fields.insert(names[i].toLower(), static_cast<int>(i));
+            fieldsKnown = true;
+        }
+        return fields.value(name, -1);
+    }
+    mutable std::vector<Slot> resolved;
+    mutable QHash<QString, int> fields;
+    mutable bool fieldsKnown = false;
 };
 
 // A printed band before it has a place on the page: x is final, y counts from the band's top.

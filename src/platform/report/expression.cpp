@@ -3,8 +3,15 @@
 #include "platform/base/error.h"
 
 #include <QRegularExpression>
+#include <atomic>
 
 namespace orv::report {
+
+quint64 Scope::nextId()
+{
+    static std::atomic<quint64> next {0};
+    return ++next;
+}
 
 namespace {
 

@@ -22,6 +22,24 @@ public:
     [[nodiscard]] virtual std::optional<Value> field(const QString& alias, const QString& name) const = 0;
     // An element of a caller's array, counted from 1.
     [[nodiscard]] virtual std::optional<Value> element(const QString& array, int index) const = 0;
+    // An unqualified name resolved once to a slot of the scope, then read by its slot: read gives what lookup
+    // would give for it. -1 for a name that is to be looked up each time.
+    [[nodiscard]] virtual int resolve(const QString& name) const
+    {
+        static_cast<void>(name);
+        return -1;
+    }
+    [[nodiscard]] virtual std::optional<Value> read(int slot) const
+    {
+        static_cast<void>(slot);
+        return std::nullopt;
+    }
+    // Tells one scope from another, also from one made where another was before.
+    [[nodiscard]] quint64 id() const { return id_; }
+
+private:
+    static quint64 nextId();
+    quint64 id_ = nextId();
 };
 
 class CompiledExpression {

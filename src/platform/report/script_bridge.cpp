@@ -16,8 +16,9 @@ public:
         static std::atomic<quint64> next {1};
         epoch_ = ++next;
     }
-    // Each band gets a fresh context, so names are resolved again for it.
+    // What a name means stays the same for as long as the scope is the same: each scope gets a fresh context.
     [[nodiscard]] quint64 epoch() const override { return epoch_; }
+    [[nodiscard]] quint64 scope() const { return scope_.id(); }
     bool hasAlias(const QString& alias) override { return !alias.isEmpty(); }
     int fieldSlot(const QString& alias, const QString& field) override
     {
@@ -34,6 +35,8 @@ public:
                 QStringLiteral("Onbekend veld %1").arg(alias.isEmpty() ? field : alias + QLatin1Char('.') + field));
         return *v;
     }
+    int nameSlot(const QString& name) override { return scope_.resolve(name); }
+    std::optional<Value> slotValue(int slot) override { return scope_.read(slot); }
     std::optional<Value> variable(const QString& name) override { return scope_.lookup(name); }
     std::optional<Value> callRoutine(const QString& name, std::span<const Value> args) override
     {
@@ -58,8 +61,9 @@ public:
     Compiled(script::Expression e, const ScriptEvaluator::Routines& r) : expr_(std::move(e)), routines_(r) { }
     [[nodiscard]] Value evaluate(const Scope& scope) const override
     {
-        ScopeContext context(scope, routines_);
-        return expr_.evaluate(context);
+        if (!context_ || context_->scope() != scope.id())
+            context_ = std::make_unique<ScopeContext>(scope, routines_);
+        return expr_.evaluate(*context_);
     }
     [[nodiscard]] std::optional<QStringList> names() const override { return expr_.names(); }
     [[nodiscard]] QStringList calls() const override { return expr_.calls(); }
@@ -67,6 +71,7 @@ public:
 private:
     script::Expression expr_;
     const ScriptEvaluator::Routines& routines_;
+    mutable std::unique_ptr<ScopeContext> context_; // of the scope last evaluated in
 };
 
 } // namespace

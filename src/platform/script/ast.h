@@ -91,11 +91,11 @@ struct Node {
 
 // How a name resolved the last time, valid while the context and its epoch stay the same.
 struct Slot {
-    enum class As : std::uint8_t { Unresolved, Variable, Field, Property };
+    enum class As : std::uint8_t { Unresolved, Host, Variable, Field, Property };
     const Context* context = nullptr;
     quint64 epoch = 0;
     As as = As::Unresolved;
-    int field = -1;
+    int field = -1; // the field's slot, or the host's
     // EVALUATE and TYPE: the last text and its parsed form.
     QString text;
     std::shared_ptr<Expression> parsed;

@@ -28,6 +28,16 @@ Value Context::fieldValue(int)
     return {};
 }
 
+int Context::nameSlot(const QString&)
+{
+    return -1;
+}
+
+std::optional<Value> Context::slotValue(int)
+{
+    return std::nullopt;
+}
+
 std::optional<Value> Context::variable(const QString&)
 {
     return std::nullopt;

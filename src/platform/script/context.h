@@ -74,6 +74,13 @@ public:
     virtual int fieldSlot(const QString& alias, const QString& field);
     virtual Value fieldValue(int slot);
 
+    // Names that the host resolves itself, before variables, fields and properties: a plain name resolved once
+    // to a slot of the host's, then read by slot for as long as the epoch stays. nameSlot gives -1 for a name
+    // the host leaves to those; slotValue reads a slot, nullopt when it has no value now (the name is then
+    // resolved again).
+    virtual int nameSlot(const QString& name);
+    virtual std::optional<Value> slotValue(int slot);
+
     // Variables. setVariable makes the variable when it does not exist.
     virtual std::optional<Value> variable(const QString& name);
     virtual void setVariable(const QString& name, const Value& value);

@@ -229,6 +229,13 @@ Value resolveName(const Node& n, Eval& ev, Slot& s)
     };
     switch (n.form) {
     case NameForm::Plain: {
+        if (const int slot = c.nameSlot(parts[0]); slot >= 0) {
+            if (auto v = c.slotValue(slot)) {
+                s.as = Slot::As::Host;
+                s.field = slot;
+                return *v;
+            }
+        }
         if (auto v = c.variable(parts[0])) {
             s.as = Slot::As::Variable;
             return *v;
@@ -274,6 +281,10 @@ Value evalName(const Node& n, Eval& ev)
     Context& c = ev.context;
     if (s.context == &c && s.epoch == c.epoch()) {
         switch (s.as) {
+        case Slot::As::Host:
+            if (auto v = c.slotValue(s.field))
+                return *v;
+            break;
         case Slot::As::Field:
             return c.fieldValue(s.field);
         case Slot::As::Variable:

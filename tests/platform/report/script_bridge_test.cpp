@@ -235,3 +235,49 @@ TEST(ScriptBridge, CountingThePagesReadsOnlyWhatDecidesTheBreaks)
         EXPECT_FALSE(source.asked[2]) << c.layout;
     }
 }
+
+// A name reads what it always read, also once it is resolved for the run: a report variable before a field of
+// the same name, a field before a value of the caller's, the last row's field in the summary, and the caller's
+// value where the cursor has no row at all.
+TEST(ScriptBridge, ANameReadsTheVariableTheFieldOrTheValueInThatOrder)
+{
+    const Layout layout
+        = parseLayout(QStringLiteral("variable oms count\n"
+                                     "band detail 6\n"
+                                     "  field \"STR(oms, 1) + ' ' + lijnen.oms\" at 0,0 size 40x5\n"
+                                     "  field prijs at 50,0 size 20x5 format \"0.00\"\n"
+                                     "  field klant at 80,0 size 20x5\n"
+                                     "band summary 6\n"
+                                     "  field \"TRANSFORM(prijs) + '/' + STR(_row, 1)\" at 0,0 size 40x5\n"),
+                      QStringLiteral("namen.rep"), {});
+    ScriptEvaluator evaluator;
+    Engine engine(&evaluator);
+    const struct {
+        std::vector<std::pair<const char*, const char*>> rows;
+        QStringList shown;
+    } cases[] = {
+        {{{"Bout", "0.25"}, {"moer", "1.10"}}, {"1 Bout", "0,25", "Bakker", "2 moer", "1,10", "Bakker", "1.1/2"}},
+        {{}, {"geen/0"}},
+    };
+    for (const auto& c : cases) {
+        auto def = std::make_unique<data::CursorDef>(QStringLiteral("lijnen"));
+        def->add(QStringLiteral("oms"), data::FieldType::Char, 20);
+        def->add(QStringLiteral("prijs"), data::FieldType::Numeric, 10, 2);
+        data::Cursor cursor(std::move(def), QStringLiteral("lijnen"));
+        for (const auto& [oms, prijs] : c.rows) {
+            cursor.append();
+            cursor.setValue(QStringLiteral("oms"), QString::fromLatin1(oms));
+            cursor.setValue(QStringLiteral("prijs"), Decimal::of(prijs));
+        }
+        AreaRowSource source(cursor);
+        RunData data;
+        data.rows = &source;
+        data.alias = QStringLiteral("lijnen");
+        data.values.insert(QStringLiteral("klant"), Value(QStringLiteral("Bakker")));
+        data.values.insert(QStringLiteral("prijs"), Value(QStringLiteral("geen")));
+        Document doc;
+        engine.run(layout, data, doc);
+        ASSERT_EQ(doc.pages.size(), 1u);
+        EXPECT_EQ(texts(doc.pages[0]), c.shown);
+    }
+}
