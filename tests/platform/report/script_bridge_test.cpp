@@ -234,6 +234,23 @@ TEST(ScriptBridge, CountingThePagesReadsOnlyWhatDecidesTheBreaks)
         EXPECT_TRUE(source.asked[1]->contains(QSet<QString> {"groep", "oms", "aantal", "n"})) << c.layout;
         EXPECT_FALSE(source.asked[2]) << c.layout;
     }
+
+    // Breaks that read no field follow from the number of rows: the rows are not walked to count the pages.
+    Recording source(cursor);
+    RunData data;
+    data.rows = &source;
+    const Layout layout
+        = parseLayout(QStringLiteral("band detail 120\n  field oms at 0,0 size 40x5\n"
+                                     "band pagefooter 6\n  text \"{_page}/{_pages}\" at 0,0 size 20x5\n"),
+                      QStringLiteral("rijen.rep"), {});
+    Document doc;
+    engine.run(layout, data, doc);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(texts(doc.pages[0]), (QStringList {"Bout", "Bout", "1/2"}));
+    EXPECT_EQ(texts(doc.pages[1]), (QStringList {"Bout", "2/2"}));
+    ASSERT_EQ(source.asked.size(), 2u);
+    EXPECT_EQ(source.asked[0], (QSet<QString> {"oms", "_page", "_pages"}));
+    EXPECT_FALSE(source.asked[1]);
 }
 
 // A name reads what it always read, also once it is resolved for the run: a report variable before a field of
