@@ -1,5 +1,6 @@
 // The print run behind OK and the outputs it calls: printer (or the document flow), screen, file, mail.
 #include "platform/base/error.h"
+#include "platform/os/process.h"
 #include "platform/report/engine.h"
 #include "platform/report/output.h"
 #include "platform/ui/messages.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace orv::printing {
 
@@ -334,6 +336,9 @@ bool PrintForm::printRun(data::Area* cursor)
     }
     oemail.endRun();
     refreshOptions();
+    // What the run held (its rows, pages and fonts) goes back to the system once the caller has let its
+    // cursor go, at the next turn of the event loop.
+    QTimer::singleShot(0, [] { os::releaseFreeMemory(); });
     // Closed after every run, whatever came of it: each failure has shown its message.
     if (sluiten)
         requestClose();

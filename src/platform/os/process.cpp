@@ -86,4 +86,11 @@ void shareOneHeap()
 #endif
 }
 
+void releaseFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace orv::os

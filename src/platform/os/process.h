@@ -34,4 +34,8 @@ bool printWithProgram(const QString& path);
 // beside the program's.
 void shareOneHeap();
 
+// Gives the memory the program has freed back to the system, where the heap keeps it: after a large piece of
+// work, so that what it held does not stay on top of what comes after.
+void releaseFreeMemory();
+
 } // namespace orv::os
