@@ -91,6 +91,7 @@ struct CBand {
 
 struct CGroup {
     const Group* group = nullptr;
+    QString label; // as a message names it
     std::unique_ptr<CompiledExpression> key;
     const CBand* header = nullptr;
     const CBand* footer = nullptr;
@@ -99,6 +100,7 @@ struct CGroup {
 struct CVariable {
     const Variable* variable = nullptr;
     QString name; // lower case
+    QString label; // as a message names it
     std::unique_ptr<CompiledExpression> expression;
     Decimal sum;
     long long count = 0;
@@ -560,14 +562,13 @@ void Pass::update()
         return;
     for (auto& v : c_.variables) {
         const Variable& def = *v.variable;
-        const Value value
-            = v.expression ? evaluate(*v.expression, def.line, QStringLiteral("variable ") + def.name) : Value();
+        const Value value = v.expression ? evaluate(*v.expression, def.line, v.label) : Value();
         switch (def.calculation) {
         case Calculation::Sum:
         case Calculation::Average:
             if (!value.isNull() && value.type() != ValueType::Number)
                 throw Error(ErrorKind::Invalid,
-                            where(layout_, def.line, QStringLiteral("variable ") + def.name)
+                            where(layout_, def.line, v.label)
                                 + QStringLiteral(": %1 is geen getal").arg(value.debugText()));
             v.sum += value.number();
             ++v.count;
@@ -606,6 +607,7 @@ Instance Pass::render(const CBand& band, double x0)
     };
     const int instance = ++instance_;
     std::vector<Laid> laid;
+    laid.reserve(band.elements.size());
     for (const auto& ce : band.elements) {
         const Element& e = *ce.element;
         if (ce.when && !truthy(evaluate(*ce.when, e.line, e.label)))
@@ -988,6 +990,7 @@ void Pass::execute()
     }
     openPage();
     std::vector<Value> keys(c_.groups.size());
+    std::vector<Value> now(c_.groups.size());
     bool first = true;
     const auto advance = [&] {
         if (rows)
@@ -995,9 +998,8 @@ void Pass::execute()
     };
     while (rows ? !rows->eof() : first) {
         ++scope_.row;
-        std::vector<Value> now(c_.groups.size());
         for (std::size_t i = 0; i < c_.groups.size(); ++i)
-            now[i] = evaluate(*c_.groups[i].key, 0, QStringLiteral("group ") + c_.groups[i].group->name);
+            now[i] = evaluate(*c_.groups[i].key, 0, c_.groups[i].label);
         std::size_t changed = c_.groups.size();
         if (first) {
             changed = 0;
@@ -1020,7 +1022,7 @@ void Pass::execute()
             }
             printGroupHeaders(changed);
         }
-        keys = std::move(now);
+        keys.swap(now);
         printDetail();
         if (rows)
             for (const int field : previousFields_)
@@ -1242,6 +1244,7 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
     for (const auto& g : layout.groups) {
         CGroup cg;
         cg.group = &g;
+        cg.label = QStringLiteral("group ") + g.name;
         cg.key = compileAt(ev, g.key, layout, 0, QStringLiteral("group ") + g.name);
         merge(paging, ev.taken());
         for (const auto& cb : c.bands) {
@@ -1258,6 +1261,7 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
         CVariable cv;
         cv.variable = &v;
         cv.name = v.name.toLower();
+        cv.label = QStringLiteral("variable ") + v.name;
         if (!v.expression.isEmpty())
             cv.expression = compileAt(ev, v.expression, layout, v.line, QStringLiteral("variable ") + v.name);
         c.variables.push_back(std::move(cv));
