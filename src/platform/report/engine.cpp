@@ -197,6 +197,9 @@ public:
     [[nodiscard]] int resolve(const QString& name) const override
     {
         const QString n = name.toLower();
+        // A name met again (a text evaluated anew on each row) keeps its slot.
+        if (const auto known = slotOf.constFind(n); known != slotOf.cend())
+            return *known;
         Slot slot;
         if (const auto v = variableIndex.constFind(n); v != variableIndex.cend()) {
             slot = {Slot::Variable, *v, {}, false};
@@ -213,7 +216,9 @@ public:
                 return -1;
         }
         resolved.push_back(std::move(slot));
-        return static_cast<int>(resolved.size()) - 1;
+        const int at = static_cast<int>(resolved.size()) - 1;
+        slotOf.insert(n, at);
+        return at;
     }
 
     [[nodiscard]] std::optional<Value> read(int at) const override
@@ -306,6 +311,7 @@ private:
         return fields.value(name, -1);
     }
     mutable std::vector<Slot> resolved;
+    mutable QHash<QString, int> slotOf; // by name in small letters
     mutable QHash<QString, int> fields;
     mutable bool fieldsKnown = false;
 };
@@ -1163,7 +1169,13 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
     // What a pass that only counts the pages reads: whether a band prints, and what a band whose height
     // depends on its elements holds.
     std::optional<QSet<QString>> paging = QSet<QString>();
-    const double printable = layout.page.pageHeight() - layout.page.top - layout.page.bottom;
+    // A band of fixed height is laid out to be split where it is taller than the room a page may leave it:
+    // under the title, the page header and the group headers, above the page footer.
+    double room = layout.page.pageHeight() - layout.page.top - layout.page.bottom;
+    for (const auto& band : layout.bands)
+        if (band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter || band.kind == BandKind::GroupHeader
+            || (band.kind == BandKind::Title && !band.newPage))
+            room -= band.height;
     for (const auto& band : layout.bands) {
         auto cb = std::make_unique<CBand>();
         cb->band = &band;

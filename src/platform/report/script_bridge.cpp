@@ -22,6 +22,10 @@ public:
     bool hasAlias(const QString& alias) override { return !alias.isEmpty(); }
     int fieldSlot(const QString& alias, const QString& field) override
     {
+        // A name met again (a text evaluated anew on each row) keeps its slot.
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (names_[i].first == alias && names_[i].second == field)
+                return static_cast<int>(i);
         names_.emplace_back(alias, field);
         return static_cast<int>(names_.size()) - 1;
     }
