@@ -82,6 +82,9 @@ public:
     // it walks them may then leave the others blank, from its next walk from the top on. Empty: every field
     // is read again.
     virtual void readOnly(std::vector<bool> fields) { static_cast<void>(fields); }
+    // What the walks after the next one read: a cursor whose rows its database keeps reads those already in
+    // the next walk, so that the walks after it go over the same rows again. Empty: nothing is known of them.
+    virtual void readLater(std::vector<bool> fields) { static_cast<void>(fields); }
 
     // --- filter and key range ---
     virtual void setFilter(Filter f) = 0;

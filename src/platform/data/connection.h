@@ -102,6 +102,9 @@ public:
     // A statement for a long result that is walked while other statements run on the connection: the engine
     // hands its rows over a portion at a time instead of all at once. Its `finish` ends the walk.
     virtual std::unique_ptr<Statement> prepareStream(const QString& sql) { return prepare(sql); }
+    // Whether such a statement keeps the rows of its run, so that running it again with the same parameters
+    // walks them again from the top without running the query.
+    [[nodiscard]] virtual bool streamKeepsRows() const { return false; }
     virtual void exec(const QString& sql) = 0;
     virtual void begin() = 0;
     virtual void commit() = 0;

@@ -500,7 +500,8 @@ QString Query::statement(std::vector<SqlValue>& params, const std::vector<bool>*
     if (read) {
         for (size_t k = 1; k < tables_.size(); ++k) {
             const QString& alias = tables_[k].ref.alias();
-            bool used = false;
+            // Its record number, the field after the selected columns, counts as one of its columns.
+            bool used = isRead(selected.size() + k);
             for (size_t i = 0; i < selected.size() && !used; ++i)
                 used = isRead(i) && selected[i].col.alias == alias;
             left[k] = !used && addsOnlyColumns(k, true);
@@ -861,11 +862,16 @@ std::unique_ptr<StreamCursor> Query::stream(const QString& cursorName)
         count = [db = db_, rows, countParams, limit = limit_](qint64 atMost) {
             const qint64 most = limit > 0 && (atMost <= 0 || limit < atMost) ? limit : atMost;
             // Counting up to a number stops at it.
-            const QString sql = most > 0
-                ? QStringLiteral("SELECT count(*) FROM (SELECT 1%1 LIMIT %2) counted").arg(rows).arg(most)
-                : QStringLiteral("SELECT count(*)") + rows;
+            std::vector<SqlValue> params = countParams;
+            QString sql;
+            if (most > 0) {
+                sql = QStringLiteral("SELECT count(*) FROM (SELECT 1") + rows + QStringLiteral(" LIMIT ?) counted");
+                params.emplace_back(most);
+            } else {
+                sql = QStringLiteral("SELECT count(*)") + rows;
+            }
             Statement& st = db->statement(sql);
-            st.execute(countParams);
+            st.execute(params);
             const SqlValue v = st.next() ? st.column(0) : SqlValue();
             st.finish();
             return std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
@@ -874,7 +880,8 @@ std::unique_ptr<StreamCursor> Query::stream(const QString& cursorName)
         };
     }
     // On its first row, as the cursor of a run.
-    auto cursor = std::make_unique<StreamCursor>(plan_->definition, cursorName, std::move(open), std::move(count));
+    auto cursor = std::make_unique<StreamCursor>(plan_->definition, cursorName, std::move(open), std::move(count),
+                                                 db_->connection().streamKeepsRows());
     cursor->goTop();
     return cursor;
 }

@@ -19,10 +19,23 @@ bool covers(const std::vector<bool>& held, const std::vector<bool>& wanted)
     return true;
 }
 
+// The fields of both; empty (all fields) when either is.
+std::vector<bool> unite(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    if (a.empty() || b.empty())
+        return {};
+    std::vector<bool> both(std::max(a.size(), b.size()), false);
+    for (size_t i = 0; i < both.size(); ++i)
+        both[i] = (i < a.size() && a[i]) || (i < b.size() && b[i]);
+    return both;
+}
+
 } // namespace
 
-StreamCursor::StreamCursor(std::shared_ptr<const CursorDef> def, const QString& alias, Open open, Count count)
-    : Area(alias.toLower()), def_(std::move(def)), open_(std::move(open)), countRows_(std::move(count)), blank_(*def_)
+StreamCursor::StreamCursor(std::shared_ptr<const CursorDef> def, const QString& alias, Open open, Count count,
+                           bool keepsRows)
+    : Area(alias.toLower()), def_(std::move(def)), open_(std::move(open)), countRows_(std::move(count)),
+      keepsRows_(keepsRows), blank_(*def_)
 { }
 
 StreamCursor::~StreamCursor() = default;
@@ -32,6 +45,21 @@ qint64 StreamCursor::total()
     if (!total_)
         total_ = countRows_(0);
     return *total_;
+}
+
+bool StreamCursor::reaches(qint64 recno)
+{
+    if (total_)
+        return recno <= *total_;
+    if (recno <= reached_)
+        return true;
+    const qint64 n = countRows_(recno);
+    // Fewer than asked for are all there are.
+    if (n < recno)
+        total_ = n;
+    else
+        reached_ = n;
+    return n >= recno;
 }
 
 void StreamCursor::readOnly(std::vector<bool> fields)
@@ -71,12 +99,17 @@ bool StreamCursor::readOn()
 
 void StreamCursor::restart()
 {
-    if (reader_ && reading_ == wanted_) {
+    // A run that fails to open leaves the cursor at its end, with no reader to step.
+    done_ = true;
+    if (keepsRows_ ? reader_ && covers(reading_, wanted_) : reader_ && reading_ == wanted_) {
         reader_->rewind();
     } else {
         reader_.reset();
-        reader_ = open_(wanted_);
-        reading_ = wanted_;
+        // Where the database keeps the rows of a run, the run reads what the walks after this one read too,
+        // and they walk the same rows again.
+        std::vector<bool> fields = keepsRows_ && !later_.empty() ? unite(wanted_, later_) : wanted_;
+        reader_ = open_(fields);
+        reading_ = std::move(fields);
     }
     done_ = false;
 }
@@ -139,11 +172,9 @@ void StreamCursor::goTop()
         return;
     if (countRows_) {
         // Only whether there is a row is asked: the rows are counted when that is asked.
-        if (!total_ && !any_)
-            any_ = countRows_(1) > 0;
-        const qint64 n = total_ ? *total_ : (*any_ ? 1 : 0);
-        bof_ = n == 0;
-        if (n == 0) {
+        const bool any = reaches(1);
+        bof_ = !any;
+        if (!any) {
             eof_ = true;
             at_ = 0;
             pending_ = false;
@@ -226,8 +257,7 @@ bool StreamCursor::goTo(qint64 recno)
     if (!eof_ && recno == at_)
         return true;
     if (countRows_) {
-        // Whether the run reaches that row is counted up to it.
-        if (total_ ? recno > *total_ : countRows_(recno) < recno)
+        if (!reaches(recno))
             return false;
         standOn(recno);
         return true;

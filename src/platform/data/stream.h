@@ -49,7 +49,9 @@ public:
     // and reads it when it is asked for.
     using Open = std::function<std::unique_ptr<RowReader>(const std::vector<bool>& fields)>;
     using Count = std::function<qint64(qint64 atMost)>;
-    StreamCursor(std::shared_ptr<const CursorDef> def, const QString& alias, Open open, Count count = {});
+    // `keepsRows`: a reader run again walks the rows of its first run, without running the query again.
+    StreamCursor(std::shared_ptr<const CursorDef> def, const QString& alias, Open open, Count count = {},
+                 bool keepsRows = false);
     ~StreamCursor() override;
 
     [[nodiscard]] const TableDef& table() const override { return *def_; }
@@ -74,6 +76,7 @@ public:
     [[nodiscard]] qint64 recno() const override;
     [[nodiscard]] qint64 count() override;
     void readOnly(std::vector<bool> fields) override;
+    void readLater(std::vector<bool> fields) override { later_ = std::move(fields); }
 
     void setFilter(Filter f) override;
     [[nodiscard]] const Filter& filter() const override;
@@ -115,6 +118,8 @@ private:
     void standOn(qint64 recno);
     // The rows of a run, counted without running it.
     qint64 total();
+    // Whether the run has a row of that number, counted (without running it) up to that row once.
+    bool reaches(qint64 recno);
     void restart();
     // The rows in memory, the pointer on the row this cursor stands on.
     Cursor& hold();
@@ -123,10 +128,12 @@ private:
     Open open_;
     Count countRows_;
     std::optional<qint64> total_;
-    std::optional<bool> any_; // whether the run has a row, where that was asked before its rows were counted
+    qint64 reached_ = 0; // the rows the run is known to have at least, counted up to a row asked for
     std::unique_ptr<RowReader> reader_;
     std::vector<bool> wanted_; // the fields the next walk reads; empty: all
     std::vector<bool> reading_; // those that the reader's rows hold
+    std::vector<bool> later_; // those the walks after the next read; empty: not known
+    bool keepsRows_ = false;
     bool done_ = true; // the reader is past its last row, or has none
     Record row_; // the row the pointer stands on, unless it is still to be made
     qint64 at_ = 0; // its record number; 0 at the end

@@ -1224,8 +1224,7 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
             }
             cb->elements.push_back(std::move(ce));
         }
-        // A band taller than a page is laid out to be split, also when it is only measured.
-        if (!cb->fixed || band.height > printable - 0.01)
+        if (!cb->fixed || band.height > room - 0.01)
             merge(paging, ev.taken());
         const CBand* raw = cb.get();
         switch (band.kind) {
@@ -1393,8 +1392,10 @@ void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, cons
         RowSource* rows = nullptr;
         ~Reading()
         {
-            if (rows)
+            if (rows) {
+                rows->readLater(nullptr);
                 rows->readOnly(std::nullopt);
+            }
         }
     } reading;
     const bool arraysOnly = std::all_of(compiled.calls.begin(), compiled.calls.end(),
@@ -1421,6 +1422,7 @@ void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, cons
             scope.data = &blank;
         } else if (some) {
             data.rows->readOnly(compiled.paging);
+            data.rows->readLater(&*compiled.reads);
         }
         Pass count(compiled, scope, options, nullptr);
         count.execute();

@@ -102,16 +102,24 @@ std::optional<Value> AreaRowSource::field(const QString& name) const
     return area_.value(i);
 }
 
-void AreaRowSource::readOnly(const std::optional<QSet<QString>>& names)
+std::vector<bool> AreaRowSource::marked(const QSet<QString>& names) const
 {
     std::vector<bool> fields;
-    if (names) {
-        const auto& all = area_.table().fields();
-        fields.reserve(all.size());
-        for (const auto& f : all)
-            fields.push_back(names->contains(f.name.toLower()));
-    }
-    area_.readOnly(std::move(fields));
+    const auto& all = area_.table().fields();
+    fields.reserve(all.size());
+    for (const auto& f : all)
+        fields.push_back(names.contains(f.name.toLower()));
+    return fields;
+}
+
+void AreaRowSource::readOnly(const std::optional<QSet<QString>>& names)
+{
+    area_.readOnly(names ? marked(*names) : std::vector<bool>());
+}
+
+void AreaRowSource::readLater(const QSet<QString>* names)
+{
+    area_.readLater(names ? marked(*names) : std::vector<bool>());
 }
 
 QStringList AreaRowSource::fieldNames() const

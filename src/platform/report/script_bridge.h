@@ -37,8 +37,12 @@ public:
     // The area counts its rows itself: a cursor that streams its rows counts them without reading them.
     [[nodiscard]] qint64 count() override { return area_.count(); }
     void readOnly(const std::optional<QSet<QString>>& names) override;
+    void readLater(const QSet<QString>* names) override;
 
 private:
+    // The area's fields, marked where they have one of these names.
+    [[nodiscard]] std::vector<bool> marked(const QSet<QString>& names) const;
+
     data::Area& area_;
     // Where each name asked for lies in the area's table: a layout asks for the same few fields on
     // every row. Found again when the area's table is another one or has gained fields.

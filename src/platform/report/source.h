@@ -34,6 +34,9 @@ public:
     // Until said again, only the fields of these names (in small letters) are read: a source may leave the
     // others blank. None: any field may be read.
     virtual void readOnly(const std::optional<QSet<QString>>& names) { static_cast<void>(names); }
+    // What the walks after the next one read, so that a source that can walk the same rows again reads them
+    // already; null: nothing is known of them.
+    virtual void readLater(const QSet<QString>* names) { static_cast<void>(names); }
 };
 
 // Everything a run hands to the layout's expressions besides its own variables.

@@ -363,12 +363,24 @@ TEST_P(QueryTest, AStreamedJoinCountsTheRowsItsJoinsGive)
              q.where(k.col(klant().naam) == Value(QStringLiteral("Bakker")));
          },
          2},
+        {"a condition written in SQL with a percent sign",
+         [&](Query& q) {
+             q.from(order(), QStringLiteral("o"));
+             q.where(Cond::raw(QStringLiteral("'%2' = '%' || '2'")));
+         },
+         4},
     };
     for (const auto& c : cases) {
         Query q(*db);
         c.make(q);
         EXPECT_EQ(q.run(QStringLiteral("lijst"))->count(), c.rows) << c.name;
         EXPECT_EQ(q.stream(QStringLiteral("lijst"))->count(), c.rows) << c.name;
+        // Standing on a row by its number counts only up to it.
+        auto s = q.stream(QStringLiteral("lijst"));
+        EXPECT_FALSE(s->eof()) << c.name;
+        EXPECT_TRUE(s->goTo(c.rows)) << c.name;
+        EXPECT_FALSE(s->goTo(c.rows + 1)) << c.name;
+        EXPECT_EQ(s->recno(), c.rows) << c.name;
     }
 }
 
@@ -401,6 +413,13 @@ TEST_P(QueryTest, AWalkThatReadsSomeFieldsFindsTheSameRows)
              q.orderBy(o.col(order().bedrag));
          },
          {"naam", "bedrag"}},
+        {"orders and their customer's record number",
+         [&](Query& q) {
+             auto o = q.from(order(), QStringLiteral("o"));
+             auto k = q.leftJoin(klant(), orderOf == code, QStringLiteral("k"));
+             q.select(o.col(order().nr)).select(k.col(klant().naam));
+         },
+         {"nr", "_rec_k"}},
         {"customers, each order a row, no order field read",
          [&](Query& q) {
              auto k = q.from(klant(), QStringLiteral("k"));
@@ -451,6 +470,17 @@ TEST_P(QueryTest, AWalkThatReadsSomeFieldsFindsTheSameRows)
         s->skip(-1);
         ASSERT_TRUE(s->held());
         EXPECT_EQ(rowsOf(*s, all), rowsOf(*whole, all)) << c.name;
+
+        // Told that the walks after it read every field, the walk of some is followed by whole ones.
+        auto again = q.stream(QStringLiteral("lijst"));
+        again->readOnly(marks);
+        again->readLater(std::vector<bool>(marks.size(), true));
+        EXPECT_EQ(rowsOf(*again, c.read), rowsOf(*whole, c.read)) << c.name;
+        again->readOnly(std::vector<bool>(marks.size(), true));
+        EXPECT_EQ(rowsOf(*again, all), rowsOf(*whole, all)) << c.name;
+        again->readLater({});
+        again->readOnly(marks);
+        EXPECT_EQ(rowsOf(*again, c.read), rowsOf(*whole, c.read)) << c.name;
     }
 }
 

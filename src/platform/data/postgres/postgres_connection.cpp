@@ -522,6 +522,9 @@ public:
         return st;
     }
 
+    // The server holds the rows of a run as a cursor, which a new run with the same parameters walks again.
+    [[nodiscard]] bool streamKeepsRows() const override { return true; }
+
     std::unique_ptr<Statement> prepareStream(const QString& sql) override
     {
         int count = 0;
