@@ -516,12 +516,18 @@ QString Query::statement(std::vector<SqlValue>& params, const std::vector<bool>*
     cols << quoteIdentifier(main().alias()) + QStringLiteral(".rec_deleted");
     QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + fromWhere(params, left);
     QStringList order;
-    for (const auto& [c, asc] : order_)
-        // A row without a partner in an outer join sorts as SQLite sorts NULL: below every value.
+    for (const auto& [c, asc] : order_) {
+        // A row without a partner in an outer join sorts as SQLite sorts NULL: below every value. A column
+        // that is never NULL is ordered as its index is, so that the server can walk the index instead of
+        // sorting.
+        const auto joined
+            = std::find_if(tables_.begin(), tables_.end(), [&c](const Joined& t) { return t.ref.alias() == c.alias; });
+        const bool nullable = joined == tables_.end() || joined->kind == Joined::Left;
         order << colSql(c)
-                + (db_->dialect() == Dialect::Postgres
+                + (db_->dialect() == Dialect::Postgres && nullable
                        ? (asc ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" DESC NULLS LAST"))
                        : (asc ? QString() : QStringLiteral(" DESC")));
+    }
     order << quoteIdentifier(main().alias()) + QStringLiteral(".rec_no");
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     // A routine of C++ filters the rows after the statement: the limit then counts the rows it keeps.

@@ -62,6 +62,36 @@ TEST_P(QueryTest, OuterJoinGivesBlanksAndParametersAreValues)
     EXPECT_THROW(q3.run(QStringLiteral("y")), Error);
 }
 
+TEST_P(QueryTest, ARowWithoutAPartnerSortsBelowEveryNameOnBothEngines)
+{
+    const Col code {QStringLiteral("k"), &klant(), klant().code.index};
+    const struct {
+        const char* name;
+        bool byName; // else by the order's customer code
+        bool ascending;
+        QStringList rows;
+    } cases[] = {
+        {"by the partner's name", true, true, {"3", "1", "4", "2"}},
+        {"by the partner's name, descending", true, false, {"2", "1", "4", "3"}},
+        {"by the order's own field, descending", false, false, {"3", "2", "1", "4"}},
+    };
+    for (const auto& c : cases) {
+        Query q(*db);
+        auto o = q.from(order(), QStringLiteral("o"));
+        auto k = q.leftJoin(klant(), o.col(order().klant) == code, QStringLiteral("k"));
+        q.select(o.col(order().nr)).select(k.col(klant().naam));
+        q.orderBy(c.byName ? k.col(klant().naam) : o.col(order().klant), c.ascending);
+        for (const bool streamed : {false, true}) {
+            std::unique_ptr<Area> rows = streamed ? std::unique_ptr<Area>(q.stream(QStringLiteral("lijst")))
+                                                  : std::unique_ptr<Area>(q.run(QStringLiteral("lijst")));
+            QStringList found;
+            for (rows->goTop(); !rows->eof(); rows->skip())
+                found << rows->value(QStringLiteral("nr")).text();
+            EXPECT_EQ(found, c.rows) << c.name << (streamed ? " (streamed)" : "");
+        }
+    }
+}
+
 TEST_P(QueryTest, AQueryRunAgainFollowsItsParametersItsChangesAndTheStructure)
 {
     Query q(*db);
