@@ -518,6 +518,7 @@ private:
     const RunOptions& options_;
     PageSink* sink_;
     Page page_; // the page being laid out
+    std::size_t lastItems_ = 0; // the items of the page before
     int pages_ = 0; // the pages opened so far
     double y_ = 0, limit_ = 0, contentTop_ = 0;
     bool pageOpen_ = false, titlePage_ = false;
@@ -667,6 +668,7 @@ Instance Pass::render(const CBand& band, double x0)
 
     Instance inst;
     inst.height = band.band->height + growth;
+    inst.items.reserve(laid.size());
     for (const auto& l : laid) {
         const Element& e = *l.ce->element;
         const double x = x0 + e.x;
@@ -856,6 +858,8 @@ void Pass::printBand(const CBand* band)
 void Pass::openPage(bool titlePage)
 {
     page_ = Page();
+    // A page holds about as many items as the one before it.
+    page_.items.reserve(lastItems_);
     page_.width = layout_.page.pageWidth();
     page_.height = layout_.page.pageHeight();
     page_.landscape = layout_.page.landscape;
@@ -896,6 +900,7 @@ void Pass::closePage()
             put(inst, layout_.page.pageHeight() - layout_.page.bottom - footer.band->height);
         }
     }
+    lastItems_ = page_.items.size();
     if (sink_ && page_.number >= options_.firstPage && page_.number <= options_.lastPage)
         sink_->add(std::move(page_));
     page_.items.clear();
