@@ -14,6 +14,10 @@
 namespace orv::report {
 
 // Where an item came from, for the outputs that rebuild rows and cells.
+// Stands in a text for the number of pages of its run, where the output fills that number in after the
+// run's last page: a run that shows it only in texts is then laid out once.
+inline constexpr QChar pagesMark {0xE000};
+
 struct Origin {
     BandKind band = BandKind::Detail;
     int instance = 0; // counts the printed bands of the run, so items of one band share it

@@ -149,6 +149,14 @@ public:
     const std::vector<Value>* previousRow = nullptr;
     int page = 0, pages = 0, copy = 1, row = 0, rows = 0;
     mutable bool pagesAsked = false;
+    // The number of pages is filled in by the sink after the run: it reads as the mark that stands for it.
+    bool pagesLater = false;
+
+    [[nodiscard]] Value pagesValue() const
+    {
+        pagesAsked = true;
+        return pagesLater ? Value(QString(pagesMark)) : Value(pages);
+    }
 
     [[nodiscard]] std::optional<Value> rowField(const QString& name) const
     {
@@ -172,10 +180,8 @@ public:
         if (n.startsWith(u'_')) {
             if (n == u"_page")
                 return Value(page);
-            if (n == u"_pages") {
-                pagesAsked = true;
-                return Value(pages);
-            }
+            if (n == u"_pages")
+                return pagesValue();
             if (n == u"_copy")
                 return Value(copy);
             if (n == u"_row")
@@ -232,8 +238,7 @@ public:
         case Slot::Page:
             return Value(page);
         case Slot::Pages:
-            pagesAsked = true;
-            return Value(pages);
+            return pagesValue();
         case Slot::Copy:
             return Value(copy);
         case Slot::Row:
@@ -483,6 +488,8 @@ public:
 
     void execute();
     [[nodiscard]] int pages() const { return pages_; }
+    // A text that holds the mark for the number of pages took more than one line, or might with that number.
+    [[nodiscard]] bool spilled() const { return spilled_; }
 
 private:
     void openPage(bool titlePage = false);
@@ -519,6 +526,7 @@ private:
     PageSink* sink_;
     Page page_; // the page being laid out
     std::size_t lastItems_ = 0; // the items of the page before
+    bool spilled_ = false;
     int pages_ = 0; // the pages opened so far
     double y_ = 0, limit_ = 0, contentTop_ = 0;
     bool pageOpen_ = false, titlePage_ = false;
@@ -631,6 +639,12 @@ Instance Pass::render(const CBand& band, double x0)
             } else {
                 l.value = evaluate(*ce.value, e.line, e.label);
                 l.text = formatValue(l.value, e.format, layout_.decimalPoint, layout_.thousands, e.blankZero);
+            }
+            // The number of pages filled in later has room for up to five figures on the one line.
+            if (scope_.pagesLater && l.text.contains(pagesMark)) {
+                QString widest = l.text;
+                widest.replace(pagesMark, QStringLiteral("00000"));
+                spilled_ = spilled_ || wrapText(e.style, widest, e.width).size() != 1;
             }
             const double lh = ce.lineHeight;
             const bool amount = l.value.type() == ValueType::Number;
@@ -1335,6 +1349,34 @@ bool mentionsPages(const Layout& layout)
     return false;
 }
 
+// Whether the layout names the number of pages only as "{_pages}" in the words of its texts: it then takes
+// no part in what prints where, and a sink can fill it in after the last page.
+bool pagesOnlyShown(const Layout& layout)
+{
+    const QLatin1String name("_pages");
+    const QLatin1String shown("{_pages}");
+    const auto in = [&](const QString& text) { return text.contains(name, Qt::CaseInsensitive); };
+    for (const auto& band : layout.bands) {
+        if (in(band.printWhen))
+            return false;
+        for (const auto& e : band.elements) {
+            if (in(e.printWhen))
+                return false;
+            if (in(e.content)
+                && (e.kind != ElementKind::Text
+                    || e.content.count(name, Qt::CaseInsensitive) != e.content.count(shown, Qt::CaseInsensitive)))
+                return false;
+        }
+    }
+    for (const auto& g : layout.groups)
+        if (in(g.key))
+            return false;
+    for (const auto& v : layout.variables)
+        if (in(v.expression))
+            return false;
+    return true;
+}
+
 } // namespace
 
 DocumentSink::DocumentSink(Document& document)
@@ -1362,6 +1404,16 @@ void DocumentSink::add(Page&& page)
 void DocumentSink::restart()
 {
     document_.pages.resize(kept_);
+}
+
+void DocumentSink::pagesCounted(int pages)
+{
+    const QString number = QString::number(pages);
+    for (auto page = document_.pages.begin() + static_cast<std::ptrdiff_t>(kept_); page != document_.pages.end();
+         ++page)
+        for (auto& item : page->items)
+            if (auto* t = std::get_if<TextItem>(&item); t && t->text.contains(pagesMark))
+                t->text.replace(pagesMark, number);
 }
 
 std::optional<QSet<QString>> Engine::names(const Layout& layout)
@@ -1410,9 +1462,25 @@ void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, cons
         reading.rows = data.rows;
 
     sink.start(layout);
+    const bool pages = mentionsPages(layout);
+    // A layout that only shows the number of pages is laid out once, where the sink fills that number in
+    // afterwards; again as below when one of those texts would not stay on its line.
+    if (pages && sink.fillsInPages() && pagesOnlyShown(layout)) {
+        if (some)
+            data.rows->readOnly(compiled.reads);
+        scope.pagesLater = true;
+        Pass pass(compiled, scope, options, &sink);
+        pass.execute();
+        scope.pagesLater = false;
+        if (!pass.spilled()) {
+            sink.pagesCounted(pass.pages());
+            return;
+        }
+        sink.restart();
+    }
     // A layout that prints the number of pages is counted first, and laid out again until that number holds.
     // The last pass is the one the sink keeps.
-    if (mentionsPages(layout)) {
+    if (pages) {
         // Where what decides the breaks reads no field of the cursor, only its number of rows counts.
         const QStringList fields = data.rows ? data.rows->fieldNames() : QStringList();
         const bool rowsOnly = some

@@ -50,6 +50,10 @@ public:
     // Drops the pages added so far: the run is laid out again, because its number of pages changed what
     // the pages show (a band printed only on the last page, say).
     virtual void restart() = 0;
+    // Whether the sink takes pages whose texts hold `pagesMark` for the number of pages, and puts that
+    // number in once it is told it, after the last page.
+    [[nodiscard]] virtual bool fillsInPages() const { return false; }
+    virtual void pagesCounted(int pages) { static_cast<void>(pages); }
 };
 
 // Keeps the pages of runs in a document. The document takes its title and printer from the layout of its first
@@ -60,6 +64,8 @@ public:
     void start(const Layout& layout) override;
     void add(Page&& page) override;
     void restart() override;
+    [[nodiscard]] bool fillsInPages() const override { return true; }
+    void pagesCounted(int pages) override;
 
 private:
     Document& document_;

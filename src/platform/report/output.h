@@ -52,6 +52,9 @@ public:
     // Opens the file with the first page; throws orv::Error when it cannot be written.
     void add(Page&& page) override;
     void restart() override;
+    // The file's own writer draws the texts that show the number of pages once it is known.
+    [[nodiscard]] bool fillsInPages() const override { return embeds_.value_or(false); }
+    void pagesCounted(int pages) override { pages_ = pages; }
     // Closes the file. False when no page came, or the file could not be written.
     [[nodiscard]] bool finish();
 
@@ -63,6 +66,7 @@ private:
     QString path_;
     QString title_;
     std::optional<bool> embeds_; // whether PdfWriter embeds every font of the run; unknown before it
+    int pages_ = 0; // of the run, where its texts show that number; 0: those that came
     std::unique_ptr<Stream> stream_;
 };
 

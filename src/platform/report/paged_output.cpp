@@ -216,12 +216,15 @@ void PdfOutput::drop()
 void PdfOutput::restart()
 {
     drop();
+    pages_ = 0;
 }
 
 bool PdfOutput::finish()
 {
     if (!stream_)
         return fail(QStringLiteral("niets af te drukken"));
+    if (stream_->own && pages_ > 0)
+        stream_->own->fillInPages(pages_);
     const bool written = stream_->own ? stream_->own->finish() : stream_->painter.end();
     stream_.reset();
     if (!written) {

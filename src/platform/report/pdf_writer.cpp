@@ -560,6 +560,16 @@ struct PdfWriter::Impl {
     // The resources of the page being written.
     std::set<int> pageFonts;
     std::set<int> pagePictures;
+    std::vector<int> pageForms;
+    // A text that shows the number of pages, which is known only after the last page: a form of its own,
+    // drawn on its page and written at the end.
+    struct Later {
+        int object;
+        TextItem item;
+        double width, height; // the page's, in points
+        GraphicsState state; // the page's where the form is drawn, which the form starts from
+    };
+    std::vector<Later> later;
     GraphicsState state;
     QByteArray content;
     double pageHeight = 0;
@@ -1109,6 +1119,50 @@ struct PdfWriter::Impl {
         content.append("cm /" + picture.name + " Do Q\n");
     }
 
+    // The form's name on its page.
+    static QByteArray formName(int object) { return 'N' + QByteArray::number(object); }
+
+    void laterText(const TextItem& item, double width)
+    {
+        const int form = reserve();
+        later.push_back({form, item, width, pageHeight, state});
+        pageForms.push_back(form);
+        content.append('/' + formName(form) + " Do\n");
+    }
+
+    // The fonts of the page or form being written.
+    [[nodiscard]] QByteArray fontResources()
+    {
+        QByteArray resources;
+        if (!pageFonts.empty()) {
+            resources += " /Font <<";
+            for (int f : pageFonts)
+                resources += " /" + fonts[f].name + ' ' + QByteArray::number(fontObject(f)) + " 0 R";
+            resources += " >>";
+        }
+        return resources;
+    }
+
+    // The texts that wait for the number of pages, with that number.
+    void writeLater(int count)
+    {
+        const QString number = QString::number(count);
+        for (Later& l : later) {
+            content.truncate(0);
+            pageFonts.clear();
+            pageHeight = l.height;
+            state = l.state;
+            state.font = -1; // the form names its font in its own resources
+            l.item.text.replace(pagesMark, number);
+            text(l.item);
+            QByteArray dictionary = "/Type /XObject /Subtype /Form /BBox [0 0 ";
+            numbers(dictionary, {l.width, l.height});
+            dictionary += "] /Resources <<" + fontResources() + " >>";
+            stream(l.object, dictionary, content, true);
+        }
+        later.clear();
+    }
+
     void write(const Page& page)
     {
         const double width = page.width * ptPerMm;
@@ -1116,9 +1170,12 @@ struct PdfWriter::Impl {
         content.truncate(0);
         pageFonts.clear();
         pagePictures.clear();
+        pageForms.clear();
         state = GraphicsState {};
         for (const auto& item : page.items) {
-            if (const auto* t = std::get_if<TextItem>(&item))
+            if (const auto* t = std::get_if<TextItem>(&item); t && t->text.contains(pagesMark))
+                laterText(*t, width);
+            else if (t)
                 text(*t);
             else if (const auto* l = std::get_if<LineItem>(&item))
                 line(*l);
@@ -1136,17 +1193,13 @@ struct PdfWriter::Impl {
         packing.push_back({contents, packer->pack(std::exchange(content, {}))});
         content.reserve(size + size / 8);
         writePacked(false);
-        QByteArray resources = "/ProcSet [/PDF /Text /ImageB /ImageC]";
-        if (!pageFonts.empty()) {
-            resources += " /Font <<";
-            for (int f : pageFonts)
-                resources += " /" + fonts[f].name + ' ' + QByteArray::number(fontObject(f)) + " 0 R";
-            resources += " >>";
-        }
-        if (!pagePictures.empty()) {
+        QByteArray resources = "/ProcSet [/PDF /Text /ImageB /ImageC]" + fontResources();
+        if (!pagePictures.empty() || !pageForms.empty()) {
             resources += " /XObject <<";
             for (int p : pagePictures)
                 resources += " /" + pictures[p].name + ' ' + QByteArray::number(pictures[p].object) + " 0 R";
+            for (int f : pageForms)
+                resources += " /" + formName(f) + ' ' + QByteArray::number(f) + " 0 R";
             resources += " >>";
         }
         QByteArray dictionary = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
@@ -1243,9 +1296,11 @@ struct PdfWriter::Impl {
                    + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
     }
 
-    bool finish()
+    // `pagesShown`: the number the texts that wait for it show; 0: the pages written.
+    bool finish(int pagesShown)
     {
         writePacked(true);
+        writeLater(pagesShown > 0 ? pagesShown : static_cast<int>(pages.size()));
         for (const FontFile& f : fonts)
             if (f.object)
                 writeFont(f);
@@ -1389,7 +1444,7 @@ bool PdfWriter::finish()
         queue_->close(false);
         queue_.reset();
     }
-    return d_->finish();
+    return d_->finish(pages_);
 }
 
 } // namespace orv::report

@@ -26,6 +26,8 @@ public:
     // Writes the page on a thread of its own; the page is kept until it is written.
     void add(const Page& page);
     void add(Page&& page);
+    // The number that texts holding `pagesMark` show; by default the number of pages given.
+    void fillInPages(int pages) { pages_ = pages; }
     // Waits for the pages given, then writes the fonts, the page tree and the cross-reference table, and closes the
     // file. False when a write failed.
     [[nodiscard]] bool finish();
@@ -35,6 +37,7 @@ private:
     struct Queue;
     std::unique_ptr<Impl> d_;
     std::unique_ptr<Queue> queue_; // made with the first page
+    int pages_ = 0;
 };
 
 } // namespace orv::report

@@ -323,6 +323,67 @@ TEST(Engine, ASinkGetsEachPageOnceWithTheNumberOfPagesTheRunEndsWith)
     }
 }
 
+// A layout that only shows the number of pages walks its rows once where the sink fills that number in after
+// the last page; the pages show what a run that counts them first shows.
+TEST(Engine, TheNumberOfPagesShownIsFilledInAfterOneWalk)
+{
+    struct Walked : MemoryRowSource {
+        using MemoryRowSource::MemoryRowSource;
+        int walks = 0;
+        void first() override
+        {
+            ++walks;
+            MemoryRowSource::first();
+        }
+    };
+    const struct {
+        const char* what;
+        const char* footer;
+        int walks;
+    } cases[] = {
+        {"the number in a text", "  text \"Pagina {_page} van {_PAGES}\" at 0,0 size 60x5 align right\n", 1},
+        {"twice in one text, and in another",
+         "  text \"{_pages}: {_page}/{_pages}\" at 0,0 size 40x5\n"
+         "  text \"van {_pages}\" at 40,0 size 20x5\n",
+         1},
+        // Five figures would not fit on the line: the pages are counted first after all.
+        {"a text too narrow for the number", "  text \"Pagina {_page} van {_pages}\" at 0,0 size 21x5\n", 3},
+        {"the number as a field", "  field _pages at 0,0 size 20x5\n", 2},
+        {"the number with a picture", "  text \"{_pages|9999}\" at 0,0 size 20x5\n", 2},
+        {"a band printed by the number", "  text \"{_page}\" at 0,0 size 20x5 when _pages\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Layout layout
+            = parseLayout(QStringLiteral("page A6 margins 10 10 10 10\nband detail 5\n  field n at 0,0 size 20x5\n"
+                                         "band pagefooter 6\n")
+                              + QString::fromLatin1(c.footer),
+                          "test.rep", {});
+        const auto rows = [] {
+            Walked rows({"n"});
+            for (int i = 1; i <= 50; ++i)
+                rows.append({Value(i)});
+            return rows;
+        };
+        Walked once = rows();
+        RunData data;
+        data.rows = &once;
+        Document doc;
+        Engine().run(layout, data, doc);
+        EXPECT_EQ(once.walks, c.walks);
+
+        Walked counted = rows();
+        data.rows = &counted;
+        TextSink first;
+        Engine().run(layout, data, first);
+        EXPECT_EQ(counted.walks, 2);
+        ASSERT_EQ(doc.pages.size(), first.pages.size());
+        ASSERT_EQ(first.pages.size(), 3u);
+        for (std::size_t p = 0; p < doc.pages.size(); ++p)
+            EXPECT_EQ(texts(doc.pages[p]), first.pages[p]) << "page " << p + 1;
+    }
+}
+
 TEST(Engine, ADetailBandPrintsTheSameWhetherItMayStretchOrNot)
 {
     // The row that no longer fits its page shows the page number it was laid out with, on either band.

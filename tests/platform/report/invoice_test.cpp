@@ -67,17 +67,19 @@ TEST(Invoice, APdfPaintedAsTheRunGoesIsTheWholeRunOrNoFile)
     const QString info = run("pdfinfo", {path});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages: +2\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Title: +invoice\n"))) << info.toStdString();
+    EXPECT_TRUE(run("pdftotext", {"-f", "1", "-l", "1", path, "-"}).contains("pagina 1 van 2"));
     EXPECT_TRUE(run("pdftotext", {"-f", "2", "-l", "2", path, "-"}).contains("pagina 2 van 2"));
 
-    // Stopped once its first page is painted (after the two pages that were counted), the run leaves no file.
+    // Stopped once its first page is painted, the run leaves no file. The number of pages it shows is filled
+    // in at the end: the pages are not counted first.
     ASSERT_TRUE(QFile::remove(path));
     {
         PdfOutput pdf(path);
         RunOptions stop;
         int pages = 0;
-        stop.progress = [&pages](int) { return ++pages < 3; };
+        stop.progress = [&pages](int) { return ++pages < 1; };
         EXPECT_THROW(Engine().run(layout, data, pdf, stop), Error);
-        EXPECT_EQ(pages, 3);
+        EXPECT_EQ(pages, 1);
         EXPECT_TRUE(QFile::exists(path));
     }
     EXPECT_FALSE(QFile::exists(path));

@@ -179,6 +179,16 @@ TEST(ScriptBridge, TheCursorReadsOnlyTheFieldsTheLayoutNames)
     }
 }
 
+// Keeps the texts of the pages. It cannot fill in the number of pages after the last one, so that a run that
+// shows that number counts the pages first.
+namespace {
+struct CountedFirst : PageSink {
+    std::vector<QStringList> pages;
+    void add(Page&& page) override { pages.push_back(texts(page)); }
+    void restart() override { pages.clear(); }
+};
+} // namespace
+
 // A layout that prints the number of pages counts them first: that pass reads only what decides where the
 // pages break (here the group's key), not what the bands of a fixed height show.
 TEST(ScriptBridge, CountingThePagesReadsOnlyWhatDecidesTheBreaks)
@@ -224,9 +234,9 @@ TEST(ScriptBridge, CountingThePagesReadsOnlyWhatDecidesTheBreaks)
         RunData data;
         data.rows = &source;
         const Layout layout = parseLayout(QString::fromLatin1(c.layout), QStringLiteral("pagina.rep"), {});
-        Document doc;
-        engine.run(layout, data, doc);
-        EXPECT_EQ(doc.pages.size(), 2u) << c.layout;
+        CountedFirst sink;
+        engine.run(layout, data, sink);
+        EXPECT_EQ(sink.pages.size(), 2u) << c.layout;
         ASSERT_EQ(source.asked.size(), 3u) << c.layout;
         ASSERT_TRUE(source.asked[0] && source.asked[1]) << c.layout;
         const QSet<QString> counted = *source.asked[0] - QSet<QString> {"_page", "_pages"};
@@ -243,11 +253,11 @@ TEST(ScriptBridge, CountingThePagesReadsOnlyWhatDecidesTheBreaks)
         = parseLayout(QStringLiteral("band detail 120\n  field oms at 0,0 size 40x5\n"
                                      "band pagefooter 6\n  text \"{_page}/{_pages}\" at 0,0 size 20x5\n"),
                       QStringLiteral("rijen.rep"), {});
-    Document doc;
-    engine.run(layout, data, doc);
-    ASSERT_EQ(doc.pages.size(), 2u);
-    EXPECT_EQ(texts(doc.pages[0]), (QStringList {"Bout", "Bout", "1/2"}));
-    EXPECT_EQ(texts(doc.pages[1]), (QStringList {"Bout", "2/2"}));
+    CountedFirst sink;
+    engine.run(layout, data, sink);
+    ASSERT_EQ(sink.pages.size(), 2u);
+    EXPECT_EQ(sink.pages[0], (QStringList {"Bout", "Bout", "1/2"}));
+    EXPECT_EQ(sink.pages[1], (QStringList {"Bout", "2/2"}));
     ASSERT_EQ(source.asked.size(), 2u);
     EXPECT_EQ(source.asked[0], (QSet<QString> {"oms", "_page", "_pages"}));
     EXPECT_FALSE(source.asked[1]);
