@@ -8,6 +8,7 @@
 #include "schema/codes.h"
 #include "schema/projects.h"
 
+#include <QHash>
 #include <map>
 
 namespace orv::hours {
@@ -54,12 +55,8 @@ std::optional<Record> workerOf(data::DataSession& session, const QString& code)
 // Every row of a table in a work area, filtered by a predicate.
 std::vector<Record> rowsWhere(WorkArea& area, const std::function<bool(const Record&)>& keep)
 {
-    std::vector<Record> rows;
     area.setOrder(-1);
-    for (area.goTop(); !area.eof(); area.skip())
-        if (keep(area.current()))
-            rows.push_back(area.current());
-    return rows;
+    return area.visibleRows(keep);
 }
 
 // The rows whose key in `tag` lies from `low` to `high` (a key that begins with `high` included), in that
@@ -74,10 +71,7 @@ std::vector<Record> rowsBetween(WorkArea& area, const data::Tag& tag, const Reco
         to = to.left(prefix);
     }
     area.setRange(from, to);
-    std::vector<Record> rows;
-    for (area.goTop(); !area.eof(); area.skip())
-        if (keep(area.current()))
-            rows.push_back(area.current());
+    std::vector<Record> rows = area.visibleRows(keep);
     area.clearRange();
     return rows;
 }
@@ -221,15 +215,31 @@ std::unique_ptr<data::Cursor> postCalculation(data::DataSession& session, const 
     if (p.isEmpty())
         return cursor;
 
+    // A project's rows name the same few workers and modules again and again: each is looked up once.
+    QHash<QString, std::optional<Record>> workers;
+    const auto worker = [&](const QString& code) -> const std::optional<Record>& {
+        auto it = workers.find(code);
+        if (it == workers.end())
+            it = workers.insert(code, workerOf(session, code));
+        return *it;
+    };
+    QHash<QString, QString> modules;
+    const auto module = [&](const QString& code) -> const QString& {
+        auto it = modules.find(code);
+        if (it == modules.end())
+            it = modules.insert(code, moduleName(session, p, code));
+        return *it;
+    };
+
     Record ofProject(f_rgpx);
     ofProject.set(f_rgpx.rg_pj, p);
     const auto any = [](const Record&) { return true; };
     for (const Record& r : rowsBetween(ownArea(session, f_rgpx), f_rgpx.project, ofProject, ofProject, any)) {
         Record out(cursor->table());
-        const std::optional<Record> person = workerOf(session, r[f_rgpx.rg_wkn]);
+        const std::optional<Record>& person = worker(r[f_rgpx.rg_wkn]);
         out.setValue(QStringLiteral("nc_code"), Value(QStringLiteral("R")));
         out.setValue(QStringLiteral("nc_mod"), Value(r[f_rgpx.rg_mod]));
-        out.setValue(QStringLiteral("nc_modoms"), Value(moduleName(session, p, r[f_rgpx.rg_mod])));
+        out.setValue(QStringLiteral("nc_modoms"), Value(module(r[f_rgpx.rg_mod])));
         out.setValue(QStringLiteral("nc_dat"), Value(r[f_rgpx.rg_dat]));
         out.setValue(QStringLiteral("nc_pers"),
                      Value(person ? text::trim((*person)[f_pnpx.pn_naam]).left(30) : QString()));
@@ -244,7 +254,7 @@ std::unique_ptr<data::Cursor> postCalculation(data::DataSession& session, const 
         Record out(cursor->table());
         out.setValue(QStringLiteral("nc_code"), Value(QStringLiteral("M")));
         out.setValue(QStringLiteral("nc_mod"), Value(m[f_mvpx.mv_mod]));
-        out.setValue(QStringLiteral("nc_modoms"), Value(moduleName(session, p, m[f_mvpx.mv_mod])));
+        out.setValue(QStringLiteral("nc_modoms"), Value(module(m[f_mvpx.mv_mod])));
         out.setValue(QStringLiteral("nc_dat"), Value(m[f_mvpx.mv_dat]));
         out.setValue(QStringLiteral("nc_kp"), Value(m[f_mvpx.mv_kp]));
         out.setValue(QStringLiteral("nc_aant"), Value(m[f_mvpx.mv_aant]));

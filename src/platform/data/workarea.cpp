@@ -1213,6 +1213,25 @@ std::vector<Record> WorkArea::fetch(const Record* from, int n, bool forward, con
     return out;
 }
 
+std::vector<Record> WorkArea::visibleRows(const std::function<bool(const Record&)>& keep, int pageRows)
+{
+    const int page = std::max(1, pageRows);
+    std::vector<Record> rows;
+    std::optional<Record> last;
+    for (;;) {
+        std::vector<Record> more = fetch(last ? &*last : nullptr, page, true);
+        if (more.empty())
+            return rows;
+        const bool end = static_cast<int>(more.size()) < page;
+        last = more.back();
+        for (Record& r : more)
+            if (!keep || keep(r))
+                rows.push_back(std::move(r));
+        if (end)
+            return rows;
+    }
+}
+
 void WorkArea::refresh(const WorkArea* writer)
 {
     if (eof_ || current_.recno() < 0)

@@ -120,6 +120,9 @@ public:
     // `fields`: the fields the caller reads of the rows; the others stay blank (the order's key is always
     // read). Empty, or under a filter tested per row: every field.
     std::vector<Record> fetch(const Record* from, int n, bool forward, const std::vector<int>& fields = {});
+    // The visible rows that `keep` takes (all without it), as a walk from the top with skip() would meet them,
+    // read a page of `pageRows` per statement instead of a statement per row; the pointer does not move.
+    std::vector<Record> visibleRows(const std::function<bool(const Record&)>& keep = {}, int pageRows = 500);
 
 protected:
     void restorePosition(qint64 recno, bool eof, bool bof) override;

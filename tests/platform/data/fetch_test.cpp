@@ -59,7 +59,10 @@ TEST_P(FetchTest, PagesMeetTheRowsThatSkipMeets)
         QStringList reversed = names(back);
         std::reverse(reversed.begin(), reversed.end());
         EXPECT_EQ(reversed, all) << "page of " << n << " backwards";
+        EXPECT_EQ(names(k.visibleRows({}, n)), all) << "all rows, pages of " << n;
     }
+    const auto notJ = [](const Record& r) { return !r[klant().naam].startsWith(u'J'); };
+    EXPECT_EQ(names(k.visibleRows(notJ, 2)), (QStringList {"Dubois", "Goossens", "Mertens", "Willems"}));
     // From a row in the middle, and the pointer stays where it was.
     k.seek(QStringLiteral("GOOSSENS"));
     const Record at = k.current();
