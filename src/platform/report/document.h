@@ -15,7 +15,8 @@ namespace orv::report {
 
 // Where an item came from, for the outputs that rebuild rows and cells.
 // Stands in a text for the number of pages of its run, where the output fills that number in after the
-// run's last page: a run that shows it only in texts is then laid out once.
+// run's last page: a run that shows it only in texts is then laid out once. Only a text item marked as
+// waiting for that number holds it in that sense.
 inline constexpr QChar pagesMark {0xE000};
 
 struct Origin {
@@ -32,6 +33,7 @@ struct TextItem {
     Value value; // the field's value, for outputs that keep numbers and dates as such
     QString format;
     Origin origin;
+    bool pagesLater = false; // `pagesMark` in the text stands for the number of pages
 };
 
 struct LineItem {

@@ -43,6 +43,7 @@ struct TextPart {
     QString literal;
     std::unique_ptr<CompiledExpression> expression;
     QString format;
+    bool pages = false; // the number of pages, as it is
 };
 
 struct Picture {
@@ -619,6 +620,7 @@ Instance Pass::render(const CBand& band, double x0)
         Value value;
         double grow = 0;
         double shift = 0;
+        bool pagesLater = false; // the text holds the mark for the number of pages
     };
     const int instance = ++instance_;
     std::vector<Laid> laid;
@@ -631,9 +633,17 @@ Instance Pass::render(const CBand& band, double x0)
         if (e.kind == ElementKind::Text || e.kind == ElementKind::Field) {
             if (e.kind == ElementKind::Text) {
                 for (const auto& part : ce.parts) {
-                    l.text += part.expression ? formatValue(evaluate(*part.expression, e.line, e.label), part.format,
-                                                            layout_.decimalPoint, layout_.thousands)
-                                              : part.literal;
+                    const QString shown = part.expression
+                        ? formatValue(evaluate(*part.expression, e.line, e.label), part.format, layout_.decimalPoint,
+                                      layout_.thousands)
+                        : part.literal;
+                    // Where the data itself holds the mark, the number of pages is counted first after all.
+                    if (scope_.pagesLater) {
+                        const bool mark = part.pages && shown == QString(pagesMark);
+                        l.pagesLater = l.pagesLater || mark;
+                        spilled_ = spilled_ || (!mark && shown.contains(pagesMark));
+                    }
+                    l.text += shown;
                 }
                 l.value = Value(l.text);
             } else {
@@ -641,7 +651,7 @@ Instance Pass::render(const CBand& band, double x0)
                 l.text = formatValue(l.value, e.format, layout_.decimalPoint, layout_.thousands, e.blankZero);
             }
             // The number of pages filled in later has room for up to five figures on the one line.
-            if (scope_.pagesLater && l.text.contains(pagesMark)) {
+            if (l.pagesLater) {
                 QString widest = l.text;
                 widest.replace(pagesMark, QStringLiteral("00000"));
                 spilled_ = spilled_ || wrapText(e.style, widest, e.width).size() != 1;
@@ -701,6 +711,7 @@ Instance Pass::render(const CBand& band, double x0)
                     t.value = l.value;
                 t.format = e.format;
                 t.origin = origin;
+                t.pagesLater = l.pagesLater && t.text.contains(pagesMark);
                 inst.items.emplace_back(std::move(t));
             }
             break;
@@ -1101,8 +1112,9 @@ std::vector<TextPart> splitPlaceholders(const QString& text, Evaluator& evaluato
                 picture = inner.mid(bar + 1);
                 inner.truncate(bar);
             }
+            const bool pages = picture.isEmpty() && inner.compare(QLatin1String("_pages"), Qt::CaseInsensitive) == 0;
             try {
-                parts.push_back({{}, evaluator.compile(inner), picture});
+                parts.push_back({{}, evaluator.compile(inner), picture, pages});
             } catch (const Error& err) {
                 rethrow(layout, e.line, e.label, err, true);
             }
@@ -1412,8 +1424,10 @@ void DocumentSink::pagesCounted(int pages)
     for (auto page = document_.pages.begin() + static_cast<std::ptrdiff_t>(kept_); page != document_.pages.end();
          ++page)
         for (auto& item : page->items)
-            if (auto* t = std::get_if<TextItem>(&item); t && t->text.contains(pagesMark))
+            if (auto* t = std::get_if<TextItem>(&item); t && t->pagesLater) {
                 t->text.replace(pagesMark, number);
+                t->pagesLater = false;
+            }
 }
 
 std::optional<QSet<QString>> Engine::names(const Layout& layout)

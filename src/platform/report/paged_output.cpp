@@ -185,6 +185,7 @@ void PdfOutput::paint(Page&& page)
 
 void PdfOutput::start(const Layout& layout)
 {
+    pages_ = 0;
     if (title_.isEmpty())
         title_ = documentTitle(layout);
     std::vector<const Style*> styles;
@@ -225,6 +226,7 @@ bool PdfOutput::finish()
         return fail(QStringLiteral("niets af te drukken"));
     if (stream_->own && pages_ > 0)
         stream_->own->fillInPages(pages_);
+    pages_ = 0;
     const bool written = stream_->own ? stream_->own->finish() : stream_->painter.end();
     stream_.reset();
     if (!written) {

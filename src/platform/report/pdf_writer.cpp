@@ -1173,7 +1173,7 @@ struct PdfWriter::Impl {
         pageForms.clear();
         state = GraphicsState {};
         for (const auto& item : page.items) {
-            if (const auto* t = std::get_if<TextItem>(&item); t && t->text.contains(pagesMark))
+            if (const auto* t = std::get_if<TextItem>(&item); t && t->pagesLater)
                 laterText(*t, width);
             else if (t)
                 text(*t);

@@ -26,7 +26,7 @@ public:
     // Writes the page on a thread of its own; the page is kept until it is written.
     void add(const Page& page);
     void add(Page&& page);
-    // The number that texts holding `pagesMark` show; by default the number of pages given.
+    // The number that the texts waiting for the number of pages show; by default the number of pages given.
     void fillInPages(int pages) { pages_ = pages; }
     // Waits for the pages given, then writes the fonts, the page tree and the cross-reference table, and closes the
     // file. False when a write failed.

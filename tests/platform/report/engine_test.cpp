@@ -351,18 +351,20 @@ TEST(Engine, TheNumberOfPagesShownIsFilledInAfterOneWalk)
         {"the number as a field", "  field _pages at 0,0 size 20x5\n", 2},
         {"the number with a picture", "  text \"{_pages|9999}\" at 0,0 size 20x5\n", 2},
         {"a band printed by the number", "  text \"{_page}\" at 0,0 size 20x5 when _pages\n", 2},
+        // The rows' own texts hold the character that stands for the number: it stays theirs.
+        {"the mark in the data beside the number", "  text \"{s}/{_pages}\" at 0,0 size 40x5\n", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Layout layout
             = parseLayout(QStringLiteral("page A6 margins 10 10 10 10\nband detail 5\n  field n at 0,0 size 20x5\n"
-                                         "band pagefooter 6\n")
+                                         "  field s at 30,0 size 20x5\nband pagefooter 6\n")
                               + QString::fromLatin1(c.footer),
                           "test.rep", {});
         const auto rows = [] {
-            Walked rows({"n"});
+            Walked rows({"n", "s"});
             for (int i = 1; i <= 50; ++i)
-                rows.append({Value(i)});
+                rows.append({Value(i), Value(QStringLiteral("x") + pagesMark)});
             return rows;
         };
         Walked once = rows();

@@ -137,6 +137,43 @@ TEST(PdfWriter, TextStandsInItsBoxAsItsStyleAndAlignmentPutIt)
             << row.toStdString();
 }
 
+// A text that waits for the number of pages shows it where the text stands once the writer is told it; the
+// character that stands for it is only that in a text marked so.
+TEST(PdfWriter, ATextWaitingForTheNumberOfPagesShowsItAtItsPlace)
+{
+    const QString path = tempPath("later.pdf");
+    {
+        PdfWriter writer(path);
+        ASSERT_TRUE(writer.open(QStringLiteral("later"), QStringLiteral("test")));
+        for (int p = 1; p <= 2; ++p) {
+            Page page;
+            TextItem later
+                = text(QRectF(100, 280, 60, 5), QStringLiteral("Blad %1 van ").arg(p) + pagesMark, style(Align::Right));
+            later.pagesLater = true;
+            page.items.emplace_back(later);
+            page.items.emplace_back(text(QRectF(20, 20, 60, 5), QStringLiteral("code ") + pagesMark));
+            writer.add(page);
+        }
+        writer.fillInPages(12);
+        ASSERT_TRUE(writer.finish());
+    }
+    for (int p = 1; p <= 2; ++p) {
+        QStringList shown;
+        const std::vector<Word> found = words(path, p);
+        const Word* number = nullptr;
+        for (const Word& w : found) {
+            shown << w.text;
+            if (w.text == u"12")
+                number = &w;
+        }
+        EXPECT_EQ(shown.count(QStringLiteral("12")), 1) << shown.join(u' ').toStdString();
+        ASSERT_TRUE(number);
+        EXPECT_NEAR(number->box.right(), 160, 0.6) << "page " << p;
+        EXPECT_TRUE(shown.contains(QStringLiteral("Blad")) && shown.contains(QString::number(p)));
+        EXPECT_FALSE(shown.contains(QStringLiteral("code12")));
+    }
+}
+
 TEST(PdfWriter, AFileHoldsOnlyTheGlyphsItsPagesUse)
 {
     Page page;
