@@ -9,6 +9,7 @@
 #include "schema/projects.h"
 
 #include <QHash>
+#include <QSet>
 #include <map>
 
 namespace orv::hours {
@@ -173,15 +174,19 @@ std::unique_ptr<data::Cursor> daysNotWorked(data::DataSession& session, const Ho
         return (chosen.isEmpty() || text::trim(r[f_pnpx.pn_code]) == chosen) && inServiceFrom(r, selection.from);
     });
     WorkArea& rg = ownArea(session, f_rgpx);
-    rg.setOrder(f_rgpx.wkndat);
+    const auto any = [](const Record&) { return true; };
     for (const Record& worker : workers) {
+        // The days of the period the worker has hours on, read with the worker's rows of the period at once.
+        Record low(f_rgpx), high(f_rgpx);
+        low.set(f_rgpx.rg_wkn, worker[f_pnpx.pn_code]);
+        low.set(f_rgpx.rg_dat, selection.from);
+        high.set(f_rgpx.rg_wkn, worker[f_pnpx.pn_code]);
+        high.set(f_rgpx.rg_dat, selection.to);
+        QSet<QDate> worked;
+        for (const Record& r : rowsBetween(rg, f_rgpx.wkndat, low, high, any))
+            worked.insert(r[f_rgpx.rg_dat]);
         for (QDate day = selection.from; day <= selection.to; day = day.addDays(1)) {
-            if (day.dayOfWeek() >= Qt::Saturday)
-                continue;
-            Record key(f_rgpx);
-            key.set(f_rgpx.rg_wkn, worker[f_pnpx.pn_code]);
-            key.set(f_rgpx.rg_dat, day);
-            if (rg.seek(rg.keyOf(f_rgpx.wkndat, key), true))
+            if (day.dayOfWeek() >= Qt::Saturday || worked.contains(day))
                 continue;
             Record out(cursor->table());
             out.setValue(QStringLiteral("rg_dat"), Value(day));
