@@ -139,9 +139,10 @@ bool OrderPrintForm::ok()
         auto& all = routines::detail::ownArea(session(), f_bshpx);
         all.setOrder(f_bshpx.bhnr);
         all.clearFilter();
-        for (all.goTop(); !all.eof(); all.skip())
-            if (all[f_bshpx.bh_gekeurd] && text::trim(all[f_bshpx.bh_afdruk]).isEmpty())
-                orders.push_back(text::trim(all[f_bshpx.bh_nr]));
+        const auto unprinted
+            = [](const data::Record& r) { return r[f_bshpx.bh_gekeurd] && text::trim(r[f_bshpx.bh_afdruk]).isEmpty(); };
+        for (const data::Record& r : all.visibleRows(unprinted))
+            orders.push_back(text::trim(r[f_bshpx.bh_nr]));
     } else {
         orders.push_back(text::trim(number));
     }
