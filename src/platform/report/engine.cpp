@@ -1287,7 +1287,7 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
         CGroup cg;
         cg.group = &g;
         cg.label = QStringLiteral("group ") + g.name;
-        cg.key = compileAt(ev, g.key, layout, 0, QStringLiteral("group ") + g.name);
+        cg.key = compileAt(ev, g.key, layout, 0, cg.label);
         merge(paging, ev.taken());
         for (const auto& cb : c.bands) {
             if (cb->band->group.compare(g.name, Qt::CaseInsensitive) != 0)
@@ -1305,7 +1305,7 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
         cv.name = v.name.toLower();
         cv.label = QStringLiteral("variable ") + v.name;
         if (!v.expression.isEmpty())
-            cv.expression = compileAt(ev, v.expression, layout, v.line, QStringLiteral("variable ") + v.name);
+            cv.expression = compileAt(ev, v.expression, layout, v.line, cv.label);
         c.variables.push_back(std::move(cv));
     }
     // Variables are kept up while the pages are counted where what decides the pages reads one.
@@ -1341,52 +1341,38 @@ QString documentTitle(const Layout& layout)
 
 namespace {
 
-// Whether an expression of the layout may print the number of pages, so that a run first counts them.
-bool mentionsPages(const Layout& layout)
-{
-    const auto in = [](const QString& text) { return text.contains(QLatin1String("_pages"), Qt::CaseInsensitive); };
-    for (const auto& band : layout.bands) {
-        if (in(band.printWhen))
-            return true;
-        for (const auto& e : band.elements)
-            if (in(e.content) || in(e.printWhen))
-                return true;
-    }
-    for (const auto& g : layout.groups)
-        if (in(g.key))
-            return true;
-    for (const auto& v : layout.variables)
-        if (in(v.expression))
-            return true;
-    return false;
-}
+// How a layout names the number of pages: only as "{_pages}" in the words of its texts, where it takes no
+// part in what prints where and a sink can fill it in after the last page; or elsewhere too, where a run
+// first counts the pages.
+enum class PagesNamed { Nowhere, InTexts, Elsewhere };
 
-// Whether the layout names the number of pages only as "{_pages}" in the words of its texts: it then takes
-// no part in what prints where, and a sink can fill it in after the last page.
-bool pagesOnlyShown(const Layout& layout)
+PagesNamed pagesNamed(const Layout& layout)
 {
     const QLatin1String name("_pages");
     const QLatin1String shown("{_pages}");
     const auto in = [&](const QString& text) { return text.contains(name, Qt::CaseInsensitive); };
+    bool inTexts = false;
     for (const auto& band : layout.bands) {
         if (in(band.printWhen))
-            return false;
+            return PagesNamed::Elsewhere;
         for (const auto& e : band.elements) {
             if (in(e.printWhen))
-                return false;
-            if (in(e.content)
-                && (e.kind != ElementKind::Text
-                    || e.content.count(name, Qt::CaseInsensitive) != e.content.count(shown, Qt::CaseInsensitive)))
-                return false;
+                return PagesNamed::Elsewhere;
+            if (!in(e.content))
+                continue;
+            if (e.kind != ElementKind::Text
+                || e.content.count(name, Qt::CaseInsensitive) != e.content.count(shown, Qt::CaseInsensitive))
+                return PagesNamed::Elsewhere;
+            inTexts = true;
         }
     }
     for (const auto& g : layout.groups)
         if (in(g.key))
-            return false;
+            return PagesNamed::Elsewhere;
     for (const auto& v : layout.variables)
         if (in(v.expression))
-            return false;
-    return true;
+            return PagesNamed::Elsewhere;
+    return inTexts ? PagesNamed::InTexts : PagesNamed::Nowhere;
 }
 
 } // namespace
@@ -1476,10 +1462,10 @@ void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, cons
         reading.rows = data.rows;
 
     sink.start(layout);
-    const bool pages = mentionsPages(layout);
+    const PagesNamed pages = pagesNamed(layout);
     // A layout that only shows the number of pages is laid out once, where the sink fills that number in
     // afterwards; again as below when one of those texts would not stay on its line.
-    if (pages && sink.fillsInPages() && pagesOnlyShown(layout)) {
+    if (pages == PagesNamed::InTexts && sink.fillsInPages()) {
         if (some)
             data.rows->readOnly(compiled.reads);
         scope.pagesLater = true;
@@ -1494,7 +1480,7 @@ void Engine::run(const Layout& layout, const RunData& data, PageSink& sink, cons
     }
     // A layout that prints the number of pages is counted first, and laid out again until that number holds.
     // The last pass is the one the sink keeps.
-    if (pages) {
+    if (pages != PagesNamed::Nowhere) {
         // Where what decides the breaks reads no field of the cursor, only its number of rows counts.
         const QStringList fields = data.rows ? data.rows->fieldNames() : QStringList();
         const bool rowsOnly = some
