@@ -217,7 +217,6 @@ void PdfOutput::drop()
 void PdfOutput::restart()
 {
     drop();
-    pages_ = 0;
 }
 
 bool PdfOutput::finish()
