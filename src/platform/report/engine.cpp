@@ -42,7 +42,7 @@ QString where(const Layout& layout, int line, const QString& label)
 struct TextPart {
     QString literal;
     std::unique_ptr<CompiledExpression> expression;
-    QString format;
+    ValueFormat format;
     bool pages = false; // the number of pages, as it is
 };
 
@@ -77,6 +77,7 @@ struct CElement {
     const Element* element = nullptr;
     int index = 0;
     double lineHeight = 0; // of its style, for a text or field
+    ValueFormat format; // of a field
     std::unique_ptr<CompiledExpression> value;
     std::vector<TextPart> parts;
     std::unique_ptr<CompiledExpression> when;
@@ -538,6 +539,19 @@ private:
     QHash<QString, int> previousNames_;
     std::vector<int> previousFields_; // the fields of the previous row that an expression can read
     std::vector<Value> previous_;
+    // What a band's elements come to while it is laid out.
+    struct Laid {
+        const CElement* ce;
+        QStringList lines; // empty where the text stands on one line
+        QString text;
+        Value value;
+        double grow = 0;
+        double shift = 0;
+        bool pagesLater = false; // the text holds the mark for the number of pages
+    };
+    // Lists kept from one band to the next, so that laying out a band allocates none.
+    std::vector<Laid> laid_;
+    std::vector<Item> spareItems_;
 };
 
 Value Pass::evaluate(const CompiledExpression& e, int line, const QString& label)
@@ -613,17 +627,10 @@ void Pass::update()
 
 Instance Pass::render(const CBand& band, double x0)
 {
-    struct Laid {
-        const CElement* ce;
-        QStringList lines;
-        QString text;
-        Value value;
-        double grow = 0;
-        double shift = 0;
-        bool pagesLater = false; // the text holds the mark for the number of pages
-    };
     const int instance = ++instance_;
-    std::vector<Laid> laid;
+    // The elements are laid out in a list kept from the band before: a print lays out a band for every row.
+    std::vector<Laid> laid = std::move(laid_);
+    laid.clear();
     laid.reserve(band.elements.size());
     for (const auto& ce : band.elements) {
         const Element& e = *ce.element;
@@ -648,7 +655,7 @@ Instance Pass::render(const CBand& band, double x0)
                 l.value = Value(l.text);
             } else {
                 l.value = evaluate(*ce.value, e.line, e.label);
-                l.text = formatValue(l.value, e.format, layout_.decimalPoint, layout_.thousands, e.blankZero);
+                l.text = formatValue(l.value, ce.format, layout_.decimalPoint, layout_.thousands, e.blankZero);
             }
             // The number of pages filled in later has room for up to five figures on the one line.
             if (l.pagesLater) {
@@ -657,15 +664,16 @@ Instance Pass::render(const CBand& band, double x0)
                 spilled_ = spilled_ || wrapText(e.style, widest, e.width).size() != 1;
             }
             const double lh = ce.lineHeight;
-            const bool amount = l.value.type() == ValueType::Number;
-            // An amount that does not fit is never cut: it shows as stars.
-            l.lines = !amount                                 ? wrapText(e.style, l.text, e.width)
-                : textWidth(e.style, l.text) > e.width + 0.01 ? QStringList {QStringLiteral("***")}
-                                                              : QStringList {l.text};
-            if (amount)
-                l.text = l.lines.front();
+            if (l.value.type() == ValueType::Number) {
+                // An amount that does not fit is never cut: it shows as stars.
+                if (textWidth(e.style, l.text) > e.width + 0.01)
+                    l.text = QStringLiteral("***");
+            } else if (!staysOneLine(e.style, l.text, e.width)) {
+                l.lines = wrapText(e.style, l.text, e.width);
+            }
+            const auto lines = std::max<qsizetype>(1, l.lines.size());
             if (e.stretch) {
-                l.grow = std::max(0.0, static_cast<double>(l.lines.size()) * lh - e.height);
+                l.grow = std::max(0.0, static_cast<double>(lines) * lh - e.height);
             } else {
                 const auto fit = std::max<qsizetype>(1, static_cast<qsizetype>(std::floor((e.height + 0.05) / lh)));
                 if (l.lines.size() > fit)
@@ -692,6 +700,8 @@ Instance Pass::render(const CBand& band, double x0)
 
     Instance inst;
     inst.height = band.band->height + growth;
+    inst.items = std::move(spareItems_);
+    inst.items.clear();
     inst.items.reserve(laid.size());
     for (const auto& l : laid) {
         const Element& e = *l.ce->element;
@@ -702,10 +712,12 @@ Instance Pass::render(const CBand& band, double x0)
         case ElementKind::Text:
         case ElementKind::Field: {
             const double lh = l.ce->lineHeight;
-            for (qsizetype i = 0; i < l.lines.size(); ++i) {
+            // No list of lines: the text stands on one line.
+            const auto lines = std::max<qsizetype>(1, l.lines.size());
+            for (qsizetype i = 0; i < lines; ++i) {
                 TextItem t;
                 t.box = QRectF(x, y + static_cast<double>(i) * lh, e.width, lh);
-                t.text = l.lines[i];
+                t.text = l.lines.isEmpty() ? l.text : l.lines[i];
                 t.style = e.style;
                 if (e.kind == ElementKind::Field)
                     t.value = l.value;
@@ -802,6 +814,7 @@ Instance Pass::render(const CBand& band, double x0)
         }
         }
     }
+    laid_ = std::move(laid);
     return inst;
 }
 
@@ -822,7 +835,10 @@ void Pass::put(Instance& inst, double at)
         moveItem(item, at);
         page_.items.push_back(std::move(item));
     }
+    // The emptied list holds the items of the next band.
     inst.items.clear();
+    if (inst.items.capacity() > spareItems_.capacity())
+        spareItems_ = std::move(inst.items);
 }
 
 void Pass::flushColumns()
@@ -1114,7 +1130,7 @@ std::vector<TextPart> splitPlaceholders(const QString& text, Evaluator& evaluato
             }
             const bool pages = picture.isEmpty() && inner.compare(QLatin1String("_pages"), Qt::CaseInsensitive) == 0;
             try {
-                parts.push_back({{}, evaluator.compile(inner), picture, pages});
+                parts.push_back({{}, evaluator.compile(inner), valueFormat(picture), pages});
             } catch (const Error& err) {
                 rethrow(layout, e.line, e.label, err, true);
             }
@@ -1231,6 +1247,9 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
                 ce.parts = splitPlaceholders(e.content, ev, layout, e);
                 break;
             case ElementKind::Field:
+                ce.format = valueFormat(e.format);
+                ce.value = compileAt(ev, e.content, layout, e.line, e.label);
+                break;
             case ElementKind::Code128:
             case ElementKind::Code39:
                 ce.value = compileAt(ev, e.content, layout, e.line, e.label);

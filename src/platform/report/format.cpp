@@ -151,7 +151,11 @@ QString formatNumber(const Decimal& number, const NumberPicture& picture, QChar 
     return out;
 }
 
-QString formatValue(const Value& value, const QString& picture, QChar decimalPoint, QChar thousands, bool blankZero)
+namespace {
+
+// `number` is the picture read as a number's, or null where it is still to be read.
+QString formatWith(const Value& value, const QString& picture, const NumberPicture* number, QChar decimalPoint,
+                   QChar thousands, bool blankZero)
 {
     static const QLocale dutch(QLocale::Dutch, QLocale::Belgium);
     switch (value.type()) {
@@ -164,7 +168,7 @@ QString formatValue(const Value& value, const QString& picture, QChar decimalPoi
         const Decimal n = value.number();
         if (blankZero && n.isZero())
             return {};
-        const NumberPicture& p = numberPicture(picture);
+        const NumberPicture& p = number ? *number : numberPicture(picture);
         if (p.valid)
             return formatNumber(n, p, decimalPoint, thousands);
         QString plain = n.toString();
@@ -187,6 +191,23 @@ QString formatValue(const Value& value, const QString& picture, QChar decimalPoi
         return {};
     }
     return {};
+}
+
+} // namespace
+
+QString formatValue(const Value& value, const QString& picture, QChar decimalPoint, QChar thousands, bool blankZero)
+{
+    return formatWith(value, picture, nullptr, decimalPoint, thousands, blankZero);
+}
+
+ValueFormat valueFormat(const QString& picture)
+{
+    return ValueFormat {picture, parseNumberPicture(picture)};
+}
+
+QString formatValue(const Value& value, const ValueFormat& format, QChar decimalPoint, QChar thousands, bool blankZero)
+{
+    return formatWith(value, format.picture, &format.number, decimalPoint, thousands, blankZero);
 }
 
 } // namespace orv::report

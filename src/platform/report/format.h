@@ -31,4 +31,15 @@ QString formatNumber(const Decimal& number, const NumberPicture& picture, QChar 
 QString formatValue(const Value& value, const QString& picture, QChar decimalPoint = u',', QChar thousands = u'.',
                     bool blankZero = false);
 
+// A picture read once, for a field that formats a value with it on every row.
+struct ValueFormat {
+    QString picture;
+    NumberPicture number; // the picture as a number's
+};
+
+ValueFormat valueFormat(const QString& picture);
+
+QString formatValue(const Value& value, const ValueFormat& format, QChar decimalPoint, QChar thousands,
+                    bool blankZero = false);
+
 } // namespace orv::report

@@ -10,13 +10,12 @@
 
 namespace orv::report {
 
-// The family every layout starts with, so that pages measure the same on every machine.
-inline constexpr auto defaultFontFamily = "DejaVu Sans";
-
 enum class Align { Left, Center, Right };
 
 struct Style {
-    QString family = QString::fromLatin1(defaultFontFamily);
+    // The family every layout starts with, so that pages measure the same on every machine. A literal
+    // shares its text: a style made for every item of a page allocates nothing for it.
+    QString family = QStringLiteral("DejaVu Sans");
     double points = 9;
     bool bold = false;
     bool italic = false;

@@ -114,9 +114,24 @@ Measure& measureFor(const Style& style)
 {
     // Each thread measures with fonts of its own: a print writes its file on a thread of its own.
     thread_local QHash<MetricsKey, std::shared_ptr<Measure>> cache;
-    auto& m = cache[MetricsKey {style.family, style.points, style.bold, style.italic}];
+    // A page measures with few styles, one after the other: the last ones are found without hashing the family.
+    struct Recent {
+        MetricsKey key;
+        Measure* measure = nullptr;
+    };
+    thread_local std::array<Recent, 4> recent;
+    thread_local std::size_t oldest = 0;
+    for (const Recent& r : recent) {
+        if (r.measure && r.key.points == style.points && r.key.bold == style.bold && r.key.italic == style.italic
+            && r.key.family == style.family)
+            return *r.measure;
+    }
+    MetricsKey key {style.family, style.points, style.bold, style.italic};
+    auto& m = cache[key];
     if (!m)
         m = std::make_shared<Measure>(fontFor(style));
+    recent[oldest] = Recent {std::move(key), m.get()};
+    oldest = (oldest + 1) % recent.size();
     return *m;
 }
 
@@ -149,11 +164,15 @@ double lineHeight(const Style& style)
     return fontMetrics(style).lineSpacing() / measureDotsPerMm;
 }
 
+bool staysOneLine(const Style& style, const QString& text, double width)
+{
+    return !text.startsWith(u' ') && !text.contains(u'\n') && textWidth(style, text) <= width + 1e-6;
+}
+
 QStringList wrapText(const Style& style, const QString& text, double width)
 {
     const auto fits = [&](const QString& s) { return textWidth(style, s) <= width + 1e-6; };
-    // Most texts are one line that fits.
-    if (!text.startsWith(u' ') && !text.contains(u'\n') && fits(text))
+    if (staysOneLine(style, text, width))
         return {text};
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n')) {

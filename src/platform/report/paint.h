@@ -24,6 +24,8 @@ double lineHeight(const Style& style);
 // Breaks a text into lines no wider than `width`: at line feeds, between words, and inside a word
 // that is wider than the line on its own.
 QStringList wrapText(const Style& style, const QString& text, double width);
+// Whether wrapping the text into the width leaves it whole on one line, as most texts are.
+bool staysOneLine(const Style& style, const QString& text, double width);
 
 // Paints one page with the page's top left at the painter's origin, `dotsPerMm` device dots to a mm.
 void paintPage(QPainter& painter, const Page& page, double dotsPerMm);
