@@ -658,17 +658,20 @@ Instance Pass::render(const CBand& band, double x0)
                 l.text = formatValue(l.value, ce.format, layout_.decimalPoint, layout_.thousands, e.blankZero);
             }
             // The number of pages filled in later has room for up to five figures on the one line.
+            // Where the number of pages is filled in later, the line is measured with the widest number in it.
+            bool oneLine = false;
             if (l.pagesLater) {
                 QString widest = l.text;
                 widest.replace(pagesMark, QStringLiteral("00000"));
-                spilled_ = spilled_ || wrapText(e.style, widest, e.width).size() != 1;
+                oneLine = staysOneLine(e.style, widest, e.width);
+                spilled_ = spilled_ || (!oneLine && wrapText(e.style, widest, e.width).size() != 1);
             }
             const double lh = ce.lineHeight;
             if (l.value.type() == ValueType::Number) {
                 // An amount that does not fit is never cut: it shows as stars.
                 if (textWidth(e.style, l.text) > e.width + 0.01)
                     l.text = QStringLiteral("***");
-            } else if (!staysOneLine(e.style, l.text, e.width)) {
+            } else if (!oneLine && !staysOneLine(e.style, l.text, e.width)) {
                 l.lines = wrapText(e.style, l.text, e.width);
             }
             const auto lines = std::max<qsizetype>(1, l.lines.size());
