@@ -6,6 +6,7 @@
 #include <bid_functions.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace orv {
@@ -44,6 +45,71 @@ BID_UINT128 quantize(BID_UINT128 x, int decimals, int mode)
     if (bid128_isNaN(r))
         throw Error(ErrorKind::Overflow, "Getal te groot");
     return r;
+}
+
+// A finite number whose coefficient fits a word, read straight from its form: the sign, the exponent biased
+// by 6176 from bit 49 of the high word and the coefficient below it. Infinities, NaN and coefficients of 64
+// bits or more give none, and go through the library.
+struct Small {
+    bool negative;
+    unsigned long long coefficient;
+    int exponent;
+};
+
+std::optional<Small> small(BID_UINT128 b)
+{
+    const unsigned long long high = b.w[BID_HIGH_128W];
+    // Both bits below the sign set: an infinity, NaN, or the form of the largest coefficients.
+    if ((high & 0x6000'0000'0000'0000ULL) == 0x6000'0000'0000'0000ULL || (high & ((1ULL << 49) - 1)) != 0)
+        return std::nullopt;
+    return Small {(high >> 63) != 0, b.w[BID_LOW_128W], static_cast<int>((high >> 49) & 0x3fff) - 6176};
+}
+
+constexpr unsigned long long powersOfTen[] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1'000ULL,
+                                              10'000ULL,
+                                              100'000ULL,
+                                              1'000'000ULL,
+                                              10'000'000ULL,
+                                              100'000'000ULL,
+                                              1'000'000'000ULL,
+                                              10'000'000'000ULL,
+                                              100'000'000'000ULL,
+                                              1'000'000'000'000ULL,
+                                              10'000'000'000'000ULL,
+                                              100'000'000'000'000ULL,
+                                              1'000'000'000'000'000ULL,
+                                              10'000'000'000'000'000ULL,
+                                              100'000'000'000'000'000ULL,
+                                              1'000'000'000'000'000'000ULL,
+                                              10'000'000'000'000'000'000ULL};
+
+// The number times 10^decimals rounded half away from zero, in whole numbers, where a word holds the
+// coefficient and the result: a field's amount is scaled so for every row printed.
+std::optional<long long> scaledInWords(BID_UINT128 b, int decimals)
+{
+    const auto v = small(b);
+    if (!v || decimals < -64 || decimals > 64)
+        return std::nullopt;
+    if (v->coefficient == 0)
+        return 0;
+    const int shift = v->exponent + decimals;
+    unsigned long long m = 0;
+    if (shift >= 0) {
+        if (shift > 19 || __builtin_mul_overflow(v->coefficient, powersOfTen[shift], &m))
+            return std::nullopt;
+    } else {
+        if (shift < -19)
+            return std::nullopt;
+        const unsigned long long p = powersOfTen[-shift];
+        const unsigned long long rest = v->coefficient % p;
+        m = v->coefficient / p + (rest >= p - rest ? 1 : 0);
+    }
+    if (m > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+        return std::nullopt;
+    return v->negative ? -static_cast<long long>(m) : static_cast<long long>(m);
 }
 
 // Splits the library's "[+-]digitsE[+-]exp" text into sign, digits and exponent.
@@ -244,15 +310,25 @@ int Decimal::scale() const
     return exponent < 0 ? -exponent : 0;
 }
 
-long long Decimal::toScaled(int decimals) const
+std::optional<long long> Decimal::toScaledIfFits(int decimals) const
 {
+    if (const auto fast = scaledInWords(bid(raw_), decimals))
+        return fast;
     _IDEC_flags flags = 0;
     BID_UINT128 scaled = bid128_scalbn(bid(raw_), decimals, kTiesAway, &flags);
     flags = 0;
     long long r = bid128_to_int64_rninta(scaled, &flags);
     if (flags & BID_INVALID_EXCEPTION)
-        throw Error(ErrorKind::Overflow, "Getal te groot");
+        return std::nullopt;
     return r;
+}
+
+long long Decimal::toScaled(int decimals) const
+{
+    const auto scaled = toScaledIfFits(decimals);
+    if (!scaled)
+        throw Error(ErrorKind::Overflow, "Getal te groot");
+    return *scaled;
 }
 
 double Decimal::toDouble() const
@@ -293,6 +369,23 @@ Decimal& Decimal::operator-=(const Decimal& o)
 
 Decimal& Decimal::operator*=(const Decimal& o)
 {
+    // Coefficients below 2^56 multiply exactly into one below 2^112, within the 34 digits: the product is the
+    // exact one, its exponent the sum of theirs, formed straight as the library forms it.
+    const auto a = small(bid(raw_));
+    const auto b = small(bid(o.raw_));
+    if (a && b && a->coefficient < (1ULL << 56) && b->coefficient < (1ULL << 56)) {
+        const int exponent = a->exponent + b->exponent;
+        if (exponent >= -6176 && exponent <= 6111) {
+            const auto product = static_cast<unsigned __int128>(a->coefficient) * b->coefficient;
+            BID_UINT128 r;
+            r.w[BID_LOW_128W] = static_cast<unsigned long long>(product);
+            r.w[BID_HIGH_128W] = (a->negative != b->negative ? 1ULL << 63 : 0ULL)
+                | (static_cast<unsigned long long>(exponent + 6176) << 49)
+                | static_cast<unsigned long long>(product >> 64);
+            raw_ = raw<Raw>(r);
+            return *this;
+        }
+    }
     _IDEC_flags flags = 0;
     raw_ = raw<Raw>(bid128_mul(bid(raw_), bid(o.raw_), kTiesAway, &flags));
     return *this;

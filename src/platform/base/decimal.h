@@ -36,6 +36,8 @@ public:
 
     // The value times 10^decimals, rounded half away from zero. Throws on overflow.
     [[nodiscard]] long long toScaled(int decimals) const;
+    // The same, or none where it does not fit a long long.
+    [[nodiscard]] std::optional<long long> toScaledIfFits(int decimals) const;
     [[nodiscard]] long long toInt() const { return toScaled(0); }
     [[nodiscard]] double toDouble() const;
 

@@ -63,29 +63,14 @@ struct Digits {
 
 bool fastDigits(const Decimal& number, int places, Digits& d)
 {
-    // A number below 10^(18 - decimals) has at most 18 digits with its decimals: a long long holds them.
-    static constexpr long long tens[] = {1LL,
-                                         10LL,
-                                         100LL,
-                                         1'000LL,
-                                         10'000LL,
-                                         100'000LL,
-                                         1'000'000LL,
-                                         10'000'000LL,
-                                         100'000'000LL,
-                                         1'000'000'000LL,
-                                         10'000'000'000LL,
-                                         100'000'000'000LL,
-                                         1'000'000'000'000LL,
-                                         10'000'000'000'000LL,
-                                         100'000'000'000'000LL,
-                                         1'000'000'000'000'000LL,
-                                         10'000'000'000'000'000LL,
-                                         100'000'000'000'000'000LL,
-                                         1'000'000'000'000'000'000LL};
-    if (places < 0 || places > 15 || compare(number.abs(), Decimal(tens[18 - places])) >= 0)
+    // At most 18 digits with its decimals: a long long holds them.
+    constexpr long long limit = 1'000'000'000'000'000'000LL;
+    if (places < 0 || places > 15)
         return false;
-    long long scaled = number.toScaled(places);
+    const auto fits = number.toScaledIfFits(places);
+    if (!fits || *fits >= limit || *fits <= -limit)
+        return false;
+    long long scaled = *fits;
     d.negative = scaled < 0;
     if (d.negative)
         scaled = -scaled;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using orv::Decimal;
 
@@ -45,4 +46,52 @@ TEST(Decimal, TextAndScaledForms)
     EXPECT_EQ(Decimal::of("1.50").scale(), 1);
     for (const char* bad : {"", "abc", "1.2.3", "1,5", "--1", "1e"})
         EXPECT_FALSE(Decimal::parse(std::string_view(bad))) << bad;
+}
+
+// Small coefficients are scaled and multiplied in words, the others by the library: both give the same numbers.
+TEST(Decimal, ScalingAndMultiplyingGiveTheSameOnEitherSideOfAWord)
+{
+    struct Scaled {
+        const char* in;
+        int decimals;
+        std::optional<long long> out;
+    } scaled[] = {{"12.345", 2, 1235},
+                  {"-12.345", 2, -1235},
+                  {"0.005", 2, 1},
+                  {"-0.005", 2, -1},
+                  {"0.0049", 2, 0},
+                  {"-0.0", 2, 0},
+                  {"1e3", 0, 1000},
+                  {"125", -1, 13},
+                  {"124", -1, 12},
+                  {"9223372036854775807", 0, std::numeric_limits<long long>::max()},
+                  {"-9223372036854775808", 0, std::numeric_limits<long long>::min()},
+                  {"9223372036854775808", 0, std::nullopt},
+                  {"1e20", 0, std::nullopt},
+                  {"0.000000000000000000000001", 2, 0},
+                  {"18446744073709551616.5", 0, std::nullopt}};
+    for (const auto& c : scaled)
+        EXPECT_EQ(Decimal::of(c.in).toScaledIfFits(c.decimals), c.out) << c.in;
+    EXPECT_EQ((Decimal(1) / 3).toScaledIfFits(4), 3333);
+    EXPECT_THROW((void)Decimal::of("1e20").toScaled(0), orv::Error);
+
+    struct Product {
+        const char* a;
+        const char* b;
+        const char* out;
+    } products[] = {{"19.99", "3", "59.97"},
+                    {"-1.5", "2", "-3"},
+                    {"-1.5", "-2", "3"},
+                    {"1.25", "0.2", "0.25"},
+                    {"0", "-5", "0"},
+                    {"72057594037927935", "72057594037927935", "5192296858534827484415308253364225"},
+                    {"123456789012345678", "1000", "123456789012345678000"},
+                    {"99999999999999999999", "0.01", "999999999999999999.99"}};
+    for (const auto& c : products) {
+        const Decimal product = Decimal::of(c.a) * Decimal::of(c.b);
+        EXPECT_EQ(product.toString(), QString::fromLatin1(c.out)) << c.a << " * " << c.b;
+        EXPECT_EQ(product, Decimal::of(c.out)) << c.a << " * " << c.b;
+    }
+    EXPECT_EQ((Decimal::of("-0.5") * Decimal(0)).sign(), 0);
+    EXPECT_EQ((Decimal::of("1.5") * 2 + Decimal::of("0.25")).toString(2), QStringLiteral("3.25"));
 }
