@@ -79,27 +79,31 @@ void append32(QByteArray& b, quint32 v)
     append16(b, static_cast<quint16>(v & 0xffff));
 }
 
-// A number as PDF writes it: at most three decimals, no trailing zeros.
-void number(QByteArray& out, double v)
+// A number as PDF writes it: at most three decimals, no trailing zeros. Writes at most 24 characters and
+// returns their end.
+char* number(char* out, double v)
 {
     long long n = std::llround(v * 1000);
     if (n < 0) {
-        out.append('-');
+        *out++ = '-';
         n = -n;
     }
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, n / 1000).ptr;
-    out.append(buffer, end - buffer);
+    out = std::to_chars(out, out + 20, n / 1000).ptr;
     int fraction = static_cast<int>(n % 1000);
     if (fraction == 0)
-        return;
-    char digits[4] = {static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
-                      static_cast<char>('0' + fraction % 10), 0};
-    int length = 3;
-    while (digits[length - 1] == '0')
-        --length;
-    out.append('.');
-    out.append(digits, length);
+        return out;
+    *out++ = '.';
+    for (int unit = 100; fraction != 0; unit /= 10) {
+        *out++ = static_cast<char>('0' + fraction / unit);
+        fraction %= unit;
+    }
+    return out;
+}
+
+void number(QByteArray& out, double v)
+{
+    char buffer[24];
+    out.append(buffer, number(buffer, v) - buffer);
 }
 
 void numbers(QByteArray& out, std::initializer_list<double> values)
@@ -110,13 +114,26 @@ void numbers(QByteArray& out, std::initializer_list<double> values)
     }
 }
 
-void hex16(QByteArray& out, quint16 v)
+// Writes a literal's characters, without the null after them, and returns their end.
+template <std::size_t N> char* literal(char* out, const char (&text)[N])
+{
+    return std::copy_n(text, N - 1, out);
+}
+
+char* hex16(char* out, quint16 v)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
-    out.append(digits[(v >> 12) & 0xf]);
-    out.append(digits[(v >> 8) & 0xf]);
-    out.append(digits[(v >> 4) & 0xf]);
-    out.append(digits[v & 0xf]);
+    out[0] = digits[(v >> 12) & 0xf];
+    out[1] = digits[(v >> 8) & 0xf];
+    out[2] = digits[(v >> 4) & 0xf];
+    out[3] = digits[v & 0xf];
+    return out + 4;
+}
+
+void hex16(QByteArray& out, quint16 v)
+{
+    char buffer[4];
+    out.append(buffer, hex16(buffer, v) - buffer);
 }
 
 // A text string of the info dictionary, in UTF-16 so that every title survives.
@@ -452,6 +469,10 @@ struct Face {
     int file = 0;
     std::vector<Glyph> latin = std::vector<Glyph>(direct, Glyph {-1});
     QHash<char32_t, Glyph> glyphs;
+    // The kerning between two printable ASCII characters drawn in one font, in thousandths of an em; NaN
+    // while it is still to be looked up.
+    static constexpr char32_t ascii = 0x7f;
+    std::vector<double> asciiKerning = std::vector<double>((ascii - u' ') * (ascii - u' '), std::nan(""));
     // The ascent of the size last drawn, in mm.
     double ascentPoints = -1;
     double ascent = 0;
@@ -691,6 +712,17 @@ struct PdfWriter::Impl {
         return it->second;
     }
 
+    // The kerning between two glyphs of one font, the characters `a` and `b`.
+    double kern(Face& face, char32_t a, char32_t b, const Glyph& left, const Glyph& right)
+    {
+        if (a < u' ' || a >= Face::ascii || b < u' ' || b >= Face::ascii)
+            return fonts[right.font].kern(left.index, right.index);
+        double& k = face.asciiKerning[(a - u' ') * (Face::ascii - u' ') + (b - u' ')];
+        if (std::isnan(k))
+            k = fonts[right.font].kern(left.index, right.index);
+        return k;
+    }
+
     Glyph glyph(Face& face, char32_t c)
     {
         if (c < Face::direct) {
@@ -773,6 +805,7 @@ struct PdfWriter::Impl {
         glyphs.clear();
         double width = 0, trailing = 0; // thousandths of an em
         bool lacking = false; // a character no font has a glyph for, or one drawn as outlines
+        char32_t before = 0;
         const QChar* chars = item.text.constData();
         for (qsizetype i = 0, n = item.text.size(); i < n; ++i) {
             char32_t c = chars[i].unicode();
@@ -783,10 +816,11 @@ struct PdfWriter::Impl {
             Placed p {glyph(face, c)};
             lacking = lacking || (p.glyph.index == 0 && c > u' ') || !fonts[p.glyph.font].embedded;
             if (!glyphs.empty() && glyphs.back().glyph.font == p.glyph.font)
-                p.kern = fonts[p.glyph.font].kern(glyphs.back().glyph.index, p.glyph.index);
+                p.kern = kern(face, before, c, glyphs.back().glyph, p.glyph);
             width += p.kern + p.glyph.advance;
             trailing = c == u' ' ? trailing + p.kern + p.glyph.advance : 0;
             glyphs.push_back(p);
+            before = c;
         }
         if (glyphs.empty())
             return;
@@ -845,18 +879,23 @@ struct PdfWriter::Impl {
                     state.render = render;
                 }
                 numbers(content, {1, 0, slant, 1, x, origin.y()});
-                content.append("Tm\n[<");
+                // The glyphs' codes, and the kerning between them, written straight into room made for them.
+                const qsizetype start = content.size();
+                content.resize(start + 16 + static_cast<qsizetype>(to - from) * 32);
+                char* out = content.data() + start;
+                out = literal(out, "Tm\n[<");
                 for (size_t i = from; i < to; ++i) {
                     if (i > from && glyphs[i].kern != 0) {
-                        content.append("> ");
-                        number(content, -glyphs[i].kern);
-                        content.append(" <");
+                        out = literal(out, "> ");
+                        out = number(out, -glyphs[i].kern);
+                        out = literal(out, " <");
                     }
-                    hex16(content, glyphs[i].glyph.index);
+                    out = hex16(out, glyphs[i].glyph.index);
                     f.use(glyphs[i].glyph.index);
                     x += (glyphs[i].kern + glyphs[i].glyph.advance) * scale;
                 }
-                content.append(">] TJ\nET\n");
+                out = literal(out, ">] TJ\nET\n");
+                content.resize(out - content.constData());
                 pageFonts.insert(font);
             } else {
                 // A face that cannot be embedded: its glyphs as filled outlines.
