@@ -50,22 +50,22 @@ auto sortKey(const Record& r, OrderSort sort)
 }
 
 // The rows in a new cursor "sqlOrder", in the order `before` gives; equal rows keep their order.
-template <class Before> std::unique_ptr<data::Cursor> sorted(const data::Cursor& rows, Before before)
+// The rows of a query's cursor, sorted into a cursor of their own. The rows are taken from the query's cursor,
+// which is left empty: a long list is held once, not twice.
+template <class Before> std::unique_ptr<data::Cursor> sorted(data::Cursor& rows, Before before)
 {
-    std::vector<Record> all;
-    for (const Record& r : rows.rows())
-        if (!r.deleted())
-            all.push_back(r);
-    std::stable_sort(all.begin(), all.end(), before);
     auto out = std::make_unique<data::Cursor>(data::CursorDef::like(rows.table(), QStringLiteral("sqlOrder"), false),
                                               QStringLiteral("sqlOrder"));
+    std::vector<Record> all = rows.takeRows();
+    std::erase_if(all, [](const Record& r) { return r.deleted(); });
+    std::stable_sort(all.begin(), all.end(), before);
     for (Record& r : all)
         out->addRow(std::move(r));
     out->goTop();
     return out;
 }
 
-std::unique_ptr<data::Cursor> sortedBy(const data::Cursor& rows, OrderSort sort)
+std::unique_ptr<data::Cursor> sortedBy(data::Cursor& rows, OrderSort sort)
 {
     return sorted(rows, [sort](const Record& a, const Record& b) { return sortKey(a, sort) < sortKey(b, sort); });
 }

@@ -386,6 +386,13 @@ void Cursor::addRow(Record r)
     invalidate();
 }
 
+std::vector<Record> Cursor::takeRows()
+{
+    std::vector<Record> rows = std::move(rows_);
+    clear();
+    return rows;
+}
+
 void Cursor::clear()
 {
     rows_.clear();

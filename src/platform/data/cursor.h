@@ -88,6 +88,9 @@ public:
     // Sets a value without change marks or notification (a view filling in a stored record number).
     void loadValue(qint64 row, int field, const Value& v) { touch(static_cast<size_t>(row)).load(field, v); }
     [[nodiscard]] qint64 rowCount() const { return static_cast<qint64>(rows_.size()); }
+    // Gives every row (deleted ones included, in record order, as they are now) to the caller, and is left
+    // empty.
+    [[nodiscard]] std::vector<Record> takeRows();
     // Adds a row as it is (a query filling the cursor); its change marks are cleared.
     void addRow(Record r);
     void clear();

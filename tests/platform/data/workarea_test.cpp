@@ -553,6 +553,18 @@ TEST_P(WorkAreaTest, ACursorRevertsToTheRowsItLoaded)
     c.acceptChanges();
     EXPECT_FALSE(c.hasPending());
     EXPECT_EQ(c.original()[klant().naam], QStringLiteral("Bewaard"));
+
+    // The rows taken are those of now, a deleted one among them; the cursor is left empty.
+    c.goTo(4);
+    c.remove();
+    const std::vector<Record> taken = c.takeRows();
+    ASSERT_EQ(taken.size(), 4U);
+    EXPECT_EQ(taken[1][klant().naam], QStringLiteral("Bewaard"));
+    EXPECT_TRUE(taken[3].deleted());
+    EXPECT_EQ(c.rowCount(), 0);
+    c.goTop();
+    EXPECT_TRUE(c.eof());
+    EXPECT_FALSE(c.hasPending());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WorkAreaTest, ::testing::ValuesIn(orv::test::engines()),
