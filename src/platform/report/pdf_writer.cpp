@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -146,16 +147,58 @@ QByteArray textString(const QString& text)
     return out;
 }
 
+// A compressor kept by each thread that compresses: a print compresses every page and many small objects,
+// and starting a compressor allocates its tables anew. A reset one gives the same bytes as a new one.
+class Deflater {
+public:
+    Deflater() { ready_ = deflateInit(&stream_, Z_BEST_SPEED) == Z_OK; }
+    ~Deflater()
+    {
+        if (ready_)
+            deflateEnd(&stream_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // The data compressed; empty where that fails (out of memory).
+    QByteArray deflated(const QByteArray& data)
+    {
+        const auto size = compressBound(static_cast<uLong>(data.size()));
+        if (!ready_ || data.size() > std::numeric_limits<uInt>::max() || size > std::numeric_limits<uInt>::max()
+            || deflateReset(&stream_) != Z_OK)
+            return once(data);
+        QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        stream_.avail_in = static_cast<uInt>(data.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream_.avail_out = static_cast<uInt>(size);
+        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+            return {};
+        out.truncate(static_cast<qsizetype>(stream_.total_out));
+        return out;
+    }
+
+private:
+    static QByteArray once(const QByteArray& data)
+    {
+        uLongf size = compressBound(static_cast<uLong>(data.size()));
+        QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+        if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
+                      static_cast<uLong>(data.size()), Z_BEST_SPEED)
+            != Z_OK)
+            return {};
+        out.truncate(static_cast<qsizetype>(size));
+        return out;
+    }
+
+    z_stream stream_ {};
+    bool ready_ = false;
+};
+
 QByteArray deflated(const QByteArray& data)
 {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-                  static_cast<uLong>(data.size()), Z_BEST_SPEED)
-        != Z_OK)
-        return {};
-    out.truncate(static_cast<qsizetype>(size));
-    return out;
+    thread_local Deflater deflater;
+    return deflater.deflated(data);
 }
 
 // Compresses the pages' contents on a thread of its own, in the order they come, while the next pages are
