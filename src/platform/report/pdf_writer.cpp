@@ -1417,6 +1417,9 @@ struct PdfWriter::Queue {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Page> pages;
+    // Pages written, freed by the thread that gives the pages: what it allocates again comes from its own
+    // memory, without waiting for the writing thread's.
+    std::vector<Page> written;
     bool closing = false; // no more pages come
     bool dropped = false; // the pages still waiting are not written
     bool broken = false; // a page failed: the writing thread alone reads and sets this
@@ -1445,14 +1448,18 @@ struct PdfWriter::Queue {
                 writer.failed = true;
                 broken = true;
             }
+            const std::lock_guard lock(mutex);
+            written.push_back(std::move(page));
         }
     }
     void add(Page page)
     {
+        std::vector<Page> done;
         {
             std::unique_lock lock(mutex);
             changed.wait(lock, [this] { return pages.size() < kept; });
             pages.push_back(std::move(page));
+            done.swap(written);
         }
         changed.notify_all();
     }
