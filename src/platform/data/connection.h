@@ -105,6 +105,14 @@ public:
     // Whether such a statement keeps the rows of its run, so that running it again with the same parameters
     // walks them again from the top without running the query.
     [[nodiscard]] virtual bool streamKeepsRows() const { return false; }
+    // A statement for a long walk, as prepareStream, whose rows are read ahead of the walk on a thread and a
+    // connection of their own. That connection sees what was committed when the run began: there is none while
+    // this connection holds a transaction, nor where the engine cannot read so.
+    virtual std::unique_ptr<Statement> prepareAhead(const QString& sql)
+    {
+        static_cast<void>(sql);
+        return nullptr;
+    }
     virtual void exec(const QString& sql) = 0;
     virtual void begin() = 0;
     virtual void commit() = 0;

@@ -846,7 +846,16 @@ std::unique_ptr<StreamCursor> Query::stream(const QString& cursorName)
         const bool some = !fields.empty() && query.routines_.empty();
         std::vector<SqlValue> own;
         const QString text = some ? query.statement(own, &fields) : sql;
-        auto st = db->connection().prepareStream(text);
+        // The rows are read ahead of the walk where the engine can, else as the walk goes. A statement that
+        // names what only this connection has (a table of its own) is walked here.
+        std::unique_ptr<Statement> st;
+        try {
+            st = db->connection().prepareAhead(text);
+        } catch (const Error&) {
+            st.reset();
+        }
+        if (!st)
+            st = db->connection().prepareStream(text);
         auto rows = std::make_unique<ResultRows>(*db, *st, def, sources, columns, query.tables_.size(), query.routines_,
                                                  query.limit_, query.showDeleted_);
         if (some)

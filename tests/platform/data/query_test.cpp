@@ -317,17 +317,29 @@ TEST_P(QueryTest, AJoinedRowShowsItsPartnerOnEveryRow)
         customers.setValue(klant().naam.index, Value(name));
         customers.commit();
     };
-    QStringList changed = rowsOf(*s, [&](const QString& nr) {
-        if (nr == u"1")
-            rename(QStringLiteral("Bakker & Zn"));
-    });
-    // The server hands over the rows as they were when the walk began.
+    const auto renamedWhileWalking = [&] {
+        QStringList changed = rowsOf(*s, [&](const QString& nr) {
+            if (nr == u"1")
+                rename(QStringLiteral("Bakker & Zn"));
+        });
+        rename(QStringLiteral("Bakker"));
+        return changed;
+    };
+    const auto renamedFrom = [&](const QString& after) {
+        QStringList renamed = expected;
+        renamed[1] = "4|" + after + "|000010";
+        renamed[2] = "7|" + after + "|000010";
+        return renamed;
+    };
+    // Outside a transaction the rows are those of when the walk began: the server hands them over so, and
+    // SQLite reads them ahead on a connection of their own.
+    EXPECT_EQ(renamedWhileWalking(), renamedFrom(QStringLiteral("Bakker")));
+    // Inside one SQLite walks on the connection that writes, and meets the new name on the next row.
+    Transaction tx(*db);
+    s = q.stream(QStringLiteral("lijst"));
     const QString after = db->dialect() == Dialect::Sqlite ? QStringLiteral("Bakker & Zn") : QStringLiteral("Bakker");
-    QStringList renamed = expected;
-    renamed[1] = "4|" + after + "|000010";
-    renamed[2] = "7|" + after + "|000010";
-    EXPECT_EQ(changed, renamed);
-    rename(QStringLiteral("Bakker"));
+    EXPECT_EQ(renamedWhileWalking(), renamedFrom(after));
+    tx.commit();
 }
 
 // A column selected upper-cased reads as the database's orv_upper gives it, a text and a memo alike.
@@ -537,6 +549,50 @@ TEST_P(QueryTest, AStreamedQueryCountsTheRowsItWalksAfterAWrite)
     for (s->goTop(); !s->eof(); s->skip())
         ++walked;
     EXPECT_EQ(counted, walked);
+}
+
+// A walk outside a transaction may read its rows ahead on a connection of its own; inside one it still meets
+// the rows the transaction wrote. Ended halfway, or walked again, it gives the same rows.
+TEST_P(QueryTest, AStreamedWalkMeetsTheRowsOfItsOwnTransactionAndEndsAnywhere)
+{
+    Query q(*db);
+    auto t = q.from(order());
+    q.select(t.col(order().nr)).select(t.col(order().bedrag)).orderBy(t.col(order().nr));
+    const auto walk = [&q](int stopAfter = -1) {
+        auto s = q.stream(QStringLiteral("lijst"));
+        QStringList rows;
+        for (s->goTop(); !s->eof() && rows.size() != stopAfter; s->skip())
+            rows << s->value(QStringLiteral("nr")).text() + u'='
+                    + s->value(QStringLiteral("bedrag")).number().toString();
+        return rows;
+    };
+    std::vector<Record> more;
+    for (int i = 10; i < 400; ++i) {
+        Record r(order());
+        r.set(order().nr, QString::number(i));
+        r.set(order().bedrag, Decimal(i));
+        more.push_back(std::move(r));
+    }
+    {
+        Transaction tx(*db);
+        db->insertRows(order(), more);
+        const QStringList inside = walk();
+        ASSERT_EQ(inside.size(), 394);
+        EXPECT_TRUE(inside.contains(QStringLiteral("399=399")));
+        tx.commit();
+    }
+    const QStringList all = walk();
+    ASSERT_EQ(all.size(), 394);
+    EXPECT_EQ(all.front(), QStringLiteral("1=100"));
+    EXPECT_EQ(walk(100), all.mid(0, 100));
+
+    auto s = q.stream(QStringLiteral("lijst"));
+    QStringList twice;
+    for (int pass = 0; pass < 2; ++pass)
+        for (s->goTop(); !s->eof(); s->skip())
+            twice << s->value(QStringLiteral("nr")).text();
+    ASSERT_EQ(twice.size(), 2 * 394);
+    EXPECT_EQ(twice.mid(0, 394), twice.mid(394));
 }
 
 TEST_P(QueryTest, WorkingCopyViewOverAJoinWritesBackOnCommit)

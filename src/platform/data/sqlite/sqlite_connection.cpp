@@ -5,7 +5,12 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace orv::data {
 namespace {
@@ -104,6 +109,31 @@ private:
     bool relaxed_ = false;
 };
 
+// Binds the parameters of a statement, one for each "?" in its text.
+void bindParameters(sqlite3_stmt* stmt, const std::vector<SqlValue>& params)
+{
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
+        throw Error(ErrorKind::Internal,
+                    QStringLiteral("%1 parameters voor %2 plaatsen in %3")
+                        .arg(params.size())
+                        .arg(sqlite3_bind_parameter_count(stmt))
+                        .arg(QString::fromUtf8(sqlite3_sql(stmt)).left(200)));
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        const SqlValue& p = params[i];
+        if (std::holds_alternative<qint64>(p)) {
+            sqlite3_bind_int64(stmt, n, std::get<qint64>(p));
+        } else if (const auto* s = std::get_if<QString>(&p)) {
+            QByteArray utf8 = s->toUtf8();
+            sqlite3_bind_text(stmt, n, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        } else if (const auto* b = std::get_if<QByteArray>(&p)) {
+            sqlite3_bind_blob(stmt, n, b->constData(), static_cast<int>(b->size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_null(stmt, n);
+        }
+    }
+}
+
 class SqliteStatement final : public Statement {
 public:
     SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, Connection::Activity& activity, SyncLevel& sync)
@@ -122,26 +152,7 @@ public:
         }
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
-        if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_))
-            throw Error(ErrorKind::Internal,
-                        QStringLiteral("%1 parameters voor %2 plaatsen in %3")
-                            .arg(params.size())
-                            .arg(sqlite3_bind_parameter_count(stmt_))
-                            .arg(QString::fromUtf8(sqlite3_sql(stmt_)).left(200)));
-        for (size_t i = 0; i < params.size(); ++i) {
-            const int n = static_cast<int>(i) + 1;
-            const SqlValue& p = params[i];
-            if (std::holds_alternative<qint64>(p)) {
-                sqlite3_bind_int64(stmt_, n, std::get<qint64>(p));
-            } else if (const auto* s = std::get_if<QString>(&p)) {
-                QByteArray utf8 = s->toUtf8();
-                sqlite3_bind_text(stmt_, n, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-            } else if (const auto* b = std::get_if<QByteArray>(&p)) {
-                sqlite3_bind_blob(stmt_, n, b->constData(), static_cast<int>(b->size()), SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_null(stmt_, n);
-            }
-        }
+        bindParameters(stmt_, params);
         pending_ = true;
         step();
     }
@@ -227,6 +238,241 @@ private:
     qint64 changes_ = 0;
 };
 
+// A statement on a connection of its own that only reads, stepped on a thread of its own a batch of rows ahead
+// of the walk: a long print lays out the rows of one batch while the next is read. The thread copies each
+// row's cells into the batch as they are stored; the walk makes their values, so that what it frees was made
+// on its own thread.
+class SqliteAheadStatement final : public Statement {
+public:
+    SqliteAheadStatement(const QString& path, const QString& sql, Connection::Activity& activity) : activity_(&activity)
+    {
+        const QByteArray file = QFile::encodeName(path);
+        int rc = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            Error e = sqliteError(db_, rc, {}, path);
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            throw e;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 15000);
+        sqlite3_create_function_v2(db_, "orv_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   upperFunction, nullptr, nullptr, nullptr);
+        // A walk reads each page once: a small cache keeps the upper levels of the indexes.
+        sqlite3_exec(db_, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
+        const QByteArray text = sql.toUtf8();
+        ++activity_->prepares;
+        tracePrepare(text.constData());
+        rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
+                                nullptr);
+        if (rc != SQLITE_OK) {
+            Error e = sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            throw e;
+        }
+        columns_ = sqlite3_column_count(stmt_);
+        for (int i = 0; i < columns_; ++i) {
+            const char* name = sqlite3_column_name(stmt_, i);
+            names_.push_back(name ? QString::fromUtf8(name) : QString());
+        }
+    }
+    ~SqliteAheadStatement() override
+    {
+        halt();
+        sqlite3_finalize(stmt_);
+        sqlite3_close_v2(db_);
+    }
+    SqliteAheadStatement(const SqliteAheadStatement&) = delete;
+    SqliteAheadStatement& operator=(const SqliteAheadStatement&) = delete;
+
+    void execute(const std::vector<SqlValue>& params) override
+    {
+        finish();
+        traceStatement(sqlite3_sql(stmt_));
+        ++activity_->statements;
+        bindParameters(stmt_, params);
+        finished_ = false;
+        worker_ = std::thread([this] { work(); });
+    }
+
+    bool next() override
+    {
+        if (batch_ && ++row_ < batch_->rows)
+            return true;
+        batch_.reset();
+        row_ = 0;
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
+        if (ready_.empty()) {
+            if (failure_)
+                std::rethrow_exception(std::exchange(failure_, nullptr));
+            return false;
+        }
+        batch_ = std::move(ready_.front());
+        ready_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        return true;
+    }
+
+    [[nodiscard]] int columnCount() const override { return columns_; }
+
+    [[nodiscard]] SqlValue column(int i) const override
+    {
+        if (!batch_ || i < 0 || i >= columns_)
+            return std::monostate {};
+        const Cell& c
+            = batch_->cells[static_cast<size_t>(row_) * static_cast<size_t>(columns_) + static_cast<size_t>(i)];
+        switch (c.type) {
+        case SQLITE_INTEGER:
+            return static_cast<qint64>(c.integer);
+        case SQLITE_FLOAT:
+            return QString::number(c.real, 'g', 17);
+        case SQLITE_TEXT:
+            return QString::fromUtf8(batch_->bytes.constData() + c.at, c.size);
+        case SQLITE_BLOB:
+            return QByteArray(batch_->bytes.constData() + c.at, c.size);
+        default:
+            return std::monostate {};
+        }
+    }
+
+    [[nodiscard]] QString columnName(int i) const override
+    {
+        return i >= 0 && i < columns_ ? names_[static_cast<size_t>(i)] : QString();
+    }
+
+    [[nodiscard]] qint64 changes() const override { return 0; }
+
+    void finish() override
+    {
+        halt();
+        sqlite3_reset(stmt_);
+        ready_.clear();
+        batch_.reset();
+        row_ = 0;
+        finished_ = true;
+        failure_ = nullptr;
+    }
+
+private:
+    // A cell as stored: a number, or the place of its bytes in the batch.
+    struct Cell {
+        int type = SQLITE_NULL;
+        int size = 0;
+        qsizetype at = 0;
+        union {
+            sqlite3_int64 integer;
+            double real;
+        };
+    };
+    struct Batch {
+        int rows = 0;
+        std::vector<Cell> cells;
+        QByteArray bytes;
+    };
+    static constexpr int batchRows = 64;
+    static constexpr std::size_t batchesAhead = 4;
+
+    void work()
+    {
+        try {
+            for (;;) {
+                auto batch = std::make_unique<Batch>();
+                batch->cells.reserve(static_cast<size_t>(batchRows) * static_cast<size_t>(columns_));
+                bool end = false;
+                while (batch->rows < batchRows) {
+                    const int rc = sqlite3_step(stmt_);
+                    if (rc == SQLITE_DONE) {
+                        end = true;
+                        break;
+                    }
+                    if (rc != SQLITE_ROW)
+                        throw sqliteError(db_, sqlite3_extended_errcode(db_), {});
+                    for (int i = 0; i < columns_; ++i)
+                        batch->cells.push_back(cell(*batch, i));
+                    ++batch->rows;
+                }
+                std::unique_lock lock(mutex_);
+                if (batch->rows > 0)
+                    ready_.push_back(std::move(batch));
+                finished_ = end;
+                changed_.notify_all();
+                if (end)
+                    return;
+                changed_.wait(lock, [this] { return halting_ || ready_.size() < batchesAhead; });
+                if (halting_)
+                    return;
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+            finished_ = true;
+            changed_.notify_all();
+        }
+    }
+
+    Cell cell(Batch& batch, int i)
+    {
+        sqlite3_value* v = sqlite3_column_value(stmt_, i);
+        Cell c;
+        c.type = sqlite3_value_type(v);
+        switch (c.type) {
+        case SQLITE_INTEGER:
+            c.integer = sqlite3_value_int64(v);
+            break;
+        case SQLITE_FLOAT:
+            c.real = sqlite3_value_double(v);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* bytes = c.type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                                      : static_cast<const char*>(sqlite3_value_blob(v));
+            c.size = sqlite3_value_bytes(v);
+            c.at = batch.bytes.size();
+            batch.bytes.append(bytes, c.size);
+            break;
+        }
+        default:
+            c.integer = 0;
+            break;
+        }
+        return c;
+    }
+
+    // Stops the thread after the batch it is reading; what it read stays.
+    void halt()
+    {
+        if (!worker_.joinable())
+            return;
+        {
+            const std::lock_guard lock(mutex_);
+            halting_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+        halting_ = false;
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    Connection::Activity* activity_;
+    int columns_ = 0;
+    std::vector<QString> names_;
+    // Read by the thread and taken by the walk.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<Batch>> ready_;
+    bool finished_ = true; // the thread read the last row, or failed; or nothing runs
+    bool halting_ = false;
+    std::exception_ptr failure_;
+    // The batch the walk is in, and its row the walk stands on.
+    std::unique_ptr<Batch> batch_;
+    int row_ = 0;
+    std::thread worker_; // last: it works on the members above
+};
+
 // Byte locks on a lock file beside the database: seen by every process on the machine, and released by
 // the system when the holder dies.
 class LockFileBackend final : public LockBackend {
@@ -260,6 +506,14 @@ public:
         try {
             // A damaged file shows itself at the first read.
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            // Where the file takes no log beside it, a reader on another connection would hold back every write.
+            sqlite3_exec(
+                db_, "PRAGMA journal_mode",
+                [](void* wal, int, char** values, char**) {
+                    *static_cast<bool*>(wal) = values[0] && qstricmp(values[0], "wal") == 0;
+                    return 0;
+                },
+                &wal_, nullptr);
             exec(QStringLiteral("PRAGMA synchronous=FULL"));
             exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
             exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -280,6 +534,15 @@ public:
     }
 
     [[nodiscard]] Dialect dialect() const override { return Dialect::Sqlite; }
+
+    std::unique_ptr<Statement> prepareAhead(const QString& sql) override
+    {
+        // Another connection only sees committed changes; a database in memory is this connection's alone.
+        if (!wal_ || sqlite3_threadsafe() == 0 || !sqlite3_get_autocommit(db_) || path_.isEmpty()
+            || path_ == QLatin1String(":memory:") || path_.startsWith(QLatin1String("file:")))
+            return nullptr;
+        return std::make_unique<SqliteAheadStatement>(path_, sql, activity);
+    }
 
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {
@@ -416,6 +679,7 @@ private:
     std::unique_ptr<LockFileBackend> locks_;
     std::unique_ptr<SyncLevel> sync_;
     bool provisional_ = false; // the open transaction is work in progress
+    bool wal_ = false; // the database logs its changes beside the file, so that readers do not hold back writes
     std::unique_ptr<Statement> tableExists_;
     QSet<QString> existing_; // tables found by tableExists()
 };
