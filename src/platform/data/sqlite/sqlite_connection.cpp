@@ -109,6 +109,25 @@ private:
     bool relaxed_ = false;
 };
 
+// Opens the database file for one thread at a time, with the program's settings: extended result codes, a wait
+// for the locks of others, and the functions its statements call.
+sqlite3* openFile(const QString& path, int flags)
+{
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        Error e = sqliteError(db, rc, {}, path);
+        sqlite3_close_v2(db);
+        throw e;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 15000);
+    sqlite3_create_function_v2(db, "orv_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               upperFunction, nullptr, nullptr, nullptr);
+    return db;
+}
+
 // Binds the parameters of a statement, one for each "?" in its text.
 void bindParameters(sqlite3_stmt* stmt, const std::vector<SqlValue>& params)
 {
@@ -246,25 +265,14 @@ class SqliteAheadStatement final : public Statement {
 public:
     SqliteAheadStatement(const QString& path, const QString& sql, Connection::Activity& activity) : activity_(&activity)
     {
-        const QByteArray file = QFile::encodeName(path);
-        int rc = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            Error e = sqliteError(db_, rc, {}, path);
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-            throw e;
-        }
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 15000);
-        sqlite3_create_function_v2(db_, "orv_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                   upperFunction, nullptr, nullptr, nullptr);
+        db_ = openFile(path, SQLITE_OPEN_READONLY);
         // A walk reads each page once: a small cache keeps the upper levels of the indexes.
         sqlite3_exec(db_, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
         const QByteArray text = sql.toUtf8();
         ++activity_->prepares;
         tracePrepare(text.constData());
-        rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
-                                nullptr);
+        const int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
         if (rc != SQLITE_OK) {
             Error e = sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
             sqlite3_close_v2(db_);
@@ -490,19 +498,8 @@ class SqliteConnection final : public Connection {
 public:
     explicit SqliteConnection(const QString& path) : path_(path)
     {
-        const QByteArray file = QFile::encodeName(path);
-        int rc = sqlite3_open_v2(file.constData(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            Error e = sqliteError(db_, rc, {}, path);
-            sqlite3_close_v2(db_);
-            throw e;
-        }
+        db_ = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sync_ = std::make_unique<SyncLevel>(db_); // as opened: the level set below
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 15000);
-        sqlite3_create_function_v2(db_, "orv_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                   upperFunction, nullptr, nullptr, nullptr);
         try {
             // A damaged file shows itself at the first read.
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
