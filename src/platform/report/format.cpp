@@ -118,21 +118,25 @@ QString formatNumber(const Decimal& number, const NumberPicture& picture, QChar 
         integerCount = 0;
     const int zeros = std::max(0, picture.minimumIntegers - integerCount);
     const int shown = integerCount + zeros;
-    QString out;
-    out.reserve(picture.prefix.size() + picture.suffix.size() + shown + shown / 3 + decimals + 2);
-    out += picture.prefix;
+    // The text is written into one string of its exact length, without growing it a character at a time.
+    const qsizetype grouped = picture.grouping && shown > 3 ? (shown - 1) / 3 : 0;
+    QString out(picture.prefix.size() + (d.negative ? 1 : 0) + shown + grouped + (decimals > 0 ? decimals + 1 : 0)
+                    + picture.suffix.size(),
+                Qt::Uninitialized);
+    QChar* at = out.data();
+    at = std::copy(picture.prefix.cbegin(), picture.prefix.cend(), at);
     if (d.negative)
-        out += u'-';
+        *at++ = u'-';
     for (int i = 0; i < shown; ++i) {
         if (picture.grouping && i > 0 && (shown - i) % 3 == 0)
-            out += thousands;
-        out += i < zeros ? QChar(u'0') : QChar(integers[i - zeros]);
+            *at++ = thousands;
+        *at++ = i < zeros ? QChar(u'0') : QChar(integers[i - zeros]);
     }
     if (decimals > 0) {
-        out += decimalPoint;
-        out.append(reinterpret_cast<const QChar*>(d.buffer.constData() + d.integers), decimals);
+        *at++ = decimalPoint;
+        at = std::copy_n(reinterpret_cast<const QChar*>(d.buffer.constData() + d.integers), decimals, at);
     }
-    out += picture.suffix;
+    std::copy(picture.suffix.cbegin(), picture.suffix.cend(), at);
     return out;
 }
 
