@@ -23,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <thread>
@@ -1448,8 +1449,12 @@ struct PdfWriter::Queue {
                 writer.failed = true;
                 broken = true;
             }
-            const std::lock_guard lock(mutex);
-            written.push_back(std::move(page));
+            try {
+                const std::lock_guard lock(mutex);
+                written.push_back(std::move(page));
+            } catch (const std::bad_alloc&) {
+                // No room to hand the page back: it is freed here.
+            }
         }
     }
     void add(Page page)

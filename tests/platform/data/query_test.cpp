@@ -593,6 +593,18 @@ TEST_P(QueryTest, AStreamedWalkMeetsTheRowsOfItsOwnTransactionAndEndsAnywhere)
             twice << s->value(QStringLiteral("nr")).text();
     ASSERT_EQ(twice.size(), 2 * 394);
     EXPECT_EQ(twice.mid(0, 394), twice.mid(394));
+
+    // Walked again inside a transaction begun after the cursor was made, it meets what the transaction wrote;
+    // where the server keeps the rows of a run, it walks those again.
+    Transaction tx(*db);
+    Record late(order());
+    late.set(order().nr, QStringLiteral("999"));
+    db->insertRows(order(), {late});
+    qint64 inside = 0;
+    for (s->goTop(); !s->eof(); s->skip())
+        ++inside;
+    EXPECT_EQ(inside, db->connection().streamKeepsRows() ? 394 : 395);
+    tx.rollback();
 }
 
 TEST_P(QueryTest, WorkingCopyViewOverAJoinWritesBackOnCommit)

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
@@ -263,13 +264,16 @@ private:
 // on its own thread.
 class SqliteAheadStatement final : public Statement {
 public:
-    SqliteAheadStatement(const QString& path, const QString& sql, Connection::Activity& activity) : activity_(&activity)
+    // `owner` is the connection that writes, and `ordinary` makes the statement on it: a run that begins while
+    // that connection holds a transaction walks there, and meets the transaction's own changes.
+    SqliteAheadStatement(const QString& path, const QString& sql, Connection::Activity& activity, sqlite3* owner,
+                         std::function<std::unique_ptr<Statement>()> ordinary)
+        : activity_(&activity), owner_(owner), ordinary_(std::move(ordinary))
     {
         db_ = openFile(path, SQLITE_OPEN_READONLY);
         // A walk reads each page once: a small cache keeps the upper levels of the indexes.
         sqlite3_exec(db_, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
         const QByteArray text = sql.toUtf8();
-        ++activity_->prepares;
         tracePrepare(text.constData());
         const int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()),
                                           SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
@@ -279,6 +283,7 @@ public:
             db_ = nullptr;
             throw e;
         }
+        ++activity_->prepares;
         columns_ = sqlite3_column_count(stmt_);
         for (int i = 0; i < columns_; ++i) {
             const char* name = sqlite3_column_name(stmt_, i);
@@ -297,15 +302,29 @@ public:
     void execute(const std::vector<SqlValue>& params) override
     {
         finish();
+        if (!sqlite3_get_autocommit(owner_)) {
+            if (!here_)
+                here_ = ordinary_();
+            walksHere_ = true;
+            here_->execute(params);
+            return;
+        }
         traceStatement(sqlite3_sql(stmt_));
         ++activity_->statements;
         bindParameters(stmt_, params);
         finished_ = false;
-        worker_ = std::thread([this] { work(); });
+        try {
+            worker_ = std::thread([this] { work(); });
+        } catch (...) {
+            finished_ = true;
+            throw;
+        }
     }
 
     bool next() override
     {
+        if (walksHere_)
+            return here_->next();
         if (batch_ && ++row_ < batch_->rows)
             return true;
         batch_.reset();
@@ -328,6 +347,8 @@ public:
 
     [[nodiscard]] SqlValue column(int i) const override
     {
+        if (walksHere_)
+            return here_->column(i);
         if (!batch_ || i < 0 || i >= columns_)
             return std::monostate {};
         const Cell& c
@@ -355,6 +376,10 @@ public:
 
     void finish() override
     {
+        if (walksHere_) {
+            walksHere_ = false;
+            here_->finish();
+        }
         halt();
         sqlite3_reset(stmt_);
         ready_.clear();
@@ -449,7 +474,7 @@ private:
         return c;
     }
 
-    // Stops the thread after the batch it is reading; what it read stays.
+    // Stops the thread, and the step it is in: the run ends.
     void halt()
     {
         if (!worker_.joinable())
@@ -459,6 +484,7 @@ private:
             halting_ = true;
         }
         changed_.notify_all();
+        sqlite3_interrupt(db_);
         worker_.join();
         halting_ = false;
     }
@@ -466,6 +492,10 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     Connection::Activity* activity_;
+    sqlite3* owner_;
+    std::function<std::unique_ptr<Statement>()> ordinary_;
+    std::unique_ptr<Statement> here_; // made on the owner the first time a run begins in a transaction
+    bool walksHere_ = false;
     int columns_ = 0;
     std::vector<QString> names_;
     // Read by the thread and taken by the walk.
@@ -538,7 +568,7 @@ public:
         if (!wal_ || sqlite3_threadsafe() == 0 || !sqlite3_get_autocommit(db_) || path_.isEmpty()
             || path_ == QLatin1String(":memory:") || path_.startsWith(QLatin1String("file:")))
             return nullptr;
-        return std::make_unique<SqliteAheadStatement>(path_, sql, activity);
+        return std::make_unique<SqliteAheadStatement>(path_, sql, activity, db_, [this, sql] { return prepare(sql); });
     }
 
     std::unique_ptr<Statement> prepare(const QString& sql) override
