@@ -851,8 +851,7 @@ std::unique_ptr<StreamCursor> Query::stream(const QString& cursorName)
         std::unique_ptr<Statement> st;
         try {
             st = db->connection().prepareAhead(text);
-        } catch (const Error&) {
-            st.reset();
+        } catch (const Error&) { // st stays empty
         }
         if (!st)
             st = db->connection().prepareStream(text);

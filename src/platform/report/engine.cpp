@@ -657,8 +657,8 @@ Instance Pass::render(const CBand& band, double x0)
                 l.value = evaluate(*ce.value, e.line, e.label);
                 l.text = formatValue(l.value, ce.format, layout_.decimalPoint, layout_.thousands, e.blankZero);
             }
-            // The number of pages filled in later has room for up to five figures on the one line.
-            // Where the number of pages is filled in later, the line is measured with the widest number in it.
+            // Where the number of pages is filled in later, the line is measured with the widest number it takes,
+            // of five figures.
             bool oneLine = false;
             if (l.pagesLater) {
                 QString widest = l.text;
@@ -1251,8 +1251,7 @@ Compiled compileLayout(const Layout& layout, Evaluator& evaluator)
                 break;
             case ElementKind::Field:
                 ce.format = valueFormat(e.format);
-                ce.value = compileAt(ev, e.content, layout, e.line, e.label);
-                break;
+                [[fallthrough]];
             case ElementKind::Code128:
             case ElementKind::Code39:
                 ce.value = compileAt(ev, e.content, layout, e.line, e.label);
