@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <functional>
+#include <sqlite3.h>
 
 using namespace orv;
 using namespace orv::data;
@@ -598,6 +599,67 @@ TEST_P(EngineAgreementTest, AKnownTableFollowsTheChangesOfStructure)
         EXPECT_FALSE(c.tableExists(QStringLiteral("tst_later")));
         tx.commit();
     }
+}
+
+// A session keeps in memory the statements it is using, not every one it ran: on SQLite those run longest ago
+// give up their programs and are prepared again when they next run, and a walk keeps its statement through
+// any number of others.
+TEST_P(EngineAgreementTest, StatementsRunLongAgoArePreparedAgainAndAWalkKeepsItsOwn)
+{
+    Connection& c = db->connection();
+    // An integer as the engine gives it: a number, or its digits.
+    const auto number = [](const SqlValue& v) {
+        return std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : std::get<QString>(v).toLongLong();
+    };
+    const bool sqlite = db->dialect() == Dialect::Sqlite;
+    c.exec(QStringLiteral("CREATE TABLE tst_n (n integer)"));
+    c.exec(QStringLiteral("INSERT INTO tst_n (n) VALUES (1), (2), (3)"));
+    auto first = c.prepare(QStringLiteral("SELECT n FROM tst_n WHERE n >= ? ORDER BY n"));
+    first->execute({qint64(2)});
+    ASSERT_TRUE(first->next());
+    first->finish();
+    auto walk = c.prepare(QStringLiteral("SELECT n FROM tst_n ORDER BY n"));
+    walk->execute({});
+    ASSERT_TRUE(walk->next());
+    EXPECT_EQ(number(walk->column(0)), 1);
+
+    // Statements of some weight each: a program for every column of a long select list.
+    const sqlite3_int64 memoryBefore = sqlite3_memory_used();
+    std::vector<std::unique_ptr<Statement>> others;
+    for (int i = 0; i < 300; ++i) {
+        QStringList columns;
+        for (int k = 0; k < 40; ++k)
+            columns << QStringLiteral("n * %1 + %2 AS c%1").arg(k + 1).arg(i);
+        others.push_back(c.prepare(QStringLiteral("SELECT %1 FROM tst_n WHERE n = ?").arg(columns.join(u','))));
+        others.back()->execute({qint64(3)});
+        ASSERT_TRUE(others.back()->next());
+        EXPECT_EQ(number(others.back()->column(39)), 3 * 40 + i);
+        others.back()->finish();
+    }
+    if (sqlite)
+        EXPECT_LT(sqlite3_memory_used() - memoryBefore, 4 << 20) << "the programs of 300 statements are kept";
+
+    // The walk goes on from the row it stood on.
+    ASSERT_TRUE(walk->next());
+    EXPECT_EQ(number(walk->column(0)), 2);
+    ASSERT_TRUE(walk->next());
+    EXPECT_EQ(number(walk->column(0)), 3);
+    EXPECT_FALSE(walk->next());
+
+    // The first statement and the oldest of the others run as before, prepared anew on SQLite.
+    const qint64 prepares = c.activity.prepares;
+    others.front()->execute({qint64(3)});
+    EXPECT_EQ(others.front()->columnName(39), QStringLiteral("c40"));
+    ASSERT_TRUE(others.front()->next());
+    EXPECT_EQ(number(others.front()->column(39)), 3 * 40);
+    others.front()->finish();
+    first->execute({qint64(2)});
+    ASSERT_TRUE(first->next());
+    EXPECT_EQ(number(first->column(0)), 2);
+    ASSERT_TRUE(first->next());
+    EXPECT_EQ(number(first->column(0)), 3);
+    EXPECT_FALSE(first->next());
+    EXPECT_EQ(c.activity.prepares - prepares, sqlite ? 2 : 0);
 }
 
 // A row written again and again, each time through other fields, checked against what was read or not, writes

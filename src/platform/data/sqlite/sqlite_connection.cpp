@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -154,25 +155,80 @@ void bindParameters(sqlite3_stmt* stmt, const std::vector<SqlValue>& params)
     }
 }
 
+// Prepares a text for being run many times.
+sqlite3_stmt* prepareText(sqlite3* db, const QByteArray& text, Connection::Activity& activity)
+{
+    ++activity.prepares;
+    tracePrepare(text.constData());
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throw sqliteError(db, sqlite3_extended_errcode(db), QString::fromUtf8(text.left(200)));
+    return stmt;
+}
+
+class SqliteStatement;
+
+// The statements prepared on a connection, and what their programs weigh in memory. Past a bound, those run
+// longest ago give up their programs and are prepared again when they next run: a session that goes through
+// many screens and lists keeps in memory the statements it is using, not every one it ever ran.
+class PreparedStatements {
+public:
+    static constexpr sqlite3_int64 keptBytes = sqlite3_int64(2) << 20;
+
+    void add(SqliteStatement* st) { all_.push_back(st); }
+    void remove(SqliteStatement* st)
+    {
+        if (const auto it = std::find(all_.begin(), all_.end(), st); it != all_.end()) {
+            *it = all_.back();
+            all_.pop_back();
+        }
+    }
+    // The order in which the statements ran.
+    quint64 tick() { return ++clock_; }
+    // A program made or let go; past the bound, the others run longest ago go until a quarter of it is free.
+    void weighed(sqlite3_int64 bytes, const SqliteStatement* made);
+
+private:
+    std::vector<SqliteStatement*> all_;
+    sqlite3_int64 bytes_ = 0;
+    quint64 clock_ = 0;
+};
+
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, Connection::Activity& activity, SyncLevel& sync)
-        : db_(db), stmt_(stmt), activity_(&activity), sync_(&sync)
-    { }
-    ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, Connection::Activity& activity, SyncLevel& sync,
+                    std::shared_ptr<PreparedStatements> prepared)
+        : db_(db), stmt_(stmt), activity_(&activity), sync_(&sync), prepared_(std::move(prepared))
+    {
+        prepared_->add(this);
+        made();
+    }
+    ~SqliteStatement() override
+    {
+        prepared_->remove(this);
+        if (stmt_)
+            prepared_->weighed(-weight_, nullptr);
+        sqlite3_finalize(stmt_);
+    }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     void execute(const std::vector<SqlValue>& params) override
     {
-        traceStatement(sqlite3_sql(stmt_));
+        sqlite3_stmt* stmt = handle();
+        traceStatement(sqlite3_sql(stmt));
         ++activity_->statements;
-        if (!sqlite3_stmt_readonly(stmt_) && sqlite3_get_autocommit(db_)) {
+        lastRun_ = prepared_->tick();
+        if (!sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(db_)) {
             // A write outside a transaction commits itself, and waits for the disk as any other commit.
             sync_->durable();
             ++activity_->durableCommits;
         }
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-        bindParameters(stmt_, params);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        bindParameters(stmt, params);
         pending_ = true;
         step();
     }
@@ -190,7 +246,7 @@ public:
         return hasRow_;
     }
 
-    [[nodiscard]] int columnCount() const override { return sqlite3_column_count(stmt_); }
+    [[nodiscard]] int columnCount() const override { return sqlite3_column_count(handle()); }
 
     [[nodiscard]] SqlValue column(int i) const override
     {
@@ -217,7 +273,7 @@ public:
 
     [[nodiscard]] QString columnName(int i) const override
     {
-        const char* name = sqlite3_column_name(stmt_, i);
+        const char* name = sqlite3_column_name(handle(), i);
         return name ? QString::fromUtf8(name) : QString();
     }
 
@@ -225,12 +281,41 @@ public:
 
     void finish() override
     {
-        sqlite3_reset(stmt_);
+        if (stmt_)
+            sqlite3_reset(stmt_);
         hasRow_ = false;
         pending_ = false;
     }
 
+    [[nodiscard]] quint64 lastRun() const { return lastRun_; }
+    // Lets the program go, unless a walk stands on one of its rows; what it weighed.
+    sqlite3_int64 release()
+    {
+        if (!stmt_ || hasRow_)
+            return 0;
+        text_ = QByteArray(sqlite3_sql(stmt_));
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        return weight_;
+    }
+
 private:
+    // The program, prepared again when it was let go.
+    sqlite3_stmt* handle() const
+    {
+        if (!stmt_) {
+            stmt_ = prepareText(db_, text_, *activity_);
+            text_.clear();
+            made();
+        }
+        return stmt_;
+    }
+    void made() const
+    {
+        weight_ = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_MEMUSED, 0);
+        prepared_->weighed(weight_, this);
+    }
+
     void step()
     {
         int rc = sqlite3_step(stmt_);
@@ -250,13 +335,36 @@ private:
     }
 
     sqlite3* db_;
-    sqlite3_stmt* stmt_;
+    mutable sqlite3_stmt* stmt_; // null while the program is let go
+    mutable QByteArray text_; // the text while it is
+    mutable sqlite3_int64 weight_ = 0; // what the program weighed when it was made
     Connection::Activity* activity_;
     SyncLevel* sync_;
+    std::shared_ptr<PreparedStatements> prepared_;
+    quint64 lastRun_ = 0;
     bool hasRow_ = false;
     bool pending_ = false;
     qint64 changes_ = 0;
 };
+
+void PreparedStatements::weighed(sqlite3_int64 bytes, const SqliteStatement* made)
+{
+    bytes_ += bytes;
+    if (!made || bytes_ <= keptBytes)
+        return;
+    std::vector<SqliteStatement*> others;
+    others.reserve(all_.size());
+    for (SqliteStatement* st : all_)
+        if (st != made)
+            others.push_back(st);
+    std::sort(others.begin(), others.end(),
+              [](const SqliteStatement* a, const SqliteStatement* b) { return a->lastRun() < b->lastRun(); });
+    for (SqliteStatement* st : others) {
+        if (bytes_ <= keptBytes / 4 * 3)
+            break;
+        bytes_ -= st->release();
+    }
+}
 
 // A statement on a connection of its own that only reads, stepped on a thread of its own a batch of rows ahead
 // of the walk: a long print lays out the rows of one batch while the next is read. The thread copies each
@@ -573,15 +681,8 @@ public:
 
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {
-        QByteArray text = sql.toUtf8();
-        ++activity.prepares;
-        tracePrepare(text.constData());
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &stmt, nullptr);
-        if (rc != SQLITE_OK)
-            throw sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
-        return std::make_unique<SqliteStatement>(db_, stmt, activity, *sync_);
+        return std::make_unique<SqliteStatement>(db_, prepareText(db_, sql.toUtf8(), activity), activity, *sync_,
+                                                 prepared_);
     }
 
     void exec(const QString& sql) override
@@ -709,6 +810,7 @@ private:
     bool wal_ = false; // the database logs its changes beside the file, so that readers do not hold back writes
     std::unique_ptr<Statement> tableExists_;
     QSet<QString> existing_; // tables found by tableExists()
+    std::shared_ptr<PreparedStatements> prepared_ = std::make_shared<PreparedStatements>();
 };
 
 } // namespace
