@@ -433,8 +433,10 @@ public:
     {
         if (walksHere_)
             return here_->next();
-        if (batch_ && ++row_ < batch_->rows)
+        if (batch_ && ++row_ < batch_->rows) {
+            batch_->prefetch(row_ + 1, columns_);
             return true;
+        }
         batch_.reset();
         row_ = 0;
         std::unique_lock lock(mutex_);
@@ -448,6 +450,8 @@ public:
         ready_.pop_front();
         lock.unlock();
         changed_.notify_all();
+        batch_->prefetch(0, columns_);
+        batch_->prefetch(1, columns_);
         return true;
     }
 
@@ -502,16 +506,34 @@ private:
     struct Cell {
         int type = SQLITE_NULL;
         int size = 0;
-        qsizetype at = 0;
         union {
             sqlite3_int64 integer;
             double real;
+            qsizetype at;
         };
     };
+    // The rows were stored by the thread, on a core of its own: the walk asks for a row's cells and bytes a row
+    // before it reads them, so that they are near when it does.
     struct Batch {
         int rows = 0;
         std::vector<Cell> cells;
         QByteArray bytes;
+        std::vector<qsizetype> starts; // where the bytes of each row start, and where the last row's end
+
+        void prefetch(int row, int columns) const
+        {
+            if (row >= rows)
+                return;
+            constexpr std::size_t line = 64;
+            const auto from = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+            const char* cell = reinterpret_cast<const char*>(cells.data() + from);
+            const std::size_t cellBytes = static_cast<std::size_t>(columns) * sizeof(Cell);
+            for (std::size_t at = 0; at < cellBytes; at += line)
+                __builtin_prefetch(cell + at);
+            const auto r = static_cast<std::size_t>(row);
+            for (qsizetype at = starts[r]; at < starts[r + 1]; at += qsizetype(line))
+                __builtin_prefetch(bytes.constData() + at);
+        }
     };
     static constexpr int batchRows = 64;
     static constexpr std::size_t batchesAhead = 4;
@@ -522,6 +544,7 @@ private:
             for (;;) {
                 auto batch = std::make_unique<Batch>();
                 batch->cells.reserve(static_cast<size_t>(batchRows) * static_cast<size_t>(columns_));
+                batch->starts.reserve(batchRows + 1);
                 bool end = false;
                 while (batch->rows < batchRows) {
                     const int rc = sqlite3_step(stmt_);
@@ -531,10 +554,12 @@ private:
                     }
                     if (rc != SQLITE_ROW)
                         throw sqliteError(db_, sqlite3_extended_errcode(db_), {});
+                    batch->starts.push_back(batch->bytes.size());
                     for (int i = 0; i < columns_; ++i)
                         batch->cells.push_back(cell(*batch, i));
                     ++batch->rows;
                 }
+                batch->starts.push_back(batch->bytes.size());
                 std::unique_lock lock(mutex_);
                 if (batch->rows > 0)
                     ready_.push_back(std::move(batch));
