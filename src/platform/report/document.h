@@ -30,7 +30,7 @@ struct TextItem {
     QRectF box; // the line's box; the text is aligned in it horizontally and stands at its top
     QString text;
     Style style;
-    Value value; // the field's value, for outputs that keep numbers and dates as such
+    Value value; // a field's number or date, for outputs that keep them as such; else nothing
     QString format;
     Origin origin;
     bool pagesLater = false; // `pagesMark` in the text stands for the number of pages

@@ -652,7 +652,6 @@ Instance Pass::render(const CBand& band, double x0)
                     }
                     l.text += shown;
                 }
-                l.value = Value(l.text);
             } else {
                 l.value = evaluate(*ce.value, e.line, e.label);
                 l.text = formatValue(l.value, ce.format, layout_.decimalPoint, layout_.thousands, e.blankZero);
@@ -706,7 +705,7 @@ Instance Pass::render(const CBand& band, double x0)
     inst.items = std::move(spareItems_);
     inst.items.clear();
     inst.items.reserve(laid.size());
-    for (const auto& l : laid) {
+    for (auto& l : laid) {
         const Element& e = *l.ce->element;
         const double x = x0 + e.x;
         const double y = e.y + l.shift;
@@ -720,9 +719,11 @@ Instance Pass::render(const CBand& band, double x0)
             for (qsizetype i = 0; i < lines; ++i) {
                 TextItem t;
                 t.box = QRectF(x, y + static_cast<double>(i) * lh, e.width, lh);
-                t.text = l.lines.isEmpty() ? l.text : l.lines[i];
+                // The laid text goes to its item: nothing reads it after.
+                t.text = l.lines.isEmpty() ? std::move(l.text) : l.lines[i];
                 t.style = e.style;
-                if (e.kind == ElementKind::Field)
+                if (e.kind == ElementKind::Field
+                    && (l.value.type() == ValueType::Number || l.value.type() == ValueType::Date))
                     t.value = l.value;
                 t.format = e.format;
                 t.origin = origin;
@@ -804,7 +805,6 @@ Instance Pass::render(const CBand& band, double x0)
                 t.text = symbol.text;
                 t.style = e.style;
                 t.style.align = Align::Center;
-                t.value = Value(symbol.text);
                 t.origin = origin;
                 inst.items.emplace_back(std::move(t));
             }
