@@ -662,6 +662,41 @@ TEST_P(EngineAgreementTest, StatementsRunLongAgoArePreparedAgainAndAWalkKeepsIts
     EXPECT_EQ(c.activity.prepares - prepares, sqlite ? 2 : 0);
 }
 
+// Walks that stand on rows keep their statements whatever these weigh; the statements run beside them are not
+// prepared again at every run for that. On SQLite a text without a statement is refused, not run.
+TEST_P(EngineAgreementTest, WalksHeavierThanTheBoundLeaveTheOtherStatementsPreparedAndAnEmptyTextIsRefused)
+{
+    Connection& c = db->connection();
+    c.exec(QStringLiteral("CREATE TABLE tst_n (n integer)"));
+    c.exec(QStringLiteral("INSERT INTO tst_n (n) VALUES (1), (2)"));
+    std::vector<std::unique_ptr<Statement>> walks;
+    for (int i = 0; i < 40; ++i) {
+        QStringList columns;
+        for (int k = 0; k < 150; ++k)
+            columns << QStringLiteral("n * %1 + %2 AS c%1").arg(k + 1).arg(i);
+        walks.push_back(c.prepare(QStringLiteral("SELECT %1 FROM tst_n ORDER BY n").arg(columns.join(u','))));
+        walks.back()->execute({});
+        ASSERT_TRUE(walks.back()->next());
+    }
+    auto one = c.prepare(QStringLiteral("SELECT n FROM tst_n WHERE n = ?"));
+    auto two = c.prepare(QStringLiteral("SELECT count(*) FROM tst_n WHERE n <= ?"));
+    const qint64 prepares = c.activity.prepares;
+    for (int i = 0; i < 100; ++i) {
+        one->execute({qint64(1)});
+        one->finish();
+        two->execute({qint64(2)});
+        two->finish();
+    }
+    EXPECT_LE(c.activity.prepares - prepares, 2);
+    for (auto& walk : walks) {
+        ASSERT_TRUE(walk->next()) << "the walk goes on to its second row";
+        EXPECT_FALSE(walk->next());
+    }
+
+    if (db->dialect() == Dialect::Sqlite)
+        EXPECT_THROW(c.prepare(QStringLiteral("  -- nothing\n")), Error);
+}
+
 // A row written again and again, each time through other fields, checked against what was read or not, writes
 // the fields of that write and refuses only a checked one that another wrote meanwhile.
 TEST_P(EngineAgreementTest, EachWriteOfARowWritesItsOwnFields)

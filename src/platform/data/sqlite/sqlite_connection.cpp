@@ -165,6 +165,10 @@ sqlite3_stmt* prepareText(sqlite3* db, const QByteArray& text, Connection::Activ
                                       &stmt, nullptr);
     if (rc != SQLITE_OK)
         throw sqliteError(db, sqlite3_extended_errcode(db), QString::fromUtf8(text.left(200)));
+    // A text of only spaces or comments gives no statement.
+    if (!stmt)
+        throw Error(ErrorKind::Invalid,
+                    QStringLiteral("Geen opdracht in \"%1\"").arg(QString::fromUtf8(text.left(200))));
     return stmt;
 }
 
@@ -193,6 +197,9 @@ public:
 private:
     std::vector<SqliteStatement*> all_;
     sqlite3_int64 bytes_ = 0;
+    // What was left after the statements last went: those that walks stand on stay, and while they weigh more
+    // than the bound they do not make the others go again at every prepare.
+    sqlite3_int64 left_ = 0;
     quint64 clock_ = 0;
 };
 
@@ -217,6 +224,8 @@ public:
 
     void execute(const std::vector<SqlValue>& params) override
     {
+        hasRow_ = false;
+        pending_ = false;
         sqlite3_stmt* stmt = handle();
         traceStatement(sqlite3_sql(stmt));
         ++activity_->statements;
@@ -310,8 +319,10 @@ private:
         }
         return stmt_;
     }
+    // A program made counts as run now: it is not the first to go.
     void made() const
     {
+        lastRun_ = prepared_->tick();
         weight_ = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_MEMUSED, 0);
         prepared_->weighed(weight_, this);
     }
@@ -341,7 +352,7 @@ private:
     Connection::Activity* activity_;
     SyncLevel* sync_;
     std::shared_ptr<PreparedStatements> prepared_;
-    quint64 lastRun_ = 0;
+    mutable quint64 lastRun_ = 0;
     bool hasRow_ = false;
     bool pending_ = false;
     qint64 changes_ = 0;
@@ -350,7 +361,8 @@ private:
 void PreparedStatements::weighed(sqlite3_int64 bytes, const SqliteStatement* made)
 {
     bytes_ += bytes;
-    if (!made || bytes_ <= keptBytes)
+    left_ = std::min(left_, bytes_);
+    if (!made || bytes_ <= std::max(keptBytes, left_ + keptBytes / 4))
         return;
     std::vector<SqliteStatement*> others;
     others.reserve(all_.size());
@@ -364,6 +376,7 @@ void PreparedStatements::weighed(sqlite3_int64 bytes, const SqliteStatement* mad
             break;
         bytes_ -= st->release();
     }
+    left_ = bytes_;
 }
 
 // A statement on a connection of its own that only reads, stepped on a thread of its own a batch of rows ahead
