@@ -77,6 +77,20 @@ std::vector<Record> rowsBetween(WorkArea& area, const data::Tag& tag, const Reco
     return rows;
 }
 
+// Each row of the range that rowsBetween reads, handed over as it is read: a page of rows is held at a time,
+// not the whole range.
+void eachBetween(WorkArea& area, const data::Tag& tag, const Record& low, const Record& high,
+                 const std::function<void(const Record&)>& take, int prefix = -1)
+{
+    rowsBetween(
+        area, tag, low, high,
+        [&](const Record& r) {
+            take(r);
+            return false;
+        },
+        prefix);
+}
+
 std::optional<Record> codeRow(data::DataSession& session, const data::TableDef& table, const data::Tag& tag,
                               const QString& code)
 {
@@ -174,7 +188,6 @@ std::unique_ptr<data::Cursor> daysNotWorked(data::DataSession& session, const Ho
         return (chosen.isEmpty() || text::trim(r[f_pnpx.pn_code]) == chosen) && inServiceFrom(r, selection.from);
     });
     WorkArea& rg = ownArea(session, f_rgpx);
-    const auto any = [](const Record&) { return true; };
     for (const Record& worker : workers) {
         // The days of the period the worker has hours on, read with the worker's rows of the period at once.
         Record low(f_rgpx), high(f_rgpx);
@@ -183,8 +196,7 @@ std::unique_ptr<data::Cursor> daysNotWorked(data::DataSession& session, const Ho
         high.set(f_rgpx.rg_wkn, worker[f_pnpx.pn_code]);
         high.set(f_rgpx.rg_dat, selection.to);
         QSet<QDate> worked;
-        for (const Record& r : rowsBetween(rg, f_rgpx.wkndat, low, high, any))
-            worked.insert(r[f_rgpx.rg_dat]);
+        eachBetween(rg, f_rgpx.wkndat, low, high, [&](const Record& r) { worked.insert(r[f_rgpx.rg_dat]); });
         for (QDate day = selection.from; day <= selection.to; day = day.addDays(1)) {
             if (day.dayOfWeek() >= Qt::Saturday || worked.contains(day))
                 continue;
@@ -238,8 +250,7 @@ std::unique_ptr<data::Cursor> postCalculation(data::DataSession& session, const 
 
     Record ofProject(f_rgpx);
     ofProject.set(f_rgpx.rg_pj, p);
-    const auto any = [](const Record&) { return true; };
-    for (const Record& r : rowsBetween(ownArea(session, f_rgpx), f_rgpx.project, ofProject, ofProject, any)) {
+    eachBetween(ownArea(session, f_rgpx), f_rgpx.project, ofProject, ofProject, [&](const Record& r) {
         Record out(cursor->table());
         const std::optional<Record>& person = worker(r[f_rgpx.rg_wkn]);
         out.setValue(QStringLiteral("nc_code"), Value(QStringLiteral("R")));
@@ -251,11 +262,10 @@ std::unique_ptr<data::Cursor> postCalculation(data::DataSession& session, const 
         out.setValue(QStringLiteral("nc_kp"), Value(r[f_rgpx.rg_kpu]));
         out.setValue(QStringLiteral("nc_tijd"), Value(routines::Uur2Min(r[f_rgpx.rg_werktijd]).round(0)));
         cursor->addRow(std::move(out));
-    }
+    });
     Record material(f_mvpx);
     material.set(f_mvpx.mv_pj, p);
-    for (const Record& m :
-         rowsBetween(ownArea(session, f_mvpx), f_mvpx.mod, material, material, any, f_mvpx.mv_pj.def().width)) {
+    const auto materialRow = [&](const Record& m) {
         Record out(cursor->table());
         out.setValue(QStringLiteral("nc_code"), Value(QStringLiteral("M")));
         out.setValue(QStringLiteral("nc_mod"), Value(m[f_mvpx.mv_mod]));
@@ -268,7 +278,8 @@ std::unique_ptr<data::Cursor> postCalculation(data::DataSession& session, const 
         out.setValue(QStringLiteral("nc_oms"), Value(m[f_mvpx.mv_oms]));
         out.setValue(QStringLiteral("nc_ftnr"), Value(m[f_mvpx.mv_nrfak]));
         cursor->addRow(std::move(out));
-    }
+    };
+    eachBetween(ownArea(session, f_mvpx), f_mvpx.mod, material, material, materialRow, f_mvpx.mv_pj.def().width);
     cursor->setOrder(order);
     cursor->goTop();
     return cursor;
