@@ -601,6 +601,15 @@ TEST_P(EngineAgreementTest, AKnownTableFollowsTheChangesOfStructure)
     }
 }
 
+// A select of many columns from tst_n, each a product of n, different for each `i`: a statement of some weight.
+QString longSelect(int columns, int i, const QString& rest)
+{
+    QStringList list;
+    for (int k = 0; k < columns; ++k)
+        list << QStringLiteral("n * %1 + %2 AS c%1").arg(k + 1).arg(i);
+    return QStringLiteral("SELECT %1 FROM tst_n %2").arg(list.join(u','), rest);
+}
+
 // A session keeps in memory the statements it is using, not every one it ran: on SQLite those run longest ago
 // give up their programs and are prepared again when they next run, and a walk keeps its statement through
 // any number of others.
@@ -627,10 +636,7 @@ TEST_P(EngineAgreementTest, StatementsRunLongAgoArePreparedAgainAndAWalkKeepsIts
     const sqlite3_int64 memoryBefore = sqlite3_memory_used();
     std::vector<std::unique_ptr<Statement>> others;
     for (int i = 0; i < 300; ++i) {
-        QStringList columns;
-        for (int k = 0; k < 40; ++k)
-            columns << QStringLiteral("n * %1 + %2 AS c%1").arg(k + 1).arg(i);
-        others.push_back(c.prepare(QStringLiteral("SELECT %1 FROM tst_n WHERE n = ?").arg(columns.join(u','))));
+        others.push_back(c.prepare(longSelect(40, i, QStringLiteral("WHERE n = ?"))));
         others.back()->execute({qint64(3)});
         ASSERT_TRUE(others.back()->next());
         EXPECT_EQ(number(others.back()->column(39)), 3 * 40 + i);
@@ -671,10 +677,7 @@ TEST_P(EngineAgreementTest, WalksHeavierThanTheBoundLeaveTheOtherStatementsPrepa
     c.exec(QStringLiteral("INSERT INTO tst_n (n) VALUES (1), (2)"));
     std::vector<std::unique_ptr<Statement>> walks;
     for (int i = 0; i < 40; ++i) {
-        QStringList columns;
-        for (int k = 0; k < 150; ++k)
-            columns << QStringLiteral("n * %1 + %2 AS c%1").arg(k + 1).arg(i);
-        walks.push_back(c.prepare(QStringLiteral("SELECT %1 FROM tst_n ORDER BY n").arg(columns.join(u','))));
+        walks.push_back(c.prepare(longSelect(150, i, QStringLiteral("ORDER BY n"))));
         walks.back()->execute({});
         ASSERT_TRUE(walks.back()->next());
     }
