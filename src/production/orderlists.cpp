@@ -49,9 +49,9 @@ auto sortKey(const Record& r, OrderSort sort)
     return std::tuple(first, week, intOf(r, f_ordpx.or_prioriteit), product, order);
 }
 
-// The rows in a new cursor "sqlOrder", in the order `before` gives; equal rows keep their order.
-// The rows of a query's cursor, sorted into a cursor of their own. The rows are taken from the query's cursor,
-// which is left empty: a long list is held once, not twice.
+// The rows of a query's cursor, but the deleted ones, in a new cursor "sqlOrder", in the order `before` gives;
+// equal rows keep their order. The rows are taken from the query's cursor, which is left empty: a long list is
+// held once, not twice.
 template <class Before> std::unique_ptr<data::Cursor> sorted(data::Cursor& rows, Before before)
 {
     auto out = std::make_unique<data::Cursor>(data::CursorDef::like(rows.table(), QStringLiteral("sqlOrder"), false),

@@ -155,10 +155,9 @@ void bindParameters(sqlite3_stmt* stmt, const std::vector<SqlValue>& params)
     }
 }
 
-// Prepares a text for being run many times.
-sqlite3_stmt* prepareText(sqlite3* db, const QByteArray& text, Connection::Activity& activity)
+// Prepares a text for being run many times; the caller counts the prepare.
+sqlite3_stmt* prepareOn(sqlite3* db, const QByteArray& text)
 {
-    ++activity.prepares;
     tracePrepare(text.constData());
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
@@ -170,6 +169,13 @@ sqlite3_stmt* prepareText(sqlite3* db, const QByteArray& text, Connection::Activ
         throw Error(ErrorKind::Invalid,
                     QStringLiteral("Geen opdracht in \"%1\"").arg(QString::fromUtf8(text.left(200))));
     return stmt;
+}
+
+// As prepareOn, counted among the connection's prepares.
+sqlite3_stmt* prepareText(sqlite3* db, const QByteArray& text, Connection::Activity& activity)
+{
+    ++activity.prepares;
+    return prepareOn(db, text);
 }
 
 class SqliteStatement;
@@ -394,15 +400,13 @@ public:
         db_ = openFile(path, SQLITE_OPEN_READONLY);
         // A walk reads each page once: a small cache keeps the upper levels of the indexes.
         sqlite3_exec(db_, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
-        const QByteArray text = sql.toUtf8();
-        tracePrepare(text.constData());
-        const int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
-        if (rc != SQLITE_OK) {
-            Error e = sqliteError(db_, sqlite3_extended_errcode(db_), sql.left(200));
+        // Counted once prepared: where it cannot be, the walk is prepared on the owner instead, and counted there.
+        try {
+            stmt_ = prepareOn(db_, sql.toUtf8());
+        } catch (...) {
             sqlite3_close_v2(db_);
             db_ = nullptr;
-            throw e;
+            throw;
         }
         ++activity_->prepares;
         columns_ = sqlite3_column_count(stmt_);
