@@ -6,6 +6,7 @@
 #include "platform/data/query.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -698,6 +699,51 @@ TEST_P(EngineAgreementTest, WalksHeavierThanTheBoundLeaveTheOtherStatementsPrepa
 
     if (db->dialect() == Dialect::Sqlite)
         EXPECT_THROW(c.prepare(QStringLiteral("  -- nothing\n")), Error);
+}
+
+// Past a thousand pages the log is copied into the database file while the program goes on, without anyone
+// asking, also while another program reads; the rows are all there when the database is opened again.
+TEST_P(EngineAgreementTest, ALongLogIsCopiedIntoTheFileWhileTheProgramGoesOn)
+{
+    if (db->dialect() != Dialect::Sqlite)
+        GTEST_SKIP() << "the server keeps its log itself";
+    const QString file = db->connection().description();
+    Connection& c = db->connection();
+    c.exec(QStringLiteral("CREATE TABLE tst_log (n integer, t text)"));
+    const qint64 before = QFileInfo(file).size();
+    auto reader = openDb();
+    auto insert = c.prepare(QStringLiteral("INSERT INTO tst_log (n, t) VALUES (?, ?)"));
+    const QString filler(3000, u'x');
+    constexpr int commits = 14;
+    constexpr int rows = 100; // about a hundred pages a commit
+    for (int k = 0; k < commits; ++k) {
+        Provisional typing(*db);
+        Transaction tx(*db);
+        for (int i = 0; i < rows; ++i) {
+            insert->execute({qint64(k * rows + i), filler});
+            insert->finish();
+        }
+        tx.commit();
+        // Another program walks the rows meanwhile.
+        Statement& count = reader->statement(QStringLiteral("SELECT count(*) FROM tst_log"));
+        count.execute({});
+        ASSERT_TRUE(count.next());
+        EXPECT_EQ(std::get<qint64>(count.column(0)), (k + 1) * rows);
+        count.finish();
+    }
+    EXPECT_TRUE(tryFor([&] { return QFileInfo(file).size() > before + qint64(commits - 5) * rows * 3000; }))
+        << "the file is " << QFileInfo(file).size() << " bytes";
+    insert.reset();
+    reader.reset();
+    session.reset();
+    db.reset();
+    auto again = openDb();
+    Statement& all = again->statement(QStringLiteral("SELECT count(*), sum(n) FROM tst_log"));
+    all.execute({});
+    ASSERT_TRUE(all.next());
+    EXPECT_EQ(std::get<qint64>(all.column(0)), commits * rows);
+    EXPECT_EQ(std::get<qint64>(all.column(1)), qint64(commits * rows) * (commits * rows - 1) / 2);
+    all.finish();
 }
 
 // A row written again and again, each time through other fields, checked against what was read or not, writes

@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <sqlite3.h>
+#include <system_error>
 #include <thread>
 
 namespace orv::data {
@@ -661,6 +662,98 @@ private:
     std::thread worker_; // last: it works on the members above
 };
 
+// Copies the log of a database into its file, on a thread and connection of its own, once the log has
+// grown past a thousand pages. SQLite would otherwise copy it at the end of the commit that made it that long,
+// and that commit, often one typed line, would also wait for the disk to take the whole copy. The copy takes
+// only what no reader still needs, and waits for no one; the writer starts the log anew once it is all in
+// the file. Where the thread or its connection cannot be had, the committing connection copies it itself.
+class Checkpointer {
+public:
+    static constexpr int pages = 1000;
+
+    explicit Checkpointer(QString path) : path_(std::move(path)) { }
+    ~Checkpointer()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wanted_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    // Installed on the writing connection: called after each commit with the length of the log.
+    static int logged(void* self, sqlite3* db, const char* schema, int logPages)
+    {
+        if (logPages >= pages && !static_cast<Checkpointer*>(self)->request())
+            sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+
+private:
+    // Asks the thread for a copy; false when there is no thread to make it.
+    bool request()
+    {
+        const std::lock_guard lock(mutex_);
+        if (failed_)
+            return false;
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { work(); });
+            } catch (const std::system_error&) {
+                failed_ = true;
+                return false;
+            }
+        }
+        asked_ = true;
+        wanted_.notify_one();
+        return true;
+    }
+
+    void work()
+    {
+        sqlite3* db = nullptr;
+        try {
+            db = openFile(path_, SQLITE_OPEN_READWRITE);
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            failed_ = true;
+            return;
+        }
+        // A connection finds the log at its first read; until then it has nothing to copy.
+        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            const std::lock_guard lock(mutex_);
+            failed_ = true;
+            return;
+        }
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wanted_.wait(lock, [this] { return asked_ || stopping_; });
+            if (stopping_)
+                break;
+            asked_ = false;
+            lock.unlock();
+            // Busy when another program copies at the same time: that one's copy serves.
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        lock.unlock();
+        sqlite3_close_v2(db);
+    }
+
+    QString path_;
+    std::mutex mutex_;
+    std::condition_variable wanted_;
+    bool asked_ = false;
+    bool stopping_ = false;
+    bool failed_ = false; // no thread, or no connection of its own: the writer copies
+    std::thread thread_; // last: it works on the members above
+};
+
 // Byte locks on a lock file beside the database: seen by every process on the machine, and released by
 // the system when the holder dies.
 class LockFileBackend final : public LockBackend {
@@ -694,6 +787,10 @@ public:
             exec(QStringLiteral("PRAGMA synchronous=FULL"));
             exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
             exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            if (sharable()) {
+                checkpoints_ = std::make_unique<Checkpointer>(path_);
+                sqlite3_wal_hook(db_, &Checkpointer::logged, checkpoints_.get());
+            }
         } catch (...) {
             sqlite3_close_v2(db_);
             db_ = nullptr;
@@ -706,6 +803,9 @@ public:
     {
         tableExists_.reset();
         locks_.reset();
+        if (db_ && checkpoints_)
+            sqlite3_wal_hook(db_, nullptr, nullptr);
+        checkpoints_.reset();
         if (db_)
             sqlite3_close_v2(db_);
     }
@@ -714,9 +814,8 @@ public:
 
     std::unique_ptr<Statement> prepareAhead(const QString& sql) override
     {
-        // Another connection only sees committed changes; a database in memory is this connection's alone.
-        if (!wal_ || sqlite3_threadsafe() == 0 || !sqlite3_get_autocommit(db_) || path_.isEmpty()
-            || path_ == QLatin1String(":memory:") || path_.startsWith(QLatin1String("file:")))
+        // Another connection only sees committed changes.
+        if (!sharable() || !sqlite3_get_autocommit(db_))
             return nullptr;
         return std::make_unique<SqliteAheadStatement>(path_, sql, activity, db_, [this, sql] { return prepare(sql); });
     }
@@ -844,6 +943,14 @@ public:
     [[nodiscard]] QString description() const override { return path_; }
 
 private:
+    // A file with a log beside it, which connections of other threads can open too: a database in memory is
+    // this connection's alone.
+    [[nodiscard]] bool sharable() const
+    {
+        return wal_ && sqlite3_threadsafe() != 0 && !path_.isEmpty() && path_ != QLatin1String(":memory:")
+            && !path_.startsWith(QLatin1String("file:"));
+    }
+
     QString path_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<LockFileBackend> locks_;
@@ -853,6 +960,7 @@ private:
     std::unique_ptr<Statement> tableExists_;
     QSet<QString> existing_; // tables found by tableExists()
     std::shared_ptr<PreparedStatements> prepared_ = std::make_shared<PreparedStatements>();
+    std::unique_ptr<Checkpointer> checkpoints_; // none for a database in memory
 };
 
 } // namespace
