@@ -12,7 +12,6 @@
 #include <functional>
 #include <mutex>
 #include <sqlite3.h>
-#include <system_error>
 #include <thread>
 
 namespace orv::data {
@@ -666,19 +665,19 @@ private:
 // grown past a thousand pages. SQLite would otherwise copy it at the end of the commit that made it that long,
 // and that commit, often one typed line, would also wait for the disk to take the whole copy. The copy takes
 // only what no reader still needs, and waits for no one; the writer starts the log anew once it is all in
-// the file. Where the thread or its connection cannot be had, the committing connection copies it itself.
+// the file. The thread and its connection last as long as copies are asked, and hold nothing between them.
+// Where they cannot be had, the committing connection copies the log itself.
 class Checkpointer {
 public:
     static constexpr int pages = 1000;
+    // A log this long means the writer commits faster than the thread copies: a writer starts the log anew
+    // only when it finds it copied whole, so the committing connection copies what is left itself.
+    static constexpr int catchUp = 4 * pages;
 
     explicit Checkpointer(QString path) : path_(std::move(path)) { }
     ~Checkpointer()
     {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wanted_.notify_all();
+        // No copy is asked any more: the one under way ends.
         if (thread_.joinable())
             thread_.join();
     }
@@ -688,70 +687,81 @@ public:
     // Installed on the writing connection: called after each commit with the length of the log.
     static int logged(void* self, sqlite3* db, const char* schema, int logPages)
     {
-        if (logPages >= pages && !static_cast<Checkpointer*>(self)->request())
+        if (logPages >= catchUp || (logPages >= pages && !static_cast<Checkpointer*>(self)->request()))
             sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
     }
 
 private:
-    // Asks the thread for a copy; false when there is no thread to make it.
+    // Asks for a copy; false when no thread can make it. Called inside SQLite: nothing may be thrown. Where
+    // the thread then finds no connection, the copy is made at a later commit, by the writer.
     bool request()
     {
         const std::lock_guard lock(mutex_);
         if (failed_)
             return false;
-        if (!thread_.joinable()) {
-            try {
-                thread_ = std::thread([this] { work(); });
-            } catch (const std::system_error&) {
-                failed_ = true;
-                return false;
-            }
-        }
         asked_ = true;
-        wanted_.notify_one();
+        if (running_)
+            return true; // it copies once more before it ends
+        // A thread that ended has only its connection left to close.
+        if (thread_.joinable())
+            thread_.join();
+        try {
+            thread_ = std::thread([this] { work(); });
+        } catch (...) {
+            failed_ = true;
+            asked_ = false;
+            return false;
+        }
+        running_ = true;
         return true;
     }
 
     void work()
     {
-        sqlite3* db = nullptr;
-        try {
-            db = openFile(path_, SQLITE_OPEN_READWRITE);
-        } catch (...) {
-            const std::lock_guard lock(mutex_);
-            failed_ = true;
-            return;
-        }
-        // A connection finds the log at its first read; until then it has nothing to copy.
-        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            sqlite3_close_v2(db);
-            const std::lock_guard lock(mutex_);
-            failed_ = true;
-            return;
-        }
+        sqlite3* db = open();
         std::unique_lock lock(mutex_);
-        for (;;) {
-            wanted_.wait(lock, [this] { return asked_ || stopping_; });
-            if (stopping_)
-                break;
+        if (!db) {
+            failed_ = true;
+            running_ = false;
+            return;
+        }
+        while (asked_) {
             asked_ = false;
             lock.unlock();
-            // Busy when another program copies at the same time: that one's copy serves.
+            // Busy when another connection copies at the same time: that one's copy serves.
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             lock.lock();
         }
+        running_ = false;
         lock.unlock();
         sqlite3_close_v2(db);
     }
 
+    // The thread's connection, or null when the file cannot be opened.
+    sqlite3* open() const
+    {
+        sqlite3* db = nullptr;
+        try {
+            db = openFile(path_, SQLITE_OPEN_READWRITE);
+        } catch (...) {
+            return nullptr;
+        }
+        // A connection finds the log at its first read; until then it has nothing to copy. This one reads
+        // only the file's header.
+        if (sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+        return db;
+    }
+
     QString path_;
     std::mutex mutex_;
-    std::condition_variable wanted_;
     bool asked_ = false;
-    bool stopping_ = false;
+    bool running_ = false;
     bool failed_ = false; // no thread, or no connection of its own: the writer copies
-    std::thread thread_; // last: it works on the members above
+    std::thread thread_;
 };
 
 // Byte locks on a lock file beside the database: seen by every process on the machine, and released by
@@ -791,12 +801,12 @@ public:
                 checkpoints_ = std::make_unique<Checkpointer>(path_);
                 sqlite3_wal_hook(db_, &Checkpointer::logged, checkpoints_.get());
             }
+            locks_ = std::make_unique<LockFileBackend>(path + QStringLiteral(".lck"));
         } catch (...) {
             sqlite3_close_v2(db_);
             db_ = nullptr;
             throw;
         }
-        locks_ = std::make_unique<LockFileBackend>(path + QStringLiteral(".lck"));
     }
 
     ~SqliteConnection() override
@@ -960,7 +970,7 @@ private:
     std::unique_ptr<Statement> tableExists_;
     QSet<QString> existing_; // tables found by tableExists()
     std::shared_ptr<PreparedStatements> prepared_ = std::make_shared<PreparedStatements>();
-    std::unique_ptr<Checkpointer> checkpoints_; // none for a database in memory
+    std::unique_ptr<Checkpointer> checkpoints_; // none where the database is not sharable()
 };
 
 } // namespace
