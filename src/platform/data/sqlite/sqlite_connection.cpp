@@ -91,6 +91,7 @@ public:
     explicit SyncLevel(sqlite3* db) : db_(db) { }
     void durable() { set(false); }
     void relaxed() { set(true); }
+    [[nodiscard]] bool waitsForTheDisk() const { return !relaxed_; }
 
 private:
     void set(bool relaxed)
@@ -661,12 +662,13 @@ private:
     std::thread worker_; // last: it works on the members above
 };
 
-// Copies the log of a database into its file, on a thread and connection of its own, once the log has
-// grown past a thousand pages. SQLite would otherwise copy it at the end of the commit that made it that long,
-// and that commit, often one typed line, would also wait for the disk to take the whole copy. The copy takes
-// only what no reader still needs, and waits for no one; the writer starts the log anew once it is all in
-// the file. The thread and its connection last as long as copies are asked, and hold nothing between them.
-// Where they cannot be had, the committing connection copies the log itself.
+// Copies the log of a database into its file once the log has grown past a thousand pages. A commit that
+// waits for the disk copies it itself, as SQLite would: it waits anyway, and the log starts anew at once. Work
+// in progress (a typed line) does not wait for the disk, nor for the copy: a thread and connection of its own
+// make it. That copy takes only what no reader still needs, and waits for no one; the writer starts the log
+// anew once it is all in the file. The thread and its connection last as long as copies are asked, and hold
+// nothing between them. Where no thread can be had, the committing connection copies the log itself; where
+// the thread finds no connection, the next commit asks again.
 class Checkpointer {
 public:
     static constexpr int pages = 1000;
@@ -674,7 +676,7 @@ public:
     // only when it finds it copied whole, so the committing connection copies what is left itself.
     static constexpr int catchUp = 4 * pages;
 
-    explicit Checkpointer(QString path) : path_(std::move(path)) { }
+    Checkpointer(QString path, const SyncLevel& sync) : path_(std::move(path)), sync_(sync) { }
     ~Checkpointer()
     {
         // No copy is asked any more: the one under way ends.
@@ -685,16 +687,25 @@ public:
     Checkpointer& operator=(const Checkpointer&) = delete;
 
     // Installed on the writing connection: called after each commit with the length of the log.
-    static int logged(void* self, sqlite3* db, const char* schema, int logPages)
+    static int logged(void* self, sqlite3* db, const char* schema, int logPages) noexcept
     {
-        if (logPages >= catchUp || (logPages >= pages && !static_cast<Checkpointer*>(self)->request()))
+        if (logPages < pages)
+            return SQLITE_OK;
+        auto& c = *static_cast<Checkpointer*>(self);
+        bool asked = false;
+        if (logPages < catchUp && !c.sync_.waitsForTheDisk()) {
+            try {
+                asked = c.request();
+            } catch (...) { // nothing may leave SQLite's call: the writer copies
+            }
+        }
+        if (!asked)
             sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
     }
 
 private:
-    // Asks for a copy; false when no thread can make it. Called inside SQLite: nothing may be thrown. Where
-    // the thread then finds no connection, the copy is made at a later commit, by the writer.
+    // Asks for a copy; false when no thread can be had.
     bool request()
     {
         const std::lock_guard lock(mutex_);
@@ -722,7 +733,7 @@ private:
         sqlite3* db = open();
         std::unique_lock lock(mutex_);
         if (!db) {
-            failed_ = true;
+            // The copy asked is made at a later commit: by the next thread, or by the writer when it falls behind.
             running_ = false;
             return;
         }
@@ -747,8 +758,9 @@ private:
         } catch (...) {
             return nullptr;
         }
-        // A connection finds the log at its first read; until then it has nothing to copy. This one reads
-        // only the file's header.
+        // It waits for no one. A connection finds the log at its first read; until then it has nothing to copy.
+        // This one reads only the file's header.
+        sqlite3_busy_timeout(db, 0);
         if (sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(db);
             return nullptr;
@@ -757,10 +769,11 @@ private:
     }
 
     QString path_;
+    const SyncLevel& sync_; // the level of the commit that calls
     std::mutex mutex_;
     bool asked_ = false;
     bool running_ = false;
-    bool failed_ = false; // no thread, or no connection of its own: the writer copies
+    bool failed_ = false; // no thread could be had: the writer copies
     std::thread thread_;
 };
 
@@ -798,7 +811,7 @@ public:
             exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
             exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             if (sharable()) {
-                checkpoints_ = std::make_unique<Checkpointer>(path_);
+                checkpoints_ = std::make_unique<Checkpointer>(path_, *sync_);
                 sqlite3_wal_hook(db_, &Checkpointer::logged, checkpoints_.get());
             }
             locks_ = std::make_unique<LockFileBackend>(path + QStringLiteral(".lck"));
