@@ -5,6 +5,7 @@
 
 #include "platform/base/error.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace orv;
@@ -202,6 +203,26 @@ TEST(SqliteFaults, DamagedFilesGiveAClearErrorAndNoCrash)
             expectCorrupt(e);
         }
     }
+}
+
+// A lock file that cannot be opened (here a folder stands in its place) refuses the database with a clear
+// error, and leaves none of the database's files open.
+TEST(SqliteFaults, ADossierWhoseLockFileCannotBeOpenedIsRefusedAndLeftClosed)
+{
+    QTemporaryDir dir;
+    const QString path = makeDossier(dir);
+    const QString lock = path + QStringLiteral(".lck");
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkdir(lock));
+    const auto open = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
+    const auto before = open();
+    try {
+        openSqlite(path);
+        ADD_FAILURE() << "opened without its lock file";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral(".lck"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(open(), before);
 }
 
 } // namespace
