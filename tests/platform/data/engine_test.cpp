@@ -18,6 +18,7 @@ using namespace orv::data;
 using orv::test::addKlant;
 using orv::test::klant;
 using orv::test::order;
+using orv::test::scalar;
 
 namespace {
 
@@ -713,11 +714,8 @@ TEST_P(EngineAgreementTest, ALongLogIsCopiedIntoTheFileWhileTheProgramGoesOn)
     const qint64 before = QFileInfo(file).size();
     auto reader = openDb();
     auto insert = c.prepare(QStringLiteral("INSERT INTO tst_log (n, t) VALUES (?, ?)"));
-    auto pageSize = c.prepare(QStringLiteral("PRAGMA page_size"));
-    pageSize->execute({});
-    ASSERT_TRUE(pageSize->next());
-    const qint64 page = std::get<qint64>(pageSize->column(0));
-    pageSize->finish();
+    const qint64 page = scalar(*db, QStringLiteral("PRAGMA page_size"));
+    ASSERT_GT(page, 0);
     const QString filler(page * 3 / 4, u'x'); // a row a page
     constexpr int commits = 14;
     constexpr int rows = 100;
@@ -730,11 +728,7 @@ TEST_P(EngineAgreementTest, ALongLogIsCopiedIntoTheFileWhileTheProgramGoesOn)
         }
         tx.commit();
         // Another program walks the rows meanwhile.
-        Statement& count = reader->statement(QStringLiteral("SELECT count(*) FROM tst_log"));
-        count.execute({});
-        ASSERT_TRUE(count.next());
-        EXPECT_EQ(std::get<qint64>(count.column(0)), (k + 1) * rows);
-        count.finish();
+        EXPECT_EQ(scalar(*reader, QStringLiteral("SELECT count(*) FROM tst_log")), (k + 1) * rows);
     }
     EXPECT_TRUE(tryFor([&] { return QFileInfo(file).size() > before + qint64(commits - 5) * rows * page; }))
         << "the file is " << QFileInfo(file).size() << " bytes";
@@ -742,12 +736,7 @@ TEST_P(EngineAgreementTest, ALongLogIsCopiedIntoTheFileWhileTheProgramGoesOn)
     reader.reset();
     session.reset();
     db.reset();
-    auto again = openDb();
-    Statement& all = again->statement(QStringLiteral("SELECT count(*) FROM tst_log"));
-    all.execute({});
-    ASSERT_TRUE(all.next());
-    EXPECT_EQ(std::get<qint64>(all.column(0)), commits * rows);
-    all.finish();
+    EXPECT_EQ(scalar(*openDb(), QStringLiteral("SELECT count(*) FROM tst_log")), commits * rows);
 }
 
 // A row written again and again, each time through other fields, checked against what was read or not, writes

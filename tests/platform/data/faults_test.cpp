@@ -12,17 +12,9 @@ using namespace orv;
 using namespace orv::data;
 using orv::test::addKlant;
 using orv::test::klant;
+using orv::test::scalar;
 
 namespace {
-
-qint64 scalar(Database& db, const QString& sql)
-{
-    Statement& st = db.statement(sql);
-    st.execute({});
-    qint64 n = st.next() ? std::get<qint64>(st.column(0)) : -1;
-    st.finish();
-    return n;
-}
 
 qint64 storedRows(Database& db)
 {

@@ -80,6 +80,15 @@ std::shared_ptr<data::Database> EngineTest::openDb() const
     return data::Database::open(target_, testDictionary());
 }
 
+qint64 scalar(data::Database& db, const QString& sql)
+{
+    data::Statement& st = db.statement(sql);
+    st.execute({});
+    const qint64 n = st.next() ? std::get<qint64>(st.column(0)) : -1;
+    st.finish();
+    return n;
+}
+
 qint64 addKlant(data::DataSession& s, const QString& code, const QString& naam, const char* saldo, bool actief,
                 QDate datum)
 {

@@ -69,6 +69,9 @@ private:
     QString pgSchema_;
 };
 
+// The integer in the first column of the first row of a query; -1 when it gives no row.
+qint64 scalar(data::Database& db, const QString& sql);
+
 // Adds a customer row through the session's work area; returns its record number.
 qint64 addKlant(data::DataSession& s, const QString& code, const QString& naam, const char* saldo = "0",
                 bool actief = true, QDate datum = {});
