@@ -57,7 +57,7 @@ TEST(WeighbridgeQueues, RequestsAndTheMessageLog)
 {
     Weighbridge g;
     EXPECT_TRUE(g.setRequest(1, QStringLiteral("PRT"), QStringLiteral("ticket"), QStringLiteral("2")));
-    EXPECT_FALSE(g.setRequest(1, QStringLiteral("XXX")));
+    EXPECT_FALSE(g.setRequest(1, QStringLiteral("ZZZ"))); // no such request
     EXPECT_EQ(g.indicator(1).request.code, QStringLiteral("PRT"));
     QString a, b, c;
     EXPECT_FALSE(g.getRequest(1, a, b, c));

@@ -173,7 +173,7 @@ TEST_P(CurrencyTest, AnInvalidStandardCurrencyGivesNoAmountAndSaysWhy)
     EXPECT_EQ(PrMuntCoef(*session, settings, {}, QStringLiteral("USD")), std::nullopt);
 
     settings.boek = true;
-    settings.muntbh = QStringLiteral("XXX");
+    settings.muntbh = QStringLiteral("ZZZ"); // no such currency
     EXPECT_EQ(prMunt("USD", "10"), std::nullopt);
     EXPECT_EQ(lastMessage(), QStringLiteral("Onbekende standaardmunt boekhouding"));
     settings.muntbh = QStringLiteral("USD");
