@@ -389,7 +389,9 @@ void PreparedStatements::weighed(sqlite3_int64 bytes, const SqliteStatement* mad
 // A statement on a connection of its own that only reads, stepped on a thread of its own a batch of rows ahead
 // of the walk: a long print lays out the rows of one batch while the next is read. The thread copies each
 // row's cells into the batch as they are stored; the walk makes their values, so that what it frees was made
-// on its own thread.
+// on its own thread. A batch walked goes back to the thread to be filled again, so that the thread does not
+// allocate a batch after batch: the program's threads share one heap and its lock, which the walk, allocating
+// for every row, takes all the time.
 class SqliteAheadStatement final : public Statement {
 public:
     // `owner` is the connection that writes, and `ordinary` makes the statement on it: a run that begins while
@@ -398,6 +400,8 @@ public:
                          std::function<std::unique_ptr<Statement>()> ordinary)
         : activity_(&activity), owner_(owner), ordinary_(std::move(ordinary))
     {
+        // Room for every batch there is: those ahead, the one the thread fills and the one walked.
+        spent_.reserve(batchesAhead + 2);
         db_ = openFile(path, SQLITE_OPEN_READONLY);
         // A walk reads each page once: a small cache keeps the upper levels of the indexes.
         sqlite3_exec(db_, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
@@ -455,9 +459,10 @@ public:
             batch_->prefetch(row_ + 1, columns_);
             return true;
         }
-        batch_.reset();
         row_ = 0;
         std::unique_lock lock(mutex_);
+        if (batch_)
+            spent_.push_back(std::move(batch_));
         changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
         if (ready_.empty()) {
             if (failure_)
@@ -514,6 +519,7 @@ public:
         sqlite3_reset(stmt_);
         ready_.clear();
         batch_.reset();
+        spent_.clear();
         row_ = 0;
         finished_ = true;
         failure_ = nullptr;
@@ -560,9 +566,25 @@ private:
     {
         try {
             for (;;) {
-                auto batch = std::make_unique<Batch>();
-                batch->cells.reserve(static_cast<size_t>(batchRows) * static_cast<size_t>(columns_));
-                batch->starts.reserve(batchRows + 1);
+                std::unique_ptr<Batch> batch;
+                {
+                    const std::lock_guard lock(mutex_);
+                    if (!spent_.empty()) {
+                        batch = std::move(spent_.back());
+                        spent_.pop_back();
+                    }
+                }
+                if (batch) {
+                    // Emptied, keeping its room.
+                    batch->rows = 0;
+                    batch->cells.clear();
+                    batch->bytes.resize(0);
+                    batch->starts.clear();
+                } else {
+                    batch = std::make_unique<Batch>();
+                    batch->cells.reserve(static_cast<size_t>(batchRows) * static_cast<size_t>(columns_));
+                    batch->starts.reserve(batchRows + 1);
+                }
                 bool end = false;
                 while (batch->rows < batchRows) {
                     const int rc = sqlite3_step(stmt_);
@@ -653,6 +675,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<Batch>> ready_;
+    std::vector<std::unique_ptr<Batch>> spent_; // walked, for the thread to fill again; freed when the walk ends
     bool finished_ = true; // the thread read the last row, or failed; or nothing runs
     bool halting_ = false;
     std::exception_ptr failure_;
