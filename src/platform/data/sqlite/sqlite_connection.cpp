@@ -465,6 +465,8 @@ public:
             spent_.push_back(std::move(batch_));
         changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
         if (ready_.empty()) {
+            // The thread is done: the batches it would have filled again go.
+            spent_.clear();
             if (failure_)
                 std::rethrow_exception(std::exchange(failure_, nullptr));
             return false;
