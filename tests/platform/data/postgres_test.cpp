@@ -282,6 +282,10 @@ TEST_P(PostgresTest, AStreamedQueryOutlivesTheServerCursorItWasReadThrough)
     ASSERT_EQ(rowsOf(*s), both);
     terminate(pidOf(QStringLiteral("SELECT pg_backend_pid()")));
     EXPECT_EQ(rowsOf(*s), both);
+    // The session that read the rows ahead, waiting in its transaction for the walk to come back, goes too.
+    terminate(pidOf(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND state = 'idle in transaction' AND pid <> pg_backend_pid()")));
+    EXPECT_EQ(rowsOf(*s), both);
 
     std::unique_ptr<StreamCursor> inside;
     {

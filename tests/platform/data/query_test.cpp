@@ -331,8 +331,8 @@ TEST_P(QueryTest, AJoinedRowShowsItsPartnerOnEveryRow)
         renamed[2] = "7|" + after + "|000010";
         return renamed;
     };
-    // Outside a transaction the rows are those of when the walk began: the server hands them over so, and
-    // SQLite reads them ahead on a connection of their own.
+    // Outside a transaction the rows are those of when the walk began: both engines read them ahead on a
+    // connection of their own, which sees what was committed then.
     EXPECT_EQ(renamedWhileWalking(), renamedFrom(QStringLiteral("Bakker")));
     // Inside one SQLite walks on the connection that writes, and meets the new name on the next row.
     Transaction tx(*db);
@@ -605,6 +605,49 @@ TEST_P(QueryTest, AStreamedWalkMeetsTheRowsOfItsOwnTransactionAndEndsAnywhere)
         ++inside;
     EXPECT_EQ(inside, db->connection().streamKeepsRows() ? 394 : 395);
     tx.rollback();
+}
+
+// A walk of many portions, left halfway and walked again, gives the same rows in their order; one whose
+// statement the server refuses tells so, and does not pass for an empty walk.
+TEST_P(QueryTest, ALongStreamedWalkLeftHalfwayWalksAgainAndAFailedOneTellsWhy)
+{
+    std::vector<Record> more;
+    for (int i = 10; i < 5600; ++i) {
+        Record r(order());
+        r.set(order().nr, QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
+        r.set(order().bedrag, Decimal(i));
+        more.push_back(std::move(r));
+    }
+    {
+        Transaction tx(*db);
+        db->insertRows(order(), more);
+        tx.commit();
+    }
+    Query q(*db);
+    auto t = q.from(order());
+    q.select(t.col(order().nr)).select(t.col(order().bedrag)).orderBy(t.col(order().nr));
+    auto s = q.stream(QStringLiteral("lijst"));
+    const auto walk = [&s](int stopAfter) {
+        QStringList rows;
+        for (s->goTop(); !s->eof() && rows.size() != stopAfter; s->skip())
+            rows << s->value(QStringLiteral("nr")).text() + u'='
+                    + s->value(QStringLiteral("bedrag")).number().toString();
+        return rows;
+    };
+    const QStringList half = walk(2500);
+    const QStringList all = walk(-1);
+    ASSERT_EQ(all.size(), 5594);
+    EXPECT_EQ(all.mid(0, 2500), half);
+    EXPECT_EQ(all[5589], QStringLiteral("05599=5599"));
+
+    s.reset();
+    db->connection().exec(QStringLiteral("DROP TABLE tst_order"));
+    EXPECT_THROW(
+        {
+            auto gone = q.stream(QStringLiteral("lijst"));
+            gone->goTop();
+        },
+        Error);
 }
 
 TEST_P(QueryTest, WorkingCopyViewOverAJoinWritesBackOnCommit)
