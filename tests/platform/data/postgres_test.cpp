@@ -282,10 +282,6 @@ TEST_P(PostgresTest, AStreamedQueryOutlivesTheServerCursorItWasReadThrough)
     ASSERT_EQ(rowsOf(*s), both);
     terminate(pidOf(QStringLiteral("SELECT pg_backend_pid()")));
     EXPECT_EQ(rowsOf(*s), both);
-    // The session that read the rows ahead, waiting in its transaction for the walk to come back, goes too.
-    terminate(pidOf(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
-                                   "AND state = 'idle in transaction' AND pid <> pg_backend_pid()")));
-    EXPECT_EQ(rowsOf(*s), both);
 
     std::unique_ptr<StreamCursor> inside;
     {
@@ -320,6 +316,25 @@ TEST_P(PostgresTest, AStreamedQueryOutlivesTheServerCursorItWasReadThrough)
         tx.commit();
     }
     EXPECT_EQ(storedRows(), 3);
+}
+
+// A list walked to its end and left open holds no lock on what it read: the tags of the table can be made
+// again meanwhile, here and on another workstation.
+TEST_P(PostgresTest, AListLeftOpenHoldsNoLockOnTheTableItRead)
+{
+    addKlant(*session, "000001", "eerste");
+    addKlant(*session, "000002", "tweede");
+    Query q(*db);
+    auto t = q.from(klant());
+    q.select(t.col(klant().code)).orderBy(t.col(klant().code));
+    auto s = q.stream(QStringLiteral("lijst"));
+    int rows = 0;
+    for (s->goTop(); !s->eof(); s->skip())
+        ++rows;
+    ASSERT_EQ(rows, 2);
+    admin->exec(QStringLiteral("SET lock_timeout = '2s'"));
+    EXPECT_NO_THROW(admin->exec(QStringLiteral("ALTER TABLE tst_klant ADD COLUMN tst_later text")));
+    EXPECT_NO_THROW(db->reindex(klant()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostgresTest, ::testing::ValuesIn(orv::test::engines()),

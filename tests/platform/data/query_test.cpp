@@ -331,8 +331,8 @@ TEST_P(QueryTest, AJoinedRowShowsItsPartnerOnEveryRow)
         renamed[2] = "7|" + after + "|000010";
         return renamed;
     };
-    // Outside a transaction the rows are those of when the walk began: both engines read them ahead on a
-    // connection of their own, which sees what was committed then.
+    // Outside a transaction the rows are those of when the walk began: the server hands them over so, and
+    // SQLite reads them ahead on a connection of their own.
     EXPECT_EQ(renamedWhileWalking(), renamedFrom(QStringLiteral("Bakker")));
     // Inside one SQLite walks on the connection that writes, and meets the new name on the next row.
     Transaction tx(*db);

@@ -16,13 +16,9 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace orv::data {
 namespace {
@@ -482,84 +478,6 @@ private:
     int row_ = -1;
 };
 
-class PostgresConnection;
-
-// A long walk whose portions are fetched ahead of it, on a thread and a connection of its own: while the walk
-// lays out the rows of one portion, the next ones are on their way. The thread's connection holds the cursor
-// in a read-only transaction of its own until `finish`, so that a run again with the same parameters walks
-// the same rows from the top, as a held cursor would. A run begun while the connection that writes holds a
-// transaction walks there instead, and meets the transaction's own changes; so does one that the other
-// connection could not begin (it could not connect, or the server refused it there).
-class PostgresAheadStatement final : public Statement {
-public:
-    PostgresAheadStatement(PostgresConnection& owner, QString conninfo, QString sql, QByteArray numbered)
-        : owner_(&owner), conninfo_(std::move(conninfo)), sql_(std::move(sql)), numbered_(std::move(numbered))
-    { }
-    ~PostgresAheadStatement() override;
-    PostgresAheadStatement(const PostgresAheadStatement&) = delete;
-    PostgresAheadStatement& operator=(const PostgresAheadStatement&) = delete;
-
-    void execute(const std::vector<SqlValue>& params) override;
-    bool next() override;
-    [[nodiscard]] int columnCount() const override
-    {
-        return walksHere_ ? here_->columnCount() : batch_ ? PQnfields(batch_.get()) : 0;
-    }
-    [[nodiscard]] SqlValue column(int i) const override
-    {
-        return walksHere_ ? here_->column(i) : cell(batch_.get(), row_, i);
-    }
-    [[nodiscard]] QString columnName(int i) const override
-    {
-        return walksHere_ ? here_->columnName(i) : nameOfColumn(batch_.get(), i);
-    }
-    [[nodiscard]] qint64 changes() const override { return 0; }
-    void finish() override;
-
-private:
-    // Small portions, a few ahead: the walk waits for none, and holds no more rows than one portion of a
-    // walk on the connection that writes (a row of a wide table takes some kilobytes in a result).
-    static constexpr int portion = 250; // rows a fetch brings
-    static constexpr size_t portionsAhead = 3;
-
-    void work(bool again, std::vector<SqlValue> params);
-    // Runs a command on the thread's connection; throws what the server answered to it.
-    Result run(const QByteArray& text, const std::vector<SqlValue>& params = {});
-    // The run in progress ends, wherever it walks; the cursor of the thread's connection stays.
-    void stop();
-    // Stops the thread, and waits for it.
-    void halt();
-    // The thread's transaction, and with it the cursor, goes; the connection stays for the next run.
-    void endCursor();
-    // The walk goes on the connection that writes, from the top.
-    void walkHere();
-
-    PostgresConnection* owner_;
-    QString conninfo_;
-    QString sql_; // with "?" for the parameters, for a walk on the connection that writes
-    QByteArray numbered_; // with $1..$n
-    std::vector<SqlValue> params_; // of the run in progress
-    std::unique_ptr<Statement> here_;
-    bool walksHere_ = false;
-
-    // Touched by the thread while it runs, by the walk only when it does not.
-    PGconn* conn_ = nullptr;
-    bool declared_ = false; // the cursor stands on conn_
-    std::vector<SqlValue> opened_; // the parameters it was declared with
-
-    std::thread worker_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Result> ready_; // portions fetched, not yet walked
-    bool finished_ = true; // the thread fetches no more
-    bool halting_ = false;
-    std::exception_ptr failure_;
-
-    Result batch_; // the portion walked
-    int row_ = -1;
-    bool delivered_ = false; // a portion of this run was walked
-};
-
 class PostgresConnection final : public Connection {
     // A command held back, or a write with its parameters.
     struct Deferred {
@@ -612,15 +530,6 @@ public:
         int count = 0;
         QByteArray text = numberPlaceholders(sql, count).toUtf8();
         return std::make_unique<PostgresStream>(*this, std::move(text), count, streamName());
-    }
-    std::unique_ptr<Statement> prepareAhead(const QString& sql) override
-    {
-        // The thread's connection sees only what was committed.
-        if (inTransaction_)
-            return nullptr;
-        int count = 0;
-        QByteArray text = numberPlaceholders(sql, count).toUtf8();
-        return std::make_unique<PostgresAheadStatement>(*this, conninfo_, sql, std::move(text));
     }
     // A name no server cursor of this connection has had.
     QByteArray streamName() { return QByteArray("orv_stream_") + QByteArray::number(++nextName_); }
@@ -1386,187 +1295,6 @@ void PostgresStream::finish()
 bool PostgresStream::held() const
 {
     return conn_->session() == session_ && (transaction_ == 0 || !conn_->undoneSince(transaction_, undoneBefore_));
-}
-
-PostgresAheadStatement::~PostgresAheadStatement()
-{
-    halt();
-    if (conn_)
-        PQfinish(conn_);
-}
-
-void PostgresAheadStatement::execute(const std::vector<SqlValue>& params)
-{
-    stop();
-    delivered_ = false;
-    params_ = params;
-    // Run again with the same parameters, the walk goes back to the first of its rows.
-    const bool again = declared_ && params == opened_;
-    if (!again && owner_->transaction() != 0) {
-        // A new run meets what the transaction wrote; a cursor of the thread's would not.
-        endCursor();
-        walkHere();
-        return;
-    }
-    traceStatement(numbered_.constData());
-    ++owner_->activity.statements;
-    finished_ = false;
-    halting_ = false;
-    try {
-        worker_ = std::thread([this, again, params] { work(again, params); });
-    } catch (...) {
-        finished_ = true;
-        throw;
-    }
-}
-
-bool PostgresAheadStatement::next()
-{
-    if (walksHere_)
-        return here_->next();
-    if (batch_ && row_ + 1 < PQntuples(batch_.get())) {
-        ++row_;
-        return true;
-    }
-    std::unique_lock lock(mutex_);
-    batch_.reset();
-    row_ = -1;
-    changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
-    if (ready_.empty()) {
-        std::exception_ptr failed = std::exchange(failure_, nullptr);
-        lock.unlock();
-        if (failed && !delivered_) {
-            // Nothing of the run was walked yet: the connection that writes walks it whole.
-            halt();
-            if (conn_)
-                PQfinish(conn_);
-            conn_ = nullptr;
-            declared_ = false;
-            walkHere();
-            return here_->next();
-        }
-        if (failed)
-            std::rethrow_exception(failed);
-        return false;
-    }
-    batch_ = std::move(ready_.front());
-    ready_.pop_front();
-    lock.unlock();
-    changed_.notify_all();
-    delivered_ = true;
-    row_ = 0;
-    return true;
-}
-
-void PostgresAheadStatement::finish()
-{
-    stop();
-    finished_ = true;
-    endCursor();
-}
-
-void PostgresAheadStatement::stop()
-{
-    if (walksHere_) {
-        walksHere_ = false;
-        here_->finish();
-    }
-    halt();
-    ready_.clear();
-    batch_.reset();
-    row_ = -1;
-    failure_ = nullptr;
-}
-
-void PostgresAheadStatement::work(bool again, std::vector<SqlValue> params)
-{
-    try {
-        if (!conn_)
-            conn_ = connectTo(conninfo_);
-        if (again) {
-            run("MOVE ABSOLUTE 0 IN orv_ahead");
-        } else {
-            if (declared_) {
-                declared_ = false;
-                run("COMMIT");
-            }
-            run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-            run("DECLARE orv_ahead SCROLL CURSOR FOR " + numbered_, params);
-            declared_ = true;
-            opened_ = std::move(params);
-        }
-        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(portion) + " FROM orv_ahead";
-        for (;;) {
-            Result r = run(fetch);
-            const bool end = PQntuples(r.get()) < portion;
-            std::unique_lock lock(mutex_);
-            if (PQntuples(r.get()) > 0)
-                ready_.push_back(std::move(r));
-            finished_ = end;
-            changed_.notify_all();
-            if (end)
-                return;
-            changed_.wait(lock, [this] { return halting_ || ready_.size() < portionsAhead; });
-            if (halting_)
-                return;
-        }
-    } catch (...) {
-        const std::lock_guard lock(mutex_);
-        failure_ = std::current_exception();
-        finished_ = true;
-        changed_.notify_all();
-    }
-}
-
-Result PostgresAheadStatement::run(const QByteArray& text, const std::vector<SqlValue>& params)
-{
-    const Bound bound(params);
-    const auto values = bound.values();
-    const auto lengths = bound.lengths();
-    Result r(PQexecParams(conn_, text.constData(), bound.count(), nullptr, values.data(), lengths.data(),
-                          bound.formats.data(), 0));
-    const ExecStatusType status = PQresultStatus(r.get());
-    if (r && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK))
-        return r;
-    const QByteArray state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : QByteArray();
-    QString msg = r ? QString::fromUtf8(PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY)).trimmed() : QString();
-    if (msg.isEmpty())
-        msg = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-    throw Error(PQstatus(conn_) != CONNECTION_OK ? ErrorKind::Unavailable : kindOf(state), msg);
-}
-
-void PostgresAheadStatement::halt()
-{
-    if (!worker_.joinable())
-        return;
-    {
-        const std::lock_guard lock(mutex_);
-        halting_ = true;
-    }
-    changed_.notify_all();
-    worker_.join();
-    halting_ = false;
-}
-
-void PostgresAheadStatement::endCursor()
-{
-    if (!conn_ || !declared_)
-        return;
-    declared_ = false;
-    Result r(PQexec(conn_, "COMMIT"));
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-        // A connection that cannot end its transaction is not used again.
-        PQfinish(conn_);
-        conn_ = nullptr;
-    }
-}
-
-void PostgresAheadStatement::walkHere()
-{
-    if (!here_)
-        here_ = owner_->prepareStream(sql_);
-    walksHere_ = true;
-    here_->execute(params_);
 }
 
 } // namespace
