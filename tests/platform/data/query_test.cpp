@@ -650,6 +650,68 @@ TEST_P(QueryTest, ALongStreamedWalkLeftHalfwayWalksAgainAndAFailedOneTellsWhy)
         Error);
 }
 
+// Two long walks taken in turns, with reads and writes of the same connection between their rows: each walk
+// gives its own rows, whole and in order, and each read and write its own answer.
+TEST_P(QueryTest, LongWalksTakenInTurnsWithReadsAndWritesBetweenKeepTheirOwnRows)
+{
+    std::vector<Record> more;
+    for (int i = 10; i < 3010; ++i) {
+        Record r(order());
+        r.set(order().nr, QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
+        r.set(order().bedrag, Decimal(i));
+        more.push_back(std::move(r));
+    }
+    {
+        Transaction tx(*db);
+        db->insertRows(order(), more);
+        tx.commit();
+    }
+    const auto list = [this](bool up) {
+        Query q(*db);
+        auto t = q.from(order());
+        q.select(t.col(order().nr)).orderBy(t.col(order().nr), up);
+        return q;
+    };
+    auto rising = list(true).stream(QStringLiteral("op"));
+    auto falling = list(false).stream(QStringLiteral("af"));
+    auto& orders = session->select(order());
+    orders.setOrder(order().byNr);
+    QStringList up, down;
+    int written = 0;
+    rising->goTop();
+    falling->goTop();
+    while (!rising->eof() || !falling->eof()) {
+        if (!rising->eof()) {
+            up << rising->value(QStringLiteral("nr")).text();
+            rising->skip();
+        }
+        if (!falling->eof()) {
+            down << falling->value(QStringLiteral("nr")).text();
+            falling->skip();
+        }
+        if (up.size() % 700 == 0) {
+            ASSERT_TRUE(orders.seek(QStringLiteral("01234"), true));
+            EXPECT_EQ(orders[order().bedrag], Decimal(1234));
+            Transaction tx(*db);
+            Record r(order());
+            r.set(order().nr, QStringLiteral("9%1").arg(++written, 4, 10, QLatin1Char('0')));
+            orders.appendRecord(r);
+            tx.commit();
+        }
+    }
+    // Whether a walk meets the rows written after it began is the engine's affair.
+    const auto writtenMeanwhile = [](const QString& nr) { return nr.startsWith(u'9'); };
+    up.removeIf(writtenMeanwhile);
+    down.removeIf(writtenMeanwhile);
+    ASSERT_EQ(up.size(), 3004);
+    EXPECT_EQ(up.mid(0, 3), (QStringList {"00010", "00011", "00012"}));
+    EXPECT_EQ(up.mid(2998), (QStringList {"03008", "03009", "1", "2", "3", "4"}));
+    QStringList reversed(down.rbegin(), down.rend());
+    EXPECT_EQ(reversed, up);
+    EXPECT_EQ(written, 4);
+    EXPECT_TRUE(orders.seek(QStringLiteral("90004"), true));
+}
+
 TEST_P(QueryTest, WorkingCopyViewOverAJoinWritesBackOnCommit)
 {
     Query q(*db);

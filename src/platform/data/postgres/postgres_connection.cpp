@@ -457,9 +457,15 @@ public:
     void finish() override;
     std::optional<qint64> passRest() override;
 
+    // The answer to the fetch sent ahead, read by the connection before anything else goes to the server.
+    void received(Result r);
+
 private:
     // The cursor declared is still on the server.
     [[nodiscard]] bool held() const;
+    [[nodiscard]] QByteArray fetchText() const { return "FETCH FORWARD " + QByteArray::number(portion) + " FROM " + name_; }
+    // The portion read ahead, or the fetch still on its way, let go of: the walk starts anew or ends.
+    void dropAhead();
 
     static constexpr int portion = 1000; // rows a fetch brings
     PostgresConnection* conn_;
@@ -476,6 +482,9 @@ private:
     std::vector<SqlValue> opened_; // those the cursor was opened with
     Result result_;
     int row_ = -1;
+    // The next portion, fetched while the rows of this one are used: on its way, or read.
+    bool awaiting_ = false;
+    Result ahead_;
 };
 
 class PostgresConnection final : public Connection {
@@ -503,6 +512,7 @@ public:
 
     ~PostgresConnection() override
     {
+        ahead_ = nullptr;
         tableExists_.reset();
         locks_.reset();
         if (conn_)
@@ -563,6 +573,39 @@ public:
         return r;
     }
     [[nodiscard]] bool usable() const { return alive(conn_); }
+
+    // Sends a stream's next fetch without waiting for it, so that the server makes that portion while the
+    // rows in hand are used. Only when nothing waits to be sent and no transaction is open: the fetch then
+    // stands where the walk would have sent it, and its failure touches nothing else. One at a time.
+    bool sendAhead(PostgresStream& stream, const QByteArray& text)
+    {
+        if (ahead_ || inTransaction_ || lost_ || !deferred_.empty() || !alive(conn_))
+            return false;
+        traceStatement(text.constData());
+        if (PQsendQueryParams(conn_, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+            return false;
+        ++activity.statements;
+        ++activity.roundTrips;
+        ahead_ = &stream;
+        return true;
+    }
+
+    // Reads the answer to a fetch sent ahead, for its stream: the server answers in order, so nothing else
+    // can be sent before it is read.
+    void settle()
+    {
+        PostgresStream* stream = std::exchange(ahead_, nullptr);
+        if (!stream)
+            return;
+        Result first;
+        while (PGresult* r = PQgetResult(conn_)) {
+            if (!first)
+                first.reset(r);
+            else
+                PQclear(r);
+        }
+        stream->received(std::move(first));
+    }
     // Connects again where the session was lost outside a transaction, as the next statement would.
     void reconnectIfLost() { ready(); }
     // A server cursor goes with its session, and a cursor declared in a transaction with the undoing of it
@@ -913,6 +956,7 @@ public:
             released_.push_back(name);
             return;
         }
+        settle();
         Result r(PQexec(conn_, (QByteArray("DEALLOCATE ") + name).constData()));
     }
 
@@ -921,6 +965,7 @@ private:
     // outside a transaction.
     void ready()
     {
+        settle();
         if (lost_)
             throw lostInTransaction();
         if (alive(conn_))
@@ -1009,6 +1054,7 @@ private:
 
     void endTransaction(const char* sql)
     {
+        settle();
         ++activity.roundTrips;
         Result r(PQexec(conn_, sql));
         inTransaction_ = false;
@@ -1019,6 +1065,7 @@ private:
 
     void flushReleased()
     {
+        settle();
         for (const auto& name : released_)
             Result(PQexec(conn_, (QByteArray("DEALLOCATE ") + name).constData()));
         released_.clear();
@@ -1178,6 +1225,7 @@ private:
     std::unique_ptr<AdvisoryLocks> locks_;
     std::unique_ptr<Statement> tableExists_;
     QSet<QString> existing_; // tables found by tableExists()
+    PostgresStream* ahead_ = nullptr; // the stream whose fetch was sent ahead and not yet read
 };
 
 PostgresStatement::~PostgresStatement()
@@ -1223,6 +1271,7 @@ void PostgresStream::execute(const std::vector<SqlValue>& params)
                         .arg(params.size())
                         .arg(params_)
                         .arg(QString::fromUtf8(sql_.left(200))));
+    dropAhead();
     result_.reset();
     row_ = -1;
     last_ = false;
@@ -1254,9 +1303,14 @@ bool PostgresStream::next()
             row_ = -1;
             return false;
         }
-        result_ = conn_->runText("FETCH FORWARD " + QByteArray::number(portion) + " FROM " + name_, {});
+        if (awaiting_)
+            conn_->settle();
+        // A fetch ahead that failed moved nothing: fetched again here, it fails with its reason or succeeds.
+        result_ = ahead_ ? std::move(ahead_) : conn_->runText(fetchText(), {});
         row_ = -1;
         last_ = PQntuples(result_.get()) < portion;
+        if (!last_)
+            awaiting_ = conn_->sendAhead(*this, fetchText());
     }
     ++row_;
     return true;
@@ -1270,6 +1324,13 @@ std::optional<qint64> PostgresStream::passRest()
     qint64 n = result_ ? std::max(0, PQntuples(result_.get()) - row_ - 1) : 0;
     result_.reset();
     row_ = -1;
+    if (awaiting_)
+        conn_->settle();
+    if (ahead_) {
+        n += PQntuples(ahead_.get());
+        last_ = PQntuples(ahead_.get()) < portion;
+        ahead_.reset();
+    }
     if (!last_) {
         const Result moved = conn_->runText("MOVE FORWARD ALL IN " + name_, {});
         const char* tuples = PQcmdTuples(moved.get());
@@ -1281,6 +1342,7 @@ std::optional<qint64> PostgresStream::passRest()
 
 void PostgresStream::finish()
 {
+    dropAhead();
     result_.reset();
     row_ = -1;
     if (!open_)
@@ -1290,6 +1352,22 @@ void PostgresStream::finish()
     // A cursor that is gone is not closed: the error would spoil the transaction in progress.
     if (held && conn_->usable())
         conn_->runText("CLOSE " + name_, {});
+}
+
+void PostgresStream::received(Result r)
+{
+    awaiting_ = false;
+    if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+        ahead_ = std::move(r);
+    else
+        ahead_.reset();
+}
+
+void PostgresStream::dropAhead()
+{
+    if (awaiting_)
+        conn_->settle();
+    ahead_.reset();
 }
 
 bool PostgresStream::held() const
