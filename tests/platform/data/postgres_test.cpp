@@ -337,6 +337,45 @@ TEST_P(PostgresTest, AListLeftOpenHoldsNoLockOnTheTableItRead)
     EXPECT_NO_THROW(db->reindex(klant()));
 }
 
+// A statement run many times is prepared again now and then, so that the server plans it for its table as
+// it is; the one it replaces goes from the server. A write still waiting to be sent keeps its statement.
+TEST_P(PostgresTest, AStatementRunManyTimesIsPreparedAgainAndLeavesNothingBehind)
+{
+    addKlant(*session, "000001", "eerste");
+    Connection& c = db->connection();
+    auto find = c.prepare(QStringLiteral("SELECT count(*) FROM tst_klant WHERE code >= ?"));
+    auto kept = c.prepare(QStringLiteral("SELECT count(*) FROM pg_prepared_statements"));
+    const auto count = [](Statement& st, std::vector<SqlValue> params) {
+        st.execute(params);
+        EXPECT_TRUE(st.next());
+        const qint64 n = std::get<QString>(st.column(0)).toLongLong();
+        st.finish();
+        return n;
+    };
+    const qint64 statements = count(*kept, {});
+    const qint64 prepares = c.activity.prepares;
+    for (int i = 0; i < 350; ++i)
+        ASSERT_EQ(count(*find, {QStringLiteral("000001")}), 1) << "run " << i;
+    EXPECT_EQ(c.activity.prepares - prepares, 3);
+    EXPECT_EQ(count(*kept, {}), statements);
+
+    std::vector<Record> rows;
+    for (int i = 2; i < 300; ++i) {
+        Record r(klant());
+        r.set(klant().code, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+        rows.push_back(std::move(r));
+    }
+    {
+        Transaction tx(*db, Transaction::Whole);
+        for (Record& r : rows)
+            db->insertRows(klant(), {r});
+        tx.commit();
+    }
+    EXPECT_EQ(storedRows(), 299);
+    EXPECT_EQ(count(*find, {QStringLiteral("000001")}), 299);
+    EXPECT_LE(count(*kept, {}), statements + 1) << "the insert's statement, prepared once more at most";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostgresTest, ::testing::ValuesIn(orv::test::engines()),
                          [](const auto& info) { return info.param; });
 

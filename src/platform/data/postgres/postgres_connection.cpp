@@ -431,6 +431,7 @@ private:
     int params_;
     QByteArray name_;
     int generation_ = -1; // the connection on which it is prepared
+    int runs_ = 0; // the runs since it was prepared
     Result result_;
     int row_ = -1;
     qint64 changes_ = 0;
@@ -463,7 +464,10 @@ public:
 private:
     // The cursor declared is still on the server.
     [[nodiscard]] bool held() const;
-    [[nodiscard]] QByteArray fetchText() const { return "FETCH FORWARD " + QByteArray::number(portion) + " FROM " + name_; }
+    [[nodiscard]] QByteArray fetchText() const
+    {
+        return "FETCH FORWARD " + QByteArray::number(portion) + " FROM " + name_;
+    }
     // The portion read ahead, or the fetch still on its way, let go of: the walk starts anew or ends.
     void dropAhead();
 
@@ -917,6 +921,16 @@ public:
                             .arg(QString::fromUtf8(st.sql_.left(200))));
         st.finish();
         ready();
+        if (st.generation_ == generation_ && ++st.runs_ > kRunsPerPlan && PQtransactionStatus(conn_) != PQTRANS_INERROR
+            && std::none_of(deferred_.begin(), deferred_.end(),
+                            [&](const Deferred& d) { return d.name == st.name_; })) {
+            // After a few runs the server keeps one plan for the statement, made for the table as it was then,
+            // and keeps it as long as the session lasts or its statistics stand: a table that was nearly empty
+            // and fills during the day is then read whole at each run. Prepared again now and then, the
+            // statement gets a plan for the table as it is.
+            const QByteArray old = std::exchange(st.name_, QByteArray("orv_") + QByteArray::number(++nextName_));
+            prepareOn(st, QString::fromUtf8(st.sql_), old);
+        }
         if (st.generation_ != generation_)
             prepareOn(st, QString::fromUtf8(st.sql_));
     }
@@ -1000,14 +1014,24 @@ private:
                          .arg(description_));
     }
 
-    void prepareOn(PostgresStatement& st, const QString& context)
+    // Prepares the statement under its name; the one it replaces on this session goes in the same exchange.
+    void prepareOn(PostgresStatement& st, const QString& context, const QByteArray& replaced = {})
     {
         ++activity.prepares;
         tracePrepare(st.sql_.constData());
         ++activity.roundTrips;
-        Result r(PQprepare(conn_, st.name_.constData(), st.sql_.constData(), 0, nullptr));
+        Result r;
+        size_t failedAt = 0;
+        if (replaced.isEmpty())
+            r.reset(PQprepare(conn_, st.name_.constData(), st.sql_.constData(), 0, nullptr));
+        else
+            r = pipelined(
+                {Deferred {"DEALLOCATE " + replaced, {}, Bound({})}},
+                [&] { return PQsendPrepare(conn_, st.name_.constData(), st.sql_.constData(), 0, nullptr); }, &failedAt);
+        st.generation_ = -1;
         check(r.get(), context);
         st.generation_ = generation_;
+        st.runs_ = 0;
     }
 
     static QString errorText(const PGresult* r)
@@ -1222,6 +1246,7 @@ private:
     bool provisional_ = false; // the open transaction is work in progress
     static inline const QByteArray kBegin = QByteArrayLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
     static inline const QByteArray kRelaxed = QByteArrayLiteral("SET LOCAL synchronous_commit TO OFF");
+    static constexpr int kRunsPerPlan = 100;
     std::unique_ptr<AdvisoryLocks> locks_;
     std::unique_ptr<Statement> tableExists_;
     QSet<QString> existing_; // tables found by tableExists()
