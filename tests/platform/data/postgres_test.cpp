@@ -373,7 +373,39 @@ TEST_P(PostgresTest, AStatementRunManyTimesIsPreparedAgainAndLeavesNothingBehind
     }
     EXPECT_EQ(storedRows(), 299);
     EXPECT_EQ(count(*find, {QStringLiteral("000001")}), 299);
-    EXPECT_LE(count(*kept, {}), statements + 1) << "the insert's statement, prepared once more at most";
+    const qint64 withInsert = count(*kept, {});
+    EXPECT_EQ(withInsert, statements + 1) << "the insert's statement";
+
+    // In a transaction that a failure spoiled nothing is prepared again: the statement fails as it would.
+    // Its run there is the first that would prepare it again.
+    for (const qint64 before = c.activity.prepares; c.activity.prepares == before;)
+        count(*find, {QStringLiteral("000001")});
+    for (int i = 0; i < 100; ++i)
+        count(*find, {QStringLiteral("000001")});
+    {
+        Transaction tx(*db);
+        EXPECT_THROW(c.exec(QStringLiteral("SELECT 1/0")), Error);
+        EXPECT_THROW(count(*find, {QStringLiteral("000001")}), Error);
+        tx.rollback();
+    }
+    for (int i = 0; i < 150; ++i)
+        ASSERT_EQ(count(*find, {QStringLiteral("000001")}), 299);
+    EXPECT_EQ(count(*kept, {}), withInsert);
+}
+
+// Stepped past, the rest of a long walk counts the portion already fetched ahead too.
+TEST_P(PostgresTest, TheRestOfALongWalkCountsThePortionFetchedAhead)
+{
+    auto walk = db->connection().prepareStream(QStringLiteral("SELECT g FROM generate_series(1, ?) g ORDER BY g"));
+    walk->execute({qint64(2500)});
+    for (int i = 0; i < 1001; ++i)
+        ASSERT_TRUE(walk->next());
+    EXPECT_EQ(walk->passRest(), 1499);
+    EXPECT_FALSE(walk->next());
+    walk->execute({qint64(2500)});
+    ASSERT_TRUE(walk->next());
+    EXPECT_EQ(std::get<QString>(walk->column(0)), QStringLiteral("1"));
+    walk->finish();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostgresTest, ::testing::ValuesIn(orv::test::engines()),
