@@ -1,5 +1,6 @@
 #include "printing/printers.h"
 
+#include "platform/base/clock.h"
 #include "printing/environment.h"
 
 #include <QPageSetupDialog>
@@ -62,8 +63,12 @@ int Printers::systemTray(const QString& printer) const
 
 const Printers::Known& Printers::known() const
 {
-    if (!known_ || known_->names.isEmpty())
-        known_ = Known {systemPrinters(), systemDefault(), {}};
+    // Without printers a print asks several times, at a few milliseconds each: the empty answer stands for
+    // a few seconds.
+    constexpr qint64 emptyStandsMs = 5000;
+    const QDateTime now = clock::now();
+    if (!known_ || (known_->names.isEmpty() && std::abs(known_->read.msecsTo(now)) >= emptyStandsMs))
+        known_ = Known {systemPrinters(), systemDefault(), {}, now};
     return *known_;
 }
 

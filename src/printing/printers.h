@@ -7,6 +7,7 @@
 #include "platform/report/document.h"
 #include "platform/report/output.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -33,8 +34,9 @@ struct PrinterRow {
 // then answered from memory: asking costs a round trip to the print service, and a default tray opens the
 // printer's driver. What was read is read again when the user chooses a printer or sets up a page in the
 // system's dialogs (which show the system's list as it is then), when a printer is asked for by a name the
-// list does not hold (one installed since), and while no printer is known at all (so that the first one
-// installed shows), or when `reread` says so.
+// list does not hold (one installed since), while no printer is known at all once a few seconds have passed
+// since the system was last asked (so that the first one installed shows, without asking at every question
+// of a print), or when `reread` says so.
 class Printers {
 public:
     virtual ~Printers() = default;
@@ -71,6 +73,7 @@ private:
         QStringList names;
         QString defaultName;
         QHash<QString, int> trays;
+        QDateTime read; // when the system was asked
     };
     const Known& known() const;
     mutable std::optional<Known> known_;

@@ -2,6 +2,7 @@
 // several printers, the archive check, and failures that leave the documents unmarked.
 #include "driver.h"
 #include "invoice_form.h"
+#include "platform/base/clock.h"
 #include "printing/config.h"
 #include "schema/printing.h"
 #include "session/app.h"
@@ -232,15 +233,34 @@ TEST(SystemPrinterList, IsReadOnceAndAgainForAPrinterInstalledSince)
     EXPECT_EQ(p.listsRead, 4);
 }
 
-TEST(SystemPrinterList, WithoutPrintersIsAskedEachTimeUntilOneIsInstalled)
+TEST(SystemPrinterList, WithoutPrintersIsAskedAgainAfterAFewSecondsUntilOneIsInstalled)
 {
     InstalledSystem installed;
     SystemPrinters& p = installed.system();
+    QDateTime at(QDate(2026, 3, 14), QTime(9, 0));
+    clock::set(at);
+    // The questions of one print ask the system once.
     EXPECT_TRUE(p.installed().isEmpty());
+    EXPECT_EQ(p.defaultPrinter(), QString());
     EXPECT_TRUE(p.installed().isEmpty());
-    EXPECT_EQ(p.listsRead, 2);
+    EXPECT_EQ(p.listsRead, 1);
     p.names = {QStringLiteral("Kantoor")};
+    clock::set(at.addMSecs(4900));
+    EXPECT_TRUE(p.installed().isEmpty());
+    clock::set(at.addSecs(6));
     EXPECT_EQ(p.installed(), QStringList {QStringLiteral("Kantoor")});
+    EXPECT_EQ(p.defaultPrinter(), QStringLiteral("Kantoor"));
+    // Once one is known the list stands.
+    clock::set(at.addSecs(60));
     EXPECT_EQ(p.installed(), QStringList {QStringLiteral("Kantoor")});
-    EXPECT_EQ(p.listsRead, 3);
+    EXPECT_EQ(p.listsRead, 2);
+    // A clock set back asks again too, without waiting for the time it was at.
+    p.names.clear();
+    p.reread();
+    EXPECT_TRUE(p.installed().isEmpty());
+    p.names = {QStringLiteral("Kantoor")};
+    clock::set(at);
+    EXPECT_EQ(p.installed(), QStringList {QStringLiteral("Kantoor")});
+    EXPECT_EQ(p.listsRead, 4);
+    clock::reset();
 }
