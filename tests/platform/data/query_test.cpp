@@ -31,6 +31,21 @@ protected:
         add("3", "000099", "7.25"); // a customer that does not exist
         add("4", "000010", "0.10");
     }
+
+    // Orders numbered first to end - 1 in five figures, each of its number as amount, stored in one go.
+    void storeOrders(int first, int end)
+    {
+        std::vector<Record> more;
+        for (int i = first; i < end; ++i) {
+            Record r(order());
+            r.set(order().nr, QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
+            r.set(order().bedrag, Decimal(i));
+            more.push_back(std::move(r));
+        }
+        Transaction tx(*db);
+        db->insertRows(order(), more);
+        tx.commit();
+    }
 };
 
 TEST_P(QueryTest, OuterJoinGivesBlanksAndParametersAreValues)
@@ -611,18 +626,7 @@ TEST_P(QueryTest, AStreamedWalkMeetsTheRowsOfItsOwnTransactionAndEndsAnywhere)
 // statement the server refuses tells so, and does not pass for an empty walk.
 TEST_P(QueryTest, ALongStreamedWalkLeftHalfwayWalksAgainAndAFailedOneTellsWhy)
 {
-    std::vector<Record> more;
-    for (int i = 10; i < 5600; ++i) {
-        Record r(order());
-        r.set(order().nr, QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
-        r.set(order().bedrag, Decimal(i));
-        more.push_back(std::move(r));
-    }
-    {
-        Transaction tx(*db);
-        db->insertRows(order(), more);
-        tx.commit();
-    }
+    storeOrders(10, 5600);
     Query q(*db);
     auto t = q.from(order());
     q.select(t.col(order().nr)).select(t.col(order().bedrag)).orderBy(t.col(order().nr));
@@ -654,18 +658,7 @@ TEST_P(QueryTest, ALongStreamedWalkLeftHalfwayWalksAgainAndAFailedOneTellsWhy)
 // gives its own rows, whole and in order, and each read and write its own answer.
 TEST_P(QueryTest, LongWalksTakenInTurnsWithReadsAndWritesBetweenKeepTheirOwnRows)
 {
-    std::vector<Record> more;
-    for (int i = 10; i < 3010; ++i) {
-        Record r(order());
-        r.set(order().nr, QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
-        r.set(order().bedrag, Decimal(i));
-        more.push_back(std::move(r));
-    }
-    {
-        Transaction tx(*db);
-        db->insertRows(order(), more);
-        tx.commit();
-    }
+    storeOrders(10, 3010);
     const auto list = [this](bool up) {
         Query q(*db);
         auto t = q.from(order());
