@@ -458,7 +458,8 @@ public:
     void finish() override;
     std::optional<qint64> passRest() override;
 
-    // The answer to the fetch sent ahead, read by the connection before anything else goes to the server.
+    // The answer to the fetch sent ahead, read by the connection before anything else goes to the server:
+    // its `settle` hands it over.
     void received(Result r);
 
 private:
@@ -486,8 +487,7 @@ private:
     std::vector<SqlValue> opened_; // those the cursor was opened with
     Result result_;
     int row_ = -1;
-    // The next portion, fetched while the rows of this one are used: on its way, or read.
-    bool awaiting_ = false;
+    // The next portion, fetched while the rows of this one are used, once the connection has read it.
     Result ahead_;
 };
 
@@ -581,17 +581,16 @@ public:
     // Sends a stream's next fetch without waiting for it, so that the server makes that portion while the
     // rows in hand are used. Only when nothing waits to be sent and no transaction is open: the fetch then
     // stands where the walk would have sent it, and its failure touches nothing else. One at a time.
-    bool sendAhead(PostgresStream& stream, const QByteArray& text)
+    void sendAhead(PostgresStream& stream, const QByteArray& text)
     {
         if (ahead_ || inTransaction_ || lost_ || !deferred_.empty() || !alive(conn_))
-            return false;
+            return;
         traceStatement(text.constData());
         if (PQsendQueryParams(conn_, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
-            return false;
+            return;
         ++activity.statements;
         ++activity.roundTrips;
         ahead_ = &stream;
-        return true;
     }
 
     // Reads the answer to a fetch sent ahead, for its stream: the server answers in order, so nothing else
@@ -1089,7 +1088,6 @@ private:
 
     void flushReleased()
     {
-        settle();
         for (const auto& name : released_)
             Result(PQexec(conn_, (QByteArray("DEALLOCATE ") + name).constData()));
         released_.clear();
@@ -1328,14 +1326,13 @@ bool PostgresStream::next()
             row_ = -1;
             return false;
         }
-        if (awaiting_)
-            conn_->settle();
+        conn_->settle();
         // A fetch ahead that failed moved nothing: fetched again here, it fails with its reason or succeeds.
         result_ = ahead_ ? std::move(ahead_) : conn_->runText(fetchText(), {});
         row_ = -1;
         last_ = PQntuples(result_.get()) < portion;
         if (!last_)
-            awaiting_ = conn_->sendAhead(*this, fetchText());
+            conn_->sendAhead(*this, fetchText());
     }
     ++row_;
     return true;
@@ -1349,8 +1346,7 @@ std::optional<qint64> PostgresStream::passRest()
     qint64 n = result_ ? std::max(0, PQntuples(result_.get()) - row_ - 1) : 0;
     result_.reset();
     row_ = -1;
-    if (awaiting_)
-        conn_->settle();
+    conn_->settle();
     if (ahead_) {
         n += PQntuples(ahead_.get());
         last_ = PQntuples(ahead_.get()) < portion;
@@ -1381,7 +1377,6 @@ void PostgresStream::finish()
 
 void PostgresStream::received(Result r)
 {
-    awaiting_ = false;
     if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
         ahead_ = std::move(r);
     else
@@ -1390,8 +1385,7 @@ void PostgresStream::received(Result r)
 
 void PostgresStream::dropAhead()
 {
-    if (awaiting_)
-        conn_->settle();
+    conn_->settle();
     ahead_.reset();
 }
 
