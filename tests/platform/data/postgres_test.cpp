@@ -61,6 +61,15 @@ protected:
         return std::get<QString>(st->column(0)).toLongLong();
     }
 
+    // The customers' codes in their order.
+    Query codes()
+    {
+        Query q(*db);
+        auto t = q.from(klant());
+        q.select(t.col(klant().code)).orderBy(t.col(klant().code));
+        return q;
+    }
+
     std::unique_ptr<Connection> admin;
 };
 
@@ -267,9 +276,7 @@ TEST_P(PostgresTest, AStreamedQueryOutlivesTheServerCursorItWasReadThrough)
 {
     addKlant(*session, "000001", "eerste");
     addKlant(*session, "000002", "tweede");
-    Query q(*db);
-    auto t = q.from(klant());
-    q.select(t.col(klant().code)).orderBy(t.col(klant().code));
+    Query q = codes();
     const auto rowsOf = [](Area& a) {
         QStringList rows;
         for (a.goTop(); !a.eof(); a.skip())
@@ -324,9 +331,7 @@ TEST_P(PostgresTest, AListLeftOpenHoldsNoLockOnTheTableItRead)
 {
     addKlant(*session, "000001", "eerste");
     addKlant(*session, "000002", "tweede");
-    Query q(*db);
-    auto t = q.from(klant());
-    q.select(t.col(klant().code)).orderBy(t.col(klant().code));
+    Query q = codes();
     auto s = q.stream(QStringLiteral("lijst"));
     int rows = 0;
     for (s->goTop(); !s->eof(); s->skip())
