@@ -470,14 +470,17 @@ void DocumentCore::showLines()
     if (auto* unit = dynamic_cast<ui::ComboBox*>(control(fields().unit.def()))) {
         const QString lang = call(language);
         const auto& u = schema::f_ehpx;
-        const int name = lang == QLatin1String("F") ? u.eh_omf.index
-            : lang == QLatin1String("E")            ? u.eh_ome.index
-            : lang == QLatin1String("D")            ? u.eh_omd.index
-                                                    : u.eh_omn.index;
+        const data::TextField& name = lang == QLatin1String("F") ? u.eh_omf
+            : lang == QLatin1String("E")                         ? u.eh_ome
+            : lang == QLatin1String("D")                         ? u.eh_omd
+                                                                 : u.eh_omn;
+        // The names in one statement: a walk of the table reads a row at a time, an exchange each with a server.
+        data::Query q(form().dataSession().database());
+        q.select(q.from(u).col(name));
         QStringList names;
-        auto& a = form().dataSession().select(u);
-        for (a.goTop(); !a.eof(); a.skip())
-            if (const QString n = text::trimRight(a.current().value(name).text()); !n.isEmpty())
+        const auto rows = q.run(QStringLiteral("_units"));
+        for (rows->goTop(); !rows->eof(); rows->skip(1))
+            if (const QString n = text::trimRight(rows->value(name.name()).text()); !n.isEmpty())
                 names << n;
         names.sort();
         names.removeDuplicates();

@@ -8,6 +8,7 @@
 #include "sales/entries.h"
 #include "schema/documents.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPaintEvent>
@@ -285,6 +286,38 @@ TEST_P(InvoiceFormTest, TheEmptiesFollowTheCustomerAndGoBackOnUndo)
     EXPECT_EQ(orv::text::trim(f->record()[f_hfpx.hf_klt]), QStringLiteral("000001"));
     EXPECT_EQ(balance("BAK", "000001"), Decimal(4)) << "the count written stays; the customer is the header's";
     EXPECT_EQ(balance("BAK", "000002"), Decimal(0));
+}
+
+// A line offers the units by their names in the document's language, sorted and each once; a unit without a
+// name in that language is not offered.
+TEST_P(InvoiceFormTest, TheLinesOfferTheUnitsInTheDocumentsLanguage)
+{
+    add(f_ehpx, {{"eh_code", "ST"}, {"eh_omn", "stuk"}, {"eh_omf", "pièce"}});
+    add(f_ehpx, {{"eh_code", "KG"}, {"eh_omn", "kg"}, {"eh_omf", "kg"}});
+    add(f_ehpx, {{"eh_code", "STK"}, {"eh_omn", "stuk"}});
+    add(f_ehpx, {{"eh_code", "PK"}, {"eh_omf", "paquet"}});
+    const struct {
+        const char* number;
+        const char* language;
+        QStringList units;
+    } cases[] = {
+        {"00000003", "N", {QStringLiteral("kg"), QStringLiteral("stuk")}},
+        {"00000004", "F", {QStringLiteral("kg"), QStringLiteral("paquet"), QStringLiteral("pièce")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        add(f_hfpx,
+            {{"hf_doc", "F"}, {"hf_nr", c.number}, {"hf_klt", "000001"}, {"hf_mnt", "EUR"}, {"hf_taal", c.language}});
+        auto f = open("F", c.number);
+        toPage(*f, "detail");
+        auto* unit = dynamic_cast<ui::ComboBox*>(f->control(QStringLiteral("df_vke")));
+        ASSERT_TRUE(unit);
+        QStringList offered;
+        for (int i = 0; i < unit->combo()->count(); ++i)
+            if (!unit->combo()->itemText(i).isEmpty())
+                offered << unit->combo()->itemText(i);
+        EXPECT_EQ(offered, c.units);
+    }
 }
 
 // A save after any change of the lines stores their totals, also when the closing page was not shown: a
