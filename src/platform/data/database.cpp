@@ -62,7 +62,7 @@ QString asText(const SqlValue& v)
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db, Nesting nesting) : db_(&db)
+Transaction::Transaction(Database& db, Nesting nesting) : db_(&db), outermost_(db.transactionDepth() == 0)
 {
     db_->begin(nesting);
 }
@@ -83,6 +83,13 @@ void Transaction::commit()
         return;
     open_ = false;
     db_->commit();
+}
+
+void Transaction::commitWithNext()
+{
+    // Only the whole of a transaction can be committed, and only one that nothing nested in it spoiled.
+    if (open_ && outermost_ && db_->transactionDepth() == 1 && !db_->spoiled_)
+        db_->connection().commitWithNext();
 }
 
 void Transaction::rollback()

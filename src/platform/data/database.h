@@ -47,10 +47,15 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     void commit();
     void rollback();
+    // The next statement is this transaction's last, and commit() follows it unless it fails. Where this is
+    // the outermost transaction, a server takes the COMMIT in the exchange of that statement: nothing is to
+    // run between them, and a rollback in place of the commit undoes nothing any more.
+    void commitWithNext();
 
 private:
     Database* db_;
     bool open_ = true;
+    bool outermost_ = false;
 };
 
 // The write of one statement: a transaction of its own when none is open. Inside one it takes a savepoint
@@ -63,6 +68,12 @@ public:
     {
         if (tx_)
             tx_->commit();
+    }
+    // See Transaction::commitWithNext.
+    void commitWithNext()
+    {
+        if (tx_)
+            tx_->commitWithNext();
     }
 
 private:
@@ -305,6 +316,7 @@ private:
     int depth_ = 0;
     int provisional_ = 0; // Provisional scopes held
     friend class Provisional;
+    friend class Transaction;
     bool whole_ = false; // the open transaction takes no savepoints
     bool spoiled_ = false; // a transaction nested without a savepoint was rolled back
     std::vector<bool> savepoints_; // of each nested level: whether it took a savepoint

@@ -183,6 +183,67 @@ TEST_P(PostgresTest, TransactionControlTravelsWithTheNextStatement)
     EXPECT_EQ(storedRows(), 3);
 }
 
+// A transaction's last statement takes its COMMIT along: BEGIN, the write and the COMMIT are one exchange. A
+// write that fails there stores nothing and leaves the connection to the next transaction; a nested
+// transaction cannot end the one around it early; and nothing runs between that statement and the commit.
+TEST_P(PostgresTest, ATransactionsLastStatementTakesItsCommitAlong)
+{
+    Statement& insert = db->statement(QStringLiteral("INSERT INTO tst_klant (code) VALUES (?)"));
+    const auto add = [&](const char* code) {
+        insert.execute({QString::fromLatin1(code)});
+        insert.finish();
+    };
+    add("000001");
+    const auto& activity = db->connection().activity;
+    const qint64 before = activity.roundTrips;
+    {
+        Transaction tx(*db);
+        tx.commitWithNext();
+        add("000002");
+        EXPECT_EQ(storedRows(), 2) << "committed with the write";
+        tx.commit();
+    }
+    EXPECT_EQ(activity.roundTrips - before, 1);
+
+    {
+        Transaction tx(*db);
+        tx.commitWithNext();
+        try {
+            add("000001");
+            ADD_FAILURE() << "a duplicate key must fail";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::DuplicateKey) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(storedRows(), 2);
+    addKlant(*session, "000003", "derde");
+    EXPECT_EQ(storedRows(), 3);
+
+    {
+        Transaction outer(*db);
+        Transaction inner(*db);
+        inner.commitWithNext();
+        add("000004");
+        inner.commit();
+        EXPECT_EQ(storedRows(), 3) << "the outer transaction is still open";
+    } // and rolled back
+    EXPECT_EQ(storedRows(), 3);
+
+    {
+        Transaction tx(*db);
+        tx.commitWithNext();
+        add("000005");
+        try {
+            add("000006");
+            ADD_FAILURE() << "a statement after the last one must be refused";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Internal) << e.message().toStdString();
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(storedRows(), 4);
+}
+
 // A row's lock is one exchange with the server, the table's share taken with it, and letting both go is one.
 TEST_P(PostgresTest, ARowsLockAndItsReleaseAreOneExchangeEach)
 {

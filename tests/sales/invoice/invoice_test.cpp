@@ -1138,11 +1138,12 @@ TEST_P(InvoiceFormTest, ATypedLineRunsFewStatementsAndCommits)
     for (size_t i = 0; i < perLine.size(); ++i) {
         EXPECT_LE(perLine[i].statements, i == 0 ? most + 5 : most) << "line " << i + 1;
         // PostgreSQL takes a savepoint around each single write inside a transaction, so that a failed one can
-        // be caught; the savepoints and the BEGIN travel with the statements after them. The article's lock,
-        // with its table's share, is one exchange and its release one. The early lines also prepare statements
-        // that the later ones find made (14 round trips from the fourth line on).
+        // be caught; the savepoints and the BEGIN travel with the statements after them, and the new line's
+        // COMMIT with the line. The article's lock, with its table's share, is one exchange and its release
+        // one. The early lines also prepare statements that the later ones find made (13 round trips from the
+        // fourth line on).
         if (!sqlite && i > 0)
-            EXPECT_LE(perLine[i].trips, i < 3 ? 16 : 14) << "line " << i + 1;
+            EXPECT_LE(perLine[i].trips, i < 3 ? 15 : 13) << "line " << i + 1;
         // The lines of a new invoice are work in progress until its save: they wait for no disk.
         EXPECT_EQ(perLine[i].commits, 0) << "line " << i + 1;
         // Each key paints the box it changed, not the panels and the page under it, never the form or the

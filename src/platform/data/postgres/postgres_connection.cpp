@@ -552,6 +552,7 @@ public:
     // was held back for the transaction.
     Result runText(const QByteArray& text, const std::vector<SqlValue>& params)
     {
+        afterCommittedBehind();
         ++activity.statements;
         ready();
         if (writesDeferred())
@@ -624,6 +625,7 @@ public:
 
     void exec(const QString& sql) override
     {
+        afterCommittedBehind();
         existing_.clear();
         ++activity.statements;
         ready();
@@ -651,7 +653,11 @@ public:
         ++transaction_;
         provisional_ = false;
         failure_.reset();
+        commitBehind_ = committedBehind_ = false;
     }
+
+    // The COMMIT goes in the exchange of the next statement.
+    void commitWithNext() override { commitBehind_ = inTransaction_ && !lost_; }
 
     // The server commits it without waiting for its log to reach the disk; it travels with the BEGIN.
     void beginProvisional() override
@@ -698,6 +704,9 @@ public:
 
     void commit() override
     {
+        if (std::exchange(committedBehind_, false))
+            return; // it went with the transaction's last statement
+        commitBehind_ = false;
         const bool writes = writesDeferred();
         if (beginDeferred() && !lost_ && !writes) {
             // Nothing was sent in this transaction: there is nothing to commit.
@@ -716,10 +725,6 @@ public:
             endTransaction("ROLLBACK");
             throw Error(cause.kind(), QStringLiteral("De wijziging is niet bewaard: %1").arg(cause.message()));
         }
-        traceStatement("COMMIT");
-        ++activity.statements;
-        if (!provisional_)
-            ++activity.durableCommits;
         ++activity.roundTrips;
         Result r;
         if (writes) {
@@ -740,9 +745,18 @@ public:
         } else {
             r.reset(PQexec(conn_, "COMMIT"));
         }
-        const bool rolledBack
-            = PQresultStatus(r.get()) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0;
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK || rolledBack) {
+        committed(r.get());
+    }
+
+    // The transaction ended by the answer to its COMMIT: what failed said so, and the transaction undone.
+    void committed(PGresult* r)
+    {
+        traceStatement("COMMIT");
+        ++activity.statements;
+        if (!provisional_)
+            ++activity.durableCommits;
+        const bool rolledBack = PQresultStatus(r) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0;
+        if (PQresultStatus(r) != PGRES_COMMAND_OK || rolledBack) {
             undone_.push_back(transaction_);
             const bool gone = PQstatus(conn_) != CONNECTION_OK;
             inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE && !gone;
@@ -750,11 +764,11 @@ public:
                 inTransaction_ = false;
                 throw Error(ErrorKind::Unavailable,
                             QStringLiteral("De verbinding met de databaseserver %1 werd verbroken bij het bewaren: %2")
-                                .arg(description_, errorText(r.get())));
+                                .arg(description_, errorText(r)));
             }
             if (rolledBack)
                 throw Error(ErrorKind::Internal, "De wijziging is niet bewaard: de server heeft ze teruggedraaid");
-            check(r.get(), QStringLiteral("COMMIT"));
+            check(r, QStringLiteral("COMMIT"));
         }
         inTransaction_ = false;
         failure_.reset();
@@ -763,6 +777,9 @@ public:
 
     void rollback() override
     {
+        commitBehind_ = false;
+        if (std::exchange(committedBehind_, false))
+            return; // the transaction was committed with its last statement; the caller chose to go no further
         undone_.push_back(transaction_);
         existing_.clear(); // a table made in the transaction goes with it
         if (lost_) {
@@ -889,23 +906,37 @@ public:
 
     void run(PostgresStatement& st, const std::vector<SqlValue>& params)
     {
+        afterCommittedBehind();
         readyToRun(st, params);
+        const bool commitBehind = std::exchange(commitBehind_, false) && inTransaction_;
         const Bound bound(params);
         ++activity.roundTrips;
         const std::vector<Deferred> before = takeDeferred();
         traceStatement(st.sql_.constData());
-        Result r;
+        Result r, commit;
         size_t failedAt = 0;
-        if (before.empty())
+        if (before.empty() && !commitBehind)
             r.reset(bound.exec(conn_, st.name_));
         else
             r = pipelined(
-                before, [&] { return bound.send(conn_, st.name_); }, &failedAt);
+                before, [&] { return bound.send(conn_, st.name_); }, &failedAt, commitBehind ? &commit : nullptr);
+        // A statement that failed kept the COMMIT behind it from running: the transaction waits for its rollback.
         check(r.get(), QString::fromUtf8(failedAt < before.size() ? before[failedAt].text : st.sql_));
         const char* tuples = PQcmdTuples(r.get());
         st.changes_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
         st.result_ = std::move(r);
         st.row_ = -1;
+        if (commitBehind) {
+            committed(commit.get());
+            committedBehind_ = true;
+        }
+    }
+
+    // Between a transaction's last statement, committed with it, and the commit() that ends it nothing runs.
+    void afterCommittedBehind() const
+    {
+        if (committedBehind_)
+            throw Error(ErrorKind::Internal, "Een opdracht na de laatste van een transactie die al bewaard is");
     }
 
     // The parameters checked against the statement's places, its last run ended, and the statement prepared
@@ -1146,7 +1177,10 @@ private:
     // Sends the commands, then the statement that `send` queues (if any), in one pipeline. The answer is the
     // first failure among them, else the statement's own (else the last command's); `failedAt` is the index
     // of the failed command, or the number of commands.
-    Result pipelined(const std::vector<Deferred>& commands, const std::function<int()>& send, size_t* failedAt)
+    // With `commit`, a COMMIT follows the statement in the same exchange and its answer goes there; the answer
+    // returned stays the statement's.
+    Result pipelined(const std::vector<Deferred>& commands, const std::function<int()>& send, size_t* failedAt,
+                     Result* commit = nullptr)
     {
         *failedAt = commands.size();
         const auto queue = [&](const Deferred& c) {
@@ -1176,6 +1210,10 @@ private:
                 return Result();
             while (PGresult* r = PQgetResult(conn_))
                 last.reset(r);
+            if (commit && good(last.get())) {
+                ++activity.roundTrips;
+                commit->reset(PQexec(conn_, "COMMIT"));
+            }
             return last;
         }
         bool sent = true;
@@ -1183,8 +1221,11 @@ private:
             sent = sent && queue(c) == 1;
         if (send)
             sent = sent && send() == 1;
+        if (commit)
+            sent = sent && PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         sent = sent && PQpipelineSync(conn_) == 1;
-        const size_t results = commands.size() + (send ? 1 : 0);
+        const size_t ownAt = commands.size() + (send ? 1 : 0) - 1;
+        const size_t results = ownAt + 1 + (commit ? 1 : 0);
         Result failed, own;
         for (size_t i = 0; sent && i < results; ++i) {
             Result r(PQgetResult(conn_));
@@ -1192,10 +1233,12 @@ private:
                 break; // the connection went
             while (PGresult* more = PQgetResult(conn_))
                 PQclear(more);
-            if (!failed && !good(r.get())) {
+            if (i > ownAt) {
+                *commit = std::move(r);
+            } else if (!failed && !good(r.get())) {
                 failed = std::move(r);
                 *failedAt = i;
-            } else if (i + 1 == results) {
+            } else if (i == ownAt) {
                 own = std::move(r);
             }
         }
@@ -1242,6 +1285,8 @@ private:
     // BEGIN, savepoints and writes that wait to be sent with the next statement.
     std::vector<Deferred> deferred_;
     bool provisional_ = false; // the open transaction is work in progress
+    bool commitBehind_ = false; // the next statement takes the transaction's COMMIT with it
+    bool committedBehind_ = false; // it did: the commit() that follows has nothing left to do
     static inline const QByteArray kBegin = QByteArrayLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
     static inline const QByteArray kRelaxed = QByteArrayLiteral("SET LOCAL synchronous_commit TO OFF");
     static constexpr int kRunsPerPlan = 100;
