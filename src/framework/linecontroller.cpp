@@ -345,7 +345,7 @@ void LineController::appendLine(Record line)
         const auto wip = provisional();
         data::Transaction tx(session_->database());
         flushLine();
-        tx.commitWithNext();
+        tx.endsWithInsert();
         const qint64 recno = session_->database().insertRow(*basefile_, asStored(line));
         tx.commit();
         line.load(recordField_, Value(Decimal(static_cast<long long>(recno))));

@@ -33,6 +33,10 @@ public:
         execute(params);
         finish();
     }
+    // Runs the statement as the last of the open transaction, whose commit() follows it unless it fails: an
+    // engine may send the COMMIT in the same exchange, and a failure of either then shows here. Nothing runs
+    // between it and the commit, and a rollback in place of the commit undoes nothing any more.
+    virtual void executeLast(const std::vector<SqlValue>& params) { execute(params); }
     // Moves to the next result row; false when there is none.
     virtual bool next() = 0;
     [[nodiscard]] virtual int columnCount() const = 0;
@@ -119,10 +123,6 @@ public:
     // A transaction of work in progress (see Provisional in database.h): its commit is seen at once by every
     // workstation but not waited for on the disk; the next durable commit makes it durable with its own.
     virtual void beginProvisional() { begin(); }
-    // The next statement is the open transaction's last, and commit() follows it unless it fails: an engine
-    // may send the COMMIT in the same exchange, a failure of either then shows at that statement. Between
-    // them nothing runs, and a rollback() in place of the commit undoes nothing any more.
-    virtual void commitWithNext() { }
     virtual void rollback() = 0;
     // Savepoints inside a transaction. Nothing waits for their answer, so an engine may hold them back and
     // send them with the statement that follows; a savepoint released with nothing done under it costs nothing.

@@ -85,11 +85,11 @@ void Transaction::commit()
     db_->commit();
 }
 
-void Transaction::commitWithNext()
+void Transaction::endsWithInsert()
 {
     // Only the whole of a transaction can be committed, and only one that nothing nested in it spoiled.
     if (open_ && outermost_ && db_->transactionDepth() == 1 && !db_->spoiled_)
-        db_->connection().commitWithNext();
+        db_->lastInsert_ = true;
 }
 
 void Transaction::rollback()
@@ -188,6 +188,7 @@ void Database::afterCommit(std::function<void()> action)
 
 void Database::begin(Transaction::Nesting nesting)
 {
+    lastInsert_ = false;
     if (depth_ == 0) {
         if (provisional_ > 0)
             connection_->beginProvisional();
@@ -216,6 +217,7 @@ bool Database::leaveNested()
 
 void Database::commit()
 {
+    lastInsert_ = false;
     if (depth_ <= 0)
         throw Error(ErrorKind::Internal, "Geen open transactie");
     --depth_;
@@ -257,6 +259,7 @@ void Database::commit()
 
 void Database::rollback()
 {
+    lastInsert_ = false;
     if (depth_ <= 0)
         return;
     --depth_;
@@ -1183,7 +1186,10 @@ qint64 Database::insertRow(const TableDef& table, const Record& row)
     params.emplace_back(qint64(row.deleted() ? 1 : 0));
     TableSql* sql = tableSql(table);
     Statement& st = sql ? keptStatement(sql->insertRowStatement, sql->insertRow) : statement(buildInsert(table));
-    st.execute(params);
+    if (std::exchange(lastInsert_, false) && depth_ == 1)
+        st.executeLast(params);
+    else
+        st.execute(params);
     qint64 recno = 0;
     if (st.next())
         recno = asInt(st.column(0));

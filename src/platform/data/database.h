@@ -47,10 +47,11 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     void commit();
     void rollback();
-    // The next statement is this transaction's last, and commit() follows it unless it fails. Where this is
-    // the outermost transaction, a server takes the COMMIT in the exchange of that statement: nothing is to
-    // run between them, and a rollback in place of the commit undoes nothing any more.
-    void commitWithNext();
+    // The next row inserted (Database::insertRow) is this transaction's last write, and commit() follows it
+    // unless it fails. Where this is the outermost transaction, a server takes the COMMIT in the exchange of
+    // that insert: nothing runs between them, and a rollback in place of the commit undoes nothing any more.
+    // A transaction nested in it before the insert undoes the wish.
+    void endsWithInsert();
 
 private:
     Database* db_;
@@ -69,11 +70,11 @@ public:
         if (tx_)
             tx_->commit();
     }
-    // See Transaction::commitWithNext.
-    void commitWithNext()
+    // See Transaction::endsWithInsert.
+    void endsWithInsert()
     {
         if (tx_)
-            tx_->commitWithNext();
+            tx_->endsWithInsert();
     }
 
 private:
@@ -319,6 +320,7 @@ private:
     friend class Transaction;
     bool whole_ = false; // the open transaction takes no savepoints
     bool spoiled_ = false; // a transaction nested without a savepoint was rolled back
+    bool lastInsert_ = false; // the next insertRow ends the outermost transaction (Transaction::endsWithInsert)
     std::vector<bool> savepoints_; // of each nested level: whether it took a savepoint
 };
 

@@ -855,7 +855,7 @@ void WorkArea::append()
     Record row(*table_);
     if (buffering_ == Buffering::None) {
         SingleWrite tx(*db_);
-        tx.commitWithNext();
+        tx.endsWithInsert();
         qint64 recno = db_->insertRow(*table_, row);
         tx.commit();
         row.setRecno(recno);
@@ -878,7 +878,7 @@ void WorkArea::appendRecord(const Record& r)
     leaveRow();
     Record row = storedRow(r);
     SingleWrite tx(*db_);
-    tx.commitWithNext();
+    tx.endsWithInsert();
     qint64 recno = db_->insertRow(*table_, row);
     tx.commit();
     row.setRecno(recno);

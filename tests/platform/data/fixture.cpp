@@ -84,7 +84,15 @@ qint64 scalar(data::Database& db, const QString& sql)
 {
     data::Statement& st = db.statement(sql);
     st.execute({});
-    const qint64 n = st.next() ? std::get<qint64>(st.column(0)) : -1;
+    qint64 n = -1;
+    if (st.next()) {
+        // An integer, or its text from a server; a null is no number.
+        const data::SqlValue v = st.column(0);
+        if (const auto* i = std::get_if<qint64>(&v))
+            n = *i;
+        else if (const auto* t = std::get_if<QString>(&v))
+            n = t->toLongLong();
+    }
     st.finish();
     return n;
 }

@@ -5,17 +5,21 @@
 #include "platform/base/error.h"
 #include "platform/data/query.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <arpa/inet.h>
+#include <chrono>
 #include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace orv;
 using namespace orv::data;
 using orv::test::addKlant;
 using orv::test::klant;
+using orv::test::scalar;
 
 namespace {
 
@@ -183,65 +187,162 @@ TEST_P(PostgresTest, TransactionControlTravelsWithTheNextStatement)
     EXPECT_EQ(storedRows(), 3);
 }
 
-// A transaction's last statement takes its COMMIT along: BEGIN, the write and the COMMIT are one exchange. A
-// write that fails there stores nothing and leaves the connection to the next transaction; a nested
-// transaction cannot end the one around it early; and nothing runs between that statement and the commit.
-TEST_P(PostgresTest, ATransactionsLastStatementTakesItsCommitAlong)
+// A table with a column that a dossier may lack: its columns are read from the server at its first write.
+struct Extended : TableDef {
+    Extended() : TableDef("tst_ext") { setOptional(extra); }
+    TextField code = text("code", 6);
+    TextField extra = text("extra", 10);
+    Tag byCode = uniqueTag("code", {code});
+};
+
+// A transaction's last insert takes its COMMIT along: BEGIN, the insert and the COMMIT are one exchange, and
+// the commit after it sends nothing. An insert that fails there stores nothing and leaves no transaction open;
+// a read of the server's catalogue before the insert, or a transaction nested before it, does not take the
+// COMMIT; and nothing runs between the insert and the commit.
+TEST_P(PostgresTest, ATransactionsLastInsertTakesItsCommitAlong)
 {
-    Statement& insert = db->statement(QStringLiteral("INSERT INTO tst_klant (code) VALUES (?)"));
-    const auto add = [&](const char* code) {
-        insert.execute({QString::fromLatin1(code)});
-        insert.finish();
+    const auto row = [](const char* code) {
+        Record r(klant());
+        r.set(klant().code, QString::fromLatin1(code));
+        return r;
     };
-    add("000001");
+    db->insertRow(klant(), row("000001")); // prepares the statement
     const auto& activity = db->connection().activity;
-    const qint64 before = activity.roundTrips;
+    const auto before = activity;
     {
         Transaction tx(*db);
-        tx.commitWithNext();
-        add("000002");
-        EXPECT_EQ(storedRows(), 2) << "committed with the write";
+        tx.endsWithInsert();
+        db->insertRow(klant(), row("000002"));
+        EXPECT_EQ(storedRows(), 2) << "committed with the insert";
         tx.commit();
     }
-    EXPECT_EQ(activity.roundTrips - before, 1);
+    EXPECT_EQ(activity.roundTrips - before.roundTrips, 1);
+    EXPECT_EQ(activity.statements - before.statements, 2) << "the insert and its commit";
+    EXPECT_EQ(activity.durableCommits - before.durableCommits, 1);
 
     {
         Transaction tx(*db);
-        tx.commitWithNext();
+        tx.endsWithInsert();
         try {
-            add("000001");
+            db->insertRow(klant(), row("000001"));
             ADD_FAILURE() << "a duplicate key must fail";
         } catch (const Error& e) {
             EXPECT_EQ(e.kind(), ErrorKind::DuplicateKey) << e.message().toStdString();
         }
     }
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(Database::openTransactions(), 0);
     EXPECT_EQ(storedRows(), 2);
     addKlant(*session, "000003", "derde");
     EXPECT_EQ(storedRows(), 3);
 
+    // A write, then the last insert into a table whose columns this program has not read yet.
+    const Extended extended;
+    Dictionary dictionary;
+    dictionary.add(klant());
+    dictionary.add(extended);
+    db->updateStructure(extended);
+    const auto fresh = Database::open(target(), dictionary);
     {
-        Transaction outer(*db);
-        Transaction inner(*db);
-        inner.commitWithNext();
-        add("000004");
-        inner.commit();
-        EXPECT_EQ(storedRows(), 3) << "the outer transaction is still open";
-    } // and rolled back
-    EXPECT_EQ(storedRows(), 3);
+        Transaction tx(*fresh);
+        fresh->insertRow(klant(), row("000004"));
+        tx.endsWithInsert();
+        Record e(extended);
+        e.set(extended.code, QStringLiteral("A1"));
+        fresh->insertRow(extended, e);
+        tx.commit();
+    }
+    EXPECT_EQ(storedRows(), 4);
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM tst_ext")), 1);
+
+    for (const bool nestedBefore : {false, true}) {
+        SCOPED_TRACE(nestedBefore ? "nested before the insert" : "nested around the insert");
+        {
+            Transaction outer(*db);
+            if (nestedBefore)
+                outer.endsWithInsert();
+            Transaction inner(*db);
+            inner.endsWithInsert();
+            db->insertRow(klant(), row("000005"));
+            inner.commit();
+            EXPECT_EQ(storedRows(), 4) << "the outer transaction is still open";
+        } // and rolled back
+        EXPECT_EQ(storedRows(), 4);
+    }
 
     {
         Transaction tx(*db);
-        tx.commitWithNext();
-        add("000005");
+        tx.endsWithInsert();
+        db->insertRow(klant(), row("000005"));
         try {
-            add("000006");
+            db->insertRow(klant(), row("000006"));
             ADD_FAILURE() << "a statement after the last one must be refused";
         } catch (const Error& e) {
             EXPECT_EQ(e.kind(), ErrorKind::Internal) << e.message().toStdString();
         }
         tx.commit();
     }
-    EXPECT_EQ(storedRows(), 4);
+    EXPECT_EQ(storedRows(), 5);
+}
+
+// The connection goes while a transaction's last insert and its COMMIT are on their way. The server may have
+// committed (here it has): the program says that the connection went while saving, not that nothing was saved.
+TEST_P(PostgresTest, AConnectionLostWithTheCommitOnItsWayIsToldAsLostWhileSaving)
+{
+    const qint64 port = scalar(*db, QStringLiteral("SELECT inet_client_port()"));
+    if (port <= 0)
+        GTEST_SKIP() << "the server is not reached over TCP";
+    const qint64 pid = pidOf(QStringLiteral("SELECT pg_backend_pid()"));
+    // The program's socket to the server, by its port on this side.
+    int socket = -1;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        sockaddr_in a {};
+        socklen_t len = sizeof a;
+        if (::getsockname(name.toInt(), reinterpret_cast<sockaddr*>(&a), &len) == 0 && a.sin_family == AF_INET
+            && ntohs(a.sin_port) == port)
+            socket = name.toInt();
+    }
+    ASSERT_GE(socket, 0);
+    db->insertRow(klant(), [] {
+        Record r(klant());
+        r.set(klant().code, QStringLiteral("000001"));
+        return r;
+    }());
+    db->connection().exec(QStringLiteral("CREATE FUNCTION tst_slow() RETURNS trigger LANGUAGE plpgsql AS "
+                                         "$$ BEGIN PERFORM pg_sleep(1); RETURN NEW; END $$"));
+    db->connection().exec(
+        QStringLiteral("CREATE TRIGGER tst_slow BEFORE INSERT ON tst_klant FOR EACH ROW EXECUTE FUNCTION tst_slow()"));
+    // Cut while the server sleeps in the insert, with the COMMIT behind it already sent.
+    std::thread cut([socket] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ::shutdown(socket, SHUT_RDWR);
+    });
+    try {
+        Transaction tx(*db);
+        tx.endsWithInsert();
+        Record r(klant());
+        r.set(klant().code, QStringLiteral("000002"));
+        db->insertRow(klant(), r);
+        tx.commit();
+        ADD_FAILURE() << "the lost connection must be told";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Unavailable);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("bij het bewaren"))) << e.message().toStdString();
+    }
+    cut.join();
+    // The server ends the insert and the commit, and the session, after the cut.
+    auto ended = admin->prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"));
+    for (int i = 0; i < 100; ++i) {
+        ended->execute({pid});
+        ended->next();
+        const bool gone = std::get<QString>(ended->column(0)) == QLatin1String("0");
+        ended->finish();
+        if (gone)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(storedRows(), 2);
+    EXPECT_EQ(db->transactionDepth(), 0);
 }
 
 // A row's lock is one exchange with the server, the table's share taken with it, and letting both go is one.

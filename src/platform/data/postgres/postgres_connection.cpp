@@ -405,6 +405,7 @@ public:
 
     void execute(const std::vector<SqlValue>& params) override;
     void executeLater(const std::vector<SqlValue>& params) override;
+    void executeLast(const std::vector<SqlValue>& params) override;
     bool next() override
     {
         if (!result_ || row_ + 1 >= PQntuples(result_.get())) {
@@ -653,11 +654,8 @@ public:
         ++transaction_;
         provisional_ = false;
         failure_.reset();
-        commitBehind_ = committedBehind_ = false;
+        committedBehind_ = false;
     }
-
-    // The COMMIT goes in the exchange of the next statement.
-    void commitWithNext() override { commitBehind_ = inTransaction_ && !lost_; }
 
     // The server commits it without waiting for its log to reach the disk; it travels with the BEGIN.
     void beginProvisional() override
@@ -706,7 +704,6 @@ public:
     {
         if (std::exchange(committedBehind_, false))
             return; // it went with the transaction's last statement
-        commitBehind_ = false;
         const bool writes = writesDeferred();
         if (beginDeferred() && !lost_ && !writes) {
             // Nothing was sent in this transaction: there is nothing to commit.
@@ -762,9 +759,10 @@ public:
             inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE && !gone;
             if (gone) {
                 inTransaction_ = false;
+                const QString why = r ? errorText(r) : QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
                 throw Error(ErrorKind::Unavailable,
                             QStringLiteral("De verbinding met de databaseserver %1 werd verbroken bij het bewaren: %2")
-                                .arg(description_, errorText(r)));
+                                .arg(description_, why));
             }
             if (rolledBack)
                 throw Error(ErrorKind::Internal, "De wijziging is niet bewaard: de server heeft ze teruggedraaid");
@@ -777,7 +775,6 @@ public:
 
     void rollback() override
     {
-        commitBehind_ = false;
         if (std::exchange(committedBehind_, false))
             return; // the transaction was committed with its last statement; the caller chose to go no further
         undone_.push_back(transaction_);
@@ -904,11 +901,12 @@ public:
 
     // --- for the statements ---
 
-    void run(PostgresStatement& st, const std::vector<SqlValue>& params)
+    // With `last`, the statement is the transaction's last and its COMMIT goes in the same exchange.
+    void run(PostgresStatement& st, const std::vector<SqlValue>& params, bool last = false)
     {
         afterCommittedBehind();
         readyToRun(st, params);
-        const bool commitBehind = std::exchange(commitBehind_, false) && inTransaction_;
+        const bool commitBehind = last && inTransaction_ && !lost_;
         const Bound bound(params);
         ++activity.roundTrips;
         const std::vector<Deferred> before = takeDeferred();
@@ -920,6 +918,10 @@ public:
         else
             r = pipelined(
                 before, [&] { return bound.send(conn_, st.name_); }, &failedAt, commitBehind ? &commit : nullptr);
+        // The connection went with the COMMIT sent: the server may have committed, so this is told as the commit
+        // would tell it.
+        if (commitBehind && PQstatus(conn_) != CONNECTION_OK)
+            committed(commit.get());
         // A statement that failed kept the COMMIT behind it from running: the transaction waits for its rollback.
         check(r.get(), QString::fromUtf8(failedAt < before.size() ? before[failedAt].text : st.sql_));
         const char* tuples = PQcmdTuples(r.get());
@@ -1285,8 +1287,7 @@ private:
     // BEGIN, savepoints and writes that wait to be sent with the next statement.
     std::vector<Deferred> deferred_;
     bool provisional_ = false; // the open transaction is work in progress
-    bool commitBehind_ = false; // the next statement takes the transaction's COMMIT with it
-    bool committedBehind_ = false; // it did: the commit() that follows has nothing left to do
+    bool committedBehind_ = false; // the last statement took the COMMIT along: commit() has nothing left to do
     static inline const QByteArray kBegin = QByteArrayLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
     static inline const QByteArray kRelaxed = QByteArrayLiteral("SET LOCAL synchronous_commit TO OFF");
     static constexpr int kRunsPerPlan = 100;
@@ -1306,6 +1307,12 @@ void PostgresStatement::execute(const std::vector<SqlValue>& params)
 {
     ++conn_->activity.statements;
     conn_->run(*this, params);
+}
+
+void PostgresStatement::executeLast(const std::vector<SqlValue>& params)
+{
+    ++conn_->activity.statements;
+    conn_->run(*this, params, true);
 }
 
 void PostgresStatement::executeLater(const std::vector<SqlValue>& params)
