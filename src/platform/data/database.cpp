@@ -1177,6 +1177,8 @@ void Database::checkRules(const TableDef& table, const Record& row) const
 
 qint64 Database::insertRow(const TableDef& table, const Record& row)
 {
+    // The wish goes with this insert, also one refused before it is sent.
+    const bool last = std::exchange(lastInsert_, false) && depth_ == 1;
     checkRules(table, row);
     wrote(table);
     std::vector<SqlValue> params;
@@ -1186,7 +1188,7 @@ qint64 Database::insertRow(const TableDef& table, const Record& row)
     params.emplace_back(qint64(row.deleted() ? 1 : 0));
     TableSql* sql = tableSql(table);
     Statement& st = sql ? keptStatement(sql->insertRowStatement, sql->insertRow) : statement(buildInsert(table));
-    if (std::exchange(lastInsert_, false) && depth_ == 1)
+    if (last)
         st.executeLast(params);
     else
         st.execute(params);

@@ -48,9 +48,9 @@ public:
     void commit();
     void rollback();
     // The next row inserted (Database::insertRow) is this transaction's last write, and commit() follows it
-    // unless it fails. Where this is the outermost transaction, a server takes the COMMIT in the exchange of
-    // that insert: nothing runs between them, and a rollback in place of the commit undoes nothing any more.
-    // A transaction nested in it before the insert undoes the wish.
+    // unless it fails. The wish goes with that call, also one that refuses its row. Where this is the outermost
+    // transaction, a server takes the COMMIT in the exchange of that insert: nothing runs between them, and a rollback
+    // in place of the commit undoes nothing any more. A transaction nested in it before the insert undoes the wish.
     void endsWithInsert();
 
 private:

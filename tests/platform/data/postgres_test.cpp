@@ -189,7 +189,12 @@ TEST_P(PostgresTest, TransactionControlTravelsWithTheNextStatement)
 
 // A table with a column that a dossier may lack: its columns are read from the server at its first write.
 struct Extended : TableDef {
-    Extended() : TableDef("tst_ext") { setOptional(extra); }
+    Extended() : TableDef("tst_ext")
+    {
+        setOptional(extra);
+        tableRule([this](const Record& r) { return r.value(code.index).text().trimmed() != QLatin1String("X"); },
+                  QStringLiteral("Code X is niet toegelaten"));
+    }
     TextField code = text("code", 6);
     TextField extra = text("extra", 10);
     Tag byCode = uniqueTag("code", {code});
@@ -255,6 +260,19 @@ TEST_P(PostgresTest, ATransactionsLastInsertTakesItsCommitAlong)
     EXPECT_EQ(storedRows(), 4);
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM tst_ext")), 1);
 
+    // The insert refused before it is sent takes the wish with it: a later insert is an ordinary one.
+    {
+        Transaction tx(*fresh);
+        tx.endsWithInsert();
+        Record refused(extended);
+        refused.set(extended.code, QStringLiteral("X"));
+        EXPECT_THROW(fresh->insertRow(extended, refused), Error);
+        fresh->insertRow(klant(), row("000005"));
+        fresh->insertRow(klant(), row("000006"));
+        tx.rollback();
+    }
+    EXPECT_EQ(storedRows(), 4);
+
     for (const bool nestedBefore : {false, true}) {
         SCOPED_TRACE(nestedBefore ? "nested before the insert" : "nested around the insert");
         {
@@ -296,10 +314,14 @@ TEST_P(PostgresTest, AConnectionLostWithTheCommitOnItsWayIsToldAsLostWhileSaving
     // The program's socket to the server, by its port on this side.
     int socket = -1;
     for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        sockaddr_in a {};
+        sockaddr_storage a {};
         socklen_t len = sizeof a;
-        if (::getsockname(name.toInt(), reinterpret_cast<sockaddr*>(&a), &len) == 0 && a.sin_family == AF_INET
-            && ntohs(a.sin_port) == port)
+        if (::getsockname(name.toInt(), reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            continue;
+        const in_port_t own = a.ss_family == AF_INET ? reinterpret_cast<sockaddr_in*>(&a)->sin_port
+            : a.ss_family == AF_INET6                ? reinterpret_cast<sockaddr_in6*>(&a)->sin6_port
+                                                     : 0;
+        if (own != 0 && ntohs(own) == port)
             socket = name.toInt();
     }
     ASSERT_GE(socket, 0);

@@ -759,7 +759,9 @@ public:
             inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE && !gone;
             if (gone) {
                 inTransaction_ = false;
-                const QString why = r ? errorText(r) : QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+                QString why = r ? errorText(r) : QString();
+                if (why.isEmpty())
+                    why = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
                 throw Error(ErrorKind::Unavailable,
                             QStringLiteral("De verbinding met de databaseserver %1 werd verbroken bij het bewaren: %2")
                                 .arg(description_, why));
@@ -920,7 +922,8 @@ public:
                 before, [&] { return bound.send(conn_, st.name_); }, &failedAt, commitBehind ? &commit : nullptr);
         // The connection went with the COMMIT sent: the server may have committed, so this is told as the commit
         // would tell it.
-        if (commitBehind && PQstatus(conn_) != CONNECTION_OK)
+        const bool told = commitBehind && PQstatus(conn_) != CONNECTION_OK;
+        if (told)
             committed(commit.get());
         // A statement that failed kept the COMMIT behind it from running: the transaction waits for its rollback.
         check(r.get(), QString::fromUtf8(failedAt < before.size() ? before[failedAt].text : st.sql_));
@@ -929,7 +932,8 @@ public:
         st.result_ = std::move(r);
         st.row_ = -1;
         if (commitBehind) {
-            committed(commit.get());
+            if (!told)
+                committed(commit.get());
             committedBehind_ = true;
         }
     }
