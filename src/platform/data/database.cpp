@@ -62,7 +62,7 @@ QString asText(const SqlValue& v)
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db, Nesting nesting) : db_(&db), outermost_(db.transactionDepth() == 0)
+Transaction::Transaction(Database& db, Nesting nesting) : db_(&db)
 {
     db_->begin(nesting);
 }
@@ -87,8 +87,9 @@ void Transaction::commit()
 
 void Transaction::endsWithInsert()
 {
-    // Only the whole of a transaction can be committed, and only one that nothing nested in it spoiled.
-    if (open_ && outermost_ && db_->transactionDepth() == 1 && !db_->spoiled_)
+    // Only the whole of a transaction can be committed (open at depth 1, it is the outermost), and only one
+    // that nothing nested in it spoiled.
+    if (open_ && db_->transactionDepth() == 1 && !db_->spoiled_)
         db_->lastInsert_ = true;
 }
 
@@ -217,7 +218,6 @@ bool Database::leaveNested()
 
 void Database::commit()
 {
-    lastInsert_ = false;
     if (depth_ <= 0)
         throw Error(ErrorKind::Internal, "Geen open transactie");
     --depth_;
@@ -259,7 +259,6 @@ void Database::commit()
 
 void Database::rollback()
 {
-    lastInsert_ = false;
     if (depth_ <= 0)
         return;
     --depth_;

@@ -56,7 +56,6 @@ public:
 private:
     Database* db_;
     bool open_ = true;
-    bool outermost_ = false;
 };
 
 // The write of one statement: a transaction of its own when none is open. Inside one it takes a savepoint
@@ -320,7 +319,9 @@ private:
     friend class Transaction;
     bool whole_ = false; // the open transaction takes no savepoints
     bool spoiled_ = false; // a transaction nested without a savepoint was rolled back
-    bool lastInsert_ = false; // the next insertRow ends the outermost transaction (Transaction::endsWithInsert)
+    // The next insertRow ends the outermost transaction (Transaction::endsWithInsert): every begin clears it,
+    // and insertRow takes it, acting on it only at depth 1.
+    bool lastInsert_ = false;
     std::vector<bool> savepoints_; // of each nested level: whether it took a savepoint
 };
 

@@ -46,15 +46,6 @@ protected:
         EngineTest::SetUp();
         admin = openPostgres(target().mid(9));
     }
-    qint64 pidOf(const QString& sql)
-    {
-        Statement& st = db->statement(sql);
-        st.execute({});
-        EXPECT_TRUE(st.next());
-        const qint64 pid = std::get<QString>(st.column(0)).toLongLong();
-        st.finish();
-        return pid;
-    }
     // Ends a session from outside, as an administrator or a restarting server does, and waits until it is gone.
     void terminate(qint64 pid) { admin->exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)); }
     qint64 storedRows()
@@ -98,7 +89,7 @@ TEST_P(PostgresTest, ASessionEndedInATransactionLosesTheWholeTransaction)
 {
     for (const bool atCommit : {false, true}) {
         SCOPED_TRACE(atCommit ? "at commit" : "at the next statement");
-        const qint64 pid = pidOf(QStringLiteral("SELECT pg_backend_pid()"));
+        const qint64 pid = scalar(*db, QStringLiteral("SELECT pg_backend_pid()"));
         try {
             Transaction tx(*db);
             addKlant(*session, "000001", "eerste");
@@ -310,7 +301,7 @@ TEST_P(PostgresTest, AConnectionLostWithTheCommitOnItsWayIsToldAsLostWhileSaving
     const qint64 port = scalar(*db, QStringLiteral("SELECT inet_client_port()"));
     if (port <= 0)
         GTEST_SKIP() << "the server is not reached over TCP";
-    const qint64 pid = pidOf(QStringLiteral("SELECT pg_backend_pid()"));
+    const qint64 pid = scalar(*db, QStringLiteral("SELECT pg_backend_pid()"));
     // The program's socket to the server, by its port on this side.
     int socket = -1;
     for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot)) {
@@ -441,7 +432,8 @@ TEST_P(PostgresTest, LocksAreTakenAgainWhenTheirConnectionComesBack)
     k.setOrder(klant().byCode);
     ASSERT_TRUE(k.seek(QStringLiteral("000001")));
     ASSERT_TRUE(k.tryLock());
-    terminate(pidOf(
+    terminate(scalar(
+        *db,
         QStringLiteral("SELECT pid FROM pg_locks WHERE locktype = 'advisory' "
                        "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) LIMIT 1")));
 
@@ -471,7 +463,7 @@ TEST_P(PostgresTest, AStreamedQueryOutlivesTheServerCursorItWasReadThrough)
 
     auto s = q.stream(QStringLiteral("lijst"));
     ASSERT_EQ(rowsOf(*s), both);
-    terminate(pidOf(QStringLiteral("SELECT pg_backend_pid()")));
+    terminate(scalar(*db, QStringLiteral("SELECT pg_backend_pid()")));
     EXPECT_EQ(rowsOf(*s), both);
 
     std::unique_ptr<StreamCursor> inside;
