@@ -663,8 +663,13 @@ struct PdfWriter::Impl {
         put(body);
         put("\nendobj\n");
     }
+    // A stream of a few bytes stays as it is: compressed it is hardly smaller, and readying the compressor
+    // costs more than writing it (a list's "page n of m" is one small form on each of its thousands of pages).
+    static constexpr qsizetype smallStream = 256;
+
     void stream(int object, const QByteArray& dictionary, const QByteArray& data, bool compress)
     {
+        compress = compress && data.size() >= smallStream;
         packed(object, dictionary, compress ? deflated(data) : data, !data.isEmpty(), compress);
     }
     void packed(int object, const QByteArray& dictionary, const QByteArray& packed, bool any, bool compress)
