@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -41,6 +42,10 @@ public:
     virtual bool next() = 0;
     [[nodiscard]] virtual int columnCount() const = 0;
     [[nodiscard]] virtual SqlValue column(int i) const = 0;
+    // Where the engine gives its columns as text, a column of the row stepped to as the bytes it gave
+    // (UTF-8), without making a value of them: a number or a date is then read without a text of its own.
+    // Nullopt where the column is NULL or the engine gives it otherwise: column() then tells.
+    [[nodiscard]] virtual std::optional<std::string_view> columnText(int) const { return std::nullopt; }
     // The name of a result column as the statement gives it (after execute); empty when there is none.
     [[nodiscard]] virtual QString columnName(int i) const = 0;
     // Rows changed by the last INSERT, UPDATE or DELETE.

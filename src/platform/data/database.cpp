@@ -1137,10 +1137,10 @@ Record Database::rowFrom(const TableDef& table, const Statement& st, int first)
     std::vector<Value> values;
     values.reserve(static_cast<size_t>(table.fieldCount()));
     for (int i = 0; i < table.fieldCount(); ++i)
-        values.push_back(storage::decode(dialect_, table.field(i), st.column(first + 2 + i)));
+        values.push_back(storage::decodeColumn(dialect_, table.field(i), st, first + 2 + i));
     Record r(table, std::move(values));
-    r.setRecno(asInt(st.column(first)));
-    r.setDeleted(asInt(st.column(first + 1)) != 0);
+    r.setRecno(storage::integerColumn(st, first));
+    r.setDeleted(storage::integerColumn(st, first + 1) != 0);
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/storage.h"
 
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace orv::data {
@@ -665,10 +666,7 @@ private:
     // The deleted mark of the row stepped to, read once a row by step.
     [[nodiscard]] bool deletedMark() const
     {
-        const SqlValue del = st_.column(static_cast<int>(sources_.size() + tables_));
-        return std::holds_alternative<qint64>(del)
-            ? std::get<qint64>(del) != 0
-            : (std::holds_alternative<QString>(del) && std::get<QString>(del) == QLatin1String("1"));
+        return storage::integerColumn(st_, static_cast<int>(sources_.size() + tables_)) != 0;
     }
 
     // A selected column of the row stepped to.
@@ -676,17 +674,28 @@ private:
     {
         const auto at = static_cast<size_t>(i);
         const FieldDef& f = *sources_[at];
-        SqlValue cell = st_.column(i);
         if (f.type != FieldType::Char && f.type != FieldType::Memo) {
             // A number, a date or a logical is decoded once for each value a column gives in a row after row:
-            // a column holds the same few values on many rows.
-            auto& [stored, decoded] = lastDecoded_[at];
-            if (!decoded || stored != cell) {
-                decoded = storage::decode(db_.dialect(), f, cell);
-                stored = std::move(cell);
+            // a column holds the same few values on many rows. Given as text, it is compared and read as the
+            // engine's bytes.
+            LastDecoded& last = lastDecoded_[at];
+            if (const auto text = st_.columnText(i)) {
+                if (!last.value || !last.byText || last.text != *text) {
+                    last.value = storage::decodeText(db_.dialect(), f, *text);
+                    last.text.assign(*text);
+                    last.byText = true;
+                }
+                return *last.value;
             }
-            return *decoded;
+            SqlValue cell = st_.column(i);
+            if (!last.value || last.byText || last.cell != cell) {
+                last.value = storage::decode(db_.dialect(), f, cell);
+                last.cell = std::move(cell);
+                last.byText = false;
+            }
+            return *last.value;
         }
+        const SqlValue cell = st_.column(i);
         Value v = storage::decode(db_.dialect(), f, cell);
         if (!columns_[at].upper || v.text().isEmpty())
             return v;
@@ -702,12 +711,8 @@ private:
         std::vector<Value> values;
         values.reserve(static_cast<size_t>(def_->fieldCount()));
         std::vector<qint64> recnos(tables_);
-        for (size_t k = 0; k < tables_; ++k) {
-            SqlValue v = st_.column(n + static_cast<int>(k));
-            recnos[k] = std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
-                : std::holds_alternative<QString>(v)      ? std::get<QString>(v).toLongLong()
-                                                          : 0;
-        }
+        for (size_t k = 0; k < tables_; ++k)
+            recnos[k] = storage::integerColumn(st_, n + static_cast<int>(k));
         // A joined table's row is often the one of the row before (a country, a group): its columns are then
         // those decoded for it, as long as nothing else ran on the connection that might have changed it.
         const qint64 statements = db_.connection().activity.statements;
@@ -758,8 +763,15 @@ private:
     std::vector<qint64> joinedRecnos_;
     bool joinedKnown_ = false;
     qint64 joinedStatements_ = 0;
-    // Of each column that is not a text, the cell last decoded and its value.
-    std::vector<std::pair<SqlValue, std::optional<Value>>> lastDecoded_;
+    // Of each column that is not a text, the cell last decoded (as a value or as the engine's text) and its
+    // value.
+    struct LastDecoded {
+        SqlValue cell;
+        std::string text;
+        bool byText = false;
+        std::optional<Value> value;
+    };
+    std::vector<LastDecoded> lastDecoded_;
 };
 
 // For each column the query selects: the index of its table among the query's tables (-1 for none), and

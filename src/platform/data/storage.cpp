@@ -2,6 +2,8 @@
 
 #include "platform/base/text.h"
 
+#include <charconv>
+
 namespace orv::data::storage {
 namespace {
 
@@ -137,6 +139,61 @@ Value decode(Dialect d, const FieldDef& f, const SqlValue& v)
         }
     }
     return {};
+}
+
+Value decodeText(Dialect d, const FieldDef& f, std::string_view text)
+{
+    const auto digits = [&](size_t from, size_t count) {
+        int n = 0;
+        for (size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    switch (f.type) {
+    case FieldType::Numeric:
+    case FieldType::Integer:
+        return Value(Decimal::parse(text).value_or(Decimal()));
+    case FieldType::Logical:
+        return Value(text == "1" || text == "t" || text == "true");
+    case FieldType::Date:
+        // The plain form yyyy-mm-dd; any other (infinity, an era) is read as a text.
+        if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+            const int y = digits(0, 4), m = digits(5, 2), day = digits(8, 2);
+            if (y > 0 && m >= 0 && day >= 0)
+                return Value(QDate(y, m, day));
+        }
+        break;
+    default:
+        break;
+    }
+    return decode(d, f, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+Value decodeColumn(Dialect d, const FieldDef& f, const Statement& st, int i)
+{
+    if (f.type != FieldType::Char && f.type != FieldType::Memo && f.type != FieldType::Blob)
+        if (const auto text = st.columnText(i))
+            return decodeText(d, f, *text);
+    return decode(d, f, st.column(i));
+}
+
+qint64 integerColumn(const Statement& st, int i)
+{
+    qint64 n = 0;
+    if (const auto text = st.columnText(i)) {
+        if (std::from_chars(text->data(), text->data() + text->size(), n).ec != std::errc())
+            return 0;
+        return n;
+    }
+    const SqlValue v = st.column(i);
+    if (const auto* number = std::get_if<qint64>(&v))
+        return *number;
+    if (const auto* s = std::get_if<QString>(&v))
+        return s->toLongLong();
+    return 0;
 }
 
 QString literal(Dialect d, const FieldDef& f, const Value& v)

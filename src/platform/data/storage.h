@@ -11,6 +11,13 @@ QString columnType(Dialect d, const FieldDef& f);
 // The column's value for a field; text cut and trimmed, numbers rounded to the field's decimals.
 SqlValue encode(Dialect d, const FieldDef& f, const Value& v);
 Value decode(Dialect d, const FieldDef& f, const SqlValue& v);
+// The same for a column the engine gave as text (not NULL), read from its bytes: a number, a date or a
+// logical without a text of its own.
+Value decodeText(Dialect d, const FieldDef& f, std::string_view text);
+// A column of the row a statement stepped to, decoded for the field.
+Value decodeColumn(Dialect d, const FieldDef& f, const Statement& st, int i);
+// An integer column of the row stepped to (a record number, a deleted mark); 0 where it holds none.
+qint64 integerColumn(const Statement& st, int i);
 // The SQL literal of the blank value (column defaults).
 QString blankLiteral(Dialect d, const FieldDef& f);
 // A constant as an SQL literal, for the fixed conditions of tags (values come from the declarations).

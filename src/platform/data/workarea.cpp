@@ -249,13 +249,6 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
     const auto fetch = [&](const QString& where, const std::vector<SqlValue>& params) {
         Statement& st = rowStatement(read, where, forward, limit);
         st.execute(params);
-        auto number = [](const SqlValue& v) {
-            if (const auto* i = std::get_if<qint64>(&v))
-                return *i;
-            if (const auto* t = std::get_if<QString>(&v))
-                return t->toLongLong();
-            return qint64(0);
-        };
         // No step past the last row asked: the engine would look for one more.
         while (static_cast<int>(out.size()) < limit && st.next()) {
             if (read.empty()) {
@@ -263,11 +256,11 @@ std::vector<Record> WorkArea::dbRows(const Position* from, bool forward, int lim
                 continue;
             }
             Record r(*table_);
-            r.setRecno(number(st.column(0)));
-            r.setDeleted(number(st.column(1)) != 0);
+            r.setRecno(storage::integerColumn(st, 0));
+            r.setDeleted(storage::integerColumn(st, 1) != 0);
             for (size_t k = 0; k < read.size(); ++k)
                 r.load(read[k],
-                       storage::decode(db_->dialect(), table_->field(read[k]), st.column(2 + static_cast<int>(k))));
+                       storage::decodeColumn(db_->dialect(), table_->field(read[k]), st, 2 + static_cast<int>(k)));
             out.push_back(std::move(r));
         }
         st.finish();

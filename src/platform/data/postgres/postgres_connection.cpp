@@ -381,12 +381,21 @@ private:
 
 class PostgresConnection;
 
+// A cell of a result as the server's bytes; none outside the result or where it is NULL.
+std::optional<std::string_view> cellText(const PGresult* r, int row, int i)
+{
+    if (!r || row < 0 || row >= PQntuples(r) || i < 0 || i >= PQnfields(r) || PQgetisnull(r, row, i))
+        return std::nullopt;
+    return std::string_view(PQgetvalue(r, row, i), static_cast<size_t>(PQgetlength(r, row, i)));
+}
+
 // A cell of a result in its text form; none outside the result or where it is NULL.
 SqlValue cell(const PGresult* r, int row, int i)
 {
-    if (!r || row < 0 || row >= PQntuples(r) || i < 0 || i >= PQnfields(r) || PQgetisnull(r, row, i))
+    const auto text = cellText(r, row, i);
+    if (!text)
         return std::monostate {};
-    return QString::fromUtf8(PQgetvalue(r, row, i), PQgetlength(r, row, i));
+    return QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()));
 }
 
 QString nameOfColumn(const PGresult* r, int i)
@@ -417,6 +426,10 @@ public:
     }
     [[nodiscard]] int columnCount() const override;
     [[nodiscard]] SqlValue column(int i) const override { return cell(result_.get(), row_, i); }
+    [[nodiscard]] std::optional<std::string_view> columnText(int i) const override
+    {
+        return cellText(result_.get(), row_, i);
+    }
     [[nodiscard]] QString columnName(int i) const override { return nameOfColumn(result_.get(), i); }
     [[nodiscard]] qint64 changes() const override { return changes_; }
     void finish() override
@@ -454,6 +467,10 @@ public:
     bool next() override;
     [[nodiscard]] int columnCount() const override { return result_ ? PQnfields(result_.get()) : 0; }
     [[nodiscard]] SqlValue column(int i) const override { return cell(result_.get(), row_, i); }
+    [[nodiscard]] std::optional<std::string_view> columnText(int i) const override
+    {
+        return cellText(result_.get(), row_, i);
+    }
     [[nodiscard]] QString columnName(int i) const override { return nameOfColumn(result_.get(), i); }
     [[nodiscard]] qint64 changes() const override { return 0; }
     void finish() override;
