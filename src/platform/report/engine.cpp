@@ -485,7 +485,7 @@ private:
 class Pass {
 public:
     Pass(Compiled& c, RunScope& scope, const RunOptions& options, PageSink* sink)
-        : c_(c), layout_(*c.layout), scope_(scope), options_(options), sink_(sink)
+        : c_(c), layout_(*c.layout), scope_(scope), options_(options), sink_(sink), values_(sink && sink->readsValues())
     { }
 
     void execute();
@@ -526,6 +526,7 @@ private:
     RunScope& scope_;
     const RunOptions& options_;
     PageSink* sink_;
+    const bool values_; // the texts of fields carry their values and formats
     Page page_; // the page being laid out
     std::size_t lastItems_ = 0; // the items of the page before
     bool spilled_ = false;
@@ -722,10 +723,12 @@ Instance Pass::render(const CBand& band, double x0)
                 // The laid text goes to its item: nothing reads it after.
                 t.text = l.lines.isEmpty() ? std::move(l.text) : l.lines[i];
                 t.style = e.style;
-                if (e.kind == ElementKind::Field
-                    && (l.value.type() == ValueType::Number || l.value.type() == ValueType::Date))
-                    t.value = l.value;
-                t.format = e.format;
+                if (values_) {
+                    if (e.kind == ElementKind::Field
+                        && (l.value.type() == ValueType::Number || l.value.type() == ValueType::Date))
+                        t.value = l.value;
+                    t.format = e.format;
+                }
                 t.origin = origin;
                 t.pagesLater = l.pagesLater && t.text.contains(pagesMark);
                 inst.items.emplace_back(std::move(t));

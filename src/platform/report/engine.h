@@ -54,6 +54,9 @@ public:
     // number in once it is told it, after the last page.
     [[nodiscard]] virtual bool fillsInPages() const { return false; }
     virtual void pagesCounted(int pages) { static_cast<void>(pages); }
+    // Whether the sink reads a field's value and format beside its text, as an output that rebuilds cells
+    // does; one that only draws the texts is given neither.
+    [[nodiscard]] virtual bool readsValues() const { return true; }
 };
 
 // Keeps the pages of runs in a document. The document takes its title and printer from the layout of its first

@@ -55,6 +55,7 @@ public:
     // The file's own writer draws the texts that show the number of pages once it is known.
     [[nodiscard]] bool fillsInPages() const override { return embeds_.value_or(false); }
     void pagesCounted(int pages) override { pages_ = pages; }
+    [[nodiscard]] bool readsValues() const override { return false; }
     // Closes the file. False when no page came, or the file could not be written.
     [[nodiscard]] bool finish();
 
