@@ -677,9 +677,9 @@ private:
         if (f.type != FieldType::Char && f.type != FieldType::Memo) {
             // A number, a date or a logical is decoded once for each value a column gives in a row after row:
             // a column holds the same few values on many rows. Given as text, it is compared and read as the
-            // engine's bytes.
+            // engine's bytes (a picture's are left to its value: they may be many).
             LastDecoded& last = lastDecoded_[at];
-            if (const auto text = st_.columnText(i)) {
+            if (const auto text = f.type == FieldType::Blob ? std::nullopt : st_.columnText(i)) {
                 if (!last.value || !last.byText || last.text != *text) {
                     last.value = storage::decodeText(db_.dialect(), f, *text);
                     last.text.assign(*text);
