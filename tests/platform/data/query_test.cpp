@@ -107,6 +107,40 @@ TEST_P(QueryTest, ARowWithoutAPartnerSortsBelowEveryNameOnBothEngines)
     }
 }
 
+// A number, a date and a logical of a partner, then none, then the partner again: each row reads its own, as
+// the rows come in one run and walked.
+TEST_P(QueryTest, APartnersValuesComeBackAfterARowWithoutAPartner)
+{
+    addKlant(*session, "000030", "Claes", "12.50", true, QDate(2026, 1, 2));
+    auto& o = session->select(order());
+    for (const auto& [nr, customer] : {std::pair {"5", "000030"}, {"6", "000098"}, {"7", "000030"}}) {
+        Record r(order());
+        r.set(order().nr, QString::fromLatin1(nr));
+        r.set(order().klant, QString::fromLatin1(customer));
+        o.appendRecord(r);
+    }
+    Query q(*db);
+    auto t = q.from(order(), QStringLiteral("o"));
+    auto k = q.leftJoin(klant(), t.col(order().klant) == Col {QStringLiteral("k"), &klant(), klant().code.index},
+                        QStringLiteral("k"));
+    q.select(t.col(order().nr)).select(k.col(klant().saldo)).select(k.col(klant().datum)).select(k.col(klant().actief));
+    q.where(t.col(order().nr) >= Value(QStringLiteral("5"))).orderBy(t.col(order().nr));
+    for (const bool streamed : {false, true}) {
+        std::unique_ptr<Area> rows = streamed ? std::unique_ptr<Area>(q.stream(QStringLiteral("lijst")))
+                                              : std::unique_ptr<Area>(q.run(QStringLiteral("lijst")));
+        QStringList found;
+        for (rows->goTop(); !rows->eof(); rows->skip())
+            found << QStringLiteral("%1|%2|%3|%4")
+                         .arg(rows->value(QStringLiteral("nr")).text(),
+                              rows->value(QStringLiteral("saldo")).number().toString(2),
+                              rows->value(QStringLiteral("datum")).date().toString(Qt::ISODate),
+                              rows->value(QStringLiteral("actief")).logical() ? QStringLiteral("ja")
+                                                                              : QStringLiteral("nee"));
+        EXPECT_EQ(found, (QStringList {"5|12.50|2026-01-02|ja", "6|0.00||nee", "7|12.50|2026-01-02|ja"}))
+            << (streamed ? "walked: " : "in one run: ") << found.join(u' ').toStdString();
+    }
+}
+
 TEST_P(QueryTest, AQueryRunAgainFollowsItsParametersItsChangesAndTheStructure)
 {
     Query q(*db);
