@@ -16,6 +16,7 @@
 using namespace orv;
 using namespace orv::data;
 using orv::test::addKlant;
+using orv::test::addOrder;
 using orv::test::klant;
 using orv::test::order;
 using orv::test::scalar;
@@ -81,13 +82,8 @@ TEST_P(EngineAgreementTest, AMissingPartnerOfAnOuterJoinSortsBelowEveryValue)
 {
     addKlant(*session, "000010", "Bakker");
     addKlant(*session, "000020", "aldi");
-    auto& o = session->select(order());
-    for (const auto& [nr, code] : {std::pair {"1", "000020"}, {"2", "000099"}, {"3", "000010"}}) {
-        Record r(order());
-        r.set(order().nr, QString::fromLatin1(nr));
-        r.set(order().klant, QString::fromLatin1(code));
-        o.appendRecord(r);
-    }
+    for (const auto& [nr, code] : {std::pair {"1", "000020"}, {"2", "000099"}, {"3", "000010"}})
+        addOrder(*session, nr, code);
     for (bool ascending : {true, false}) {
         Query q(*db);
         auto h = q.from(order(), QStringLiteral("o"));

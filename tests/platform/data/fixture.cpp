@@ -111,4 +111,13 @@ qint64 addKlant(data::DataSession& s, const QString& code, const QString& naam, 
     return k.recno();
 }
 
+void addOrder(data::DataSession& s, const QString& nr, const QString& klantCode, const char* bedrag)
+{
+    data::Record r(order());
+    r.set(order().nr, nr);
+    r.set(order().klant, klantCode);
+    r.set(order().bedrag, Decimal::of(bedrag));
+    s.select(order()).appendRecord(r);
+}
+
 } // namespace orv::test

@@ -75,5 +75,7 @@ qint64 scalar(data::Database& db, const QString& sql);
 // Adds a customer row through the session's work area; returns its record number.
 qint64 addKlant(data::DataSession& s, const QString& code, const QString& naam, const char* saldo = "0",
                 bool actief = true, QDate datum = {});
+// Adds an order row through the session's work area.
+void addOrder(data::DataSession& s, const QString& nr, const QString& klantCode, const char* bedrag = "0");
 
 } // namespace orv::test

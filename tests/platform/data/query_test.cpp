@@ -6,6 +6,7 @@
 using namespace orv;
 using namespace orv::data;
 using orv::test::addKlant;
+using orv::test::addOrder;
 using orv::test::klant;
 using orv::test::order;
 
@@ -18,18 +19,10 @@ protected:
         EngineTest::SetUp();
         addKlant(*session, "000010", "Bakker", "0");
         addKlant(*session, "000020", "O'Brien [50%]", "0");
-        auto& o = session->select(order());
-        auto add = [&](const char* nr, const char* klantCode, const char* bedrag) {
-            Record r(order());
-            r.set(order().nr, QString::fromLatin1(nr));
-            r.set(order().klant, QString::fromLatin1(klantCode));
-            r.set(order().bedrag, Decimal::of(bedrag));
-            o.appendRecord(r);
-        };
-        add("1", "000010", "100.00");
-        add("2", "000020", "20.50");
-        add("3", "000099", "7.25"); // a customer that does not exist
-        add("4", "000010", "0.10");
+        addOrder(*session, "1", "000010", "100.00");
+        addOrder(*session, "2", "000020", "20.50");
+        addOrder(*session, "3", "000099", "7.25"); // a customer that does not exist
+        addOrder(*session, "4", "000010", "0.10");
     }
 
     // Orders numbered first to end - 1 in five figures, each of its number as amount, stored in one go.
@@ -112,13 +105,8 @@ TEST_P(QueryTest, ARowWithoutAPartnerSortsBelowEveryNameOnBothEngines)
 TEST_P(QueryTest, APartnersValuesComeBackAfterARowWithoutAPartner)
 {
     addKlant(*session, "000030", "Claes", "12.50", true, QDate(2026, 1, 2));
-    auto& o = session->select(order());
-    for (const auto& [nr, customer] : {std::pair {"5", "000030"}, {"6", "000098"}, {"7", "000030"}}) {
-        Record r(order());
-        r.set(order().nr, QString::fromLatin1(nr));
-        r.set(order().klant, QString::fromLatin1(customer));
-        o.appendRecord(r);
-    }
+    for (const auto& [nr, customer] : {std::pair {"5", "000030"}, {"6", "000098"}, {"7", "000030"}})
+        addOrder(*session, nr, customer);
     Query q(*db);
     auto t = q.from(order(), QStringLiteral("o"));
     auto k = q.leftJoin(klant(), t.col(order().klant) == Col {QStringLiteral("k"), &klant(), klant().code.index},
@@ -323,14 +311,8 @@ TEST_P(QueryTest, AStreamedQueryIsWalkedWithoutHoldingItsRowsAndHoldsThemWhenMor
 // middle of the walk shows its change on the rows after.
 TEST_P(QueryTest, AJoinedRowShowsItsPartnerOnEveryRow)
 {
-    auto& o = session->select(order());
-    for (const auto& [nr, customer] :
-         std::vector<std::pair<QString, QString>> {{"5", "000020"}, {"6", "000099"}, {"7", "000010"}}) {
-        Record r(order());
-        r.set(order().nr, nr);
-        r.set(order().klant, customer);
-        o.appendRecord(r);
-    }
+    for (const auto& [nr, customer] : {std::pair {"5", "000020"}, {"6", "000099"}, {"7", "000010"}})
+        addOrder(*session, nr, customer);
     Query q(*db);
     auto t = q.from(order(), QStringLiteral("o"));
     auto k = q.leftJoin(klant(), t.col(order().klant) == Col {QStringLiteral("k"), &klant(), klant().code.index},
