@@ -476,6 +476,8 @@ private:
         fill(ms.ms_impklt, "400000");
         fill(ms.ms_impkort, "708000");
         fill(ms.ms_muntbh, "EUR");
+        // The invoices typed are dated today: today's year is the bookkeeping's current one.
+        m.set(ms.ms_lbj, QString::number(clock::today().year()));
         // The months of this year as the bookkeeping's periods.
         auto& db = session::app().database();
         data::DataSession s(session::app().databasePtr());
@@ -1063,8 +1065,11 @@ private:
             times.push_back(ms(t));
             done += outcome == sales::InvoiceTransfer::Outcome::Transferred;
         }
-        if (done != count)
+        // Invoices refused are no measure of a transfer: the key then has no figure, and is missed.
+        if (done != count) {
             note(QStringLiteral("transfer: %1 of %2 transferred").arg(done).arg(count));
+            times.clear();
+        }
         out[QStringLiteral("transfer_statements")]
             = double(db.connection().activity.statements - before.statements) / count;
         out[QStringLiteral("transfer_prepares")] = double(db.connection().activity.prepares - before.prepares) / count;
