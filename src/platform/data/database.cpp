@@ -40,15 +40,6 @@ QString fieldSignature(const FieldDef& f)
     return QStringLiteral("%1|%2|%3").arg(QChar(static_cast<char>(f.type))).arg(f.width).arg(f.decimals);
 }
 
-qint64 asInt(const SqlValue& v)
-{
-    if (const auto* i = std::get_if<qint64>(&v))
-        return *i;
-    if (const auto* s = std::get_if<QString>(&v))
-        return s->toLongLong();
-    return 0;
-}
-
 QString asText(const SqlValue& v)
 {
     if (const auto* s = std::get_if<QString>(&v))
@@ -313,7 +304,7 @@ qint64 Database::tableNumber(const TableDef& table)
     st.execute({table.name()});
     qint64 n = 0;
     if (st.next())
-        n = asInt(st.column(0));
+        n = storage::integerColumn(st, 0);
     st.finish();
     if (n == 0) {
         // Another program may number the same or another table at the same moment: take the numbers one
@@ -323,13 +314,13 @@ qint64 Database::tableNumber(const TableDef& table)
             connection_->exec(QStringLiteral("LOCK TABLE orv_tables IN SHARE ROW EXCLUSIVE MODE"));
         st.execute({table.name()});
         if (st.next())
-            n = asInt(st.column(0));
+            n = storage::integerColumn(st, 0);
         st.finish();
         if (n == 0) {
             Statement& mx = statement(QStringLiteral("SELECT COALESCE(MAX(number), 0) + 1 FROM orv_tables"));
             mx.execute({});
             mx.next();
-            n = asInt(mx.column(0));
+            n = storage::integerColumn(mx, 0);
             mx.finish();
             statement(QStringLiteral("INSERT INTO orv_tables (name, number) VALUES (?, ?)")).execute({table.name(), n});
         }
@@ -445,7 +436,7 @@ void Database::renumberSharedLines(const TableDef& table, const TagDef& tag)
         Statement& st = statement(sql);
         st.execute({});
         while (st.next()) {
-            Row r {asInt(st.column(0)), {}, asText(st.column(line + 1))};
+            Row r {storage::integerColumn(st, 0), {}, asText(st.column(line + 1))};
             for (int i = 0; i < static_cast<int>(cols.size()); ++i)
                 if (i != line)
                     r.owner += asText(st.column(i + 1)) + QChar(0x1f);
@@ -617,13 +608,13 @@ void Database::rebuildTable(const TableDef& table, const std::vector<ColumnInfo>
         Statement& st = statement(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
         st.execute({table.name()});
         if (st.next())
-            lastRecno = asInt(st.column(0));
+            lastRecno = storage::integerColumn(st, 0);
         st.finish();
     } else {
         Statement& st = statement(QStringLiteral("SELECT last_value FROM pg_sequences WHERE sequencename = ?"));
         st.execute({table.name() + QStringLiteral("_rec_no_seq")});
         if (st.next())
-            lastRecno = asInt(st.column(0));
+            lastRecno = storage::integerColumn(st, 0);
         st.finish();
     }
     const QString old = table.name() + QStringLiteral("__old");
@@ -1193,7 +1184,7 @@ qint64 Database::insertRow(const TableDef& table, const Record& row)
         st.execute(params);
     qint64 recno = 0;
     if (st.next())
-        recno = asInt(st.column(0));
+        recno = storage::integerColumn(st, 0);
     st.finish();
     return recno;
 }

@@ -679,7 +679,7 @@ private:
             // a column holds the same few values on many rows. Given as text, it is compared and read as the
             // engine's bytes (a picture's are left to its value: they may be many).
             LastDecoded& last = lastDecoded_[at];
-            if (const auto text = f.type == FieldType::Blob ? std::nullopt : st_.columnText(i)) {
+            if (const auto text = storage::decodedFromText(f) ? st_.columnText(i) : std::nullopt) {
                 if (!last.value || !last.byText || last.text != *text) {
                     last.value = storage::decodeText(db_.dialect(), f, *text);
                     last.text.assign(*text);
@@ -898,11 +898,9 @@ std::unique_ptr<StreamCursor> Query::stream(const QString& cursorName)
             }
             Statement& st = db->statement(sql);
             st.execute(params);
-            const SqlValue v = st.next() ? st.column(0) : SqlValue();
+            const qint64 n = st.next() ? storage::integerColumn(st, 0) : 0;
             st.finish();
-            return std::holds_alternative<qint64>(v) ? std::get<qint64>(v)
-                : std::holds_alternative<QString>(v) ? std::get<QString>(v).toLongLong()
-                                                     : 0;
+            return n;
         };
     }
     // On its first row, as the cursor of a run.

@@ -172,9 +172,14 @@ Value decodeText(Dialect d, const FieldDef& f, std::string_view text)
     return decode(d, f, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
+bool decodedFromText(const FieldDef& f)
+{
+    return f.type != FieldType::Char && f.type != FieldType::Memo && f.type != FieldType::Blob;
+}
+
 Value decodeColumn(Dialect d, const FieldDef& f, const Statement& st, int i)
 {
-    if (f.type != FieldType::Char && f.type != FieldType::Memo && f.type != FieldType::Blob)
+    if (decodedFromText(f))
         if (const auto text = st.columnText(i))
             return decodeText(d, f, *text);
     return decode(d, f, st.column(i));

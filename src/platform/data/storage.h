@@ -14,6 +14,9 @@ Value decode(Dialect d, const FieldDef& f, const SqlValue& v);
 // The same for a column the engine gave as text (not NULL), read from its bytes: a number, a date or a
 // logical without a text of its own.
 Value decodeText(Dialect d, const FieldDef& f, std::string_view text);
+// Whether a field's column is read from the engine's bytes where it gives them (a number, a date, a logical);
+// a text and a picture are made from the column's value.
+bool decodedFromText(const FieldDef& f);
 // A column of the row a statement stepped to, decoded for the field.
 Value decodeColumn(Dialect d, const FieldDef& f, const Statement& st, int i);
 // An integer column of the row stepped to (a record number, a deleted mark); 0 where it holds none.

@@ -753,10 +753,8 @@ qint64 WorkArea::count()
         Statement& st = db_->statement(
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(quoteIdentifier(table_->name()), where));
         st.execute(params);
-        if (st.next()) {
-            SqlValue v = st.column(0);
-            n = std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : std::get<QString>(v).toLongLong();
-        }
+        if (st.next())
+            n = storage::integerColumn(st, 0);
         st.finish();
         return n;
     }
