@@ -7,6 +7,7 @@ using namespace orv;
 using namespace orv::data;
 using namespace orv::routines;
 using orv::test::addKlant;
+using orv::test::addOrder;
 using orv::test::klant;
 using orv::test::order;
 
@@ -21,16 +22,8 @@ protected:
         addKlant(*session, "000010", "Bakker", "12.50");
         session->select(klant()).set(klant().memo_, QStringLiteral("lange tekst"));
         addKlant(*session, "000020", "Colruyt", "-3");
-        addOrder("1", "000010", "100");
-        addOrder("2", "000020", "20.5");
-    }
-    void addOrder(const char* nr, const char* klantCode, const char* bedrag)
-    {
-        Record r(order());
-        r.set(order().nr, QString::fromLatin1(nr));
-        r.set(order().klant, QString::fromLatin1(klantCode));
-        r.set(order().bedrag, Decimal::of(bedrag));
-        session->select(order()).appendRecord(r);
+        addOrder(*session, "1", "000010", "100");
+        addOrder(*session, "2", "000020", "20.5");
     }
     WorkArea& klanten() { return session->select(klant()); }
 };
@@ -216,11 +209,11 @@ TEST_P(RecordsTest, UpdatedFieldsNamesTheChangedFields)
 
 TEST_P(RecordsTest, XRecallBringsBackDeletedRowsWithoutALiveTwin)
 {
-    addOrder("3", "000010", "1"); // a live twin exists (order 1)
-    addOrder("4", "000030", "2"); // two deleted rows of one key: the later comes back
-    addOrder("5", "000030", "3");
-    addOrder("6", "", "4"); // an empty key stays deleted
-    addOrder("7", "000040", "5"); // refused by the filter
+    addOrder(*session, "3", "000010", "1"); // a live twin exists (order 1)
+    addOrder(*session, "4", "000030", "2"); // two deleted rows of one key: the later comes back
+    addOrder(*session, "5", "000030", "3");
+    addOrder(*session, "6", "", "4"); // an empty key stays deleted
+    addOrder(*session, "7", "000040", "5"); // refused by the filter
     auto& o = session->select(order());
     for (qint64 recno : {3, 4, 5, 6, 7}) {
         ASSERT_TRUE(o.goTo(recno));
