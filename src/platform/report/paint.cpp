@@ -54,7 +54,8 @@ public:
 
     [[nodiscard]] double width(const QString& text)
     {
-        double sum = 0;
+        // Two sums, so that each character waits for one addition before it rather than two.
+        double advances = 0, kernings = 0;
         char16_t before = 0;
         for (const QChar qc : text) {
             const char16_t c = qc.unicode();
@@ -62,12 +63,12 @@ public:
             // into one glyph (ffi, ffl) that no pair shows.
             if (c < u' ' || c >= summed || (c >= 0x7f && c < 0xa0) || c == u'\u00ad' || (c == u'f' && before == u'f'))
                 return metrics_.horizontalAdvance(text);
-            sum += advance(c);
+            advances += advance(c);
             if (before != 0)
-                sum += kerning(before, c);
+                kernings += kerning(before, c);
             before = c;
         }
-        return sum;
+        return advances + kernings;
     }
 
 private:
@@ -76,22 +77,32 @@ private:
     // The pairs of printable ASCII characters have a table of their own kerning.
     static constexpr char16_t ascii = 0x7f;
 
+    // A line is summed character by character: what is known is read inline, what is not is measured once
+    // out of line.
     double advance(char16_t c)
     {
-        double& a = advances_[c];
-        if (a < 0)
-            a = metrics_.horizontalAdvance(QString(QChar(c)));
-        return a;
+        const double a = advances_[c];
+        return a >= 0 ? a : measureAdvance(c);
+    }
+    [[gnu::noinline]] double measureAdvance(char16_t c)
+    {
+        return advances_[c] = metrics_.horizontalAdvance(QString(QChar(c)));
     }
     double kerning(char16_t a, char16_t b)
     {
         if (a < ascii && b < ascii) {
-            float& k = asciiKerning_[(a - u' ') * (ascii - u' ') + (b - u' ')];
-            if (std::isnan(k))
-                k = static_cast<float>(measureKerning(a, b));
-            return k;
+            const float k = asciiKerning_[asciiPair(a, b)];
+            return std::isnan(k) ? measureAsciiKerning(a, b) : k;
         }
         return measureKerning(a, b);
+    }
+    static std::size_t asciiPair(char16_t a, char16_t b)
+    {
+        return static_cast<std::size_t>((a - u' ') * (ascii - u' ') + (b - u' '));
+    }
+    [[gnu::noinline]] double measureAsciiKerning(char16_t a, char16_t b)
+    {
+        return asciiKerning_[asciiPair(a, b)] = static_cast<float>(measureKerning(a, b));
     }
     double measureKerning(char16_t a, char16_t b)
     {
@@ -122,8 +133,10 @@ Measure& measureFor(const Style& style)
     thread_local std::array<Recent, 4> recent;
     thread_local std::size_t oldest = 0;
     for (const Recent& r : recent) {
+        // A family is most often the very text of the one before: its characters are then not compared.
         if (r.measure && r.key.points == style.points && r.key.bold == style.bold && r.key.italic == style.italic
-            && r.key.family == style.family)
+            && ((r.key.family.constData() == style.family.constData() && r.key.family.size() == style.family.size())
+                || r.key.family == style.family))
             return *r.measure;
     }
     MetricsKey key {style.family, style.points, style.bold, style.italic};
