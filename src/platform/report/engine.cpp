@@ -718,11 +718,11 @@ Instance Pass::render(const CBand& band, double x0)
             // No list of lines: the text stands on one line.
             const auto lines = std::max<qsizetype>(1, l.lines.size());
             for (qsizetype i = 0; i < lines; ++i) {
-                TextItem t;
-                t.box = QRectF(x, y + static_cast<double>(i) * lh, e.width, lh);
-                // The laid text goes to its item: nothing reads it after.
-                t.text = l.lines.isEmpty() ? std::move(l.text) : l.lines[i];
-                t.style = e.style;
+                // Made with its style, not with a default one that is then replaced: a long list makes an item
+                // for every field of every row. The laid text goes to its item: nothing reads it after.
+                TextItem t {.box = QRectF(x, y + static_cast<double>(i) * lh, e.width, lh),
+                            .text = l.lines.isEmpty() ? std::move(l.text) : l.lines[i],
+                            .style = e.style};
                 if (values_) {
                     if (e.kind == ElementKind::Field
                         && (l.value.type() == ValueType::Number || l.value.type() == ValueType::Date))
