@@ -133,10 +133,8 @@ Measure& measureFor(const Style& style)
     thread_local std::array<Recent, 4> recent;
     thread_local std::size_t oldest = 0;
     for (const Recent& r : recent) {
-        // A family is most often the very text of the one before: its characters are then not compared.
         if (r.measure && r.key.points == style.points && r.key.bold == style.bold && r.key.italic == style.italic
-            && ((r.key.family.constData() == style.family.constData() && r.key.family.size() == style.family.size())
-                || r.key.family == style.family))
+            && r.key.family == style.family)
             return *r.measure;
     }
     MetricsKey key {style.family, style.points, style.bold, style.italic};

@@ -108,16 +108,24 @@ void number(QByteArray& out, double v)
     out.append(buffer, number(buffer, v) - buffer);
 }
 
+// The room a number and the space after it take at most.
+constexpr qsizetype numberRoom = 25;
+
+// Numbers each followed by a space, written at `out`; returns their end.
+char* numbers(char* out, std::initializer_list<double> values)
+{
+    for (double v : values) {
+        out = number(out, v);
+        *out++ = ' ';
+    }
+    return out;
+}
+
 void numbers(QByteArray& out, std::initializer_list<double> values)
 {
     const qsizetype start = out.size();
-    out.resize(start + static_cast<qsizetype>(values.size()) * 25);
-    char* at = out.data() + start;
-    for (double v : values) {
-        at = number(at, v);
-        *at++ = ' ';
-    }
-    out.resize(at - out.constData());
+    out.resize(start + static_cast<qsizetype>(values.size()) * numberRoom);
+    out.resize(numbers(out.data() + start, values) - out.constData());
 }
 
 // Writes a literal's characters, without the null after them, and returns their end.
@@ -919,33 +927,23 @@ struct PdfWriter::Impl {
                 setStroke(item.style.colour, item.style.points / 30, 0, 1);
             const int render = stroked ? 2 : 0;
             if (f.embedded) {
-                // The font and the rendering mode where they change, seldom on a page.
-                const bool begun = state.font != font || state.size != item.style.points || state.render != render;
-                if (begun) {
-                    content.append("BT\n");
-                    if (state.font != font || state.size != item.style.points) {
-                        content.append('/' + f.name + ' ');
-                        number(content, item.style.points);
-                        content.append(" Tf\n");
-                        state.font = font;
-                        state.size = item.style.points;
-                    }
-                    if (state.render != render) {
-                        content.append(QByteArray::number(render) + " Tr\n");
-                        state.render = render;
-                    }
+                content.append("BT\n");
+                if (state.font != font || state.size != item.style.points) {
+                    content.append('/' + f.name + ' ');
+                    number(content, item.style.points);
+                    content.append(" Tf\n");
+                    state.font = font;
+                    state.size = item.style.points;
+                }
+                if (state.render != render) {
+                    content.append(QByteArray::number(render) + " Tr\n");
+                    state.render = render;
                 }
                 // The line's matrix, the glyphs' codes and the kerning between them, written straight into room
                 // made for them: a page has hundreds of lines.
                 const qsizetype start = content.size();
-                content.resize(start + 3 + 6 * 25 + 16 + static_cast<qsizetype>(to - from) * 32);
-                char* out = content.data() + start;
-                if (!begun)
-                    out = literal(out, "BT\n");
-                for (const double v : {1.0, 0.0, slant, 1.0, x, origin.y()}) {
-                    out = number(out, v);
-                    *out++ = ' ';
-                }
+                content.resize(start + 6 * numberRoom + 16 + static_cast<qsizetype>(to - from) * 32);
+                char* out = numbers(content.data() + start, {1, 0, slant, 1, x, origin.y()});
                 out = literal(out, "Tm\n[<");
                 for (size_t i = from; i < to; ++i) {
                     if (i > from && glyphs[i].kern != 0) {
