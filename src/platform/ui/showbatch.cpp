@@ -33,17 +33,25 @@ ShowBatch::~ShowBatch()
     for (const Held& h : held_)
         if (h.layout)
             h.layout->setEnabled(true);
-    // Innermost first: a layout laid out tells the one around it that its size may have changed.
+    // Innermost first, each panel's new size is told to the layout around it; then outermost first each layout
+    // is laid out, in the room the one around it now gives it. Laid out innermost first, a panel would first be
+    // laid out in the room it had before (a row that takes the whole form while the pages are hidden), then again.
     std::stable_sort(held_.begin(), held_.end(), [](const Held& a, const Held& b) { return a.depth > b.depth; });
     for (const Held& h : held_)
-        if (h.layout)
-            h.layout->activate();
+        if (h.layout) {
+            h.layout->invalidate();
+            if (QWidget* w = h.layout->parentWidget())
+                w->updateGeometry();
+        }
+    for (auto h = held_.rbegin(); h != held_.rend(); ++h)
+        if (h->layout)
+            h->layout->activate();
 }
 
 void ShowBatch::setVisible(QWidget* w, bool visible)
 {
-    // Only a widget coming into view lays out what is around it at once; a hidden one asks for it later.
-    if (current && visible && w->isHidden())
+    // A widget that comes or goes holds the layouts around it.
+    if (current && visible == w->isHidden())
         current->hold(w);
     w->setVisible(visible);
 }

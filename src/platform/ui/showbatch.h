@@ -1,7 +1,8 @@
-// Widgets shown together, laid out once. Qt lays out every layout around a widget the moment it is shown, up to its
-// window: a form that shows a dozen controls after a change of state would lay itself out a dozen times. Inside a
-// batch the layouts around a widget shown wait, and when the outermost batch of the thread ends each of them is laid
-// out once, the innermost first, as Qt would have done for the last widget shown.
+// Widgets shown or hidden together, laid out once. Qt lays out every layout around a widget the moment it is shown,
+// up to its window: a form that shows a dozen controls after a change of state would lay itself out a dozen times.
+// A widget hidden leaves its layouts to the event loop, which lays them out innermost first, each in the room it
+// had, and paints between. Inside a batch the layouts around a widget shown or hidden wait, and when the outermost
+// batch of the thread ends each of them is laid out once, in the room it ends with.
 //
 //     const ShowBatch batch;
 //     for (const auto& c : controls) ShowBatch::setVisible(c->widget(), c->shown());

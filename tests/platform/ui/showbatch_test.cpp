@@ -6,8 +6,10 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -110,6 +112,86 @@ TEST(ShowBatch, RowsShownInABatchAreLaidOutOnceAndEndWhereTheyEndWithout)
     // Outside a batch it is QWidget::setVisible.
     ShowBatch::setVisible(plain.rows[1], true);
     EXPECT_TRUE(plain.rows[1]->isVisible());
+}
+
+// The layouts asked for, laid out until none asks again: a layout laid out asks it of the one around it.
+void settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// A form's head row and its pages in a panel that takes the height they need, above a stretch: the panel
+// shrinks to the head row while the pages are hidden, as a form does while a new key is typed.
+struct Form {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QWidget* head = new QWidget;
+    QWidget* pages = new QWidget;
+    std::vector<QSize> headSizes; // every size the head row was given
+
+    Form()
+    {
+        auto* outer = new QVBoxLayout(window.get());
+        auto* panel = new QWidget;
+        auto* inPanel = new QVBoxLayout(panel);
+        auto* row = new QHBoxLayout(head);
+        row->addWidget(new QLabel(QStringLiteral("Nummer")));
+        row->addWidget(new QLineEdit(QStringLiteral("00000001")));
+        inPanel->addWidget(head);
+        auto* onPage = new QVBoxLayout(pages);
+        for (int i = 0; i < 8; ++i)
+            onPage->addWidget(new QLineEdit(QStringLiteral("veld %1").arg(i)));
+        inPanel->addWidget(pages);
+        outer->addWidget(panel);
+        outer->addStretch();
+        window->resize(400, 500);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        head->installEventFilter(&watch);
+        watch.sizes = &headSizes;
+    }
+
+    [[nodiscard]] std::vector<QRect> places() const
+    {
+        std::vector<QRect> out;
+        for (const QWidget* w : window->findChildren<QWidget*>())
+            out.emplace_back(w->isVisible() ? QRect(w->mapTo(window.get(), QPoint()), w->size()) : QRect());
+        return out;
+    }
+
+    struct Watch : QObject {
+        std::vector<QSize>* sizes = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize)
+                sizes->push_back(static_cast<QResizeEvent*>(e)->size());
+            return false;
+        }
+    } watch;
+};
+
+TEST(ShowBatch, APanelIsLaidOutInTheRoomItEndsWithAndOnlyThere)
+{
+    Form plain;
+    Form batched;
+    const QSize head = batched.head->size();
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "pages shown" : "pages hidden");
+        batched.headSizes.clear();
+        plain.pages->setVisible(shown);
+        settle();
+        {
+            const ShowBatch batch;
+            ShowBatch::setVisible(batched.pages, shown);
+        }
+        // Laid out where the panel stands before its own size follows, the head row would take the whole
+        // panel while the pages go, and be squeezed while they come.
+        EXPECT_EQ(batched.headSizes, std::vector<QSize> {}) << "the head row keeps its size";
+        EXPECT_EQ(batched.head->size(), head);
+        EXPECT_EQ(batched.places(), plain.places());
+        settle();
+        EXPECT_EQ(batched.places(), plain.places()) << "and the event loop finds nothing to change";
+    }
 }
 
 } // namespace
