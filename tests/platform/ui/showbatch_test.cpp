@@ -20,6 +20,15 @@ using orv::ui::ShowBatch;
 
 namespace {
 
+// Every widget's place in `window`.
+std::vector<QRect> placesIn(const QWidget& window)
+{
+    std::vector<QRect> out;
+    for (const QWidget* w : window.findChildren<QWidget*>())
+        out.emplace_back(w->isVisible() ? QRect(w->mapTo(&window, QPoint()), w->size()) : QRect());
+    return out;
+}
+
 // A window with a group of hidden rows in a panel, and a box below that moves when rows come into view.
 struct Screen {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
@@ -52,14 +61,7 @@ struct Screen {
         counter.moved = &belowMoved;
     }
 
-    // Every widget's place in the window.
-    [[nodiscard]] std::vector<QRect> places() const
-    {
-        std::vector<QRect> out;
-        for (const QWidget* w : window->findChildren<QWidget*>())
-            out.emplace_back(w->isVisible() ? QRect(w->mapTo(window.get(), QPoint()), w->size()) : QRect());
-        return out;
-    }
+    [[nodiscard]] std::vector<QRect> places() const { return placesIn(*window); }
 
     struct Counter : QObject {
         int* moved = nullptr;
@@ -151,13 +153,7 @@ struct Form {
         watch.sizes = &headSizes;
     }
 
-    [[nodiscard]] std::vector<QRect> places() const
-    {
-        std::vector<QRect> out;
-        for (const QWidget* w : window->findChildren<QWidget*>())
-            out.emplace_back(w->isVisible() ? QRect(w->mapTo(window.get(), QPoint()), w->size()) : QRect());
-        return out;
-    }
+    [[nodiscard]] std::vector<QRect> places() const { return placesIn(*window); }
 
     struct Watch : QObject {
         std::vector<QSize>* sizes = nullptr;
