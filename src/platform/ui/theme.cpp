@@ -12,12 +12,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStatusBar>
+#include <QStringBuilder>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -25,6 +29,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -475,6 +480,61 @@ bool drawKeptLine(QPainter* p, const QRect& rect, int flags, const QString& text
     return true;
 }
 
+// ---------------------------------------------------------------- a look kept as a picture
+//
+// The base style draws a scroll bar in gradients and half-transparent lines, which the raster engine blends
+// pixel by pixel; a long run of those it hands to other threads and waits for them, longer than the drawing
+// takes. A look drawn once is kept as a picture under a key that says everything it shows, and copied at
+// every paint after. Only on a painter that copies pictures as they are: not on a printer, nor a scaled or
+// rotated painter.
+
+bool keepsLooks(const QPainter* p)
+{
+    const QPaintEngine* engine = p->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && p->deviceTransform().type() <= QTransform::TxTranslate;
+}
+
+// Draws into `p`, at `rect`, the look that `draw` draws on a painter, from the picture kept under `key` (drawn
+// first where none is kept yet).
+void drawKept(QPainter* p, const QString& key, const QRect& rect, const std::function<void(QPainter*)>& draw)
+{
+    const qreal scale = p->device()->devicePixelRatio();
+    const QString sized = key % QStringLiteral("-%1x%2@%3").arg(rect.width()).arg(rect.height()).arg(scale);
+    QPixmap kept;
+    if (!QPixmapCache::find(sized, &kept)) {
+        kept = QPixmap((QSizeF(rect.size()) * scale).toSize());
+        kept.setDevicePixelRatio(scale);
+        kept.fill(Qt::transparent);
+        QPainter q(&kept);
+        q.setRenderHints(p->renderHints());
+        q.setFont(p->font());
+        q.setPen(p->pen());
+        q.setBrush(p->brush());
+        q.setLayoutDirection(p->layoutDirection());
+        q.translate(-rect.topLeft());
+        draw(&q);
+        q.end();
+        QPixmapCache::insert(sized, kept);
+    }
+    p->drawPixmap(rect.topLeft(), kept);
+}
+
+// What a scroll bar shows: its place in its range, its state and what the mouse is on, its colours.
+QString scrollBarLook(const QStyleOptionSlider& s)
+{
+    return QStringLiteral("orv-scrollbar-%1-%2-%3-%4-%5-%6-%7-%8-%9")
+               .arg(int(s.orientation))
+               .arg(s.minimum)
+               .arg(s.maximum)
+               .arg(s.sliderPosition)
+               .arg(s.pageStep)
+               .arg(int(s.state))
+               .arg(int(s.subControls))
+               .arg(int(s.activeSubControls))
+               .arg(s.palette.cacheKey())
+        % QStringLiteral("-%1-%2-%3").arg(int(s.direction)).arg(s.upsideDown).arg(s.singleStep);
+}
+
 // The program's style: the base style, with text boxes, text areas, spin and check boxes drawn from the
 // theme's colours and the controls' marks. A text box inside a choice or spin box is framed by its
 // container, as in the base style. The window's chrome (menus, tool and status bars) keeps its own style
@@ -710,6 +770,15 @@ public:
                     QProxyStyle::drawComplexControl(cc, &o, p, w);
                     return;
                 }
+            }
+        }
+        // A scroll bar paints itself at its own origin. The base style draws parts of one placed elsewhere at
+        // the origin all the same: such a one is drawn directly, as it would be.
+        if (cc == CC_ScrollBar && keepsLooks(p) && opt->rect.topLeft().isNull()) {
+            if (const auto* s = qstyleoption_cast<const QStyleOptionSlider*>(opt)) {
+                drawKept(p, scrollBarLook(*s), s->rect,
+                         [&](QPainter* q) { QProxyStyle::drawComplexControl(cc, opt, q, w); });
+                return;
             }
         }
         QProxyStyle::drawComplexControl(cc, opt, p, w);

@@ -17,9 +17,11 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <functional>
 #include <memory>
 
@@ -371,6 +373,68 @@ TEST_F(Theme, AControlsTextIsDrawnAsTheBaseStyleDrawsIt)
                                 << text.toStdString() << " flags " << f << " in " << r.width() << "x" << r.height()
                                 << " enabled " << enabled << " role " << role << " " << font.toString().toStdString();
                         }
+}
+
+TEST_F(Theme, AScrollBarIsDrawnAsTheBaseStyleDrawsItAlsoAsItChanges)
+{
+    // Each look is drawn twice (the second time from the picture kept of it), after the looks before it: every
+    // pixel as the base style draws it, so a look is never shown for another.
+    std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+    QStyle* ours = qApp->style();
+    QScrollBar bar;
+    struct Look {
+        Qt::Orientation orientation;
+        QSize size;
+        int value;
+        int maximum;
+        int page;
+        QStyle::State state;
+        QStyle::SubControls active;
+        qreal scale;
+    };
+    const QStyle::State on = QStyle::State_Enabled;
+    const Look looks[] = {
+        {Qt::Vertical, {15, 300}, 0, 100, 10, on, QStyle::SC_None, 1},
+        {Qt::Vertical, {15, 300}, 40, 100, 10, on, QStyle::SC_None, 1},
+        {Qt::Vertical, {15, 300}, 40, 120, 10, on, QStyle::SC_None, 1},
+        {Qt::Vertical, {15, 300}, 40, 120, 30, on, QStyle::SC_None, 1},
+        {Qt::Vertical, {15, 300}, 40, 120, 30, on | QStyle::State_MouseOver, QStyle::SC_ScrollBarSlider, 1},
+        {Qt::Vertical, {15, 300}, 40, 120, 30, on | QStyle::State_Sunken, QStyle::SC_ScrollBarAddLine, 1},
+        {Qt::Vertical, {15, 300}, 40, 120, 30, QStyle::State_None, QStyle::SC_None, 1},
+        {Qt::Vertical, {15, 180}, 40, 120, 30, on, QStyle::SC_None, 1},
+        {Qt::Horizontal, {300, 15}, 40, 120, 30, on | QStyle::State_Horizontal, QStyle::SC_None, 1},
+        {Qt::Horizontal, {300, 15}, 40, 120, 30, on | QStyle::State_Horizontal, QStyle::SC_None, 2},
+    };
+    for (const Look& l : looks) {
+        QStyleOptionSlider o;
+        o.initFrom(&bar);
+        o.rect = QRect(QPoint(), l.size);
+        o.orientation = l.orientation;
+        o.minimum = 0;
+        o.maximum = l.maximum;
+        o.sliderPosition = o.sliderValue = l.value;
+        o.pageStep = l.page;
+        o.singleStep = 1;
+        o.state = l.state;
+        o.subControls = QStyle::SC_All;
+        o.activeSubControls = l.active;
+        const auto drawn = [&](const QStyle* style) {
+            QImage img((QSizeF(320, 310) * l.scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(l.scale);
+            img.fill(QColor(0xf4, 0xf6, 0xf9));
+            QPainter p(&img);
+            // As a scroll bar paints itself: at its origin in its own rectangle.
+            p.translate(3, 2);
+            p.setClipRect(o.rect);
+            style->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, &bar);
+            return img;
+        };
+        const QImage expected = drawn(base.get());
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(drawn(ours), expected)
+                << "value " << l.value << " of " << l.maximum << " page " << l.page << " state " << int(l.state)
+                << " at " << l.size.width() << "x" << l.size.height() << " scale " << l.scale << " time " << i;
+    }
 }
 
 TEST_F(Theme, OnlyTheWindowsChromeGoesThroughAStyleSheet)
