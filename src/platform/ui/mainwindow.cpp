@@ -152,9 +152,15 @@ protected:
         QPainter p(this);
         if (!upToDate())
             takePicture();
-        p.setClipRegion(e->region());
-        for (const auto& [at, strip] : picture().strips)
-            p.drawPixmap(at.topLeft(), strip);
+        // Under a clip of several rectangles the raster engine blends a picture row by row, and hands a long
+        // run of rows to other threads and waits for them, longer than the copy takes. Each rectangle of the
+        // region is drawn under a clip of its own, where the picture is copied straight.
+        for (const QRect& r : e->region()) {
+            p.setClipRect(r);
+            for (const auto& [at, strip] : picture().strips)
+                if (at.intersects(r))
+                    p.drawPixmap(at.topLeft(), strip);
+        }
     }
 
 private:

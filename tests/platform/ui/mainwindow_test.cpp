@@ -383,6 +383,32 @@ TEST_F(MainWindowTest, AFrameShownAgainInEitherStateShowsWhatItShowsNow)
     EXPECT_EQ(seen(one), renamed);
 }
 
+// A frame that something covered in part paints again what was covered: its title bar and its border beside
+// its form, a region of several rectangles, as it showed them before.
+TEST_F(MainWindowTest, AFrameUncoveredInPartShowsWhatItShowedBefore)
+{
+    FakeForm* form = open();
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_TRUE(frame);
+    Driver::settle();
+    const auto seen = [&] { return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage(); };
+    const QImage before = seen();
+    QWidget cover(frame->parentWidget());
+    cover.setAutoFillBackground(true);
+    QPalette red = cover.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    cover.setPalette(red);
+    const QPoint formAt = form->mapTo(frame, QPoint());
+    cover.setGeometry(QRect(frame->pos(), QSize(formAt.x() + 30, formAt.y() + 30)));
+    cover.show();
+    cover.raise();
+    Driver::settle();
+    ASSERT_NE(seen(), before);
+    cover.hide();
+    Driver::settle();
+    EXPECT_EQ(seen(), before);
+}
+
 // Counts the title bars it draws.
 class TitleBars : public QProxyStyle {
 public:
