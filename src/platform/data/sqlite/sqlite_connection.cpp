@@ -687,15 +687,13 @@ private:
     std::thread worker_; // last: it works on the members above
 };
 
-// Copies the log of a database into its file once the log has grown past a thousand pages. No commit waits
-// for the copy: a commit that waits for the disk has its own rows safe once the log is (the copy writes a
-// thousand pages and more into the file and waits for the disk again, tens of milliseconds while the clerk
-// saves an invoice), and work in progress (a typed line) waits for neither. A thread and connection of their
-// own make the copy. It takes only what no reader still needs, and waits for no one; the writer starts the log
+// Copies the log of a database into its file once the log has grown past a thousand pages. A commit that
+// waits for the disk copies it itself, as SQLite would: it waits anyway, and the log starts anew at once. Work
+// in progress (a typed line) does not wait for the disk, nor for the copy: a thread and connection of its own
+// make it. That copy takes only what no reader still needs, and waits for no one; the writer starts the log
 // anew once it is all in the file. The thread and its connection last as long as copies are asked, and hold
-// nothing between them. Where no thread can be had, or the log has grown four times as long (the writer
-// commits faster than the thread copies), the committing connection copies the log itself; where the thread
-// finds no connection, the next commit asks again.
+// nothing between them. Where no thread can be had, the committing connection copies the log itself; where
+// the thread finds no connection, the next commit asks again.
 class Checkpointer {
 public:
     static constexpr int pages = 1000;
@@ -703,7 +701,7 @@ public:
     // only when it finds it copied whole, so the committing connection copies what is left itself.
     static constexpr int catchUp = 4 * pages;
 
-    explicit Checkpointer(QString path) : path_(std::move(path)) { }
+    Checkpointer(QString path, const SyncLevel& sync) : path_(std::move(path)), sync_(sync) { }
     ~Checkpointer()
     {
         // No copy is asked any more: the one under way ends.
@@ -720,7 +718,7 @@ public:
             return SQLITE_OK;
         auto& c = *static_cast<Checkpointer*>(self);
         bool asked = false;
-        if (logPages < catchUp) {
+        if (logPages < catchUp && !c.sync_.waitsForTheDisk()) {
             try {
                 asked = c.request();
             } catch (...) { // nothing may leave SQLite's call: the writer copies
@@ -796,6 +794,7 @@ private:
     }
 
     QString path_;
+    const SyncLevel& sync_; // the level of the commit that calls
     std::mutex mutex_;
     bool asked_ = false;
     bool running_ = false;
@@ -837,7 +836,7 @@ public:
             exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
             exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             if (sharable()) {
-                checkpoints_ = std::make_unique<Checkpointer>(path_);
+                checkpoints_ = std::make_unique<Checkpointer>(path_, *sync_);
                 sqlite3_wal_hook(db_, &Checkpointer::logged, checkpoints_.get());
             }
             locks_ = std::make_unique<LockFileBackend>(path + QStringLiteral(".lck"));
