@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace orv;
@@ -698,41 +699,48 @@ TEST_P(EngineAgreementTest, WalksHeavierThanTheBoundLeaveTheOtherStatementsPrepa
         EXPECT_THROW(c.prepare(QStringLiteral("  -- nothing\n")), Error);
 }
 
-// Past a thousand pages the log is copied into the database file while the program goes on, without anyone
-// asking, also while another program reads; the rows are all there when the database is opened again.
+// Past a thousand pages the log is copied into the database file without anyone asking, also while another
+// program reads: after work in progress while the program goes on, and after commits that wait for the disk;
+// the rows are all there when the database is opened again.
 TEST_P(EngineAgreementTest, ALongLogIsCopiedIntoTheFileWhileTheProgramGoesOn)
 {
     if (db->dialect() != Dialect::Sqlite)
         GTEST_SKIP() << "the server keeps its log itself";
     const QString file = db->connection().description();
     Connection& c = db->connection();
-    c.exec(QStringLiteral("CREATE TABLE tst_log (n integer, t text)"));
-    const qint64 before = QFileInfo(file).size();
-    auto reader = openDb();
-    auto insert = c.prepare(QStringLiteral("INSERT INTO tst_log (n, t) VALUES (?, ?)"));
     const qint64 page = scalar(*db, QStringLiteral("PRAGMA page_size"));
     ASSERT_GT(page, 0);
     const QString filler(page * 3 / 4, u'x'); // a row a page
     constexpr int commits = 14;
     constexpr int rows = 100;
-    for (int k = 0; k < commits; ++k) {
-        Provisional typing(*db);
-        Transaction tx(*db);
-        for (int i = 0; i < rows; ++i) {
-            insert->execute({qint64(k * rows + i), filler});
-            insert->finish();
+    for (const bool waitsForTheDisk : {false, true}) {
+        SCOPED_TRACE(waitsForTheDisk ? "commits that wait for the disk" : "work in progress");
+        const QString table = waitsForTheDisk ? QStringLiteral("tst_log_durable") : QStringLiteral("tst_log");
+        c.exec(QStringLiteral("CREATE TABLE %1 (n integer, t text)").arg(table));
+        const qint64 before = QFileInfo(file).size();
+        auto reader = openDb();
+        auto insert = c.prepare(QStringLiteral("INSERT INTO %1 (n, t) VALUES (?, ?)").arg(table));
+        for (int k = 0; k < commits; ++k) {
+            std::optional<Provisional> typing;
+            if (!waitsForTheDisk)
+                typing.emplace(*db);
+            Transaction tx(*db);
+            for (int i = 0; i < rows; ++i) {
+                insert->execute({qint64(k * rows + i), filler});
+                insert->finish();
+            }
+            tx.commit();
+            // Another program walks the rows meanwhile.
+            EXPECT_EQ(scalar(*reader, QStringLiteral("SELECT count(*) FROM %1").arg(table)), (k + 1) * rows);
         }
-        tx.commit();
-        // Another program walks the rows meanwhile.
-        EXPECT_EQ(scalar(*reader, QStringLiteral("SELECT count(*) FROM tst_log")), (k + 1) * rows);
+        EXPECT_TRUE(tryFor([&] { return QFileInfo(file).size() > before + qint64(commits - 5) * rows * page; }))
+            << "the file is " << QFileInfo(file).size() << " bytes";
     }
-    EXPECT_TRUE(tryFor([&] { return QFileInfo(file).size() > before + qint64(commits - 5) * rows * page; }))
-        << "the file is " << QFileInfo(file).size() << " bytes";
-    insert.reset();
-    reader.reset();
     session.reset();
     db.reset();
-    EXPECT_EQ(scalar(*openDb(), QStringLiteral("SELECT count(*) FROM tst_log")), commits * rows);
+    auto again = openDb();
+    EXPECT_EQ(scalar(*again, QStringLiteral("SELECT count(*) FROM tst_log")), commits * rows);
+    EXPECT_EQ(scalar(*again, QStringLiteral("SELECT count(*) FROM tst_log_durable")), commits * rows);
 }
 
 // A row written again and again, each time through other fields, checked against what was read or not, writes
