@@ -482,8 +482,8 @@ bool drawKeptLine(QPainter* p, const QRect& rect, int flags, const QString& text
 
 // ---------------------------------------------------------------- a look kept as a picture
 //
-// The base style draws a scroll bar in gradients and half-transparent lines, which the raster engine blends
-// pixel by pixel; a long run of those it hands to other threads and waits for them, longer than the drawing
+// The base style draws a scroll bar in lines and fills that the raster engine blends pixel by pixel, and a
+// blend of a hundred rows or more it hands to other threads and waits for them, longer than the drawing
 // takes. A look drawn once is kept as a picture under a key that says everything it shows, and copied at
 // every paint after. Only on a painter that copies pictures as they are: not on a printer, nor a scaled or
 // rotated painter.
