@@ -546,6 +546,10 @@ public:
     void polish(QWidget* w) override
     {
         QProxyStyle::polish(w);
+        // Every style option made from a widget looks for the widget's size variant (which only another
+        // platform's style draws), up through all its parents until one names it: some fourteen widgets for
+        // a box on a form, at every paint. Naming the normal size on the widget itself ends the search there.
+        w->setAttribute(Qt::WA_MacNormalSize);
         const Colours& c = colours();
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             // The text box of a spin or choice box takes its colours from its container.
