@@ -456,6 +456,8 @@ QAction* MainWindow::addEntry(QMenu* menu, MenuEntry entry)
             e.run();
         refresh();
     });
+    if (entry.key.count() == 1)
+        entriesOfKey_[entry.key[0].toCombined()].push_back(index);
     entries_.push_back({a, entry.key, std::move(entry.enabledIf), std::move(entry.run)});
     a->setEnabled(!entries_.back().enabledIf || entries_.back().enabledIf());
     return a;
@@ -512,10 +514,11 @@ void MainWindow::refreshMenus()
 
 bool MainWindow::runKey(const QKeyCombination& key)
 {
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    const auto it = entriesOfKey_.constFind(key.toCombined());
+    if (it == entriesOfKey_.cend())
+        return false;
+    for (const size_t i : *it) {
         const Entry& e = entries_[i];
-        if (e.key.count() != 1 || e.key[0] != key)
-            continue;
         if (e.enabledIf && !e.enabledIf())
             continue;
         // A copy: the entry's run may add entries.

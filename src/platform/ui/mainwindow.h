@@ -13,6 +13,7 @@
 #include "platform/ui/formstate.h"
 #include "platform/ui/navigation.h"
 
+#include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
@@ -102,6 +103,8 @@ private:
     NavToolbar* toolbar_;
     QLabel* state_;
     std::vector<Entry> entries_;
+    // The entries of each single key, in the order they were added: a key asks only its own.
+    QHash<int, std::vector<size_t>> entriesOfKey_;
     bool refreshing_ = false;
     bool closing_ = false;
     std::optional<QKeyCombination> pageKey_; // Alt and a letter that chose a page: its key press goes no further

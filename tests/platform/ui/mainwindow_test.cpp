@@ -159,6 +159,33 @@ TEST_F(MainWindowTest, AMenuKeyComesFirstWhileEnabledAndFallsThroughWhileDisable
     EXPECT_EQ(f->keysSeen, std::vector<int>({Qt::Key_F5}));
 }
 
+TEST_F(MainWindowTest, AKeyOfSeveralEntriesRunsTheFirstEnabledOneInTheOrderTheyCame)
+{
+    QMenu* extra = window->addMenu(QStringLiteral("E&xtra"));
+    std::vector<QString> ran;
+    bool firstOn = false;
+    bool secondOn = false;
+    const auto entry = [&](const char* name, const QKeySequence& key, bool* on) {
+        MenuEntry e;
+        e.caption = QString::fromLatin1(name);
+        e.key = key;
+        e.enabledIf = [on] { return *on; };
+        e.run = [&ran, name] { ran.push_back(QString::fromLatin1(name)); };
+        window->addEntry(extra, std::move(e));
+    };
+    entry("eerste", Qt::Key_F7, &firstOn);
+    entry("ander", Qt::Key_F8, &firstOn);
+    entry("tweede", Qt::Key_F7, &secondOn);
+    const auto f7 = [&] { return window->runKey(QKeyCombination(Qt::Key_F7)); };
+    EXPECT_FALSE(f7());
+    secondOn = true;
+    EXPECT_TRUE(f7());
+    firstOn = true;
+    EXPECT_TRUE(f7());
+    EXPECT_FALSE(window->runKey(QKeyCombination(Qt::ControlModifier, Qt::Key_F7)));
+    EXPECT_EQ(ran, std::vector<QString>({QStringLiteral("tweede"), QStringLiteral("eerste")}));
+}
+
 TEST_F(MainWindowTest, AFormEntryIsDisabledUntilItsScreenExists)
 {
     QMenu* beheer = window->addMenu(QStringLiteral("&Beheer"));
