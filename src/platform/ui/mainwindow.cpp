@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -45,17 +46,18 @@ public:
     {
         setWindowIcon(icon_);
         const char* focusMoved = SLOT(_q_processFocusChanged(QWidget*, QWidget*));
-        if (metaObject()->indexOfSlot(QMetaObject::normalizedSignature(focusMoved + 1)) < 0
-            || !QObject::disconnect(qApp, SIGNAL(focusChanged(QWidget*, QWidget*)), this, focusMoved))
+        // The slot is found once; a frame behind is told of every move of the focus.
+        const int slot = metaObject()->indexOfSlot(QMetaObject::normalizedSignature(focusMoved + 1));
+        if (slot < 0 || !QObject::disconnect(qApp, SIGNAL(focusChanged(QWidget*, QWidget*)), this, focusMoved))
             return;
-        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-            const bool inFront
-                = (windowState() & Qt::WindowActive) && mdiArea() && mdiArea()->activeSubWindow() == this;
-            if (inFront && now && now != this && isAncestorOf(now))
-                return;
-            QMetaObject::invokeMethod(this, "_q_processFocusChanged", Qt::DirectConnection, Q_ARG(QWidget*, old),
-                                      Q_ARG(QWidget*, now));
-        });
+        QObject::connect(qApp, &QApplication::focusChanged, this,
+                         [this, frameFocus = metaObject()->method(slot)](QWidget* old, QWidget* now) {
+                             const bool inFront = (windowState() & Qt::WindowActive) && mdiArea()
+                                 && mdiArea()->activeSubWindow() == this;
+                             if (inFront && now && now != this && isAncestorOf(now))
+                                 return;
+                             frameFocus.invoke(this, Qt::DirectConnection, Q_ARG(QWidget*, old), Q_ARG(QWidget*, now));
+                         });
     }
 
 protected:
