@@ -554,6 +554,19 @@ std::optional<std::pair<QTabBar*, int>> pageOfAccessKey(FormWindow& form, const 
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    // Ctrl or Shift pressed alone (the Ctrl of Ctrl+A) is a key no widget does anything with, and no shortcut.
+    // A key that its widget leaves travels up through every parent to the window, some fourteen for a box on a
+    // form, and its override before it: once the widget with the focus has let it pass, it goes no further.
+    // (Alt alone goes on: the menu bar watches the window for it.)
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Control || key == Qt::Key_Shift)
+            if (QWidget* focus = QApplication::focusWidget(); focus && watched != focus && watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->isAncestorOf(focus)) {
+                e->accept();
+                return true;
+            }
+    }
     // Alt and a letter chooses the active form's page of that access key before a menu of the same letter.
     if (e->type() == QEvent::ShortcutOverride || (e->type() == QEvent::KeyPress && pageKey_)) {
         auto* k = static_cast<QKeyEvent*>(e);

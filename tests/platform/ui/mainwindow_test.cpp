@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -184,6 +185,40 @@ TEST_F(MainWindowTest, AKeyOfSeveralEntriesRunsTheFirstEnabledOneInTheOrderTheyC
     EXPECT_TRUE(f7());
     EXPECT_FALSE(window->runKey(QKeyCombination(Qt::ControlModifier, Qt::Key_F7)));
     EXPECT_EQ(ran, std::vector<QString>({QStringLiteral("tweede"), QStringLiteral("eerste")}));
+}
+
+// Ctrl alone goes no further than the box it was pressed in; Alt alone still reaches the window, where the
+// menu bar watches for it.
+TEST_F(MainWindowTest, CtrlAloneStaysInTheBoxAndAltAloneReachesTheWindow)
+{
+    FakeForm* f = open();
+    QWidget* box = f->control(QStringLiteral("naam"))->focusWidget();
+    ASSERT_TRUE(box->hasFocus());
+    struct Seen : QObject {
+        std::vector<std::pair<QEvent::Type, int>> keys;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)
+                keys.emplace_back(e->type(), static_cast<QKeyEvent*>(e)->key());
+            return false;
+        }
+    } atBox, atWindow;
+    box->installEventFilter(&atBox);
+    window->installEventFilter(&atWindow);
+    for (const Qt::Key k : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt}) {
+        QTest::keyPress(box, k);
+        QTest::keyRelease(box, k);
+    }
+    using Seen_ = std::vector<std::pair<QEvent::Type, int>>;
+    EXPECT_EQ(atBox.keys,
+              Seen_({{QEvent::ShortcutOverride, Qt::Key_Control},
+                     {QEvent::KeyPress, Qt::Key_Control},
+                     {QEvent::ShortcutOverride, Qt::Key_Shift},
+                     {QEvent::KeyPress, Qt::Key_Shift},
+                     {QEvent::ShortcutOverride, Qt::Key_Alt},
+                     {QEvent::KeyPress, Qt::Key_Alt}}));
+    EXPECT_EQ(atWindow.keys, Seen_({{QEvent::ShortcutOverride, Qt::Key_Alt}, {QEvent::KeyPress, Qt::Key_Alt}}));
+    EXPECT_TRUE(box->hasFocus());
 }
 
 TEST_F(MainWindowTest, AFormEntryIsDisabledUntilItsScreenExists)
