@@ -534,11 +534,17 @@ bool MainWindow::runKey(const QKeyCombination& key)
 
 namespace {
 
+// Alt and a letter: a key that may choose a page.
+bool isAccessKey(const QKeyCombination& key)
+{
+    return key.keyboardModifiers() == Qt::AltModifier && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z;
+}
+
 // The page of the form that Alt and this letter choose: an enabled tab of a visible tab bar of the form whose
 // caption has the letter as its access key.
 std::optional<std::pair<QTabBar*, int>> pageOfAccessKey(FormWindow& form, const QKeyCombination& key)
 {
-    if (key.keyboardModifiers() != Qt::AltModifier || key.key() < Qt::Key_A || key.key() > Qt::Key_Z)
+    if (!isAccessKey(key))
         return std::nullopt;
     for (QTabBar* bar : form.findChildren<QTabBar*>()) {
         if (!bar->isVisible())
@@ -577,6 +583,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
             pageKey_.reset();
             return same;
         }
+        // Any other key's override travels up through every parent of its widget: it is let pass at once.
+        if (!isAccessKey(key))
+            return QMainWindow::eventFilter(watched, e);
         auto* w = qobject_cast<QWidget*>(watched);
         FormWindow* form = activeForm();
         if (w && form && form->isAncestorOf(w) && !QApplication::activePopupWidget()
@@ -592,11 +601,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
     if (e->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, e);
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+    if (!w)
         return false;
     // Only the first delivery: not again while the key travels up to the parents.
     QWidget* focus = QApplication::focusWidget();
     if (focus ? w != focus : !(w == this || dynamic_cast<FormWindow*>(w)))
+        return false;
+    if (w->window() != this || QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
     const int key = k->key();
