@@ -332,9 +332,13 @@ void setRoleColours(QWidget* w, QPalette::ColorRole role, const QPalette& from)
 // One colour of a role in every state.
 void setRoleColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
-    QPalette p;
+    const QPalette& now = w->palette();
+    if (now.color(QPalette::Active, role) == colour && now.color(QPalette::Inactive, role) == colour
+        && now.color(QPalette::Disabled, role) == colour)
+        return;
+    QPalette p = now;
     p.setColor(role, colour);
-    setRoleColours(w, role, p);
+    w->setPalette(p);
 }
 
 // ---------------------------------------------------------------- the text of a control
