@@ -134,22 +134,25 @@ void drawField(QPainter* p, const QRect& r, const FieldLook& look, int cornerRad
     const QRectF rect(r);
     const qreal R = cornerRadius;
     const qreal d = 2 * R - 1; // the corner's circle, through the middle of the border
-    QPainterPath outline;
-    outline.moveTo(rect.x() + R, rect.y() + 0.5);
-    outline.lineTo(rect.right() - R, rect.y() + 0.5);
-    outline.arcTo(rect.right() - 0.5 - d, rect.y() + 0.5, d, d, 90, -90);
-    outline.lineTo(rect.right() - 0.5, rect.bottom() - R);
-    outline.arcTo(rect.right() - 0.5 - d, rect.bottom() - 0.5 - d, d, d, 0, -90);
-    outline.lineTo(rect.x() + R, rect.bottom() - 0.5);
-    outline.arcTo(rect.x() + 0.5, rect.bottom() - 0.5 - d, d, d, 270, -90);
-    outline.lineTo(rect.x() + 0.5, rect.y() + R);
-    outline.arcTo(rect.x() + 0.5, rect.y() + 0.5, d, d, 180, -90);
-    outline.closeSubpath();
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing, true);
-    p->setClipPath(outline, Qt::IntersectClip);
-    p->fillRect(r, look.fill);
-    p->restore();
+    // A frame without a fill (a group's) leaves what lies inside it as it is.
+    if (look.fill.alpha() != 0) {
+        QPainterPath outline;
+        outline.moveTo(rect.x() + R, rect.y() + 0.5);
+        outline.lineTo(rect.right() - R, rect.y() + 0.5);
+        outline.arcTo(rect.right() - 0.5 - d, rect.y() + 0.5, d, d, 90, -90);
+        outline.lineTo(rect.right() - 0.5, rect.bottom() - R);
+        outline.arcTo(rect.right() - 0.5 - d, rect.bottom() - 0.5 - d, d, d, 0, -90);
+        outline.lineTo(rect.x() + R, rect.bottom() - 0.5);
+        outline.arcTo(rect.x() + 0.5, rect.bottom() - 0.5 - d, d, d, 270, -90);
+        outline.lineTo(rect.x() + 0.5, rect.y() + R);
+        outline.arcTo(rect.x() + 0.5, rect.y() + 0.5, d, d, 180, -90);
+        outline.closeSubpath();
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setClipPath(outline, Qt::IntersectClip);
+        p->fillRect(r, look.fill);
+        p->restore();
+    }
 
     p->save();
     p->setRenderHint(QPainter::Antialiasing, true);
