@@ -560,13 +560,18 @@ std::optional<std::pair<QTabBar*, int>> pageOfAccessKey(FormWindow& form, const 
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
-    // Ctrl or Shift pressed alone (the Ctrl of Ctrl+A) is a key no widget does anything with, and no shortcut.
     // A key that its widget leaves travels up through every parent to the window, some fourteen for a box on a
-    // form, and its override before it: once the widget with the focus has let it pass, it goes no further.
-    // (Alt alone goes on: the menu bar watches the window for it.)
+    // form, and its override before it, so that a parent may take it before a shortcut does. Ctrl or Shift
+    // pressed alone (the Ctrl of Ctrl+A) is a key no widget does anything with, and no shortcut; Tab and
+    // Shift+Tab move the focus and are no shortcut either, so their override needs no parent. Once the widget
+    // with the focus has let such a key pass, it goes no further. (Alt alone goes on: the menu bar watches
+    // the window for it.)
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Control || key == Qt::Key_Shift)
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const int key = k->key();
+        const bool tab = e->type() == QEvent::ShortcutOverride && (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            && (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+        if (key == Qt::Key_Control || key == Qt::Key_Shift || tab)
             if (QWidget* focus = QApplication::focusWidget(); focus && watched != focus && watched->isWidgetType()
                 && static_cast<QWidget*>(watched)->isAncestorOf(focus)) {
                 e->accept();

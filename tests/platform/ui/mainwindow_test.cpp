@@ -187,9 +187,9 @@ TEST_F(MainWindowTest, AKeyOfSeveralEntriesRunsTheFirstEnabledOneInTheOrderTheyC
     EXPECT_EQ(ran, std::vector<QString>({QStringLiteral("tweede"), QStringLiteral("eerste")}));
 }
 
-// Ctrl alone goes no further than the box it was pressed in; Alt alone still reaches the window, where the
-// menu bar watches for it.
-TEST_F(MainWindowTest, CtrlAloneStaysInTheBoxAndAltAloneReachesTheWindow)
+// Ctrl alone, and the override of Tab, go no further than the box the key was pressed in; Alt alone still
+// reaches the window, where the menu bar watches for it.
+TEST_F(MainWindowTest, CtrlAloneAndTabStayInTheBoxAndAltAloneReachesTheWindow)
 {
     FakeForm* f = open();
     QWidget* box = f->control(QStringLiteral("naam"))->focusWidget();
@@ -209,6 +209,7 @@ TEST_F(MainWindowTest, CtrlAloneStaysInTheBoxAndAltAloneReachesTheWindow)
         QTest::keyPress(box, k);
         QTest::keyRelease(box, k);
     }
+    QTest::keyClick(box, Qt::Key_Tab);
     using Seen_ = std::vector<std::pair<QEvent::Type, int>>;
     EXPECT_EQ(atBox.keys,
               Seen_({{QEvent::ShortcutOverride, Qt::Key_Control},
@@ -216,9 +217,10 @@ TEST_F(MainWindowTest, CtrlAloneStaysInTheBoxAndAltAloneReachesTheWindow)
                      {QEvent::ShortcutOverride, Qt::Key_Shift},
                      {QEvent::KeyPress, Qt::Key_Shift},
                      {QEvent::ShortcutOverride, Qt::Key_Alt},
-                     {QEvent::KeyPress, Qt::Key_Alt}}));
+                     {QEvent::KeyPress, Qt::Key_Alt},
+                     {QEvent::ShortcutOverride, Qt::Key_Tab},
+                     {QEvent::KeyPress, Qt::Key_Tab}}));
     EXPECT_EQ(atWindow.keys, Seen_({{QEvent::ShortcutOverride, Qt::Key_Alt}, {QEvent::KeyPress, Qt::Key_Alt}}));
-    EXPECT_TRUE(box->hasFocus());
 }
 
 TEST_F(MainWindowTest, AFormEntryIsDisabledUntilItsScreenExists)
