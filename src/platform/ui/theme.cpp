@@ -29,6 +29,8 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -318,30 +320,31 @@ const QMargins spinPadding(6, 4, 6, 4);
 // A mandatory check box is a tinted patch 4 px wider than its mark and text on each side, 1 px higher.
 const QMargins checkPadding(4, 1, 4, 1);
 
-// A role of a widget as another palette has it, in every state, set only where it differs (a palette set
-// anew repaints the widget and its children).
+// A role of a widget in every state, in the colour `colourIn` gives for each, set only where it differs (a
+// palette set anew repaints the widget and its children; a palette changed detaches it).
+template <class ColourIn> void setRole(QWidget* w, QPalette::ColorRole role, ColourIn colourIn)
+{
+    constexpr std::array groups {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+    const QPalette& now = w->palette();
+    if (std::all_of(groups.begin(), groups.end(),
+                    [&](QPalette::ColorGroup g) { return now.color(g, role) == colourIn(g); }))
+        return;
+    QPalette p = now;
+    for (const QPalette::ColorGroup g : groups)
+        p.setColor(g, role, colourIn(g));
+    w->setPalette(p);
+}
+
+// A role of a widget as another palette has it.
 void setRoleColours(QWidget* w, QPalette::ColorRole role, const QPalette& from)
 {
-    QPalette p = w->palette();
-    bool same = true;
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        same = same && p.color(g, role) == from.color(g, role);
-        p.setColor(g, role, from.color(g, role));
-    }
-    if (!same)
-        w->setPalette(p);
+    setRole(w, role, [&](QPalette::ColorGroup g) { return from.color(g, role); });
 }
 
 // One colour of a role in every state.
 void setRoleColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
-    const QPalette& now = w->palette();
-    if (now.color(QPalette::Active, role) == colour && now.color(QPalette::Inactive, role) == colour
-        && now.color(QPalette::Disabled, role) == colour)
-        return;
-    QPalette p = now;
-    p.setColor(role, colour);
-    w->setPalette(p);
+    setRole(w, role, [&](QPalette::ColorGroup) { return colour; });
 }
 
 // ---------------------------------------------------------------- the text of a control
