@@ -2,6 +2,9 @@
 
 #include "platform/base/error.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace orv::data {
 
 namespace {
@@ -25,12 +28,17 @@ Record::Record(const TableDef& table) : table_(&table)
     values_.reserve(table.fields().size());
     for (const auto& f : table.fields())
         values_.push_back(f.blank());
-    changed_.assign(values_.size(), false);
 }
 
-Record::Record(const TableDef& table, std::vector<Value> values)
-    : table_(&table), values_(std::move(values)), changed_(values_.size(), false)
-{ }
+Record::Record(const TableDef& table, std::vector<Value> values) : table_(&table), values_(std::move(values)) { }
+
+bool Record::changed(int field) const
+{
+    const auto i = static_cast<size_t>(field);
+    if (field < 0 || i >= values_.size())
+        throw std::out_of_range("Record::changed");
+    return i / 64 < changed_.size() && ((changed_[i / 64] >> (i % 64)) & 1U) != 0;
+}
 
 void Record::setValue(int field, const Value& v)
 {
@@ -39,7 +47,10 @@ void Record::setValue(int field, const Value& v)
     auto& slot = values_.at(static_cast<size_t>(field));
     if (!same(slot, n) || slot.type() != n.type()) {
         slot = std::move(n);
-        changed_.at(static_cast<size_t>(field)) = true;
+        const auto i = static_cast<size_t>(field);
+        if (changed_.empty())
+            changed_.resize((values_.size() + 63) / 64);
+        changed_[i / 64] |= quint64(1) << (i % 64);
     }
 }
 
@@ -61,12 +72,12 @@ void Record::setValue(const QString& field, const Value& v)
 
 bool Record::anyChanged() const
 {
-    return std::find(changed_.begin(), changed_.end(), true) != changed_.end();
+    return std::any_of(changed_.begin(), changed_.end(), [](quint64 w) { return w != 0; });
 }
 
 void Record::clearChanges()
 {
-    changed_.assign(changed_.size(), false);
+    changed_.clear();
 }
 
 void Record::copyByName(const Record& other)

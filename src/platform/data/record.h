@@ -29,7 +29,7 @@ public:
     template <class T> [[nodiscard]] T operator[](const Field<T>& f) const;
     template <class T, class V> void set(const Field<T>& f, const V& v) { setValue(f.index, Value(v)); }
 
-    [[nodiscard]] bool changed(int field) const { return changed_.at(static_cast<size_t>(field)); }
+    [[nodiscard]] bool changed(int field) const;
     [[nodiscard]] bool anyChanged() const;
     void clearChanges();
 
@@ -50,7 +50,9 @@ public:
 private:
     const TableDef* table_ = nullptr;
     std::vector<Value> values_;
-    std::vector<bool> changed_;
+    // The changed fields, a bit each, 64 to a word; none (and no words) until a field changes. A row read
+    // and its copies, which most records are, carry nothing here.
+    std::vector<quint64> changed_;
     qint64 recno_ = 0;
     bool deleted_ = false;
 };
