@@ -257,10 +257,15 @@ void Cursor::setValue(int field, const Value& v)
     if (currentRow_ < 0)
         throw Error(ErrorKind::Invalid, QStringLiteral("Geen record in %1 (einde van het bestand)").arg(alias()));
     Record& row = touch(static_cast<size_t>(currentRow_));
-    Record before = row;
+    // The row as it was is kept for the one told of the change, and only when there is a change to tell.
+    if (!onChange || compare(row.value(field), row.table()->field(field).normalise(v)) == 0) {
+        row.setValue(field, v);
+        invalidate();
+        return;
+    }
+    const Record before = row;
     row.setValue(field, v);
-    if (onChange && compare(before.value(field), row.value(field)) != 0)
-        onChange(before, row);
+    onChange(before, row);
     invalidate();
 }
 
