@@ -61,6 +61,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 using namespace orv;
 
@@ -82,6 +83,27 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The line through samples taken one after the other, as its value at the first sample and its slope per
+// sample: the slope is the median of the slopes between every two samples, and the value the median of what
+// each sample gives with it. A run of slow samples moves either less than it moves a mean or the medians of
+// a few samples at either end.
+std::pair<double, double> robustLine(const std::vector<double>& y)
+{
+    if (y.size() < 2)
+        return {y.empty() ? 0 : y.front(), 0};
+    std::vector<double> slopes;
+    slopes.reserve(y.size() * (y.size() - 1) / 2);
+    for (size_t i = 0; i < y.size(); ++i)
+        for (size_t j = i + 1; j < y.size(); ++j)
+            slopes.push_back((y[j] - y[i]) / static_cast<double>(j - i));
+    const double slope = median(std::move(slopes));
+    std::vector<double> at0;
+    at0.reserve(y.size());
+    for (size_t i = 0; i < y.size(); ++i)
+        at0.push_back(y[i] - slope * static_cast<double>(i));
+    return {median(std::move(at0)), slope};
 }
 
 // The goal of each key on SQLite; on PostgreSQL a time may take twice as long.
@@ -768,10 +790,15 @@ private:
         note(QStringLiteral("500 lines in %1 s").arg(t.ms() / 1000, 0, 'f', 1));
         if (messagesShown() > before)
             note(QStringLiteral("%1 messages during the long invoice").arg(messagesShown() - before));
-        // The early lines (from the 3rd: the first ones also set up the grid) against the last ones, 25 of each:
-        // the median of 7 moved by half either way with the load of the machine, as much as any growth.
-        const double early = median({lines.begin() + 2, lines.begin() + 27});
-        const double late = median({lines.end() - 25, lines.end()});
+        // Line 500 against line 5 on the trend of the lines from the 3rd (the first ones also set up the grid).
+        // The machine's speed changes within a fraction of a second: the medians of 50 lines in a row came out
+        // anywhere from 2.8 to 5.2 ms in one invoice, and those of the first and last 25 lines gave a growth from
+        // 0.64 to 1.52 for one build. The trend's slope is the median of the slopes between every two lines,
+        // which such spells move less: 0.85 to 1.20 in four runs of that build.
+        const std::vector<double> trend(lines.begin() + 2, lines.end());
+        const auto [at0, slope] = robustLine(trend);
+        const double early = at0 + slope * (5 - 3);
+        const double late = at0 + slope * (static_cast<double>(lines.size()) - 3);
         out[QStringLiteral("line_5_ms")] = early;
         out[QStringLiteral("line_500_ms")] = late;
         out[QStringLiteral("line_growth")] = late / early;
