@@ -935,6 +935,9 @@ void apply(QApplication& app)
     QFont f = app.font();
     f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
     f.setPointSizeF(9);
+    // Text in a script that needs no shaping is drawn glyph by glyph from the font's map, kerned: the boxes and
+    // grids redraw their texts at every change, and shaping them each time was a good part of a key's work.
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
     app.setFont(f);
     app.setStyleSheet(QString());
 }
