@@ -154,6 +154,13 @@ int compare(const Value& a, const Value& b)
     auto textual = [](ValueType t) { return t == ValueType::Text || t == ValueType::Memo; };
     if (textual(ta) && textual(tb))
         return text::comparePadded(a.text(), b.text());
+    if (ta == ValueType::Date && tb == ValueType::Date) {
+        // Two days compare as days: the local midnight of each would ask the time zone for nothing.
+        const QDate x = a.date(), y = b.date();
+        if (!x.isValid() || !y.isValid())
+            return x.isValid() == y.isValid() ? 0 : (x.isValid() ? 1 : -1);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
     if ((ta == ValueType::Date || ta == ValueType::DateTime) && (tb == ValueType::Date || tb == ValueType::DateTime)) {
         QDateTime x = a.dateTime(), y = b.dateTime();
         if (!x.isValid() || !y.isValid())

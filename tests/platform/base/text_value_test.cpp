@@ -67,6 +67,13 @@ TEST(Value, BlanksAndOrdering)
     EXPECT_TRUE(Value(QStringLiteral("   ")).isEmpty());
     EXPECT_TRUE(Value(QDate()).isEmpty());
     EXPECT_LT(Value(QDate()), Value(QDate(1900, 1, 1)));
+    EXPECT_EQ(Value(QDate()), Value(QDate()));
+    EXPECT_LT(Value(QDate(2026, 12, 31)), Value(QDate(2027, 1, 1)));
+    EXPECT_GT(Value(QDate(2027, 1, 2)), Value(QDate(2027, 1, 1)));
+    // A day and a moment compare as the day's midnight.
+    EXPECT_EQ(Value(QDate(2027, 1, 1)), Value(QDateTime(QDate(2027, 1, 1), QTime(0, 0))));
+    EXPECT_LT(Value(QDate(2027, 1, 1)), Value(QDateTime(QDate(2027, 1, 1), QTime(0, 1))));
+    EXPECT_LT(Value(QDate()), Value(QDateTime(QDate(1900, 1, 1), QTime(0, 0))));
     EXPECT_EQ(Value(Decimal::of("1.50")), Value(Decimal::of("1.5")));
     EXPECT_EQ(Value::memo(QStringLiteral("x")), Value(QStringLiteral("x ")));
     EXPECT_EQ(Value::blank(ValueType::Number).type(), ValueType::Number);
