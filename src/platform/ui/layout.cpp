@@ -6,6 +6,7 @@
 #include "platform/ui/choices.h"
 #include "platform/ui/form.h"
 #include "platform/ui/showbatch.h"
+#include "platform/ui/theme.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -367,8 +368,13 @@ private:
     void paintPane(QWidget& w, const TabFrame& tabs)
     {
         const QStyleOptionTabWidgetFrame option = tabs.pane();
+        paintPane(w, tabs, option, flatPane(tabs, option));
+    }
+    void paintPane(QWidget& w, const TabFrame& tabs, const QStyleOptionTabWidgetFrame& option,
+                   const std::optional<QColor>& flat)
+    {
         QPainter painter(&w);
-        if (const std::optional<QColor> flat = flatPane(tabs, option)) {
+        if (flat) {
             painter.fillRect(w.rect(), *flat);
             return;
         }
@@ -433,9 +439,16 @@ private:
             return;
         const TabFrame* tabs = frame();
         if (testAttribute(Qt::WA_OpaquePaintEvent) && tabs && !tabs->documentMode() && onPane(w)) {
-            paintPane(w, *tabs);
+            const QStyleOptionTabWidgetFrame option = tabs->pane();
+            const std::optional<QColor> flat = flatPane(*tabs, option);
+            // A text box on a pane of one colour draws its corners on that colour itself.
+            if (flat && theme::paintOnGround(&w, *flat))
+                return;
+            theme::clearGround(&w);
+            paintPane(w, *tabs, option, flat);
             return;
         }
+        theme::clearGround(&w);
         w.removeEventFilter(this);
         w.setAttribute(Qt::WA_OpaquePaintEvent, false);
         if (QWidget* parent = w.parentWidget())

@@ -32,7 +32,9 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 namespace orv::ui::theme {
@@ -189,26 +191,35 @@ void drawField(QPainter* p, const QRect& r, const FieldLook& look, int cornerRad
 constexpr int tile = radius;
 constexpr int tileFrame = 2 * tile + 2;
 
-const QImage& cornerTiles(const FieldLook& look)
+// The corners of a field of `look`, on `ground` or (when it is none) on nothing. Those on a ground are the
+// others laid on it, pixel for pixel as they show when laid on a ground of that colour at every paint.
+const QImage& cornerTiles(const FieldLook& look, const QColor& ground)
 {
-    static QHash<quint64, QImage> tiles;
-    const quint64 key = (quint64(look.fill.rgba()) << 32) | look.border.rgba();
+    static std::map<std::tuple<QRgb, QRgb, QRgb>, QImage> tiles;
+    const auto key = std::tuple(look.fill.rgba(), look.border.rgba(), ground.isValid() ? ground.rgba() : 0);
     auto it = tiles.find(key);
     if (it == tiles.end()) {
         QImage img(tileFrame, tileFrame, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
+        img.fill(ground.isValid() ? ground : QColor(Qt::transparent));
         QPainter p(&img);
-        drawField(&p, img.rect(), look);
+        if (ground.isValid())
+            p.drawImage(QPoint(), cornerTiles(look, QColor()));
+        else
+            drawField(&p, img.rect(), look);
         p.end();
-        it = tiles.insert(key, img);
+        it = tiles.emplace(key, img).first;
     }
-    return *it;
+    return it->second;
 }
 
-void paintField(QPainter* p, const QRect& r, const FieldLook& look)
+// A field's frame and fill over `r`; its rounded corners on `ground` when that is given (else on what lies
+// under them).
+void paintField(QPainter* p, const QRect& r, const FieldLook& look, const QColor& ground = QColor())
 {
     // The tiles are device pixels: a scaled or rotated painter draws the frame outright.
     if (p->deviceTransform().type() > QTransform::TxTranslate || r.width() < tileFrame || r.height() < tileFrame) {
+        if (ground.isValid())
+            p->fillRect(r, ground);
         drawField(p, r, look);
         return;
     }
@@ -223,7 +234,7 @@ void paintField(QPainter* p, const QRect& r, const FieldLook& look)
     p->fillRect(QRect(x + tile, y + h - 1, w - 2 * tile, 1), look.border);
     p->fillRect(QRect(x, y + tile, 1, h - 2 * tile), look.border);
     p->fillRect(QRect(x + w - 1, y + tile, 1, h - 2 * tile), look.border);
-    const QImage& t = cornerTiles(look);
+    const QImage& t = cornerTiles(look, ground);
     const int far = tileFrame - tile;
     p->drawImage(QPoint(x, y), t, QRect(0, 0, tile, tile));
     p->drawImage(QPoint(x + w - tile, y), t, QRect(far, 0, tile, tile));
@@ -570,7 +581,10 @@ public:
             // of the box changes, rather than looked up by name each time. A box's text colour follows its
             // being read-only.
             if (!boxMarks_.contains(e))
-                QObject::connect(e, &QObject::destroyed, this, [this](QObject* o) { boxMarks_.remove(o); });
+                QObject::connect(e, &QObject::destroyed, this, [this](QObject* o) {
+                    boxMarks_.remove(o);
+                    grounds_.remove(o);
+                });
             boxMarks_.insert(e, boxMarks(e));
             e->installEventFilter(this);
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
@@ -598,6 +612,7 @@ public:
 
     void unpolish(QWidget* w) override
     {
+        grounds_.remove(w);
         if (boxMarks_.remove(w)) {
             QObject::disconnect(w, &QObject::destroyed, this, nullptr);
             w->removeEventFilter(this);
@@ -700,7 +715,9 @@ public:
             if (const auto* e = qobject_cast<const QLineEdit*>(w); e && !inContainer(e)) {
                 const auto kept = boxMarks_.constFind(e);
                 const BoxMarks marks = kept != boxMarks_.cend() ? *kept : boxMarks(e);
-                paintField(p, opt->rect, fieldLook(e, marks, opt->state & State_HasFocus));
+                const auto ground = grounds_.constFind(e);
+                paintField(p, opt->rect, fieldLook(e, marks, opt->state & State_HasFocus),
+                           ground != grounds_.cend() ? *ground : QColor());
                 return;
             }
             if (spinOf(w) && (browsingSpin(spinOf(w)) || compareFill(spinOf(w)).isValid()))
@@ -815,6 +832,17 @@ public:
         p->setPen(saved);
     }
 
+    // The box `w` has its corners drawn on `ground` from now on, if it is a box this style draws whole.
+    bool paintOnGround(QWidget* w, const QColor& ground)
+    {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (!e || !ground.isValid() || ground.alpha() != 255 || !boxMarks_.contains(e) || inContainer(e))
+            return false;
+        grounds_.insert(e, ground);
+        return true;
+    }
+    void clearGround(QWidget* w) { grounds_.remove(w); }
+
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::DynamicPropertyChange || e->type() == QEvent::ReadOnlyChange) {
@@ -875,6 +903,7 @@ private:
     }
 
     QHash<const QObject*, BoxMarks> boxMarks_; // of the text boxes polished
+    QHash<const QObject*, QColor> grounds_; // of the boxes that draw their corners on a colour
 
     static bool chrome(const QWidget* w)
     {
@@ -882,6 +911,14 @@ private:
             || qobject_cast<const QStatusBar*>(w);
     }
 };
+
+// The style `apply` set on the application.
+ThemeStyle* installed = nullptr;
+
+ThemeStyle* themeOf(const QWidget* w)
+{
+    return installed && w->style() == installed ? installed : nullptr;
+}
 
 } // namespace
 
@@ -908,8 +945,14 @@ void setMandatoryColour(const QColor& c)
 
 void apply(QApplication& app)
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(new ThemeStyle(fusion));
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        installed = new ThemeStyle(fusion);
+        QObject::connect(installed, &QObject::destroyed, [style = installed] {
+            if (installed == style)
+                installed = nullptr;
+        });
+        app.setStyle(installed);
+    }
     const Colours& c = colours();
     QPalette p;
     p.setColor(QPalette::Window, c.window);
@@ -991,6 +1034,18 @@ void setStyleText(QWidget* w, const char* name, const QString& value)
         return;
     w->setProperty(name, value);
     restyle(w);
+}
+
+bool paintOnGround(QWidget* w, const QColor& ground)
+{
+    ThemeStyle* style = themeOf(w);
+    return style && style->paintOnGround(w, ground);
+}
+
+void clearGround(QWidget* w)
+{
+    if (ThemeStyle* style = themeOf(w))
+        style->clearGround(w);
 }
 
 } // namespace orv::ui::theme

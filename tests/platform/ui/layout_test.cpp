@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <map>
+#include <optional>
 #include <vector>
 
 using namespace orv;
@@ -201,98 +202,105 @@ public:
 // A change on a page of tabs is painted from the page up: the form and the frame of pages are not painted
 // again, and what the page paints under its widgets is the frame's pane, as the frame would paint it. A box
 // or a group on the page paints the pane under itself: a change in it paints that box (or group) alone.
-// A frame in document mode has no pane: its page shows the form through.
+// A frame in document mode has no pane: its page shows the form through. In the program's look a text box
+// draws its corners on the pane's colour itself.
 TEST(Layout, AChangeOnATabPageIsPaintedFromThePageAsTheFrameWouldPaintIt)
 {
-    for (const bool documentMode : {false, true}) {
-        Sheet f(Column {
-            text(fields().code),
-            Pages {
-                Page(QStringLiteral("Een"),
-                     Column {text(fields().oms), Group(QStringLiteral("Prijzen"), text(fields().prijs))})
-                    .named(QStringLiteral("een")),
-                Page(QStringLiteral("Twee"), text(fields().dag)),
-            },
-        });
-        auto* tabs = qobject_cast<QTabWidget*>(f.container(QStringLiteral("pages")));
-        ASSERT_NE(tabs, nullptr);
-        tabs->setDocumentMode(documentMode);
-        f.resize(420, 260);
-        Driver::activate(f);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-        QWidget* page = f.container(QStringLiteral("een"));
-        const auto shown = [&f] {
-            QTest::qWait(20);
-            Driver::settle();
-            return QGuiApplication::primaryScreen()->grabWindow(f.winId()).toImage();
-        };
-        const QImage before = shown();
+    for (const bool programLook : {false, true})
+        for (const bool documentMode : {false, true}) {
+            SCOPED_TRACE(programLook ? "program's look" : "plain look");
+            std::optional<test::ProgramLook> look;
+            if (programLook)
+                look.emplace();
+            Sheet f(Column {
+                text(fields().code),
+                Pages {
+                    Page(QStringLiteral("Een"),
+                         Column {text(fields().oms), Group(QStringLiteral("Prijzen"), text(fields().prijs))})
+                        .named(QStringLiteral("een")),
+                    Page(QStringLiteral("Twee"), text(fields().dag)),
+                },
+            });
+            auto* tabs = qobject_cast<QTabWidget*>(f.container(QStringLiteral("pages")));
+            ASSERT_NE(tabs, nullptr);
+            tabs->setDocumentMode(documentMode);
+            f.resize(420, 260);
+            Driver::activate(f);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+            QWidget* page = f.container(QStringLiteral("een"));
+            const auto shown = [&f] {
+                QTest::qWait(20);
+                Driver::settle();
+                return QGuiApplication::primaryScreen()->grabWindow(f.winId()).toImage();
+            };
+            const QImage before = shown();
 
-        PaintsOf paints;
-        QWidget* box = f.control(QStringLiteral("f_oms"))->focusWidget();
-        f.set(QStringLiteral("f_oms"), Value(QStringLiteral("Gewijzigd")));
-        f.refreshControls();
-        const QImage changed = shown();
-        qApp->removeEventFilter(&paints);
-        EXPECT_GE(paints.of[box], 1) << "document mode " << documentMode;
-        if (!documentMode) {
-            EXPECT_EQ(paints.of[&f], 0);
-            EXPECT_EQ(paints.of[tabs], 0);
-            EXPECT_EQ(paints.of[page], 0);
-            EXPECT_EQ(paints.of[box->parentWidget()], 0);
+            PaintsOf paints;
+            QWidget* box = f.control(QStringLiteral("f_oms"))->focusWidget();
+            f.set(QStringLiteral("f_oms"), Value(QStringLiteral("Gewijzigd")));
+            f.refreshControls();
+            const QImage changed = shown();
+            qApp->removeEventFilter(&paints);
+            EXPECT_GE(paints.of[box], 1) << "document mode " << documentMode;
+            if (!documentMode) {
+                EXPECT_EQ(paints.of[&f], 0);
+                EXPECT_EQ(paints.of[tabs], 0);
+                EXPECT_EQ(paints.of[page], 0);
+                EXPECT_EQ(paints.of[box->parentWidget()], 0);
+            }
+            EXPECT_NE(changed, before) << "document mode " << documentMode;
+
+            // A box in a group typed in paints from the group, which paints the pane under itself.
+            PaintsOf typed;
+            QWidget* price = f.control(QStringLiteral("f_prijs"))->focusWidget();
+            price->setFocus();
+            QTest::keyClicks(price, QStringLiteral("12"));
+            const QImage typedIn = shown();
+            qApp->removeEventFilter(&typed);
+            EXPECT_GE(typed.of[price], 1);
+            if (!documentMode) {
+                EXPECT_EQ(typed.of[page], 0);
+                EXPECT_EQ(typed.of[tabs], 0);
+            }
+
+            // The same screen painted from the form down, the page and everything on it see-through: also after
+            // the pane's colours changed.
+            const auto asTheFramePaintsIt = [&](const QImage& seen) {
+                std::vector<QWidget*> opaque;
+                QList<QWidget*> painting = page->findChildren<QWidget*>();
+                painting << page;
+                for (QWidget* w : painting)
+                    if (w->testAttribute(Qt::WA_OpaquePaintEvent) && !w->autoFillBackground()) {
+                        opaque.push_back(w);
+                        w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+                        theme::clearGround(w);
+                    }
+                f.repaint();
+                EXPECT_EQ(shown(), seen) << "document mode " << documentMode;
+                for (QWidget* w : opaque)
+                    w->setAttribute(Qt::WA_OpaquePaintEvent, true);
+            };
+            asTheFramePaintsIt(typedIn);
+
+            // A label laid over the box paints from the page up, and the box shows under it.
+            auto* over = new QLabel(QStringLiteral("erover"), page);
+            over->setGeometry(QRect(box->mapTo(page, QPoint(10, 2)), QSize(80, 30)));
+            over->show();
+            tabs->setCurrentIndex(1);
+            tabs->setCurrentIndex(0);
+            shown();
+            over->setText(QStringLiteral("er overheen"));
+            const QImage overlaid = shown();
+            asTheFramePaintsIt(overlaid);
+            QPalette colours = tabs->palette();
+            colours.setColor(QPalette::Window, QColor(0xe0, 0xc0, 0x90));
+            colours.setColor(QPalette::Button, QColor(0xd0, 0xa0, 0x60));
+            tabs->setPalette(colours);
+            const QImage recoloured = shown();
+            EXPECT_NE(recoloured, changed);
+            asTheFramePaintsIt(recoloured);
+            f.hide();
         }
-        EXPECT_NE(changed, before) << "document mode " << documentMode;
-
-        // A box in a group typed in paints from the group, which paints the pane under itself.
-        PaintsOf typed;
-        QWidget* price = f.control(QStringLiteral("f_prijs"))->focusWidget();
-        price->setFocus();
-        QTest::keyClicks(price, QStringLiteral("12"));
-        const QImage typedIn = shown();
-        qApp->removeEventFilter(&typed);
-        EXPECT_GE(typed.of[price], 1);
-        if (!documentMode) {
-            EXPECT_EQ(typed.of[page], 0);
-            EXPECT_EQ(typed.of[tabs], 0);
-        }
-
-        // The same screen painted from the form down, the page and everything on it see-through: also after
-        // the pane's colours changed.
-        const auto asTheFramePaintsIt = [&](const QImage& seen) {
-            std::vector<QWidget*> opaque;
-            QList<QWidget*> painting = page->findChildren<QWidget*>();
-            painting << page;
-            for (QWidget* w : painting)
-                if (w->testAttribute(Qt::WA_OpaquePaintEvent) && !w->autoFillBackground()) {
-                    opaque.push_back(w);
-                    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
-                }
-            f.repaint();
-            EXPECT_EQ(shown(), seen) << "document mode " << documentMode;
-            for (QWidget* w : opaque)
-                w->setAttribute(Qt::WA_OpaquePaintEvent, true);
-        };
-        asTheFramePaintsIt(typedIn);
-
-        // A label laid over the box paints from the page up, and the box shows under it.
-        auto* over = new QLabel(QStringLiteral("erover"), page);
-        over->setGeometry(QRect(box->mapTo(page, QPoint(10, 2)), QSize(80, 30)));
-        over->show();
-        tabs->setCurrentIndex(1);
-        tabs->setCurrentIndex(0);
-        shown();
-        over->setText(QStringLiteral("er overheen"));
-        const QImage overlaid = shown();
-        asTheFramePaintsIt(overlaid);
-        QPalette colours = tabs->palette();
-        colours.setColor(QPalette::Window, QColor(0xe0, 0xc0, 0x90));
-        colours.setColor(QPalette::Button, QColor(0xd0, 0xa0, 0x60));
-        tabs->setPalette(colours);
-        const QImage recoloured = shown();
-        EXPECT_NE(recoloured, changed);
-        asTheFramePaintsIt(recoloured);
-        f.hide();
-    }
 }
 
 } // namespace

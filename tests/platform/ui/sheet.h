@@ -7,6 +7,13 @@
 #include "platform/data/dictionary.h"
 #include "platform/ui/form.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/theme.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <QString>
 #include <ostream>
@@ -63,6 +70,24 @@ public:
         c->binding().write(v);
         c->load();
     }
+};
+
+// The program's look while it lives; the look before it comes back afterwards.
+struct ProgramLook {
+    ProgramLook() { ui::theme::apply(*qApp); }
+    ~ProgramLook()
+    {
+        qApp->setStyleSheet(sheet);
+        qApp->setStyle(QStyleFactory::create(style));
+        qApp->setPalette(palette);
+        qApp->setFont(font);
+    }
+    ProgramLook(const ProgramLook&) = delete;
+    ProgramLook& operator=(const ProgramLook&) = delete;
+    QString sheet = qApp->styleSheet();
+    QString style = qApp->style()->name();
+    QPalette palette = qApp->palette();
+    QFont font = qApp->font();
 };
 
 } // namespace orv::test

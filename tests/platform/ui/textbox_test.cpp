@@ -586,24 +586,6 @@ namespace {
 
 // What a line edit shows and keeps: its text, caret and selection, its modified flag, its undo history (read once
 // the box may be edited again) and how an undo goes after a character typed at the end.
-// The program's look while it lives; the look before it comes back afterwards.
-struct ProgramLook {
-    ProgramLook() { theme::apply(*qApp); }
-    ~ProgramLook()
-    {
-        qApp->setStyleSheet(sheet);
-        qApp->setStyle(QStyleFactory::create(style));
-        qApp->setPalette(palette);
-        qApp->setFont(font);
-    }
-    ProgramLook(const ProgramLook&) = delete;
-    ProgramLook& operator=(const ProgramLook&) = delete;
-    QString sheet = qApp->styleSheet();
-    QString style = qApp->style()->name();
-    QPalette palette = qApp->palette();
-    QFont font = qApp->font();
-};
-
 QString kept(QLineEdit* e, int textChanges)
 {
     QString seen = QStringLiteral("'%1' caret %2 selected %3+%4 modified %5 changes %6")
@@ -628,7 +610,7 @@ QString kept(QLineEdit* e, int textChanges)
 // text selected), painted alike in the program's look, whatever was typed, selected or undone in it before.
 TEST_F(TextBoxTest, AValueShownAgainOrAnEntryLeavesTheBoxAsTheLineEditsOwnCallsWould)
 {
-    const ProgramLook look;
+    const test::ProgramLook look;
     Sheet f(Form {{"Code", text(fields().code)}, {"Omschrijving", text(fields().oms)}});
     auto* box = dynamic_cast<TextBox*>(f.control("f_oms"));
     QLineEdit* edit = box->edit();

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -184,6 +185,33 @@ TEST_F(Theme, TheCornersOfAMandatoryBoxFollowTheMandatoryColour)
         EXPECT_GT(blue.blue(), blue.red()) << x;
         EXPECT_EQ(corner(QColor(0xff, 0x40, 0x40), x, y), red) << x;
     }
+}
+
+TEST_F(Theme, ATextBoxGivenItsGroundDrawsItsCornersOnIt)
+{
+    Shown s;
+    const auto seen = [&](int x, int y) {
+        s.edit->update();
+        QApplication::processEvents();
+        return s.window.grab().toImage().pixelColor(x, y);
+    };
+    const QColor onWindow = s.picture(false).pixelColor(left, top);
+    ASSERT_TRUE(theme::paintOnGround(s.edit, Qt::red));
+    const QColor corner = seen(left, top);
+    EXPECT_GT(corner.red(), corner.green() + 100);
+    EXPECT_EQ(seen(left + 60, top + 12), theme::colours().field);
+    theme::clearGround(s.edit);
+    EXPECT_EQ(seen(left, top), onWindow);
+
+    // Only an opaque ground, and only for a box the style draws whole.
+    EXPECT_FALSE(theme::paintOnGround(s.edit, QColor(255, 0, 0, 128)));
+    auto* spin = new QSpinBox(&s.window);
+    auto* label = new QLabel(QStringLiteral("Naam"), &s.window);
+    spin->show();
+    label->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(theme::paintOnGround(spin->findChild<QLineEdit*>(), Qt::red));
+    EXPECT_FALSE(theme::paintOnGround(label, Qt::red));
 }
 
 TEST_F(Theme, ATextBoxInAChoiceBoxDrawsNoFrameOfItsOwn)
