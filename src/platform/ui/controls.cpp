@@ -151,6 +151,11 @@ protected:
             e->ignore();
             return;
         default:
+            // Selecting all of an empty box selects nothing: the box is left as it is, not drawn again.
+            if (text().isEmpty() && e->key() == Qt::Key_A && e->matches(QKeySequence::SelectAll)) {
+                e->accept();
+                return;
+            }
             QLineEdit::keyPressEvent(e);
         }
     }

@@ -544,6 +544,34 @@ TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
     }
 }
 
+// Selecting all of an empty box is taken by the box, as a plain line edit takes it, and draws nothing again;
+// in a box with text it selects the text.
+TEST(TextBoxKeys, SelectingAllOfAnEmptyBoxDrawsNothing)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)}});
+    QLineEdit* box = dynamic_cast<TextBox*>(f.control("f_oms"))->edit();
+    Driver::activate(f);
+    box->setFocus();
+    box->clear();
+    Driver::settle();
+    const auto selectAll = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+        press.ignore();
+        QCoreApplication::sendEvent(box, &press);
+        Driver::settle();
+        return press.isAccepted();
+    };
+    {
+        const test::Paints paints(f);
+        EXPECT_TRUE(selectAll());
+        EXPECT_EQ(paints.count, 0);
+    }
+    EXPECT_EQ(std::tuple(box->text(), box->selectionStart(), box->cursorPosition()), std::tuple(QString(), -1, 0));
+    box->setText(QStringLiteral("Bier"));
+    EXPECT_TRUE(selectAll());
+    EXPECT_EQ(box->selectedText(), QStringLiteral("Bier"));
+}
+
 // A modifier pressed alone goes on to the form, as it goes from a plain line edit, and leaves the box as it was.
 TEST(TextBoxKeys, AModifierPressedAloneGoesOnToTheForm)
 {
