@@ -769,6 +769,9 @@ public:
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override
     {
+        if (cc == CC_ComboBox && w)
+            if (const auto ground = grounds_.constFind(w); ground != grounds_.cend())
+                p->fillRect(opt->rect, *ground);
         if (cc == CC_GroupBox && qobject_cast<const QGroupBox*>(w)) {
             const auto* g = static_cast<const QGroupBox*>(w);
             const QRect title = groupTitle(opt->rect, g);
@@ -832,13 +835,22 @@ public:
         p->setPen(saved);
     }
 
-    // The box `w` has its corners drawn on `ground` from now on, if it is a box this style draws whole.
+    // The box `w` has its corners drawn on `ground` from now on, if it is a text box this style draws whole or
+    // a choice box (drawn on the ground filled first).
     bool paintOnGround(QWidget* w, const QColor& ground)
     {
-        auto* e = qobject_cast<QLineEdit*>(w);
-        if (!e || !ground.isValid() || ground.alpha() != 255 || !boxMarks_.contains(e) || inContainer(e))
+        if (!ground.isValid() || ground.alpha() != 255)
             return false;
-        grounds_.insert(e, ground);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (!boxMarks_.contains(e) || inContainer(e))
+                return false;
+        } else if (qobject_cast<QComboBox*>(w)) {
+            if (!grounds_.contains(w))
+                QObject::connect(w, &QObject::destroyed, this, [this](QObject* o) { grounds_.remove(o); });
+        } else {
+            return false;
+        }
+        grounds_.insert(w, ground);
         return true;
     }
     void clearGround(QWidget* w) { grounds_.remove(w); }

@@ -43,9 +43,9 @@ void apply(QApplication& app);
 void setStyleProperty(QWidget* w, const char* name, bool value);
 void setStyleText(QWidget* w, const char* name, const QString& value);
 
-// A text box that the style draws over the whole of its rectangle, its rounded corners on `ground` (an opaque
-// colour), so that what lies under it need not be painted first: true for such a box, which keeps the ground
-// until it is cleared or given anew; false for any other widget, which is left as it is.
+// A text or choice box that the style draws over the whole of its rectangle, its rounded corners on `ground` (an
+// opaque colour), so that what lies under it need not be painted first: true for such a box, which keeps the
+// ground until it is cleared or given anew; false for any other widget, which is left as it is.
 bool paintOnGround(QWidget* w, const QColor& ground);
 void clearGround(QWidget* w);
 

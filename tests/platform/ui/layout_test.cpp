@@ -202,8 +202,8 @@ public:
 // A change on a page of tabs is painted from the page up: the form and the frame of pages are not painted
 // again, and what the page paints under its widgets is the frame's pane, as the frame would paint it. A box
 // or a group on the page paints the pane under itself: a change in it paints that box (or group) alone.
-// A frame in document mode has no pane: its page shows the form through. In the program's look a text box
-// draws its corners on the pane's colour itself.
+// A frame in document mode has no pane: its page shows the form through. In the program's look a text or
+// choice box draws its corners on the pane's colour itself.
 TEST(Layout, AChangeOnATabPageIsPaintedFromThePageAsTheFrameWouldPaintIt)
 {
     for (const bool programLook : {false, true})
@@ -216,7 +216,8 @@ TEST(Layout, AChangeOnATabPageIsPaintedFromThePageAsTheFrameWouldPaintIt)
                 text(fields().code),
                 Pages {
                     Page(QStringLiteral("Een"),
-                         Column {text(fields().oms), Group(QStringLiteral("Prijzen"), text(fields().prijs))})
+                         Column {text(fields().oms), combo(fields().week, {{"Eén", Value("1")}, {"Twee", Value("2")}}),
+                                 Group(QStringLiteral("Prijzen"), text(fields().prijs))})
                         .named(QStringLiteral("een")),
                     Page(QStringLiteral("Twee"), text(fields().dag)),
                 },
