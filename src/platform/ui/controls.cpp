@@ -96,7 +96,11 @@ int charWidth(const QWidget* w, int chars)
 // The line editor of the text boxes: the box sees each key and the double click first.
 class KeyLineEdit : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    explicit KeyLineEdit(QWidget* parent) : QLineEdit(parent)
+    {
+        followScript();
+        connect(this, &QLineEdit::textChanged, this, [this] { followScript(); });
+    }
     std::function<bool(QKeyEvent*)> onKey;
     std::function<void()> onDoubleClick;
 
@@ -167,6 +171,19 @@ protected:
     }
 
 private:
+    // A box redraws its text at every change: a text that needs no shaping is drawn without it, one that
+    // does (another script, a mark on a letter) in the font as it is.
+    void followScript()
+    {
+        const bool plain = !theme::needsShaping(text());
+        if (plain == bool(font().styleStrategy() & QFont::PreferNoShaping))
+            return;
+        QFont f = font();
+        f.setStyleStrategy(plain ? QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping)
+                                 : QFont::StyleStrategy(f.styleStrategy() & ~QFont::PreferNoShaping));
+        setFont(f);
+    }
+
     struct Answer {
         bool handled;
         bool accepted;

@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/theme.h"
 
 #include <QApplication>
 #include <QColor>
@@ -249,11 +250,13 @@ public:
         QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        const QStaticText& laid = layoutOf(text, opt, area.width());
+        // A text that needs no shaping is laid out and drawn without it.
+        const QFont font = theme::needsShaping(text) ? opt.font : theme::plainFont(opt.font);
+        const QStaticText& laid = layoutOf(text, font, opt.textElideMode, area.width());
         const QRect at = QStyle::alignedRect(opt.direction, opt.displayAlignment, laid.size().toSize(), area);
         painter->save();
         painter->setClipRect(opt.rect, Qt::IntersectClip);
-        painter->setFont(opt.font);
+        painter->setFont(font);
         painter->setPen(
             opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawStaticText(at.topLeft(), laid);
@@ -306,12 +309,12 @@ private:
         QHash<QString, QStaticText> texts;
     };
 
-    // The text laid out in the cell's font, cut off with an ellipsis when it is wider than the cell.
-    const QStaticText& layoutOf(const QString& text, const QStyleOptionViewItem& opt, int width) const
+    // The text laid out in `font`, cut off with an ellipsis when it is wider than the cell.
+    const QStaticText& layoutOf(const QString& text, const QFont& font, Qt::TextElideMode mode, int width) const
     {
-        const int elide = static_cast<int>(opt.textElideMode);
+        const int elide = static_cast<int>(mode);
         auto group = std::find_if(laid_.begin(), laid_.end(), [&](const Laid& l) {
-            return l.width == width && l.elide == elide && l.font == opt.font;
+            return l.width == width && l.elide == elide && l.font == font;
         });
         if (group != laid_.end())
             if (auto it = group->texts.constFind(text); it != group->texts.constEnd())
@@ -323,20 +326,20 @@ private:
             group = laid_.end();
         }
         if (group == laid_.end()) {
-            laid_.push_back(Laid {opt.font, width, elide, {}});
+            laid_.push_back(Laid {font, width, elide, {}});
             group = std::prev(laid_.end());
         }
         // Laid out once: a text that fits its cell, as most do, is not measured again to be cut off.
-        const auto laid = [&opt](const QString& shown) {
+        const auto laid = [&font](const QString& shown) {
             QStaticText s(shown);
             s.setTextFormat(Qt::PlainText);
             s.setTextWidth(-1);
-            s.prepare(QTransform(), opt.font);
+            s.prepare(QTransform(), font);
             return s;
         };
         QStaticText s = laid(text);
-        if (opt.textElideMode != Qt::ElideNone && s.size().width() > width)
-            s = laid(QFontMetrics(opt.font).elidedText(text, opt.textElideMode, width));
+        if (mode != Qt::ElideNone && s.size().width() > width)
+            s = laid(QFontMetrics(font).elidedText(text, mode, width));
         return *group->texts.insert(text, s);
     }
 

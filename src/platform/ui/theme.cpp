@@ -990,9 +990,6 @@ void apply(QApplication& app)
     QFont f = app.font();
     f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
     f.setPointSizeF(9);
-    // Text in a script that needs no shaping is drawn glyph by glyph from the font's map, kerned: the boxes and
-    // grids redraw their texts at every change, and shaping them each time was a good part of a key's work.
-    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
     app.setFont(f);
     app.setStyleSheet(QString());
 }
@@ -1058,6 +1055,30 @@ void clearGround(QWidget* w)
 {
     if (ThemeStyle* style = themeOf(w))
         style->clearGround(w);
+}
+
+bool needsShaping(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x0300)
+            continue;
+        switch (c.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+            continue;
+        default:
+            return true;
+        }
+    }
+    return false;
+}
+
+QFont plainFont(QFont f)
+{
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+    return f;
 }
 
 } // namespace orv::ui::theme

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
+#include <QStringView>
 
 class QApplication;
 class QWidget;
@@ -48,5 +50,12 @@ void setStyleText(QWidget* w, const char* name, const QString& value);
 // ground until it is cleared or given anew; false for any other widget, which is left as it is.
 bool paintOnGround(QWidget* w, const QColor& ground);
 void clearGround(QWidget* w);
+
+// A text that is drawn right only through the font's shaping: one in a script other than Latin, Greek or
+// Cyrillic, or with a mark set on a letter.
+[[nodiscard]] bool needsShaping(QStringView text);
+// `f` for the texts that need no shaping, which a box or a grid redraws at every change: drawn glyph by glyph
+// from the font's map, kerned, without the shaper's work.
+[[nodiscard]] QFont plainFont(QFont f);
 
 } // namespace orv::ui::theme

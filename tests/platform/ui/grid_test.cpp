@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridmodel.h"
+#include "platform/ui/theme.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -354,6 +355,7 @@ TEST_F(GridTest, CellsArePaintedAsTheItemViewPaintsThem)
     add(QStringLiteral("2"), QStringLiteral("Aerts & Zonen, groothandel in bouwmaterialen en sanitair"), -3);
     add(QString(), QString(), 0);
     add(QStringLiteral("4"), QStringLiteral("Maes"), 123456789);
+    add(QStringLiteral("5"), QStringLiteral("مرحبا بكم"), 7);
     cursor->goTo(2);
     const auto& t = cursor->table();
     ui::GridColumn coloured = ui::GridColumn::of({&t, 0});
@@ -379,9 +381,18 @@ TEST_F(GridTest, CellsArePaintedAsTheItemViewPaintsThem)
         }
         return out;
     };
+    // The item view's cells, a text that needs no shaping in the font the grid draws such texts with.
+    struct Plain : QStyledItemDelegate {
+        void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+        {
+            QStyledItemDelegate::initStyleOption(o, i);
+            if (!ui::theme::needsShaping(o->text))
+                o->font = ui::theme::plainFont(o->font);
+        }
+    };
     const auto asTheViewPaints = [&](const std::function<void()>& state) {
         QAbstractItemDelegate* cells = view->itemDelegate();
-        QStyledItemDelegate plain;
+        Plain plain;
         state();
         const auto ours = picture();
         view->setItemDelegate(&plain);

@@ -572,6 +572,26 @@ TEST(TextBoxKeys, SelectingAllOfAnEmptyBoxDrawsNothing)
     EXPECT_EQ(box->selectedText(), QStringLiteral("Bier"));
 }
 
+// A box draws a text that needs no shaping without it and any other text shaped, in the font it was given.
+TEST(TextBoxKeys, ABoxShapesOnlyATextThatNeedsIt)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)}});
+    QLineEdit* box = dynamic_cast<TextBox*>(f.control("f_oms"))->edit();
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
+    const auto plain = [&] { return bool(box->font().styleStrategy() & QFont::PreferNoShaping); };
+    for (const auto& [text, shaped] :
+         {std::pair {"Bier", false}, std::pair {"مرحبا", true}, std::pair {"Wijn", false}}) {
+        box->setText(QString::fromUtf8(text));
+        EXPECT_EQ(plain(), !shaped) << text;
+        EXPECT_TRUE(box->font().bold()) << text;
+    }
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("Kaas"));
+    EXPECT_TRUE(plain());
+}
+
 // A modifier pressed alone goes on to the form, as it goes from a plain line edit, and leaves the box as it was.
 TEST(TextBoxKeys, AModifierPressedAloneGoesOnToTheForm)
 {

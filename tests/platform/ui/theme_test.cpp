@@ -214,6 +214,28 @@ TEST_F(Theme, ATextBoxGivenItsGroundDrawsItsCornersOnIt)
     EXPECT_FALSE(theme::paintOnGround(label, Qt::red));
 }
 
+TEST(ThemeText, OnlyATextInAnotherScriptOrWithAMarkOnALetterNeedsShaping)
+{
+    const struct {
+        const char* text;
+        bool shaped;
+    } cases[] = {
+        {"", false},
+        {"Stalen buis 11 mm", false},
+        {"Crème brûlée à 12,50 € — «oui»", false},
+        {"Ελληνικά", false},
+        {"Кириллица", false},
+        {"مرحبا", true},
+        {"שלום", true},
+        {"ทดสอบ", true},
+        {"Naam: 東京", true},
+        {"e\u0301", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(theme::needsShaping(QString::fromUtf8(c.text)), c.shaped) << c.text;
+    EXPECT_TRUE(theme::plainFont(QFont()).styleStrategy() & QFont::PreferNoShaping);
+}
+
 TEST_F(Theme, ATextBoxInAChoiceBoxDrawsNoFrameOfItsOwn)
 {
     QWidget window;
