@@ -560,6 +560,29 @@ QString scrollBarLook(const QStyleOptionSlider& s)
 // theme's colours and the controls' marks. A text box inside a choice or spin box is framed by its
 // container, as in the base style. The window's chrome (menus, tool and status bars) keeps its own style
 // sheet, set on those widgets alone, so no widget of a form goes through a sheet.
+// While it lives, a painter set to draw texts unshaped draws `text` shaped, when the text needs it.
+struct ShapedFont {
+    ShapedFont(QPainter* p, const QString& text)
+        : painter(p), set((p->font().styleStrategy() & QFont::PreferNoShaping) && needsShaping(text))
+    {
+        if (!set)
+            return;
+        p->save();
+        QFont f = p->font();
+        f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() & ~QFont::PreferNoShaping));
+        p->setFont(f);
+    }
+    ~ShapedFont()
+    {
+        if (set)
+            painter->restore();
+    }
+    ShapedFont(const ShapedFont&) = delete;
+    ShapedFont& operator=(const ShapedFont&) = delete;
+    QPainter* painter;
+    const bool set;
+};
+
 class ThemeStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -772,6 +795,12 @@ public:
         if (cc == CC_ComboBox && w)
             if (const auto ground = grounds_.constFind(w); ground != grounds_.cend())
                 p->fillRect(opt->rect, *ground);
+        if (cc == CC_TitleBar)
+            if (const auto* t = qstyleoption_cast<const QStyleOptionTitleBar*>(opt)) {
+                const ShapedFont shaped(p, t->text);
+                QProxyStyle::drawComplexControl(cc, opt, p, w);
+                return;
+            }
         if (cc == CC_GroupBox && qobject_cast<const QGroupBox*>(w)) {
             const auto* g = static_cast<const QGroupBox*>(w);
             const QRect title = groupTitle(opt->rect, g);
@@ -824,6 +853,10 @@ public:
     {
         if (text.isEmpty())
             return;
+        if (const ShapedFont shaped(p, text); shaped.set) {
+            drawItemText(p, rect, flags, pal, enabled, text, role);
+            return;
+        }
         if (!plainLine(p, flags, text)) {
             QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
             return;
@@ -991,6 +1024,10 @@ void apply(QApplication& app)
     f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
     f.setPointSizeF(9);
     app.setFont(f);
+    // The titles of the forms and the tabs of their pages are measured at every change of a form's layout; a
+    // title or tab that needs shaping is drawn shaped all the same.
+    app.setFont(plainFont(f), "QMdiSubWindowTitleBar");
+    app.setFont(plainFont(f), "QTabBar");
     app.setStyleSheet(QString());
 }
 

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QStyleOptionSlider>
 #include <functional>
 #include <memory>
@@ -234,6 +235,37 @@ TEST(ThemeText, OnlyATextInAnotherScriptOrWithAMarkOnALetterNeedsShaping)
     for (const auto& c : cases)
         EXPECT_EQ(theme::needsShaping(QString::fromUtf8(c.text)), c.shaped) << c.text;
     EXPECT_TRUE(theme::plainFont(QFont()).styleStrategy() & QFont::PreferNoShaping);
+}
+
+// A text that needs shaping is drawn shaped also where the painter's font draws plain texts unshaped (the tabs
+// of the pages, the titles of the forms).
+TEST_F(Theme, ATextThatNeedsShapingIsShapedInAFontForPlainTexts)
+{
+    const QString arabic = QString::fromUtf8("مرحبا بكم");
+    const auto drawn = [&](const QFont& font, bool title) {
+        QImage img(240, 30, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(font);
+        if (title) {
+            QStyleOptionTitleBar bar;
+            bar.rect = img.rect();
+            bar.text = arabic;
+            bar.palette = qApp->palette();
+            bar.state = QStyle::State_Enabled | QStyle::State_Active;
+            bar.titleBarState = Qt::WindowActive;
+            bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint;
+            bar.subControls = QStyle::SC_TitleBarLabel;
+            qApp->style()->drawComplexControl(QStyle::CC_TitleBar, &bar, &p);
+        } else {
+            qApp->style()->drawItemText(&p, img.rect(), Qt::AlignLeft | Qt::AlignVCenter, qApp->palette(), true, arabic,
+                                        QPalette::Text);
+        }
+        return img;
+    };
+    const QFont font = qApp->font();
+    for (const bool title : {false, true})
+        EXPECT_EQ(drawn(theme::plainFont(font), title), drawn(font, title)) << (title ? "title" : "item text");
 }
 
 TEST_F(Theme, ATextBoxInAChoiceBoxDrawsNoFrameOfItsOwn)
