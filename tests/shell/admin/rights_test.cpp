@@ -11,6 +11,8 @@
 #include "shell/admin/permis.h"
 #include "shell/admin/rights.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTest>
@@ -300,3 +302,28 @@ TEST_F(RightsTest, TheStockTerminalMenuHasItsScreenAndExitOnly)
 }
 
 } // namespace
+
+// The entry of the dossier's own software is there for an executable named special, in any case and with any
+// extension, in the dossier's program folder or in the dossier itself.
+TEST_F(RightsTest, TheDossiersOwnSoftwareIsOfferedForAProgramNamedSpecial)
+{
+    const QString dossier = session::app().dossierFolder;
+    const auto offered = [&] {
+        window->refreshMenus();
+        return entry("Systeem", "Maatsoftware")->isEnabled();
+    };
+    const auto put = [](const QString& path, bool executable) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | (executable ? QFile::ExeOwner : QFile::Permissions()));
+    };
+    EXPECT_FALSE(offered());
+    put(dossier + QStringLiteral("/specialist"), true);
+    put(dossier + QStringLiteral("/special.txt"), false);
+    EXPECT_FALSE(offered());
+    ASSERT_TRUE(QDir(dossier).mkpath(QStringLiteral("Prog")));
+    put(dossier + QStringLiteral("/Prog/SPECIAL.sh"), true);
+    EXPECT_TRUE(offered());
+}
