@@ -63,9 +63,7 @@ QString specialProgram()
         return {};
     for (const QString& folder : {QStringLiteral("Prog"), QString()}) {
         const QDir dir(folder.isEmpty() ? dossier : os::resolvePath(dossier, folder));
-        // Only the entries of that name are looked at further: the menu asks again at every change of a form.
-        const QStringList named {QStringLiteral("special"), QStringLiteral("special.*")};
-        for (const QFileInfo& f : dir.entryInfoList(named, QDir::Files | QDir::Executable))
+        for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Executable))
             if (f.completeBaseName().compare(QLatin1String("special"), Qt::CaseInsensitive) == 0)
                 return f.absoluteFilePath();
     }
