@@ -178,10 +178,7 @@ private:
         const bool plain = !theme::needsShaping(text());
         if (plain == bool(font().styleStrategy() & QFont::PreferNoShaping))
             return;
-        QFont f = font();
-        f.setStyleStrategy(plain ? QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping)
-                                 : QFont::StyleStrategy(f.styleStrategy() & ~QFont::PreferNoShaping));
-        setFont(f);
+        setFont(plain ? theme::plainFont(font()) : theme::shapedFont(font()));
     }
 
     struct Answer {

@@ -441,7 +441,7 @@ private:
         if (testAttribute(Qt::WA_OpaquePaintEvent) && tabs && !tabs->documentMode() && onPane(w)) {
             const QStyleOptionTabWidgetFrame option = tabs->pane();
             const std::optional<QColor> flat = flatPane(*tabs, option);
-            // A text box on a pane of one colour draws its corners on that colour itself.
+            // A text or choice box on a pane of one colour draws its corners on that colour itself.
             if (flat && theme::paintOnGround(&w, *flat))
                 return;
             theme::clearGround(&w);

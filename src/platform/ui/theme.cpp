@@ -556,10 +556,6 @@ QString scrollBarLook(const QStyleOptionSlider& s)
         % QStringLiteral("-%1-%2-%3").arg(int(s.direction)).arg(s.upsideDown).arg(s.singleStep);
 }
 
-// The program's style: the base style, with text boxes, text areas, spin and check boxes drawn from the
-// theme's colours and the controls' marks. A text box inside a choice or spin box is framed by its
-// container, as in the base style. The window's chrome (menus, tool and status bars) keeps its own style
-// sheet, set on those widgets alone, so no widget of a form goes through a sheet.
 // While it lives, a painter set to draw texts unshaped draws `text` shaped, when the text needs it.
 struct ShapedFont {
     ShapedFont(QPainter* p, const QString& text)
@@ -568,9 +564,7 @@ struct ShapedFont {
         if (!set)
             return;
         p->save();
-        QFont f = p->font();
-        f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() & ~QFont::PreferNoShaping));
-        p->setFont(f);
+        p->setFont(shapedFont(p->font()));
     }
     ~ShapedFont()
     {
@@ -583,6 +577,10 @@ struct ShapedFont {
     const bool set;
 };
 
+// The program's style: the base style, with text boxes, text areas, spin and check boxes drawn from the
+// theme's colours and the controls' marks. A text box inside a choice or spin box is framed by its
+// container, as in the base style. The window's chrome (menus, tool and status bars) keeps its own style
+// sheet, set on those widgets alone, so no widget of a form goes through a sheet.
 class ThemeStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -1115,6 +1113,12 @@ bool needsShaping(QStringView text)
 QFont plainFont(QFont f)
 {
     f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+    return f;
+}
+
+QFont shapedFont(QFont f)
+{
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() & ~QFont::PreferNoShaping));
     return f;
 }
 

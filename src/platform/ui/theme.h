@@ -57,5 +57,7 @@ void clearGround(QWidget* w);
 // `f` for the texts that need no shaping, which a box or a grid redraws at every change: drawn glyph by glyph
 // from the font's map, kerned, without the shaper's work.
 [[nodiscard]] QFont plainFont(QFont f);
+// `f` for any text, shaped.
+[[nodiscard]] QFont shapedFont(QFont f);
 
 } // namespace orv::ui::theme
