@@ -160,6 +160,14 @@ protected:
                 e->accept();
                 return;
             }
+            // A character typed alone, with Shift or on the keypad is inserted as the line edit inserts it once it has
+            // matched the key against every standard key binding in vain, none of which is such a key. The release that
+            // follows restarts the caret's blinking.
+            if (typesPlainly(e)) {
+                insert(e->text());
+                e->accept();
+                return;
+            }
             QLineEdit::keyPressEvent(e);
         }
     }
@@ -171,6 +179,16 @@ protected:
     }
 
 private:
+    [[nodiscard]] bool typesPlainly(const QKeyEvent* e) const
+    {
+        const Qt::KeyboardModifiers mods = e->modifiers();
+        if (e->key() >= Qt::Key_Escape || (mods & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+            return false;
+        const QString typed = e->text();
+        return typed.size() == 1 && typed.front().isPrint() && !isReadOnly() && echoMode() == QLineEdit::Normal
+            && inputMask().isEmpty();
+    }
+
     // A box redraws its text at every change: a text that needs no shaping is drawn without it, one that
     // does (another script, a mark on a letter) in the font as it is.
     void followScript()

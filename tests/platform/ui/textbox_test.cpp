@@ -653,6 +653,65 @@ QString kept(QLineEdit* e, int textChanges)
 
 } // namespace
 
+// A character typed into a box, alone, with Shift or on the keypad, leaves it as it leaves a plain line edit of the
+// same length: text, caret, selection, undo and the edits reported, in any script.
+TEST(TextBoxKeys, ACharacterTypedIntoABoxLeavesItAsInALineEdit)
+{
+    Sheet f(Form {{"Omschrijving", text(fields().oms)}});
+    QLineEdit* box = dynamic_cast<TextBox*>(f.control("f_oms"))->edit();
+    QLineEdit plain;
+    plain.setMaxLength(box->maxLength());
+    int edits[2] = {0, 0};
+    QObject::connect(box, &QLineEdit::textEdited, box, [&] { ++edits[0]; });
+    QObject::connect(&plain, &QLineEdit::textEdited, &plain, [&] { ++edits[1]; });
+    struct State {
+        const char* what;
+        std::function<void(QLineEdit*)> make;
+    };
+    const State states[] = {
+        {"empty", [](QLineEdit* e) { e->clear(); }},
+        {"all selected",
+         [](QLineEdit* e) {
+             e->setText(QStringLiteral("Bier"));
+             e->selectAll();
+         }},
+        {"the caret inside",
+         [](QLineEdit* e) {
+             e->setText(QStringLiteral("Bier"));
+             e->setCursorPosition(2);
+         }},
+        {"full", [](QLineEdit* e) { e->setText(QString(e->maxLength(), QLatin1Char('x'))); }},
+        {"read-only",
+         [](QLineEdit* e) {
+             e->setText(QStringLiteral("Bier"));
+             e->setReadOnly(true);
+         }},
+    };
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+    };
+    const Key keys[] = {
+        {Qt::Key_A, Qt::NoModifier, "a"},      {Qt::Key_A, Qt::ShiftModifier, "A"},
+        {Qt::Key_5, Qt::KeypadModifier, "5"},  {Qt::Key_Space, Qt::NoModifier, " "},
+        {Qt::Key_Eacute, Qt::NoModifier, "é"}, {Qt::Key_unknown, Qt::NoModifier, "م"},
+    };
+    for (const State& s : states)
+        for (const Key& k : keys) {
+            for (QLineEdit* e : {box, &plain}) {
+                e->setReadOnly(false);
+                s.make(e);
+                QKeyEvent press(QEvent::KeyPress, k.key, k.mods, QString::fromUtf8(k.text));
+                QKeyEvent release(QEvent::KeyRelease, k.key, k.mods, QString::fromUtf8(k.text));
+                QCoreApplication::sendEvent(e, &press);
+                QCoreApplication::sendEvent(e, &release);
+            }
+            const QString why = QStringLiteral("%1, %2").arg(QString::fromUtf8(k.text), QString::fromLatin1(s.what));
+            EXPECT_EQ(kept(box, edits[0]), kept(&plain, edits[1])) << why.toStdString();
+        }
+}
+
 // A value shown again and the entry into a box may skip work the line edit would do, never what it would leave:
 // the box ends as the line edit's own calls leave it (the text set again with the caret at the start, the whole
 // text selected), painted alike in the program's look, whatever was typed, selected or undone in it before.
