@@ -479,6 +479,21 @@ TEST_F(TextBoxTest, ARefreshShowsWhatChangedAndLeavesTheOtherControlsAlone)
     }
 }
 
+namespace {
+
+// A key as a keyboard sends it, and a state that a box and a plain line edit are both put in before it.
+struct Key {
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+};
+struct BoxState {
+    const char* what;
+    std::function<void(QLineEdit*)> make;
+};
+
+} // namespace
+
 // Before each key the focused box is asked whether it takes the key itself, before any shortcut: a box answers
 // as a plain line edit does, for typed characters and for the keys a line edit or a shortcut may want, whatever
 // the state of the box.
@@ -487,11 +502,6 @@ TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
     Sheet f(Form {{"Omschrijving", text(fields().oms)}});
     QLineEdit* box = dynamic_cast<TextBox*>(f.control("f_oms"))->edit();
     QLineEdit plain;
-    struct Key {
-        int key;
-        Qt::KeyboardModifiers mods;
-        const char* text;
-    };
     const Key keys[] = {
         {Qt::Key_A, Qt::NoModifier, "a"},          {Qt::Key_A, Qt::ShiftModifier, "A"},
         {Qt::Key_5, Qt::KeypadModifier, "5"},      {Qt::Key_Space, Qt::NoModifier, " "},
@@ -512,11 +522,7 @@ TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
         return e.isAccepted();
     };
     // Each key asked again in another state of the box: text selected or not, something to undo or not.
-    struct State {
-        const char* what;
-        std::function<void(QLineEdit*)> make;
-    };
-    const State states[] = {
+    const BoxState states[] = {
         {"selected",
          [](QLineEdit* e) {
              e->setText(QStringLiteral("Wijn"));
@@ -535,7 +541,7 @@ TEST(TextBoxKeys, ABoxTakesTheKeysBeforeTheShortcutsAsALineEditDoes)
              e->insert(QStringLiteral("Bier"));
          }},
     };
-    for (const State& s : states) {
+    for (const BoxState& s : states) {
         s.make(box);
         s.make(&plain);
         for (const Key& k : keys)
@@ -664,11 +670,7 @@ TEST(TextBoxKeys, ACharacterTypedIntoABoxLeavesItAsInALineEdit)
     int edits[2] = {0, 0};
     QObject::connect(box, &QLineEdit::textEdited, box, [&] { ++edits[0]; });
     QObject::connect(&plain, &QLineEdit::textEdited, &plain, [&] { ++edits[1]; });
-    struct State {
-        const char* what;
-        std::function<void(QLineEdit*)> make;
-    };
-    const State states[] = {
+    const BoxState states[] = {
         {"empty", [](QLineEdit* e) { e->clear(); }},
         {"all selected",
          [](QLineEdit* e) {
@@ -687,17 +689,12 @@ TEST(TextBoxKeys, ACharacterTypedIntoABoxLeavesItAsInALineEdit)
              e->setReadOnly(true);
          }},
     };
-    struct Key {
-        Qt::Key key;
-        Qt::KeyboardModifiers mods;
-        const char* text;
-    };
     const Key keys[] = {
         {Qt::Key_A, Qt::NoModifier, "a"},      {Qt::Key_A, Qt::ShiftModifier, "A"},
         {Qt::Key_5, Qt::KeypadModifier, "5"},  {Qt::Key_Space, Qt::NoModifier, " "},
         {Qt::Key_Eacute, Qt::NoModifier, "é"}, {Qt::Key_unknown, Qt::NoModifier, "م"},
     };
-    for (const State& s : states)
+    for (const BoxState& s : states)
         for (const Key& k : keys) {
             for (QLineEdit* e : {box, &plain}) {
                 e->setReadOnly(false);
