@@ -227,9 +227,14 @@ void paintField(QPainter* p, const QRect& r, const FieldLook& look, const QColor
     const int y = r.y();
     const int w = r.width();
     const int h = r.height();
-    p->fillRect(QRect(x + tile, y + 1, w - 2 * tile, h - 2), look.fill);
-    p->fillRect(QRect(x + 1, y + tile, tile - 1, h - 2 * tile), look.fill);
-    p->fillRect(QRect(x + w - tile, y + tile, tile - 1, h - 2 * tile), look.fill);
+    if (ground.isValid() && ground.alpha() == 255) {
+        // The corners on a ground of one colour are opaque: they cover the fill under them.
+        p->fillRect(QRect(x + 1, y + 1, w - 2, h - 2), look.fill);
+    } else {
+        p->fillRect(QRect(x + tile, y + 1, w - 2 * tile, h - 2), look.fill);
+        p->fillRect(QRect(x + 1, y + tile, tile - 1, h - 2 * tile), look.fill);
+        p->fillRect(QRect(x + w - tile, y + tile, tile - 1, h - 2 * tile), look.fill);
+    }
     p->fillRect(QRect(x + tile, y, w - 2 * tile, 1), look.border);
     p->fillRect(QRect(x + tile, y + h - 1, w - 2 * tile, 1), look.border);
     p->fillRect(QRect(x, y + tile, 1, h - 2 * tile), look.border);
