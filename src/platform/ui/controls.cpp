@@ -114,8 +114,7 @@ protected:
         if (e->type() == QEvent::ShortcutOverride) {
             auto* k = static_cast<QKeyEvent*>(e);
             const Qt::KeyboardModifiers mods = k->modifiers();
-            if (k->key() < Qt::Key_Escape
-                && (mods == Qt::NoModifier || mods == Qt::ShiftModifier || mods == Qt::KeypadModifier)) {
+            if (characterKey(k)) {
                 if (!isReadOnly())
                     k->accept();
                 return true;
@@ -179,10 +178,16 @@ protected:
     }
 
 private:
-    [[nodiscard]] bool typesPlainly(const QKeyEvent* e) const
+    // A key of a character, typed alone, with Shift or on the keypad: no standard key binding is such a key.
+    [[nodiscard]] static bool characterKey(const QKeyEvent* e)
     {
         const Qt::KeyboardModifiers mods = e->modifiers();
-        if (e->key() >= Qt::Key_Escape || (mods & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return e->key() < Qt::Key_Escape
+            && (mods == Qt::NoModifier || mods == Qt::ShiftModifier || mods == Qt::KeypadModifier);
+    }
+    [[nodiscard]] bool typesPlainly(const QKeyEvent* e) const
+    {
+        if (!characterKey(e))
             return false;
         const QString typed = e->text();
         return typed.size() == 1 && typed.front().isPrint() && !isReadOnly() && echoMode() == QLineEdit::Normal
