@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -129,9 +130,11 @@ private:
         if (from == to || (!from && to && to->form().focused_ == to && entering != to))
             return;
         if (from && !from->form().closed()) {
-            busy_ = true;
-            const bool ok = leave(from);
-            busy_ = false;
+            bool ok = false;
+            {
+                const QScopedValueRollback busy(busy_, true);
+                ok = leave(from);
+            }
             if (!ok) {
                 QPointer<QWidget> back = from->focusWidget();
                 QTimer::singleShot(0, back, [back] {
@@ -285,9 +288,12 @@ bool FormWindow::writebuffer()
 {
     if (!focused_ || inWritebuffer_)
         return true;
-    inWritebuffer_ = true;
-    const bool ok = FocusManager::instance().leave(focused_);
-    inWritebuffer_ = false;
+    bool ok = false;
+    {
+        // A hook that throws leaves the form able to store its values again.
+        const QScopedValueRollback writing(inWritebuffer_, true);
+        ok = FocusManager::instance().leave(focused_);
+    }
     if (!ok && focused_->focusWidget())
         focused_->focusWidget()->setFocus(Qt::OtherFocusReason);
     return ok;

@@ -1,5 +1,6 @@
 #include "sheet.h"
 
+#include "platform/base/error.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/calculator.h"
 #include "platform/ui/controls.h"
@@ -371,6 +372,37 @@ TEST(TabStopTest, TheConditionIsAskedOnceAndEnterAndTabPassTheBoxBy)
     drive.click(f, "f_oms");
     EXPECT_EQ(drive.focused(f), QStringLiteral("f_oms"));
     EXPECT_EQ(asked, 1);
+}
+
+// A change hook that fails at a Tab shows its message and keeps the focus in the box; the next Tab stores the box
+// and runs the hook again.
+TEST(LeaveTest, AFailedChangeHookLeavesTheBoxToBeStoredAgain)
+{
+    bool full = true;
+    QStringList stored;
+    Control* box = nullptr;
+    Sheet f(Form {{"Omschrijving",
+                   text(fields().oms)
+                       .onChange([&] {
+                           if (full)
+                               throw Error(ErrorKind::Io, QStringLiteral("schijf vol"));
+                           stored << box->displayed()->text();
+                       })
+                       .into(&box)},
+                  {"Opmerking", text(fields().opm)}});
+    Driver::activate(f);
+    Driver drive;
+    drive.click(f, "f_oms");
+    drive.type(f, QStringLiteral("eerste"));
+    drive.expectMessage(QStringLiteral("schijf vol"));
+    drive.key(f, Qt::Key_Tab);
+    drive.verifyMessages();
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_oms"));
+    full = false;
+    drive.type(f, QStringLiteral("tweede"));
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_opm"));
+    EXPECT_EQ(stored, QStringList {QStringLiteral("tweede")});
 }
 
 } // namespace
