@@ -33,11 +33,6 @@ Refusal invalid()
 }
 const QString kCreate = QStringLiteral("Code bestaat niet, wenst u ze aan te maken");
 
-bool isF2(int key)
-{
-    return key == Qt::Key_F2;
-}
-
 // A double click in the key box opens the lookup while the key may be looked up.
 class DoubleClick final : public QObject {
 public:
@@ -266,11 +261,8 @@ Refusal KeyInput::validateKey(const Value& v)
         return {};
     invalidInput = false;
     // An empty key.
-    if (text::trim(key).isEmpty() && allowBlank && !(masterKey && confirmed)) {
-        if (exitField && !isF2(last))
-            exitField();
+    if (text::trim(key).isEmpty() && allowBlank && !(masterKey && confirmed))
         return {};
-    }
     // A new master key is checked only when it is confirmed.
     if (masterKey && !confirmed)
         return {};
@@ -292,8 +284,6 @@ Refusal KeyInput::validateKey(const Value& v)
     }
     if (refused.valid())
         refused = masterKey ? owner().acceptKey(key) : validateOther(key);
-    if (refused.valid() && exitField && !isF2(last))
-        exitField();
     if (refused && allowInvalidInput) {
         invalidInput = true;
         return {};

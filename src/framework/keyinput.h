@@ -98,7 +98,6 @@ public:
     std::function<bool()> endCheck; // a key found in its table: the answer is the validation's
     std::function<void()> setKey; // master key, before it is sought
     std::function<void()> initValues; // master key: a new record's values
-    std::function<void()> exitField;
     std::function<void()> keyOk, onCreate, onEdit, lostFocusAfter;
     std::function<void(const data::Record& row)> selectedRecord;
 

@@ -140,10 +140,9 @@ RequestEditor::RequestEditor()
         return Row {framework::keyBox(field, lvpx.code, *session_)
                         .zeroFill(6)
                         .lookup(QStringLiteral("serlev"))
-                        .with([this](framework::KeyInput& k) {
-                            k.allowBlank = true;
-                            k.exitField = [this] { refreshControls(); };
-                        })
+                        .with([](framework::KeyInput& k) { k.allowBlank = true; })
+                        // The supplier's name beside it follows the code stored.
+                        .onChange([this] { refreshControls(); })
                         .editOnlyIf(hasLine)
                         .name(QString::fromLatin1(control)),
                     ui::readOnlyText(name).configure([](ui::Control& box) { box.widget()->setMinimumWidth(260); })};

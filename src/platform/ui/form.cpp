@@ -69,6 +69,9 @@ public:
 
     // Given the focus before its window could take it: entered when the focus arrives. Compared, never read.
     const Control* entering = nullptr;
+    // Left already by the key that moves the focus on from it (Tab, Enter): the move itself does not leave it
+    // again. Compared, never read.
+    const Control* leftByKey = nullptr;
 
     // Leaves a control: validate, store, change hook, leave hook. False keeps the focus there.
     bool leave(Control* c)
@@ -130,18 +133,20 @@ private:
         if (from == to || (!from && to && to->form().focused_ == to && entering != to))
             return;
         if (from && !from->form().closed()) {
-            bool ok = false;
-            {
-                const QScopedValueRollback busy(busy_, true);
-                ok = leave(from);
-            }
-            if (!ok) {
-                QPointer<QWidget> back = from->focusWidget();
-                QTimer::singleShot(0, back, [back] {
-                    if (back)
-                        back->setFocus(Qt::OtherFocusReason);
-                });
-                return;
+            if (from != leftByKey) {
+                bool ok = false;
+                {
+                    const QScopedValueRollback busy(busy_, true);
+                    ok = leave(from);
+                }
+                if (!ok) {
+                    QPointer<QWidget> back = from->focusWidget();
+                    QTimer::singleShot(0, back, [back] {
+                        if (back)
+                            back->setFocus(Qt::OtherFocusReason);
+                    });
+                    return;
+                }
             }
             if (from->form().focused_ == from)
                 from->form().focused_ = nullptr;
@@ -388,6 +393,7 @@ bool FormWindow::handleKey(int key, Qt::KeyboardModifiers mods)
         // The value is stored first: it may change the state of the form (a confirmed key).
         if (!writebuffer())
             return true;
+        const QScopedValueRollback left(FocusManager::instance().leftByKey, static_cast<const Control*>(focused_));
         focusNext(key == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
         return true;
     }

@@ -374,6 +374,48 @@ TEST(TabStopTest, TheConditionIsAskedOnceAndEnterAndTabPassTheBoxBy)
     EXPECT_EQ(asked, 1);
 }
 
+// Tab, Shift+Tab, Enter and a click each leave the box once: its validation and its leave hook run once, and a
+// refused value keeps the focus in the box.
+TEST(LeaveTest, EachWayOutLeavesTheBoxOnce)
+{
+    int checked = 0, left = 0;
+    Sheet f(Form {{"Code", text(fields().code)},
+                  {"Omschrijving",
+                   text(fields().oms)
+                       .validate([&](const Value& v) {
+                           ++checked;
+                           return v.text() == QLatin1String("fout") ? Refusal::silent() : Refusal();
+                       })
+                       .onLeave([&] { ++left; })},
+                  {"Opmerking", text(fields().opm)}});
+    Driver::activate(f);
+    Driver drive;
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+        const char* to;
+    } ways[] = {
+        {"Tab", [&] { drive.key(f, Qt::Key_Tab); }, "f_opm"},
+        {"Shift+Tab", [&] { drive.key(f, Qt::Key_Tab, Qt::ShiftModifier); }, "f_code"},
+        {"Enter", [&] { drive.key(f, Qt::Key_Return); }, "f_opm"},
+        {"a click", [&] { drive.click(f, "f_code"); }, "f_code"},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        drive.click(f, "f_oms");
+        checked = left = 0;
+        drive.type(f, QStringLiteral("goed"));
+        w.leave();
+        EXPECT_EQ(drive.focused(f), QLatin1String(w.to));
+        EXPECT_EQ(checked, 1);
+        EXPECT_EQ(left, 1);
+    }
+    drive.click(f, "f_oms");
+    drive.type(f, QStringLiteral("fout"));
+    drive.key(f, Qt::Key_Tab);
+    EXPECT_EQ(drive.focused(f), QStringLiteral("f_oms"));
+}
+
 // A change hook that fails at a Tab shows its message and keeps the focus in the box; the next Tab stores the box
 // and runs the hook again.
 TEST(LeaveTest, AFailedChangeHookLeavesTheBoxToBeStoredAgain)
