@@ -25,6 +25,8 @@ std::vector<ListCase> purchasingLists(const ListContext& c)
          QStringLiteral("list_purchasing_approved_orders_ms")},
         {QStringLiteral("prtbscon"), {}, c.print, QStringLiteral("list_purchasing_open_lines_ms")},
         {QStringLiteral("prtbterm"), {}, c.print, QStringLiteral("list_purchasing_terms_ms")},
+        // The terms of every ordered line, to confirm.
+        {QStringLiteral("bstterm"), {}, {}, QStringLiteral("list_purchasing_terms_shown_ms")},
         {QStringLiteral("prtopbst"), {}, c.print, QStringLiteral("list_purchasing_open_orders_ms")},
         {QStringLiteral("prtopbst2"),
          {},

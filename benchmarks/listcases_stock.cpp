@@ -1,17 +1,40 @@
 // The list and print screens of stock and production.
 #include "listcases.h"
 
+#include "platform/base/text.h"
+#include "platform/data/query.h"
 #include "printing/docrange.h"
 #include "printing/listprint.h"
 #include "production/orderprints.h"
 #include "schema/counter.h"
 #include "schema/orders.h"
+#include "session/app.h"
 #include "stock/fields.h"
 #include "stock/prints.h"
 
 #include <QDate>
 
 namespace orv::bench {
+
+namespace {
+
+// The article of a component line of `table` (its group and code fields), as the article form hands it to the
+// screens of the orders and products that use it: the group in its three places, then the code. Empty when the
+// table holds no line.
+QString componentArticle(const data::TableDef& table, const data::TextField& group, const data::TextField& code)
+{
+    data::Query q(session::app().database());
+    auto t = q.from(table);
+    q.select(t.col(group)).select(t.col(code)).where(t.col(code) != Value(QString())).limit(1);
+    auto rows = q.run(QStringLiteral("_component"));
+    rows->goTop();
+    if (rows->eof())
+        return {};
+    return text::padRight(text::trimRight(rows->value(group.name()).text()), group.def().width)
+        + text::trim(rows->value(code.name()).text());
+}
+
+} // namespace
 
 std::vector<ListCase> stockLists(const ListContext& c)
 {
@@ -20,6 +43,8 @@ std::vector<ListCase> stockLists(const ListContext& c)
     const QString inventory = lastOf(schema::f_ivhpx, schema::f_ivhpx.ivh_link);
     const QString lastOrder = lastOf(schema::f_ordpx, schema::f_ordpx.or_cod);
     const QString tenthLast = QStringLiteral("%1").arg(std::max(1, lastOrder.toInt() - 9), 8, 10, QLatin1Char('0'));
+    const QString ordered = componentArticle(schema::f_orddpx, schema::f_orddpx.ord_grc, schema::f_orddpx.ord_art);
+    const QString component = componentArticle(schema::f_kbdpx, schema::f_kbdpx.kbd_grc, schema::f_kbdpx.kbd_art);
     return {
         // The documents paid in cash over the year, of every register.
         {QStringLiteral("prtkfak"),
@@ -65,6 +90,9 @@ std::vector<ListCase> stockLists(const ListContext& c)
          {Value(QStringLiteral("curOrders"))},
          {},
          QStringLiteral("list_stock_article_orders_ms")},
+        // The customer orders that use an article ordered as a component, and the products built with a component.
+        {QStringLiteral("artord"), {Value(ordered)}, {}, QStringLiteral("list_stock_orders_of_article_shown_ms")},
+        {QStringLiteral("artkb"), {Value(component)}, {}, QStringLiteral("list_stock_products_of_article_shown_ms")},
         // The order list of every open customer order.
         {QStringLiteral("prtordls"), {}, c.print, QStringLiteral("list_stock_order_list_ms")},
         {QStringLiteral("prtprod2"),
